@@ -1,0 +1,40 @@
+#include "core/format.hpp"
+
+#include <cstdio>
+
+namespace core {
+
+void appendNumber(std::string& out, double n) {
+  char buf[32];
+  int len = std::snprintf(buf, sizeof buf, "%.14g", n);
+  out.append(buf, static_cast<std::size_t>(len));
+}
+
+std::string formatNumber(double n) {
+  std::string s;
+  appendNumber(s, n);
+  return s;
+}
+
+std::string vstrprintf(const char* fmt, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char buf[256];
+  int len = std::vsnprintf(buf, sizeof buf, fmt, copy);
+  va_end(copy);
+  if (len < 0) return {};
+  if (static_cast<std::size_t>(len) < sizeof buf) return std::string(buf, static_cast<std::size_t>(len));
+  std::string out(static_cast<std::size_t>(len), '\0');
+  std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  return out;
+}
+
+std::string strprintf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string s = vstrprintf(fmt, args);
+  va_end(args);
+  return s;
+}
+
+}  // namespace core

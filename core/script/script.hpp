@@ -1,0 +1,49 @@
+#pragma once
+// The small script language of data: function literals in table files,
+// formula texts of battle records and function texts of the language file.
+// Nothing outside the language runs: any other construct, and any free name
+// that is not one of the host names below, is a syntax error.
+
+#include <string>
+#include <string_view>
+
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/value.hpp"
+
+namespace script {
+
+class SyntaxError : public core::ScriptError {
+ public:
+  using core::ScriptError::ScriptError;
+};
+
+// Free names a function may use besides its parameters and locals. The
+// built-in ones (math, pairs, type, print) are always bound; the others are
+// bound by the app at start-up through defineHostName.
+bool isHostName(std::string_view name);
+// Binds a host name's value; raises for a name outside the list.
+void defineHostName(std::string_view name, core::Value value);
+core::Value hostName(std::string_view name);
+// The modules that require(path) may give (a fixed list of paths).
+void defineModule(std::string_view path, core::Value module);
+
+// Compiles a text that is, white space and comments aside, exactly one
+// function literal. Raises SyntaxError.
+core::Ref<core::Callable> compileFunction(std::string_view text);
+
+// Reads a table-file document: one value, optionally after "return" when
+// allowReturn is set, with nothing after it.
+struct ReadResult {
+  core::Value value;
+  bool ok = false;
+  std::string error;  // when !ok
+};
+ReadResult readDocument(std::string_view text, bool allowReturn);
+
+// Writes a value as table-file text at the given level. Raises
+// "can not serialize a <kind> type." for callables and host objects.
+// Gives false for nothing (no text).
+bool writeValue(const core::Value& value, int level, std::string& out);
+
+}  // namespace script

@@ -1,0 +1,189 @@
+#include "core/table.hpp"
+
+#include <cmath>
+
+#include "core/error.hpp"
+
+namespace core {
+namespace {
+
+// Integer index of a number key in 1..limit, or 0.
+inline std::size_t arrayIndex(double k, std::size_t limit) {
+  if (k >= 1 && k <= static_cast<double>(limit)) {
+    auto i = static_cast<std::size_t>(k);
+    if (static_cast<double>(i) == k) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Ref<Table> Table::list(std::initializer_list<Value> values) {
+  Ref<Table> t = make();
+  t->array_.reserve(values.size());
+  for (const Value& v : values) t->set(Value(static_cast<double>(t->array_.size() + 1)), v);
+  return t;
+}
+
+Ref<Table> Table::map(std::initializer_list<std::pair<Value, Value>> entries) {
+  Ref<Table> t = make();
+  for (const auto& [k, v] : entries) t->set(k, v);
+  return t;
+}
+
+long Table::findEntry(const Value& key, std::size_t hash) const {
+  if (index_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].key == key) return static_cast<long>(i);
+    return -1;
+  }
+  std::size_t mask = index_.size() - 1;
+  for (std::size_t p = hash & mask;; p = (p + 1) & mask) {
+    std::uint32_t e = index_[p];
+    if (e == kEmpty) return -1;
+    if (entries_[e].key == key) return static_cast<long>(e);
+  }
+}
+
+Value Table::get(const Value& key) const {
+  if (key.isNumber()) return get(key.asNumber());
+  if (entries_.empty()) return Value();
+  long e = findEntry(key, key.hash());
+  return e < 0 ? Value() : entries_[static_cast<std::size_t>(e)].value;
+}
+
+Value Table::get(double key) const {
+  if (std::size_t i = arrayIndex(key, array_.size())) return array_[i - 1];
+  if (entries_.empty()) return Value();
+  Value k(key);
+  long e = findEntry(k, k.hash());
+  return e < 0 ? Value() : entries_[static_cast<std::size_t>(e)].value;
+}
+
+Value Table::get(std::string_view key) const {
+  if (entries_.empty()) return Value();
+  if (index_.empty()) {
+    for (const Entry& e : entries_)
+      if (e.key.isText() && e.key.asText() == key) return e.value;
+    return Value();
+  }
+  return get(Value(key));
+}
+
+void Table::set(const Value& key, Value value) {
+  if (key.isNil()) raise("table index is nil");
+  if (key.isNumber()) {
+    double k = key.asNumber();
+    if (std::isnan(k)) raise("table index is NaN");
+    if (std::size_t i = arrayIndex(k, array_.size())) {
+      Value& slot = array_[i - 1];
+      if (slot.isNil() && !value.isNil()) --arrayHoles_;
+      if (!slot.isNil() && value.isNil()) ++arrayHoles_;
+      slot = std::move(value);
+      if (i == array_.size() && slot.isNil()) trimArray();
+      return;
+    }
+    if (k == static_cast<double>(array_.size() + 1)) {
+      if (value.isNil()) return;  // never stored in the hash part while the array can take it
+      array_.push_back(std::move(value));
+      if (liveEntries_ != 0) migrateFromHash();
+      return;
+    }
+  }
+  std::size_t h = key.hash();
+  long e = entries_.empty() ? -1 : findEntry(key, h);
+  if (e >= 0) {
+    Entry& entry = entries_[static_cast<std::size_t>(e)];
+    if (entry.value.isNil() && !value.isNil()) ++liveEntries_;
+    if (!entry.value.isNil() && value.isNil()) --liveEntries_;
+    entry.value = std::move(value);
+    return;
+  }
+  if (value.isNil()) return;
+  insertEntry(key, h, std::move(value));
+}
+
+void Table::push(Value value) { set(Value(static_cast<double>(array_.size() + 1)), std::move(value)); }
+
+void Table::insertEntry(Value key, std::size_t hash, Value value) {
+  std::size_t dead = entries_.size() - liveEntries_;
+  if (dead > kLinearLimit && dead * 2 > entries_.size()) {
+    std::erase_if(entries_, [](const Entry& e) { return e.value.isNil(); });
+    index_.clear();
+    if (entries_.size() > kLinearLimit) rebuildIndex(entries_.size() * 2 + 2);
+  }
+  entries_.push_back({std::move(key), std::move(value)});
+  ++liveEntries_;
+  if (entries_.size() <= kLinearLimit) return;
+  if (index_.empty() || entries_.size() * 2 > index_.size()) {
+    rebuildIndex(entries_.size() * 2);
+    return;
+  }
+  std::size_t mask = index_.size() - 1;
+  std::size_t p = hash & mask;
+  while (index_[p] != kEmpty) p = (p + 1) & mask;
+  index_[p] = static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
+void Table::rebuildIndex(std::size_t capacity) {
+  std::size_t n = 16;
+  while (n < capacity) n <<= 1;
+  index_.assign(n, kEmpty);
+  std::size_t mask = n - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t p = entries_[i].key.hash() & mask;
+    while (index_[p] != kEmpty) p = (p + 1) & mask;
+    index_[p] = static_cast<std::uint32_t>(i);
+  }
+}
+
+void Table::migrateFromHash() {
+  for (;;) {
+    Value k(static_cast<double>(array_.size() + 1));
+    long e = findEntry(k, k.hash());
+    if (e < 0) return;
+    Entry& entry = entries_[static_cast<std::size_t>(e)];
+    if (entry.value.isNil()) return;
+    array_.push_back(std::move(entry.value));
+    entry.value = Value();
+    --liveEntries_;
+  }
+}
+
+void Table::trimArray() {
+  while (!array_.empty() && array_.back().isNil()) {
+    array_.pop_back();
+    --arrayHoles_;
+  }
+}
+
+void Table::clear() {
+  array_.clear();
+  arrayHoles_ = 0;
+  entries_.clear();
+  liveEntries_ = 0;
+  index_.clear();
+}
+
+bool Table::next(std::size_t& cursor, Value& key, Value& value) const {
+  while (cursor < array_.size()) {
+    std::size_t i = cursor++;
+    if (!array_[i].isNil()) {
+      key = Value(static_cast<double>(i + 1));
+      value = array_[i];
+      return true;
+    }
+  }
+  for (;;) {
+    std::size_t i = cursor - array_.size();
+    if (i >= entries_.size()) return false;
+    ++cursor;
+    if (!entries_[i].value.isNil()) {
+      key = entries_[i].key;
+      value = entries_[i].value;
+      return true;
+    }
+  }
+}
+
+}  // namespace core

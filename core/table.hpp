@@ -1,0 +1,83 @@
+#pragma once
+// A table maps number keys and text keys (kept apart: 1 is not "1") and,
+// like the script language's tables, any other non-nil value by identity.
+// Keys 1..n live in a dense array part; the rest keep insertion order, so
+// every walk over a table repeats from run to run.
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "core/value.hpp"
+
+namespace core {
+
+class Table final : public Object {
+ public:
+  Table() = default;
+  static Ref<Table> make() { return Ref<Table>(new Table()); }
+  // {v1, v2, ...} as the list 1..n.
+  static Ref<Table> list(std::initializer_list<Value> values);
+  // {{k1, v1}, {k2, v2}, ...}.
+  static Ref<Table> map(std::initializer_list<std::pair<Value, Value>> entries);
+
+  Value get(const Value& key) const;
+  Value get(double key) const;
+  Value get(std::string_view key) const;
+  Value get(const char* key) const { return get(std::string_view(key)); }
+  bool has(const Value& key) const { return !get(key).isNil(); }
+
+  // A nil value removes the key. A nil or NaN key raises a script error.
+  void set(const Value& key, Value value);
+  void set(std::string_view key, Value value) { set(Value(key), std::move(value)); }
+  void set(const char* key, Value value) { set(Value(key), std::move(value)); }
+
+  // The border n: t[n] is set and t[n+1] is not, n counting from 1.
+  std::size_t length() const noexcept { return array_.size(); }
+  // t[#t + 1] = v
+  void push(Value value);
+  // The number of keys.
+  std::size_t size() const noexcept { return array_.size() - arrayHoles_ + liveEntries_; }
+  bool empty() const noexcept { return size() == 0; }
+  void clear();
+
+  // Walk: array keys 1..n first, then the other keys in insertion order.
+  // A cursor starts at 0; next() gives false at the end. Setting existing
+  // keys (or removing them) during a walk is allowed.
+  bool next(std::size_t& cursor, Value& key, Value& value) const;
+  template <class F>
+  void forEach(F&& fn) const {
+    std::size_t cursor = 0;
+    Value k, v;
+    while (next(cursor, k, v)) fn(k, v);
+  }
+
+  // Array part for fast positional reads (values may be nil in holes).
+  const std::vector<Value>& arrayPart() const noexcept { return array_; }
+  void reserveArray(std::size_t n) { array_.reserve(n); }
+
+ private:
+  struct Entry {
+    Value key;
+    Value value;  // nil: removed
+  };
+  static constexpr std::size_t kLinearLimit = 8;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  long findEntry(const Value& key, std::size_t hash) const;
+  void insertEntry(Value key, std::size_t hash, Value value);
+  void rebuildIndex(std::size_t capacity);
+  void migrateFromHash();
+  void trimArray();
+
+  std::vector<Value> array_;
+  std::size_t arrayHoles_ = 0;
+  std::vector<Entry> entries_;
+  std::size_t liveEntries_ = 0;
+  std::vector<std::uint32_t> index_;  // open addressing into entries_; empty while small
+};
+
+inline Table& Value::asTable() const noexcept { return *static_cast<Table*>(obj_); }
+
+}  // namespace core

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "core/table.hpp"
+
+TEST(Value, Smoke) { EXPECT_TRUE(core::Value().isNil()); }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/log.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace testsupport {
+namespace {
+
+std::vector<CapturedLine>& lines() {
+  static std::vector<CapturedLine> l;
+  return l;
+}
+
+std::vector<std::filesystem::path>& tempDirs() {
+  static std::vector<std::filesystem::path> d;
+  return d;
+}
+
+class LogGuard : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { lines().clear(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    auto errors = takeErrors();
+    for (const auto& e : errors) ADD_FAILURE() << "unexpected error line: " << e;
+  }
+};
+
+}  // namespace
+
+const std::vector<CapturedLine>& loggedLines() { return lines(); }
+
+std::vector<std::string> infoLines() {
+  std::vector<std::string> out;
+  for (const auto& l : lines())
+    if (!l.error) out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> takeErrors() {
+  std::vector<std::string> out;
+  std::vector<CapturedLine> rest;
+  for (auto& l : lines()) (l.error ? out.push_back(l.text) : rest.push_back(l));
+  lines() = std::move(rest);
+  return out;
+}
+
+bool loggedInfo(const std::string& text) {
+  for (const auto& l : lines())
+    if (!l.error && l.text == text) return true;
+  return false;
+}
+
+void clearLog() { lines().clear(); }
+
+std::string tempDir() {
+  static int n = 0;
+  auto base = std::filesystem::temp_directory_path() /
+              ("gametest_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  tempDirs().push_back(base);
+  return base.string() + "/";
+}
+
+}  // namespace testsupport
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* show = std::getenv("GAME_TEST_LOG");
+  core::setConsoleLogging(show && *show == '1');
+  core::addLogSink([](core::LogLevel level, std::string_view line) {
+    testsupport::lines().push_back({level == core::LogLevel::Error, std::string(line)});
+  });
+  ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::LogGuard);
+  int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  for (auto& d : testsupport::tempDirs()) std::filesystem::remove_all(d, ec);
+  return rc;
+}
