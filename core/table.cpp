@@ -67,7 +67,15 @@ Value Table::get(std::string_view key) const {
       if (e.key.isText() && e.key.asText() == key) return e.value;
     return Value();
   }
-  return get(Value(key));
+  // Probe with the bytes' hash so a lookup by name allocates nothing.
+  std::size_t h = hashBytes(key);
+  std::size_t mask = index_.size() - 1;
+  for (std::size_t p = h & mask;; p = (p + 1) & mask) {
+    std::uint32_t e = index_[p];
+    if (e == kEmpty) return Value();
+    const Value& k = entries_[e].key;
+    if (k.isText() && k.textObject().hash() == h && k.asText() == key) return entries_[e].value;
+  }
 }
 
 void Table::set(const Value& key, Value value) {

@@ -32,6 +32,7 @@ class Table final : public Object {
   void set(const Value& key, Value value);
   void set(std::string_view key, Value value) { set(Value(key), std::move(value)); }
   void set(const char* key, Value value) { set(Value(key), std::move(value)); }
+  void set(const std::string& key, Value value) { set(Value(key), std::move(value)); }
 
   // The border n: t[n] is set and t[n+1] is not, n counting from 1.
   std::size_t length() const noexcept { return array_.size(); }

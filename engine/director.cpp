@@ -13,7 +13,18 @@ void Director::step(float dt) {
   scheduler_.update(dt);
 }
 
+void Director::runWithScene(const core::Ref<Node>& scene) {
+  core::Ref<Node> old = runningScene_;
+  runningScene_ = scene;
+  if (old) {
+    old->onExit();
+    old->cleanup();
+  }
+  if (scene) scene->onEnter();
+}
+
 void Director::reset() {
+  runningScene_ = nullptr;
   scheduler_.unscheduleAll();
   frames_ = 0;
   lastDelta_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/node.hpp"
 #include "engine/scheduler.hpp"
 
 namespace engine {
@@ -17,11 +18,16 @@ class Director {
   std::uint64_t frameCount() const { return frames_; }
   float lastDelta() const { return lastDelta_; }
 
+  Node* getRunningScene() const { return runningScene_.get(); }
+  // Replaces the running scene; the old one exits and is cleaned up.
+  void runWithScene(const core::Ref<Node>& scene);
+
   // Back to a fresh state (tests).
   void reset();
 
  private:
   Scheduler scheduler_;
+  core::Ref<Node> runningScene_;
   std::uint64_t frames_ = 0;
   float lastDelta_ = 0;
 };
