@@ -1,0 +1,157 @@
+#include "app/controls/common/localization.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/script/script.hpp"
+#include "engine/file_utils.hpp"
+
+namespace app {
+namespace {
+
+core::Ref<core::Table>& language() {
+  static core::Ref<core::Table> t = core::Table::make();
+  return t;
+}
+
+std::vector<std::string>& numerals() {
+  static std::vector<std::string> n;
+  return n;
+}
+
+bool startsWithWordFunction(std::string_view s) {
+  constexpr std::string_view kWord = "function";
+  if (s.substr(0, kWord.size()) != kWord) return false;
+  if (s.size() == kWord.size()) return true;
+  char c = s[kWord.size()];
+  return !(std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+}
+
+bool hasMultiByteLead(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0xC0) return true;
+  return false;
+}
+
+// Fills {i} with args[i-1], scanning from the start and resuming after each
+// inserted text, so an argument's own text is never rescanned for the same i.
+void fillPlaceholder(std::string& text, std::size_t i, const std::string& with) {
+  std::string placeholder = "{" + std::to_string(i) + "}";
+  std::size_t pos = 0;
+  while ((pos = text.find(placeholder, pos)) != std::string::npos) {
+    text.replace(pos, placeholder.size(), with);
+    pos += with.size();
+  }
+}
+
+void translateTable(core::Table& t, std::unordered_set<const void*>& seen) {
+  if (!seen.insert(&t).second) return;  // shared or cyclic sub-tables once
+  std::size_t cursor = 0;
+  core::Value k, v;
+  while (t.next(cursor, k, v)) {
+    if (v.isText()) {
+      if (hasMultiByteLead(v.asText())) t.set(k, Localization::GetDesc(v.asText()));
+    } else if (v.isTable()) {
+      translateTable(v.asTable(), seen);
+    }
+  }
+}
+
+}  // namespace
+
+void Localization::InitLanguage(std::string_view lang) {
+  std::string path = "config/language/" + std::string(lang) + ".json";
+  auto text = engine::FileUtils::instance().getStringFromFile(path);
+  if (!text) core::raise("language file \"" + path + "\" not found");
+  LoadLanguageText(*text);
+}
+
+void Localization::LoadLanguageText(std::string_view json) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    core::raise(std::string("language file is not valid JSON: ") + e.what());
+  }
+  if (!doc.is_object()) core::raise("language file is not a JSON object");
+  // Compile everything first, so a bad file changes nothing.
+  std::vector<std::pair<std::string, core::Value>> loaded;
+  loaded.reserve(doc.size());
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    core::Value entry;
+    if (it.value().is_string()) {
+      const std::string& s = it.value().get_ref<const std::string&>();
+      if (startsWithWordFunction(s)) {
+        try {
+          entry = core::Value(script::compileFunction(s));
+        } catch (const core::ScriptError&) {
+          core::raise("can't convert language func of " + s);
+        }
+      } else {
+        entry = core::Value(s);
+      }
+    } else if (it.value().is_number()) {
+      entry = core::Value(it.value().get<double>());
+    } else if (it.value().is_boolean()) {
+      entry = core::Value(it.value().get<bool>());
+    } else {
+      continue;  // only texts and plain values are entries
+    }
+    loaded.emplace_back(it.key(), std::move(entry));
+  }
+  for (auto& [k, v] : loaded) language()->set(core::Value(k), std::move(v));
+}
+
+core::Value Localization::GetDesc(std::string_view key, core::Args args) {
+  core::Value entry = language()->get(key);
+  if (entry.isCallable()) return entry.asCallable().call(args);
+  std::string text = entry.isNil() ? std::string(key) : core::toDisplayText(entry);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const core::Value& a = args[i];
+    if (a.isNil()) break;
+    if (a.isTable() || a.isCallable() || a.isHost())
+      core::raise("localization GetDesc key " + std::string(key) + " can't use param of type " + a.kindName());
+    fillPlaceholder(text, i + 1, core::toDisplayText(a));
+  }
+  return core::Value(text);
+}
+
+core::Value Localization::GetErrDesc(double code, core::Args args) {
+  long long n = static_cast<long long>(code);
+  return GetDesc(core::strprintf("0x%llX", n), args);
+}
+
+std::string Localization::GetZhNum(double n) {
+  static const char* kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  if (numerals().empty())
+    for (const char* s : kNumerals) numerals().push_back(core::toDisplayText(GetDesc(s)));
+  if (n >= 1 && n <= 10 && std::floor(n) == n) return numerals()[static_cast<std::size_t>(n) - 1];
+  return "";
+}
+
+std::string Localization::GetUserFont() { return "font/PingFangRegular.ttf"; }
+
+core::Value Localization::DoApplyLanguageObject(const core::Value& value) {
+  if (value.isText()) return hasMultiByteLead(value.asText()) ? GetDesc(value.asText()) : value;
+  if (value.isTable()) {
+    std::unordered_set<const void*> seen;
+    translateTable(value.asTable(), seen);
+  }
+  return value;
+}
+
+const core::Table& Localization::entries() { return *language(); }
+
+void Localization::Reset() {
+  language() = core::Table::make();
+  numerals().clear();
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// Text lookup and translation. Every text the player sees is a Chinese
+// source text looked up in the language file; texts without an entry show
+// as written. Table-file values and layout texts pass through
+// DoApplyLanguageObject when they are read.
+
+#include <string>
+#include <string_view>
+
+#include "core/table.hpp"
+#include "core/value.hpp"
+
+namespace app {
+
+class Localization {
+ public:
+  // Loads "config/language/" + language + ".json" through the file search
+  // paths. Raises on a missing or malformed file or a function text that
+  // does not compile.
+  static void InitLanguage(std::string_view language = "zh_cn");
+  // Adds the entries of a language file's text (same rules as InitLanguage).
+  static void LoadLanguageText(std::string_view json);
+
+  // The text for key with "{1}", "{2}" ... filled from args; a callable
+  // entry is called with args and its result returned.
+  static core::Value GetDesc(std::string_view key, core::Args args = {});
+  template <class... A>
+  static std::string GetDescText(std::string_view key, A&&... a) {
+    const core::Value argv[] = {core::Value(std::forward<A>(a))..., core::Value()};
+    return core::toDisplayText(GetDesc(key, core::Args(argv, sizeof...(A))));
+  }
+  // GetDesc of "0x%X" of the code.
+  static core::Value GetErrDesc(double code, core::Args args = {});
+  // The translated Chinese numeral of 1..10; "" otherwise.
+  static std::string GetZhNum(double n);
+  static std::string GetUserFont();
+  // Texts holding a byte >= 0xC0 are replaced by GetDesc of themselves;
+  // tables are translated in place (values only) and returned.
+  static core::Value DoApplyLanguageObject(const core::Value& value);
+
+  // The loaded entries (tests, debug overlay).
+  static const core::Table& entries();
+  static void Reset();
+};
+
+}  // namespace app

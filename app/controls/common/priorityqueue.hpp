@@ -1,0 +1,182 @@
+#pragma once
+// A binary heap whose elements are also found by key: besides taking the
+// first element it removes any element by key and restores order after an
+// element's priority changed in place. Keys are unique within a queue.
+//
+//   struct ByTime { bool operator()(const Timer* a, const Timer* b) const; };
+//   struct TimerKey { int operator()(const Timer* t) const { return t->id; } };
+//   PriorityQueue<Timer*, TimerKey, ByTime> timers;
+//
+// Less(a, b) is true when a goes first; it must be a strict order. Elements
+// are moved, never copied, so T is usually a pointer or handle.
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/value.hpp"
+
+namespace app {
+namespace pq_detail {
+
+template <class K>
+struct DefaultHash : std::hash<K> {};
+template <>
+struct DefaultHash<core::Value> {
+  std::size_t operator()(const core::Value& v) const noexcept { return v.hash(); }
+};
+
+template <class K>
+std::string keyText(const K& key) {
+  if constexpr (std::is_arithmetic_v<K>)
+    return core::formatNumber(static_cast<double>(key));
+  else if constexpr (std::is_same_v<K, core::Value>)
+    return core::toDisplayText(key);
+  else
+    return std::string(std::string_view(key));
+}
+
+}  // namespace pq_detail
+
+template <class T, class KeyFn, class Less,
+          class Hash = pq_detail::DefaultHash<std::remove_cvref_t<std::invoke_result_t<const KeyFn&, const T&>>>>
+class PriorityQueue {
+ public:
+  using Key = std::remove_cvref_t<std::invoke_result_t<const KeyFn&, const T&>>;
+  static_assert(!std::is_same_v<Key, std::string_view> && !std::is_pointer_v<Key>,
+                "keys are stored: give numbers or owned texts, not views into the element");
+  static_assert(std::default_initializable<T>, "position 0 of the heap holds an unused element");
+
+  explicit PriorityQueue(KeyFn hashKeyFunc = {}, Less compareFunc = {})
+      : m_hashKeyFunc(std::move(hashKeyFunc)), m_compareFunc(std::move(compareFunc)) {
+    m_dataAry.emplace_back();
+    m_posRef.push_back(nullptr);
+  }
+
+  // Positions refer into the map's nodes: a copy would point into the
+  // original, a move takes the nodes along.
+  PriorityQueue(const PriorityQueue&) = delete;
+  PriorityQueue& operator=(const PriorityQueue&) = delete;
+  PriorityQueue(PriorityQueue&&) = default;
+  PriorityQueue& operator=(PriorityQueue&&) = default;
+
+  void reset() {
+    m_dataAry.resize(1);
+    m_posRef.resize(1);
+    m_dataPos.clear();
+    m_dataAmt = 0;
+  }
+
+  // A key already present is logged and the new element left out, so that
+  // every key keeps exactly one position.
+  void pushData(T element) {
+    const std::size_t p = m_dataAmt + 1;
+    auto [it, inserted] = m_dataPos.try_emplace(m_hashKeyFunc(std::as_const(element)), p);
+    if (!inserted) {
+      core::printError("duplicate dataKey %s", pq_detail::keyText(it->first).c_str());
+      return;
+    }
+    m_dataAry.push_back(std::move(element));
+    m_posRef.push_back(&it->second);
+    m_dataAmt = p;
+    siftUp(p);
+  }
+
+  std::optional<T> popData(const Key& key) {
+    auto it = m_dataPos.find(key);
+    if (it == m_dataPos.end()) return std::nullopt;
+    const std::size_t p = it->second;
+    const std::size_t last = m_dataAmt;
+    if (p != last) swapAt(p, last);
+    T element = std::move(m_dataAry[last]);
+    m_dataAry.pop_back();
+    m_posRef.pop_back();
+    --m_dataAmt;
+    m_dataPos.erase(it);
+    if (p != last) restore(p);
+    return element;
+  }
+
+  void changeData(const Key& key) {
+    auto it = m_dataPos.find(key);
+    if (it != m_dataPos.end()) restore(it->second);
+  }
+
+  // Null when empty.
+  T* front() { return m_dataAmt ? &m_dataAry[1] : nullptr; }
+  const T* front() const { return m_dataAmt ? &m_dataAry[1] : nullptr; }
+
+  std::optional<T> popFront() {
+    if (!m_dataAmt) return std::nullopt;
+    return popData(m_hashKeyFunc(std::as_const(m_dataAry[1])));
+  }
+
+  std::size_t size() const { return m_dataAmt; }
+  bool empty() const { return m_dataAmt == 0; }
+
+  KeyFn m_hashKeyFunc;
+  Less m_compareFunc;
+  // The heap at positions 1..m_dataAmt; position 0 is unused.
+  std::vector<T> m_dataAry;
+  std::unordered_map<Key, std::size_t, Hash> m_dataPos;
+  std::size_t m_dataAmt = 0;
+
+ private:
+  bool before(std::size_t a, std::size_t b) const {
+    return m_compareFunc(std::as_const(m_dataAry[a]), std::as_const(m_dataAry[b]));
+  }
+
+  void swapAt(std::size_t a, std::size_t b) {
+    using std::swap;
+    swap(m_dataAry[a], m_dataAry[b]);
+    swap(m_posRef[a], m_posRef[b]);
+    *m_posRef[a] = a;
+    *m_posRef[b] = b;
+  }
+
+  // An element equal to its parent stays below it.
+  bool siftUp(std::size_t p) {
+    const std::size_t start = p;
+    while (p > 1) {
+      const std::size_t parent = p / 2;
+      if (!before(p, parent)) break;
+      swapAt(p, parent);
+      p = parent;
+    }
+    return p != start;
+  }
+
+  // Of two equal children the left one is taken.
+  void siftDown(std::size_t p) {
+    for (;;) {
+      const std::size_t left = 2 * p;
+      if (left > m_dataAmt) return;
+      std::size_t candidate = p;
+      if (before(left, candidate)) candidate = left;
+      if (left + 1 <= m_dataAmt && before(left + 1, candidate)) candidate = left + 1;
+      if (candidate == p) return;
+      swapAt(p, candidate);
+      p = candidate;
+    }
+  }
+
+  void restore(std::size_t p) {
+    if (p > 1 && siftUp(p)) return;
+    if (p < m_dataAmt) siftDown(p);
+  }
+
+  // Per position, the node of its key in m_dataPos (nodes do not move when
+  // the map grows), so a swap updates positions without hashing.
+  std::vector<std::size_t*> m_posRef;
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "packages/mvc/modulecatalog.hpp"
+
+#include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace app {
+
+ModuleCatalog& ModuleCatalog::instance() {
+  static ModuleCatalog c;
+  return c;
+}
+
+void ModuleCatalog::addManager(std::string modulePath, ManagerFactory factory) {
+  managers_[std::move(modulePath)] = std::move(factory);
+}
+
+void ModuleCatalog::addView(std::string modulePath, ViewFactory factory) {
+  views_[std::move(modulePath)] = std::move(factory);
+}
+
+const ModuleCatalog::ManagerFactory* ModuleCatalog::findManager(const std::string& modulePath) const {
+  auto it = managers_.find(modulePath);
+  return it == managers_.end() ? nullptr : &it->second;
+}
+
+const ModuleCatalog::ViewFactory* ModuleCatalog::findView(const std::string& modulePath) const {
+  auto it = views_.find(modulePath);
+  return it == views_.end() ? nullptr : &it->second;
+}
+
+void ModuleCatalog::clear() {
+  managers_.clear();
+  views_.clear();
+}
+
+}  // namespace app

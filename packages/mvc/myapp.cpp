@@ -1,0 +1,278 @@
+#include "packages/mvc/myapp.hpp"
+
+#include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/servicemodule.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/random.hpp"
+#include "core/script/script.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+
+namespace app {
+namespace {
+
+// The registries' members in load order. A member no library provides yet
+// stays absent.
+struct RegistryRows {
+  const char* registry;
+  std::initializer_list<const char*> members;
+};
+const RegistryRows kRegistryRows[] = {
+    {"message", {"MSG_TAG", "MsgDelegate"}},
+    {"common",
+     {"NOTIFY_TAG", "NotifyDispatch", "localization", "Serialize", "ViewStack", "BaseQueue", "SyncTimer", "BaseUtil",
+      "LogicGlobalDef", "LocalConfig", "PriorityQueue", "EventHandler"}},
+    {"component",
+     {"tab", "btPressAction", "portraitUtil", "qualityUtil", "colorUtil", "viewUtil", "autoViewUtil", "tableViewUtil",
+      "baseUtil", "timeUtil", "transUtil", "musicUtil", "animationUtil", "waitingUtil", "hugeListUtil", "mapViewUtil",
+      "worldMapViewUtil", "timelineUtil", "viewCache"}},
+};
+
+const char* const kConstViews[] = {"worldmap.ui.uimain", "city.uicitymainui", "city.uicitymainuicurrency"};
+
+core::Ref<core::Table> asList(const core::Value& v) {
+  if (v.isTable()) return v.tableRef();
+  auto t = core::Table::make();
+  if (!v.isNil()) t->push(v);
+  return t;
+}
+
+std::string joinRoots(const core::Table& roots) {
+  std::string out;
+  for (const core::Value& r : roots.arrayPart()) {
+    if (!out.empty()) out += ',';
+    out += core::toDisplayText(r);
+  }
+  return out;
+}
+
+void logConfigs(const core::Table& t, const std::string& indent) {
+  t.forEach([&](const core::Value& k, const core::Value& v) {
+    if (v.isTable()) {
+      core::printInfo("%s%s = {", indent.c_str(), core::toDisplayText(k).c_str());
+      logConfigs(v.asTable(), indent + "    ");
+      core::printInfo("%s}", indent.c_str());
+    } else {
+      core::printInfo("%s%s = %s", indent.c_str(), core::toDisplayText(k).c_str(), core::toDisplayText(v).c_str());
+    }
+  });
+}
+
+// Calls a registry member's method by name when the member is loaded.
+void callService(core::Table& registry, std::string_view member, std::string_view method) {
+  core::Value m = registry.get(member);
+  if (m.isHost()) m.asHost().call(method, {});
+}
+
+}  // namespace
+
+core::Ref<MyApp> MyApp::create(const core::Ref<core::Table>& configs) {
+  core::Ref<MyApp> self(new MyApp());
+  auto c = core::Table::make();
+  c->set("viewsRoot", core::Value(core::Table::list({"app.views"})));
+  c->set("modelsRoot", core::Value(core::Table::list({"app.models"})));
+  c->set("defaultSceneName", "MainScene");
+  if (configs) configs->forEach([&](const core::Value& k, const core::Value& v) { c->set(k, v); });
+  c->set("viewsRoot", core::Value(asList(c->get("viewsRoot"))));
+  c->set("modelsRoot", core::Value(asList(c->get("modelsRoot"))));
+  self->configs_ = c;
+  if (settingNumber("DEBUG", 0) > 1) {
+    core::printInfo("AppBase configs");
+    logConfigs(*c, "    ");
+  }
+  self->onCreate();
+  return self;
+}
+
+void MyApp::onCreate() {
+  // First: modules loaded below already call getManager while they load.
+  AppStatic = this;
+  setAppHost(this);
+  script::defineHostName("AppStatic", core::Value(core::Ref<core::HostObject>(this)));
+
+  core::scriptRandom().seed(static_cast<std::uint64_t>(engine::deviceSeconds()));
+  loaded_manager.clear();
+  loadRegistries();
+
+  Serialize::stringConvertFunc = [](const core::Value& v) { return Localization::DoApplyLanguageObject(v); };
+  // The layout loader's text hook is installed with the layout loader.
+  callService(*message_, "MsgDelegate", "AddDefaultHandler");
+  NotifyDispatch::Init();
+  Localization::InitLanguage(settingText("LANGUAGE", "zh_cn"));
+  callService(*common_, "SyncTimer", "Init");
+  debugInfo = {};
+}
+
+void MyApp::loadRegistries() {
+  message_ = core::Table::make();
+  common_ = core::Table::make();
+  component_ = core::Table::make();
+  for (const auto& rows : kRegistryRows) {
+    core::Table& reg = registry(rows.registry);
+    for (const char* member : rows.members)
+      if (const auto* loader = ServiceCatalog::instance().find(rows.registry, member)) reg.set(member, (*loader)());
+  }
+}
+
+core::Table& MyApp::registry(std::string_view name) {
+  if (name == "message") return *message_;
+  if (name == "common") return *common_;
+  if (name == "component") return *component_;
+  core::raise("MyApp: no registry \"" + std::string(name) + "\"");
+}
+
+core::Value MyApp::run(std::string_view name) {
+  std::string scene = name.empty() ? std::string(configs_->get("defaultSceneName").textOr("MainScene")) : std::string(name);
+  return enterScene(scene);
+}
+
+core::Value MyApp::enterScene(std::string_view name, core::Args sceneArgs) {
+  if (!sceneEntry_) {
+    core::printInfo("MyApp:enterScene() - no scene stack yet, \"%.*s\" not entered", static_cast<int>(name.size()),
+                    name.data());
+    return {};
+  }
+  return sceneEntry_(name, sceneArgs);
+}
+
+core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
+  std::string path = core::strprintf("app.models.%.*s", static_cast<int>(key.size()), key.data());
+  auto it = loaded_manager.find(path);
+  if (it != loaded_manager.end()) return it->second;
+
+  if (const auto* factory = ModuleCatalog::instance().findManager(path)) {
+    // A manager whose init asks for itself would otherwise recurse forever.
+    if (creating_.count(path))
+      core::raise(core::strprintf("MyApp:getManager() - manager \"%s\" asked for itself while being created", path.c_str()));
+    creating_.insert(path);
+    struct Done {
+      std::set<std::string, std::less<>>& s;
+      const std::string& p;
+      ~Done() { s.erase(p); }
+    } done{creating_, path};
+    double t0 = engine::processSeconds();
+    core::Ref<ManagerBase> manager = (*factory)(*this, std::string(key));
+    manager->init();
+    loaded_manager.emplace(path, manager);
+    if (settingNumber("DEBUG", 0) > 1)
+      core::printInfo("MyApp.getManager() - lazy initial manager \"%s\" use %f", path.c_str(),
+                      engine::processSeconds() - t0);
+    return manager;
+  }
+  core::raise(core::strprintf("MyApp:getManager() - not found manager \"%.*s\" in search paths \"app.models\"",
+                              static_cast<int>(key.size()), key.data()));
+}
+
+bool MyApp::isConstView(std::string_view name) {
+  for (const char* n : kConstViews)
+    if (name == n) return true;
+  return false;
+}
+
+void MyApp::reinitConstView(ViewBase& view, core::Args args) { view.call("init", args); }
+
+core::Ref<ViewBase> MyApp::createView(std::string_view name, core::Args args) {
+  bool persistent = isConstView(name);
+  if (persistent) {
+    auto it = _constView.find(name);
+    if (it != _constView.end()) {
+      core::Ref<ViewBase> view = it->second;
+      if (view->getParent()) {
+        _constPView.erase(std::string(name));
+        view->removeFromParent(false);  // keeps its listeners and timers
+      }
+      reinitConstView(*view, args);
+      return view;
+    }
+  }
+  const core::Table& roots = configs_->get("viewsRoot").asTable();
+  for (const core::Value& root : roots.arrayPart()) {
+    std::string path = core::toDisplayText(root) + "." + std::string(name);
+    const auto* factory = ModuleCatalog::instance().findView(path);
+    if (!factory) continue;
+    core::Ref<ViewBase> view = (*factory)(*this, std::string(name), args);
+    if (persistent) {
+      core::printInfo("create const view %.*s", static_cast<int>(name.size()), name.data());
+      _constView.emplace(std::string(name), view);  // the app's extra reference
+      reinitConstView(*view, args);
+    }
+    return view;
+  }
+  core::raise(core::strprintf("AppBase:createView() - not found view \"%.*s\" in search paths \"%s\"",
+                              static_cast<int>(name.size()), name.data(), joinRoots(roots).c_str()));
+}
+
+core::Ref<ViewBase> MyApp::PopUpView(const core::Ref<ViewBase>& view) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) core::raise("MyApp:PopUpView() - no running scene");
+  view->setLocalZOrder(9999);
+  scene->addChild(view, 9999);
+  return view;
+}
+
+void MyApp::preEnterScene() {
+  for (auto& [name, view] : _constView) {
+    engine::Node* parent = view->getParent();
+    if (!parent || _constPView.count(name)) continue;
+    _constPView[name] = parent;
+    // The parent's cleanup handlers run before its children are cleaned
+    // up, so the view is detached in time and survives with its state.
+    parent->addHandler(engine::Node::Event::Cleanup, [this, name = name, parent] {
+      auto it = _constView.find(name);
+      if (it == _constView.end() || it->second->getParent() != parent) return;
+      _constPView.erase(name);
+      it->second->removeFromParent(false);
+    });
+  }
+}
+
+void MyApp::debugTime(const std::string& tag) {
+  debugInfo.tagMap[tag] = engine::processSeconds();
+  debugInfo.tagList.push_back(tag);
+}
+
+void MyApp::printDebugTime() const {
+  double previous = 0;
+  bool first = true;
+  for (const auto& tag : debugInfo.tagList) {
+    double t = debugInfo.tagMap.at(tag);
+    if (first)
+      core::printInfo("debugTime tag %s time %f", tag.c_str(), t);
+    else
+      core::printInfo("debugTime tag %s time %f use %f", tag.c_str(), t, t - previous);
+    previous = t;
+    first = false;
+  }
+}
+
+core::Value MyApp::member(std::string_view name) {
+  if (name == "message") return core::Value(message_);
+  if (name == "common") return core::Value(common_);
+  if (name == "component") return core::Value(component_);
+  return {};
+}
+
+core::Value MyApp::call(std::string_view method, core::Args args) {
+  auto text = [&](std::size_t i) { return std::string(core::arg(args, i).textOr("")); };
+  if (method == "getManager") return core::Value(getManager(text(0)));
+  if (method == "createView") return core::Value(createView(text(0), args.empty() ? args : args.subspan(1)));
+  if (method == "enterScene") return enterScene(text(0), args.size() > 4 ? args.subspan(4) : core::Args());
+  if (method == "run") return run(text(0));
+  if (method == "PopUpView") {
+    auto* view = dynamic_cast<ViewBase*>(core::arg(args, 0).isHost() ? &core::arg(args, 0).asHost() : nullptr);
+    if (!view) core::raise("MyApp:PopUpView() - not a view");
+    return core::Value(PopUpView(core::Ref<ViewBase>(view)));
+  }
+  if (method == "preEnterScene") {
+    preEnterScene();
+    return {};
+  }
+  return HostObject::call(method, args);
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// The app object: the three service registries, managers created on first
+// use by key, views created by name (three main-HUD views persist across
+// scenes), and scene entry through the scene stack.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/app_host.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace app {
+
+class MyApp final : public core::HostObject, public AppHost {
+ public:
+  // Builds configs_ from the defaults and the keys of configs, then runs the
+  // creation steps. The new object becomes AppStatic.
+  static core::Ref<MyApp> create(const core::Ref<core::Table>& configs = {});
+
+  // Enters name, or defaultSceneName when name is empty.
+  core::Value run(std::string_view name = {});
+  // Hands name and the scene's arguments to the scene stack.
+  core::Value enterScene(std::string_view name, core::Args sceneArgs = {});
+  core::Ref<ViewBase> createView(std::string_view name, core::Args args = {});
+  core::Ref<core::HostObject> getManager(std::string_view key) override;
+  template <class T>
+  core::Ref<T> getManagerAs(std::string_view key) {
+    auto m = getManager(key);
+    auto* t = dynamic_cast<T*>(m.get());
+    if (!t) core::raise("MyApp:getManager() - manager \"" + std::string(key) + "\" is not of the asked type");
+    return core::Ref<T>(t);
+  }
+  core::Ref<ViewBase> PopUpView(const core::Ref<ViewBase>& view);
+  void preEnterScene();
+  void debugTime(const std::string& tag);
+  void printDebugTime() const;
+
+  const core::Table& configs() const { return *configs_; }
+  core::Table& registry(std::string_view name);  // "message", "common", "component"
+  const std::map<std::string, core::Ref<ManagerBase>, std::less<>>& loadedManagers() const { return loaded_manager; }
+
+  // The scene stack installs how scenes are entered; until then enterScene
+  // only logs.
+  using SceneEntry = std::function<core::Value(std::string_view name, core::Args sceneArgs)>;
+  void setSceneEntry(SceneEntry entry) { sceneEntry_ = std::move(entry); }
+
+  // The persistent views and their re-init.
+  static bool isConstView(std::string_view name);
+
+  std::string_view typeName() const override { return "MyApp"; }
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ private:
+  MyApp() = default;
+  void onCreate();
+  void loadRegistries();
+  void reinitConstView(ViewBase& view, core::Args args);
+
+  core::Ref<core::Table> configs_;
+  core::Ref<core::Table> message_, common_, component_;
+  std::map<std::string, core::Ref<ManagerBase>, std::less<>> loaded_manager;
+  std::set<std::string, std::less<>> creating_;  // managers inside their constructor or init
+  std::map<std::string, core::Ref<ViewBase>, std::less<>> _constView;
+  std::map<std::string, engine::Node*, std::less<>> _constPView;
+  struct DebugInfo {
+    std::vector<std::string> tagList;
+    std::map<std::string, double> tagMap;
+  } debugInfo;
+  SceneEntry sceneEntry_;
+};
+
+// The app object, set first thing in its creation.
+inline MyApp* AppStatic = nullptr;
+
+}  // namespace app
