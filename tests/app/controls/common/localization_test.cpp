@@ -115,6 +115,7 @@ TEST_F(LocalizationTest, ApplyLanguageObjectTranslatesOnlyChineseValues) {
   // A table that holds itself is translated once, without recursing forever.
   t->set("self", Value(t));
   Localization::DoApplyLanguageObject(Value(t));
+  t->set("self", Value());  // reference counts don't collect cycles
 }
 
 TEST_F(LocalizationTest, TableFilesReachTheGameTranslated) {
