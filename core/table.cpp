@@ -16,6 +16,15 @@ inline std::size_t arrayIndex(double k, std::size_t limit) {
   return 0;
 }
 
+// Byte equality; short keys (most field names) without a call to memcmp.
+inline bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 Ref<Table> Table::list(std::initializer_list<Value> values) {
@@ -76,6 +85,44 @@ Value Table::get(std::string_view key) const {
     const Value& k = entries_[e].key;
     if (k.isText() && k.textObject().hash() == h && k.asText() == key) return entries_[e].value;
   }
+}
+
+const Value* Table::find(const Value& key, const Value** storedKey) const noexcept {
+  if (key.isNumber()) {
+    if (std::size_t i = arrayIndex(key.asNumber(), array_.size())) {
+      const Value& v = array_[i - 1];
+      return v.isNil() ? nullptr : &v;
+    }
+  }
+  if (entries_.empty()) return nullptr;
+  const Entry* hit = nullptr;
+  if (key.isText() && index_.empty()) {
+    // Small tables: the very key object first (no dereference), then the
+    // cached hash and the bytes.
+    const void* id = key.identity();
+    for (const Entry& e : entries_)
+      if (e.key.identity() == id) {
+        hit = &e;
+        break;
+      }
+    if (!hit) {
+      const Text& kt = key.textObject();
+      for (const Entry& e : entries_) {
+        if (!e.key.isText()) continue;
+        const Text& et = e.key.textObject();
+        if (et.hash() == kt.hash() && sameBytes(et.view(), kt.view())) {
+          hit = &e;
+          break;
+        }
+      }
+    }
+  } else {
+    long i = findEntry(key, key.hash());
+    if (i >= 0) hit = &entries_[static_cast<std::size_t>(i)];
+  }
+  if (!hit || hit->value.isNil()) return nullptr;
+  if (storedKey) *storedKey = &hit->key;
+  return &hit->value;
 }
 
 void Table::set(const Value& key, Value value) {

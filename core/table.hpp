@@ -27,6 +27,10 @@ class Table final : public Object {
   Value get(std::string_view key) const;
   Value get(const char* key) const { return get(std::string_view(key)); }
   bool has(const Value& key) const { return !get(key).isNil(); }
+  // The stored value of a key without copying it (no reference count
+  // traffic), or nullptr when absent. Valid until the table changes. When
+  // storedKey is given it receives the table's own key object.
+  const Value* find(const Value& key, const Value** storedKey = nullptr) const noexcept;
 
   // A nil value removes the key. A nil or NaN key raises a script error.
   void set(const Value& key, Value value);

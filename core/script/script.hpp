@@ -19,17 +19,23 @@ class SyntaxError : public core::ScriptError {
 };
 
 // Free names a function may use besides its parameters and locals. The
-// built-in ones (math, pairs, type, print) are always bound; the others are
-// bound by the app at start-up through defineHostName.
+// built-in ones (math, pairs, type, print, require) are always bound; the
+// others (AppStatic, QelNetMsg, display and the PLATFORM_* settings tables)
+// are bound by the app at start-up through defineHostName, and read as nil
+// until then. The list lives in interp.cpp; the accepted forms in forms.hpp.
 bool isHostName(std::string_view name);
-// Binds a host name's value; raises for a name outside the list.
+// Binds a host name's value; raises for a name outside the list and for a
+// built-in name (those are compiled into dedicated nodes).
 void defineHostName(std::string_view name, core::Value value);
+// The bound value of a non-built-in host name (nil when unbound or built in).
 core::Value hostName(std::string_view name);
-// The modules that require(path) may give (a fixed list of paths).
+// The modules that require(path) may give (a fixed list of paths; require of
+// any other path raises at run time). Raises for a path outside the list.
 void defineModule(std::string_view path, core::Value module);
 
 // Compiles a text that is, white space and comments aside, exactly one
-// function literal. Raises SyntaxError.
+// function literal. Raises SyntaxError. Calls raise core::ScriptError with
+// Lua-like texts; more than 200 nested calls raise "stack overflow".
 core::Ref<core::Callable> compileFunction(std::string_view text);
 
 // Reads a table-file document: one value, optionally after "return" when
@@ -42,7 +48,9 @@ struct ReadResult {
 ReadResult readDocument(std::string_view text, bool allowReturn);
 
 // Writes a value as table-file text at the given level. Raises
-// "can not serialize a <kind> type." for callables and host objects.
+// "can not serialize a <kind> type." for callables and host objects, and
+// clear errors for a table that contains itself, nesting deeper than 200,
+// keys that are neither numbers nor texts and numbers that are not finite.
 // Gives false for nothing (no text).
 bool writeValue(const core::Value& value, int level, std::string& out);
 

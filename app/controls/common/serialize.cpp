@@ -1,0 +1,36 @@
+#include "app/controls/common/serialize.hpp"
+
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/script/script.hpp"
+
+namespace app {
+
+std::function<core::Value(const core::Value&)> Serialize::stringConvertFunc;
+
+core::Value Serialize::unserialize(const core::Value& value) {
+  switch (value.kind()) {
+    case core::Kind::Nil: return core::Value();
+    case core::Kind::Text: return unserialize(value.asText());
+    case core::Kind::Number: return unserialize(std::string_view(core::formatNumber(value.asNumber())));
+    case core::Kind::Boolean: return unserialize(std::string_view(value.asBool() ? "true" : "false"));
+    default: core::raise(std::string("can not unserialize a ") + value.kindName() + " type.");
+  }
+}
+
+core::Value Serialize::unserialize(std::string_view text) {
+  if (text.empty()) return core::Value();
+  const bool startsWithReturn = text.substr(0, 6) == "return";
+  script::ReadResult r = script::readDocument(text, startsWithReturn);
+  if (!r.ok) return core::Value();
+  if (stringConvertFunc && r.value.truthy()) return stringConvertFunc(r.value);
+  return std::move(r.value);
+}
+
+core::Value Serialize::serialize(const core::Value& value, int level) {
+  std::string out;
+  if (!script::writeValue(value, level, out)) return core::Value();
+  return core::Value(std::string_view(out));
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// Serialize (Part 1.110): reads table-file text into values and writes
+// values back into it. Every value read passes through the conversion hook
+// (set by the app object to the translation of Part 1.111).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/value.hpp"
+
+namespace app {
+
+class Serialize {
+ public:
+  // Nothing or "" gives nothing; a number or a boolean is first turned into
+  // its text form; any other kind raises "can not unserialize a <kind>
+  // type.". A text beginning with "return" is read as a document starting
+  // with return, any other as a bare value. Unparsable text gives nothing,
+  // without an error. The hook, when set, replaces every result that is
+  // neither nothing nor false.
+  static core::Value unserialize(const core::Value& value);
+  static core::Value unserialize(std::string_view text);
+  static core::Value unserialize(const char* text) { return unserialize(std::string_view(text)); }
+  static core::Value unserialize(const std::string& text) { return unserialize(std::string_view(text)); }
+
+  // The value as table-file text at the given level (a text value), or
+  // nothing for nothing. Raises "can not serialize a <kind> type." for
+  // callables and host objects, and for a table that contains itself.
+  static core::Value serialize(const core::Value& value, int level = 1);
+
+  // The conversion hook; initially unset.
+  static std::function<core::Value(const core::Value&)> stringConvertFunc;
+};
+
+}  // namespace app
