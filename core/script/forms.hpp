@@ -1,8 +1,8 @@
 #pragma once
 // THE ONE PLACE that says which forms the script language and the table-file
-// reader accept (Parts 1.110 and 1.120). Everything here is the exact list
-// of the spec: formula texts plus the extra forms of function literals in
-// table files. A form outside it is a SyntaxError, so a table file holding
+// reader accept. Everything here is the exact list of forms the game's data
+// uses: formula texts plus the extra forms of function literals in table
+// files. A form outside it is a SyntaxError, so a table file holding
 // it reads as nothing.
 //
 // To widen the language later, flip one switch below (the parser and the
@@ -10,14 +10,14 @@
 
 namespace script::forms {
 
-// ---- Table-file reader (Part 1.110) ----------------------------------------
+// ---- Table-file reader -----------------------------------------------------
 // Texts in data are double-quoted only ("Table files use no other quoting").
 inline constexpr bool kDataSingleQuotedTexts = false;
 // The minus sign of a negative number stands directly before it ("-1",
 // not "- 1").
 inline constexpr bool kDataMinusDirectlyBefore = true;
 
-// ---- Function language (Part 1.120) ----------------------------------------
+// ---- Function language -----------------------------------------------------
 // Numbers: whole and decimal (formulas), hexadecimal (function literals).
 // No exponent form is listed for code.
 inline constexpr bool kCodeNumberExponent = false;
@@ -34,7 +34,7 @@ inline constexpr bool kCodeLocalWithoutValue = false;
 inline constexpr bool kCodePairsSingleName = false;
 // Statements are not separated by ";".
 inline constexpr bool kCodeSemicolons = false;
-// Table constructors in code take the entry forms of Part 1.110:
+// Table constructors in code take the entry forms of table files:
 // [text or number] = v, name = v, positional v. [expression] = v is not one.
 inline constexpr bool kCodeExpressionKeys = false;
 // math.floor takes one argument, math.max two (as listed).

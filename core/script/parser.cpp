@@ -587,7 +587,7 @@ AstP Parser::suffixed() {
 }
 
 AstP Parser::tableKey() {
-  // [text] or [number] or [-number], as the entries of Part 1.110.
+  // [text] or [number] or [-number], as the entries of table files.
   if (forms::kCodeExpressionKeys) return expression();
   if (tok().type == T::String && !tok().singleQuoted) {
     AstP k = node(A::String);

@@ -1,4 +1,4 @@
-// The table-file reader (Part 1.110): direct recursive descent from the
+// The table-file reader: direct recursive descent from the
 // lexer into core::Table. Entries of the table being read wait on one shared
 // stack so that each table is built at its final size; key texts are shared
 // within a document through a small intern map.

@@ -1,4 +1,4 @@
-// The table-file writer (Part 1.110, Algorithms).
+// The table-file writer.
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-// Serialize (Part 1.110): reads table-file text into values and writes
+// Serialize: reads table-file text into values and writes
 // values back into it. Every value read passes through the conversion hook
-// (set by the app object to the translation of Part 1.111).
+// (set by the app object to the text translation).
 
 #include <functional>
 #include <string>

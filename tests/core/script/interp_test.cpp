@@ -1,4 +1,4 @@
-// The interpreter of script functions in data (Part 1.120).
+// The interpreter of script functions in data.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class Unit final : public core::HostObject {
   Value stored;
 };
 
-// ---- The edge cases of Part 1.120 ------------------------------------------
+// ---- Formula examples and call rules ---------------------------------------
 
 TEST(ScriptInterp, SpecFormulas) {
   const char* ifElse =

@@ -1,4 +1,4 @@
-// The table-file reader (Part 1.110): every edge case as one table of cases.
+// The table-file reader: every edge case as one table of cases.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct ReadCase {
 std::vector<ReadCase> readCases() {
   const Value nilv;
   return {
-      // Part 1.110 edge cases.
+      // The format's edge cases.
       {"empty table", "{}", true, M({})},
       {"mixed entries", R"({1, 2, ["a"]="b", c=true})", true, M({{1, 1}, {2, 2}, {"a", "b"}, {"c", true}})},
       {"nil entry gives no key", R"({["lifebase"] = nil})", true, M({})},

@@ -1,4 +1,4 @@
-// The table-file writer (Part 1.110, Algorithms).
+// The table-file writer.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(ScriptWriter, Cases) {
       {"byte order of keys", M({{"b", 1}, {"B", 2}, {"a", 3}, {"\xc3\xa9", 4}}), 1,
        "{\n    [\"B\"]=2,\n    [\"a\"]=3,\n    [\"b\"]=1,\n    [\"\xc3\xa9\"]=4,\n}"},
       {"key text escaped", M({{"a\"b", 1}}), 1, "{\n    [\"a\\\"b\"]=1,\n}"},
-      // The example of the Part: six lines.
+      // A nested map: exactly six lines.
       {"six-line example", M({{"b", 1}, {"a", M({{"x", "y"}})}}), 1,
        "{\n    [\"a\"]={\n        [\"x\"]=\"y\",\n    },\n    [\"b\"]=1,\n}"},
       {"level 3", M({{"k", 1}}), 3, "{\n            [\"k\"]=1,\n        }"},

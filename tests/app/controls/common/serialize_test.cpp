@@ -1,4 +1,4 @@
-// Serialize (Part 1.110 Interfaces): unserialize's steps, serialize, and the
+// Serialize: unserialize's steps, serialize, and the
 // conversion hook.
 
 #include <gtest/gtest.h>
