@@ -1,7 +1,10 @@
 #include "core/text.hpp"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace core {
 
@@ -21,6 +24,19 @@ Ref<Text> Text::make(std::string_view s) {
   if (!s.empty()) std::memcpy(t->data_, s.data(), s.size());
   t->data_[s.size()] = '\0';
   return Ref<Text>(t);
+}
+
+Ref<Text> Text::intern(std::string_view s) {
+  if (s.size() > kInternMaxBytes) return make(s);
+  static std::mutex mutex;
+  // Keys view the pooled Text's own bytes; pooled texts live for the process.
+  static std::unordered_map<std::string_view, Ref<Text>> pool;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = pool.find(s);
+  if (it != pool.end()) return it->second;
+  Ref<Text> t = make(s);
+  if (pool.size() < kInternMaxCount) pool.emplace(t->view(), t);
+  return t;
 }
 
 void Text::destroy() noexcept {

@@ -12,6 +12,13 @@ namespace core {
 class Text final : public Object {
  public:
   static Ref<Text> make(std::string_view s);
+  // One shared Text per short key text ("hp", "level"), so that lookups by
+  // keys from different documents and from compiled code match by identity.
+  // Longer texts, and any once the pool is full, are made afresh. Safe to
+  // call from any thread.
+  static Ref<Text> intern(std::string_view s);
+  static constexpr std::size_t kInternMaxBytes = 32;
+  static constexpr std::size_t kInternMaxCount = 1 << 16;
 
   std::string_view view() const noexcept { return {data_, size_}; }
   std::size_t size() const noexcept { return size_; }

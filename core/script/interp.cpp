@@ -326,20 +326,17 @@ struct HostVar final : RefExpr {
 // obj.a.b.c and obj['a']: one node for a whole chain of constant keys.
 struct Field final : Expr {
   struct Step {
-    // Inline cache: after a match by bytes the step takes the table's own
-    // key object, so that the next lookup in a table sharing that key (a
-    // table read from the same document, the same table again) matches by
-    // identity. Callables run on the main thread only.
-    mutable Value key;
-    mutable std::uint8_t adoptions = 0;
+    // Interned, like the keys of table files, so lookups usually match by
+    // identity. Nothing here changes during a call: one compiled function
+    // may run on several threads.
+    Value key;
     std::string name;
     std::string what;  // "field 'name'": describes this step's result
   };
-  static constexpr std::uint8_t kMaxAdoptions = 16;  // then keys differ per table: stop
   explicit Field(ExprP o) : obj(std::move(o)) {}
   void add(const std::string& name) {
     Step s;
-    s.key = Value(std::string_view(name));
+    s.key = Value(core::Text::intern(name));
     s.name = name;
     s.what = "field '" + name + "'";
     path.push_back(std::move(s));
@@ -351,12 +348,7 @@ struct Field final : Expr {
     for (const Step& s : path) {
       const Value& o = *cur;
       if (o.isTable()) {
-        const Value* stored = nullptr;
-        const Value* p = o.asTable().find(s.key, &stored);
-        if (p && stored->identity() != s.key.identity() && s.adoptions < kMaxAdoptions) {
-          ++s.adoptions;
-          s.key = *stored;
-        }
+        const Value* p = o.asTable().find(s.key);
         if (!p) {
           cur = &kNil;
         } else if (cur != &tmp) {
@@ -1034,7 +1026,7 @@ class Gen {
           if (entry->keyed) {
             const Ast& k = *entry->kids[0];
             if (k.kind == A::String) {
-              te.key = Value(std::string_view(k.text));
+              te.key = Value(core::Text::intern(k.text));
             } else if (k.kind == A::Number) {
               te.key = Value(k.number);
             } else {

@@ -31,7 +31,7 @@ class InternMap {
       Slot& slot = slots_[p];
       if (slot.text.isNil()) {
         slot.hash = h;
-        slot.text = Value(core::Text::make(s));
+        slot.text = Value(core::Text::intern(s));
         if (++count_ * 2 > slots_.size()) {
           grow();
           return find(s, h);

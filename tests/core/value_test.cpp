@@ -200,3 +200,12 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
   }
   EXPECT_EQ(a.range(5, 5), 5);
 }
+
+TEST(Text, ShortKeysAreInternedLongTextsAreNot) {
+  auto a = core::Text::intern("attributes");
+  auto b = core::Text::intern(std::string("attri") + "butes");
+  EXPECT_EQ(a.get(), b.get());
+  std::string longText(core::Text::kInternMaxBytes + 1, 'x');
+  EXPECT_NE(core::Text::intern(longText).get(), core::Text::intern(longText).get());
+  EXPECT_EQ(Value(core::Text::intern(longText)), Value(longText));
+}
