@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_summary.hpp"
+#include "bench/lua_peer.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/script/script.hpp"
@@ -51,14 +52,6 @@ core::Value makeOwner() {
   return core::Value(owner);
 }
 
-lua_State* luaState() {
-  static lua_State* L = [] {
-    lua_State* s = luaL_newstate();
-    luaL_openlibs(s);
-    return s;
-  }();
-  return L;
-}
 
 // Registry reference to the Lua function of a formula text.
 int luaFunction(const char* text) {

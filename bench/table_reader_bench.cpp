@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_summary.hpp"
+#include "bench/lua_peer.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/script/script.hpp"
@@ -376,14 +377,6 @@ core::Value fromLua(lua_State* L, int idx) {
   }
 }
 
-lua_State* luaState() {
-  static lua_State* L = [] {
-    lua_State* s = luaL_newstate();
-    luaL_openlibs(s);
-    return s;
-  }();
-  return L;
-}
 
 // Before timing anything: both readers must accept every text and build the
 // same data, or the comparison means nothing.
