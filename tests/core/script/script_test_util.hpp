@@ -1,4 +1,6 @@
 #pragma once
+
+#include "tests/support/errors.hpp"
 // Small builders for expected values in the script tests.
 
 #include <string>
@@ -42,15 +44,6 @@ Value run(std::string_view text, A&&... args) {
   return script::compileFunction(text)->invoke(std::forward<A>(args)...);
 }
 
-// The message of the script error a call raises ("" when none).
-template <class F>
-std::string errorOf(F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using testsupport::errorOf;
 
 }  // namespace scripttest

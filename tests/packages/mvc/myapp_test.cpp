@@ -11,6 +11,7 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 using app::ManagerBase;
@@ -77,15 +78,6 @@ class MyAppTest : public ::testing::Test {
   }
 };
 
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const core::ScriptError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 }  // namespace
 
 TEST_F(MyAppTest, CreationMakesTheGlobalAndSeedsTheScriptRandom) {
@@ -131,7 +123,7 @@ TEST_F(MyAppTest, GetManagerOfAnAbsentKeyRaisesTheNotFoundText) {
   auto a = makeApp();
   const std::string expected =
       "MyApp:getManager() - not found manager \"playerdata.nosuchmgr\" in search paths \"app.models\"";
-  EXPECT_EQ(errorOf([&] { a->getManager("playerdata.nosuchmgr"); }), expected);
+  EXPECT_EQ(testsupport::errorOf([&] { a->getManager("playerdata.nosuchmgr"); }), expected);
   EXPECT_TRUE(testsupport::loggedLines().empty());
   // Nothing is remembered: a later call looks again, and finds a late registration.
   app::registerManager<CountingManager>("playerdata.nosuchmgr");
@@ -150,7 +142,7 @@ TEST_F(MyAppTest, OneManagerPerKeyAndInitRunsOnce) {
 
 TEST_F(MyAppTest, AManagerAskingForItselfInInitFailsInsteadOfRecursing) {
   auto a = makeApp();
-  std::string error = errorOf([&] { a->getManager("test.selfasking"); });
+  std::string error = testsupport::errorOf([&] { a->getManager("test.selfasking"); });
   EXPECT_NE(error.find("\"app.models.test.selfasking\" asked for itself"), std::string::npos) << error;
   EXPECT_EQ(a->loadedManagers().count("app.models.test.selfasking"), 0u);
   // A manager whose init needs another one is fine.
@@ -167,7 +159,7 @@ TEST_F(MyAppTest, CreateViewSearchesTheRootsInOrder) {
   // Empty arguments in the middle keep their places.
   ASSERT_EQ(v->creationArgs().size(), 3u);
   EXPECT_TRUE(v->creationArgs()[1].isNil());
-  EXPECT_EQ(errorOf([&] { a->createView("hero.none"); }),
+  EXPECT_EQ(testsupport::errorOf([&] { a->createView("hero.none"); }),
             "AppBase:createView() - not found view \"hero.none\" in search paths \"app.views,dev.views\"");
 }
 

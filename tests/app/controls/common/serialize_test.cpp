@@ -7,6 +7,7 @@
 #include "core/callable.hpp"
 #include "core/host.hpp"
 #include "core/table.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 using app::Serialize;
@@ -26,15 +27,6 @@ class SerializeTest : public ::testing::Test {
 };
 
 Value map(std::initializer_list<std::pair<Value, Value>> es) { return Value(core::Table::map(es)); }
-
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST_F(SerializeTest, UnserializeSteps) {
   struct Case {
@@ -72,10 +64,10 @@ TEST_F(SerializeTest, UnserializeSteps) {
 }
 
 TEST_F(SerializeTest, UnserializeOtherKindsRaise) {
-  EXPECT_EQ(errorOf([] { Serialize::unserialize(map({})); }), "can not unserialize a table type.");
-  EXPECT_EQ(errorOf([] { Serialize::unserialize(Value(core::function([](core::Args) {}))); }),
+  EXPECT_EQ(testsupport::errorOf([] { Serialize::unserialize(map({})); }), "can not unserialize a table type.");
+  EXPECT_EQ(testsupport::errorOf([] { Serialize::unserialize(Value(core::function([](core::Args) {}))); }),
             "can not unserialize a function type.");
-  EXPECT_EQ(errorOf([] { Serialize::unserialize(Value(core::make<Opaque>())); }),
+  EXPECT_EQ(testsupport::errorOf([] { Serialize::unserialize(Value(core::make<Opaque>())); }),
             "can not unserialize a userdata type.");
 }
 
@@ -151,7 +143,7 @@ TEST_F(SerializeTest, Serialize) {
             Value("{\n    [\"a\"]={\n        [\"x\"]=\"y\",\n    },\n    [\"b\"]=1,\n}"));
   EXPECT_EQ(Serialize::serialize(map({{1, 1}, {2, 2}, {10, 10}}), 2),
             Value("{\n        [1]=1,\n        [10]=10,\n        [2]=2,\n    }"));
-  EXPECT_EQ(errorOf([] { Serialize::serialize(map({{"f", Value(core::function([](core::Args) {}))}})); }),
+  EXPECT_EQ(testsupport::errorOf([] { Serialize::serialize(map({{"f", Value(core::function([](core::Args) {}))}})); }),
             "can not serialize a function type.");
 }
 
