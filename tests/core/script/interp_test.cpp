@@ -46,7 +46,7 @@ class Unit final : public core::HostObject {
 
 // ---- Formula examples and call rules ---------------------------------------
 
-TEST(ScriptInterp, SpecFormulas) {
+TEST(ScriptInterp, BuffFormulaExamples) {
   const char* ifElse =
       "function(level) if level < 3 then return 0 elseif level < 6 then return -2500 else return -9900 end end";
   EXPECT_EQ(run(ifElse, 2), Value(0));
