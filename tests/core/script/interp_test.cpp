@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "core/host.hpp"
 #include "tests/core/script/script_test_util.hpp"
@@ -592,3 +593,27 @@ TEST(ScriptInterp, DeepRecursionWithDeepExpressions) {
 }
 
 }  // namespace
+
+// Two battles may run on two threads with the same compiled formulas.
+TEST(ScriptInterp, OneCompiledFunctionOnTwoThreads) {
+  auto f = script::compileFunction(
+      "function(level, damage, count, owner) local hp = owner.attributes.hp "
+      "if level < 3 then return math.max(count, 1) * hp else return - count * 0.05 * hp end end");
+  constexpr int kCalls = 20000;
+  auto work = [&f](double hp, double* out) {
+    auto attributes = core::Table::make();
+    attributes->set("hp", hp);
+    auto owner = core::Table::map({{"attributes", Value(attributes)}});
+    double sum = 0;
+    for (int i = 0; i < kCalls; ++i) sum += f->invoke(i % 6, 0, 10, Value(owner)).asNumber();
+    *out = sum;
+  };
+  double a = 0, b = 0;
+  std::thread t1(work, 200.0, &a), t2(work, 400.0, &b);
+  t1.join();
+  t2.join();
+  double expected = 0;
+  for (int i = 0; i < kCalls; ++i) expected += i % 6 < 3 ? 10 * 200.0 : -10 * 0.05 * 200.0;
+  EXPECT_DOUBLE_EQ(a, expected);
+  EXPECT_DOUBLE_EQ(b, 2 * expected);
+}
