@@ -1,0 +1,53 @@
+#pragma once
+// One server message: a message number followed by typed fields (numbers,
+// 64-bit whole numbers, texts) read back in the order written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/host.hpp"
+
+namespace native {
+
+class QelNetMsg final : public core::HostObject {
+ public:
+  using Field = std::variant<double, std::int64_t, std::string>;
+
+  static core::Ref<QelNetMsg> create() { return core::Ref<QelNetMsg>(new QelNetMsg()); }
+
+  void WriteType(int type) { type_ = type; }
+  // Appends a number or a text; any other kind raises a script error.
+  void Write(const core::Value& value);
+  void WriteNumber(double n) { fields_.emplace_back(n); }
+  void WriteString(std::string_view s) { fields_.emplace_back(std::string(s)); }
+  void WriteLLong(std::int64_t n) { fields_.emplace_back(n); }
+
+  // The message number; the read position goes back to the first field.
+  int ReadType();
+  // The next field; reading past the end or a field of another kind raises
+  // a script error naming the message number and the field position.
+  double ReadNumber();
+  std::string ReadString();
+  std::int64_t ReadLLong();
+
+  int type() const { return type_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  std::vector<Field>& fields() { return fields_; }
+
+  std::string_view typeName() const override { return "QelNetMsg"; }
+  // WriteType, Write, ReadType, ReadNumber, ReadString, ReadLLong by name.
+  core::Value call(std::string_view method, core::Args args) override;
+
+ private:
+  QelNetMsg() = default;
+  const Field& nextField(const char* wanted);
+
+  int type_ = 0;
+  std::vector<Field> fields_;
+  std::size_t readPos_ = 0;
+};
+
+}  // namespace native
