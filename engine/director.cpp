@@ -1,33 +1,130 @@
 #include "engine/director.hpp"
 
+#include "engine/clock.hpp"
+
 namespace engine {
 
 Director& Director::instance() {
-  static Director d;
-  return d;
+  // Never destroyed: nodes held in static storage may outlive any other
+  // order of destruction, and they reach the director when they go.
+  static Director* d = new Director();
+  return *d;
+}
+
+Director::Director() { installActionSlot(); }
+
+void Director::installActionSlot() {
+  // The first update slot, so actions step before node updates and timers.
+  scheduler_.scheduleUpdate(&actions_, [this](float dt) { actions_.update(dt); });
 }
 
 void Director::step(float dt) {
+  if (!(dt >= 0)) dt = 0;
+  std::vector<Request> requests;
+  requests.swap(pending_);
+  for (const auto& r : requests) apply(r);
   lastDelta_ = dt;
   ++frames_;
   scheduler_.update(dt);
 }
 
+void Director::drawFrame() {
+  double now = processSeconds();
+  float dt = fixedDelta_;
+  if (dt <= 0) dt = lastFrameTime_ < 0 || now < lastFrameTime_ ? 0 : static_cast<float>(now - lastFrameTime_);
+  lastFrameTime_ = now;
+  step(dt);
+}
+
 void Director::runWithScene(const core::Ref<Node>& scene) {
-  core::Ref<Node> old = runningScene_;
-  runningScene_ = scene;
-  if (old) {
-    old->onExit();
-    old->cleanup();
+  pending_.clear();
+  std::vector<core::Ref<Node>> old;
+  old.swap(stack_);
+  if (scene) stack_.push_back(scene);
+  // Top first: only the top scene is running.
+  for (auto it = old.rbegin(); it != old.rend(); ++it) {
+    if (*it == scene) continue;  // running it again keeps it as it is
+    if ((*it)->isRunning()) (*it)->onExit();
+    (*it)->cleanup();
   }
-  if (scene) scene->onEnter();
+  if (scene && !scene->isRunning()) scene->onEnter();
+}
+
+void Director::replaceScene(const core::Ref<Node>& scene) {
+  if (scene) pending_.push_back({Op::Replace, scene});
+}
+
+void Director::pushScene(const core::Ref<Node>& scene) {
+  if (scene) pending_.push_back({Op::Push, scene});
+}
+
+void Director::popScene() { pending_.push_back({Op::Pop, nullptr}); }
+
+void Director::popToRootScene() { pending_.push_back({Op::PopToRoot, nullptr}); }
+
+// A scene stands at one place in the stack: a request for a scene that is
+// already there is ignored.
+void Director::apply(const Request& r) {
+  auto leave = [](const core::Ref<Node>& s) {
+    if (s->isRunning()) s->onExit();
+    s->cleanup();
+  };
+  switch (r.op) {
+    case Op::Replace: {
+      for (const auto& s : stack_)
+        if (s == r.scene) return;
+      if (!stack_.empty()) {
+        core::Ref<Node> old = stack_.back();
+        stack_.back() = r.scene;
+        leave(old);
+      } else {
+        stack_.push_back(r.scene);
+      }
+      r.scene->onEnter();
+      break;
+    }
+    case Op::Push:
+      for (const auto& s : stack_)
+        if (s == r.scene) return;
+      if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
+      stack_.push_back(r.scene);
+      r.scene->onEnter();
+      break;
+    case Op::Pop:
+    case Op::PopToRoot: {
+      if (stack_.size() < 2) break;
+      std::size_t keep = r.op == Op::Pop ? stack_.size() - 1 : 1;
+      std::vector<core::Ref<Node>> gone(stack_.begin() + static_cast<std::ptrdiff_t>(keep), stack_.end());
+      stack_.resize(keep);
+      for (auto it = gone.rbegin(); it != gone.rend(); ++it) leave(*it);
+      stack_.back()->onEnter();
+      break;
+    }
+  }
+}
+
+void Director::setFrameSize(Size pixels) {
+  if (!(pixels.width > 0) || !(pixels.height > 0)) return;
+  frame_ = pixels;
+  visible_ = {pixels.width * kDesignSize.height / pixels.height, kDesignSize.height};
 }
 
 void Director::reset() {
-  runningScene_ = nullptr;
+  pending_.clear();
+  std::vector<core::Ref<Node>> old;
+  old.swap(stack_);
+  old.clear();
+  actions_.removeAll();
+  events_.removeAllListeners();
+  events_.setEnabled(true);
   scheduler_.unscheduleAll();
+  installActionSlot();
   frames_ = 0;
   lastDelta_ = 0;
+  fixedDelta_ = 0;
+  lastFrameTime_ = -1;
+  frame_ = visible_ = kDesignSize;
+  displayStats_ = false;
 }
 
 }  // namespace engine

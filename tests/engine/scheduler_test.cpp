@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/error.hpp"
@@ -43,4 +44,55 @@ TEST(Scheduler, AnErrorInOneCallbackIsReportedAndOthersRun) {
   s.update(0.016f);
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(testsupport::takeErrors(), (std::vector<std::string>{"boom"}));
+}
+
+TEST(Scheduler, AnUpdateSlotPerTargetReplacesTheOldOne) {
+  engine::Scheduler s;
+  int a = 0, b = 0;
+  int target = 0;
+  s.scheduleUpdate(&target, [&](float) { ++a; });
+  s.scheduleUpdate(&target, [&](float) { ++b; });
+  s.update(0.1f);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  s.unscheduleUpdate(&target);
+  s.update(0.1f);
+  EXPECT_EQ(b, 1);
+}
+
+TEST(Scheduler, SlotsRunBeforeTimedEntriesAndNewOnesWaitAFrame) {
+  engine::Scheduler s;
+  std::vector<std::string> order;
+  int target = 0, later = 0;
+  s.schedule([&](float) { order.push_back("entry"); }, 0);
+  s.scheduleUpdate(&target, [&](float) {
+    order.push_back("slot");
+    s.scheduleUpdate(&later, [&](float) { order.push_back("later"); });
+  });
+  s.update(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"slot", "entry"}));
+  s.unscheduleUpdate(&target);
+  s.update(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"slot", "entry", "later", "entry"}));
+}
+
+TEST(Scheduler, PausingATargetHoldsItsSlotAndEntries) {
+  engine::Scheduler s;
+  int target = 0, slot = 0, entry = 0, free = 0;
+  s.scheduleUpdate(&target, [&](float) { ++slot; });
+  s.schedule([&](float) { ++entry; }, 0.2f, &target);
+  s.schedule([&](float) { ++free; }, 0);
+  s.pauseTarget(&target);
+  s.update(0.25f);
+  EXPECT_TRUE(s.isTargetPaused(&target));
+  EXPECT_EQ(slot + entry, 0);
+  s.resumeTarget(&target);
+  s.update(0.25f);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(entry, 1);  // paused time does not count
+  EXPECT_EQ(free, 2);
+  s.unscheduleAllForTarget(&target);
+  s.update(0.25f);
+  EXPECT_EQ(slot + entry, 2);
+  EXPECT_EQ(s.count(), 1u);
 }
