@@ -1,0 +1,67 @@
+#pragma once
+// GL textures (RGBA8, straight alpha unless said otherwise) and a cache of
+// the ones loaded from PNG files, by path.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/context.hpp"
+#include "engine/render/image.hpp"
+
+namespace engine::render {
+
+// Always held by shared_ptr, so a pending batch can keep its texture alive.
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  struct Made {
+    std::shared_ptr<Texture> texture;  // null on failure
+    std::string error;
+  };
+  // pixels: width * height * 4 bytes, top row first; null leaves the texture
+  // undefined (a drawing target).
+  static Made fromPixels(const Context& context, int width, int height, const std::uint8_t* pixels);
+  static Made fromImage(const Context& context, const Image& image);
+  static Made fromPng(const Context& context, const std::string& path);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  GLuint id() const { return id_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Drawing targets hold their bottom row first.
+  bool flipped() const { return flipped_; }
+  void setFlipped(bool flipped) { flipped_ = flipped; }
+  void setLinearFilter(bool linear);
+  // False once the context that made it is gone or was lost.
+  bool valid() const { return owner_.valid(); }
+
+ private:
+  Texture() = default;
+  GlOwner owner_;
+  GLuint id_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool flipped_ = false;
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(const Context& context) : context_(context) {}
+  // The texture of a PNG file, loaded on first use; a failed load is not
+  // cached, so a file that appears later loads then.
+  Texture::Made get(const std::string& path);
+  bool contains(const std::string& path) const { return byPath_.count(path) > 0; }
+  void remove(const std::string& path) { byPath_.erase(path); }
+  void clear() { byPath_.clear(); }
+  // A 1x1 opaque white texture, for untextured quads.
+  const std::shared_ptr<Texture>& white();
+
+ private:
+  const Context& context_;
+  std::map<std::string, std::shared_ptr<Texture>> byPath_;
+  std::shared_ptr<Texture> white_;
+};
+
+}  // namespace engine::render

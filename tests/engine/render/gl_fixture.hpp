@@ -1,0 +1,122 @@
+#pragma once
+// One off-screen context for the whole test program: tests that need GL skip
+// only when no context can be made at all.
+
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/render/context.hpp"
+
+namespace engine::render::testing {
+
+struct SharedContext {
+  std::unique_ptr<Context> context;
+  std::string error;
+};
+
+// Mesa unloads its driver when its display closes, and what the driver
+// keeps in its globals for the life of the process then looks leaked to
+// the leak checker. Kept loaded, those blocks stay reachable.
+inline void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+inline SharedContext& sharedContext() {
+  static SharedContext shared = [] {
+    ContextOptions o;
+    o.headless = true;
+    o.width = 128;
+    o.height = 128;
+    auto made = Context::create(o);
+    keepGlDriversLoaded();
+    return SharedContext{std::move(made.context), made.error};
+  }();
+  return shared;
+}
+
+// Before any test makes and drops a context of its own.
+inline const bool sharedContextFirst = (sharedContext(), true);
+
+}  // namespace engine::render::testing
+
+// Gives the shared context as `ctx`, or skips the test.
+#define RENDER_NEED_CONTEXT()                                                            \
+  auto& shared_ = ::engine::render::testing::sharedContext();                            \
+  if (!shared_.context) GTEST_SKIP() << "no GL context: " << shared_.error;              \
+  ::engine::render::Context& ctx = *shared_.context;                                     \
+  ctx.makeCurrent()
+
+#include <cstdlib>
+
+#include "engine/render/renderer.hpp"
+#include "engine/render/sprite.hpp"
+
+namespace engine::render::testing {
+
+// A renderer whose world units are the shared context's pixels.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& shared = sharedContext();
+    if (!shared.context) GTEST_SKIP() << "no GL context: " << shared.error;
+    ctx_ = shared.context.get();
+    ctx_->makeCurrent();
+    RendererOptions o;
+    o.designHeight = static_cast<float>(ctx_->height());
+    auto made = Renderer::create(*ctx_, o);
+    ASSERT_TRUE(made.renderer) << made.error;
+    renderer_ = std::move(made.renderer);
+    renderer_->beginFrame();
+    renderer_->clear({0, 0, 0, 255});
+  }
+
+  Renderer& r() { return *renderer_; }
+  Context& context() { return *ctx_; }
+
+  std::shared_ptr<Texture> solid(Rgba colour, int w = 4, int h = 4) {
+    Image img = Image::filled(w, h, colour);
+    auto made = Texture::fromImage(*ctx_, img);
+    EXPECT_TRUE(made.texture) << made.error;
+    return made.texture;
+  }
+
+  Sprite sprite(std::shared_ptr<Texture> t, Rect at, Look look = Look::Normal) {
+    Sprite s;
+    s.texture = std::move(t);
+    s.width = at.width;
+    s.height = at.height;
+    s.transform = Affine::translation(at.x, at.y);
+    s.look = look;
+    return s;
+  }
+
+  // The pixel at world (x, y) of the picture, world y running up.
+  static Rgba at(const Image& img, int x, int y) { return img.at(x, img.height - 1 - y); }
+
+  Context* ctx_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 2) {
+  auto d = [](int a, int b) { return std::abs(a - b); };
+  if (d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance && d(got.b, want.b) <= tolerance &&
+      d(got.a, want.a) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
+                                       << int(got.a) << "), want (" << int(want.r) << ", " << int(want.g) << ", "
+                                       << int(want.b) << ", " << int(want.a) << ")";
+}
+
+}  // namespace engine::render::testing
