@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/message/errorreport.hpp"
+#include "app/controls/message/services.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   files.addSearchPath(files.writablePath());
 
   app::registerCommonServices();
+  app::registerMessageServices();
+  // Script errors and error lines go to the server; the earlier hook only logs.
+  app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
 
   try {
     auto myApp = app::MyApp::create();

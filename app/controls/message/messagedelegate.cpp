@@ -1,0 +1,198 @@
+#include "app/controls/message/messagedelegate.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "native/network.hpp"
+
+namespace app {
+
+std::map<int, core::Ref<core::Callable>> MessageDelegate::m_tHandlers;
+std::map<int, bool> MessageDelegate::m_tWaiting;
+std::map<int, MessageDelegate::CallbackRecord> MessageDelegate::m_tCallBack;
+std::map<int, MessageDelegate::MappingRecord> MessageDelegate::s_mapping;
+std::map<std::string, std::string> MessageDelegate::lockMap;
+int MessageDelegate::lockAmt = 0;
+std::function<void()> MessageDelegate::s_startWait;
+std::function<void()> MessageDelegate::s_stopWait;
+
+namespace {
+
+std::string placeText(const std::source_location& where) {
+  std::string_view file = where.file_name();
+  if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  return std::string(file) + ":" + std::to_string(where.line()) + " in " + where.function_name();
+}
+
+void routeToDelegate(const MessageDelegate::Message& msg) { MessageDelegate::OnReceiveMsg(msg); }
+
+}  // namespace
+
+void MessageDelegate::SendMsg(const Message& msg, bool waiting, core::Value callback) {
+  if (!msg) core::raise("MsgDelegate:SendMsg expects a message");
+  if (lockAmt > 0) {
+    for (const auto& [tag, stack] : lockMap) core::printInfo("lock send msg tag %s stack %s", tag.c_str(), stack.c_str());
+    return;
+  }
+  const int n = msg->ReadType();
+  if (waiting) {
+    if (m_tWaiting.count(n)) {
+      core::printInfo("msg %d is waiting!!!!", n);
+      return;
+    }
+    core::printInfo("open waiting at msg %d", n);
+    if (s_startWait) s_startWait();
+    m_tWaiting[n] = true;
+  }
+  if (!callback.isNil()) {
+    CallbackRecord& rec = m_tCallBack[n];
+    rec.callBack.push_back(std::move(callback));
+    ++rec.amt;
+    core::printInfo("msg %d wait callback amt %d", n, rec.amt);
+  }
+  native::NetWork::instance().SendMsg(msg);
+}
+
+int MessageDelegate::remapped(int number) {
+  auto it = s_mapping.find(number);
+  return it == s_mapping.end() ? number : it->second.msgType;
+}
+
+MessageDelegate::Message MessageDelegate::build(int number, core::Args values, std::string* logText) {
+  Message msg = native::QelNetMsg::create();
+  msg->WriteType(number);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    core::Value v = values[i];
+    if (v.isNil()) break;
+    if (logText) *logText += core::strprintf("param_%zu=%s", i + 1, core::toDisplayText(v).c_str());
+    if (v.isBool()) v = core::Value(v.asBool() ? 1 : 0);
+    if (!v.isText() && !v.isNumber()) core::raise("assertion failed!");
+    msg->Write(v);
+  }
+  return msg;
+}
+
+void MessageDelegate::SendSimpleMsg(int number, core::Args values) {
+  number = remapped(number);
+  std::string line = core::strprintf("SendSimpleMsg type=%d", number);
+  Message msg = build(number, values, &line);
+  core::printInfo("%s", line.c_str());
+  SendMsg(msg);
+}
+
+void MessageDelegate::SendSimpleWaitingMsg(int number, core::Args values, bool waiting, core::Value callback) {
+  Message msg = build(remapped(number), values, nullptr);
+  SendMsg(msg, waiting, std::move(callback));
+}
+
+void MessageDelegate::AddMsgHandle(int number, core::Ref<core::Callable> handler) {
+  m_tHandlers[number] = std::move(handler);
+  native::NetWork::instance().RegService(number, routeToDelegate);
+}
+
+void MessageDelegate::AddDefaultHandler() {
+  native::NetWork::instance().RegService(native::NetWork::kAnyNumber, routeToDelegate);
+}
+
+core::Value MessageDelegate::clearWaitAndTakeCallback(int n) {
+  m_tWaiting.erase(n);
+  auto it = m_tCallBack.find(n);
+  if (it == m_tCallBack.end() || it->second.amt <= 0) return {};
+  CallbackRecord& rec = it->second;
+  core::Value cb = std::move(rec.callBack.front());
+  rec.callBack.pop_front();
+  --rec.amt;
+  if (rec.amt == 0) {
+    m_tCallBack.erase(it);
+    core::printInfo("msg %d wait callback complete", n);
+  } else {
+    core::printInfo("msg %d still wait callback amt %d", n, rec.amt);
+  }
+  return cb;
+}
+
+void MessageDelegate::afterReceive() {
+  if (!m_tWaiting.empty()) {
+    core::printInfo("still wait msg %d", m_tWaiting.begin()->first);
+    return;
+  }
+  core::printInfo("stop waiting");
+  if (s_stopWait) s_stopWait();
+}
+
+void MessageDelegate::OnReceiveMsg(const Message& msg) {
+  const int n = msg->ReadType();
+  core::printInfo("receive msg %d", n);
+  core::Value cb = clearWaitAndTakeCallback(n);
+  if (cb.isCallable()) {
+    cb.asCallable().invoke(msg);
+    msg->ReadType();
+  }
+  afterReceive();
+  auto h = m_tHandlers.find(n);
+  if (h == m_tHandlers.end() || !h->second) return;
+  // A copy: the handler may replace its own registration.
+  core::Ref<core::Callable> handler = h->second;
+  handler->invoke(msg);
+}
+
+void MessageDelegate::UnWaitMsg(int number) {
+  clearWaitAndTakeCallback(number);
+  afterReceive();
+}
+
+void MessageDelegate::Reset() {
+  m_tWaiting = {};
+  m_tCallBack = {};
+  if (s_stopWait) s_stopWait();
+}
+
+std::optional<std::string> MessageDelegate::GetWaitingDesc() {
+  if (m_tWaiting.empty()) return std::nullopt;
+  return "still wait msg " + std::to_string(m_tWaiting.begin()->first);
+}
+
+void MessageDelegate::LockSendMsg(const std::string& tag, std::source_location where) {
+  if (lockMap.count(tag)) return;
+  lockMap[tag] = placeText(where);
+  ++lockAmt;
+  core::printInfo("test msg locked");
+}
+
+void MessageDelegate::UnLockSendMsg(const std::string& tag) {
+  auto it = lockMap.find(tag);
+  if (it == lockMap.end()) return;
+  --lockAmt;
+  lockMap.erase(it);
+  core::printInfo("test msg unlocked");
+}
+
+void MessageDelegate::setMsgTypeMapping(int number, int newNumber) { s_mapping[number] = MappingRecord{newNumber}; }
+void MessageDelegate::removeMsgTypeMapping(int number) { s_mapping.erase(number); }
+void MessageDelegate::clearMsgTypeMapping() { s_mapping.clear(); }
+
+void MessageDelegate::setWaitLockHooks(std::function<void()> startWait, std::function<void()> stopWait) {
+  s_startWait = std::move(startWait);
+  s_stopWait = std::move(stopWait);
+}
+
+int MessageDelegate::callbackCount(int number) {
+  auto it = m_tCallBack.find(number);
+  return it == m_tCallBack.end() ? 0 : it->second.amt;
+}
+
+void MessageDelegate::resetAll() {
+  m_tHandlers.clear();
+  m_tWaiting.clear();
+  m_tCallBack.clear();
+  s_mapping.clear();
+  lockMap.clear();
+  lockAmt = 0;
+  s_startWait = nullptr;
+  s_stopWait = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+// The funnel between game code and the server connection: fields written
+// from values, named send locks, one outstanding waiting request per
+// message number, reply callbacks first in first out per number, one
+// handler per number and remapping of sent numbers. One per process: every
+// operation is static.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <source_location>
+#include <string>
+
+#include "core/callable.hpp"
+#include "native/qelnetmsg.hpp"
+
+namespace app {
+
+class MessageDelegate {
+ public:
+  using Message = core::Ref<native::QelNetMsg>;
+
+  struct CallbackRecord {
+    std::deque<core::Value> callBack;  // oldest first; non-callables are dropped unserved
+    int amt = 0;
+  };
+  struct MappingRecord {
+    int msgType;
+  };
+
+  // A message built by the caller; never remapped.
+  static void SendMsg(const Message& msg, bool waiting = false, core::Value callback = {});
+  // Fields from values up to the first nil; no wait, no callback.
+  static void SendSimpleMsg(int number, core::Args values);
+  static void SendSimpleWaitingMsg(int number, core::Args values, bool waiting = false, core::Value callback = {});
+
+  static void AddMsgHandle(int number, core::Ref<core::Callable> handler);
+  static void AddDefaultHandler();
+  static void OnReceiveMsg(const Message& msg);
+  static void UnWaitMsg(int number);
+  // Waits and callbacks only: handlers, locks and remappings stay.
+  static void Reset();
+  static std::optional<std::string> GetWaitingDesc();
+
+  // The caller's place stands in for its call stack in the drop log.
+  static void LockSendMsg(const std::string& tag, std::source_location where = std::source_location::current());
+  static void UnLockSendMsg(const std::string& tag);
+
+  static void setMsgTypeMapping(int number, int newNumber);
+  static void removeMsgTypeMapping(int number);
+  static void clearMsgTypeMapping();
+
+  // The wait lock's default tag: StartWait when a number becomes awaited,
+  // StopWait when a routed message leaves nothing awaited and at Reset.
+  // The wait lock itself is not here yet; until it installs these, nothing
+  // locks touches or shows a spinner.
+  static void setWaitLockHooks(std::function<void()> startWait, std::function<void()> stopWait);
+
+  static bool isWaiting(int number) { return m_tWaiting.count(number) != 0; }
+  static int callbackCount(int number);
+  static int lockCount() { return lockAmt; }
+
+  // Tests: back to the state of a fresh process (hooks included).
+  static void resetAll();
+
+ private:
+  static int remapped(int number);
+  static Message build(int number, core::Args values, std::string* logText);
+  // Steps shared by a routed message and UnWaitMsg; gives the callback
+  // taken, if any.
+  static core::Value clearWaitAndTakeCallback(int number);
+  static void afterReceive();
+
+  static std::map<int, core::Ref<core::Callable>> m_tHandlers;
+  static std::map<int, bool> m_tWaiting;
+  static std::map<int, CallbackRecord> m_tCallBack;
+  static std::map<int, MappingRecord> s_mapping;
+  static std::map<std::string, std::string> lockMap;  // tag -> where it was taken
+  static int lockAmt;
+  static std::function<void()> s_startWait;
+  static std::function<void()> s_stopWait;
+};
+
+}  // namespace app

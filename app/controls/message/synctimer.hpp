@@ -1,0 +1,59 @@
+#pragma once
+// The client's clock on the server's time: rebased by every Base_TimeSync,
+// advanced between them by frame time scaled by an estimated ratio of
+// server seconds per frame second. Dates are in the server's time zone.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "core/table.hpp"
+#include "native/qelnetmsg.hpp"
+
+namespace app {
+
+class SyncTimer {
+ public:
+  struct State {
+    double m_nCheckTimeMin = 5;
+    int m_nErrReport = 3;
+    std::optional<std::int64_t> m_nServerBaseTime;
+    std::optional<std::int64_t> m_nServerZoneTime;
+    double m_nServerTickTime = 0.001;
+    double m_nServerTickRatio = 1;
+    double m_nCheckDeltaTime = 5;
+    double m_nCheckStartTime = 5;
+    std::optional<std::int64_t> m_nCheckLocalTime;
+    std::optional<std::int64_t> m_nCheckLocalData;
+    int m_nErrorCount = 0;
+  };
+
+  // Routes app::serverTime() to this clock: what loading the module does.
+  static void Install();
+  // Registers the Base_TimeSync handler with the message delegate.
+  static void Init();
+
+  // Whole server seconds and the fraction beyond; device time and 0 before
+  // the first Base_TimeSync.
+  static std::pair<std::int64_t, double> GetServerTime();
+  // Date table (year, month, day, hour, min, sec, wday, yday, isdst) of the
+  // server's wall clock; now when no time is given.
+  static core::Ref<core::Table> GetLocalDate(std::optional<double> time = std::nullopt);
+  // The UTC time at which the server's wall clock shows date; fields out of
+  // range carry into the next unit.
+  static double GetLocalTime(const core::Table& date);
+
+  static const State& state() { return s; }
+  // Tests: a fresh module, tick stopped.
+  static void resetState();
+
+ private:
+  static void OnTimeSync(native::QelNetMsg& msg);
+  static void Tick(float dt);
+  static std::int64_t serverClock();
+  static void sendRequest();
+
+  static State s;
+};
+
+}  // namespace app

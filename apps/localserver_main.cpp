@@ -1,0 +1,62 @@
+// localserver: the loopback stand-in for the game server.
+//   localserver [--port N] [--scenario FILE]
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/log.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 65535) return false;
+      port = static_cast<std::uint16_t>(n);
+    } else if (a == "--scenario" && i + 1 < argc) {
+      scenario = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint16_t port = 541;
+  std::string scenarioPath = localserver::defaultScenarioPath();
+  if (!parse(argc, argv, port, scenarioPath)) {
+    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE]\n");
+    return 2;
+  }
+  // Block the stop signals before any thread starts, so only sigwait sees them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  try {
+    localserver::LocalServer::Options options;
+    options.port = port;
+    options.scenario = localserver::Scenario::load(scenarioPath);
+    // Only the server thread logs while main waits.
+    options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };
+    localserver::LocalServer server(std::move(options));
+    core::printInfo("localserver: listening on 127.0.0.1:%u with %s", static_cast<unsigned>(server.port()),
+                    scenarioPath.c_str());
+    int sig = 0;
+    sigwait(&stop, &sig);
+  } catch (const std::exception& e) {
+    core::printError("localserver: %s", e.what());
+    return 1;
+  }
+  return 0;
+}

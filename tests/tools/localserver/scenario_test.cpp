@@ -1,0 +1,118 @@
+#include "tools/localserver/scenario.hpp"
+
+#include <gtest/gtest.h>
+
+#include "native/msgtag.hpp"
+#include "tests/support/errors.hpp"
+
+using localserver::Scenario;
+using localserver::Vars;
+using native::QelNetMsg;
+
+namespace {
+
+core::Ref<QelNetMsg> request(int type, std::vector<QelNetMsg::Field> fields = {}) {
+  auto m = QelNetMsg::create();
+  m->WriteType(type);
+  m->fields() = std::move(fields);
+  return m;
+}
+
+}  // namespace
+
+TEST(Scenario, BadFilesAreRefusedWithThePlaceNamed) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[1]", "scenario: the top level is an object"},
+      {R"({"other": 1})", "scenario: unknown key \"other\""},
+      {R"({"vars": [1]})", "vars: expected an object"},
+      {R"({"vars": {"now": 1}})", "vars.now: a built-in variable cannot be declared"},
+      {R"({"vars": {"x": true}})", "vars.x: expected a number or a string"},
+      {R"({"vars": {"x": 18446744073709551615}})", "vars.x: number out of the 64-bit range"},
+      {R"({"replies": {"NoSuch": []}})", "replies.NoSuch: unknown message name \"NoSuch\""},
+      {R"({"replies": {"Shop_Buy": {}}})", "replies.Shop_Buy: expected a list of rules"},
+      {R"({"replies": {"Shop_Buy": [{"when": {"x": 1}}]}})", "replies.Shop_Buy[0].when: undeclared variable \"x\""},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"float": 1}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: unknown field kind \"float\""},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"llong": 1.5}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: llong wants a whole number"},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"text": "$who"}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: undeclared variable \"who\""},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"field": 0}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: field wants the position of a request field, from 1"},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"number": 1, "text": "a"}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: a field is an object with one of number, llong, text, field"},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"type": 1e3}]}]}})",
+       "replies.Shop_Buy[0].send[0].type: a message is a name or a whole number"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    try {
+      Scenario::parse(c.json);
+    } catch (const localserver::ScenarioError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.json;
+  }
+  EXPECT_TRUE(testsupport::errorOf([] { Scenario::parse("{"); }).starts_with("scenario: not JSON: "));
+  EXPECT_EQ(testsupport::errorOf([] { Scenario::load("/nonexistent/x.json"); }),
+            "cannot read scenario file /nonexistent/x.json");
+}
+
+TEST(Scenario, FirstRuleWhoseVariablesMatchBuildsTheReplies) {
+  auto s = Scenario::parse(R"({
+    "vars": {"mode": 1, "name": "srv"},
+    "replies": {
+      "Shop_Buy": [
+        {"when": {"mode": 2}, "send": [{"fields": [{"text": "two"}]}]},
+        {"send": [
+          {"fields": [{"field": 2}, {"text": "$name"}, {"text": "$$name"}, {"llong": "$sessionId"}]},
+          {"type": "MsgError", "fields": [{"text": "x"}, {"llong": 600}]}
+        ]}
+      ],
+      "42": [{"send": [{"type": 43}]}]
+    }
+  })");
+  Vars vars = s.vars();
+  vars["sessionId"] = std::int64_t{7};
+  auto out = s.replies(*request(native::MSG_TAG::Shop_Buy, {1.0, std::string("item")}), vars);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0]->type(), native::MSG_TAG::Shop_Buy);
+  EXPECT_EQ(out[0]->fields(), (std::vector<QelNetMsg::Field>{std::string("item"), std::string("srv"),
+                                                             std::string("$name"), std::int64_t{7}}));
+  EXPECT_EQ(out[1]->type(), native::MSG_TAG::MsgError);
+  EXPECT_EQ(out[1]->fields(), (std::vector<QelNetMsg::Field>{std::string("x"), std::int64_t{600}}));
+
+  vars["mode"] = 2.0;  // a double matches the declared whole number
+  out = s.replies(*request(native::MSG_TAG::Shop_Buy, {1.0, std::string("item")}), vars);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0]->fields(), std::vector<QelNetMsg::Field>{std::string("two")});
+
+  EXPECT_EQ(s.replies(*request(42), vars).at(0)->type(), 43);
+  EXPECT_TRUE(s.replies(*request(native::MSG_TAG::War_Enter), vars).empty()) << "no rules, no reply";
+}
+
+TEST(Scenario, RecipesThatCannotBeFilledRaise) {
+  auto s = Scenario::parse(R"({
+    "vars": {"t": "text"},
+    "replies": {"Shop_Buy": [{"send": [{"fields": [{"field": 3}]}]}], "Raid_Dispatch": [{"send": [{"fields": [{"llong": "$t"}]}]}]}
+  })");
+  struct Case {
+    int type;
+    const char* error;
+  };
+  const Case cases[] = {
+      {native::MSG_TAG::Shop_Buy, "message 600 has no field 3 to copy"},
+      {native::MSG_TAG::Raid_Dispatch, "variable \"t\" is not a whole number"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(testsupport::errorOf([&] { s.replies(*request(c.type, {1.0}), s.vars()); }), c.error) << c.type;
+}
+
+TEST(Scenario, DefaultFileLoads) {
+  auto s = Scenario::load(localserver::defaultScenarioPath());
+  EXPECT_EQ(s.vars().at("loginResult"), localserver::VarValue(std::int64_t{0}));
+}

@@ -1,0 +1,276 @@
+#include "tools/localserver/localserver.hpp"
+
+#include <array>
+#include <asio.hpp>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "core/format.hpp"
+#include "native/msgtag.hpp"
+#include "native/wirecodec.hpp"
+
+namespace localserver {
+
+using asio::ip::tcp;
+
+namespace {
+
+core::Ref<native::QelNetMsg> copyOf(const native::QelNetMsg& m) {
+  auto c = native::QelNetMsg::create();
+  c->WriteType(m.type());
+  c->fields() = m.fields();
+  return c;
+}
+
+struct Outgoing {
+  std::string bytes;
+  bool closeAfter = false;
+};
+
+// One client connection; lives on the server thread.
+struct Session {
+  Session(tcp::socket s, std::int64_t id) : socket(std::move(s)), id(id) {}
+  tcp::socket socket;
+  std::int64_t id;
+  native::wire::FrameDecoder decoder;
+  std::array<char, 64 * 1024> readBuffer;
+  std::deque<Outgoing> writes;
+  bool writing = false;
+  // After a close request nothing more is written or answered.
+  bool closing = false;
+};
+
+}  // namespace
+
+struct LocalServer::Impl {
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  std::thread thread;
+  Scenario scenario;
+  std::function<void(const std::string&)> log;
+  // Server thread only.
+  std::set<std::shared_ptr<Session>> sessions;
+  std::int64_t nextSessionId = 1;
+  std::set<std::shared_ptr<asio::steady_timer>> timers;
+  std::uint16_t port = 0;
+
+  // Shared with the callers' threads.
+  mutable std::mutex mutex;
+  Vars vars;
+  std::chrono::milliseconds delay{0};
+  std::set<int> dropped;
+  std::vector<std::string> bugReports;
+  std::vector<core::Ref<native::QelNetMsg>> received;
+  std::size_t accepted = 0;
+  std::size_t open = 0;
+
+  void say(const std::string& line) {
+    if (log) log(line);
+  }
+
+  void accept() {
+    acceptor.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+      if (ec) {
+        if (ec != asio::error::operation_aborted) say("localserver: accept failed: " + ec.message());
+        if (acceptor.is_open() && ec != asio::error::operation_aborted) accept();
+        return;
+      }
+      asio::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      auto s = std::make_shared<Session>(std::move(socket), nextSessionId++);
+      sessions.insert(s);
+      {
+        std::lock_guard lock(mutex);
+        ++accepted;
+        ++open;
+      }
+      say(core::strprintf("localserver: session %lld connected", static_cast<long long>(s->id)));
+      // The handshake: the session id is the first frame of every connection.
+      auto hello = native::QelNetMsg::create();
+      hello->WriteType(native::MSG_TAG::MsgTpSessionConnect);
+      hello->WriteNumber(static_cast<double>(s->id));
+      send(s, {native::wire::encodeFrame(*hello), false});
+      read(s);
+      accept();
+    });
+  }
+
+  void read(const std::shared_ptr<Session>& s) {
+    s->socket.async_read_some(asio::buffer(s->readBuffer), [this, s](const asio::error_code& ec, std::size_t n) {
+      if (ec) return drop(s, ec == asio::error::eof ? "closed by the client" : ec.message());
+      if (!s->closing) {
+        s->decoder.feed(s->readBuffer.data(), n);
+        core::Ref<native::QelNetMsg> msg;
+        for (;;) {
+          auto status = s->decoder.next(msg);
+          if (status == native::wire::FrameDecoder::Status::NeedMore) break;
+          if (status == native::wire::FrameDecoder::Status::Error) return drop(s, "bad frame: " + s->decoder.error());
+          handle(s, *msg);
+        }
+      }
+      read(s);
+    });
+  }
+
+  void handle(const std::shared_ptr<Session>& s, const native::QelNetMsg& msg) {
+    Vars snapshot;
+    std::chrono::milliseconds wait;
+    {
+      std::lock_guard lock(mutex);
+      received.push_back(copyOf(msg));
+      if (msg.type() == native::MSG_TAG::BugReport && !msg.fields().empty())
+        if (auto* text = std::get_if<std::string>(&msg.fields().front())) bugReports.push_back(*text);
+      if (dropped.count(msg.type())) return;
+      snapshot = vars;
+      wait = delay;
+    }
+    if (!snapshot.count(kVarNow))
+      snapshot[std::string(kVarNow)] = static_cast<std::int64_t>(
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count());
+    snapshot[std::string(kVarSessionId)] = s->id;
+    std::string bytes;
+    try {
+      for (const auto& reply : scenario.replies(msg, snapshot)) native::wire::appendFrame(bytes, *reply);
+    } catch (const std::exception& e) {
+      say(core::strprintf("localserver: no reply to message %d: %s", msg.type(), e.what()));
+      return;
+    }
+    if (bytes.empty()) return;
+    if (wait.count() == 0) return send(s, {std::move(bytes), false});
+    auto timer = std::make_shared<asio::steady_timer>(io, wait);
+    timers.insert(timer);
+    timer->async_wait([this, s, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
+      timers.erase(timer);
+      if (!ec) send(s, {std::move(bytes), false});
+    });
+  }
+
+  void send(const std::shared_ptr<Session>& s, Outgoing out) {
+    if (s->closing || !s->socket.is_open()) return;
+    if (out.closeAfter) s->closing = true;
+    s->writes.push_back(std::move(out));
+    flush(s);
+  }
+
+  void flush(const std::shared_ptr<Session>& s) {
+    if (s->writing || s->writes.empty() || !s->socket.is_open()) return;
+    s->writing = true;
+    asio::async_write(s->socket, asio::buffer(s->writes.front().bytes),
+                      [this, s](const asio::error_code& ec, std::size_t) {
+                        s->writing = false;
+                        if (ec) return drop(s, "cannot send: " + ec.message());
+                        const bool closeAfter = s->writes.front().closeAfter;
+                        s->writes.pop_front();
+                        if (closeAfter) {
+                          // Half-close: the client reads what was sent, then the end.
+                          asio::error_code ignored;
+                          s->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                          return;
+                        }
+                        flush(s);
+                      });
+  }
+
+  void drop(const std::shared_ptr<Session>& s, const std::string& why) {
+    if (!sessions.erase(s)) return;
+    asio::error_code ignored;
+    s->socket.close(ignored);
+    {
+      std::lock_guard lock(mutex);
+      --open;
+    }
+    say(core::strprintf("localserver: session %lld ended: %s", static_cast<long long>(s->id), why.c_str()));
+  }
+
+  void toEveryone(Outgoing out) {
+    asio::post(io, [this, out = std::move(out)] {
+      auto all = sessions;
+      for (const auto& s : all) send(s, out);
+    });
+  }
+};
+
+LocalServer::LocalServer(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->scenario = std::move(options.scenario);
+  impl_->vars = impl_->scenario.vars();
+  impl_->log = std::move(options.log);
+  tcp::endpoint at(asio::ip::make_address(options.host), options.port);
+  impl_->acceptor.open(at.protocol());
+  impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  impl_->acceptor.bind(at);
+  impl_->acceptor.listen();
+  impl_->port = impl_->acceptor.local_endpoint().port();
+  impl_->accept();
+  impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+}
+
+LocalServer::~LocalServer() {
+  asio::post(impl_->io, [impl = impl_.get()] {
+    asio::error_code ignored;
+    impl->acceptor.close(ignored);
+    for (const auto& t : impl->timers) t->cancel();
+    auto all = impl->sessions;
+    for (const auto& s : all) impl->drop(s, "server stopped");
+  });
+  // With the acceptor and every socket closed the loop runs dry and ends.
+  impl_->thread.join();
+}
+
+std::uint16_t LocalServer::port() const { return impl_->port; }
+
+void LocalServer::setVar(const std::string& name, VarValue value) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->vars[name] = std::move(value);
+}
+
+void LocalServer::setReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->delay = delay;
+}
+
+void LocalServer::setDropped(int number, bool dropped) {
+  std::lock_guard lock(impl_->mutex);
+  if (dropped)
+    impl_->dropped.insert(number);
+  else
+    impl_->dropped.erase(number);
+}
+
+void LocalServer::push(const native::QelNetMsg& msg) { impl_->toEveryone({native::wire::encodeFrame(msg), false}); }
+
+void LocalServer::sendRaw(std::string bytes) { impl_->toEveryone({std::move(bytes), false}); }
+
+void LocalServer::closeConnections() { impl_->toEveryone({std::string(), true}); }
+
+void LocalServer::closeMidFrame(const native::QelNetMsg& msg) {
+  std::string frame = native::wire::encodeFrame(msg);
+  frame.resize(frame.size() / 2);
+  impl_->toEveryone({std::move(frame), true});
+}
+
+std::vector<std::string> LocalServer::bugReports() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->bugReports;
+}
+
+std::vector<core::Ref<native::QelNetMsg>> LocalServer::received() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<core::Ref<native::QelNetMsg>> out;
+  for (const auto& m : impl_->received) out.push_back(copyOf(*m));
+  return out;
+}
+
+std::size_t LocalServer::openConnections() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->open;
+}
+
+std::size_t LocalServer::acceptedConnections() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->accepted;
+}
+
+}  // namespace localserver

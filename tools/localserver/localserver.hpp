@@ -1,0 +1,64 @@
+#pragma once
+// A loopback stand-in for the game server. It speaks the client's wire
+// format on its own network thread: it sends each new connection its session
+// id, records what it receives (bug reports by text) and answers from a
+// scenario. Tests steer it through this class: delay or drop replies, push
+// messages, close connections (also in the middle of a frame).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "native/qelnetmsg.hpp"
+#include "tools/localserver/scenario.hpp"
+
+namespace localserver {
+
+class LocalServer {
+ public:
+  struct Options {
+    std::string host = "127.0.0.1";
+    // 0 picks a free port; port() tells which.
+    std::uint16_t port = 0;
+    Scenario scenario;
+    // Called on the server's thread; empty for silence.
+    std::function<void(const std::string&)> log;
+  };
+
+  // Binds and starts serving; throws std::system_error when it cannot bind.
+  explicit LocalServer(Options options);
+  ~LocalServer();
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  std::uint16_t port() const;
+
+  // Scenario variables (e.g. "loginResult" for a scripted refusal, "now").
+  void setVar(const std::string& name, VarValue value);
+  // Replies built from now on leave after this delay.
+  void setReplyDelay(std::chrono::milliseconds delay);
+  // Requests of this number are recorded but not answered.
+  void setDropped(int number, bool dropped);
+
+  // To every open connection, in order with the replies already queued.
+  void push(const native::QelNetMsg& msg);
+  void sendRaw(std::string bytes);
+  void closeConnections();
+  // Sends the first half of msg's frame, then closes.
+  void closeMidFrame(const native::QelNetMsg& msg);
+
+  // What the server saw; safe from any thread.
+  std::vector<std::string> bugReports() const;
+  std::vector<core::Ref<native::QelNetMsg>> received() const;
+  std::size_t openConnections() const;
+  std::size_t acceptedConnections() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace localserver
