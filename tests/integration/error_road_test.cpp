@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/globalsettings.hpp"
+#include "app/controls/message/errorreport.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace tag = native::MSG_TAG;
+
+namespace {
+
+// The login manager's ReportBug as the client's own: the text goes straight
+// to the server as a BugReport message.
+class ReportingLoginManager final : public core::HostObject {
+ public:
+  std::string_view typeName() const override { return "LoginManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "ReportBug") return core::HostObject::call(method, args);
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::BugReport);
+    m->WriteString(core::toDisplayText(core::arg(args, 0)));
+    native::NetWork::instance().SendMsg(m);
+    return {};
+  }
+};
+
+class Host final : public app::AppHost {
+ public:
+  core::Ref<core::HostObject> getManager(std::string_view key) override {
+    if (key == "login.loginmanager") return login;
+    core::raise("no manager " + std::string(key));
+  }
+  core::Ref<ReportingLoginManager> login = core::make<ReportingLoginManager>();
+};
+
+template <class F>
+bool pumpUntil(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    native::NetWork::instance().poll();
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+}  // namespace
+
+// A handler that raises while the game runs: the error reaches the hook and
+// the server receives it as a bug report, and the connection stays usable.
+TEST(ErrorRoadOverLoopback, ErrorInAMessageHandlerReachesTheServerAsABugReport) {
+  auto& net = native::NetWork::instance();
+  net.reset();
+  localserver::LocalServer::Options options;
+  options.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
+  localserver::LocalServer server(std::move(options));
+
+  Host host;
+  app::AppHost* previous = app::appHost();
+  app::setAppHost(&host);
+  app::globalSettings().set(app::kTestServerSetting, true);  // an alert, not a disconnect
+  std::vector<std::string> hooked;
+  app::installErrorReporting([&](const std::string& m) { hooked.push_back(m); });
+
+  bool sessionUp = false;
+  net.RegService(tag::MsgTpSessionConnect, [&](const core::Ref<native::QelNetMsg>&) { sessionUp = true; });
+  net.RegService(tag::Base_TimeSync, [](const core::Ref<native::QelNetMsg>&) { core::raise("clock handler broke"); });
+  net.Connect("127.0.0.1", server.port());
+  ASSERT_TRUE(pumpUntil([&] { return sessionUp; }));
+
+  auto sync = native::QelNetMsg::create();
+  sync->WriteType(tag::Base_TimeSync);
+  net.SendMsg(sync);
+  ASSERT_TRUE(pumpUntil([&] { return !server.bugReports().empty(); }));
+  EXPECT_EQ(server.bugReports(), std::vector<std::string>{"clock handler broke"});
+  ASSERT_EQ(hooked.size(), 1u);
+  EXPECT_NE(hooked[0].find("clock handler broke"), std::string::npos);
+  EXPECT_TRUE(net.isConnected());
+
+  app::uninstallErrorReporting();
+  app::globalSettings().set(app::kTestServerSetting, core::Value());
+  app::setAppHost(previous);
+  net.reset();
+  testsupport::takeErrors();
+}
