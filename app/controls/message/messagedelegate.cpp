@@ -21,10 +21,10 @@ std::function<void()> MessageDelegate::s_stopWait;
 
 namespace {
 
-std::string placeText(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::string placeText(const core::SourcePlace& where) {
+  std::string_view file = where.file;
   if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  return std::string(file) + ":" + std::to_string(where.line()) + " in " + where.function_name();
+  return std::string(file) + ":" + std::to_string(where.line) + " in " + where.function;
 }
 
 void routeToDelegate(const MessageDelegate::Message& msg) { MessageDelegate::OnReceiveMsg(msg); }
@@ -155,7 +155,7 @@ std::optional<std::string> MessageDelegate::GetWaitingDesc() {
   return "still wait msg " + std::to_string(m_tWaiting.begin()->first);
 }
 
-void MessageDelegate::LockSendMsg(const std::string& tag, std::source_location where) {
+void MessageDelegate::LockSendMsg(const std::string& tag, core::SourcePlace where) {
   if (lockMap.count(tag)) return;
   lockMap[tag] = placeText(where);
   ++lockAmt;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <source_location>
 #include <string>
 
+#include "core/source_place.hpp"
 #include "core/callable.hpp"
 #include "native/qelnetmsg.hpp"
 
@@ -44,7 +44,7 @@ class MessageDelegate {
   static std::optional<std::string> GetWaitingDesc();
 
   // The caller's place stands in for its call stack in the drop log.
-  static void LockSendMsg(const std::string& tag, std::source_location where = std::source_location::current());
+  static void LockSendMsg(const std::string& tag, core::SourcePlace where = core::SourcePlace::current());
   static void UnLockSendMsg(const std::string& tag);
 
   static void setMsgTypeMapping(int number, int newNumber);
