@@ -1,0 +1,167 @@
+#include "app/models/combat/battlelog.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <set>
+#include <utility>
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+
+namespace combat {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)> kSiteTexts = {
+    "combat/random:RandomNum",
+    "combat/battlelog:CombatDump",
+};
+
+std::string keyText(const core::Value& key) {
+  if (key.isText()) return std::string(key.asText());
+  return core::toDisplayText(key);
+}
+
+std::string nameOf(const core::Value& key) {
+  if (key.isNil()) return "<var>";
+  if (key.isText()) return "\"" + std::string(key.asText()) + "\"";
+  return core::toDisplayText(key);
+}
+
+std::string valueText(const core::Value& v) {
+  if (v.isText()) return "\"" + std::string(v.asText()) + "\"";
+  if (v.isBool()) return v.asBool() ? "true" : "false";
+  return core::toDisplayText(v);
+}
+
+bool keyBefore(const core::Value& a, const core::Value& b) {
+  if (a.isNumber() && b.isNumber()) return a.asNumber() < b.asNumber();
+  return keyText(a) < keyText(b);
+}
+
+struct Dumper {
+  double depth;
+  std::vector<std::string>& out;
+  // Membership only; never iterated.
+  std::set<const void*> written;
+
+  void item(const std::string& indent, const std::string& name, std::size_t fill, const core::Value& value,
+            int level) {
+    const std::string padded = name + std::string(fill > name.size() ? fill - name.size() : 0, ' ');
+    if (!value.isTable()) {
+      out.push_back(indent + padded + " = " + valueText(value));
+      return;
+    }
+    if (written.count(value.identity())) {
+      out.push_back(indent + padded + " = *REF*");
+      return;
+    }
+    written.insert(value.identity());
+    if (level > depth) {
+      out.push_back(indent + name + " = *MAX NESTING*");
+      return;
+    }
+    out.push_back(indent + name + " = {");
+    std::vector<std::pair<core::Value, core::Value>> items;
+    value.asTable().forEach([&](const core::Value& k, const core::Value& v) { items.emplace_back(k, v); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return keyBefore(a.first, b.first); });
+    std::size_t longest = 0;
+    for (const auto& [k, v] : items) longest = std::max(longest, nameOf(k).size());
+    const std::string inner = indent + "    ";
+    for (const auto& [k, v] : items) item(inner, nameOf(k), longest, v, level + 1);
+    out.push_back(indent + "}");
+  }
+};
+
+}  // namespace
+
+std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cast<std::size_t>(site)); }
+
+BattleLog::BattleLog(bool gather) : m_gathering(gather) {
+  m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end());
+}
+
+void BattleLog::write(LogSite site, const char* fmt, ...) {
+  if (!m_gathering) return;
+  va_list args;
+  va_start(args, fmt);
+  std::string text = core::vstrprintf(fmt, args);
+  va_end(args);
+  writeText(site, text);
+}
+
+void BattleLog::writeText(LogSite site, std::string_view text) {
+  if (!m_gathering) return;
+  const std::string& location = siteText(site);
+  if (m_editorEcho) core::printInfo("fight log:[%s]%.*s", location.c_str(), static_cast<int>(text.size()), text.data());
+  std::string line;
+  line.reserve(location.size() + text.size() + 2);
+  line += '[';
+  line += location;
+  line += ']';
+  line += text;
+  m_gatherInfo.push_back(std::move(line));
+}
+
+void BattleLog::CombatDump(const core::Value& record, const core::Value& title, const core::Value& depth,
+                           std::string_view origin) {
+  if (!m_gathering) return;
+  if (!m_debugLevel || *m_debugLevel < 2) return;
+  std::string entry = "dump from: ";
+  entry += origin;
+  for (const std::string& line : dumpLines(record, title, depth)) {
+    entry += '\n';
+    entry += line;
+  }
+  // Taken literally: a percent sign in a dumped text is not a conversion.
+  writeText(LogSite::CombatDump, entry);
+}
+
+void BattleLog::ResetLogFunc(bool gather) {
+  m_gathering = gather;
+  m_gatherInfo.clear();
+}
+
+void BattleLog::ResetLog() {
+  if (!m_gathering) return;
+  for (const std::string& line : m_gatherInfo) core::printInfo(" reset log %s", line.c_str());
+  m_gatherInfo.clear();
+}
+
+void BattleLog::setSiteText(LogSite site, std::string text) {
+  m_siteTexts.at(static_cast<std::size_t>(site)) = std::move(text);
+}
+
+const std::string& BattleLog::siteText(LogSite site) const {
+  return m_siteTexts.at(static_cast<std::size_t>(site));
+}
+
+std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth) {
+  std::vector<std::string> out;
+  Dumper dumper{depth.isNumber() ? depth.asNumber() : 3.0, out, {}};
+  dumper.item("- ", nameOf(title), 0, record, 1);
+  return out;
+}
+
+std::string_view withoutLocation(std::string_view line) {
+  if (line.empty() || line.front() != '[') return line;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return line;
+  return line.substr(close + 1);
+}
+
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours,
+                                           const std::vector<std::string>& theirs, LocationMode mode) {
+  const std::size_t common = std::min(ours.size(), theirs.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const bool same = mode == LocationMode::Ignore ? withoutLocation(ours[i]) == withoutLocation(theirs[i])
+                                                   : ours[i] == theirs[i];
+    if (!same) return i;
+  }
+  if (ours.size() != theirs.size()) return common;
+  return std::nullopt;
+}
+
+}  // namespace combat

@@ -1,0 +1,80 @@
+#pragma once
+// The battle log of one field: lines gathered while a round runs, compared
+// with the server's line by line. Every line is "[" + location + "]" + text.
+// Locations are symbolic sites; their texts default to the site names and
+// can be replaced by the server's texts once those are agreed.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.hpp"
+
+namespace combat {
+
+// One entry per statement that writes to the battle log.
+enum class LogSite : int {
+  RandomNum,   // one line per draw of the generator
+  CombatDump,  // the dump routine's own write
+  Count
+};
+
+// The default location text of every site, in enum order.
+std::string_view defaultSiteText(LogSite site);
+
+class BattleLog {
+ public:
+  explicit BattleLog(bool gather = true);
+
+  bool gathering() const noexcept { return m_gathering; }
+
+  // Formats and appends one line; with gathering off the format is not
+  // even applied.
+  void write(LogSite site, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  // Appends an already formatted text.
+  void writeText(LogSite site, std::string_view text);
+
+  // Writes record under title, down to depth nesting levels (a non-number
+  // counts as 3). origin names the asking statement.
+  void CombatDump(const core::Value& record, const core::Value& title, const core::Value& depth,
+                  std::string_view origin);
+
+  // Gathering on with a new empty list, or off.
+  void ResetLogFunc(bool gather);
+  // Prints the gathered lines to the info log and starts a new list.
+  void ResetLog();
+
+  const std::vector<std::string>& lines() const noexcept { return m_gatherInfo; }
+
+  void setSiteText(LogSite site, std::string text);
+  const std::string& siteText(LogSite site) const;
+
+  // The global DEBUG level as this field sees it; dumps need 2 or more.
+  void setDebugLevel(std::optional<double> level) { m_debugLevel = level; }
+  // The editor also echoes every line to the console.
+  void setEditorEcho(bool on) { m_editorEcho = on; }
+
+ private:
+  bool m_gathering;
+  bool m_editorEcho = false;
+  std::optional<double> m_debugLevel = 2;
+  std::vector<std::string> m_gatherInfo;
+  std::vector<std::string> m_siteTexts;
+};
+
+// The dump's text lines without the "dump from:" head, for tests and tools.
+std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth);
+
+enum class LocationMode { Compare, Ignore };
+
+// The line without its "[" location "]" prefix (unchanged when it has none).
+std::string_view withoutLocation(std::string_view line);
+
+// Index of the first line where the two logs differ (a missing line counts),
+// or nothing when they agree.
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours,
+                                           const std::vector<std::string>& theirs, LocationMode mode);
+
+}  // namespace combat

@@ -1,0 +1,328 @@
+#include "app/models/combat/combatmap.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "core/log.hpp"
+#include "core/table.hpp"
+
+namespace combat {
+namespace {
+
+double field(const core::Value& record, const char* key, const char* sub = nullptr) {
+  if (!record.isTable()) return 0;
+  core::Value v = record.asTable().get(key);
+  if (sub) v = v.isTable() ? v.asTable().get(sub) : core::Value();
+  return v.numberOr(0);
+}
+
+// Equal costs keep the order they had: a fixed rule of our own for ties,
+// the one place to change when the server's tie order is known.
+void sortFrontier(std::vector<HexTile*>& frontier) {
+  for (std::size_t i = 1; i < frontier.size(); ++i) {
+    HexTile* tile = frontier[i];
+    std::size_t j = i;
+    while (j > 0 && tile->cost < frontier[j - 1]->cost) {
+      frontier[j] = frontier[j - 1];
+      --j;
+    }
+    frontier[j] = tile;
+  }
+}
+
+}  // namespace
+
+const std::array<OffsetCoord, 17> MAP_INIT_POS = {{{0, 4}, {0, 2}, {0, 3}, {0, 5}, {0, 1}, {0, 6}, {0, 0}, {1, 0}, {1, 1},
+                                                   {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 1}, {2, 3}, {2, 5}}};
+
+HexTile::HexTile(const Hex& coord, int col, int row, CombatMap* map)
+    : m_tCoord(coord), m_col(col), m_row(row), m_map(map), m_hashVal(HexLib::HexHash(coord)) {}
+
+bool HexTile::SetSoldier(MapSoldier* soldier) {
+  if (!soldier) {
+    if (m_tSoldier) m_tSoldier->tile = nullptr;
+    m_tSoldier = nullptr;
+    return true;
+  }
+  if (m_tSoldier && m_tSoldier != soldier) {
+    core::printError("can't set soldier to a occupied tile!!!!");
+    return false;
+  }
+  if (soldier->tile && soldier->tile->m_tSoldier == soldier) soldier->tile->m_tSoldier = nullptr;
+  m_tSoldier = soldier;
+  soldier->tile = this;
+  return true;
+}
+
+const MapWeightCache::WeightMap* MapWeightCache::find(int fieldId, std::int32_t from) const {
+  auto it = m_maps.find({fieldId, from});
+  return it == m_maps.end() ? nullptr : &it->second;
+}
+
+MapWeightCache::WeightMap& MapWeightCache::add(int fieldId, std::int32_t from) { return m_maps[{fieldId, from}]; }
+
+std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash) {
+  int jumps = 0;
+  // Links always point to tiles of fewer jumps; the bound only guards a
+  // damaged map.
+  for (std::size_t guard = 0; guard <= map.size(); ++guard) {
+    auto it = map.find(hash);
+    if (it == map.end()) return {std::nullopt, 0};
+    if (!it->second.link) return {it->second.weight, jumps};
+    ++jumps;
+    hash = it->second.jumpTile;
+  }
+  return {std::nullopt, 0};
+}
+
+CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache, Point screenCentre)
+    : m_fieldId(fieldId), m_tConfig(std::move(config)), m_cache(std::move(cache)) {
+  if (!m_cache) m_cache = std::make_shared<MapWeightCache>();
+  m_rows = static_cast<int>(field(m_tConfig, "rows"));
+  m_cols = static_cast<int>(field(m_tConfig, "cols"));
+  const Point size{field(m_tConfig, "hexsize", "x"), field(m_tConfig, "hexsize", "y")};
+  for (int row = 0; row < m_rows; ++row) {
+    const int last = row % 2 ? m_cols - 1 : m_cols - 2;
+    for (int col = 0; col <= last; ++col) {
+      auto tile = std::make_unique<HexTile>(HexLib::roffset_to_cube(HexLib::EVEN, {col, row}), col, row, this);
+      HexTile* raw = tile.get();
+      if (m_tTiles.emplace(raw->m_hashVal, std::move(tile)).second) m_order.push_back(raw);
+    }
+  }
+  const Layout atZero{HexLib::layout_pointy, size, {0, 0}};
+  const Point first = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {0, 0}));
+  const Point last =
+      HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {m_cols - 1 - m_rows % 2, m_rows - 1}));
+  core::printInfo("startPoint(%.1f, %.1f), endPoint(%.1f, %.1f)", first.x, first.y, last.x, last.y);
+  const Point origin{screenCentre.x - (first.x + last.x) / 2 + field(m_tConfig, "centeroffset", "x"),
+                     screenCentre.y - (first.y + last.y) / 2 + field(m_tConfig, "centeroffset", "y")};
+  if (m_tConfig.isTable()) m_tConfig.asTable().set("maporig", core::Table::map({{"x", origin.x}, {"y", origin.y}}));
+  m_Layout = Layout{HexLib::layout_pointy, size, origin};
+
+  const core::Value obstacles = m_tConfig.isTable() ? m_tConfig.asTable().get("obstacles") : core::Value();
+  if (!obstacles.isTable()) return;
+  for (double i = 1;; ++i) {
+    const core::Value o = obstacles.asTable().get(i);
+    if (o.isNil()) break;
+    const Hex at(field(o, "hex", "q"), field(o, "hex", "r"), field(o, "hex", "s"));
+    HexTile* tile = tileAt(at);
+    if (!tile) continue;
+    tile->m_tObstacle = o;
+    tile->m_footCost = field(o, "cost");
+    tile->m_flyCost = field(o, "flycost");
+  }
+}
+
+void CombatMap::Reset() {
+  for (HexTile* tile : m_order) tile->SetSoldier(nullptr);
+}
+
+HexTile* CombatMap::tileAt(const Hex& h) const {
+  auto it = m_tTiles.find(HexLib::HexHash(h));
+  return it == m_tTiles.end() ? nullptr : it->second.get();
+}
+
+double CombatMap::cost(const HexTile& tile, bool flying) {
+  if (tile.m_tObstacle.isNil()) return 10;
+  return flying ? tile.m_flyCost : tile.m_footCost;
+}
+
+std::vector<HexTile*> CombatMap::neighbors(const HexTile& tile) const {
+  std::vector<HexTile*> out;
+  for (int d = 1; d <= 6; ++d)
+    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
+  return out;
+}
+
+std::vector<HexTile*> CombatMap::directionNeighbors(const HexTile& tile, int direction) const {
+  static constexpr int kOffsets[6] = {0, -1, 1, 2, -2, 3};
+  std::vector<HexTile*> out;
+  for (int o : kOffsets) {
+    const int d = (((direction + 5 + o) % 6) + 6) % 6 + 1;
+    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
+  }
+  return out;
+}
+
+const MapWeightCache::WeightMap& CombatMap::weightMapFrom(const HexTile& from) {
+  if (const auto* cached = m_cache->find(m_fieldId, from.m_hashVal)) return *cached;
+  MapWeightCache::WeightMap& map = m_cache->add(m_fieldId, from.m_hashVal);
+  map[from.m_hashVal] = {false, 0, 0};
+  std::deque<const HexTile*> queue{&from};
+  while (!queue.empty()) {
+    const HexTile* t = queue.front();
+    queue.pop_front();
+    const auto [w, j] = GetTileWeightFromMap(map, t->m_hashVal);
+    if (!w) continue;
+    for (HexTile* n : neighbors(*t)) {
+      const double c = cost(*n, false);
+      auto found = map.find(n->m_hashVal);
+      if (c > 0 && j == 0) {
+        const double r = *w + c;
+        if (found == map.end()) {
+          map[n->m_hashVal] = {false, r, 0};
+          queue.push_back(n);
+        } else {
+          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          if (jn > 0 || !wn || r < *wn) {
+            found->second = {false, r, 0};
+            queue.push_back(n);
+          }
+        }
+      } else {
+        if (found == map.end()) {
+          map[n->m_hashVal] = {true, 0, t->m_hashVal};
+          queue.push_back(n);
+        } else {
+          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          if (jn > j + 1 || (jn == j + 1 && wn && *w < *wn)) {
+            found->second = {true, 0, t->m_hashVal};
+            queue.push_back(n);
+          }
+        }
+      }
+    }
+  }
+  return map;
+}
+
+std::optional<double> CombatMap::GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps) {
+  const auto [w, j] = GetTileWeightFromMap(weightMapFrom(from), to.m_hashVal);
+  if (allowedJumps >= j) return w;
+  return std::nullopt;
+}
+
+void CombatMap::InitMapWeight(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache,
+                              Point screenCentre) {
+  CombatMap map(fieldId, std::move(config), std::move(cache), screenCentre);
+  for (HexTile* tile : map.m_order) map.GetMapWeight(*tile, *tile, 0);
+}
+
+HexTile* CombatMap::FindMoveDirection(MapSoldier& soldier, const MapSoldier& target) {
+  HexTile* from = soldier.tile;
+  HexTile* to = target.tile;
+  if (!from || !to) return nullptr;
+  if (soldier.baseRange() >= HexLib::hex_distance(from->m_tCoord, to->m_tCoord)) return nullptr;
+  const bool flying = soldier.isFly();
+  if (soldier.moveTargetDirty != &target) {
+    HexTile* chosen = nullptr;
+    double best = 0;
+    for (HexTile* n : neighbors(*from)) {
+      if (cost(*n, flying) <= 0) continue;
+      std::optional<double> measure;
+      if (flying)
+        measure = HexLib::hex_distance(n->m_tCoord, to->m_tCoord);
+      else
+        measure = GetMapWeight(*n, *to, soldier.baseRange());
+      if (!measure) continue;
+      if (!chosen || *measure < best) {
+        chosen = n;
+        best = *measure;
+      }
+    }
+    if (!chosen || !chosen->m_tSoldier) return chosen;
+    soldier.moveTargetDirty = &target;
+  }
+  const std::optional<MovePath> path = FindMovePath(*from, *to, flying);
+  if (!path) return nullptr;
+  HexTile* step = to;
+  // Each reached tile has one predecessor, so the walk back ends at the start.
+  for (std::size_t guard = 0; guard <= m_order.size(); ++guard) {
+    auto it = path->cameFrom.find(step->m_hashVal);
+    if (it == path->cameFrom.end()) return nullptr;
+    if (it->second == from) return step == to ? nullptr : step;
+    step = it->second;
+  }
+  return nullptr;
+}
+
+std::optional<MovePath> CombatMap::FindMovePath(HexTile& start, HexTile& end, bool flying) {
+  start.cost = 0;
+  std::vector<HexTile*> frontier{&start};
+  std::map<std::int32_t, double> costSoFar{{start.m_hashVal, 0}};
+  MovePath path{&end, {}};
+  while (!frontier.empty()) {
+    HexTile* current = frontier.front();
+    frontier.erase(frontier.begin());
+    const double here = costSoFar[current->m_hashVal];
+    for (HexTile* n : neighbors(*current)) {
+      if (n == &end) {
+        path.cameFrom[n->m_hashVal] = current;
+        return path;
+      }
+      const double c = cost(*n, flying);
+      if (c <= 0 || (n->m_tSoldier && !n->m_tSoldier->IsDead())) continue;
+      const double next = here + c;
+      auto known = costSoFar.find(n->m_hashVal);
+      if (known == costSoFar.end() || next < known->second) {
+        costSoFar[n->m_hashVal] = next;
+        n->cost = next;
+        if (std::find(frontier.begin(), frontier.end(), n) == frontier.end()) frontier.push_back(n);
+        path.cameFrom[n->m_hashVal] = current;
+      }
+    }
+    sortFrontier(frontier);
+  }
+  return std::nullopt;
+}
+
+std::vector<HexTile*> CombatMap::FindEnemysInRange(const HexTile& start, int range, bool stopAtFirst) const {
+  std::vector<HexTile*> out;
+  const MapSoldier* self = start.m_tSoldier;
+  if (!self) return out;
+  const bool confused = self->IsConfused();
+  std::set<std::int32_t> visited{start.m_hashVal};
+  std::deque<const HexTile*> queue{&start};
+  while (!queue.empty()) {
+    const HexTile* t = queue.front();
+    queue.pop_front();
+    for (HexTile* n : neighbors(*t)) {
+      if (!visited.insert(n->m_hashVal).second) continue;
+      if (HexLib::hex_distance(start.m_tCoord, n->m_tCoord) > range) continue;
+      queue.push_back(n);
+      const MapSoldier* other = n->m_tSoldier;
+      if (!other || !other->Alive()) continue;
+      if ((other->isDefend() != self->isDefend()) != confused) {
+        out.push_back(n);
+        if (stopAtFirst) return out;
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<MapSoldier*> CombatMap::FindAdjacentAllys(const HexTile& start) const {
+  std::vector<MapSoldier*> out;
+  const MapSoldier* self = start.m_tSoldier;
+  if (!self) return out;
+  for (HexTile* n : neighbors(start))
+    if (n->m_tSoldier && n->m_tSoldier->Alive() && n->m_tSoldier->isDefend() == self->isDefend())
+      out.push_back(n->m_tSoldier);
+  return out;
+}
+
+OffsetCoord CombatMap::slotCell(bool defending, double slot, int cols) {
+  OffsetCoord cell{0, 0};
+  if (slot >= 1 && slot <= 17 && std::floor(slot) == slot) cell = MAP_INIT_POS[static_cast<std::size_t>(slot) - 1];
+  if (defending) cell.col = (cell.row % 2 ? cols - 1 : cols - 2) - cell.col;
+  return cell;
+}
+
+Hex CombatMap::GetStartPosCoord(bool defending, double slot) const {
+  return HexLib::roffset_to_cube(HexLib::EVEN, slotCell(defending, slot, m_cols));
+}
+
+std::optional<int> CombatMap::GetInitPosByCoord(bool defending, const Point& point) const {
+  return GetInitPosByCoord(defending, point, m_Layout, m_cols);
+}
+
+std::optional<int> CombatMap::GetInitPosByCoord(bool defending, const Point& point, const Layout& layout, int cols) {
+  const OffsetCoord at = HexLib::roffset_from_cube(HexLib::EVEN, HexLib::pixel_to_hex(layout, point));
+  for (int slot = 1; slot <= 17; ++slot)
+    if (slotCell(defending, slot, cols) == at) return slot;
+  return std::nullopt;
+}
+
+}  // namespace combat

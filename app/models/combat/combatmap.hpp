@@ -1,0 +1,146 @@
+#pragma once
+// The battle's hexagonal grid built from a battle map record: tiles with
+// obstacles and occupants, deploy slots, weight maps for the quick step
+// choice and a uniform-cost search where that choice meets an occupant.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/models/combat/hexlib.hpp"
+#include "core/value.hpp"
+
+namespace combat {
+
+class HexTile;
+class CombatMap;
+
+// What the map needs of a soldier standing on it.
+class MapSoldier {
+ public:
+  virtual ~MapSoldier() = default;
+  virtual bool isDefend() const = 0;
+  virtual bool isFly() const = 0;
+  virtual int baseRange() const = 0;
+  virtual bool Alive() const = 0;
+  virtual bool IsDead() const = 0;
+  virtual bool IsConfused() const = 0;
+
+  HexTile* tile = nullptr;
+  // The target whose quick choice met an occupied tile; steps towards it
+  // go straight to the search.
+  const MapSoldier* moveTargetDirty = nullptr;
+};
+
+class HexTile {
+ public:
+  HexTile(const Hex& coord, int col, int row, CombatMap* map);
+
+  // Null empties the tile. False (and an error line) when another soldier
+  // holds it.
+  bool SetSoldier(MapSoldier* soldier);
+
+  Hex m_tCoord;
+  int m_col, m_row;
+  CombatMap* m_map;
+  std::int32_t m_hashVal;
+  core::Value m_tObstacle;
+  MapSoldier* m_tSoldier = nullptr;
+  // Scratch of the latest search.
+  double cost = 0;
+
+ private:
+  friend class CombatMap;
+  double m_footCost = 10;
+  double m_flyCost = 10;
+};
+
+// Weight maps by (map id, from tile hash). Maps of one thread may share one;
+// every map without one gets its own, with the same results.
+class MapWeightCache {
+ public:
+  struct Entry {
+    bool link = false;
+    double weight = 0;         // a tile reached on foot
+    std::int32_t jumpTile = 0;  // a link: the tile it was reached from
+  };
+  using WeightMap = std::map<std::int32_t, Entry>;
+
+  // Nullptr when absent.
+  const WeightMap* find(int fieldId, std::int32_t from) const;
+  WeightMap& add(int fieldId, std::int32_t from);
+  std::size_t size() const { return m_maps.size(); }
+
+ private:
+  std::map<std::pair<int, std::int32_t>, WeightMap> m_maps;
+};
+
+// (weight or nothing, jump count) of a tile in a weight map.
+std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash);
+
+struct MovePath {
+  HexTile* end;
+  // Reached tile hash -> the tile it was reached from.
+  std::map<std::int32_t, HexTile*> cameFrom;
+};
+
+// The deploy slots 1..17 as the attacker's (col, row).
+extern const std::array<OffsetCoord, 17> MAP_INIT_POS;
+
+class CombatMap {
+ public:
+  // Screen centre in design pixels when no display reports one.
+  static constexpr Point kDefaultScreenCentre{960, 540};
+
+  CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache = nullptr,
+            Point screenCentre = kDefaultScreenCentre);
+  CombatMap(const CombatMap&) = delete;
+  CombatMap& operator=(const CombatMap&) = delete;
+
+  void Reset();
+
+  // Nullptr when the coordinate is off the grid.
+  HexTile* tileAt(const Hex& h) const;
+  HexTile* tileAt(int col, int row) const { return tileAt(HexLib::roffset_to_cube(HexLib::EVEN, {col, row})); }
+  // Tiles in construction order: row by row, each from column 0.
+  const std::vector<HexTile*>& tiles() const { return m_order; }
+
+  static double cost(const HexTile& tile, bool flying);
+  std::vector<HexTile*> neighbors(const HexTile& tile) const;
+  std::vector<HexTile*> directionNeighbors(const HexTile& tile, int direction) const;
+
+  std::optional<double> GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps);
+  // Fills the cache with the weight map of every tile of the record.
+  static void InitMapWeight(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache,
+                            Point screenCentre = kDefaultScreenCentre);
+
+  HexTile* FindMoveDirection(MapSoldier& soldier, const MapSoldier& target);
+  std::optional<MovePath> FindMovePath(HexTile& start, HexTile& end, bool flying);
+  std::vector<HexTile*> FindEnemysInRange(const HexTile& start, int range, bool stopAtFirst = false) const;
+  std::vector<MapSoldier*> FindAdjacentAllys(const HexTile& start) const;
+
+  Hex GetStartPosCoord(bool defending, double slot = 1) const;
+  std::optional<int> GetInitPosByCoord(bool defending, const Point& point) const;
+  // Needs of a map only its layout and, for the defender, its columns.
+  static std::optional<int> GetInitPosByCoord(bool defending, const Point& point, const Layout& layout, int cols);
+  static OffsetCoord slotCell(bool defending, double slot, int cols);
+
+  int m_fieldId;
+  core::Value m_tConfig;
+  Layout m_Layout;
+  int m_rows = 0;
+  int m_cols = 0;
+
+ private:
+  const MapWeightCache::WeightMap& weightMapFrom(const HexTile& from);
+
+  std::map<std::int32_t, std::unique_ptr<HexTile>> m_tTiles;
+  std::vector<HexTile*> m_order;
+  std::shared_ptr<MapWeightCache> m_cache;
+};
+
+}  // namespace combat

@@ -1,0 +1,33 @@
+#pragma once
+// Battle map records "config/combatmap/<id>", read on first request and
+// kept by id. The record object itself is shared: the battle map rewrites
+// its maporig and later callers see that value.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/value.hpp"
+
+namespace combat {
+
+class CombatMapMgr {
+ public:
+  // Gives a file's text, or nothing when it is missing.
+  using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+  // Without a reader the engine's file utilities are used.
+  explicit CombatMapMgr(FileReader reader = {});
+
+  // The record, or nothing (no file, empty text, or text that does not
+  // parse); nothing is cached then, so the next request reads again.
+  core::Value GetMapTemplate(double id = 0);
+
+ private:
+  FileReader m_reader;
+  std::map<double, core::Value> m_tMapTemplate;
+};
+
+}  // namespace combat

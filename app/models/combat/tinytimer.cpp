@@ -1,0 +1,106 @@
+#include "app/models/combat/tinytimer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+
+namespace combat {
+
+TimerRef TinyTimer::Create(double startTime, std::function<void()> callBack, double callAmt, double interval,
+                           TimerKeyHolder& holder) {
+  auto timer = std::make_shared<TinyTimer>();
+  timer->m_key = holder.nextKey();
+  timer->m_nStartTime = startTime;
+  timer->m_nCallAmt = callAmt;
+  timer->m_nInterval = interval;
+  timer->m_callBack = std::move(callBack);
+  timer->m_nextTime = startTime;
+  if (std::floor(interval) != interval) core::printError("tiny timer interval must be integer");
+  return timer;
+}
+
+bool TinyTimer::Update(TinyTimer& timer, double time) {
+  if (!timer.m_callBack) return false;
+  if (time < timer.m_nextTime) return true;
+  if (time >= timer.m_nStartTime) {
+    // An interval of 0 or less would divide by zero: all calls are due at once.
+    double due = timer.m_nInterval > 0 ? std::floor((time - timer.m_nStartTime) / timer.m_nInterval) + 1
+                                       : timer.m_nCallAmt;
+    due = std::min(due, timer.m_nCallAmt);
+    while (timer.m_callCount < due) {
+      timer.m_callCount += 1;
+      // A copy, so that a callback replacing or clearing the record's own
+      // does not destroy the closure that is running.
+      const std::function<void()> callBack = timer.m_callBack;
+      callBack();
+      if (!timer.m_callBack) return false;  // its owner killed it
+    }
+    if (timer.m_callCount < timer.m_nCallAmt) {
+      timer.m_nextTime = timer.m_nStartTime + timer.m_nInterval * timer.m_callCount;
+      return true;
+    }
+    timer.m_callBack = nullptr;
+    return false;
+  }
+  return timer.m_callCount < timer.m_nCallAmt;
+}
+
+std::string TinyTimer::Print(const TinyTimer& timer) {
+  return core::strprintf("start %f call amt %d/%d intv %d next %f", timer.m_nStartTime,
+                         static_cast<int>(timer.m_callCount), static_cast<int>(timer.m_nCallAmt),
+                         static_cast<int>(timer.m_nInterval), timer.m_nextTime);
+}
+
+namespace {
+
+// A callback may have removed the timer, and after a key wrap another timer
+// may hold its key.
+bool isQueued(const TimerQueue& queue, const TimerRef& timer) {
+  auto it = queue.m_dataPos.find(timer->m_key);
+  return it != queue.m_dataPos.end() && queue.m_dataAry[it->second] == timer;
+}
+
+}  // namespace
+
+void triggerTinyTimer(TimerQueue& queue, double time) {
+  for (;;) {
+    TimerRef* front = queue.front();
+    if (!front || (*front)->m_nextTime > time) return;
+    // Held here so that a callback removing it does not free it mid-call.
+    const TimerRef timer = *front;
+    const double noted = timer->m_nextTime;
+    if (!TinyTimer::Update(*timer, time)) {
+      if (isQueued(queue, timer)) queue.popData(timer->m_key);
+      continue;
+    }
+    if (timer->m_nextTime == noted && noted <= time) {
+      // Due by its next time but before its start: without a move the drain
+      // would take it again for ever, so its next call waits for its start.
+      timer->m_nextTime = timer->m_nStartTime;
+    }
+    if (timer->m_nextTime != noted && isQueued(queue, timer)) queue.changeData(timer->m_key);
+  }
+}
+
+CombatTimer CombatTimer::CreateTimer(std::function<void()> callBack, double delay, double interval, double times) {
+  CombatTimer timer;
+  timer.m_callBack = std::move(callBack);
+  timer.m_nTimeRemain = delay;
+  timer.m_nInterval = interval;
+  timer.m_nTimes = times;
+  return timer;
+}
+
+void CombatTimer::Update(double dt) {
+  if (!IsValid()) return;
+  m_nTimeRemain -= dt;
+  if (m_nTimeRemain <= 0) {
+    if (m_callBack) m_callBack();
+    if (m_nTimes > 0) m_nTimes -= 1;
+    m_nTimeRemain = m_nInterval;
+  }
+}
+
+}  // namespace combat

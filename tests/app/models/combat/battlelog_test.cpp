@@ -1,0 +1,143 @@
+#include "app/models/combat/battlelog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/table.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace combat {
+namespace {
+
+using core::Table;
+using core::Value;
+
+TEST(BattleLogWrite, LinesCarryTheSiteAndPrintfExactText) {
+  BattleLog log;
+  log.write(LogSite::RandomNum, "frame %.1f start", 3.0);
+  // %.2f of the exact tie 0.125 rounds to even, as printf does.
+  log.write(LogSite::RandomNum, "%d|%.2f|%f|%x|%s", static_cast<int>(-3.9), 0.125, 1.5, 255u, "t");
+  log.setSiteText(LogSite::RandomNum, "battle/random.lua:44");
+  log.write(LogSite::RandomNum, "x");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"[combat/random:RandomNum]frame 3.0 start",
+                                                   "[combat/random:RandomNum]-3|0.12|1.500000|ff|t",
+                                                   "[battle/random.lua:44]x"}));
+}
+
+TEST(BattleLogSites, EverySiteHasItsOwnText) {
+  std::set<std::string_view> seen;
+  for (int i = 0; i < static_cast<int>(LogSite::Count); ++i) {
+    const std::string_view text = defaultSiteText(static_cast<LogSite>(i));
+    EXPECT_FALSE(text.empty()) << i;
+    EXPECT_TRUE(seen.insert(text).second) << text;
+  }
+  BattleLog a, b;
+  a.setSiteText(LogSite::CombatDump, "server:1");
+  EXPECT_EQ(b.siteText(LogSite::CombatDump), defaultSiteText(LogSite::CombatDump));
+}
+
+TEST(BattleLogWrite, GatheringOffWritesNothingAnywhere) {
+  BattleLog log(false);
+  log.write(LogSite::RandomNum, "a");
+  log.CombatDump(Table::list({1}), "t", 3, "o");
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(testsupport::loggedLines().empty());
+}
+
+TEST(BattleLogWrite, EditorEchoesToConsole) {
+  BattleLog log;
+  log.setEditorEcho(true);
+  log.write(LogSite::RandomNum, "n %s", "1");
+  EXPECT_TRUE(testsupport::loggedInfo("fight log:[combat/random:RandomNum]n 1"));
+}
+
+TEST(BattleLogReset, ResetLogPrintsAndEmpties) {
+  BattleLog log;
+  log.write(LogSite::RandomNum, "one");
+  log.ResetLog();
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(testsupport::infoLines(), std::vector<std::string>{" reset log [combat/random:RandomNum]one"});
+
+  BattleLog off(false);
+  off.ResetLog();
+  EXPECT_EQ(testsupport::infoLines().size(), 1u);
+}
+
+TEST(BattleLogReset, ResetLogFuncDropsOrStops) {
+  BattleLog log;
+  log.write(LogSite::RandomNum, "dropped");
+  log.ResetLogFunc(true);
+  EXPECT_TRUE(log.lines().empty());
+  log.write(LogSite::RandomNum, "kept");
+  EXPECT_EQ(log.lines().size(), 1u);
+  log.ResetLogFunc(false);
+  log.write(LogSite::RandomNum, "lost");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(BattleLogDump, HeroAttributesExample) {
+  BattleLog log;
+  log.CombatDump(Table::map({{1, 100}, {2, 50}}), "atkteam hero attr", Value(), "team.lua:12 Init");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"[combat/battlelog:CombatDump]dump from: team.lua:12 Init\n"
+                                                  "- \"atkteam hero attr\" = {\n"
+                                                  "-     1 = 100\n"
+                                                  "-     2 = 50\n"
+                                                  "- }"});
+}
+
+TEST(BattleLogDump, NeedsDebugLevelTwo) {
+  BattleLog log;
+  log.setDebugLevel(1);
+  log.CombatDump(Table::list({1}), "t", 3, "o");
+  log.setDebugLevel(std::nullopt);
+  log.CombatDump(Table::list({1}), "t", 3, "o");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(BattleLogDump, KeysSortedFilledAndValuesWritten) {
+  auto rec = Table::map({{"speed", 1.5}, {10, true}, {2, "x%d"}, {"a", false}});
+  EXPECT_EQ(dumpLines(rec, Value(), 3), (std::vector<std::string>{"- <var> = {",
+                                                                   "-     2       = \"x%d\"",
+                                                                   "-     10      = true",
+                                                                   "-     \"a\"     = false",
+                                                                   "-     \"speed\" = 1.5",
+                                                                   "- }"}));
+}
+
+TEST(BattleLogDump, SharedRecordIsWrittenOnceThenRef) {
+  auto shared = Table::list({7});
+  auto rec = Table::map({{"a", shared}, {"bb", shared}});
+  EXPECT_EQ(dumpLines(rec, 5, 3), (std::vector<std::string>{"- 5 = {",
+                                                             "-     \"a\" = {",
+                                                             "-         1 = 7",
+                                                             "-     }",
+                                                             "-     \"bb\" = *REF*",
+                                                             "- }"}));
+}
+
+TEST(BattleLogDump, DepthLimitsNesting) {
+  // Levels 1..6, each holding the next under key 1.
+  Value inner = Table::list({0});
+  for (int i = 0; i < 5; ++i) inner = Table::list({inner});
+  const auto lines = dumpLines(inner, "t", 5);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[5], "-" + std::string(1 + 4 * 5, ' ') + "1 = *MAX NESTING*");
+  EXPECT_EQ(dumpLines(Table::list({Table::list({1})}), "t", "deep"),
+            (std::vector<std::string>{"- \"t\" = {", "-     1 = {", "-         1 = 1", "-     }", "- }"}));
+  EXPECT_EQ(dumpLines(Table::list({Table::list({1})}), "t", 1),
+            (std::vector<std::string>{"- \"t\" = {", "-     1 = *MAX NESTING*", "- }"}));
+}
+
+TEST(BattleLogCompare, LocationsCountOrNot) {
+  const std::vector<std::string> ours = {"[a.lua:1]x", "[a.lua:2]y"};
+  const std::vector<std::string> theirs = {"[srv:9]x", "[srv:10]y"};
+  EXPECT_EQ(firstDifference(ours, theirs, LocationMode::Compare), 0u);
+  EXPECT_EQ(firstDifference(ours, theirs, LocationMode::Ignore), std::nullopt);
+  EXPECT_EQ(firstDifference(ours, {"[srv:9]x", "[srv:10]z"}, LocationMode::Ignore), 1u);
+  EXPECT_EQ(firstDifference(ours, {"[srv:9]x"}, LocationMode::Ignore), 1u);
+  EXPECT_EQ(withoutLocation("no prefix"), "no prefix");
+}
+
+}  // namespace
+}  // namespace combat

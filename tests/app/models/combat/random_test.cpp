@@ -1,0 +1,132 @@
+#include "app/models/combat/random.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/models/combat/battlelog.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace combat {
+namespace {
+
+struct DrawCase {
+  const char* name;
+  std::int32_t state;
+  std::vector<double> ns;
+  std::vector<double> results;
+  std::vector<std::string> lines;  // empty: not checked
+};
+
+class RandomDraws : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(RandomDraws, GiveTheWorkedResultsAndLines) {
+  const DrawCase& c = GetParam();
+  BattleLog log;
+  Random random(&log);
+  random.m_nLastSeed = c.state;
+  std::vector<double> results;
+  for (double n : c.ns) results.push_back(random.RandomNum(n));
+  EXPECT_EQ(results, c.results);
+  if (!c.lines.empty()) {
+    EXPECT_EQ(log.lines(), c.lines);
+  } else {
+    // One line per draw; n <= 0 is no draw.
+    const auto draws = std::count_if(c.ns.begin(), c.ns.end(), [](double n) { return n > 0; });
+    EXPECT_EQ(log.lines().size(), static_cast<std::size_t>(draws));
+  }
+}
+
+const std::string kAt = "[" + std::string(defaultSiteText(LogSite::RandomNum)) + "]";
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, RandomDraws,
+    ::testing::Values(
+        DrawCase{"FromStateOne",
+                 1,
+                 {100, 100, 10000},
+                 {17, 22, 1516},
+                 {kAt + "random number last seed: 0x1 this seed: 0x68070001 band:0x68070001 num:100 result:17",
+                  kAt + "random number last seed: 0x68070001 this seed: 0x6807b032 band:0x6807b032 num:100 result:22",
+                  kAt + "random number last seed: 0x6807b032 this seed: 0x215ea7fc band:0x215ea7fc num:10000 "
+                        "result:1516"}},
+        DrawCase{"FromDefaultState",
+                 Random::kDefaultSeed,
+                 {100, 100, 10000},
+                 {15, 38, 8053},
+                 {kAt + "random number last seed: 0x16807 this seed: 0x3031fa53 band:0x3031fa53 num:100 result:15",
+                  kAt + "random number last seed: 0x3031fa53 this seed: 0x10451962 band:0x10451962 num:100 result:38",
+                  kAt + "random number last seed: 0x10451962 this seed: 0x1ae1d95 band:0x1ae1d95 num:10000 "
+                        "result:8053"}},
+        DrawCase{"ZeroAndNegativeMakeNoDraw", 1, {0, -5, 100}, {0, 0, 17}, {}},
+        DrawCase{"SeedZeroStaysZero", 0, {100, 7, 3}, {0, 0, 0}, {}},
+        DrawCase{"OneAlwaysGivesZero", 1, {1, 1}, {0, 0}, {}},
+        DrawCase{"FractionalNGivesFractionalRemainder", 1, {0.75}, {0.25}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RandomNextSeed, WorkedValues) {
+  EXPECT_EQ(Random::NextSeed(0), 0);
+  EXPECT_EQ(Random::NextSeed(0x80000000LL), 0x8000);
+  EXPECT_EQ(Random::NextSeed(0xffffffffLL), -1745223682);
+  EXPECT_EQ(static_cast<std::uint32_t>(Random::NextSeed(0xffffffffLL)), 0x97f9fffeu);
+  EXPECT_EQ(Random::NextSeed(1), 0x68070001);
+  EXPECT_EQ(Random::NextSeed(1), 1745289217);
+}
+
+TEST(RandomNum, NoDrawLeavesStateAndLogUntouched) {
+  BattleLog log;
+  Random random(&log);
+  random.m_nLastSeed = 1;
+  EXPECT_EQ(random.RandomNum(0), 0);
+  EXPECT_EQ(random.RandomNum(-5), 0);
+  EXPECT_EQ(random.m_nLastSeed, 1);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(RandomNum, RepeatsAfterStateIsSetBack) {
+  BattleLog log;
+  Random random(&log);
+  random.m_nLastSeed = 1;
+  for (double n : {100, 100, 10000}) random.RandomNum(n);
+  const auto first = log.lines();
+  log.ResetLogFunc(true);
+  random.m_nLastSeed = 1;
+  for (double n : {100, 100, 10000}) random.RandomNum(n);
+  EXPECT_EQ(log.lines(), first);
+}
+
+TEST(RandomNum, WithoutBattleLogWritesToInfoLog) {
+  Random random;
+  random.m_nLastSeed = 1;
+  random.RandomNum(100);
+  EXPECT_TRUE(testsupport::loggedInfo(
+      "random number last seed: 0x1 this seed: 0x68070001 band:0x68070001 num:100 result:17"));
+}
+
+TEST(RandomNum, GatheringOffDrawsButWritesNothing) {
+  BattleLog log(false);
+  Random random(&log);
+  random.m_nLastSeed = 1;
+  EXPECT_EQ(random.RandomNum(100), 17);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(testsupport::infoLines().empty());
+}
+
+TEST(RandomNum, NegativeStateShowsMasked) {
+  BattleLog log;
+  Random random(&log);
+  random.m_nLastSeed = Random::NextSeed(0xffffffffLL);  // top bit set
+  random.RandomNum(10);
+  EXPECT_NE(log.lines().at(0).find("last seed: 0x17f9fffe "), std::string::npos);
+}
+
+TEST(RandomConstSeed, IsPureRemainderOfMagnitude) {
+  EXPECT_EQ(Random::RandomConstSeed(0, 17), 0);
+  EXPECT_EQ(Random::RandomConstSeed(-3, 17), 0);
+  EXPECT_EQ(Random::RandomConstSeed(10, 17), 7);
+  EXPECT_EQ(Random::RandomConstSeed(10, -17), 7);
+  EXPECT_EQ(Random::RandomConstSeed(10, 0), 0);
+}
+
+}  // namespace
+}  // namespace combat

@@ -1,0 +1,206 @@
+#include "app/models/combat/tinytimer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/log_capture.hpp"
+
+namespace combat {
+namespace {
+
+// One field's queue, key counter and a record of the calls made.
+struct TimerField {
+  TimerKeyHolder keys;
+  TimerQueue queue;
+  std::vector<std::string> calls;
+
+  TimerRef add(double start, const std::string& name, double amt = 1, double interval = 1) {
+    TimerRef t = TinyTimer::Create(start, [this, name] { calls.push_back(name); }, amt, interval, keys);
+    queue.pushData(t);
+    return t;
+  }
+};
+
+TEST(TinyTimerDrain, FractionalStartFiresInSecondPass) {
+  TimerField f;
+  f.add(1000.1, "a");
+  triggerTinyTimer(f.queue, 1000);
+  EXPECT_TRUE(f.calls.empty());
+  triggerTinyTimer(f.queue, 1001);
+  EXPECT_EQ(f.calls, std::vector<std::string>{"a"});
+  EXPECT_TRUE(f.queue.empty());
+}
+
+TEST(TinyTimerDrain, EqualNextTimesFireInKeyOrder) {
+  TimerField f;
+  f.add(50, "later", 1);
+  f.add(10, "first");
+  f.add(10, "second");
+  f.add(10, "third");
+  triggerTinyTimer(f.queue, 60);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"first", "second", "third", "later"}));
+}
+
+TEST(TinyTimerDrain, RepeatingTimerMakesAllDueCallsBeforeOthers) {
+  TimerField f;
+  TimerRef poll = f.add(0, "poll", 3, 100);
+  f.add(5, "other");
+  triggerTinyTimer(f.queue, 250);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"poll", "poll", "poll", "other"}));
+  EXPECT_FALSE(poll->m_callBack);
+  EXPECT_TRUE(f.queue.empty());
+}
+
+TEST(TinyTimerDrain, EndlessPollStaysOnItsGrid) {
+  TimerField f;
+  TimerRef poll = f.add(0, "poll", 0xffffff, 100);
+  triggerTinyTimer(f.queue, 33);
+  EXPECT_EQ(f.calls.size(), 1u);
+  EXPECT_EQ(poll->m_nextTime, 100);
+  triggerTinyTimer(f.queue, 99);
+  EXPECT_EQ(f.calls.size(), 1u);
+  triggerTinyTimer(f.queue, 233);
+  EXPECT_EQ(f.calls.size(), 3u);
+  EXPECT_EQ(poll->m_nextTime, 300);
+}
+
+TEST(TinyTimerDrain, TimerCreatedDuringDrainFiresInItsPlace) {
+  TimerField f;
+  TimerRef a = f.add(10, "a");
+  f.add(20, "b");
+  a->m_callBack = [&f] {
+    f.calls.push_back("a");
+    f.add(20, "new20");
+    f.add(15, "new15");
+    f.add(21, "new21");
+  };
+  triggerTinyTimer(f.queue, 20);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"a", "new15", "b", "new20"}));
+  EXPECT_EQ(f.queue.size(), 1u);
+}
+
+TEST(TinyTimerDrain, CallbackRemovingItselfStillMakesItsDueCalls) {
+  TimerField f;
+  TimerRef t = f.add(0, "x", 3, 10);
+  t->m_callBack = [&f, &t] {
+    f.calls.push_back("x");
+    f.queue.popData(t->m_key);
+  };
+  triggerTinyTimer(f.queue, 25);
+  EXPECT_EQ(f.calls.size(), 3u);
+  EXPECT_TRUE(f.queue.empty());
+}
+
+TEST(TinyTimerDrain, CallbackClearingItselfEndsTheRun) {
+  TimerField f;
+  TimerRef t = f.add(0, "x", 5, 10);
+  t->m_callBack = [&f, &t] {
+    f.calls.push_back("x");
+    if (f.calls.size() == 2) t->m_callBack = nullptr;
+  };
+  triggerTinyTimer(f.queue, 100);
+  EXPECT_EQ(f.calls.size(), 2u);
+  EXPECT_TRUE(f.queue.empty());
+}
+
+TEST(TinyTimerDrain, MovedTimerWaitsForItsNewTime) {
+  TimerField f;
+  TimerRef stunned = f.add(10, "s");
+  f.add(15, "o");
+  stunned->m_nStartTime = stunned->m_nextTime = 0xffffff;
+  f.queue.changeData(stunned->m_key);
+  triggerTinyTimer(f.queue, 100);
+  EXPECT_EQ(f.calls, std::vector<std::string>{"o"});
+  EXPECT_EQ(f.queue.size(), 1u);
+}
+
+TEST(TinyTimerDrain, NextTimeBeforeStartDoesNotHangTheDrain) {
+  TimerField f;
+  TimerRef t = f.add(100, "t");
+  f.add(20, "o");
+  t->m_nextTime = 10;  // breaks the owners' invariant
+  f.queue.changeData(t->m_key);
+  triggerTinyTimer(f.queue, 50);
+  EXPECT_EQ(f.calls, std::vector<std::string>{"o"});
+  triggerTinyTimer(f.queue, 100);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"o", "t"}));
+}
+
+TEST(TinyTimerDrain, ZeroIntervalMakesAllCallsAtOnce) {
+  TimerField f;
+  f.add(0, "z", 4, 0);
+  triggerTinyTimer(f.queue, 0);
+  EXPECT_EQ(f.calls.size(), 4u);
+  EXPECT_TRUE(f.queue.empty());
+}
+
+TEST(TinyTimerKeys, CountFromOneAndWrapAt24Bits) {
+  TimerKeyHolder keys;
+  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 1);
+  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 2);
+  keys.keySeq = 0xfffffe;
+  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 0xffffff);
+  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 0);  // the 0x1000000-th
+  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 1);
+}
+
+TEST(TinyTimerKeys, WrappedKeyStillHeldIsReportedAndOldTimerKept) {
+  TimerField f;
+  TimerRef old = f.add(10, "old");
+  f.keys.keySeq = 0;
+  f.add(5, "new");
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"duplicate dataKey 1"});
+  triggerTinyTimer(f.queue, 20);
+  EXPECT_EQ(f.calls, std::vector<std::string>{"old"});
+}
+
+TEST(TinyTimerRecord, FractionalIntervalIsReportedAndWorks) {
+  TimerField f;
+  f.add(0, "f", 3, 2.5);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"tiny timer interval must be integer"});
+  triggerTinyTimer(f.queue, 5);
+  EXPECT_EQ(f.calls.size(), 3u);
+}
+
+TEST(TinyTimerRecord, PrintAndDeadTimer) {
+  TimerKeyHolder keys;
+  TimerRef t = TinyTimer::Create(2, [] {}, 3, 100, keys);
+  EXPECT_EQ(TinyTimer::Print(*t), "start 2.000000 call amt 0/3 intv 100 next 2.000000");
+  t->m_callBack = nullptr;
+  EXPECT_FALSE(TinyTimer::Update(*t, 1000));
+}
+
+TEST(CombatTimer, OneShotCallsAtSecondUpdateThenInvalid) {
+  int calls = 0;
+  CombatTimer t = CombatTimer::CreateTimer([&] { ++calls; }, 0.5, 0, 1);
+  t.Update(0.3);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(t.IsValid());
+  t.Update(0.3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(t.IsValid());
+  t.Update(1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(CombatTimer, EndlessCallsEveryIntervalAndDropsOvershoot) {
+  int calls = 0;
+  CombatTimer t = CombatTimer::CreateTimer([&] { ++calls; }, 1, 1, -1);
+  for (int i = 0; i < 4; ++i) t.Update(0.75);
+  // 0.75, 1.5 -> call (remain reset to 1, not 0.5), 2.25, 3.0 -> call
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(t.IsValid());
+}
+
+TEST(CombatTimer, CooldownWithoutCallback) {
+  CombatTimer t = CombatTimer::CreateTimer(nullptr, 2000 / 1000.0, 0, 1);
+  t.Update(1);
+  EXPECT_TRUE(t.IsValid());
+  t.Update(1);
+  EXPECT_FALSE(t.IsValid());
+}
+
+}  // namespace
+}  // namespace combat
