@@ -1,0 +1,158 @@
+// Frame cost of drawing a scene graph of 5,000 sprite nodes over 10
+// textures in the off-screen renderer (visit, batching, drawing, glFinish),
+// against the scene-graph visit of the same scene with no renderer.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director.hpp"
+#include "engine/render/scene_renderer.hpp"
+
+namespace {
+
+using namespace engine::render;
+
+constexpr int kPanels = 50;
+constexpr int kSpritesPerPanel = 100;
+constexpr int kTextures = 10;
+
+struct World {
+  std::unique_ptr<Context> context;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<SceneRenderer> scenes;
+  core::Ref<engine::Node> scene;
+  std::vector<engine::Node*> panels;
+  std::string error;
+};
+
+// 50 panels of 100 sprites; a panel's sprites share one of the textures.
+void buildScene(World& w, const std::vector<std::shared_ptr<Texture>>& textures) {
+  w.scene = engine::Node::create();
+  for (int p = 0; p < kPanels; ++p) {
+    auto panel = engine::Node::create();
+    panel->setPosition(static_cast<float>(p * 20), static_cast<float>(p % 5 * 100));
+    w.scene->addChild(panel);
+    w.panels.push_back(panel.get());
+    for (int s = 0; s < kSpritesPerPanel; ++s) {
+      auto sprite = SpriteNode::create(textures[p % kTextures]);
+      sprite->setContentSize({24, 24});
+      sprite->setAnchorPoint({0.5f, 0.5f});
+      sprite->setPosition(static_cast<float>(s % 10 * 12), static_cast<float>(s / 10 * 12));
+      sprite->setRotation(static_cast<float>(s * 7));
+      panel->addChild(sprite);
+    }
+  }
+}
+
+World& world() {
+  static World w = [] {
+    World w;
+    ContextOptions o;
+    o.headless = true;  // 1136 x 640
+    auto made = Context::create(o);
+    if (!made.context) {
+      w.error = made.error;
+      return w;
+    }
+    w.context = std::move(made.context);
+    auto r = Renderer::create(*w.context);
+    if (!r.renderer) {
+      w.error = r.error;
+      return w;
+    }
+    w.renderer = std::move(r.renderer);
+    w.scenes = std::make_unique<SceneRenderer>(*w.renderer);
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (int i = 0; i < kTextures; ++i) {
+      Image img = Image::filled(32, 32, {static_cast<std::uint8_t>(25 * i), 128, 255, 255});
+      textures.push_back(Texture::fromImage(*w.context, img).texture);
+    }
+    buildScene(w, textures);
+    engine::Director::instance().runWithScene(w.scene);
+    std::printf("renderer: %s (%s)\n", w.context->description().c_str(), backendName(w.context->backend()));
+    return w;
+  }();
+  return w;
+}
+
+// Every panel moves each frame, so every world transform is recomputed.
+void movePanels(World& w, float x) {
+  for (engine::Node* p : w.panels) p->setPosition(x, p->getPosition().y);
+}
+
+void SceneFrame_Render(benchmark::State& state) {
+  World& w = world();
+  if (!w.scenes) {
+    state.SkipWithError(("no GL context: " + w.error).c_str());
+    return;
+  }
+  float x = 0;
+  FrameStats stats;
+  for (auto _ : state) {
+    movePanels(w, x += 0.5f);
+    stats = w.scenes->renderFrame();
+    w.context->gl().Finish();
+  }
+  state.counters["draw_calls_per_frame"] = stats.drawCalls;
+  state.counters["quads_per_frame"] = stats.quads;
+  state.SetItemsProcessed(state.iterations() * kPanels * kSpritesPerPanel);
+}
+BENCHMARK(SceneFrame_Render)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SceneFrame_VisitOnly(benchmark::State& state) {
+  World& w = world();
+  if (!w.scene) {
+    state.SkipWithError(("no GL context: " + w.error).c_str());
+    return;
+  }
+  float x = 0;
+  for (auto _ : state) {
+    movePanels(w, x += 0.5f);
+    w.scene->visit();
+  }
+  state.SetItemsProcessed(state.iterations() * kPanels * kSpritesPerPanel);
+}
+BENCHMARK(SceneFrame_VisitOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      // Repeated runs: keep the median only.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+      millis_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio() const {
+    auto render = millis_.find("SceneFrame_Render"), visit = millis_.find("SceneFrame_VisitOnly");
+    if (render == millis_.end() || visit == millis_.end() || visit->second <= 0) return;
+    std::printf("\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",
+                render->second, visit->second, render->second / visit->second);
+  }
+
+ private:
+  std::map<std::string, double> millis_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+  benchmark::Shutdown();
+  // The scene's textures go before the context that made them.
+  engine::Director::instance().reset();
+  return 0;
+}

@@ -1,0 +1,278 @@
+#include "engine/render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/log.hpp"
+#include "engine/director.hpp"
+
+namespace engine::render {
+
+namespace {
+
+Affine toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+Rgba displayedColour(const Node& node) {
+  const Color3B c = node.getDisplayedColor();
+  return {c.r, c.g, c.b, 255};
+}
+
+float displayedOpacity(const Node& node) { return static_cast<float>(node.getDisplayedOpacity()) / 255.0f; }
+
+// Pixels for a length in world units; 0 when it cannot be drawn.
+int pixels(float units, float scale) {
+  const float v = units * scale;
+  if (!(v >= 0.5f) || !(v < 65536.0f)) return 0;
+  return static_cast<int>(std::lround(v));
+}
+
+// Draws only where the stencil's sprites are, so every sprite is a mask quad.
+void drawMaskSprite(Renderer& renderer, SpriteNode& node, const AffineTransform& world) {
+  const Size size = node.getContentSize();
+  if (!node.getTexture() || size.width == 0 || size.height == 0) return;
+  Sprite s;
+  s.texture = node.getTexture();
+  s.region = node.getTextureRect();
+  s.width = size.width;
+  s.height = size.height;
+  s.transform = toAffine(world);
+  s.colour = displayedColour(node);
+  s.opacity = displayedOpacity(node);
+  drawSprite(renderer, s);
+}
+
+}  // namespace
+
+FrameStats SceneRenderer::renderFrame(Rgba clearColour) {
+  renderer_.beginFrame();
+  renderer_.clear(clearColour);
+  if (Node* scene = Director::instance().getRunningScene()) {
+    core::Ref<Node> keep(scene);
+    draw(*scene);
+  }
+  renderer_.endFrame();
+  return renderer_.stats();
+}
+
+void SceneRenderer::draw(Node& root) {
+  const Renderer::Target& target = renderer_.target();
+  pixelsPerUnit_ = target.view.width != 0 ? static_cast<float>(target.width) / target.view.width : 1.0f;
+  rootParent_ = root.getParent();
+  contextValid_ = false;
+  if (passes_.empty()) passes_.emplace_back();
+  passCount_ = 1;
+  passes_[0].commands.clear();
+  passes_[0].open.clear();
+
+  root.visit([this](Node& node, const AffineTransform& world) { record(node, world); });
+  for (std::size_t i = 0; i < passCount_; ++i) sync(passes_[i], {});
+
+  // Deepest render textures first: an outer one shows the inner ones.
+  std::vector<std::size_t> order(passCount_ - 1);
+  std::iota(order.begin(), order.end(), std::size_t{1});
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return passes_[a].depth > passes_[b].depth; });
+  for (std::size_t i : order) drawRenderTexture(passes_[i]);
+  run(passes_[0], nullptr);
+}
+
+void SceneRenderer::findContext(Node* parent) {
+  contextParent_ = parent;
+  contextValid_ = true;
+  contextChain_.clear();
+  RenderTextureNode* owner = nullptr;
+  for (Node* p = parent; p && p != rootParent_; p = p->getParent()) {
+    auto* rn = dynamic_cast<RenderNode*>(p);
+    if (!rn) continue;
+    if (rn->renderKind() == RenderNode::Kind::RenderTarget) {
+      owner = static_cast<RenderTextureNode*>(rn);
+      break;
+    }
+    if (rn->renderKind() != RenderNode::Kind::Sprite) contextChain_.push_back(rn);
+  }
+  std::reverse(contextChain_.begin(), contextChain_.end());
+  contextPass_ = owner ? passFor(*owner) : 0;
+}
+
+std::size_t SceneRenderer::passFor(RenderTextureNode& owner) {
+  for (std::size_t i = 1; i < passCount_; ++i)
+    if (passes_[i].owner == &owner) return i;
+  if (passCount_ == passes_.size()) passes_.emplace_back();
+  Pass& pass = passes_[passCount_];
+  pass.owner = &owner;
+  pass.depth = 0;
+  for (Node* p = owner.getParent(); p && p != rootParent_; p = p->getParent()) {
+    auto* rn = dynamic_cast<RenderNode*>(p);
+    if (rn && rn->renderKind() == RenderNode::Kind::RenderTarget) ++pass.depth;
+  }
+  const RenderTexture* rt = owner.texture_.get();
+  pass.record = owner.dirty_ || owner.redraw_ == RenderTextureNode::Redraw::EveryFrame || !rt || rt->lost() ||
+                !rt->texture()->valid();
+  pass.commands.clear();
+  pass.open.clear();
+  return passCount_++;
+}
+
+void SceneRenderer::record(Node& node, const AffineTransform& world) {
+  auto* rn = dynamic_cast<RenderNode*>(&node);
+  // Clips and plain nodes draw nothing themselves.
+  if (!rn || rn->renderKind() == RenderNode::Kind::StencilClip || rn->renderKind() == RenderNode::Kind::RectClip)
+    return;
+  if (rn->renderKind() == RenderNode::Kind::RenderTarget) passFor(static_cast<RenderTextureNode&>(*rn));
+  if (!contextValid_ || contextParent_ != node.getParent()) findContext(node.getParent());
+  Pass& pass = passes_[contextPass_];
+  if (!pass.record) return;
+  sync(pass, contextChain_);
+  pass.commands.push_back({Command::Draw, rn, world});
+}
+
+void SceneRenderer::sync(Pass& pass, const std::vector<RenderNode*>& chain) {
+  std::size_t common = 0;
+  while (common < pass.open.size() && common < chain.size() && pass.open[common] == chain[common]) ++common;
+  while (pass.open.size() > common) {
+    pass.commands.push_back({Command::PopClip, pass.open.back(), {}});
+    pass.open.pop_back();
+  }
+  for (std::size_t i = common; i < chain.size(); ++i) {
+    pass.commands.push_back({Command::PushClip, chain[i], chain[i]->getVisitedTransform()});
+    pass.open.push_back(chain[i]);
+  }
+}
+
+void SceneRenderer::drawRenderTexture(Pass& pass) {
+  RenderTextureNode& node = *pass.owner;
+  const Size size = node.getContentSize();
+  const int w = pixels(size.width, pixelsPerUnit_), h = pixels(size.height, pixelsPerUnit_);
+  if (RenderTexture* rt = node.texture_.get();
+      rt && (rt->lost() || !rt->texture()->valid() || rt->width() != w || rt->height() != h)) {
+    node.texture_.reset();
+    node.dirty_ = true;
+  }
+  if (w == 0 || h == 0) return;
+  if (!node.texture_) {
+    if (w == node.failedWidth_ && h == node.failedHeight_) return;
+    auto made = RenderTexture::create(renderer_, w, h);
+    if (!made.texture) {
+      core::printError("render texture node: %s", made.error.c_str());
+      node.failedWidth_ = w;
+      node.failedHeight_ = h;
+      return;
+    }
+    node.failedWidth_ = node.failedHeight_ = 0;
+    node.texture_ = std::move(made.texture);
+    node.dirty_ = true;
+  }
+  if (!pass.record) return;
+  RenderTexture& rt = *node.texture_;
+  const std::string error = rt.begin(renderer_, {0, 0, size.width, size.height});
+  if (!error.empty()) {
+    reportOnce(error);
+    return;
+  }
+  renderer_.clear({0, 0, 0, 0});
+  const AffineTransform toTarget = node.getVisitedTransform().inverse();
+  run(pass, &toTarget);
+  rt.end(renderer_);
+  node.dirty_ = false;
+}
+
+void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
+  enum class Clip { Stencil, Scissor, Failed };
+  std::vector<Clip> clips;
+  int blocked = 0;
+  auto place = [toTarget](const AffineTransform& world) { return toTarget ? *toTarget * world : world; };
+  for (const Command& c : pass.commands) {
+    switch (c.op) {
+      case Command::Draw:
+        if (blocked == 0) drawNode(*c.node, place(c.world));
+        break;
+      case Command::PushClip: {
+        if (blocked > 0) {
+          clips.push_back(Clip::Failed);
+          ++blocked;
+          break;
+        }
+        const AffineTransform world = place(c.world);
+        if (c.node->renderKind() == RenderNode::Kind::RectClip) {
+          const engine::Rect box = world.apply(static_cast<ClippingRectNode&>(*c.node).getClippingRegion());
+          renderer_.pushScissor({box.minX(), box.minY(), box.size.width, box.size.height});
+          clips.push_back(Clip::Scissor);
+          break;
+        }
+        auto& clip = static_cast<ClippingNode&>(*c.node);
+        const std::string error =
+            renderer_.pushStencil(clip.getAlphaThreshold(), [&] { drawMask(clip, world); });
+        if (error.empty()) {
+          clips.push_back(Clip::Stencil);
+        } else {
+          // Clipped content never shows unclipped.
+          reportOnce(error);
+          clips.push_back(Clip::Failed);
+          ++blocked;
+        }
+        break;
+      }
+      case Command::PopClip:
+        if (clips.empty()) break;
+        switch (clips.back()) {
+          case Clip::Stencil: renderer_.popStencil(); break;
+          case Clip::Scissor: renderer_.popScissor(); break;
+          case Clip::Failed: --blocked; break;
+        }
+        clips.pop_back();
+        break;
+    }
+  }
+}
+
+void SceneRenderer::drawNode(RenderNode& node, const AffineTransform& world) {
+  const Size size = node.getContentSize();
+  if (size.width == 0 || size.height == 0) return;
+  if (node.renderKind() == RenderNode::Kind::Sprite) {
+    auto& sprite = static_cast<SpriteNode&>(node);
+    if (!sprite.getTexture()) return;
+    Sprite s;
+    s.texture = sprite.getTexture();
+    s.region = sprite.getTextureRect();
+    s.width = size.width;
+    s.height = size.height;
+    s.transform = toAffine(world);
+    s.colour = displayedColour(node);
+    s.opacity = displayedOpacity(node);
+    s.look = sprite.getLook();
+    s.blend = sprite.getBlendMode();
+    drawSprite(renderer_, s);
+    return;
+  }
+  if (node.renderKind() != RenderNode::Kind::RenderTarget) return;
+  RenderTexture* rt = static_cast<RenderTextureNode&>(node).texture_.get();
+  if (!rt || rt->lost()) return;
+  Sprite s;
+  s.texture = rt->texture();
+  s.width = size.width;
+  s.height = size.height;
+  s.transform = toAffine(world);
+  s.colour = displayedColour(node);
+  s.opacity = displayedOpacity(node);
+  // Drawn onto transparent, the texture holds colour times alpha.
+  s.blend = BlendMode::Premultiplied;
+  drawSprite(renderer_, s);
+}
+
+void SceneRenderer::drawMask(ClippingNode& clip, const AffineTransform& world) {
+  Node* stencil = clip.getStencil();
+  if (!stencil) return;
+  core::Ref<Node> keep(stencil);
+  stencil->visit([&](Node& node, const AffineTransform& local) {
+    auto* rn = dynamic_cast<RenderNode*>(&node);
+    if (rn && rn->renderKind() == RenderNode::Kind::Sprite)
+      drawMaskSprite(renderer_, static_cast<SpriteNode&>(*rn), world * local);
+  });
+}
+
+void SceneRenderer::reportOnce(const std::string& error) {
+  if (reported_.insert(error).second) core::printError("scene renderer: %s", error.c_str());
+}
+
+}  // namespace engine::render
