@@ -1,8 +1,6 @@
 // The game client's entry: prepares the runtime, creates the app object and
 // enters the first scene.
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,19 +68,6 @@ struct Headless {
   std::unique_ptr<engine::render::SceneRenderer> scenes;
 };
 
-// Mesa unloads its driver when its display closes; what the driver keeps in
-// its globals then looks leaked to the leak checker of sanitizer builds.
-void keepGlDriverLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
 bool makeHeadless(Headless& h) {
   engine::render::ContextOptions co;
   co.headless = true;
@@ -94,7 +79,7 @@ bool makeHeadless(Headless& h) {
     return false;
   }
   h.context = std::move(context.context);
-  keepGlDriverLoaded();
+  engine::render::keepGlDriversLoaded();
   auto renderer = engine::render::Renderer::create(*h.context);
   if (!renderer.renderer) {
     std::fprintf(stderr, "client: no renderer could be made: %s\n", renderer.error.c_str());

@@ -98,4 +98,9 @@ class Context {
   int stencilBits_ = 0;
 };
 
+// Mesa unloads its driver when its display closes, and what the driver keeps
+// in its globals for the life of the process then looks leaked to the leak
+// checker of sanitizer builds. Call once a context exists to keep it loaded.
+void keepGlDriversLoaded();
+
 }  // namespace engine::render

@@ -3,8 +3,6 @@
 // only when no context can be made at all.
 
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstring>
 #include <memory>
@@ -18,20 +16,6 @@ struct SharedContext {
   std::unique_ptr<Context> context;
   std::string error;
 };
-
-// Mesa unloads its driver when its display closes, and what the driver
-// keeps in its globals for the life of the process then looks leaked to
-// the leak checker. Kept loaded, those blocks stay reachable.
-inline void keepGlDriversLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 inline SharedContext& sharedContext() {
   static SharedContext shared = [] {
