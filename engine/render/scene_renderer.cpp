@@ -27,10 +27,9 @@ int pixels(float units, float scale) {
   return static_cast<int>(std::lround(v));
 }
 
-// Draws only where the stencil's sprites are, so every sprite is a mask quad.
-void drawMaskSprite(Renderer& renderer, SpriteNode& node, const AffineTransform& world) {
+// The quad of a sprite node at its world transform, in the ordinary look.
+Sprite spriteOf(SpriteNode& node, const AffineTransform& world) {
   const Size size = node.getContentSize();
-  if (!node.getTexture() || size.width == 0 || size.height == 0) return;
   Sprite s;
   s.texture = node.getTexture();
   s.region = node.getTextureRect();
@@ -39,7 +38,14 @@ void drawMaskSprite(Renderer& renderer, SpriteNode& node, const AffineTransform&
   s.transform = toAffine(world);
   s.colour = displayedColour(node);
   s.opacity = displayedOpacity(node);
-  drawSprite(renderer, s);
+  return s;
+}
+
+// Draws only where the stencil's sprites are, so every sprite is a mask quad.
+void drawMaskSprite(Renderer& renderer, SpriteNode& node, const AffineTransform& world) {
+  const Size size = node.getContentSize();
+  if (!node.getTexture() || size.width == 0 || size.height == 0) return;
+  drawSprite(renderer, spriteOf(node, world));
 }
 
 }  // namespace
@@ -232,14 +238,7 @@ void SceneRenderer::drawNode(RenderNode& node, const AffineTransform& world) {
   if (node.renderKind() == RenderNode::Kind::Sprite) {
     auto& sprite = static_cast<SpriteNode&>(node);
     if (!sprite.getTexture()) return;
-    Sprite s;
-    s.texture = sprite.getTexture();
-    s.region = sprite.getTextureRect();
-    s.width = size.width;
-    s.height = size.height;
-    s.transform = toAffine(world);
-    s.colour = displayedColour(node);
-    s.opacity = displayedOpacity(node);
+    Sprite s = spriteOf(sprite, world);
     s.look = sprite.getLook();
     s.blend = sprite.getBlendMode();
     drawSprite(renderer_, s);
