@@ -21,8 +21,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
       nanos_[r.run_name.function_name] = r.GetAdjustedRealTime() * toNanos(r.time_unit);
+      for (const auto& [key, c] : r.counters) counters_[r.run_name.function_name + "#" + key] = c.value;
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The median real time per iteration of a benchmark in nanoseconds, or a
+  // counter of it; 0 when it did not run.
+  double nanos(const std::string& name) const {
+    auto it = nanos_.find(name);
+    return it == nanos_.end() ? 0 : it->second;
+  }
+  double counter(const std::string& name, const std::string& key) const {
+    auto it = counters_.find(name + "#" + key);
+    return it == counters_.end() ? 0 : it->second;
   }
 
   // Prints "case: ours X, lua Y, lua/ours R" for every case measured as both
@@ -65,6 +77,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> nanos_;
+  std::map<std::string, double> counters_;
 };
 
 // Runs the registered benchmarks with the summary reporter and prints the

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_summary.hpp"
+
 #include <asio.hpp>
 #include <atomic>
 #include <cstdio>
@@ -137,26 +139,6 @@ void codec(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && (r.run_type == Run::RT_Iteration ? r.repetitions <= 1 : r.aggregate_name == "median"))
-        perSecond_[r.run_name.function_name] =
-            r.counters.count("items_per_second") ? r.counters.at("items_per_second").value : 0;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio() const {
-    auto o = perSecond_.find("ours/sync_push_echo"), r = perSecond_.find("raw/sync_push_echo");
-    if (o == perSecond_.end() || r == perSecond_.end() || o->second == 0) return;
-    std::printf("\nsync push echo: ours %.0f msg/s, raw socket %.0f msg/s, raw/ours %.2f\n", o->second, r->second,
-                r->second / o->second);
-  }
-
- private:
-  std::map<std::string, double> perSecond_;
-};
-
 }  // namespace
 
 BENCHMARK(ours)->Name("ours/sync_push_echo")->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -166,9 +148,12 @@ BENCHMARK(raw)->Name("raw/sync_push_echo")->UseRealTime()->Unit(benchmark::kMicr
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  const double ours = reporter.counter("ours/sync_push_echo", "items_per_second");
+  const double raw = reporter.counter("raw/sync_push_echo", "items_per_second");
+  if (ours > 0 && raw > 0)
+    std::printf("\nsync push echo: ours %.0f msg/s, raw socket %.0f msg/s, raw/ours %.2f\n", ours, raw, raw / ours);
   benchmark::Shutdown();
   return 0;
 }

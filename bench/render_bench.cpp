@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/gl_world.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite.hpp"
 
@@ -20,37 +21,10 @@ using namespace engine::render;
 constexpr int kSprites = 5000;
 constexpr int kTextures = 10;
 
-struct World {
-  std::unique_ptr<Context> context;
-  std::unique_ptr<Renderer> renderer;
-  std::vector<std::shared_ptr<Texture>> textures;
-  std::string error;
-};
+using World = bench::GlWorld;
 
 World& world() {
-  static World w = [] {
-    World w;
-    ContextOptions o;
-    o.headless = true;  // 1136 x 640
-    auto made = Context::create(o);
-    if (!made.context) {
-      w.error = made.error;
-      return w;
-    }
-    w.context = std::move(made.context);
-    auto r = Renderer::create(*w.context);
-    if (!r.renderer) {
-      w.error = r.error;
-      return w;
-    }
-    w.renderer = std::move(r.renderer);
-    for (int i = 0; i < kTextures; ++i) {
-      Image img = Image::filled(32, 32, {static_cast<std::uint8_t>(25 * i), 128, 255, 255});
-      w.textures.push_back(Texture::fromImage(*w.context, img).texture);
-    }
-    std::printf("renderer: %s (%s)\n", w.context->description().c_str(), backendName(w.context->backend()));
-    return w;
-  }();
+  static World w = bench::makeGlWorld(kTextures);
   return w;
 }
 

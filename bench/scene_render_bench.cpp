@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_summary.hpp"
+#include "bench/gl_world.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
 
@@ -21,13 +23,10 @@ constexpr int kPanels = 50;
 constexpr int kSpritesPerPanel = 100;
 constexpr int kTextures = 10;
 
-struct World {
-  std::unique_ptr<Context> context;
-  std::unique_ptr<Renderer> renderer;
+struct World : bench::GlWorld {
   std::unique_ptr<SceneRenderer> scenes;
   core::Ref<engine::Node> scene;
   std::vector<engine::Node*> panels;
-  std::string error;
 };
 
 // 50 panels of 100 sprites; a panel's sprites share one of the textures.
@@ -52,29 +51,11 @@ void buildScene(World& w, const std::vector<std::shared_ptr<Texture>>& textures)
 World& world() {
   static World w = [] {
     World w;
-    ContextOptions o;
-    o.headless = true;  // 1136 x 640
-    auto made = Context::create(o);
-    if (!made.context) {
-      w.error = made.error;
-      return w;
-    }
-    w.context = std::move(made.context);
-    auto r = Renderer::create(*w.context);
-    if (!r.renderer) {
-      w.error = r.error;
-      return w;
-    }
-    w.renderer = std::move(r.renderer);
+    static_cast<bench::GlWorld&>(w) = bench::makeGlWorld(kTextures);
+    if (!w.renderer) return w;
     w.scenes = std::make_unique<SceneRenderer>(*w.renderer);
-    std::vector<std::shared_ptr<Texture>> textures;
-    for (int i = 0; i < kTextures; ++i) {
-      Image img = Image::filled(32, 32, {static_cast<std::uint8_t>(25 * i), 128, 255, 255});
-      textures.push_back(Texture::fromImage(*w.context, img).texture);
-    }
-    buildScene(w, textures);
+    buildScene(w, w.textures);
     engine::Director::instance().runWithScene(w.scene);
-    std::printf("renderer: %s (%s)\n", w.context->description().c_str(), backendName(w.context->backend()));
     return w;
   }();
   return w;
@@ -119,38 +100,17 @@ void SceneFrame_VisitOnly(benchmark::State& state) {
 }
 BENCHMARK(SceneFrame_VisitOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      // Repeated runs: keep the median only.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
-      millis_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio() const {
-    auto render = millis_.find("SceneFrame_Render"), visit = millis_.find("SceneFrame_VisitOnly");
-    if (render == millis_.end() || visit == millis_.end() || visit->second <= 0) return;
-    std::printf("\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",
-                render->second, visit->second, render->second / visit->second);
-  }
-
- private:
-  std::map<std::string, double> millis_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
+  const double render = reporter.nanos("SceneFrame_Render") / 1e6, visit = reporter.nanos("SceneFrame_VisitOnly") / 1e6;
+  if (render > 0 && visit > 0)
+    std::printf("\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",
+                render, visit, render / visit);
   benchmark::Shutdown();
   // The scene's textures go before the context that made them.
   engine::Director::instance().reset();
