@@ -40,7 +40,12 @@ core::Value serializeModule() {
 
 void registerCommonServices() {
   auto& c = ServiceCatalog::instance();
-  c.provide("common", "NOTIFY_TAG", [] { return core::Value(core::Ref<core::Table>(const_cast<core::Table*>(&notifyTagTable()))); });
+  c.provide("common", "NOTIFY_TAG", [] {
+    // The registry's own copy: what data writes into it cannot change the ids.
+    auto ids = core::Table::make();
+    notifyTagTable().forEach([&](const core::Value& k, const core::Value& v) { ids->set(k, v); });
+    return core::Value(ids);
+  });
   c.provide("common", "NotifyDispatch", [] { return module("NotifyDispatch"); });
   c.provide("common", "localization", localizationModule);
   c.provide("common", "Serialize", serializeModule);
