@@ -152,6 +152,7 @@ const Program& Renderer::drawProgram(const Program& requested) const {
 void Renderer::submit(const Quad& quad, const Texture& texture, const Program& program, BlendMode blend) {
   // Names from before a context loss may now belong to something else.
   if (!texture.valid()) return;
+  if (texture.isDeferred() && !texture.prepare(context_).empty()) return;
   const Program* p = &drawProgram(program);
   if (!vertices_.empty() &&
       (&texture != batchTexture_.get() || p != batchProgram_ || blend != batchBlend_ ||

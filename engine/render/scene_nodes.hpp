@@ -17,7 +17,7 @@ class SceneRenderer;
 // Lets the renderer tell our nodes apart with one cast.
 class RenderNode : public Node {
  public:
-  enum class Kind { Sprite, StencilClip, RectClip, RenderTarget };
+  enum class Kind { Sprite, StencilClip, RectClip, RenderTarget, Custom };
   Kind renderKind() const { return kind_; }
 
  protected:
@@ -25,6 +25,22 @@ class RenderNode : public Node {
 
  private:
   Kind kind_;
+};
+
+// The node's displayed colour (opaque) and its transform as a sprite's.
+Rgba displayedColour(const Node& node);
+Affine toAffine(const AffineTransform& t);
+
+// A node that submits its own quads (labels, skeletons, particles, tile
+// layers), in tree order like a sprite. Inside a clipping node's stencil it
+// is drawn as a mask too.
+class CustomDrawNode : public RenderNode {
+ public:
+  // world: this node's space to the current target's world units.
+  virtual void draw(Renderer& renderer, const AffineTransform& world) = 0;
+
+ protected:
+  CustomDrawNode() : RenderNode(Kind::Custom) {}
 };
 
 class SpriteNode : public RenderNode {

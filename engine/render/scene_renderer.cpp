@@ -9,14 +9,15 @@
 
 namespace engine::render {
 
-namespace {
-
-Affine toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
-
 Rgba displayedColour(const Node& node) {
   const Color3B c = node.getDisplayedColor();
   return {c.r, c.g, c.b, 255};
 }
+
+Affine toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+namespace {
+
 
 float displayedOpacity(const Node& node) { return static_cast<float>(node.getDisplayedOpacity()) / 255.0f; }
 
@@ -95,7 +96,8 @@ void SceneRenderer::findContext(Node* parent) {
       owner = static_cast<RenderTextureNode*>(rn);
       break;
     }
-    if (rn->renderKind() != RenderNode::Kind::Sprite) contextChain_.push_back(rn);
+    if (rn->renderKind() == RenderNode::Kind::StencilClip || rn->renderKind() == RenderNode::Kind::RectClip)
+      contextChain_.push_back(rn);
   }
   std::reverse(contextChain_.begin(), contextChain_.end());
   contextPass_ = owner ? passFor(*owner) : 0;
@@ -233,6 +235,10 @@ void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
 }
 
 void SceneRenderer::drawNode(RenderNode& node, const AffineTransform& world) {
+  if (node.renderKind() == RenderNode::Kind::Custom) {
+    static_cast<CustomDrawNode&>(node).draw(renderer_, world);
+    return;
+  }
   const Size size = node.getContentSize();
   if (size.width == 0 || size.height == 0) return;
   if (node.renderKind() == RenderNode::Kind::Sprite) {
@@ -267,6 +273,8 @@ void SceneRenderer::drawMask(ClippingNode& clip, const AffineTransform& world) {
     auto* rn = dynamic_cast<RenderNode*>(&node);
     if (rn && rn->renderKind() == RenderNode::Kind::Sprite)
       drawMaskSprite(renderer_, static_cast<SpriteNode&>(*rn), world * local);
+    else if (rn && rn->renderKind() == RenderNode::Kind::Custom)
+      static_cast<CustomDrawNode&>(*rn).draw(renderer_, world * local);
   });
 }
 

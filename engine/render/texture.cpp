@@ -47,11 +47,43 @@ Texture::Made Texture::fromPng(const Context& context, const std::string& path) 
   return fromImage(context, read.image);
 }
 
-Texture::~Texture() {
-  if (owner_.valid()) owner_.gl().DeleteTextures(1, &id_);
+Texture::Made Texture::deferred(Image image) {
+  if (image.width <= 0 || image.height <= 0)
+    return {nullptr, "texture of size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                         ": the size is not positive"};
+  if (image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return {nullptr, "texture from a picture whose pixels do not match its size"};
+  std::shared_ptr<Texture> t(new Texture);
+  t->deferred_ = true;
+  t->width_ = image.width;
+  t->height_ = image.height;
+  t->pixels_ = std::move(image);
+  return {std::move(t), ""};
 }
 
+std::string Texture::prepare(const Context& context) const {
+  if (owner_.valid()) return "";
+  if (!deferred_) return "texture of a lost graphics context";
+  Made made = fromPixels(context, width_, height_, pixels_.pixels.data());
+  if (!made.texture) return made.error;
+  // Take over the GL name; the temporary must not delete it.
+  owner_ = made.texture->owner_;
+  id_ = made.texture->id_;
+  made.texture->owner_ = GlOwner();
+  if (!linear_) const_cast<Texture*>(this)->setLinearFilter(false);
+  return "";
+}
+
+void Texture::release() const {
+  if (owner_.valid()) owner_.gl().DeleteTextures(1, &id_);
+  owner_ = GlOwner();
+  id_ = 0;
+}
+
+Texture::~Texture() { release(); }
+
 void Texture::setLinearFilter(bool linear) {
+  linear_ = linear;
   if (!owner_.valid()) return;
   const Gl& gl = owner_.gl();
   const GLint filter = linear ? GL_LINEAR : GL_NEAREST;

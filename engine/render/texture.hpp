@@ -23,24 +23,39 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static Made fromPixels(const Context& context, int width, int height, const std::uint8_t* pixels);
   static Made fromImage(const Context& context, const Image& image);
   static Made fromPng(const Context& context, const std::string& path);
+  // A texture whose pixels are uploaded when it is first drawn, and again
+  // after a context loss: loaders need no renderer, and logic tests none at
+  // all. Null with an error for a picture whose pixels do not match its size.
+  static Made deferred(Image image);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   GLuint id() const { return id_; }
+  // Uploads a deferred texture onto context if it is not there yet (or was
+  // lost); gives the error, or "". Ordinary textures only check validity.
+  std::string prepare(const Context& context) const;
+  bool isDeferred() const { return deferred_; }
+  // The pixels a deferred texture keeps (empty otherwise), top row first.
+  const Image& pixels() const { return pixels_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // Drawing targets hold their bottom row first.
   bool flipped() const { return flipped_; }
   void setFlipped(bool flipped) { flipped_ = flipped; }
   void setLinearFilter(bool linear);
-  // False once the context that made it is gone or was lost.
-  bool valid() const { return owner_.valid(); }
+  // False once the context that made it is gone or was lost; a deferred
+  // texture stays valid, as it can be uploaded again.
+  bool valid() const { return deferred_ || owner_.valid(); }
 
  private:
   Texture() = default;
-  GlOwner owner_;
-  GLuint id_ = 0;
+  void release() const;
+  mutable GlOwner owner_;
+  mutable GLuint id_ = 0;
+  bool deferred_ = false;
+  bool linear_ = true;
+  Image pixels_;
   int width_ = 0;
   int height_ = 0;
   bool flipped_ = false;

@@ -1,3 +1,4 @@
+// fuzz-libs: core_script core
 // Formula compiler and interpreter: any text must compile or raise a
 // SyntaxError, and a compiled function called with the battle code's kinds of
 // arguments must give a value or raise a ScriptError, never crash.

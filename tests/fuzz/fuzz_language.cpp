@@ -1,3 +1,4 @@
+// fuzz-libs: app_common
 // The language file: any bytes must load or raise a script error, and a
 // loaded entry must look up without crashing.
 

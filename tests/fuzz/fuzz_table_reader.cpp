@@ -1,3 +1,4 @@
+// fuzz-libs: core_script core
 // Table-file reader and writer: any input must read or fail cleanly (no
 // exception, no crash), and whatever reads must write and read back to the
 // same data.

@@ -1,3 +1,4 @@
+// fuzz-libs: engine
 // Saved value maps (settings files on the device): any bytes must decode or
 // fail with an error, and whatever decodes must encode and decode back to
 // the same data.

@@ -1,3 +1,4 @@
+// fuzz-libs: native
 // Frames from the socket: any bytes, in any chunking, must give the same
 // messages and the same verdict as when they come at once; whatever decodes
 // must encode back to the very bytes it came from. The first input byte
