@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes our two small skeletons (placeholder/ and walker/): skeleton.json,
+skeleton.atlas and a tiny skeleton.png each. Run from anywhere; the files
+are committed, so this only runs again when the art changes."""
+
+import json
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def png(path, width, height, rects):
+    """rects: (x, y, w, h, (r, g, b, a)) from the top-left, later ones on top."""
+    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    for x0, y0, w, h, c in rects:
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                edge = x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1)
+                px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, 255) if edge else c
+    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def atlas(path, width, height, regions):
+    lines = ["", "skeleton.png", "size: %d,%d" % (width, height), "format: RGBA8888", "filter: Linear,Linear",
+             "repeat: none"]
+    for name, x, y, w, h in regions:
+        lines += [name, "  rotate: false", "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h),
+                  "  orig: %d, %d" % (w, h), "  offset: 0, 0", "  index: -1"]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def placeholder():
+    out = os.path.join(HERE, "placeholder")
+    os.makedirs(out, exist_ok=True)
+    # The texts are the same as the built-in placeholder's (a test compares).
+    png(os.path.join(out, "skeleton.png"), 64, 64, [(0, 0, 64, 64, (200, 60, 200, 255))])
+
+
+def walker():
+    out = os.path.join(HERE, "walker")
+    os.makedirs(out, exist_ok=True)
+    png(os.path.join(out, "skeleton.png"), 64, 32,
+        [(0, 0, 16, 24, (60, 110, 220, 255)), (16, 0, 16, 16, (240, 200, 160, 255)),
+         (32, 0, 8, 16, (70, 70, 80, 255))])
+    atlas(os.path.join(out, "skeleton.atlas"), 64, 32,
+          [("torso", 0, 0, 16, 24), ("head", 16, 0, 16, 16), ("leg", 32, 0, 8, 16)])
+    skeleton = {
+        "skeleton": {"hash": "walker", "width": 32, "height": 56},
+        "bones": [
+            {"name": "root"},
+            {"name": "hip", "parent": "root", "y": 16},
+            {"name": "torso", "parent": "hip", "length": 24, "rotation": 90},
+            {"name": "head", "parent": "torso", "length": 16, "x": 24},
+            {"name": "leg_l", "parent": "hip", "length": 16, "x": -3, "rotation": -90},
+            {"name": "leg_r", "parent": "hip", "length": 16, "x": 3, "rotation": -90},
+            {"name": "anchor_top", "parent": "head", "x": 16},
+        ],
+        "slots": [
+            {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
+            {"name": "torso", "bone": "torso", "attachment": "torso"},
+            {"name": "head", "bone": "head", "attachment": "head"},
+            {"name": "leg_r", "bone": "leg_r", "color": "d0d0d0ff", "attachment": "leg"},
+        ],
+        "skins": {"default": {
+            "leg_l": {"leg": {"x": 8, "rotation": 90, "width": 8, "height": 16}},
+            "leg_r": {"leg": {"x": 8, "rotation": 90, "width": 8, "height": 16}},
+            "torso": {"torso": {"x": 12, "rotation": -90, "width": 16, "height": 24}},
+            "head": {"head": {"x": 8, "rotation": -90, "width": 16, "height": 16}},
+        }},
+        "events": {"sound": {"string": "step"}},
+        "animations": {
+            "idle": {"bones": {"torso": {"rotate": [
+                {"time": 0, "angle": 0}, {"time": 1, "angle": 4, "curve": [0.25, 0, 0.75, 1]}, {"time": 2, "angle": 0}]}}},
+            "walk": {
+                "bones": {
+                    "hip": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 2},
+                                          {"time": 0.5, "x": 0, "y": 0}, {"time": 0.75, "x": 0, "y": 2},
+                                          {"time": 1, "x": 0, "y": 0}]},
+                    "leg_l": {"rotate": [{"time": 0, "angle": 20}, {"time": 0.5, "angle": -20}, {"time": 1, "angle": 20}]},
+                    "leg_r": {"rotate": [{"time": 0, "angle": -20}, {"time": 0.5, "angle": 20}, {"time": 1, "angle": -20}]},
+                },
+                "events": [{"time": 0.25, "name": "sound"}, {"time": 0.75, "name": "sound", "string": "step2"}],
+            },
+            "attack": {
+                "bones": {"torso": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": -30, "curve": "stepped"},
+                                               {"time": 0.5, "angle": 0}]}},
+                "slots": {"head": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.25, "color": "ff8080ff"},
+                                             {"time": 0.5, "color": "ffffffff"}]}},
+            },
+        },
+    }
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(skeleton, f, indent="\t")
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    placeholder()
+    walker()
