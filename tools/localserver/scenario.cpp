@@ -7,6 +7,7 @@
 
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
+#include "native/playerdata_wire.hpp"
 
 namespace localserver {
 namespace {
@@ -84,12 +85,23 @@ FieldRecipe fieldRecipe(const json& j, const Vars& vars, const std::string& wher
   return f;
 }
 
-MessageRecipe messageRecipe(const json& j, const Vars& vars, const std::string& where) {
+using PlayerTables = std::map<std::string, SyncTableRecipe, std::less<>>;
+
+MessageRecipe messageRecipe(const json& j, const Vars& vars, const PlayerTables& tables, const std::string& where) {
   if (!j.is_object()) fail(where, "a message is an object");
   MessageRecipe m;
+  if (j.contains("fields") && j.contains("syncData")) fail(where, "a message has fields or syncData, not both");
   for (const auto& [key, v] : j.items()) {
     if (key == "type") {
       m.type = messageNumber(v, where + ".type");
+    } else if (key == "syncData") {
+      if (!v.is_array() || v.empty()) fail(where + ".syncData", "expected a list of player-data tables");
+      for (const auto& t : v) {
+        if (!t.is_string()) fail(where + ".syncData", "a table is named by a text");
+        const auto& tag = t.get_ref<const std::string&>();
+        if (!tables.count(tag)) fail(where + ".syncData", "no rows for table \"" + tag + "\" in playerdata");
+        m.syncTables.push_back(tag);
+      }
     } else if (key == "fields") {
       if (!v.is_array()) fail(where + ".fields", "expected a list");
       for (std::size_t i = 0; i < v.size(); ++i)
@@ -101,7 +113,7 @@ MessageRecipe messageRecipe(const json& j, const Vars& vars, const std::string& 
   return m;
 }
 
-ReplyRule replyRule(const json& j, const Vars& vars, const std::string& where) {
+ReplyRule replyRule(const json& j, const Vars& vars, const PlayerTables& tables, const std::string& where) {
   if (!j.is_object()) fail(where, "a rule is an object");
   ReplyRule r;
   for (const auto& [key, v] : j.items()) {
@@ -114,12 +126,72 @@ ReplyRule replyRule(const json& j, const Vars& vars, const std::string& where) {
     } else if (key == "send") {
       if (!v.is_array()) fail(where + ".send", "expected a list of messages");
       for (std::size_t i = 0; i < v.size(); ++i)
-        r.send.push_back(messageRecipe(v[i], vars, where + ".send[" + std::to_string(i) + "]"));
+        r.send.push_back(messageRecipe(v[i], vars, tables, where + ".send[" + std::to_string(i) + "]"));
     } else {
       fail(where, "unknown key \"" + key + "\"");
     }
   }
   return r;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScenarioError("cannot read file " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// "playerdata": {"schema": path, "rows": {tag: [{"dataId": n, field: value, ...}]}}.
+// Rows are checked against the schema here, so a bad row fails the load.
+PlayerTables playerTables(const json& j, const Vars& vars) {
+  if (!j.is_object()) fail("playerdata", "expected an object");
+  for (const auto& [key, v] : j.items())
+    if (key != "schema" && key != "rows") fail("playerdata", "unknown key \"" + key + "\"");
+  auto schemaPath = j.find("schema");
+  if (schemaPath == j.end() || !schemaPath->is_string()) fail("playerdata.schema", "expected the schema file's path");
+  std::string path = schemaPath->get<std::string>();
+  if (!path.starts_with("/")) path = sourceRoot() + "/" + path;
+  native::playerdata::StructMap schema;
+  try {
+    schema = native::playerdata::parseSchema(readFile(path), path);
+  } catch (const std::exception& e) {
+    fail("playerdata.schema", e.what());
+  }
+  PlayerTables out;
+  auto rows = j.find("rows");
+  if (rows == j.end()) return out;
+  if (!rows->is_object()) fail("playerdata.rows", "expected an object of tables");
+  for (const auto& [tag, list] : rows->items()) {
+    const std::string where = "playerdata.rows." + tag;
+    auto st = schema.find(tag);
+    if (st == schema.end()) fail(where, "the schema has no table \"" + tag + "\"");
+    if (!list.is_array()) fail(where, "expected a list of rows");
+    SyncTableRecipe& table = out[tag];
+    table.structTag = static_cast<double>(st->second->structtag);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string at = where + "[" + std::to_string(i) + "]";
+      const json& row = list[i];
+      if (!row.is_object()) fail(at, "a row is an object");
+      if (!row.contains("dataId")) fail(at, "a row needs its dataId");
+      for (const auto& [name, v] : row.items()) {
+        bool known = name == "dataId";
+        for (const auto& f : st->second->fields) known = known || f.name == name;
+        if (!known) fail(at, "table \"" + tag + "\" has no field \"" + name + "\"");
+      }
+      std::vector<FieldRecipe> recipe;
+      recipe.push_back(fieldRecipe(json{{"number", row["dataId"]}}, vars, at + ".dataId"));
+      for (const auto& f : st->second->fields) {
+        const bool isNumber = f.type == native::playerdata::FieldType::Number;
+        auto v = row.find(f.name);
+        // Fields a row leaves out go as the server's defaults: 0 or "".
+        json value = v != row.end() ? *v : (isNumber ? json(0) : json(""));
+        recipe.push_back(fieldRecipe(json{{isNumber ? "number" : "text", value}}, vars, at + "." + f.name));
+      }
+      table.rows.push_back(std::move(recipe));
+    }
+  }
+  return out;
 }
 
 bool sameValue(const VarValue& a, const VarValue& b) {
@@ -183,8 +255,10 @@ Scenario Scenario::parse(std::string_view text) {
       s.vars_[name] = scalar(v, "vars." + name);
     }
   }
+  // Player-data rows next: replies push them.
+  if (auto it = root.find("playerdata"); it != root.end()) s.playerData_ = playerTables(*it, s.vars_);
   for (const auto& [key, v] : root.items()) {
-    if (key == "vars") continue;
+    if (key == "vars" || key == "playerdata") continue;
     if (key != "replies") fail("scenario", "unknown key \"" + key + "\"");
     if (!v.is_object()) fail("replies", "expected an object of messages");
     for (const auto& [name, rules] : v.items()) {
@@ -193,7 +267,7 @@ Scenario Scenario::parse(std::string_view text) {
       if (!rules.is_array()) fail(where, "expected a list of rules");
       auto& list = s.rules_[number];
       for (std::size_t i = 0; i < rules.size(); ++i)
-        list.push_back(replyRule(rules[i], s.vars_, where + "[" + std::to_string(i) + "]"));
+        list.push_back(replyRule(rules[i], s.vars_, s.playerData_, where + "[" + std::to_string(i) + "]"));
     }
   }
   return s;
@@ -211,6 +285,37 @@ Scenario Scenario::load(const std::string& path) {
   }
 }
 
+core::Ref<native::QelNetMsg> Scenario::syncMessage(const MessageRecipe& recipe, const native::QelNetMsg& request,
+                                                   const Vars& vars) const {
+  std::vector<native::playerdata::SyncTable> tables;
+  for (const auto& tag : recipe.syncTables) {
+    const SyncTableRecipe& t = playerData_.find(tag)->second;
+    native::playerdata::SyncTable block;
+    block.tag = tag;
+    block.structTag = t.structTag;
+    for (const auto& fields : t.rows) {
+      // Filled like any message, then taken apart into a row.
+      auto filled = native::QelNetMsg::create();
+      native::QelNetMsg& values = *filled;
+      for (const auto& f : fields) appendField(values, f, request, vars);
+      native::playerdata::SyncRow row;
+      row.dataId = std::get<double>(values.fields().front());
+      for (std::size_t i = 1; i < values.fields().size(); ++i) {
+        const auto& v = values.fields()[i];
+        if (const auto* d = std::get_if<double>(&v))
+          row.values.emplace_back(*d);
+        else
+          row.values.emplace_back(std::string_view(std::get<std::string>(v)));
+      }
+      block.rows.push_back(std::move(row));
+    }
+    tables.push_back(std::move(block));
+  }
+  auto m = native::playerdata::encodeSyncData(tables, {});
+  if (recipe.type) m->WriteType(*recipe.type);
+  return m;
+}
+
 std::vector<core::Ref<native::QelNetMsg>> Scenario::replies(const native::QelNetMsg& request, const Vars& vars) const {
   std::vector<core::Ref<native::QelNetMsg>> out;
   auto it = rules_.find(request.type());
@@ -223,6 +328,10 @@ std::vector<core::Ref<native::QelNetMsg>> Scenario::replies(const native::QelNet
     }
     if (!holds) continue;
     for (const auto& recipe : rule.send) {
+      if (!recipe.syncTables.empty()) {
+        out.push_back(syncMessage(recipe, request, vars));
+        continue;
+      }
       auto m = native::QelNetMsg::create();
       m->WriteType(recipe.type.value_or(request.type()));
       for (const auto& f : recipe.fields) appendField(*m, f, request, vars);
@@ -234,5 +343,7 @@ std::vector<core::Ref<native::QelNetMsg>> Scenario::replies(const native::QelNet
 }
 
 std::string defaultScenarioPath() { return LOCALSERVER_DEFAULT_SCENARIO; }
+
+std::string sourceRoot() { return LOCALSERVER_SOURCE_ROOT; }
 
 }  // namespace localserver

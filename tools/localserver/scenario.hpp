@@ -35,9 +35,18 @@ struct FieldRecipe {
 };
 
 struct MessageRecipe {
-  // The request's own number when absent.
+  // The request's own number when absent (MsgTpLogicSyncData for a sync).
   std::optional<int> type;
   std::vector<FieldRecipe> fields;
+  // A player-data push instead of fields: these tables' rows, in order.
+  std::vector<std::string> syncTables;
+};
+
+// The rows of one player-data table, checked against the schema file: the
+// first recipe of a row is its dataId, then one per field in schema order.
+struct SyncTableRecipe {
+  double structTag = 0;
+  std::vector<std::vector<FieldRecipe>> rows;
 };
 
 struct ReplyRule {
@@ -55,10 +64,16 @@ class Scenario {
   // The first rule whose conditions hold builds the replies; no rule, no
   // reply. Throws ScenarioError when a recipe cannot be filled.
   std::vector<core::Ref<native::QelNetMsg>> replies(const native::QelNetMsg& request, const Vars& vars) const;
+  // The tables whose rows the scenario can push.
+  const std::map<std::string, SyncTableRecipe, std::less<>>& playerData() const { return playerData_; }
 
  private:
+  core::Ref<native::QelNetMsg> syncMessage(const MessageRecipe& recipe, const native::QelNetMsg& request,
+                                           const Vars& vars) const;
+
   Vars vars_;
   std::map<int, std::vector<ReplyRule>> rules_;
+  std::map<std::string, SyncTableRecipe, std::less<>> playerData_;
 };
 
 // Variables every scenario may name without declaring them.
@@ -67,5 +82,8 @@ inline constexpr std::string_view kVarSessionId = "sessionId";  // the connectio
 
 // tools/localserver/scenarios/default.json in the source tree.
 std::string defaultScenarioPath();
+// Relative schema paths of a scenario's "playerdata" start here: the
+// source tree.
+std::string sourceRoot();
 
 }  // namespace localserver

@@ -1,0 +1,96 @@
+#pragma once
+// The mirror of the player's server records: two data sets (visible and
+// swap), filled by the sync messages, read by the queries, with the change
+// notices every screen listens to. PlayerDataMgr is this plus the manager's
+// life cycle; tests drive the mirror directly with a schema of their own.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/models/playerdata/playerdatarow.hpp"
+#include "native/playerdata_wire.hpp"
+#include "native/qelnetmsg.hpp"
+
+namespace playerdata {
+
+using native::playerdata::StructMap;
+
+class PlayerDataMirror {
+ public:
+  PlayerDataMirror();
+  virtual ~PlayerDataMirror();
+  PlayerDataMirror(const PlayerDataMirror&) = delete;
+  PlayerDataMirror& operator=(const PlayerDataMirror&) = delete;
+
+  // The schema; read-only once loaded.
+  StructMap m_tDataStruct;
+  void setDataStruct(StructMap schema) { m_tDataStruct = std::move(schema); }
+
+  core::Ref<DataSet> m_tPlayerData;      // visible set
+  core::Ref<DataSet> m_tPlayerDataSwap;  // filled by the sync messages
+  bool _useSwap = false;
+
+  // Login values (written by the login manager).
+  core::Value m_nPlayerID;
+  core::Value m_nServerID;
+  std::string m_sServerName;
+  core::Value lastPlayerID;
+  core::Value tRaidRes;
+
+  struct CoverMapping {
+    std::string newTag;
+    std::vector<std::string> keyAry;
+  };
+  std::map<std::string, CoverMapping, std::less<>> dataTagMapping;
+
+  // One empty set, visible and swap at once; swap not in use.
+  void resetData();
+
+  void OnSyncData(const native::QelNetMsg& msg);
+  void OnSyncDataByFilter(const native::QelNetMsg& msg);
+
+  void PauseAutoNotify();
+  void ResumeAutoNotify();
+  void PauseNotify();
+  void ResumeNotify();
+  void NotifyChange();
+  bool autoNotifyChange() const { return notice_->autoNotifyChange; }
+  bool lockNotifyChange() const { return notice_->lockNotifyChange; }
+
+  void _createSwap();
+  void _doSwap();
+  void _setUseSwap(bool flag) { _useSwap = flag; }
+
+  // Queries: rows (or covered records) are live; a null filter matches all.
+  core::Ref<core::HostObject> GetPlayerData(std::string_view tag, double dataId) const;
+  core::Ref<core::HostObject> GetPlayerDataOne(std::string_view tag, const core::Table* filter = nullptr) const;
+  core::Ref<core::Table> GetPlayerDataAll(std::string_view tag, const core::Table* filter = nullptr) const;
+  std::size_t GetPlayerDataAmount(std::string_view tag, const core::Table* filter = nullptr) const;
+
+  void DeletePlayerData(std::string_view tag, double dataId);
+  void DeletePlayerDataAll(std::string_view tag);
+
+  void setCoverMapping(std::string_view tag, std::string newTag, std::vector<std::string> keyAry);
+  void removeCoverMapping(std::string_view tag);
+
+  // Does a record match a filter (field name -> number or text)?
+  static bool matches(core::HostObject& record, const core::Table* filter);
+
+ protected:
+  const NoticeState& notice() const { return *notice_; }
+
+ private:
+  DataSet& querySet() const { return _useSwap ? *m_tPlayerDataSwap : *m_tPlayerData; }
+  // The rows a query of tag walks: the stored map, or the covered map.
+  core::Ref<core::Table> queryRows(std::string_view tag) const;
+  void applyRows(DataSet& set, core::Table& rows, const native::playerdata::SyncTable& block,
+                 const core::Ref<DataStruct>& st, core::Table* removed);
+  void finishSync(const char* what, std::int64_t started);
+  void reportSlow(const char* what, std::int64_t seconds);
+
+  core::Ref<NoticeState> notice_;
+};
+
+}  // namespace playerdata

@@ -1,0 +1,108 @@
+#include "app/models/playerdata/playerdatarow.hpp"
+
+#include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "core/log.hpp"
+
+namespace playerdata {
+
+core::Table& NoticeState::tagChanges(const core::Value& tag) {
+  if (const core::Value* t = changeList->find(tag); t && t->isTable()) return t->asTable();
+  auto map = core::Table::make();
+  changeList->set(tag, map);
+  return *map;
+}
+
+PlayerDataRow::PlayerDataRow(core::Value tag, double dataId, core::Ref<DataStruct> st, core::Ref<NoticeState> notice)
+    : tag_(std::move(tag)),
+      dataId_(dataId),
+      struct_(std::move(st)),
+      notice_(std::move(notice)),
+      record_(core::Table::make()) {}
+
+core::Value PlayerDataRow::get(std::string_view name) const {
+  if (name == "tag") return tag_;
+  if (name == "dataId") return dataId_;
+  if (name == "struct") return core::Value(struct_);
+  if (const core::Value* v = record_->find(core::Value(name))) return *v;
+  return children(name);
+}
+
+core::Value PlayerDataRow::children(std::string_view childTag) const {
+  const DataStruct* child = struct_->child(childTag);
+  if (!child) return {};
+  auto out = core::Table::make();
+  if (!set_ || child->bind.empty()) return out;
+  const core::Table* rows = set_->find(childTag);
+  if (!rows) return out;
+  const core::Value bind(child->bind);
+  const core::Value own(dataId_);
+  rows->forEach([&](const core::Value& id, const core::Value& row) {
+    const core::Value* v = rowOf(row).record_->find(bind);
+    if (v && *v == own) out->set(id, row);
+  });
+  return out;
+}
+
+void PlayerDataRow::set(std::string_view name, core::Value value) {
+  if (name == "tag" || name == "struct" || name == "dataId") {
+    core::printError("field %.*s is not allow to change", static_cast<int>(name.size()), name.data());
+    return;
+  }
+  const core::Value self(core::Ref<core::HostObject>(this));
+  if (notice_->autoNotifyChange) {
+    auto rows = core::Table::make();
+    rows->set(core::Value(dataId_), self);
+    auto list = core::Table::make();
+    list->set(tag_, rows);
+    app::NotifyDispatch::AddNotification(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE), core::Value(list));
+  } else {
+    notice_->enter(tag_, core::Value(dataId_), self);
+  }
+  record_->set(name, std::move(value));
+}
+
+void PlayerDataRow::assign(const std::vector<core::Value>& values) {
+  const auto& fields = struct_->fields;
+  const std::size_t n = std::min(fields.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) record_->set(fields[i].key, values[i]);
+}
+
+DataSet::~DataSet() {
+  for (auto& [tag, rows] : tags_)
+    rows->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
+}
+
+core::Table* DataSet::find(std::string_view tag) const {
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? nullptr : it->second.get();
+}
+
+core::Table& DataSet::ensure(std::string_view tag) {
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) it = tags_.emplace(std::string(tag), core::Table::make()).first;
+  return *it->second;
+}
+
+void DataSet::store(core::Table& rows, const core::Ref<PlayerDataRow>& row) {
+  row->attach(this);
+  rows.set(core::Value(row->dataId()), core::Value(core::Ref<core::HostObject>(row)));
+}
+
+core::Ref<PlayerDataRow> DataSet::remove(core::Table& rows, const core::Value& dataId) {
+  const core::Value* v = rows.find(dataId);
+  if (!v) return {};
+  core::Ref<PlayerDataRow> row(&rowOf(*v));
+  row->attach(nullptr);
+  rows.set(dataId, core::Value());
+  return row;
+}
+
+void DataSet::clearTag(std::string_view tag) {
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) return;
+  it->second->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
+  it->second = core::Table::make();
+}
+
+}  // namespace playerdata

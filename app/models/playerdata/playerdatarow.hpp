@@ -1,0 +1,96 @@
+#pragma once
+// The rows of the player-data mirror, the data sets that hold them and the
+// notice state that every write into a row reports to.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/host.hpp"
+#include "core/table.hpp"
+#include "native/playerdata_wire.hpp"
+
+namespace playerdata {
+
+using native::playerdata::DataStruct;
+
+// Automatic notice, the lock and the changes collected while notice is
+// paused. Rows keep it alive, so a row held after its removal still reports.
+struct NoticeState final : core::Object {
+  bool autoNotifyChange = true;
+  bool lockNotifyChange = false;
+  bool haveChange = false;
+  core::Ref<core::Table> changeList = core::Table::make();
+
+  // The change list's map of a tag, made on first use.
+  core::Table& tagChanges(const core::Value& tag);
+  void enter(const core::Value& tag, const core::Value& dataId, core::Value entry) {
+    tagChanges(tag).set(dataId, std::move(entry));
+    haveChange = true;
+  }
+};
+
+class DataSet;
+
+// One record of the server. Reads give its fields, its identity (tag,
+// dataId, struct) and its children by child tag; writes go through the
+// noticing write path.
+class PlayerDataRow final : public core::HostObject {
+ public:
+  PlayerDataRow(core::Value tag, double dataId, core::Ref<DataStruct> st, core::Ref<NoticeState> notice);
+
+  const core::Value& tag() const { return tag_; }
+  double dataId() const { return dataId_; }
+  const DataStruct& structure() const { return *struct_; }
+  // The field values and whatever client code wrote.
+  const core::Table& record() const { return *record_; }
+
+  core::Value get(std::string_view name) const;
+  // The noticing write path.
+  void set(std::string_view name, core::Value value);
+  // The children of this row under a child tag of its struct: a new map
+  // from dataId to child row; nothing when the tag is no child tag.
+  core::Value children(std::string_view childTag) const;
+
+  // Sync only: stores values in fields order, without notices.
+  void assign(const std::vector<core::Value>& values);
+  void attach(DataSet* set) { set_ = set; }
+  DataSet* owner() const { return set_; }
+
+  std::string_view typeName() const override { return "PlayerData"; }
+  core::Value member(std::string_view name) override { return get(name); }
+  void setMember(std::string_view name, const core::Value& v) override { set(name, v); }
+
+ private:
+  core::Value tag_;
+  double dataId_;
+  core::Ref<DataStruct> struct_;
+  core::Ref<NoticeState> notice_;
+  core::Ref<core::Table> record_;
+  DataSet* set_ = nullptr;  // the set holding the row; null once removed
+};
+
+// The row behind a value of a set's tag map.
+inline PlayerDataRow& rowOf(const core::Value& v) { return static_cast<PlayerDataRow&>(v.asHost()); }
+
+// Table tag -> (dataId -> row). Rows point back at their set for their
+// children; the set detaches them when it lets them go.
+class DataSet final : public core::Object {
+ public:
+  ~DataSet() override;
+
+  core::Table* find(std::string_view tag) const;
+  core::Table& ensure(std::string_view tag);
+  // Adds a row under its id; it must not be held by a set.
+  void store(core::Table& rows, const core::Ref<PlayerDataRow>& row);
+  // Takes a row out of the set; gives it when it was there.
+  core::Ref<PlayerDataRow> remove(core::Table& rows, const core::Value& dataId);
+  // The tag's map becomes an empty one.
+  void clearTag(std::string_view tag);
+  const std::map<std::string, core::Ref<core::Table>, std::less<>>& tags() const { return tags_; }
+
+ private:
+  std::map<std::string, core::Ref<core::Table>, std::less<>> tags_;
+};
+
+}  // namespace playerdata

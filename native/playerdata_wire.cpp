@@ -1,0 +1,361 @@
+#include "native/playerdata_wire.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "core/text.hpp"
+#include "native/msgtag.hpp"
+
+namespace native::playerdata {
+namespace {
+
+using nlohmann::json;
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+[[noreturn]] void schemaError(std::string_view file, const std::string& what) {
+  core::raise(std::string(file) + ": " + what);
+}
+
+core::Ref<DataStruct> decodeStruct(const json& j, const std::string& where, std::string_view file, bool child) {
+  if (!j.is_object()) schemaError(file, where + " is not an object");
+  auto st = core::make<DataStruct>();
+  auto fields = j.find("fields");
+  if (fields == j.end()) schemaError(file, where + " has no \"fields\"");
+  if (!fields->is_array()) schemaError(file, where + ": \"fields\" is not a list");
+  for (std::size_t i = 0; i < fields->size(); ++i) {
+    const json& f = (*fields)[i];
+    const std::string at = where + " field " + std::to_string(i + 1);
+    if (!f.is_object()) schemaError(file, at + " is not an object");
+    auto name = f.find("name");
+    auto type = f.find("type");
+    if (name == f.end() || !name->is_string()) schemaError(file, at + " has no text \"name\"");
+    if (type == f.end() || !type->is_string()) schemaError(file, at + " (" + name->get<std::string>() + ") has no text \"type\"");
+    DataField df;
+    df.name = name->get<std::string>();
+    const std::string& t = type->get_ref<const std::string&>();
+    if (t == "number")
+      df.type = FieldType::Number;
+    else if (t == "string")
+      df.type = FieldType::String;
+    else
+      schemaError(file, at + " (" + df.name + ") has the type " + inQuotes(t) + ", neither \"number\" nor \"string\"");
+    df.key = core::Value(core::Text::intern(df.name));
+    st->fields.push_back(std::move(df));
+  }
+  if (auto bind = j.find("bind"); bind != j.end()) {
+    if (!child) schemaError(file, where + ": \"bind\" belongs in a child table");
+    if (!bind->is_string()) schemaError(file, where + ": \"bind\" is not a text");
+    st->bind = bind->get<std::string>();
+  }
+  if (auto sub = j.find("subtable"); sub != j.end()) {
+    if (!sub->is_object()) schemaError(file, where + ": \"subtable\" is not an object");
+    // nlohmann keeps object members sorted: children come in tag order.
+    for (const auto& [tag, c] : sub->items())
+      st->subtable.emplace_back(tag, decodeStruct(c, "child table " + inQuotes(tag) + " of " + where, file, true));
+  }
+  return st;
+}
+
+void prepare(const std::string& tag, DataStruct& st, const json& root, StructMap& collected) {
+  st.structtag = structTag(st.fields);
+  for (auto& [childTag, child] : st.subtable) {
+    child->parentTag = tag;
+    prepare(childTag, *child, root, collected);
+    // A child sharing a top-level tag never replaces the top-level struct.
+    if (!root.contains(childTag)) collected[childTag] = child;
+  }
+}
+
+}  // namespace
+
+const DataStruct* DataStruct::child(std::string_view tag) const {
+  for (const auto& [t, c] : subtable)
+    if (t == tag) return c.get();
+  return nullptr;
+}
+
+core::Value DataStruct::member(std::string_view name) {
+  if (name == "structtag") return core::Value(static_cast<double>(structtag));
+  if (name == "bind") return bind.empty() ? core::Value() : core::Value(bind);
+  if (name == "parentTag") return parentTag.empty() ? core::Value() : core::Value(parentTag);
+  if (name == "fields") {
+    auto list = core::Table::make();
+    for (const auto& f : fields)
+      list->push(core::Table::map({{"name", f.name}, {"type", f.type == FieldType::Number ? "number" : "string"}}));
+    return list;
+  }
+  if (name == "subtable") {
+    if (subtable.empty()) return {};
+    auto map = core::Table::make();
+    for (const auto& [t, c] : subtable) map->set(t, core::Value(c));
+    return map;
+  }
+  return {};
+}
+
+std::uint32_t structTag(std::span<const DataField> fields) {
+  std::uint32_t t = 0;
+  for (const auto& f : fields) {
+    t += static_cast<std::uint32_t>(f.type);
+    for (unsigned char b : f.name) t = (t << 4) + b + (t >> 28);
+  }
+  return t;
+}
+
+std::optional<std::uint32_t> wireStructTag(double serverTag) {
+  // 2^63 is the first double outside int64.
+  if (!std::isfinite(serverTag) || serverTag < -9223372036854775808.0 || serverTag >= 9223372036854775808.0)
+    return std::nullopt;
+  const double whole = std::trunc(serverTag);
+  if (whole != serverTag) return std::nullopt;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(whole)) & 0xFFFFFFFFu);
+}
+
+StructMap parseSchema(std::string_view text, std::string_view fileName) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::exception& e) {
+    schemaError(fileName, std::string("not valid JSON: ") + e.what());
+  }
+  if (!root.is_object()) schemaError(fileName, "the top level is not an object");
+  StructMap out;
+  for (const auto& [tag, j] : root.items()) out[tag] = decodeStruct(j, "table " + inQuotes(tag), fileName, false);
+  StructMap collected;
+  for (auto& [tag, st] : out) prepare(tag, *st, root, collected);
+  for (auto& [tag, st] : collected) out[tag] = st;
+  return out;
+}
+
+// ---- writing ----
+
+namespace {
+
+void writeValue(QelNetMsg& m, const core::Value& v, const std::string& tag) {
+  if (v.isNumber())
+    m.WriteNumber(v.asNumber());
+  else if (v.isText())
+    m.WriteString(v.asText());
+  else
+    core::raise("sync row of " + inQuotes(tag) + " holds a " + v.kindName() + ", not a number or a text");
+}
+
+void writeRows(QelNetMsg& m, const SyncTable& t) {
+  m.WriteNumber(static_cast<double>(t.rows.size()));
+  for (const auto& r : t.rows) {
+    m.WriteNumber(r.dataId);
+    for (const auto& v : r.values) writeValue(m, v, t.tag);
+  }
+}
+
+}  // namespace
+
+core::Ref<QelNetMsg> encodeSyncData(const std::vector<SyncTable>& tables, const std::vector<SyncDelete>& deletes) {
+  auto m = QelNetMsg::create();
+  m->WriteType(MSG_TAG::MsgTpLogicSyncData);
+  m->WriteLLong(0);
+  m->WriteNumber(static_cast<double>(tables.size()));
+  for (const auto& t : tables) {
+    m->WriteString(t.tag);
+    m->WriteNumber(t.structTag);
+    writeRows(*m, t);
+  }
+  m->WriteNumber(static_cast<double>(deletes.size()));
+  for (const auto& d : deletes) {
+    m->WriteString(d.tag);
+    m->WriteNumber(d.structTag);
+    m->WriteNumber(static_cast<double>(d.ids.size()));
+    for (double id : d.ids) m->WriteNumber(id);
+  }
+  return m;
+}
+
+core::Ref<QelNetMsg> encodeSyncDataByFilter(const std::vector<SyncTable>& tables) {
+  auto m = QelNetMsg::create();
+  m->WriteType(MSG_TAG::MsgTpLogicSyncDataByFilter);
+  m->WriteLLong(0);
+  m->WriteNumber(static_cast<double>(tables.size()));
+  for (const auto& t : tables) {
+    m->WriteString(t.tag);
+    m->WriteNumber(t.structTag);
+    if (!t.filter) {
+      m->WriteNumber(-1);
+    } else {
+      m->WriteNumber(static_cast<double>(t.filter->size()));
+      for (const auto& e : *t.filter) {
+        m->WriteString(e.name);
+        m->WriteNumber(e.value.isNumber() ? 1 : 2);
+        writeValue(*m, e.value, t.tag);
+      }
+    }
+    writeRows(*m, t);
+  }
+  return m;
+}
+
+// ---- reading ----
+
+bool SyncReader::fail(const char* what, const char* problem) {
+  std::string at = where_;
+  if (row_) at += ", row " + std::to_string(row_);
+  error_ = core::strprintf("sync message %d, field %zu (%s%s%s): %s", msg_.type(), pos_ + 1, at.c_str(),
+                           at.empty() ? "" : ", ", what, problem);
+  return false;
+}
+
+bool SyncReader::number(double& out, const char* what) {
+  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
+  const auto* d = std::get_if<double>(&msg_.fields()[pos_]);
+  if (!d) return fail(what, "a number was expected");
+  out = *d;
+  ++pos_;
+  return true;
+}
+
+bool SyncReader::text(std::string& out, const char* what) {
+  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
+  const auto* s = std::get_if<std::string>(&msg_.fields()[pos_]);
+  if (!s) return fail(what, "a text was expected");
+  out = *s;
+  ++pos_;
+  return true;
+}
+
+bool SyncReader::llong(const char* what) {
+  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
+  if (!std::holds_alternative<std::int64_t>(msg_.fields()[pos_])) return fail(what, "a 64-bit number was expected");
+  ++pos_;
+  return true;
+}
+
+bool SyncReader::count(std::uint64_t& out, const char* what) {
+  double n = 0;
+  if (!number(n, what)) return false;
+  // As a counted loop from 1 to n: nothing for n below 1 (or NaN). Counts
+  // past what the message holds fail when the fields run out.
+  out = n >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(n), 4.0e18)) : 0;
+  return true;
+}
+
+SyncReader::Status SyncReader::header(std::uint64_t& tableCount) {
+  where_.clear();
+  if (!llong("leading 64-bit number") || !count(tableCount, "count of table blocks")) return Status::Broken;
+  return Status::Ok;
+}
+
+SyncReader::Status SyncReader::checkStruct(const std::string& tag, double serverTag, const DataStruct*& st) {
+  auto it = schema_.find(tag);
+  known_ = it == schema_.end() ? nullptr : it->second.get();
+  st = known_;
+  auto low = wireStructTag(serverTag);
+  if (!known_ || !low || *low != known_->structtag) return Status::StructWrong;
+  return Status::Ok;
+}
+
+SyncReader::Status SyncReader::table(SyncTable& out, bool filtered, const DataStruct*& st) {
+  out.tag.clear();
+  out.rows.clear();
+  out.filter.reset();
+  known_ = nullptr;
+  st = nullptr;
+  row_ = 0;
+  where_ = "table block";
+  if (!text(out.tag, "table tag")) return Status::Broken;
+  where_ = "table block " + inQuotes(out.tag);
+  if (!number(out.structTag, "structure tag")) return Status::Broken;
+  if (checkStruct(out.tag, out.structTag, st) != Status::Ok) return Status::StructWrong;
+  if (filtered) {
+    double f = 0;
+    if (!number(f, "filter count")) return Status::Broken;
+    if (f >= 0) {
+      out.filter.emplace();
+      const std::uint64_t n = f >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(f), 4.0e18)) : 0;
+      for (std::uint64_t i = 0; i < n; ++i) {
+        SyncFilterEntry e;
+        double kind = 0;
+        if (!text(e.name, "filter field name") || !number(kind, "filter value kind")) return Status::Broken;
+        if (kind == 1) {
+          double v = 0;
+          if (!number(v, "filter value")) return Status::Broken;
+          e.value = v;
+        } else {
+          std::string v;
+          if (!text(v, "filter value")) return Status::Broken;
+          e.value = core::Value(v);
+        }
+        out.filter->push_back(std::move(e));
+      }
+    }
+  }
+  std::uint64_t rows = 0;
+  if (!count(rows, "count of rows")) return Status::Broken;
+  for (std::uint64_t r = 0; r < rows; ++r) {
+    SyncRow row;
+    row_ = r + 1;
+    if (!number(row.dataId, "dataId")) return Status::Broken;
+    if (std::isnan(row.dataId)) {
+        --pos_;  // name the field itself
+        fail("dataId", "NaN is no record id");
+        return Status::Broken;
+      }
+    row.values.reserve(st->fields.size());
+    for (const auto& f : st->fields) {
+      if (pos_ >= msg_.fields().size()) {
+        fail(f.name.c_str(), "the message ends here");
+        return Status::Broken;
+      }
+      const auto& field = msg_.fields()[pos_];
+      if (f.type == FieldType::Number) {
+        const auto* d = std::get_if<double>(&field);
+        if (!d) {
+        fail(f.name.c_str(), "a number was expected");
+        return Status::Broken;
+      }
+        row.values.emplace_back(*d);
+      } else {
+        const auto* s = std::get_if<std::string>(&field);
+        if (!s) {
+        fail(f.name.c_str(), "a text was expected");
+        return Status::Broken;
+      }
+        row.values.emplace_back(std::string_view(*s));
+      }
+      ++pos_;
+    }
+    out.rows.push_back(std::move(row));
+  }
+  row_ = 0;
+  return Status::Ok;
+}
+
+SyncReader::Status SyncReader::deleteCount(std::uint64_t& n) {
+  where_.clear();
+  return count(n, "count of delete blocks") ? Status::Ok : Status::Broken;
+}
+
+SyncReader::Status SyncReader::deletion(SyncDelete& out, const DataStruct*& st) {
+  out.tag.clear();
+  out.ids.clear();
+  known_ = nullptr;
+  st = nullptr;
+  row_ = 0;
+  where_ = "delete block";
+  if (!text(out.tag, "table tag")) return Status::Broken;
+  where_ = "delete block " + inQuotes(out.tag);
+  if (!number(out.structTag, "structure tag")) return Status::Broken;
+  if (checkStruct(out.tag, out.structTag, st) != Status::Ok) return Status::StructWrong;
+  std::uint64_t n = 0;
+  if (!count(n, "count of ids")) return Status::Broken;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    double id = 0;
+    if (!number(id, "dataId")) return Status::Broken;
+    out.ids.push_back(id);
+  }
+  return Status::Ok;
+}
+
+}  // namespace native::playerdata

@@ -1,0 +1,167 @@
+#include "app/controls/common/mergeinfo.hpp"
+#include "tests/app/models/playerdata/mirror_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+
+using namespace pdtest;
+
+namespace {
+
+class Query : public MirrorTest {
+ protected:
+  void SetUp() override {
+    MirrorTest::SetUp();
+    mirror.OnSyncData(*sync({table("hero", {hero(1, 101, "a"), hero(2, 102, "b"), hero(3, 101, "c")})}));
+    takeDelivered();
+  }
+};
+
+TEST_F(Query, FiltersCompareNumbersWithNumbersAndTextsWithTexts) {
+  auto byNumber = core::Table::map({{"tmplId", 101}});
+  auto byText = core::Table::map({{"tmplId", "101"}});
+  auto both = core::Table::map({{"tmplId", 101}, {"name", "c"}});
+  auto missingField = core::Table::map({{"level", 1}});
+
+  auto all = mirror.GetPlayerDataAll("hero", byNumber.get());
+  EXPECT_EQ(all->size(), 2u);
+  EXPECT_TRUE(all->has(1.0));
+  EXPECT_TRUE(all->has(3.0));
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero", byNumber.get()), 2u);
+  EXPECT_EQ(mirror.GetPlayerDataAll("hero", byText.get())->size(), 0u);
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero", byText.get()), 0u);
+  EXPECT_FALSE(mirror.GetPlayerDataOne("hero", byText.get()));
+  EXPECT_EQ(mirror.GetPlayerDataOne("hero", both.get())->member("dataId"), core::Value(3));
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero", missingField.get()), 0u) << "a row without the field matches nothing";
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero"), 3u);
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero", core::Table::make().get()), 3u);
+}
+
+TEST_F(Query, ATagNeverSentGivesNothingEmptyOrZero) {
+  for (const char* t : {"item", "nosuch"}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(mirror.GetPlayerDataAmount(t), 0u);
+    EXPECT_TRUE(mirror.GetPlayerDataAll(t)->empty());
+    EXPECT_FALSE(mirror.GetPlayerDataOne(t));
+    EXPECT_FALSE(mirror.GetPlayerData(t, 1));
+  }
+}
+
+TEST_F(Query, RowsAreLiveAndTheMapOfAllIsTheCallersOwn) {
+  auto one = mirror.GetPlayerDataOne("hero", core::Table::map({{"name", "b"}}).get());
+  ASSERT_TRUE(one);
+  mirror.OnSyncData(*sync({table("hero", {hero(2, 222, "bb")})}));
+  EXPECT_EQ(one->member("tmplId"), core::Value(222));
+  auto all = mirror.GetPlayerDataAll("hero");
+  all->set(1.0, core::Value());
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero"), 3u);
+  takeDelivered();
+}
+
+TEST_F(Query, LocalDeletesAnnounceAsAutomaticNoticeSays) {
+  mirror.DeletePlayerData("hero", 1);
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{"hero{1=del}"}) << "delivered at once";
+  EXPECT_FALSE(mirror.GetPlayerData("hero", 1));
+
+  mirror.DeletePlayerData("hero", 77);
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{}) << "an absent row changes nothing";
+
+  mirror.PauseAutoNotify();
+  mirror.DeletePlayerData("hero", 2);
+  mirror.DeletePlayerDataAll("hero");
+  mirror.ResumeAutoNotify();
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{});
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero"), 0u);
+
+  mirror.DeletePlayerDataAll("hero");
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{"hero{}"}) << "an empty tag is still announced";
+
+  mirror.DeletePlayerDataAll("item");
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{}) << "a tag the set never had";
+
+  mirror.DeletePlayerData("nosuch", 1);
+  mirror.DeletePlayerDataAll("nosuch");
+  EXPECT_EQ(testsupport::takeErrors(), (std::vector<std::string>{"data struct nosuch wrong, can't delete data!",
+                                                                 "data struct nosuch wrong, can't delete data!"}));
+}
+
+TEST_F(Query, DeleteAllAnnouncesEveryRowAndASyncBringsRowsBack) {
+  mirror.DeletePlayerDataAll("hero");
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{"hero{1=del,2=del,3=del}"});
+  mirror.OnSyncData(*sync({table("hero", {hero(2, 102, "b")})}));
+  EXPECT_TRUE(mirror.GetPlayerData("hero", 2));
+  takeDelivered();
+}
+
+TEST_F(Query, DeleteWithTheLockOnIsDroppedNotHeld) {
+  mirror.PauseNotify();
+  mirror.DeletePlayerData("hero", 1);
+  mirror.ResumeNotify();
+  EXPECT_EQ(takeDelivered(), std::vector<std::string>{});
+}
+
+TEST_F(Query, ChildTablesFollowTheirParentRow) {
+  mirror.OnSyncData(*sync({table("team", {{7, {1.0}}, {8, {2.0}}}),
+                           table("teamsoldier", {{70, {7.0, 10.0}}, {71, {7.0, 20.0}}, {80, {8.0, 5.0}}})}));
+  auto team7 = mirror.GetPlayerData("team", 7);
+  core::Value kids = team7->member("teamsoldier");
+  ASSERT_TRUE(kids.isTable());
+  EXPECT_EQ(kids.asTable().size(), 2u);
+  EXPECT_TRUE(kids.asTable().has(70.0));
+  EXPECT_TRUE(kids.asTable().has(71.0));
+  mirror.OnSyncData(*sync({table("teamsoldier", {{72, {7.0, 1.0}}})}));
+  EXPECT_EQ(team7->member("teamsoldier").asTable().size(), 3u) << "read again, the new child shows";
+  EXPECT_TRUE(team7->member("nosuchchild").isNil());
+  takeDelivered();
+}
+
+TEST_F(Query, CoverMappingReadsTheCoverRowFirstAndFallsBack) {
+  mirror.OnSyncData(*sync({table("wararmy", {{1, {12.0, 1001.0, 5.0}}, {2, {13.0, 1001.0, 6.0}}}),
+                           table("warguidearmy", {{50, {12.0, 1001.0, 99.0}}})}));
+  takeDelivered();
+  mirror.setCoverMapping("wararmy", "warguidearmy", {"teamId", "armyPlayerId"});
+  auto covered = mirror.GetPlayerData("wararmy", 1);
+  ASSERT_TRUE(covered);
+  EXPECT_EQ(covered->member("cityId"), core::Value(99)) << "the tutorial row's value";
+  EXPECT_EQ(covered->member("dataId"), core::Value(50)) << "identity of the cover row too";
+  auto plain = mirror.GetPlayerData("wararmy", 2);
+  EXPECT_EQ(plain->member("cityId"), core::Value(6)) << "no equal-key cover row";
+  EXPECT_EQ(mirror.GetPlayerDataAmount("wararmy", core::Table::map({{"cityId", 99}}).get()), 1u);
+
+  covered->setMember("cityId", core::Value(1));
+  EXPECT_EQ(mirror.GetPlayerData("wararmy", 1)->member("cityId"), core::Value(99)) << "rebuilt at every query";
+  EXPECT_EQ(takeQueued(), std::vector<std::string>{}) << "a write into a merged record is not announced";
+
+  mirror.removeCoverMapping("wararmy");
+  EXPECT_EQ(mirror.GetPlayerData("wararmy", 1)->member("cityId"), core::Value(5));
+}
+
+TEST_F(Query, CoverMappingWithoutCoverRowsUsesTheStoredRows) {
+  mirror.OnSyncData(*sync({table("wararmy", {{1, {12.0, 1001.0, 5.0}}})}));
+  mirror.setCoverMapping("wararmy", "warguidearmy", {"teamId", "armyPlayerId"});
+  auto r = mirror.GetPlayerData("wararmy", 1);
+  EXPECT_NE(dynamic_cast<playerdata::PlayerDataRow*>(r.get()), nullptr);
+  takeDelivered();
+}
+
+TEST(MergeInfo, ReadsOwnFieldsThenSourcesInOrderAndWritesOnlyItself) {
+  auto record = core::Table::map({{"level", 5}, {"flag", false}});
+  auto tmpl = core::Table::map({{"level", 1}, {"name", "hero"}, {"flag", true}});
+  auto merged = app::MergeInfo(core::Value(record), core::Value(tmpl));
+  EXPECT_EQ(merged->get("level"), core::Value(5));
+  EXPECT_EQ(merged->get("name"), core::Value("hero"));
+  EXPECT_EQ(merged->get("flag"), core::Value(false)) << "false counts as present";
+  merged->set("name", core::Value("mine"));
+  EXPECT_EQ(merged->get("name"), core::Value("mine"));
+  EXPECT_EQ(tmpl->get("name"), core::Value("hero"));
+  record->set("level", 6);
+  EXPECT_EQ(merged->get("level"), core::Value(6)) << "sources are held by reference";
+  auto own = merged->ownFields();
+  EXPECT_EQ(own->size(), 2u) << "mergeAry and the written field";
+  EXPECT_TRUE(merged->get("mergeAry").isTable());
+
+  auto hidden = app::MergeInfo(core::Value(record), core::Value(), core::Value(tmpl));
+  EXPECT_TRUE(hidden->get("name").isNil()) << "an absent source hides those after it";
+  auto nested = app::MergeInfo(core::Value(core::Ref<core::HostObject>(merged)), core::Value(tmpl));
+  EXPECT_EQ(nested->get("name"), core::Value("mine"));
+}
+
+}  // namespace

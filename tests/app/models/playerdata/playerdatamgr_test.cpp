@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/servicemodule.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/app/models/playerdata/mirror_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+
+using playerdata::PlayerDataMgr;
+
+namespace {
+
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::ModuleCatalog::instance().clear();
+    app::ServiceCatalog::instance().clear();
+    app::Localization::Reset();
+    app::NotifyDispatch::Reset();
+    engine::Director::instance().reset();
+    native::NetWork::instance().reset();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    playerdata::registerPlayerDataMgr();
+    app = app::MyApp::create();
+  }
+  void TearDown() override {
+    native::NetWork::instance().reset();
+    app::ModuleCatalog::instance().clear();
+    app::ServiceCatalog::instance().clear();
+    engine::Director::instance().reset();
+    app::NotifyDispatch::Reset();
+  }
+  core::Ref<app::MyApp> app;
+};
+
+TEST_F(Manager, CreatedByKeyItLoadsTheSchemaAndTakesTheSyncMessages) {
+  testsupport::clearLog();
+  auto mgr = app->getManagerAs<PlayerDataMgr>("playerdata.playerdatamgr");
+  EXPECT_TRUE(testsupport::loggedInfo("playerdata manager call init"));
+  for (const char* t : {"player", "dsplayerinfo", "map", "warplayer", "hero", "team", "teamsoldier", "wararmy",
+                        "warguidearmy"})
+    EXPECT_TRUE(mgr->m_tDataStruct.count(t)) << t;
+  EXPECT_EQ(mgr->m_tDataStruct.at("teamsoldier")->parentTag, "team");
+  EXPECT_EQ(mgr->m_tPlayerData.get(), mgr->m_tPlayerDataSwap.get());
+
+  const auto& st = *mgr->m_tDataStruct.at("map");
+  native::playerdata::SyncTable t{"map", static_cast<double>(st.structtag), {{5, {1.0, 10.0, 20.0, 1.0}}}, {}};
+  native::NetWork::instance().injectReceived(native::playerdata::encodeSyncData({t}, {}));
+  native::NetWork::instance().poll();
+  auto map = mgr->GetPlayerDataOne("map");
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->member("inCity"), core::Value(1));
+  app::NotifyDispatch::s_NotificationList.clear();
+}
+
+TEST_F(Manager, DataReachesItByName) {
+  auto mgr = app->getManager("playerdata.playerdatamgr");
+  mgr->setMember("m_nPlayerID", core::Value(10001));
+  EXPECT_EQ(mgr->member("m_nPlayerID"), core::Value(10001));
+  EXPECT_TRUE(mgr->member("lastPlayerID").isNil());
+  EXPECT_EQ(mgr->member("_useSwap"), core::Value(false));
+  EXPECT_TRUE(mgr->member("m_tDataStruct").asTable().has("player"));
+  EXPECT_EQ(mgr->invoke("GetPlayerDataAmount", "player"), core::Value(0));
+  EXPECT_TRUE(mgr->invoke("GetPlayerDataOne", "player").isNil());
+  EXPECT_TRUE(mgr->invoke("GetPlayerDataAll", "player").isTable());
+  mgr->invoke("_setUseSwap", true);
+  EXPECT_EQ(mgr->member("_useSwap"), core::Value(true));
+  mgr->invoke("DeletePlayerData", "nosuch", 1);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"data struct nosuch wrong, can't delete data!"});
+}
+
+}  // namespace
