@@ -11,6 +11,7 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
 
   app::registerCommonServices();
   app::registerMessageServices();
+  playerdata::registerPlayerDataMgr();
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
 
