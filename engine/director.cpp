@@ -18,8 +18,20 @@ void Director::installActionSlot() {
   scheduler_.scheduleUpdate(&actions_, [this](float dt) { actions_.update(dt); });
 }
 
+int Director::addFrameHook(std::function<void()> hook) {
+  const int id = nextFrameHook_++;
+  frameHooks_[id] = std::move(hook);
+  return id;
+}
+
+void Director::removeFrameHook(int id) { frameHooks_.erase(id); }
+
 void Director::step(float dt) {
   if (!(dt >= 0)) dt = 0;
+  // A copy: a hook may add or remove hooks.
+  auto hooks = frameHooks_;
+  for (auto& [id, hook] : hooks)
+    if (hook && frameHooks_.count(id)) hook();
   std::vector<Request> requests;
   requests.swap(pending_);
   for (const auto& r : requests) apply(r);

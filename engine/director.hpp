@@ -7,6 +7,8 @@
 // made, at the start of the next frame.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/action_manager.hpp"
@@ -28,6 +30,10 @@ class Director {
   // One frame of dt seconds: pending scene changes, then the scheduler
   // (update slots, actions, timed entries).
   void step(float dt);
+  // Work run at the start of every step, before scene changes (finished
+  // background loads deliver their callbacks here). Kept across reset().
+  int addFrameHook(std::function<void()> hook);
+  void removeFrameHook(int id);
   // One frame of the loop: the fixed delta when one is set, else the real
   // time since the previous frame (by processSeconds()).
   void drawFrame();
@@ -87,6 +93,8 @@ class Director {
   Size frame_ = kDesignSize;
   Size visible_ = kDesignSize;
   bool displayStats_ = false;
+  std::map<int, std::function<void()>> frameHooks_;
+  int nextFrameHook_ = 1;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/geometry.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::assets {
@@ -57,8 +58,19 @@ class TextureCache {
   void removeTexture(const std::string& name);
   void removeUnusedTextures();
   void removeAll();
+  // One line per texture (name, reference count, size) and a total, for
+  // the resource loader's dump.
+  std::string getCachedTextureInfo() const;
   // Completed file reads since start (tests: "one read").
   int fileReads() const;
+  // Blocks until the worker has decoded every queued file; the callbacks
+  // still wait for pollCompleted.
+  void waitForLoads();
+
+ private:
+  TextureCache();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // One frame of a sheet: the part of the sheet's texture, and the size of
@@ -67,7 +79,9 @@ struct SpriteFrame {
   std::string name;
   std::shared_ptr<render::Texture> texture;
   render::Rect rect;       // in the texture, pixels from its top-left
-  bool rotated = false;    // stored turned 90 degrees clockwise
+  // Stored turned 90 degrees clockwise. Frames from the cache are never
+  // rotated: a rotated one gets an upright copy of its picture at load.
+  bool rotated = false;
   Vec2 offset;             // trimmed centre from untrimmed centre, y up
   Size originalSize;       // the untrimmed size
   bool placeholder = false;
@@ -88,10 +102,30 @@ class SpriteFrameCache {
   // Drops the sheet's frames and releases its texture.
   void removeSpriteFramesFromFile(const std::string& plist);
   void removeAll();
+  // A frame of a loaded sheet, or null: nothing is made up for a name no
+  // sheet has, and nothing is logged.
+  std::shared_ptr<const SpriteFrame> findSpriteFrame(const std::string& frameName);
+  // The picture to show the frame on a sprite node, whose content is the
+  // whole rectangle: the sheet's texture and rect for an untrimmed frame,
+  // else a copy padded to the untrimmed size (made once per frame).
+  struct Display {
+    std::shared_ptr<render::Texture> texture;
+    render::Rect rect;
+  };
+  Display displayOf(const SpriteFrame& frame);
+
+ private:
+  SpriteFrameCache();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // A picture for a missing asset: a framed, tinted rectangle with the name
 // drawn on it, of the given size.
 render::Image placeholderImage(const std::string& name, int width, int height);
+
+// The graphics library's current error code (glGetError of the current
+// context), 0 when no context is current.
+int graphicsErrorCode();
 
 }  // namespace engine::assets

@@ -8,7 +8,9 @@
 // (".fnt" with their pages) and image fonts (one picture per character,
 // "mainmenu/fnt<codepoint>.png").
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.hpp"
 #include "engine/node.hpp"
@@ -30,6 +32,8 @@ struct TextStyle {
 
 // The path of the system font file; empty when none was found.
 const std::string& systemFontPath();
+// A TTF label's font file ("" or a name that is no file: the system font).
+std::string resolveFontFile(const std::string& font);
 
 // The size a text needs in style: width 0 means one line per paragraph,
 // otherwise lines wrap at that width (at spaces, or between CJK characters).
@@ -67,6 +71,37 @@ class Label : public render::CustomDrawNode {
   int getLineCount() const;
 
   void draw(render::Renderer& renderer, const AffineTransform& world) override;
+
+ private:
+  enum class Kind { Ttf, BMFont, ImageFont };
+  struct Glyph {
+    std::shared_ptr<render::Texture> texture;
+    render::Rect region;  // in the texture
+    float x = 0, y = 0;   // bottom-left in the text block, y up
+    float width = 0, height = 0;
+  };
+  Label() = default;
+  void relayout();
+  void layoutTtf();
+  void layoutBitmap();
+  void layoutImages();
+  void renderTtf();
+  Vec2 blockOrigin() const;
+
+  Kind kind_ = Kind::Ttf;
+  std::string text_;
+  TextStyle style_;
+  Size dimensions_;
+  HAlign h_ = HAlign::Left;
+  VAlign v_ = VAlign::Top;
+  std::string prefix_;
+  std::vector<std::string> lines_;
+  std::vector<float> lineWidths_;
+  Size textSize_;
+  std::vector<Glyph> glyphs_;
+  std::shared_ptr<render::Texture> texture_;
+  bool rendered_ = false;
+  bool usesTtf_ = false;  // a TTF picture (also a bitmap font's fallback)
 };
 
 }  // namespace engine::text

@@ -1,0 +1,79 @@
+#include "engine/assets/placeholder.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "core/log.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/assets/tiny_font.hpp"
+
+namespace engine::assets {
+
+namespace {
+
+std::optional<bool>& placeholderSetting() {
+  static std::optional<bool> on;
+  return on;
+}
+
+std::set<std::string>& warned() {
+  static std::set<std::string> names;
+  return names;
+}
+
+std::uint32_t hashOf(const std::string& s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+bool placeholderArt() {
+  auto& on = placeholderSetting();
+  if (!on) {
+    const char* env = std::getenv("GAME_PLACEHOLDER_ART");
+    on = !(env && (std::strcmp(env, "0") == 0 || std::strcmp(env, "off") == 0 || std::strcmp(env, "false") == 0));
+  }
+  return *on;
+}
+
+void setPlaceholderArt(bool on) { placeholderSetting() = on; }
+
+void warnPlaceholder(const std::string& name, const std::string& why) {
+  if (!warned().insert(name).second) return;
+  core::printInfo("placeholder art for %s: %s", name.c_str(), why.c_str());
+}
+
+void resetPlaceholderWarnings() { warned().clear(); }
+
+void resetPlaceholderSetting() { placeholderSetting().reset(); }
+
+render::Image placeholderImage(const std::string& name, int width, int height) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  // A muted tint of its own per name, so neighbouring placeholders differ.
+  const std::uint32_t h = hashOf(name);
+  const render::Rgba fill{static_cast<std::uint8_t>(60 + (h & 0x3F)), static_cast<std::uint8_t>(60 + ((h >> 6) & 0x3F)),
+                          static_cast<std::uint8_t>(60 + ((h >> 12) & 0x3F)), 255};
+  const render::Rgba frame{230, 230, 230, 255};
+  render::Image img = render::Image::filled(width, height, fill);
+  const int border = std::max(1, std::min({2, width / 8, height / 8}));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (x < border || y < border || x >= width - border || y >= height - border) img.set(x, y, frame);
+  const int pad = border + 1;
+  const int scale = width >= 160 && height >= 96 ? 2 : 1;
+  drawTinyText(img, pad, pad, width - 2 * pad, height - 2 * pad, name, scale, {255, 255, 255, 255});
+  return img;
+}
+
+std::shared_ptr<render::Texture> placeholderTexture(const std::string& name, int width, int height) {
+  return render::Texture::deferred(placeholderImage(name, width, height)).texture;
+}
+
+}  // namespace engine::assets

@@ -1,0 +1,59 @@
+#pragma once
+// UTF-8 to code points and back, and the characters lines may break around.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::text {
+
+// A byte that starts no well-formed character stands for itself.
+std::vector<char32_t> decodeUtf8(std::string_view s);
+std::string encodeUtf8(const std::vector<char32_t>& cps, std::size_t from, std::size_t to);
+bool isCjk(char32_t c);
+bool isSpace(char32_t c);
+
+// Lines of one paragraph as [from, to) ranges of cps. advance(prev, c) is
+// c's advance after prev (0 for the first of a line), with kerning. A zero
+// maxWidth never wraps; otherwise lines break at spaces or around CJK
+// characters, and a word longer than a line is cut where it overflows.
+// Spaces at a break are dropped.
+template <class Advance>
+std::vector<std::pair<std::size_t, std::size_t>> wrapParagraph(const std::vector<char32_t>& cps, std::size_t from,
+                                                               std::size_t to, float maxWidth, Advance advance);
+
+bool breakBetween(char32_t before, char32_t after);
+
+template <class Advance>
+std::vector<std::pair<std::size_t, std::size_t>> wrapParagraph(const std::vector<char32_t>& cps, std::size_t from,
+                                                               std::size_t to, float maxWidth, Advance advance) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  if (!(maxWidth > 0)) {
+    lines.push_back({from, to});
+    return lines;
+  }
+  std::size_t start = from;
+  for (;;) {
+    float width = 0;
+    std::size_t lastBreak = 0;  // 0: none yet in this line
+    std::size_t end = to;
+    for (std::size_t i = start; i < to; ++i) {
+      if (i > start && breakBetween(cps[i - 1], cps[i])) lastBreak = i;
+      width += advance(i > start ? cps[i - 1] : 0, cps[i]);
+      if (width > maxWidth && !isSpace(cps[i]) && i > start) {
+        end = lastBreak > start ? lastBreak : i;
+        break;
+      }
+    }
+    std::size_t trimmed = end;
+    while (trimmed > start && isSpace(cps[trimmed - 1])) --trimmed;
+    lines.push_back({start, trimmed});
+    if (end >= to) break;
+    start = end;
+    while (start < to && isSpace(cps[start])) ++start;
+    if (start >= to) break;
+  }
+  return lines;
+}
+
+}  // namespace engine::text
