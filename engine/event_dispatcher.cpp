@@ -65,7 +65,7 @@ void EventDispatcher::compact() {
   std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
 }
 
-std::vector<EventDispatcher::Entry*> EventDispatcher::ordered() const {
+std::vector<EventDispatcher::Entry*> EventDispatcher::ordered(int claimedTouch) const {
   // Draw order of the visible part of the running scene.
   std::unordered_map<const Node*, std::size_t> drawIndex;
   bool anyNode = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed && e->node; });
@@ -74,7 +74,7 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::ordered() const {
     std::size_t k = 0;
     scene->visit([&](Node& n, const AffineTransform&) { drawIndex[&n] = k++; });
   }
-  std::vector<Entry*> before, graph, after;
+  std::vector<Entry*> before, graph, after, hiddenClaimed;
   std::vector<std::size_t> graphIndex;
   for (const auto& e : entries_) {
     if (e->removed) continue;
@@ -83,7 +83,12 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::ordered() const {
       continue;
     }
     auto it = drawIndex.find(e->node);
-    if (it == drawIndex.end() || !e->node->isRunning()) continue;
+    if (!e->node->isRunning()) continue;
+    if (it == drawIndex.end()) {
+      if (claimedTouch >= 0 && std::find(e->claimed.begin(), e->claimed.end(), claimedTouch) != e->claimed.end())
+        hiddenClaimed.push_back(e.get());
+      continue;
+    }
     graph.push_back(e.get());
   }
   auto byPriority = [](const Entry* a, const Entry* b) {
@@ -96,6 +101,8 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::ordered() const {
     std::size_t ia = drawIndex.at(a->node), ib = drawIndex.at(b->node);
     return ia != ib ? ia > ib : a->order < b->order;
   });
+  // Hidden ones are no longer drawn, so no front-most order among them.
+  before.insert(before.end(), hiddenClaimed.begin(), hiddenClaimed.end());
   before.insert(before.end(), graph.begin(), graph.end());
   before.insert(before.end(), after.begin(), after.end());
   return before;
@@ -119,7 +126,7 @@ void EventDispatcher::dispatch(Phase phase, const Point& p) {
   if (phase == Phase::Ended || phase == Phase::Cancelled) touches_.erase(it);
 
   ++dispatching_;
-  for (Entry* e : ordered()) {
+  for (Entry* e : ordered(phase == Phase::Began ? -1 : touch.id)) {
     if (e->removed || !e->touch) continue;
     core::Ref<core::Object> keep = e->listener;
     TouchListener& l = *e->touch;

@@ -8,7 +8,9 @@
 // behind it. Several touches are delivered one by one.
 //
 // A node-bound listener hears nothing while its node is not running, not
-// visible (itself or an ancestor) or not in the running scene; it goes away
+// visible (itself or an ancestor) or not in the running scene, except that a
+// touch it claimed keeps reaching it until that touch ends, also when its node
+// is hidden meanwhile (a dragged widget hides itself); it goes away
 // when the node is cleaned up or destroyed. The whole dispatcher can be
 // switched off.
 
@@ -101,7 +103,8 @@ class EventDispatcher {
     std::vector<int> claimed;
     bool removed;
   };
-  std::vector<Entry*> ordered() const;
+  // claimedTouch >= 0: also the hidden listeners that claimed that touch.
+  std::vector<Entry*> ordered(int claimedTouch = -1) const;
   bool add(core::Ref<core::Object> obj, TouchListener* t, KeyListener* k, Node* node, int priority);
   void dispatch(Phase phase, const Point& p);
   void compact();

@@ -36,6 +36,7 @@ void Node::setAnchorPoint(Vec2 a) {
 void Node::setContentSize(Size s) {
   size_ = s;
   markTransformDirty();
+  onContentSizeChanged();
 }
 
 void Node::setScale(float sx, float sy) {

@@ -149,6 +149,10 @@ class Node : public core::HostObject {
   // The world transform the last visit cached.
   const AffineTransform& getVisitedTransform() const { return world_; }
 
+ protected:
+  // After setContentSize (widgets resize what they draw).
+  virtual void onContentSizeChanged() {}
+
  private:
   void runHandlers(Event event);
   void sortChildren() const;

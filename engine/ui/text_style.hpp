@@ -1,0 +1,12 @@
+#pragma once
+// Font names as the kit takes them: a file ending in ".ttf", ".otf" or
+// ".fnt" is that font; any other name ("Helvetica", "Arial") or none is the
+// system font.
+
+#include <string>
+
+namespace engine::ui {
+
+std::string fontFileOf(const std::string& fontName);
+
+}  // namespace engine::ui
