@@ -123,9 +123,11 @@ void ScrollView::applyOffset(Vec2 p) {
   const Vec2 before = inner_->getPosition();
   if (before == p) return;
   inner_->setPosition(p);
+  // Subclasses (the table view) lay out their cells first, so listeners of
+  // the move see the cells of the new offset.
+  onInnerContainerMoved();
   fireEdgeEvents(before, p);
   fire(EventType::ContainerMoved);
-  onInnerContainerMoved();
 }
 
 Vec2 ScrollView::allowed(Vec2 d) const {

@@ -1,0 +1,426 @@
+#include "engine/ui/rich_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/text/font.hpp"
+#include "engine/text/utf8.hpp"
+
+namespace engine::ui {
+
+core::Ref<RichElementText> RichElementText::create(int tag, Color3B colour, std::uint8_t opacity, std::string text,
+                                                   std::string fontName, float fontSize) {
+  return core::Ref<RichElementText>(
+      new RichElementText(tag, colour, opacity, std::move(text), std::move(fontName), fontSize));
+}
+
+core::Ref<RichElementImage> RichElementImage::create(int tag, Color3B colour, std::uint8_t opacity, std::string file,
+                                                     Source source) {
+  return core::Ref<RichElementImage>(new RichElementImage(tag, colour, opacity, std::move(file), source));
+}
+
+core::Ref<RichElementNewLine> RichElementNewLine::create(int tag, Color3B colour, std::uint8_t opacity) {
+  return core::Ref<RichElementNewLine>(new RichElementNewLine(tag, colour, opacity));
+}
+
+core::Ref<RichElementCustomNode> RichElementCustomNode::create(int tag, Color3B colour, std::uint8_t opacity,
+                                                               core::Ref<Node> node) {
+  return core::Ref<RichElementCustomNode>(new RichElementCustomNode(tag, colour, opacity, std::move(node)));
+}
+
+namespace {
+
+// Spelt as the text module spells them.
+bool endsWith(const std::string& f, std::string_view ext) {
+  return f.size() >= ext.size() && f.compare(f.size() - ext.size(), ext.size(), ext) == 0;
+}
+
+bool isBitmapFont(const std::string& font) { return endsWith(font, ".fnt"); }
+
+// Anything that is not a font file is the system font.
+text::TextStyle styleOf(const RichElementText& e) {
+  text::TextStyle style;
+  const std::string& f = e.getFontName();
+  if (endsWith(f, ".ttf") || endsWith(f, ".otf") || endsWith(f, ".ttc") || isBitmapFont(f)) style.font = f;
+  style.size = e.getFontSize() > 0 && std::isfinite(e.getFontSize()) ? e.getFontSize() : 20;
+  style.colour = e.getColor();
+  return style;
+}
+
+// The stream the lines are cut from: characters of text elements, boxes
+// (images, custom nodes) and breaks.
+struct Atom {
+  enum Kind { Char, Box, Break } kind;
+  char32_t cp = 0;
+  std::size_t entry = 0;  // index into the entries below
+  float advance = 0;
+};
+
+// What the stream refers to: a text element's style or a box's node.
+struct Entry {
+  const RichElement* element = nullptr;
+  text::TextStyle style;          // text
+  float lineHeight = 0;           // text: the font's; box: its height
+  core::Ref<engine::Node> node;   // box
+  Size size;                      // box
+};
+
+// One laid-out item of a line before its node is made.
+struct Item {
+  std::size_t entry;
+  std::string text;  // empty for a box
+  Size size;
+  float x = 0;
+};
+
+struct Line {
+  std::vector<Item> items;
+  float width = 0;
+  float height = 0;
+};
+
+// Advances as the labels wrap by (glyph advances with kerning), so that a
+// run measured whole fits where its characters did.
+class Metrics {
+ public:
+  float advance(char32_t prev, char32_t cp, const text::TextStyle& style) {
+    if (TTF_Font* font = ttf(style)) return text::glyphAdvance(font, prev, cp);
+    auto key = std::make_tuple(style.font, style.size, cp);
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    const float w = text::measureText(text::encodeUtf8({cp}, 0, 1), style).width;
+    advances_.emplace(std::move(key), w);
+    return w;
+  }
+  float lineHeight(const text::TextStyle& style) {
+    auto key = std::make_pair(style.font, style.size);
+    auto it = heights_.find(key);
+    if (it != heights_.end()) return it->second;
+    const float h = text::measureText(" ", style).height;
+    heights_.emplace(std::move(key), h);
+    return h;
+  }
+
+ private:
+  // Null for bitmap fonts and fonts that do not open (measured instead).
+  TTF_Font* ttf(const text::TextStyle& style) {
+    auto key = std::make_pair(style.font, style.size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (!isBitmapFont(style.font)) {
+      std::string error;
+      const int points = static_cast<int>(std::clamp(std::lround(style.size), 1L, 1000L));
+      font = text::openFont(text::resolveFontFile(style.font), points, 0, error);
+    }
+    fonts_.emplace(std::move(key), font);
+    return font;
+  }
+
+  std::map<std::tuple<std::string, float, char32_t>, float> advances_;
+  std::map<std::pair<std::string, float>, float> heights_;
+  std::map<std::pair<std::string, float>, TTF_Font*> fonts_;
+};
+
+bool isSpaceAtom(const Atom& a) { return a.kind == Atom::Char && text::isSpace(a.cp); }
+
+// Between two atoms of one paragraph: the text rules for characters, and
+// either side of a box (after the spaces that follow it).
+bool breakBetween(const Atom& before, const Atom& after) {
+  if (isSpaceAtom(after)) return false;
+  if (before.kind == Atom::Box || after.kind == Atom::Box) return true;
+  return text::breakBetween(before.cp, after.cp);
+}
+
+// Cuts atoms [from, to) (no breaks inside) into lines of at most maxWidth
+// (0: no wrapping); spaces at a cut are dropped.
+std::vector<std::pair<std::size_t, std::size_t>> wrapAtoms(const std::vector<Atom>& atoms, std::size_t from, std::size_t to,
+                                                      float maxWidth) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (!(maxWidth > 0)) {
+    out.push_back({from, to});
+    return out;
+  }
+  std::size_t start = from;
+  for (;;) {
+    float width = 0;
+    std::size_t lastBreak = 0, end = to;
+    for (std::size_t i = start; i < to; ++i) {
+      if (i > start && breakBetween(atoms[i - 1], atoms[i])) lastBreak = i;
+      width += atoms[i].advance;
+      if (width > maxWidth + 0.001f && !isSpaceAtom(atoms[i]) && i > start) {
+        end = lastBreak > start ? lastBreak : i;
+        break;
+      }
+    }
+    std::size_t trimmed = end;
+    while (trimmed > start && isSpaceAtom(atoms[trimmed - 1])) --trimmed;
+    out.push_back({start, trimmed});
+    if (end >= to) break;
+    start = end;
+    while (start < to && isSpaceAtom(atoms[start])) ++start;
+    if (start >= to) break;
+  }
+  return out;
+}
+
+// Makes one line of atoms [from, to): runs of one text element become one
+// item, measured whole so that kerning counts.
+Line buildLine(const std::vector<Atom>& atoms, const std::vector<Entry>& entries, std::size_t from, std::size_t to,
+               float emptyHeight) {
+  Line line;
+  std::size_t i = from;
+  while (i < to) {
+    const Atom& a = atoms[i];
+    const Entry& p = entries[a.entry];
+    Item item{a.entry, {}, {}, line.width};
+    if (a.kind == Atom::Box) {
+      item.size = p.size;
+      ++i;
+    } else {
+      std::vector<char32_t> cps;
+      while (i < to && atoms[i].kind == Atom::Char && atoms[i].entry == a.entry) cps.push_back(atoms[i++].cp);
+      item.text = text::encodeUtf8(cps, 0, cps.size());
+      item.size = text::measureText(item.text, p.style);
+      item.size.height = std::max(item.size.height, p.lineHeight);
+    }
+    line.width += item.size.width;
+    line.height = std::max(line.height, item.size.height);
+    line.items.push_back(std::move(item));
+  }
+  if (line.items.empty()) line.height = emptyHeight;
+  return line;
+}
+
+}  // namespace
+
+core::Ref<RichTextWidget> RichTextWidget::create() { return core::Ref<RichTextWidget>(new RichTextWidget()); }
+
+RichTextWidget::RichTextWidget() : renderer_(Node::create()) {
+  Widget::ignoreContentAdaptWithSize(true);
+  addChild(renderer_);
+}
+
+void RichTextWidget::pushBackElement(const core::Ref<RichElement>& element) {
+  if (!element) return;
+  elements_.push_back(element);
+  markDirty();
+}
+
+void RichTextWidget::insertElement(const core::Ref<RichElement>& element, std::size_t index) {
+  if (!element) return;
+  elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(std::min(index, elements_.size())), element);
+  markDirty();
+}
+
+void RichTextWidget::removeElement(std::size_t index) {
+  if (index >= elements_.size()) return;
+  elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+  markDirty();
+}
+
+void RichTextWidget::removeElement(const RichElement* element) {
+  auto it = std::find_if(elements_.begin(), elements_.end(),
+                         [&](const core::Ref<RichElement>& e) { return e.get() == element; });
+  if (it == elements_.end()) return;
+  elements_.erase(it);
+  markDirty();
+}
+
+void RichTextWidget::setVerticalSpace(float space) {
+  verticalSpace_ = space;
+  markDirty();
+}
+
+void RichTextWidget::setHorizontalAlignment(text::HAlign align) {
+  align_ = align;
+  markDirty();
+}
+
+void RichTextWidget::ignoreContentAdaptWithSize(bool ignore) {
+  Widget::ignoreContentAdaptWithSize(ignore);
+  markDirty();
+}
+
+void RichTextWidget::onSizeChanged() {
+  Widget::onSizeChanged();
+  // Our own layout sets the size too; only a caller's new width matters.
+  if (!formatting_) markDirty();
+  if (renderer_) renderer_->setContentSize(getContentSize());
+}
+
+RichTextWidget::~RichTextWidget() {
+  if (formatEntry_) Director::instance().scheduler().unschedule(formatEntry_);
+}
+
+// Laid out by itself at the next frame, before it is drawn, unless a
+// caller asks for it sooner.
+void RichTextWidget::markDirty() {
+  dirty_ = true;
+  Scheduler& s = Director::instance().scheduler();
+  if (formatEntry_ && s.isScheduled(formatEntry_)) return;
+  formatEntry_ = s.schedule([this](float) { formatText(); }, 0, this);
+}
+
+void RichTextWidget::formatText() {
+  if (formatEntry_) {
+    Director::instance().scheduler().unschedule(formatEntry_);
+    formatEntry_ = 0;
+  }
+  if (!dirty_) return;
+  dirty_ = false;
+  layout();
+}
+
+void RichTextWidget::layout() {
+  const bool wrap = !isIgnoreContentAdaptWithSize();
+  const float width = wrap ? getContentSize().width : 0;
+
+  Metrics metrics;
+  std::vector<Entry> entries;
+  std::vector<Atom> atoms;
+  // Height of an empty line: the font of the text that broke it, or the
+  // last text font before a new-line element.
+  std::vector<float> breakHeights;
+  float lastFontHeight = 0;
+  auto addBreak = [&](std::size_t entry) {
+    atoms.push_back({Atom::Break, 0, entry, 0});
+    breakHeights.push_back(lastFontHeight);
+  };
+  for (const core::Ref<RichElement>& e : elements_) {
+    Entry entry;
+    entry.element = e.get();
+    switch (e->getType()) {
+      case RichElement::Type::Text: {
+        const auto& t = static_cast<const RichElementText&>(*e);
+        entry.style = styleOf(t);
+        entry.lineHeight = metrics.lineHeight(entry.style);
+        lastFontHeight = entry.lineHeight;
+        const std::size_t index = entries.size();
+        const std::vector<char32_t> cps = text::decodeUtf8(t.getText());
+        for (std::size_t k = 0; k < cps.size(); ++k) {
+          const char32_t c = cps[k];
+          if (c == '\r' && k + 1 < cps.size() && cps[k + 1] == '\n') continue;  // "\r\n" breaks once
+          if (c == '\n' || c == '\r') {
+            addBreak(index);
+            continue;
+          }
+          const char32_t prev = k > 0 && cps[k - 1] != '\n' && cps[k - 1] != '\r' ? cps[k - 1] : 0;
+          atoms.push_back({Atom::Char, c, index, metrics.advance(prev, c, entry.style)});
+        }
+        entries.push_back(std::move(entry));
+        break;
+      }
+      case RichElement::Type::NewLine:
+        addBreak(entries.size());
+        entries.push_back(std::move(entry));
+        break;
+      case RichElement::Type::Image: {
+        const auto& img = static_cast<const RichElementImage&>(*e);
+        const std::string name =
+            img.getSource() == RichElementImage::Source::Frame ? "#" + img.getFile() : img.getFile();
+        std::string error;
+        core::Ref<render::SpriteNode> sprite = assets::makeSprite(name, &error);
+        if (!error.empty()) {
+          core::printError("rich text image %s: %s", img.getFile().c_str(), error.c_str());
+          break;
+        }
+        const Size own = sprite->getContentSize();
+        const Size want = img.getSize();
+        if (want.width > 0 && own.width > 0) sprite->setScaleX(want.width / own.width);
+        if (want.height > 0 && own.height > 0) sprite->setScaleY(want.height / own.height);
+        sprite->setColor(img.getColor());
+        entry.size = {own.width * sprite->getScaleX(), own.height * sprite->getScaleY()};
+        entry.node = sprite;
+        atoms.push_back({Atom::Box, 0, entries.size(), entry.size.width});
+        entries.push_back(std::move(entry));
+        break;
+      }
+      case RichElement::Type::CustomNode: {
+        Node* node = static_cast<const RichElementCustomNode&>(*e).getNode();
+        if (!node) break;
+        const Size own = node->getContentSize();
+        entry.size = {own.width * node->getScaleX(), own.height * node->getScaleY()};
+        entry.node = core::Ref<Node>(node);
+        atoms.push_back({Atom::Box, 0, entries.size(), entry.size.width});
+        entries.push_back(std::move(entry));
+        break;
+      }
+    }
+  }
+
+  // Paragraphs between breaks, each wrapped. Nothing at all gives no line.
+  std::vector<Line> lines;
+  if (!atoms.empty()) {
+    std::size_t from = 0, breakIndex = 0;
+    for (std::size_t i = 0; i <= atoms.size(); ++i) {
+      if (i < atoms.size() && atoms[i].kind != Atom::Break) continue;
+      const float emptyHeight = breakHeights.empty() ? 0
+                                : breakIndex < breakHeights.size() ? breakHeights[breakIndex]
+                                                                   : breakHeights.back();
+      for (auto [a, b] : wrapAtoms(atoms, from, i, width)) lines.push_back(buildLine(atoms, entries, a, b, emptyHeight));
+      if (i < atoms.size()) ++breakIndex;
+      from = i + 1;
+    }
+  }
+
+  // Custom nodes are the caller's: they leave without cleanup, so their
+  // actions carry on.
+  for (const Entry& p : entries)
+    if (p.node && p.node->getParent() == renderer_.get()) renderer_->removeChild(p.node.get(), false);
+  renderer_->removeAllChildren(true);
+
+  float total = 0, widest = 0;
+  for (const Line& line : lines) {
+    total += line.height;
+    widest = std::max(widest, line.width);
+  }
+  if (lines.size() > 1) total += verticalSpace_ * static_cast<float>(lines.size() - 1);
+  const float areaWidth = wrap ? width : widest;
+
+  float top = total;
+  for (const Line& line : lines) {
+    const float bottom = top - line.height;
+    float shift = 0;
+    if (align_ == text::HAlign::Center) shift = (areaWidth - line.width) / 2;
+    if (align_ == text::HAlign::Right) shift = areaWidth - line.width;
+    for (const Item& item : line.items) {
+      const Entry& p = entries[item.entry];
+      core::Ref<Node> node = p.node;
+      if (!node) {
+        core::Ref<text::Label> label;
+        if (isBitmapFont(p.style.font)) {
+          // Bitmap glyphs are pictures: the node's colour tints them.
+          label = text::Label::createWithBMFont(p.style.font, item.text);
+          label->setColor(p.style.colour);
+        } else {
+          label = text::Label::createWithTTF(item.text, p.style.font, p.style.size);
+          label->setTextColor(p.style.colour);
+        }
+        node = label;
+      } else if (node->getParent()) {
+        node->removeFromParent(false);
+      }
+      node->setOpacity(p.element->getOpacity());
+      node->setAnchorPoint(Vec2(0, 0));
+      node->setPosition(item.x + shift, bottom);
+      renderer_->addChild(node);
+    }
+    top = bottom - verticalSpace_;
+  }
+  lineCount_ = static_cast<int>(lines.size());
+
+  formatting_ = true;
+  setContentSize(Size(wrap ? width : widest, total));
+  formatting_ = false;
+  renderer_->setContentSize(getContentSize());
+}
+
+}  // namespace engine::ui
