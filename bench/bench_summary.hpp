@@ -80,13 +80,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> counters_;
 };
 
+// Runs the benchmarks the command line selects, reporting to reporter;
+// false (nothing run) when an argument is not a benchmark flag.
+inline bool runBenchmarks(int& argc, char** argv, SummaryReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}
+
 // Runs the registered benchmarks with the summary reporter and prints the
 // ratios. Exit status 0: a slower result is a figure to read, not a failure.
 inline int runWithSummary(int argc, char** argv, const char* title) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
   reporter.printRatios(title);
   benchmark::Shutdown();
   return 0;

@@ -146,10 +146,8 @@ BENCHMARK(codec)->Name("codec/sync_push_encode_decode");
 BENCHMARK(raw)->Name("raw/sync_push_echo")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
   const double ours = reporter.counter("ours/sync_push_echo", "items_per_second");
   const double raw = reporter.counter("raw/sync_push_echo", "items_per_second");
   if (ours > 0 && raw > 0)

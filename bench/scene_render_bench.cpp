@@ -103,10 +103,8 @@ BENCHMARK(SceneFrame_VisitOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
   const double render = reporter.nanos("SceneFrame_Render") / 1e6, visit = reporter.nanos("SceneFrame_VisitOnly") / 1e6;
   if (render > 0 && visit > 0)
     std::printf("\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",

@@ -196,10 +196,8 @@ BENCHMARK(TileMap_FrameWholeMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
   const double zlibMs = reporter.nanos("TileMap_LoadZlib") / 1e6, csvMs = reporter.nanos("TileMap_LoadCsv") / 1e6;
   if (zlibMs > 0 && csvMs > 0)
     std::printf("\n200 x 200 map, 2 layers, %d objects: zlib %.2f ms (%.0f maps/s), csv %.2f ms (%.0f maps/s)\n",

@@ -12,23 +12,7 @@ core::Ref<LoadingBar> LoadingBar::create(const std::string& image, float percent
   return b;
 }
 
-LoadingBar::LoadingBar() {
-  renderer_ = ImageRenderer::create();
-  renderer_->setAnchorPoint({0, 0});
-  addChild(core::Ref<Node>(renderer_.get()), -1);
-  setAnchorPoint({0.5f, 0.5f});
-  Widget::ignoreContentAdaptWithSize(true);
-  updateFill();
-}
-
-std::string LoadingBar::loadTexture(const std::string& image) {
-  std::string error = renderer_->setImage(image);
-  if (isIgnoreContentAdaptWithSize() && !renderer_->isScale9Enabled())
-    setContentSize(renderer_->getImageSize());
-  else
-    onSizeChanged();
-  return error;
-}
+LoadingBar::LoadingBar() { updateFill(); }
 
 void LoadingBar::setPercent(float percent) {
   if (std::isnan(percent)) percent = 0;
@@ -42,26 +26,8 @@ void LoadingBar::setDirection(Direction d) {
 }
 
 void LoadingBar::updateFill() {
-  renderer_->setFill(percent_ / 100.0f,
-                     direction_ == Direction::Left ? ImageRenderer::Fill::FromLeft : ImageRenderer::Fill::FromRight);
-}
-
-void LoadingBar::setScale9Enabled(bool on) {
-  renderer_->setScale9Enabled(on);
-  if (on) Widget::ignoreContentAdaptWithSize(false);
-  onSizeChanged();
-}
-
-void LoadingBar::ignoreContentAdaptWithSize(bool ignore) {
-  Widget::ignoreContentAdaptWithSize(ignore);
-  onSizeChanged();
-}
-
-void LoadingBar::onSizeChanged() { renderer_->setContentSize(getContentSize()); }
-
-void LoadingBar::setLook(render::Look look) {
-  Widget::setLook(look);
-  renderer_->setLook(look);
+  const auto from = direction_ == Direction::Left ? ImageRenderer::Fill::FromLeft : ImageRenderer::Fill::FromRight;
+  getVirtualRenderer()->setFill(percent_ / 100.0f, from);
 }
 
 }  // namespace engine::ui

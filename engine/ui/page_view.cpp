@@ -3,32 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director.hpp"
-
 namespace engine::ui {
 
 core::Ref<PageView> PageView::create() { return core::Ref<PageView>(new PageView()); }
 
 PageView::PageView() {
-  setClippingEnabled(true);
   strip_ = Node::create();
   Node::addChild(strip_);
-  setTouchEnabled(true);
-  addHandler(Event::Enter, [this] { ensureScheduled(); });
-  addHandler(Event::Cleanup, [this] {
-    stepEntry_ = 0;
-    pressed_ = dragging_ = false;
-  });
-  ensureScheduled();
-}
-
-PageView::~PageView() {
-  if (stepEntry_) Director::instance().scheduler().unschedule(stepEntry_);
-}
-
-void PageView::ensureScheduled() {
-  if (stepEntry_ && Director::instance().scheduler().isScheduled(stepEntry_)) return;
-  stepEntry_ = Director::instance().scheduler().schedule([this](float dt) { step(dt); }, 0, this);
 }
 
 void PageView::refreshPointers() {
@@ -132,14 +113,14 @@ void PageView::step(float dt) {
 
 void PageView::setCustomScrollThreshold(float share) { threshold_ = std::clamp(share, 0.0f, 1.0f); }
 
-void PageView::pressAt(Vec2 world) {
+void PageView::handlePress(Vec2 world) {
   if (pressed_) return;
   pressed_ = true;
   dragging_ = false;
   pressPoint_ = lastPoint_ = world;
 }
 
-void PageView::moveTo(Vec2 world, Widget* sender) {
+void PageView::handleMove(Vec2 world, Widget* sender) {
   if (!pressed_ || pages_.empty()) return;
   float dx = world.x - lastPoint_.x;
   lastPoint_ = world;
@@ -155,7 +136,7 @@ void PageView::moveTo(Vec2 world, Widget* sender) {
   strip_->setPosition(std::clamp(strip_->getPosition().x + dx, lo, hi), 0);
 }
 
-void PageView::releaseTouch() {
+void PageView::handleRelease() {
   if (!pressed_) return;
   pressed_ = false;
   if (!dragging_) return;
@@ -166,36 +147,6 @@ void PageView::releaseTouch() {
   if (moved < -threshold_ * w) ++target;
   if (moved > threshold_ * w) --target;
   scrollToPage(target, kTurnTime);
-}
-
-bool PageView::onTouchBegan(const Touch& touch) {
-  if (!Widget::onTouchBegan(touch)) return false;
-  pressAt(touch.location);
-  return true;
-}
-
-void PageView::onTouchMoved(const Touch& touch) {
-  Widget::onTouchMoved(touch);
-  moveTo(touch.location, this);
-}
-
-void PageView::onTouchEnded(const Touch& touch) {
-  releaseTouch();
-  Widget::onTouchEnded(touch);
-}
-
-void PageView::onTouchCancelled(const Touch& touch) {
-  releaseTouch();
-  Widget::onTouchCancelled(touch);
-}
-
-void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
-  switch (type) {
-    case TouchEventType::Began: pressAt(touch.location); break;
-    case TouchEventType::Moved: moveTo(touch.location, sender); break;
-    case TouchEventType::Ended:
-    case TouchEventType::Canceled: releaseTouch(); break;
-  }
 }
 
 void PageView::onSizeChanged() {

@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/layout.hpp"
+#include "engine/ui/drag_layout.hpp"
 
 namespace engine::ui {
 
-class PageView : public Layout {
+class PageView : public DragLayout {
  public:
   enum class EventType { Turning };
   using EventCallback = std::function<void(PageView* sender, EventType type)>;
@@ -20,7 +20,6 @@ class PageView : public Layout {
   static constexpr float kTurnTime = 0.3f;
 
   static core::Ref<PageView> create();
-  ~PageView() override;
   std::string_view typeName() const override { return "PageView"; }
 
   void addPage(const core::Ref<Widget>& page);
@@ -48,35 +47,26 @@ class PageView : public Layout {
 
  protected:
   PageView();
-  bool onTouchBegan(const Touch& touch) override;
-  void onTouchMoved(const Touch& touch) override;
-  void onTouchEnded(const Touch& touch) override;
-  void onTouchCancelled(const Touch& touch) override;
-  void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) override;
   void onSizeChanged() override;
+  void handlePress(Vec2 world) override;
+  void handleMove(Vec2 world, Widget* sender) override;
+  void handleRelease() override;
+  void step(float dt) override;
 
  private:
   void refreshPointers();
   void placePages();
-  void pressAt(Vec2 world);
-  void moveTo(Vec2 world, Widget* sender);
-  void releaseTouch();
-  void step(float dt);
-  void ensureScheduled();
 
   core::Ref<Node> strip_;  // holds the pages; its x is the scroll offset
   std::vector<core::Ref<Widget>> pages_;
   std::vector<Widget*> pagePointers_;
   int current_ = -1;
   float threshold_ = kDefaultThreshold;
-  bool pressed_ = false, dragging_ = false;
-  Vec2 pressPoint_, lastPoint_;
   struct Turn {
     bool active = false;
     float from = 0, to = 0, time = 0, elapsed = 0;
     int target = -1;
   } turn_;
-  std::uint64_t stepEntry_ = 0;
   EventCallback eventCallback_;
 };
 

@@ -141,34 +141,12 @@ bool breakBetween(const Atom& before, const Atom& after) {
 
 // Cuts atoms [from, to) (no breaks inside) into lines of at most maxWidth
 // (0: no wrapping); spaces at a cut are dropped.
-std::vector<std::pair<std::size_t, std::size_t>> wrapAtoms(const std::vector<Atom>& atoms, std::size_t from, std::size_t to,
-                                                      float maxWidth) {
-  std::vector<std::pair<std::size_t, std::size_t>> out;
-  if (!(maxWidth > 0)) {
-    out.push_back({from, to});
-    return out;
-  }
-  std::size_t start = from;
-  for (;;) {
-    float width = 0;
-    std::size_t lastBreak = 0, end = to;
-    for (std::size_t i = start; i < to; ++i) {
-      if (i > start && breakBetween(atoms[i - 1], atoms[i])) lastBreak = i;
-      width += atoms[i].advance;
-      if (width > maxWidth + 0.001f && !isSpaceAtom(atoms[i]) && i > start) {
-        end = lastBreak > start ? lastBreak : i;
-        break;
-      }
-    }
-    std::size_t trimmed = end;
-    while (trimmed > start && isSpaceAtom(atoms[trimmed - 1])) --trimmed;
-    out.push_back({start, trimmed});
-    if (end >= to) break;
-    start = end;
-    while (start < to && isSpaceAtom(atoms[start])) ++start;
-    if (start >= to) break;
-  }
-  return out;
+text::LineRanges wrapAtoms(const std::vector<Atom>& atoms, std::size_t from, std::size_t to, float maxWidth) {
+  auto width = [&](std::size_t i, bool) { return atoms[i].advance; };
+  auto breakBefore = [&](std::size_t i) { return breakBetween(atoms[i - 1], atoms[i]); };
+  auto space = [&](std::size_t i) { return isSpaceAtom(atoms[i]); };
+  // Slack for float error in the summed advances.
+  return text::wrapItems(from, to, maxWidth, 0.001f, width, breakBefore, space);
 }
 
 // Makes one line of atoms [from, to): runs of one text element become one

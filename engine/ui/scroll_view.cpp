@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director.hpp"
-
 namespace engine::ui {
 
 namespace {
@@ -43,27 +41,10 @@ class InnerContainer : public Layout {
 core::Ref<ScrollView> ScrollView::create() { return core::Ref<ScrollView>(new ScrollView()); }
 
 ScrollView::ScrollView() {
-  setClippingEnabled(true);
   inner_ = core::Ref<Layout>(new InnerContainer(this));
   inner_->setAnchorPoint({0, 0});
   inner_->setPosition(0, 0);
   Node::addChild(core::Ref<Node>(inner_.get()));
-  setTouchEnabled(true);
-  addHandler(Event::Enter, [this] { ensureScheduled(); });
-  addHandler(Event::Cleanup, [this] {
-    stepEntry_ = 0;
-    pressed_ = dragging_ = false;
-  });
-  ensureScheduled();
-}
-
-ScrollView::~ScrollView() {
-  if (stepEntry_) Director::instance().scheduler().unschedule(stepEntry_);
-}
-
-void ScrollView::ensureScheduled() {
-  if (stepEntry_ && Director::instance().scheduler().isScheduled(stepEntry_)) return;
-  stepEntry_ = Director::instance().scheduler().schedule([this](float dt) { step(dt); }, 0, this);
 }
 
 void ScrollView::setDirection(Direction d) { direction_ = d; }
@@ -337,36 +318,6 @@ float ScrollView::getScrolledPercentHorizontal() const {
   const float lo = getMinContainerOffset().x;
   if (lo >= 0) return 0;
   return inner_->getPosition().x / lo * 100.0f;
-}
-
-bool ScrollView::onTouchBegan(const Touch& touch) {
-  if (!Widget::onTouchBegan(touch)) return false;
-  handlePress(touch.location);
-  return true;
-}
-
-void ScrollView::onTouchMoved(const Touch& touch) {
-  Widget::onTouchMoved(touch);
-  handleMove(touch.location, this);
-}
-
-void ScrollView::onTouchEnded(const Touch& touch) {
-  handleRelease();
-  Widget::onTouchEnded(touch);
-}
-
-void ScrollView::onTouchCancelled(const Touch& touch) {
-  handleRelease();
-  Widget::onTouchCancelled(touch);
-}
-
-void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) {
-  switch (type) {
-    case TouchEventType::Began: handlePress(touch.location); break;
-    case TouchEventType::Moved: handleMove(touch.location, sender); break;
-    case TouchEventType::Ended:
-    case TouchEventType::Canceled: handleRelease(); break;
-  }
 }
 
 void ScrollView::onSizeChanged() {

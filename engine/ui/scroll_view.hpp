@@ -16,11 +16,11 @@
 
 #include <functional>
 
-#include "engine/ui/layout.hpp"
+#include "engine/ui/drag_layout.hpp"
 
 namespace engine::ui {
 
-class ScrollView : public Layout {
+class ScrollView : public DragLayout {
  public:
   enum class Direction { None, Vertical, Horizontal, Both };
   enum class EventType {
@@ -46,7 +46,6 @@ class ScrollView : public Layout {
   static constexpr float kBounceBackTime = 0.3f;
 
   static core::Ref<ScrollView> create();
-  ~ScrollView() override;
   std::string_view typeName() const override { return "ScrollView"; }
 
   virtual void setDirection(Direction d);
@@ -112,29 +111,22 @@ class ScrollView : public Layout {
   // After every change of the inner container's position (drag, inertia,
   // bounce, jump, scroll): subclasses that build content by offset hook here.
   virtual void onInnerContainerMoved() {}
-  bool onTouchBegan(const Touch& touch) override;
-  void onTouchMoved(const Touch& touch) override;
-  void onTouchEnded(const Touch& touch) override;
-  void onTouchCancelled(const Touch& touch) override;
-  void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch) override;
   void onSizeChanged() override;
   // One step of inertia, bounce and automatic scrolling.
-  virtual void step(float dt);
+  void step(float dt) override;
   void fire(EventType t);
   // The offset nearest p inside the range.
   Vec2 clampOffset(Vec2 p) const;
 
-  // Drag handling shared by own touches and intercepted ones.
-  void handlePress(Vec2 world);
-  void handleMove(Vec2 world, Widget* sender);
-  void handleRelease();
+  void handlePress(Vec2 world) override;
+  void handleMove(Vec2 world, Widget* sender) override;
+  void handleRelease() override;
 
  private:
   void moveBy(Vec2 delta);
   void applyOffset(Vec2 p);
   void startBounceBack();
   void startAuto(Vec2 target, float time, bool attenuated);
-  void ensureScheduled();
   Vec2 allowed(Vec2 delta) const;
   void fireEdgeEvents(Vec2 before, Vec2 after);
 
@@ -142,9 +134,6 @@ class ScrollView : public Layout {
   Direction direction_ = Direction::Vertical;
   bool bounce_ = false;
   bool inertia_ = true;
-  bool dragging_ = false;
-  bool pressed_ = false;
-  Vec2 pressPoint_, lastPoint_;
   double clock_ = 0;  // seconds of steps seen, for drag speed
   struct Sample {
     Vec2 delta;
@@ -160,7 +149,6 @@ class ScrollView : public Layout {
     float time = 0, elapsed = 0;
     bool attenuated = true;
   } auto_;
-  std::uint64_t stepEntry_ = 0;
   EventCallback eventCallback_;
 };
 

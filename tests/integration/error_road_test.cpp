@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
@@ -12,6 +10,7 @@
 #include "core/error.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
+#include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -43,17 +42,6 @@ class Host final : public app::AppHost {
   core::Ref<ReportingLoginManager> login = core::make<ReportingLoginManager>();
 };
 
-template <class F>
-bool pumpUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    native::NetWork::instance().poll();
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 }  // namespace
 
 // A handler that raises while the game runs: the error reaches the hook and
@@ -61,9 +49,7 @@ bool pumpUntil(F done) {
 TEST(ErrorRoadOverLoopback, ErrorInAMessageHandlerReachesTheServerAsABugReport) {
   auto& net = native::NetWork::instance();
   net.reset();
-  localserver::LocalServer::Options options;
-  options.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
-  localserver::LocalServer server(std::move(options));
+  localserver::LocalServer server(loopback::scenarioOptions());
 
   Host host;
   app::AppHost* previous = app::appHost();
@@ -76,12 +62,10 @@ TEST(ErrorRoadOverLoopback, ErrorInAMessageHandlerReachesTheServerAsABugReport) 
   net.RegService(tag::MsgTpSessionConnect, [&](const core::Ref<native::QelNetMsg>&) { sessionUp = true; });
   net.RegService(tag::Base_TimeSync, [](const core::Ref<native::QelNetMsg>&) { core::raise("clock handler broke"); });
   net.Connect("127.0.0.1", server.port());
-  ASSERT_TRUE(pumpUntil([&] { return sessionUp; }));
+  ASSERT_TRUE(loopback::pumpUntil([&] { return sessionUp; }));
 
-  auto sync = native::QelNetMsg::create();
-  sync->WriteType(tag::Base_TimeSync);
-  net.SendMsg(sync);
-  ASSERT_TRUE(pumpUntil([&] { return !server.bugReports().empty(); }));
+  net.SendMsg(loopback::message(tag::Base_TimeSync));
+  ASSERT_TRUE(loopback::pumpUntil([&] { return !server.bugReports().empty(); }));
   EXPECT_EQ(server.bugReports(), std::vector<std::string>{"clock handler broke"});
   ASSERT_EQ(hooked.size(), 1u);
   EXPECT_NE(hooked[0].find("clock handler broke"), std::string::npos);

@@ -1,65 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "core/error.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
+#include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tools/localserver/localserver.hpp"
 
 using native::NetWork;
 using native::QelNetMsg;
+using loopback::loginRequest;
+using loopback::message;
+using loopback::pumpUntil;
+using loopback::waitUntil;
 namespace tag = native::MSG_TAG;
 
 namespace {
-
-// Pumps the main-thread queue until done() holds or 5 s pass.
-template <class F>
-bool pumpUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    NetWork::instance().poll();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-}
-
-template <class F>
-bool waitUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
-core::Ref<QelNetMsg> message(int type) {
-  auto m = QelNetMsg::create();
-  m->WriteType(type);
-  return m;
-}
-
-core::Ref<QelNetMsg> loginRequest() {
-  auto m = message(tag::MsgTpChannelLogin);
-  m->WriteString("dev");
-  m->WriteString("secret");
-  m->WriteNumber(3);
-  m->WriteNumber(0);
-  return m;
-}
 
 class ClientAndServer : public ::testing::Test {
  protected:
   void SetUp() override {
     net.reset();
     net.RegService(NetWork::kAnyNumber, [this](const core::Ref<QelNetMsg>& m) { got.push_back(m); });
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
-    server = std::make_unique<localserver::LocalServer>(std::move(o));
+    server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
   }
   void TearDown() override {
     net.reset();

@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
+#include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tools/localserver/localserver.hpp"
 
+using loopback::pumpUntil;
 using native::NetWork;
 namespace tag = native::MSG_TAG;
 
 namespace {
-
-// Pumps the main-thread queue until done() holds or 5 s pass.
-template <class F>
-bool pumpUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    NetWork::instance().poll();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-}
 
 TEST(PlayerDataOverLoopback, TheScenarioPlayerReadsBackThroughTheMirror) {
   auto& net = NetWork::instance();
@@ -42,21 +29,13 @@ TEST(PlayerDataOverLoopback, TheScenarioPlayerReadsBackThroughTheMirror) {
   net.RegService(tag::MsgTpSessionConnect, [&](const core::Ref<native::QelNetMsg>&) { connected = true; });
   net.RegService(NetWork::kAnyNumber, [](const core::Ref<native::QelNetMsg>&) {});
 
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions());
   server.setVar("playerId", std::int64_t{20002});
   net.Connect("127.0.0.1", server.port());
   ASSERT_TRUE(pumpUntil([&] { return connected; }));
 
   mirror._createSwap();
-  auto login = native::QelNetMsg::create();
-  login->WriteType(tag::MsgTpChannelLogin);
-  login->WriteString("dev");
-  login->WriteString("pw");
-  login->WriteNumber(3);
-  login->WriteNumber(0);
-  net.SendMsg(login);
+  net.SendMsg(loopback::loginRequest("pw"));
   ASSERT_TRUE(pumpUntil([&] {
     mirror._setUseSwap(true);
     const bool ready = mirror.GetPlayerDataOne("player") && mirror.GetPlayerDataOne("warplayer");

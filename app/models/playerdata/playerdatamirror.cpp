@@ -41,6 +41,23 @@ std::string keyText(core::HostObject& record, const std::vector<std::string>& ke
   return out;
 }
 
+// Logs why a sync message stopped; a known struct of the wrong version
+// still gets its (empty) table.
+void reportStop(Status s, const SyncReader& reader, DataSet& target, const std::string& tag) {
+  if (s == Status::StructWrong) {
+    if (reader.knownStruct()) target.ensure(tag);
+    core::printError("client data struct %s wrong, stop sync data!", tag.c_str());
+  } else {
+    core::printError("%s, stop sync data!", reader.error().c_str());
+  }
+}
+
+bool deletableTag(const StructMap& schema, std::string_view tag) {
+  if (schema.find(tag) != schema.end()) return true;
+  core::printError("data struct %.*s wrong, can't delete data!", static_cast<int>(tag.size()), tag.data());
+  return false;
+}
+
 }  // namespace
 
 PlayerDataMirror::PlayerDataMirror() : notice_(core::make<NoticeState>()) { resetData(); }
@@ -119,8 +136,7 @@ void PlayerDataMirror::applyRows(DataSet& set, core::Table& rows, const SyncTabl
 void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
   DataSet& target = *m_tPlayerDataSwap;
   core::Ref<DataSet> keep(&target);
-  PauseAutoNotify();
-  const std::int64_t started = engine::deviceSeconds();
+  const std::int64_t started = beginSync();
   SyncReader reader(msg, m_tDataStruct);
   SyncTable block;
   SyncDelete del;
@@ -129,12 +145,7 @@ void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
   bool stopped = false;
   auto stop = [&](Status s, const std::string& tag) {
     stopped = true;
-    if (s == Status::StructWrong) {
-      if (reader.knownStruct()) target.ensure(tag);
-      core::printError("client data struct %s wrong, stop sync data!", tag.c_str());
-    } else {
-      core::printError("%s, stop sync data!", reader.error().c_str());
-    }
+    reportStop(s, reader, target, tag);
   };
   if (Status s = reader.header(blocks); s != Status::Ok) stop(s, {});
   for (std::uint64_t b = 0; !stopped && b < blocks; ++b) {
@@ -166,23 +177,17 @@ void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
 void PlayerDataMirror::OnSyncDataByFilter(const native::QelNetMsg& msg) {
   DataSet& target = *m_tPlayerDataSwap;
   core::Ref<DataSet> keep(&target);
-  PauseAutoNotify();
-  const std::int64_t started = engine::deviceSeconds();
+  const std::int64_t started = beginSync();
   SyncReader reader(msg, m_tDataStruct);
   SyncTable block;
   const DataStruct* st = nullptr;
   std::uint64_t blocks = 0;
   Status s = reader.header(blocks);
-  if (s != Status::Ok) core::printError("%s, stop sync data!", reader.error().c_str());
+  if (s != Status::Ok) reportStop(s, reader, target, {});
   for (std::uint64_t b = 0; s == Status::Ok && b < blocks; ++b) {
     s = reader.table(block, true, st);
-    if (s == Status::StructWrong) {
-      if (reader.knownStruct()) target.ensure(block.tag);
-      core::printError("client data struct %s wrong, stop sync data!", block.tag.c_str());
-      break;
-    }
-    if (s == Status::Broken) {
-      core::printError("%s, stop sync data!", reader.error().c_str());
+    if (s != Status::Ok) {
+      reportStop(s, reader, target, block.tag);
       break;
     }
     core::Table& rows = target.ensure(block.tag);
@@ -205,6 +210,12 @@ void PlayerDataMirror::OnSyncDataByFilter(const native::QelNetMsg& msg) {
     applyRows(target, rows, block, refOf(st), removed.get());
   }
   finishSync("OnSyncDataByFilter use long time ", started);
+}
+
+std::int64_t PlayerDataMirror::beginSync() {
+  // Notice is held for the whole message; finishSync resumes it.
+  PauseAutoNotify();
+  return engine::deviceSeconds();
 }
 
 void PlayerDataMirror::finishSync(const char* what, std::int64_t started) {
@@ -308,10 +319,7 @@ std::size_t PlayerDataMirror::GetPlayerDataAmount(std::string_view tag, const co
 // ---- local edits ----
 
 void PlayerDataMirror::DeletePlayerData(std::string_view tag, double dataId) {
-  if (m_tDataStruct.find(tag) == m_tDataStruct.end()) {
-    core::printError("data struct %.*s wrong, can't delete data!", static_cast<int>(tag.size()), tag.data());
-    return;
-  }
+  if (!deletableTag(m_tDataStruct, tag)) return;
   DataSet& set = querySet();
   if (core::Table* rows = set.find(tag)) {
     const core::Value id(dataId);
@@ -324,10 +332,7 @@ void PlayerDataMirror::DeletePlayerData(std::string_view tag, double dataId) {
 }
 
 void PlayerDataMirror::DeletePlayerDataAll(std::string_view tag) {
-  if (m_tDataStruct.find(tag) == m_tDataStruct.end()) {
-    core::printError("data struct %.*s wrong, can't delete data!", static_cast<int>(tag.size()), tag.data());
-    return;
-  }
+  if (!deletableTag(m_tDataStruct, tag)) return;
   DataSet& set = querySet();
   if (core::Table* rows = set.find(tag)) {
     if (notice_->autoNotifyChange) {

@@ -87,6 +87,8 @@ class PlayerDataMirror {
   core::Ref<core::Table> queryRows(std::string_view tag) const;
   void applyRows(DataSet& set, core::Table& rows, const native::playerdata::SyncTable& block,
                  const core::Ref<DataStruct>& st, core::Table* removed);
+  // Around a sync message: gives the start time finishSync reports by.
+  std::int64_t beginSync();
   void finishSync(const char* what, std::int64_t started);
   void reportSlow(const char* what, std::int64_t seconds);
 

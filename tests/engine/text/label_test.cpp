@@ -15,6 +15,7 @@
 #include "engine/text/bmfont.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/label.hpp"
+#include "tests/engine/assets/assets_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -37,38 +38,9 @@ const char* kFnt =
     "kernings count=1\n"
     "kerning first=65 second=66 amount=-1\n";
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public assets::testing::AssetsTest {
  protected:
-  void SetUp() override {
-    dir_ = testsupport::tempDir();
-    if (dir_.back() != '/') dir_ += '/';
-    saved_ = FileUtils::instance().searchPaths();
-    FileUtils::instance().setSearchPaths({dir_});
-    assets::TextureCache::instance().removeAll();
-    assets::SpriteFrameCache::instance().removeAll();
-    assets::resetPlaceholderWarnings();
-    assets::setPlaceholderArt(true);
-  }
-  void TearDown() override {
-    assets::SpriteFrameCache::instance().removeAll();
-    assets::TextureCache::instance().removeAll();
-    assets::setPlaceholderArt(true);
-    FileUtils::instance().setSearchPaths(saved_);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + name;
-    for (std::size_t i = dir_.size(); i < path.size(); ++i)
-      if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  void writePng(const std::string& name, const Image& img) {
-    write(name, "");
-    ASSERT_EQ(render::savePng(dir_ + name, img), "");
-  }
   static bool haveFont() { return !systemFontPath().empty(); }
-
-  std::string dir_;
-  std::vector<std::string> saved_;
 };
 
 #define NEED_FONT() \
@@ -267,9 +239,7 @@ TEST_F(LabelTest, ImageFontsUseOnePicturePerCodepoint) {
   // A missing picture is a placeholder, said once.
   auto missing = Label::createWithImageFont("133", "mainmenu/fnt");
   EXPECT_EQ(missing->getTextSize(), Size(10 + 2 * assets::kPlaceholderSize, assets::kPlaceholderSize));
-  int lines = 0;
-  for (const std::string& l : testsupport::infoLines()) lines += l.rfind("placeholder art for mainmenu/fnt51.png:", 0) == 0;
-  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(placeholderLines("mainmenu/fnt51.png"), 1);
 
   // Without placeholders a missing character takes no room.
   assets::setPlaceholderArt(false);

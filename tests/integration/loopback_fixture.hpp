@@ -1,0 +1,60 @@
+#pragma once
+// Helpers for tests that run the client's network against a local server on
+// the loopback interface.
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace loopback {
+
+// Pumps the main-thread queue until done() holds or 5 s pass.
+template <class F>
+bool pumpUntil(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    native::NetWork::instance().poll();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+}
+
+// For what the server's thread does: no pumping.
+template <class F>
+bool waitUntil(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// A server that plays the default scenario.
+inline localserver::LocalServer::Options scenarioOptions() {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
+  return o;
+}
+
+inline core::Ref<native::QelNetMsg> message(int type) {
+  auto m = native::QelNetMsg::create();
+  m->WriteType(type);
+  return m;
+}
+
+inline core::Ref<native::QelNetMsg> loginRequest(const std::string& password = "secret") {
+  auto m = message(native::MSG_TAG::MsgTpChannelLogin);
+  m->WriteString("dev");
+  m->WriteString(password);
+  m->WriteNumber(3);
+  m->WriteNumber(0);
+  return m;
+}
+
+}  // namespace loopback
