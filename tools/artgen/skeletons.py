@@ -8,7 +8,7 @@ import os
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeletons")
 
 
 def png(path, width, height, rects):
