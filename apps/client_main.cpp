@@ -12,6 +12,7 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/trans/transdoor.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   app::registerCommonServices();
   app::registerMessageServices();
   playerdata::registerPlayerDataMgr();
+  app::registerTransDoor();
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
 

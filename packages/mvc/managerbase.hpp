@@ -23,6 +23,16 @@ class ManagerBase : public core::HostObject {
   // constructor, before the manager is stored.
   virtual void init() {}
 
+  // Published for data: the field "name_" and the method getName.
+  core::Value member(std::string_view name) override {
+    if (name == "name_") return core::Value(name_);
+    return HostObject::member(name);
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "getName") return core::Value(name_);
+    return HostObject::call(method, args);
+  }
+
  protected:
   MyApp* app_;
   std::string name_;

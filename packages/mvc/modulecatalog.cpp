@@ -14,8 +14,8 @@ void ModuleCatalog::addManager(std::string modulePath, ManagerFactory factory) {
   managers_[std::move(modulePath)] = std::move(factory);
 }
 
-void ModuleCatalog::addView(std::string modulePath, ViewFactory factory) {
-  views_[std::move(modulePath)] = std::move(factory);
+void ModuleCatalog::addView(std::string modulePath, ViewFactory factory, const ViewClassFields* classFields) {
+  views_[std::move(modulePath)] = ViewEntry{std::move(factory), classFields};
 }
 
 const ModuleCatalog::ManagerFactory* ModuleCatalog::findManager(const std::string& modulePath) const {
@@ -25,7 +25,12 @@ const ModuleCatalog::ManagerFactory* ModuleCatalog::findManager(const std::strin
 
 const ModuleCatalog::ViewFactory* ModuleCatalog::findView(const std::string& modulePath) const {
   auto it = views_.find(modulePath);
-  return it == views_.end() ? nullptr : &it->second;
+  return it == views_.end() ? nullptr : &it->second.factory;
+}
+
+const ViewClassFields* ModuleCatalog::findViewClass(const std::string& modulePath) const {
+  auto it = views_.find(modulePath);
+  return it == views_.end() ? nullptr : it->second.classFields;
 }
 
 void ModuleCatalog::clear() {

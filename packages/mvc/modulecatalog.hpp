@@ -9,12 +9,14 @@
 #include <string>
 
 #include "core/value.hpp"
+#include "packages/mvc/viewbase.hpp"
 
 namespace app {
 
 class MyApp;
 class ManagerBase;
 class ViewBase;
+struct ViewClassFields;
 
 class ModuleCatalog {
  public:
@@ -24,14 +26,22 @@ class ModuleCatalog {
   static ModuleCatalog& instance();
 
   void addManager(std::string modulePath, ManagerFactory factory);
-  void addView(std::string modulePath, ViewFactory factory);
+  // classFields: the fields the view class declares itself (null: none).
+  void addView(std::string modulePath, ViewFactory factory, const ViewClassFields* classFields = nullptr);
   const ManagerFactory* findManager(const std::string& modulePath) const;
   const ViewFactory* findView(const std::string& modulePath) const;
+  bool hasView(const std::string& modulePath) const { return findView(modulePath) != nullptr; }
+  // The class fields of a registered view module (null: none, or no module).
+  const ViewClassFields* findViewClass(const std::string& modulePath) const;
   void clear();
 
  private:
   std::map<std::string, ManagerFactory, std::less<>> managers_;
-  std::map<std::string, ViewFactory, std::less<>> views_;
+  struct ViewEntry {
+    ViewFactory factory;
+    const ViewClassFields* classFields;
+  };
+  std::map<std::string, ViewEntry, std::less<>> views_;
 };
 
 // registerManager<T>("login.loginmanager"): T(MyApp&, key).
@@ -43,11 +53,18 @@ void registerManager(const std::string& key) {
 }
 
 // registerView<T>("hero.uiherolist"): T(MyApp&, name, args), under "app.views".
+// The view is built (ViewBase::create) right after its constructor, with
+// the class fields T declares itself.
 template <class T>
 void registerView(const std::string& name, const std::string& root = "app.views") {
-  ModuleCatalog::instance().addView(root + "." + name, [](MyApp& app, const std::string& n, core::Args args) {
-    return core::Ref<ViewBase>(new T(app, n, args));
-  });
+  ModuleCatalog::instance().addView(
+      root + "." + name,
+      [](MyApp& app, const std::string& n, core::Args args) {
+        core::Ref<T> view(new T(app, n, args));
+        view->create(ownViewClass<T>());
+        return core::Ref<ViewBase>(view);
+      },
+      ownViewClass<T>());
 }
 
 }  // namespace app

@@ -42,6 +42,8 @@ struct NestingManager : ManagerBase {
 struct RecordingView : ViewBase {
   RecordingView(MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
   std::vector<std::vector<Value>> inits;
+  std::vector<Value> created;
+  void onCreate(core::Args args) override { created.assign(args.begin(), args.end()); }
   Value call(std::string_view method, core::Args args) override {
     if (method == "init") {
       inits.emplace_back(args.begin(), args.end());
@@ -157,8 +159,11 @@ TEST_F(MyAppTest, CreateViewSearchesTheRootsInOrder) {
   ASSERT_TRUE(v);
   EXPECT_EQ(v->getName(), "hero.uiherolist");
   // Empty arguments in the middle keep their places.
-  ASSERT_EQ(v->creationArgs().size(), 3u);
-  EXPECT_TRUE(v->creationArgs()[1].isNil());
+  const auto& created = static_cast<RecordingView*>(v.get())->created;
+  ASSERT_EQ(created.size(), 3u);
+  EXPECT_TRUE(created[1].isNil());
+  // Handed over, the view holds them no longer.
+  EXPECT_TRUE(v->creationArgs().empty());
   EXPECT_EQ(testsupport::errorOf([&] { a->createView("hero.none"); }),
             "AppBase:createView() - not found view \"hero.none\" in search paths \"app.views,dev.views\"");
 }

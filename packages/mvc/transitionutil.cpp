@@ -1,0 +1,87 @@
+#include "packages/mvc/transitionutil.hpp"
+
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
+
+namespace app {
+namespace {
+
+constexpr const char* kGuideManager = "guide.guidemgr";
+
+// The tutorial is optional here: without a guide manager nothing pauses.
+void pauseGuide(engine::Node& boundTo) {
+  if (!AppStatic || !ModuleCatalog::instance().findManager(std::string("app.models.") + kGuideManager)) return;
+  auto guide = AppStatic->getManager(kGuideManager);
+  const core::Value argv[] = {core::Value(true), core::Value("transition"),
+                              core::Value(core::Ref<core::HostObject>(&boundTo))};
+  guide->call("PauseTrigger", core::Args(argv, 3));
+}
+
+MyApp& theApp() {
+  if (!AppStatic) core::raise("TransitionUtil: no app object");
+  return *AppStatic;
+}
+
+}  // namespace
+
+void TransitionUtil::TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args) {
+  (void)transitionView;
+  if (current_) {
+    core::printInfo("current scene is over trans, skip");
+    return;
+  }
+  SceneStack::EnterScene(scene, args);
+}
+
+void TransitionUtil::realTransitionScene(bool push, std::function<void()> callback, const std::string& transitionView,
+                                         const std::string& scene, core::Args args, engine::Node* outScene) {
+  std::vector<core::Value> viewArgs;
+  viewArgs.reserve(args.size() + 1);
+  viewArgs.emplace_back(scene);
+  viewArgs.insert(viewArgs.end(), args.begin(), args.end());
+  core::Ref<ViewBase> view = theApp().createView(transitionView, core::Args(viewArgs));
+
+  engine::Node* out = outScene ? outScene : engine::Director::instance().getRunningScene();
+  if (!out) core::raise("TransitionUtil:realTransitionScene() - no scene to leave");
+  core::Ref<native::TransitionScene> trans = native::TransitionScene::create();
+  trans->addChild(view);
+  current_ = trans;
+  callback_ = std::move(callback);
+  pauseGuide(*trans);
+  view->addHandler(engine::Node::Event::Cleanup, [] {
+    current_ = nullptr;
+    if (auto cb = callback_) cb();
+  });
+  trans->start(*out, push);
+  releaseOut_ = !push;
+}
+
+void TransitionUtil::setInScene(const std::string& scene, core::Args args) {
+  if (!current_) return;
+  core::Ref<ViewBase> view = theApp().createView(scene, args);
+  auto node = engine::Node::create();
+  node->setName(view->getName());
+  node->addChild(view);
+  current_->setInScene(node);
+}
+
+void TransitionUtil::exitOutScene() {
+  if (!current_) return;
+  if (current_->isPush())
+    if (engine::Node* out = current_->getOutScene()) SceneStack::ClearScene(*out);
+  current_->exitOutScene();
+}
+
+void TransitionUtil::finish() {
+  if (current_) core::Ref<native::TransitionScene>(current_)->finish();
+}
+
+void TransitionUtil::Reset() {
+  current_ = nullptr;
+  callback_ = nullptr;
+  releaseOut_ = true;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// Drives the door transitions the scene stack starts: makes the transition
+// view, lays the native transition scene over the outgoing scene, swaps in
+// the incoming scene behind the closed view and finishes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/value.hpp"
+#include "native/transitionscene.hpp"
+
+namespace app {
+
+class TransitionUtil {
+ public:
+  // Enters the scene unless a transition is in progress, in which case the
+  // entry is dropped ("current scene is over trans, skip"). The transition
+  // view name plays no part: the scene's registered one is used.
+  static void TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args = {});
+  // outScene: the scene the transition lies on; null for the running one.
+  static void realTransitionScene(bool push, std::function<void()> callback, const std::string& transitionView,
+                                  const std::string& scene, core::Args args = {}, engine::Node* outScene = nullptr);
+  static void setInScene(const std::string& scene, core::Args args = {});
+  static void exitOutScene();
+  static void finish();
+
+  // The transition in progress, or null.
+  static native::TransitionScene* current() { return current_.get(); }
+  // Whether the outgoing scene of the latest transition is released by it.
+  static bool releasesOutScene() { return releaseOut_; }
+  static void Reset();
+
+ private:
+  static inline core::Ref<native::TransitionScene> current_;
+  static inline std::function<void()> callback_;
+  static inline bool releaseOut_ = true;
+};
+
+}  // namespace app
