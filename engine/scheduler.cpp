@@ -81,12 +81,14 @@ void Scheduler::update(float dt) {
   // Slots and entries added during this frame start on the next one; the
   // generation tells a replaced slot from the one that replaced it.
   std::uint64_t generationLimit = nextGeneration_;
+  // Counted before the slots run: an entry a slot adds (an action ending)
+  // waits for the next frame too.
+  const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].removed || slots_[i].generation >= generationLimit || paused(slots_[i].target)) continue;
     Callback fn = slots_[i].fn;  // the slot may go away while it runs
     core::guarded([&] { fn(dt); });
   }
-  std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (entries_[i].removed || paused(entries_[i].target)) continue;
     float step = dt;

@@ -76,6 +76,20 @@ TEST(Scheduler, SlotsRunBeforeTimedEntriesAndNewOnesWaitAFrame) {
   EXPECT_EQ(order, (std::vector<std::string>{"slot", "entry", "later", "entry"}));
 }
 
+TEST(Scheduler, AnEntryAddedByASlotWaitsAFrame) {
+  engine::Scheduler s;
+  int target = 0, runs = 0;
+  bool added = false;
+  s.scheduleUpdate(&target, [&](float) {
+    if (!added) s.schedule([&](float) { ++runs; }, 0);
+    added = true;
+  });
+  s.update(0.1f);
+  EXPECT_EQ(runs, 0);
+  s.update(0.1f);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(Scheduler, PausingATargetHoldsItsSlotAndEntries) {
   engine::Scheduler s;
   int target = 0, slot = 0, entry = 0, free = 0;
