@@ -4,6 +4,7 @@
 // preloads reset around each test.
 
 #include <gtest/gtest.h>
+#include "tests/support/app_reset.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -31,13 +32,7 @@ namespace mvctest {
 class MvcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::ModuleCatalog::instance().clear();
-    app::ServiceCatalog::instance().clear();
-    app::Localization::Reset();
-    app::NotifyDispatch::Reset();
-    app::EventHandler::Reset();
-    app::ViewStack::Reset();
-    engine::Director::instance().reset();
+    testsupport::resetAppSingletons();
     app::SceneStack::Reset();
     app::TransitionUtil::Reset();
     app::ViewResLoader::Reset();

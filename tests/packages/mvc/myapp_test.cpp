@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/app_reset.hpp"
 
 #include <string>
 #include <vector>
@@ -56,11 +57,7 @@ struct RecordingView : ViewBase {
 class MyAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::ModuleCatalog::instance().clear();
-    app::ServiceCatalog::instance().clear();
-    app::Localization::Reset();
-    app::NotifyDispatch::Reset();
-    engine::Director::instance().reset();
+    testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     CountingManager::inits = 0;
     app::registerManager<CountingManager>("test.counting");
@@ -68,10 +65,8 @@ class MyAppTest : public ::testing::Test {
     app::registerManager<NestingManager>("test.nesting");
   }
   void TearDown() override {
-    app::ModuleCatalog::instance().clear();
-    app::ServiceCatalog::instance().clear();
+    testsupport::resetAppSingletons();
     engine::setDeviceClock({});
-    engine::Director::instance().reset();
   }
   core::Ref<MyApp> makeApp(const core::Ref<core::Table>& configs = {}) {
     auto a = MyApp::create(configs);

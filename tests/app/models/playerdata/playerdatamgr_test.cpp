@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/app_reset.hpp"
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/notifydispatch.hpp"
@@ -18,11 +19,7 @@ namespace {
 class Manager : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::ModuleCatalog::instance().clear();
-    app::ServiceCatalog::instance().clear();
-    app::Localization::Reset();
-    app::NotifyDispatch::Reset();
-    engine::Director::instance().reset();
+    testsupport::resetAppSingletons();
     native::NetWork::instance().reset();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     playerdata::registerPlayerDataMgr();
@@ -30,10 +27,7 @@ class Manager : public ::testing::Test {
   }
   void TearDown() override {
     native::NetWork::instance().reset();
-    app::ModuleCatalog::instance().clear();
-    app::ServiceCatalog::instance().clear();
-    engine::Director::instance().reset();
-    app::NotifyDispatch::Reset();
+    testsupport::resetAppSingletons();
   }
   core::Ref<app::MyApp> app;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The app layer's program-wide registries and singletons back at their
+// start, so each test begins from a fresh app. Header-only: tests/support
+// itself links only core.
+
+#include "app/controls/common/eventhandler.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/viewstack.hpp"
+#include "engine/director.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace testsupport {
+
+inline void resetAppSingletons() {
+  app::ModuleCatalog::instance().clear();
+  app::ServiceCatalog::instance().clear();
+  app::Localization::Reset();
+  app::NotifyDispatch::Reset();
+  app::EventHandler::Reset();
+  app::ViewStack::Reset();
+  engine::Director::instance().reset();
+}
+
+}  // namespace testsupport
