@@ -13,6 +13,7 @@
 #include "app/controls/message/services.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/trans/transdoor.hpp"
+#include "packages/resource/analyzer.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
   app::registerTransDoor();
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
+  // A picture that cannot be loaded is reported without ending the wait for it.
+  app::setResKeepWaitsReport([](const std::string& text) { app::printErrorWithoutThrow("%s", text.c_str()); });
 
   try {
     auto myApp = app::MyApp::create();
