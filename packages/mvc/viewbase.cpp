@@ -170,6 +170,10 @@ core::Value ViewBase::member(std::string_view name) {
   if (name == "name_") return core::Value(name_);
   if (name == "resourceNode_") return resourceNode_ ? core::Value(core::Ref<core::HostObject>(resourceNode_)) : core::Value();
   if (engine::Node* n = boundNode(name)) return core::Value(core::Ref<core::HostObject>(n));
+  if (boundMemberHook) {
+    core::Value v = boundMemberHook(*this, name);
+    if (!v.isNil()) return v;
+  }
   return Node::member(name);
 }
 

@@ -134,6 +134,10 @@ class ViewBase : public engine::Node {
   // Closes an open tooltip after an AUTO_LAYOUT resize; the tooltip module
   // installs it.
   static inline std::function<void()> closeHintHook;
+  // Fields a binding utility keeps for the view (layout binding by node
+  // names); member() answers with them after its own. Installed by the
+  // component library.
+  static inline std::function<core::Value(ViewBase&, std::string_view)> boundMemberHook;
 
  protected:
   // The subclass's step once the layout is built, with the creation

@@ -8,7 +8,7 @@ import ctypes
 import ctypes.util
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "base", "trans")
 W, H = 568, 640
 
 
