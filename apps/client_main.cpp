@@ -11,8 +11,11 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/trans/transdoor.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "packages/resource/analyzer.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
@@ -134,7 +137,10 @@ int main(int argc, char** argv) {
   app::registerCommonServices();
   app::registerMessageServices();
   playerdata::registerPlayerDataMgr();
+  app::ViewUtil::registerViewUtilBinding();
+  app::ViewUtil::registerViewUtilCalls();
   app::registerTransDoor();
+  app::registerUIEmptyView();
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
   // A picture that cannot be loaded is reported without ending the wait for it.

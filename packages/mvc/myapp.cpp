@@ -12,6 +12,7 @@
 #include "core/script/script.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/layout/layout.hpp"
 
 namespace app {
 namespace {
@@ -100,7 +101,9 @@ void MyApp::onCreate() {
   loadRegistries();
 
   Serialize::stringConvertFunc = [](const core::Value& v) { return Localization::DoApplyLanguageObject(v); };
-  // The layout loader's text hook is installed with the layout loader.
+  engine::layout::Layout::setTextHook([](const std::string& text) {
+    return core::toDisplayText(Localization::DoApplyLanguageObject(core::Value(text)));
+  });
   callService(*message_, "MsgDelegate", "AddDefaultHandler");
   NotifyDispatch::Init();
   Localization::InitLanguage(settingText("LANGUAGE", "zh_cn"));

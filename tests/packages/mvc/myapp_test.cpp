@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/layout/layout.hpp"
 #include "tests/support/app_reset.hpp"
 
 #include <string>
@@ -85,6 +87,14 @@ TEST_F(MyAppTest, CreationMakesTheGlobalAndSeedsTheScriptRandom) {
   core::Random expected(1766736000);
   EXPECT_EQ(core::scriptRandom().nextBits(), expected.nextBits());
   EXPECT_EQ(a->configs().get("defaultSceneName"), Value("MainScene"));
+}
+
+TEST_F(MyAppTest, LayoutTextsPassTheLanguageAfterCreation) {
+  auto app = makeApp();
+  app::Localization::LoadLanguageText(R"({"苹果": "Apfel"})");
+  EXPECT_EQ(engine::layout::Layout::translate("苹果"), "Apfel");
+  EXPECT_EQ(engine::layout::Layout::translate("plain"), "plain");
+  engine::layout::Layout::setTextHook({});
 }
 
 TEST_F(MyAppTest, ConfigsReplaceDefaultsAndRootsBecomeLists) {
