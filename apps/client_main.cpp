@@ -13,7 +13,9 @@
 #include "app/controls/message/services.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/waitingutil.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/baseutil.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
   playerdata::registerPlayerDataMgr();
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
+  app::registerWaitingUtil();
+  app::registerBaseUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
   // Script errors and error lines go to the server; the earlier hook only logs.

@@ -1,0 +1,88 @@
+#pragma once
+// The UI facade's small services: the touch lock (named locks that switch
+// all input off while any is held), scene timers due at a server time, and
+// the client settings file "clientcfg.xml" of the writable folder.
+//
+// The touch lock and the timers each hang on the cleanup of the scene that
+// was running when the first lock or timer was taken since the last such
+// cleanup; that cleanup drops them all (a root-scene change does it). One
+// state per process, main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/value.hpp"
+
+namespace app {
+
+class BaseUtil {
+ public:
+  // Taking a held tag again, or releasing one not held, does nothing: locks
+  // do not nest per tag; input comes back when no tag is held.
+  static void LockTouch(const std::string& tag, bool lock);
+  static bool isTouchLocked() { return touch().lock; }
+  static int lockAmount() { return touch().lockAmt; }
+  static bool isLockHeld(const std::string& tag);
+
+  using TimerFunc = std::function<void()>;
+  // Calls func in the first frame whose timer clock (the server time, whole
+  // seconds, read when the pump started, plus the frame time since) reaches
+  // time. Ids count from 1 and restart after a scene cleanup.
+  static int AddTimer(double time, TimerFunc func);
+  // An id that is not pending does nothing.
+  static void RemoveTimer(int id);
+  static int pendingTimers();
+  static bool isTimerPumpRunning();
+
+  // The saved value, or nothing. The file is read on the first use of
+  // either entry; a missing or unreadable file counts as empty.
+  static core::Value LoadClientCfg(std::string_view key);
+  // Numbers, texts and flags (nothing removes the key); the whole map is
+  // written back at once.
+  static void SaveClientCfg(std::string_view key, const core::Value& value);
+  static std::string clientCfgPath();
+
+  // The module as data sees it (the same object in "common" and "component").
+  static core::Value module();
+
+  // Back to a fresh process: no locks, no timers, the settings file not read
+  // yet (tests).
+  static void Reset();
+
+  static constexpr const char* kClientCfgFile = "clientcfg.xml";
+  static constexpr float kPumpInterval = 1.0f / 60;
+
+ private:
+  struct TouchState {
+    std::map<std::string, bool, std::less<>> lockTags;
+    int lockAmt = 0;
+    bool lock = false;
+    bool ndEvt = false;
+    std::uint64_t listener = 0;  // which cleanup listener is the live one
+  };
+  struct TimerRecord {
+    int id;
+    double time;
+    TimerFunc func;
+    std::size_t idx;  // position in the heap, 0 the earliest
+  };
+  struct TimerState;
+  static TouchState& touch();
+  static TimerState& timers();
+  static void attachTouchListener();
+  static void attachTimerListener();
+  static void pumpTick(float dt);
+  static void stopPump();
+  static void siftUp(std::size_t pos);
+  static void siftDown(std::size_t pos);
+  static void placeAt(std::size_t pos, TimerRecord* rec);
+};
+
+// Provides "common"/"BaseUtil", "common"/"BaseQueue" and
+// "component"/"baseUtil", and plugs the touch lock into the wait lock.
+void registerBaseUtil();
+
+}  // namespace app
