@@ -11,11 +11,14 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -143,6 +146,9 @@ int main(int argc, char** argv) {
   app::ViewUtil::registerViewUtilCalls();
   app::registerWaitingUtil();
   app::registerBaseUtil();
+  app::registerAlerts();
+  app::registerFloatMsg();
+  app::registerMusicUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
   // Script errors and error lines go to the server; the earlier hook only logs.

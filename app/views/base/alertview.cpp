@@ -1,0 +1,246 @@
+#include "app/views/base/alertview.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rich_text.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace app {
+
+namespace {
+
+// Tags compare as values (1 is not "1"); a list, since any value may be one.
+std::vector<std::pair<core::Value, bool>>& skipTags() {
+  static std::vector<std::pair<core::Value, bool>> tags;
+  return tags;
+}
+
+std::pair<core::Value, bool>* findSkip(const core::Value& tag) {
+  auto& tags = skipTags();
+  auto it = std::find_if(tags.begin(), tags.end(), [&](const auto& e) { return e.first == tag; });
+  return it == tags.end() ? nullptr : &*it;
+}
+
+UIAlert::Callback callbackFrom(const core::Value& v) {
+  if (!v.isCallable()) return {};
+  core::Ref<core::Callable> f = v.callableRef();
+  return [f] { f->call({}); };
+}
+
+std::optional<std::string> titleFrom(const core::Value& v) {
+  if (v.isNil()) return std::nullopt;
+  return v.isText() ? std::string(v.asText()) : core::toDisplayText(v);
+}
+
+template <class T>
+T* field(ViewBase& view, std::string_view name) {
+  return dynamic_cast<T*>(ViewUtil::BoundNode(view, name));
+}
+
+void setTitle(ViewBase& view, std::string_view name, const std::optional<std::string>& title) {
+  if (!title) return;
+  if (auto* t = field<engine::ui::Text>(view, name)) t->setString(*title);
+}
+
+void showNode(ViewBase& view, std::string_view name, bool on) {
+  if (engine::Node* n = ViewUtil::BoundNode(view, name)) n->setVisible(on);
+}
+
+}  // namespace
+
+bool UIAlert::isSkipTicked(const core::Value& tag) {
+  auto* e = findSkip(tag);
+  return e && e->second;
+}
+
+void UIAlert::ResetSkipTags() { skipTags().clear(); }
+
+void UIAlert::flipSkip(const core::Value& tag) {
+  auto* e = findSkip(tag);
+  if (!e) {
+    skipTags().emplace_back(tag, false);
+    e = &skipTags().back();
+  }
+  e->second = !e->second;
+  showNode(*this, "imgSkipTag", e->second);
+}
+
+UIAlert::Content UIAlert::contentFromArgs(core::Args args, std::size_t first) {
+  Content c;
+  const core::Value& text = core::arg(args, first);
+  c.text = text.isText() ? std::string(text.asText()) : (text.isNil() ? std::string() : core::toDisplayText(text));
+  c.confirm = callbackFrom(core::arg(args, first + 1));
+  c.cancel = callbackFrom(core::arg(args, first + 2));
+  c.confirmTitle = titleFrom(core::arg(args, first + 3));
+  c.cancelTitle = titleFrom(core::arg(args, first + 4));
+  const core::Value& one = core::arg(args, first + 5);
+  c.hideCancel = one.isBool() && one.asBool();
+  c.skipTag = core::arg(args, first + 6);
+  return c;
+}
+
+void UIAlert::setDesc(const std::string& text) {
+  if (!desc_) return;
+  while (!desc_->getElements().empty()) desc_->removeElement(desc_->getElements().size() - 1);
+  desc_->pushBackElement(engine::ui::RichElementText::create(0, engine::Color3B{255, 255, 255}, 255, text, "", kDescFontSize));
+  desc_->formatText();
+  // The width the pieces take, so a short text can be centred.
+  float minX = 0, maxX = 0;
+  bool any = false;
+  for (const auto& piece : desc_->getInnerRenderer()->getChildren()) {
+    const engine::Rect box = piece->getBoundingBox();
+    if (box.size.width <= 0) continue;
+    minX = any ? std::min(minX, box.minX()) : box.minX();
+    maxX = any ? std::max(maxX, box.maxX()) : box.maxX();
+    any = true;
+  }
+  const float width = any ? maxX - minX : 0;
+  desc_->setPosition((maxWidth_ - width) / 2, desc_->getPosition().y);
+}
+
+void UIAlert::clearHandlers() {
+  for (const char* name : {"btAlertSure", "btSure", "btCancel"})
+    if (auto* b = field<engine::ui::Button>(*this, name)) b->addClickEventListener({});
+}
+
+void UIAlert::closeThen(const Callback& fn) {
+  if (!skipClose_) doClose();
+  if (fn) core::guarded(fn);
+}
+
+bool UIAlert::showAlert(const Content& content, bool refill) {
+  setDesc(content.text);
+  // Handlers hold the view weakly by pointer: the buttons are its own
+  // nodes, so they never outlive it.
+  UIAlert* self = this;
+  if (content.hideCancel) {
+    showNode(*this, "nodeAlert", true);
+    showNode(*this, "nodeConfirm", false);
+    if (auto* b = field<engine::ui::Button>(*this, "btAlertSure"))
+      b->addClickEventListener([self, fn = content.confirm](engine::ui::Widget*) { self->closeThen(fn); });
+    setTitle(*this, "btAlertSureTitle", content.confirmTitle);
+  } else {
+    showNode(*this, "nodeConfirm", true);
+    showNode(*this, "nodeAlert", false);
+    if (auto* b = field<engine::ui::Button>(*this, "btCancel"))
+      b->addClickEventListener([self, fn = content.cancel](engine::ui::Widget*) { self->closeThen(fn); });
+    if (auto* b = field<engine::ui::Button>(*this, "btSure"))
+      b->addClickEventListener([self, fn = content.confirm](engine::ui::Widget*) { self->closeThen(fn); });
+    setTitle(*this, "btSureTitle", content.confirmTitle);
+    setTitle(*this, "btCancelTitle", content.cancelTitle);
+  }
+  if (!content.skipTag.isNil()) {
+    if (isSkipTicked(content.skipTag)) {
+      if (refill) {
+        // The open alert is answered already: left with live buttons it
+        // would run the same confirmation a second time.
+        clearHandlers();
+        if (!skipClose_) doClose();
+      }
+      if (content.confirm) core::guarded(content.confirm);
+      return false;
+    }
+    showNode(*this, "ndSkipTag", true);
+    showNode(*this, "imgSkipTag", false);
+    if (auto* row = field<engine::ui::Widget>(*this, "lySkipTag")) {
+      row->setTouchEnabled(true);
+      row->addClickEventListener([self, tag = content.skipTag](engine::ui::Widget*) { self->flipSkip(tag); });
+    }
+  } else {
+    showNode(*this, "ndSkipTag", false);
+  }
+  return true;
+}
+
+bool UIAlert::ShowAlert(const Content& content) {
+  if (!hasShowAlert()) core::raise("UIAlert: ShowAlert needs an alert made with a reuse tag");
+  return showAlert(content, true);
+}
+
+void UIAlert::doClose() {
+  if (!getParent()) return;
+  SecondaryView::CloseSecondaryView(getParent(), this);
+}
+
+void UIAlert::onCreate(core::Args args) {
+  ViewUtil::BindComponent(*this);
+  // The layout holds a placeholder for the description; its width is the
+  // maximum line width.
+  engine::Node* holder = ViewUtil::BoundNode(*this, "alertDesc");
+  if (!holder || !holder->getParent()) core::raise("UIAlert: the layout has no alertDesc");
+  maxWidth_ = holder->getContentSize().width;
+  auto rich = engine::ui::RichTextWidget::create();
+  rich->ignoreContentAdaptWithSize(false);
+  rich->setContentSize({maxWidth_, 0});
+  rich->setAnchorPoint(holder->getAnchorPoint());
+  rich->setPosition(holder->getPosition());
+  rich->setName(holder->getName());
+  holder->getParent()->addChild(rich, holder->getLocalZOrder());
+  holder->removeFromParent();
+  desc_ = rich.get();
+  ViewUtil::SetBoundField(*this, "alertDesc", core::Value(core::Ref<engine::Node>(rich)));
+
+  const Content content = contentFromArgs(args, 1);
+  if (!showAlert(content, false)) {
+    skipped_ = true;
+    return;
+  }
+  repTag_ = core::arg(args, 8);
+  const core::Value& parent = core::arg(args, 0);
+  auto* parentNode = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
+  if (!parentNode) {
+    core::printError("UIAlert: no parent node to open on (got %s)", parent.kindName());
+    return;
+  }
+  SecondaryView::OpenSecondaryView(parentNode, core::Ref<engine::Node>(this), SecondaryView::kDefaultOpacity, kZOrder);
+}
+
+core::Value UIAlert::member(std::string_view name) {
+  if (name == "repTag") return repTag_;
+  if (name == "isImportant") return core::Value(isImportant_);
+  if (name == "skipClose") return core::Value(skipClose_);
+  if (name == "maxWidth") return core::Value(maxWidth_);
+  if (name == "ShowAlert") {
+    if (!hasShowAlert()) return {};
+    core::Ref<UIAlert> self(this);
+    return core::Value(core::function([self](core::Args a) { return core::Value(self->ShowAlert(contentFromArgs(a, 0))); }));
+  }
+  return ViewBase::member(name);
+}
+
+void UIAlert::setMember(std::string_view name, const core::Value& v) {
+  if (name == "skipClose") {
+    skipClose_ = v.truthy();
+    return;
+  }
+  if (name == "isImportant") {
+    isImportant_ = v.truthy();
+    return;
+  }
+  ViewBase::setMember(name, v);
+}
+
+core::Value UIAlert::call(std::string_view method, core::Args args) {
+  if (method == "ShowAlert") {
+    if (!hasShowAlert()) core::raise("UIAlert: ShowAlert needs an alert made with a reuse tag");
+    return core::Value(ShowAlert(contentFromArgs(args, 0)));
+  }
+  if (method == "doClose") {
+    doClose();
+    return {};
+  }
+  return ViewBase::call(method, args);
+}
+
+void registerUIAlert() { registerView<UIAlert>(UIAlert::kViewName); }
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#pragma once
+// The alert view ("base.view.uialert", layout "ui/base/alert_common"): one
+// modal dialog with a one-button form and a confirm/cancel form, a skip row
+// (a tick meaning do not ask again, for the rest of the run) and an
+// optional reuse tag by which a later confirmation refills it. Opened and
+// closed as a popup at z-order 3. Texts are shown as passed.
+//
+// Creation arguments: parent node, text, confirm callback, cancel callback,
+// confirm title, cancel title, one-button flag (exactly true), skip tag,
+// reuse tag. Callbacks take no arguments; absent ones are skipped.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/value.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace engine::ui {
+class RichTextWidget;
+}
+
+namespace app {
+
+class UIAlert final : public ViewBase {
+ public:
+  static constexpr const char* kViewName = "base.view.uialert";
+  static constexpr int kZOrder = 3;
+  static constexpr float kDescFontSize = 26;
+  static inline const ViewClass<UIAlert> kViewClass{{.RESOURCE_FILENAME = "ui/base/alert_common"}};
+
+  using Callback = std::function<void()>;
+  struct Content {
+    std::string text;
+    Callback confirm;
+    Callback cancel;
+    std::optional<std::string> confirmTitle;
+    std::optional<std::string> cancelTitle;
+    bool hideCancel = false;
+    core::Value skipTag;  // nothing: no skip row
+  };
+
+  UIAlert(MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+  std::string_view typeName() const override { return "UIAlert"; }
+
+  // The refill of an alert made with a reuse tag: true when it shows, false
+  // when the skip applied (the confirm callback has run). On an alert made
+  // without a reuse tag it raises a script error.
+  bool ShowAlert(const Content& content);
+  // Closes the alert through the popup stack.
+  void doClose();
+
+  const core::Value& repTag() const { return repTag_; }
+  bool hasShowAlert() const { return !repTag_.isNil(); }
+  bool isImportant() const { return isImportant_; }
+  void setImportant(bool on) { isImportant_ = on; }
+  bool skipClose() const { return skipClose_; }
+  void setSkipClose(bool on) { skipClose_ = on; }
+  // True when the skip applied at creation: the alert was never opened.
+  bool wasSkipped() const { return skipped_; }
+  // The description's maximum width (from the layout).
+  float maxWidth() const { return maxWidth_; }
+  engine::ui::RichTextWidget* desc() const { return desc_; }
+
+  // Skip flags, shared by all alerts for the life of the process.
+  static bool isSkipTicked(const core::Value& tag);
+  static void ResetSkipTags();  // tests
+
+  // "repTag", "isImportant", "skipClose", "ShowAlert" (with a reuse tag),
+  // "maxWidth", then the view's own members and bound fields.
+  core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
+  // ShowAlert(text, confirm, cancel, confirmTitle, cancelTitle, hideCancel,
+  // skipTag), doClose().
+  core::Value call(std::string_view method, core::Args args) override;
+
+  // Content from data arguments, starting at index first: text, confirm,
+  // cancel, confirm title, cancel title, one-button flag, skip tag.
+  static Content contentFromArgs(core::Args args, std::size_t first);
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  bool showAlert(const Content& content, bool refill);
+  void setDesc(const std::string& text);
+  void flipSkip(const core::Value& tag);
+  void clearHandlers();
+  // Closes (unless skipClose), then calls fn.
+  void closeThen(const Callback& fn);
+
+  engine::ui::RichTextWidget* desc_ = nullptr;
+  float maxWidth_ = 0;
+  core::Value repTag_;
+  bool isImportant_ = false;
+  bool skipClose_ = false;
+  bool skipped_ = false;
+};
+
+// Registers the view under "base.view.uialert".
+void registerUIAlert();
+
+}  // namespace app

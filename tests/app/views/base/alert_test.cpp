@@ -1,0 +1,340 @@
+#include "app/views/base/alertutil.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/callable.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/rich_text.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/packages/mvc/mvc_fixture.hpp"
+
+namespace {
+
+using app::AlertUtil;
+using app::UIAlert;
+using engine::Director;
+
+class AlertTest : public mvctest::MvcTest {
+ protected:
+  void SetUp() override {
+    MvcTest::SetUp();
+    app::ViewUtil::ResetCalls();
+    app::SecondaryView::Reset();
+    AlertUtil::Reset();
+    app::registerBaseUtil();
+    app::registerAlerts();
+    scene_ = engine::Node::create();
+    Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    AlertUtil::Reset();
+    app::SecondaryView::Reset();
+    app::ViewUtil::ResetCalls();
+    MvcTest::TearDown();
+  }
+  static void frames(int n) { for (int i = 0; i < n; ++i) Director::instance().step(1.0f / 60); }
+  static engine::Node* node(UIAlert& a, std::string_view name) { return app::ViewUtil::BoundNode(a, name); }
+  static std::string text(UIAlert& a, std::string_view name) {
+    auto* t = dynamic_cast<engine::ui::Text*>(node(a, name));
+    return t ? t->getString() : "<none>";
+  }
+  // Taps the middle of a bound widget.
+  static void press(UIAlert& a, std::string_view name) {
+    engine::Node* n = node(a, name);
+    ASSERT_NE(n, nullptr) << name;
+    const engine::Size s = n->getContentSize();
+    Director::instance().eventDispatcher().tap(n->convertToWorldSpace({s.width / 2, s.height / 2}));
+  }
+  std::vector<UIAlert*> alertsOnScene() const {
+    std::vector<UIAlert*> out;
+    for (const auto& c : scene_->getChildren())
+      if (auto* a = dynamic_cast<UIAlert*>(c.get())) out.push_back(a);
+    return out;
+  }
+  core::Ref<engine::Node> scene_;
+  UIAlert* alert_ = nullptr;
+};
+
+TEST_F(AlertTest, ConfirmShowsTheTwoButtonFormAndClosesBeforeItsCallback) {
+  std::vector<std::string> calls;
+  auto alert = AlertUtil::Confirm(scene_.get(), "确认出征吗？", [&] {
+    calls.push_back(app::SecondaryView::isClosing(alert_) ? "confirm while closing" : "confirm");
+  }, [&] { calls.push_back("cancel"); }, "出征");
+  alert_ = alert.get();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->getName(), "base.view.uialert");
+  EXPECT_EQ(alert->getParent(), scene_.get());
+  EXPECT_EQ(alert->getLocalZOrder(), 3);
+  EXPECT_TRUE(node(*alert, "nodeConfirm")->isVisible());
+  EXPECT_FALSE(node(*alert, "nodeAlert")->isVisible());
+  EXPECT_FALSE(node(*alert, "ndSkipTag")->isVisible());
+  EXPECT_EQ(text(*alert, "btSureTitle"), "出征");
+  EXPECT_EQ(text(*alert, "btCancelTitle"), "取消") << "the layout's default";
+  EXPECT_TRUE(alert->member("repTag").isNil());
+  EXPECT_TRUE(alert->member("ShowAlert").isNil());
+  frames(10);
+  press(*alert, "btSure");
+  EXPECT_EQ(calls, std::vector<std::string>{"confirm while closing"});
+  press(*alert, "btSure");
+  press(*alert, "btCancel");
+  EXPECT_EQ(calls.size(), 1u) << "a closing alert takes no more taps";
+  frames(11);
+  EXPECT_TRUE(alertsOnScene().empty());
+}
+
+TEST_F(AlertTest, AlertShowsOneButton) {
+  int ok = 0;
+  auto alert = AlertUtil::Alert(scene_.get(), "网络断开", [&] { ++ok; });
+  EXPECT_TRUE(node(*alert, "nodeAlert")->isVisible());
+  EXPECT_FALSE(node(*alert, "nodeConfirm")->isVisible());
+  EXPECT_EQ(text(*alert, "btAlertSureTitle"), "确定");
+  auto titled = AlertUtil::Alert(scene_.get(), "重试", {}, "重新连接");
+  EXPECT_EQ(text(*titled, "btAlertSureTitle"), "重新连接");
+  frames(10);
+  press(*titled, "btAlertSure");  // no callback: only closes
+  EXPECT_TRUE(app::SecondaryView::isClosing(titled.get()));
+  press(*alert, "btAlertSure");
+  EXPECT_EQ(ok, 0) << "the closing alert in front takes the tap";
+  frames(11);
+  press(*alert, "btAlertSure");
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(AlertTest, SkipTagsLastForTheRunAndConfirmAtOnce) {
+  int confirmed = 0, cancelled = 0;
+  auto first = AlertUtil::Confirm(scene_.get(), "a", [&] { ++confirmed; }, [&] { ++cancelled; }, {}, {},
+                                  core::Value("buyTip"));
+  EXPECT_TRUE(node(*first, "ndSkipTag")->isVisible());
+  EXPECT_FALSE(node(*first, "imgSkipTag")->isVisible());
+  frames(10);
+  press(*first, "lySkipTag");
+  EXPECT_TRUE(node(*first, "imgSkipTag")->isVisible());
+  EXPECT_TRUE(UIAlert::isSkipTicked(core::Value("buyTip")));
+  press(*first, "btCancel");  // the tick counts whichever button closes
+  EXPECT_EQ(cancelled, 1);
+  frames(11);
+
+  int later = 0;
+  auto skipped = AlertUtil::Confirm(scene_.get(), "b", [&] { ++later; }, {}, {}, {}, core::Value("buyTip"));
+  EXPECT_EQ(later, 1) << "before Confirm returns";
+  ASSERT_TRUE(skipped);
+  EXPECT_TRUE(skipped->wasSkipped());
+  EXPECT_EQ(skipped->getParent(), nullptr);
+  EXPECT_TRUE(alertsOnScene().empty());
+
+  // Two taps leave a tag unticked; tags compare as values.
+  auto twice = AlertUtil::Confirm(scene_.get(), "c", {}, {}, {}, {}, core::Value(1));
+  frames(10);
+  press(*twice, "lySkipTag");
+  press(*twice, "lySkipTag");
+  EXPECT_FALSE(node(*twice, "imgSkipTag")->isVisible());
+  EXPECT_FALSE(UIAlert::isSkipTicked(core::Value(1)));
+  EXPECT_FALSE(UIAlert::isSkipTicked(core::Value("1")));
+}
+
+TEST_F(AlertTest, ReuseTagRefillsTheOpenAlert) {
+  int oldConfirm = 0, newConfirm = 0;
+  auto open = AlertUtil::Confirm(scene_.get(), "old", [&] { ++oldConfirm; }, {}, {}, {}, {}, core::Value("rep"));
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->member("repTag"), core::Value("rep"));
+  EXPECT_TRUE(open->member("ShowAlert").isCallable());
+  frames(10);
+  auto again = AlertUtil::Confirm(scene_.get(), "new", [&] { ++newConfirm; }, {}, {}, {}, {}, core::Value("rep"));
+  EXPECT_FALSE(again) << "refilled: nothing comes back";
+  EXPECT_EQ(alertsOnScene().size(), 1u);
+  auto* el = dynamic_cast<engine::ui::RichElementText*>(open->desc()->getElements().at(0).get());
+  ASSERT_NE(el, nullptr);
+  EXPECT_EQ(el->getText(), "new");
+  press(*open, "btSure");
+  EXPECT_EQ(oldConfirm, 0);
+  EXPECT_EQ(newConfirm, 1);
+
+  // No open alert of that tag: a new one, carrying it.
+  auto other = AlertUtil::Confirm(scene_.get(), "x", {}, {}, {}, {}, {}, core::Value("other"));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->repTag(), core::Value("other"));
+}
+
+TEST_F(AlertTest, ARefillWhoseSkipAppliesDoesNotLeaveTheConfirmationLive) {
+  int first = 0, second = 0;
+  auto open = AlertUtil::Confirm(scene_.get(), "q", [&] { ++first; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
+  frames(10);
+  press(*open, "lySkipTag");  // ticked while the alert stays open
+  auto again = AlertUtil::Confirm(scene_.get(), "q", [&] { ++second; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
+  EXPECT_FALSE(again);
+  EXPECT_EQ(second, 1) << "confirmed before Confirm returns";
+  // The still-open alert runs nothing a second time.
+  press(*open, "btSure");
+  app::ViewUtil::BoundNode(*open, "btSure");
+  auto* sure = dynamic_cast<engine::ui::Button*>(node(*open, "btSure"));
+  ASSERT_NE(sure, nullptr);
+  EXPECT_FALSE(sure->hasClickEventListener());
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 0);
+  frames(11);
+  EXPECT_TRUE(alertsOnScene().empty()) << "the answered alert closed";
+}
+
+TEST_F(AlertTest, SkipCloseKeepsTheAlertOpen) {
+  int retries = 0;
+  auto alert = AlertUtil::Alert(scene_.get(), "连接失败", [&] { ++retries; }, "重试");
+  alert->setMember("skipClose", core::Value(true));
+  frames(10);
+  press(*alert, "btAlertSure");
+  press(*alert, "btAlertSure");
+  EXPECT_EQ(retries, 2);
+  EXPECT_FALSE(app::SecondaryView::isClosing(alert.get()));
+  alert->call("doClose", {});
+  EXPECT_TRUE(app::SecondaryView::isClosing(alert.get()));
+}
+
+TEST_F(AlertTest, ImportantAlertsShowOneAfterTheOther) {
+  std::vector<int> calls;
+  AlertUtil::AlertImportant("第一", [&] { calls.push_back(1); });
+  AlertUtil::AlertImportant("第二", [&] { calls.push_back(2); });
+  EXPECT_EQ(AlertUtil::importantQueueSize(), 2u);
+  EXPECT_TRUE(alertsOnScene().empty());
+  frames(7);  // the first poll, after 0.1 s
+  auto shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 1u);
+  UIAlert* first = shown[0];
+  EXPECT_TRUE(first->isImportant());
+  frames(12);
+  EXPECT_EQ(alertsOnScene().size(), 1u) << "one at a time";
+  press(*first, "btAlertSure");
+  EXPECT_EQ(calls, std::vector<int>{1});
+  EXPECT_EQ(AlertUtil::importantQueueSize(), 1u);
+  frames(8);
+  ASSERT_EQ(alertsOnScene().size(), 1u) << "the next waits for the closing animation";
+  EXPECT_EQ(alertsOnScene()[0], first);
+  frames(12);
+  shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_NE(shown[0], first);
+  frames(10);
+  press(*shown[0], "btAlertSure");
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  frames(30);
+  EXPECT_TRUE(alertsOnScene().empty());
+  EXPECT_FALSE(AlertUtil::isImportantPollRunning());
+}
+
+TEST_F(AlertTest, AnImportantAlertComesBackOnTheNextScene) {
+  int ok = 0;
+  AlertUtil::AlertImportant("脚本错误", [&] { ++ok; });
+  frames(7);
+  ASSERT_EQ(alertsOnScene().size(), 1u);
+  auto next = engine::Node::create();
+  Director::instance().runWithScene(next);
+  scene_ = next;
+  frames(7);
+  auto shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(AlertUtil::importantQueueSize(), 1u);
+  frames(10);
+  press(*shown[0], "btAlertSure");
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(AlertTest, TheDescriptionIsCentredWhenNarrower) {
+  auto narrow = AlertUtil::Alert(scene_.get(), "短");
+  const float maxWidth = narrow->maxWidth();
+  ASSERT_GT(maxWidth, 0);
+  const float x = narrow->desc()->getPosition().x;
+  EXPECT_GT(x, maxWidth / 4);
+  EXPECT_LT(x, maxWidth / 2);
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "很长的说明";
+  auto wide = AlertUtil::Alert(scene_.get(), longText);
+  EXPECT_NEAR(wide->desc()->getPosition().x, 0, 1.0f);
+  EXPECT_GT(wide->desc()->getLineCount(), 1);
+}
+
+TEST_F(AlertTest, DataReachesTheDialogsThroughTheFacade) {
+  core::Value mod = app::BaseUtil::module();
+  int confirmed = 0;
+  auto fn = core::function([&](core::Args) { ++confirmed; });
+  const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene_)), core::Value("是否继续"), core::Value(fn)};
+  core::Value view = mod.asHost().call("Confirm", core::Args(args, 3));
+  ASSERT_TRUE(view.isHost());
+  auto* alert = dynamic_cast<UIAlert*>(&view.asHost());
+  ASSERT_NE(alert, nullptr);
+  frames(10);
+  press(*alert, "btSure");
+  EXPECT_EQ(confirmed, 1);
+  const core::Value imp[] = {core::Value("重要")};
+  mod.asHost().call("AlertImportant", core::Args(imp, 1));
+  EXPECT_EQ(AlertUtil::importantQueueSize(), 1u);
+  const core::Value one[] = {core::Value(core::Ref<engine::Node>(scene_)), core::Value("提示")};
+  EXPECT_TRUE(mod.asHost().call("Alert", core::Args(one, 2)).isHost());
+}
+
+// ---- picture ----
+
+class AlertPicture : public AlertTest {};
+
+TEST_F(AlertPicture, AnAlertOverASceneDrawsItsChineseText) {
+  // Half the design size, large enough for the text's strokes.
+  (void)engine::render::testing::sharedContext();
+  engine::render::ContextOptions o;
+  o.headless = true;
+  o.width = 568;
+  o.height = 320;
+  auto own = engine::render::Context::create(o);
+  if (!own.context) GTEST_SKIP() << "no GL context: " << own.error;
+  engine::render::Context& ctx = *own.context;
+  ctx.makeCurrent();
+  Director::instance().setFrameSize({static_cast<float>(ctx.width()), static_cast<float>(ctx.height())});
+  auto made = engine::render::Renderer::create(ctx, {});
+  ASSERT_TRUE(made.renderer) << made.error;
+  engine::render::SceneRenderer scenes(*made.renderer);
+  // A mid-grey scene under the dim layer.
+  auto bg = engine::ui::Layout::create();
+  bg->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  bg->setBackGroundColor(engine::Color3B{120, 160, 120});
+  bg->setContentSize(Director::instance().getVisibleSize());
+  scene_->addChild(bg);
+  auto alert = AlertUtil::Alert(scene_.get(), "服务器维护中，请稍后再试");
+  frames(12);
+  scenes.renderFrame({0, 0, 0, 255});
+  engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "alert.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  // The text's box on screen, from design units to pixels.
+  const engine::Rect box = alert->desc()->getCascadeBoundingBox();
+  ASSERT_GT(box.size.width, 0);
+  const engine::Size visible = Director::instance().getVisibleSize();
+  const float sx = shot.width / visible.width, sy = shot.height / visible.height;
+  int bright = 0, total = 0;
+  for (int y = static_cast<int>(box.minY() * sy); y < static_cast<int>(box.maxY() * sy); ++y)
+    for (int x = static_cast<int>(box.minX() * sx); x < static_cast<int>(box.maxX() * sx); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      const auto c = shot.at(x, shot.height - 1 - y);
+      ++total;
+      if (c.r > 150 && c.g > 150 && c.b > 150) ++bright;  // white text on the dark dialog
+    }
+  ASSERT_GT(total, 0);
+  EXPECT_GT(bright, 0) << "text pixels in the alert's text area";
+  EXPECT_LT(bright, total) << "the dialog's ground shows between the strokes";
+  // Beside the dialog the scene shows, dimmed.
+  const auto side = shot.at(1, shot.height / 2);
+  EXPECT_LT(side.g, 160);
+  EXPECT_GT(side.g, 40);
+}
+
+}  // namespace

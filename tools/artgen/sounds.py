@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes stand-in sounds for the effect files the built code names (the
+doors of a scene change, the toasts): short soft tones. The game's own
+sounds are not shipped. The data is WAV whatever the file's extension; the
+mixer tells formats by their content. The files are committed; this runs
+again only when the list changes."""
+
+import math
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+RATE = 22050
+
+# path below the game folder: (frequency in Hz, length in seconds)
+SOUNDS = {
+    "audio/sound/switch/door_close.mp3": (180, 0.12),
+    "audio/sound/switch/door_open.mp3": (240, 0.12),
+    "audio/sound/base/float_suc.mp3": (880, 0.08),
+    "audio/sound/base/float_err.mp3": (330, 0.10),
+}
+
+
+def tone(freq, seconds):
+    n = int(RATE * seconds)
+    frames = bytearray()
+    for i in range(n):
+        fade = min(1.0, (n - i) / (0.3 * n))
+        frames += struct.pack("<h", int(6000 * fade * math.sin(2 * math.pi * freq * i / RATE)))
+    header = b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
+    header += b"data" + struct.pack("<I", len(frames))
+    return header + bytes(frames)
+
+
+def main():
+    for path, (freq, seconds) in SOUNDS.items():
+        full = os.path.join(ROOT, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(tone(freq, seconds))
+
+
+if __name__ == "__main__":
+    main()
