@@ -12,6 +12,7 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   playerdata::registerPlayerDataMgr();
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
+  app::registerRichText();
   app::registerWaitingUtil();
   app::registerBaseUtil();
   app::registerAlerts();
