@@ -90,8 +90,8 @@ UIAlert::Content UIAlert::contentFromArgs(core::Args args, std::size_t first) {
 
 void UIAlert::setDesc(const std::string& text) {
   if (!desc_) return;
-  while (!desc_->getElements().empty()) desc_->removeElement(desc_->getElements().size() - 1);
-  desc_->pushBackElement(engine::ui::RichElementText::create(0, engine::Color3B{255, 255, 255}, 255, text, "", kDescFontSize));
+  // Alert texts carry markup (coloured names and the like).
+  desc_->setString(text, true);
   desc_->formatText();
   // The width the pieces take, so a short text can be centred.
   float minX = 0, maxX = 0;
@@ -178,7 +178,7 @@ void UIAlert::onCreate(core::Args args) {
   engine::Node* holder = ViewUtil::BoundNode(*this, "alertDesc");
   if (!holder || !holder->getParent()) core::raise("UIAlert: the layout has no alertDesc");
   maxWidth_ = holder->getContentSize().width;
-  auto rich = engine::ui::RichTextWidget::create();
+  auto rich = RichText::create("", maxWidth_, engine::Color3B{255, 255, 255}, 255, std::nullopt, kDescFontSize);
   rich->ignoreContentAdaptWithSize(false);
   rich->setContentSize({maxWidth_, 0});
   rich->setAnchorPoint(holder->getAnchorPoint());

@@ -13,12 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/component/richtext.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
-
-namespace engine::ui {
-class RichTextWidget;
-}
 
 namespace app {
 
@@ -60,7 +57,7 @@ class UIAlert final : public ViewBase {
   bool wasSkipped() const { return skipped_; }
   // The description's maximum width (from the layout).
   float maxWidth() const { return maxWidth_; }
-  engine::ui::RichTextWidget* desc() const { return desc_; }
+  RichText* desc() const { return desc_; }
 
   // Skip flags, shared by all alerts for the life of the process.
   static bool isSkipTicked(const core::Value& tag);
@@ -89,7 +86,7 @@ class UIAlert final : public ViewBase {
   // Closes (unless skipClose), then calls fn.
   void closeThen(const Callback& fn);
 
-  engine::ui::RichTextWidget* desc_ = nullptr;
+  RichText* desc_ = nullptr;
   float maxWidth_ = 0;
   core::Value repTag_;
   bool isImportant_ = false;

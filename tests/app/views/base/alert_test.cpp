@@ -144,6 +144,16 @@ TEST_F(AlertTest, SkipTagsLastForTheRunAndConfirmAtOnce) {
   EXPECT_FALSE(UIAlert::isSkipTicked(core::Value("1")));
 }
 
+TEST_F(AlertTest, TheTextIsReadAsMarkup) {
+  auto alert = AlertUtil::Alert(scene_.get(), "给<font color='#ff0000'>勇士</font>的信");
+  const auto& elements = alert->desc()->getElements();
+  ASSERT_EQ(elements.size(), 3u);
+  auto* name = dynamic_cast<engine::ui::RichElementText*>(elements[1].get());
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getText(), "勇士");
+  EXPECT_EQ(name->getColor(), (engine::Color3B{255, 0, 0}));
+}
+
 TEST_F(AlertTest, ReuseTagRefillsTheOpenAlert) {
   int oldConfirm = 0, newConfirm = 0;
   auto open = AlertUtil::Confirm(scene_.get(), "old", [&] { ++oldConfirm; }, {}, {}, {}, {}, core::Value("rep"));
