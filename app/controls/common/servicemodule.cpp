@@ -46,4 +46,22 @@ const ServiceCatalog::Loader* ServiceCatalog::find(std::string_view registry, st
   return nullptr;
 }
 
+void ServiceCatalog::extendModule(const std::string& registry, const std::string& member,
+                                  std::function<void(ServiceModule&)> add) {
+  Loader before;
+  if (const Loader* earlier = find(registry, member)) before = *earlier;
+  provide(registry, member, [before = std::move(before), add = std::move(add), member] {
+    core::Value v = before ? before() : core::Value();
+    auto* module = v.isHost() ? dynamic_cast<ServiceModule*>(&v.asHost()) : nullptr;
+    if (!module) {
+      if (!v.isNil()) return v;
+      auto fresh = ServiceModule::create(member);
+      add(*fresh);
+      return core::Value(fresh);
+    }
+    add(*module);
+    return v;
+  });
+}
+
 }  // namespace app

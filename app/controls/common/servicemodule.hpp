@@ -2,6 +2,7 @@
 // A service module as data sees it: a named host object whose methods and
 // fields are listed once (AppStatic.common.localization:GetDesc(...)).
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,12 @@ class ServiceCatalog {
   void provide(std::string registry, std::string member, Loader loader);
   // The loader of a member, or null when no library provides it.
   const Loader* find(std::string_view registry, std::string_view member) const;
+  // Several libraries may fill one member module (a module named as the
+  // member): each adds its methods on top of what was provided before, in
+  // whatever order they register. A member provided as something other
+  // than a module is left as it is.
+  void extendModule(const std::string& registry, const std::string& member,
+                    std::function<void(ServiceModule&)> add);
   void clear() { entries_.clear(); }
 
  private:

@@ -41,6 +41,9 @@ core::Value ruleArgument(std::string_view spec, const core::Value& data);
 // blanks around it allowed; false for anything else.
 bool parseNumber(std::string_view text, double& out);
 
+// The pieces of a rule parameter between underscores, empty ones kept.
+std::vector<std::string> splitUnderscore(std::string_view s);
+
 // Operations of nodes by kind, for rules that name them (setString on a
 // Text). Called with the node and the rule's arguments (without the node).
 using NodeOperation = std::function<core::Value(engine::Node& node, core::Args args)>;

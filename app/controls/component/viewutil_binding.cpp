@@ -69,16 +69,6 @@ core::Value answerOf(Node& target, std::string_view name) {
               (other ? other->getName() : std::string()));
 }
 
-std::vector<std::string> splitUnderscore(std::string_view s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = s.find('_', start);
-    out.emplace_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
 
 bool isOperator(char c) { return c == '#' || c == '@' || c == '$'; }
 
@@ -284,21 +274,7 @@ void addViewUtilBinding(ServiceModule& m) {
 
 void registerViewUtilBinding() {
   installViewHook();
-  auto& catalog = ServiceCatalog::instance();
-  ServiceCatalog::Loader before;
-  if (const auto* earlier = catalog.find("component", "viewUtil")) before = *earlier;
-  catalog.provide("component", "viewUtil", [before] {
-    core::Value v = before ? before() : core::Value();
-    auto* module = v.isHost() ? dynamic_cast<ServiceModule*>(&v.asHost()) : nullptr;
-    if (!module) {
-      if (!v.isNil()) return v;
-      auto fresh = ServiceModule::create("viewUtil");
-      addViewUtilBinding(*fresh);
-      return core::Value(fresh);
-    }
-    addViewUtilBinding(*module);
-    return v;
-  });
+  ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) { addViewUtilBinding(m); });
 }
 
 }  // namespace app::ViewUtil

@@ -462,21 +462,7 @@ void addViewUtilCalls(ServiceModule& m) {
 }
 
 void registerViewUtilCalls() {
-  auto& catalog = ServiceCatalog::instance();
-  ServiceCatalog::Loader before;
-  if (const auto* earlier = catalog.find("component", "viewUtil")) before = *earlier;
-  catalog.provide("component", "viewUtil", [before] {
-    core::Value v = before ? before() : core::Value();
-    auto* module = v.isHost() ? dynamic_cast<ServiceModule*>(&v.asHost()) : nullptr;
-    if (!module) {
-      if (!v.isNil()) return v;
-      auto fresh = ServiceModule::create("viewUtil");
-      addViewUtilCalls(*fresh);
-      return core::Value(fresh);
-    }
-    addViewUtilCalls(*module);
-    return v;
-  });
+  ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) { addViewUtilCalls(m); });
 }
 
 void ResetCalls() {
