@@ -123,7 +123,7 @@ TEST_F(BindingTest, RulesOfATagCallTheirOperations) {
   EXPECT_EQ(testsupport::takeErrors(),
             std::vector<std::string>{"can't find component update function noSuchOp at node #ndMissing$tmpl_noSuchOp_sname"});
 
-  // The view's own method, with the node first and one argument per spec.
+  // The view's own method, with the node first and one argument per rule parameter.
   ASSERT_EQ(v->titles.size(), 1u);
   const auto& got = v->titles[0];
   ASSERT_EQ(got.size(), 5u);
