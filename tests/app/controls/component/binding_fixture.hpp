@@ -10,11 +10,18 @@
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/viewbase.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 
 namespace bindtest {
+
+// What a bound text node shows.
+inline std::string textOf(engine::Node* n) {
+  auto* t = dynamic_cast<engine::ui::Text*>(n);
+  return t ? t->getString() : "<not a text>";
+}
 
 struct BoundView : app::ViewBase {
   using ViewBase::ViewBase;

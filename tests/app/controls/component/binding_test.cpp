@@ -12,15 +12,11 @@
 
 namespace ViewUtil = app::ViewUtil;
 using bindtest::BindingTest;
+using bindtest::textOf;
 using core::Value;
 using engine::Node;
 
 namespace {
-
-std::string textOf(Node* n) {
-  auto* t = dynamic_cast<engine::ui::Text*>(n);
-  return t ? t->getString() : "<not a text>";
-}
 
 // A layout file from the children given, under the temporary game folder.
 std::string layoutOf(const std::string& children) {

@@ -10,15 +10,11 @@
 
 namespace ViewUtil = app::ViewUtil;
 using bindtest::BindingTest;
+using bindtest::textOf;
 using core::Value;
 using engine::Node;
 
 namespace {
-
-std::string textOf(Node* n) {
-  auto* t = dynamic_cast<engine::ui::Text*>(n);
-  return t ? t->getString() : "<not a text>";
-}
 
 core::Ref<core::Table> heroRecord() {
   return core::Table::map({{"name", "Hero"}, {"lv", 3}, {"exp", 40}, {"vip", true}, {"icon", "ui/icon.png"}});
