@@ -134,6 +134,7 @@ void Director::reset() {
   frames_ = 0;
   lastDelta_ = 0;
   fixedDelta_ = 0;
+  endRequested_ = false;
   lastFrameTime_ = -1;
   frame_ = visible_ = kDesignSize;
   displayStats_ = false;

@@ -64,6 +64,11 @@ class Director {
   // Window pixels per design unit.
   float getContentScale() const { return frame_.height / kDesignSize.height; }
 
+  // Asks the owner of the frame loop to stop after this frame (the game's
+  // "end the application"); the loop reads it.
+  void end() { endRequested_ = true; }
+  bool isEndRequested() const { return endRequested_; }
+
   void setDisplayStats(bool on) { displayStats_ = on; }
   bool isDisplayStats() const { return displayStats_; }
 
@@ -93,6 +98,7 @@ class Director {
   Size frame_ = kDesignSize;
   Size visible_ = kDesignSize;
   bool displayStats_ = false;
+  bool endRequested_ = false;
   std::map<int, std::function<void()>> frameHooks_;
   int nextFrameHook_ = 1;
 };

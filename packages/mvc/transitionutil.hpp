@@ -31,6 +31,10 @@ class TransitionUtil {
   static bool releasesOutScene() { return releaseOut_; }
   static void Reset();
 
+  // The doors' one-shot callback for the next swap (TransDoor::transCallBack
+  // names the same slot); here so code below the views can set it.
+  static inline std::function<void()> doorCallBack;
+
  private:
   static inline core::Ref<native::TransitionScene> current_;
   static inline std::function<void()> callback_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "packages/mvc/transitionutil.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace app {
@@ -27,7 +28,7 @@ class TransDoor final : public ViewBase {
 
   // One-shot: the next swap takes it, clears it and runs it. The login
   // manager swaps the fresh player data in this way.
-  static inline std::function<void()> transCallBack;
+  static inline std::function<void()>& transCallBack = TransitionUtil::doorCallBack;
 
   // The door image covers this many design units, half the screen each.
   static constexpr float kDoorWidth = 568;

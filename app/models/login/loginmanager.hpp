@@ -1,0 +1,189 @@
+#pragma once
+// The login manager ("login.loginmanager"): owns the one connection to the
+// game server and the login on it, holds every game request back until the
+// login is complete, waits for the player's first records in a fresh data
+// set, swaps it in and enters the first scene. It also handles a lost
+// connection, the server's error messages and new-version notice, sends bug
+// reports for the whole client and returns the client to the login scene.
+//
+// The channel side (SDK bridge, HTTP login, payments, reports) lives on the
+// same manager; without a channel SDK every channel step does nothing.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/table.hpp"
+#include "engine/scheduler.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/managerbase.hpp"
+
+namespace login {
+
+// Connection state.
+struct ConnectStatus {
+  enum Value : int {
+    Sta_Disconnect = 0,  // also set before every close the client makes itself
+    Sta_Conneting = 1,   // connect started, no session report yet
+    Sta_ConnetSucc = 2,  // session reported, login not sent yet
+    Sta_WaitLogin = 3,   // login sent, reply awaited
+    Sta_Normal = 4,      // login accepted
+  };
+};
+
+// Login progress (platformInfo.loginSta); 1..3 also number the SDK status.
+struct PlatSta {
+  enum Value : int {
+    Sta_PlatBeforeInit = 1,
+    Sta_PlatBeforeLogin = 2,
+    Sta_PlatLogined = 3,
+    Sta_LsAllocate = 4,     // a game server is assigned; connect and login may start
+    Sta_LsDoLogin = 5,      // connecting and logging in
+    Sta_LsLogined = 6,      // login accepted, first records awaited
+    Sta_LoginComplete = 7,  // first records in place
+  };
+};
+
+// Operations sent to a channel SDK.
+struct PlatOpt {
+  enum Value : int {
+    OptTp_PreInit = 99,
+    OptTp_Init = 100,
+    OptTp_Login = 101,
+    OptTp_Logout = 102,
+    OptTp_AccountCenter = 103,
+    OptTp_UserInfo = 104,
+    OptTp_Pay = 105,
+    OptTp_Exit = 106,
+    OptTp_ServiceCenter = 107,
+    OptTp_PrePay = 108,
+    OptTp_Binding = 109,
+    OptTp_Facebook = 110,
+    OptTp_ForceOut = 111,
+  };
+};
+
+// Channel features in the parameter platSupport.
+inline constexpr int PlatformSupport_Logout = 0x1;
+inline constexpr int PlatformSupport_AccountCenter = 0x2;
+
+// Role events of the channel game-data reports.
+struct SmTp {
+  enum Value : int {
+    SmTp_SELECT_SERVER = 1,
+    SmTp_CREATE_ROLE = 2,
+    SmTp_ENTER_GAME = 3,
+    SmTp_LEVEL_UP = 4,
+    SmTp_EXIT_GAME = 5,
+    SmTp_PURCHASE = 6,
+    SmTp_CHANGE_NAME = 7,
+    SmTp_TASK_COMPLETE = 8,
+  };
+};
+
+// The channel state record.
+struct PlatformInfo {
+  core::Ref<core::Table> params = core::Table::make();  // channel parameters by name
+  std::optional<double> status;                         // SDK status of the latest progress report
+  double curOpt = 0;
+  std::optional<double> lastOpt;
+  std::string lastErr;
+  int loginSta = PlatSta::Sta_PlatBeforeInit;
+};
+
+struct LastPlatInfo {
+  std::optional<double> status;
+  std::optional<int> loginSta;
+};
+
+class LoginManager final : public app::ManagerBase {
+ public:
+  static constexpr const char* kKey = "login.loginmanager";
+  // A repeated connect to the same server within this many seconds of
+  // process time is ignored while a connection exists or is being made.
+  static constexpr double kConnectGuard = 30;
+  static constexpr float kDataWaitPeriod = 0.1f;
+
+  LoginManager(app::MyApp& app, std::string key);
+  ~LoginManager() override;
+
+  // Registers the message handlers on NetWork and the game's root and upper
+  // scenes with the scene stack.
+  void init() override;
+
+  // An absent argument keeps the stored value.
+  void Connect(std::optional<std::string> address = {}, std::optional<int> port = {});
+  // Stores the credentials; sends the login when the session is up.
+  void Login(const std::string& account, const std::string& password, std::optional<double> serviceKey = {});
+  // Closes the connection without any alert.
+  void DoDisConnect();
+  // The view name of the scene the game starts in, from the visible records.
+  std::string GetFirstScene() const;
+  // Enters the first scene (see the login's completion).
+  void Reset(bool doTrans = false, std::function<void()> done = {});
+  void ReportBug(const std::string& text);
+  int GetNetWorkStatus() const;
+  void DoReturnToLoginScene(bool isLogout = false);
+
+  // Message handlers (registered on NetWork by init).
+  void OnConnect(const core::Ref<native::QelNetMsg>& msg);
+  void OnDisConnect(const core::Ref<native::QelNetMsg>& msg);
+  void OnLogin(const core::Ref<native::QelNetMsg>& msg);
+  void OnError(const core::Ref<native::QelNetMsg>& msg);
+  void OnMsgError(const core::Ref<native::QelNetMsg>& msg);
+  void OnNewClientVersion(const core::Ref<native::QelNetMsg>& msg);
+
+  // Channel side. Without a channel SDK IsUsePlatform answers false and
+  // DoPlatformOpt does nothing.
+  bool IsUsePlatform();
+  void DoPlatformOpt(int optType, const core::Ref<core::Table>& params = {});
+
+  // The text shown for a refused login's result code (before the text
+  // lookup); minVersion fills 0x20a's {1}.
+  static std::string LoginFailText(int code, double minVersion);
+  // Raises the pseudo change "platformInfo" for the next frame.
+  static void RaisePlatformInfo();
+  // Raises the pseudo change "loginDesc" with a Chinese source text.
+  static void RaiseLoginDesc(const std::string& text);
+
+  // Fields; they live as long as the app object.
+  int connectStatus = ConnectStatus::Sta_Disconnect;
+  std::string ipAddr;
+  int port = 0;
+  double connectDirtyTime = 0;
+  double connectTime = 0, connectedTime = 0, loginedTime = 0, syncedTime = 0, completedTime = 0;
+  std::string accountid;
+  std::string password;  // never logged
+  double serviceKey = 0;
+  double cltVersion = 0;  // 0 while unset
+  double svrSessionId = -1;
+  bool haveAccount = false;
+  bool onAlert = false;
+  bool lockReset = false;
+  bool testServer = false;
+  bool listenEscape = false;  // the login scene's back-key listener is installed
+  std::optional<engine::Scheduler::Id> scheduleId;
+  PlatformInfo platformInfo;
+  LastPlatInfo lastPlatInfo;
+  std::optional<bool> usePlatform;
+  // One-shot action the next login scene runs once it is shown.
+  std::function<void()> loginInitFunc;
+
+  std::string_view typeName() const override { return "LoginManager"; }
+  // Fields and operations by name, for data.
+  core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ private:
+  void dataWaitTick();
+  void completeLogin();
+  void showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle = {});
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The one line that makes getManager("login.loginmanager") find it.
+void registerLoginManager();
+
+}  // namespace login
