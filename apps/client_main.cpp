@@ -1,12 +1,16 @@
 // The game client's entry: prepares the runtime, creates the app object and
-// enters the first scene.
+// runs the frame loop, in a window or off-screen.
 
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/controls/common/services.hpp"
 #include "app/controls/message/errorreport.hpp"
@@ -25,64 +29,118 @@
 #include "packages/resource/analyzer.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/ui/event_pump.hpp"
+#include "native/gparam.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
 
 namespace {
 
-struct Options {
-  std::string root = ".";
-  int frames = 1;
-  bool headless = false;
-  std::string screenshot;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Long enough for a login against a local server.
+constexpr int kHeadlessFrames = 900;
+// Frames a scene is drawn before its picture is taken: doors open and
+// layouts settle meanwhile.
+constexpr int kShotSettleFrames = 10;
+
+const char kUsage[] =
+    "usage: client [options]\n"
+    "  --root FOLDER      the game's files (default: the current folder)\n"
+    "  --headless         draw off-screen even when a display exists\n"
+    "  --frames N         stop after N frames (default: when the window is closed;\n"
+    "                     off-screen, after 900 frames)\n"
+    "  --screenshot FILE  save the last frame as a PNG\n"
+    "  --shots DIR        save a PNG of every scene entered into DIR\n"
+    "  --developer        a developer run\n"
+    "  --set KEY=VALUE    a setting for this run; may be repeated\n"
+    "  --help             show this text\n";
+
+struct Setting {
+  std::string key;
+  std::string value;
 };
 
-bool parse(int argc, char** argv, Options& o) {
+struct Options {
+  std::string root = ".";
+  int frames = -1;  // not given
+  bool headless = false;
+  std::string screenshot;
+  std::string shots;
+  bool developer = false;
+  std::vector<Setting> settings;
+};
+
+enum class Parsed { Run, Help, Bad };
+
+Parsed bad(const std::string& message) {
+  std::fprintf(stderr, "client: %s\n%s", message.c_str(), kUsage);
+  return Parsed::Bad;
+}
+
+Parsed parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--root" && i + 1 < argc) {
-      o.root = argv[++i];
-    } else if (a == "--frames" && i + 1 < argc) {
+    const std::string a = argv[i];
+    // The value of an option that takes one.
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      return Parsed::Help;
+    } else if (a == "--root") {
+      if (!value(o.root)) return bad("--root needs a folder");
+    } else if (a == "--frames") {
+      if (!value(v)) return bad("--frames needs a number");
       char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 0 || n > 1000000) {
-        std::fprintf(stderr, "client: --frames takes a whole number from 0 to 1000000\n");
-        return false;
-      }
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (*end != '\0' || n < 0 || n > 1000000) return bad("--frames takes a whole number from 0 to 1000000");
       o.frames = static_cast<int>(n);
     } else if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
-      o.screenshot = argv[++i];
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return bad("--screenshot needs a file name");
+    } else if (a == "--shots") {
+      if (!value(o.shots)) return bad("--shots needs a folder");
+    } else if (a == "--developer") {
+      o.developer = true;
+    } else if (a == "--set") {
+      if (!value(v)) return bad("--set needs KEY=VALUE");
+      const std::size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return bad("--set takes KEY=VALUE, not \"" + v + "\"");
+      o.settings.push_back({v.substr(0, eq), v.substr(eq + 1)});
     } else {
-      std::fprintf(stderr, "usage: client [--root FOLDER] [--frames N] [--headless [--screenshot FILE]]\n");
-      return false;
+      return bad("unknown option \"" + a + "\"");
     }
   }
-  if (!o.screenshot.empty() && !o.headless) {
-    std::fprintf(stderr, "client: --screenshot needs --headless\n");
-    return false;
-  }
-  if (!o.screenshot.empty() && o.frames == 0) {
-    std::fprintf(stderr, "client: --screenshot needs at least one frame\n");
-    return false;
-  }
-  return true;
+  if (!o.screenshot.empty() && o.frames == 0) return bad("--screenshot needs at least one frame");
+  return Parsed::Run;
 }
 
-// Off-screen drawing of the running scene.
-struct Headless {
+// The settings given with --set. This is the one place they are applied.
+void applySettings(const std::vector<Setting>& settings) {
+  // Values may be secrets: only the keys are ever logged.
+  for (const Setting& s : settings)
+    core::printInfo("client: setting %s given with --set is not applied: settings are not read yet", s.key.c_str());
+}
+
+// Drawing of the running scene, in a window or off-screen.
+struct Screen {
   std::unique_ptr<engine::render::Context> context;
   std::unique_ptr<engine::render::Renderer> renderer;
   std::unique_ptr<engine::render::SceneRenderer> scenes;
+  bool window() const { return context->backend() == engine::render::Backend::Window; }
 };
 
-bool makeHeadless(Headless& h) {
+bool makeScreen(Screen& s, bool headless) {
   engine::render::ContextOptions co;
-  co.headless = true;
+  co.headless = headless;
   co.width = static_cast<int>(engine::Director::kDesignSize.width);
   co.height = static_cast<int>(engine::Director::kDesignSize.height);
   auto context = engine::render::Context::create(co);
@@ -90,19 +148,20 @@ bool makeHeadless(Headless& h) {
     std::fprintf(stderr, "client: no graphics context could be made: %s\n", context.error.c_str());
     return false;
   }
-  h.context = std::move(context.context);
+  s.context = std::move(context.context);
   engine::render::keepGlDriversLoaded();
-  auto renderer = engine::render::Renderer::create(*h.context);
+  auto renderer = engine::render::Renderer::create(*s.context);
   if (!renderer.renderer) {
     std::fprintf(stderr, "client: no renderer could be made: %s\n", renderer.error.c_str());
     return false;
   }
-  h.renderer = std::move(renderer.renderer);
-  h.scenes = std::make_unique<engine::render::SceneRenderer>(*h.renderer);
+  s.renderer = std::move(renderer.renderer);
+  s.scenes = std::make_unique<engine::render::SceneRenderer>(*s.renderer);
   engine::Director::instance().setFrameSize(
-      {static_cast<float>(h.context->width()), static_cast<float>(h.context->height())});
-  core::printInfo("client: headless, %s (%s)", h.context->description().c_str(),
-                  engine::render::backendName(h.context->backend()));
+      {static_cast<float>(s.context->width()), static_cast<float>(s.context->height())});
+  if (!headless && !s.window()) core::printInfo("client: no window could be opened, drawing off-screen");
+  core::printInfo("client: %s, %s (%s)", s.window() ? "window" : "headless", s.context->description().c_str(),
+                  engine::render::backendName(s.context->backend()));
   return true;
 }
 
@@ -127,18 +186,105 @@ core::Ref<engine::Node> placeholderScene(const engine::render::Context& context)
   return scene;
 }
 
+// A scene is named after the view it was made for.
+std::string sceneName(const engine::Node& scene) {
+  std::string name;
+  for (const auto& child : scene.getChildren())
+    if (auto* view = dynamic_cast<const app::ViewBase*>(child.get()); view && !view->getName().empty()) {
+      name = view->getName();
+      break;
+    }
+  if (name.empty()) name = scene.getName();
+  if (name.empty()) return "scene";
+  for (char& c : name) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                      c == '_' || c == '-';
+    if (!keep) c = '_';
+  }
+  return name;
+}
+
+// One picture of every scene the client enters, once it has settled.
+class SceneShots {
+ public:
+  explicit SceneShots(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // After a frame was drawn, before it is shown.
+  void drawn(engine::Node* running, engine::render::Renderer& renderer) {
+    if (running != scene_.get()) {
+      // Held, so that a later scene at the same address is still new.
+      scene_ = core::Ref<engine::Node>(running);
+      frames_ = 0;
+    }
+    if (!running || ++frames_ != kShotSettleFrames) return;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d-", ++sequence_);
+    const std::string path = (folder_ / (prefix + sceneName(*running) + ".png")).string();
+    const std::string error = engine::render::saveScreenshot(renderer, path);
+    if (!error.empty()) {
+      core::printError("client: %s", error.c_str());
+      failed_ = true;
+      return;
+    }
+    core::printInfo("client: scene shot saved to %s", path.c_str());
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::filesystem::path folder_;
+  core::Ref<engine::Node> scene_;
+  int frames_ = 0;
+  int sequence_ = 0;
+  bool failed_ = false;
+};
+
+// Holds the loop to 60 frames a second of wall time: the network answers
+// in real time while the director steps by a fixed 1/60 s.
+class FramePacer {
+ public:
+  void wait() {
+    const double now = engine::processSeconds();
+    if (next_ < 0) next_ = now;
+    next_ += kFrameSeconds;
+    if (next_ > now)
+      std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
+    else if (now - next_ > 0.25)
+      next_ = now;  // far behind (a long load): no burst of frames to catch up
+  }
+
+ private:
+  double next_ = -1;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options)) return 2;
-  Headless headless;
-  if (options.headless && !makeHeadless(headless)) return 1;
+  switch (parse(argc, argv, options)) {
+    case Parsed::Help: std::fputs(kUsage, stdout); return 0;
+    case Parsed::Bad: return 2;
+    case Parsed::Run: break;
+  }
+  if (!options.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.shots, ec);
+    if (ec || !std::filesystem::is_directory(options.shots)) {
+      std::fprintf(stderr, "client: --shots: cannot make the folder %s: %s\n", options.shots.c_str(),
+                   ec ? ec.message().c_str() : "a file has that name");
+      return 1;
+    }
+  }
+  Screen screen;
+  if (!makeScreen(screen, options.headless)) return 1;
+  const bool window = screen.window();
+  const int frameLimit = options.frames >= 0 ? options.frames : window ? -1 : kHeadlessFrames;
 
   // The game's files first, then the writable folder behind them.
   auto& files = engine::FileUtils::instance();
   files.addSearchPath(options.root);
   files.addSearchPath(files.writablePath());
+
+  if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
 
   app::registerCommonServices();
   app::registerMessageServices();
@@ -158,6 +304,9 @@ int main(int argc, char** argv) {
   // A picture that cannot be loaded is reported without ending the wait for it.
   app::setResKeepWaitsReport([](const std::string& text) { app::printErrorWithoutThrow("%s", text.c_str()); });
 
+  applySettings(options.settings);
+
+  bool failed = false;
   try {
     auto myApp = app::MyApp::create();
     core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
@@ -165,26 +314,42 @@ int main(int argc, char** argv) {
                     myApp->registry("component").size());
     myApp->run();
     engine::Director& director = engine::Director::instance();
-    if (headless.scenes && !director.getRunningScene()) director.runWithScene(placeholderScene(*headless.context));
+    if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
+
+    std::unique_ptr<SceneShots> shots;
+    if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
+    engine::ui::EventPump pump;
+    FramePacer pacer;
     engine::render::FrameStats stats;
-    for (int i = 0; i < options.frames; ++i) {
-      director.step(1.0f / 60.0f);
-      if (headless.scenes) stats = headless.scenes->renderFrame();
+    int frames = 0;
+    while (frameLimit < 0 || frames < frameLimit) {
+      // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
+      if (!pump.pump()) break;
+      director.step(kFrameSeconds);
+      stats = screen.scenes->renderFrame();
+      ++frames;
+      if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
+      screen.context->present();
+      if (director.isEndRequested()) break;
+      pacer.wait();
     }
-    if (headless.scenes)
-      core::printInfo("client: last frame had %d draw call(s), %d quad(s)", stats.drawCalls, stats.quads);
+    core::printInfo("client: last frame had %d draw call(s), %d quad(s)", stats.drawCalls, stats.quads);
+    if (shots && shots->failed()) failed = true;
     if (!options.screenshot.empty()) {
-      const std::string error = engine::render::saveScreenshot(*headless.renderer, options.screenshot);
+      // A window's shown frame is gone after the swap (and a loop ended
+      // before its first frame drew none): draw it once more.
+      if (window || frames == 0) screen.scenes->renderFrame();
+      const std::string error = engine::render::saveScreenshot(*screen.renderer, options.screenshot);
       if (!error.empty()) {
         core::printError("client: %s", error.c_str());
         return 1;
       }
       core::printInfo("client: screenshot saved to %s", options.screenshot.c_str());
     }
-    core::printInfo("client: ran %d frame(s), exiting", options.frames);
+    core::printInfo("client: ran %d frame(s), exiting", frames);
   } catch (const std::exception& e) {
-    core::printError("client: start-up failed: %s", e.what());
+    core::printError("client: %s", e.what());
     return 1;
   }
-  return 0;
+  return failed ? 1 : 0;
 }

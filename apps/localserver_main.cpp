@@ -1,9 +1,13 @@
 // localserver: the loopback stand-in for the game server.
-//   localserver [--port N] [--scenario FILE]
+//   localserver [--port N] [--scenario FILE] [--port-file FILE]
+// --port 0 picks a free port; --port-file writes the port taken, so a
+// script can start the client against it.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "core/log.hpp"
@@ -11,7 +15,7 @@
 
 namespace {
 
-bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario) {
+bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, std::string& portFile) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -21,6 +25,8 @@ bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario) {
       port = static_cast<std::uint16_t>(n);
     } else if (a == "--scenario" && i + 1 < argc) {
       scenario = argv[++i];
+    } else if (a == "--port-file" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      portFile = argv[++i];
     } else {
       return false;
     }
@@ -33,8 +39,9 @@ bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario) {
 int main(int argc, char** argv) {
   std::uint16_t port = 541;
   std::string scenarioPath = localserver::defaultScenarioPath();
-  if (!parse(argc, argv, port, scenarioPath)) {
-    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE]\n");
+  std::string portFile;
+  if (!parse(argc, argv, port, scenarioPath, portFile)) {
+    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE] [--port-file FILE]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -52,6 +59,17 @@ int main(int argc, char** argv) {
     localserver::LocalServer server(std::move(options));
     core::printInfo("localserver: listening on 127.0.0.1:%u with %s", static_cast<unsigned>(server.port()),
                     scenarioPath.c_str());
+    if (!portFile.empty()) {
+      // Written whole and renamed, so a reader never sees half a number.
+      const std::string temp = portFile + ".part";
+      {
+        std::ofstream out(temp, std::ios::trunc);
+        out << server.port() << "\n";
+        if (!out) throw std::runtime_error("cannot write the port file " + portFile);
+      }
+      if (std::rename(temp.c_str(), portFile.c_str()) != 0)
+        throw std::runtime_error("cannot write the port file " + portFile);
+    }
     int sig = 0;
     sigwait(&stop, &sig);
   } catch (const std::exception& e) {
