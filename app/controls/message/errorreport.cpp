@@ -82,6 +82,15 @@ void scheduleDisconnect() {
       kDisconnectDelay);
 }
 
+// The login manager's flag decides; the global setting stands in only
+// while no login manager answers with one.
+bool onTestServer(const core::Ref<core::HostObject>& login) {
+  core::Value flag;
+  if (login) step("testServer", [&] { flag = login->member(kTestServerSetting); });
+  if (flag.isBool()) return flag.asBool();
+  return globalSettings().get(kTestServerSetting).truthy();
+}
+
 }  // namespace
 
 void installErrorReporting(core::ErrorHook earlier) {
@@ -117,12 +126,14 @@ void printErrorWithoutThrow(const char* fmt, ...) {
 void PopError(const std::string& text, bool skipReset) {
   if (road().busy) return;
   BusyScope busy;
+  core::Ref<core::HostObject> login;
   if (AppHost* host = appHost())
     step("ReportBug", [&] {
-      if (auto login = host->getManager(kLoginManager)) login->invoke("ReportBug", text);
+      login = host->getManager(kLoginManager);
+      if (login) login->invoke("ReportBug", text);
     });
   if (!skipReset) step("MsgDelegate Reset", [] { MessageDelegate::Reset(); });
-  if (globalSettings().get(kTestServerSetting).truthy()) {
+  if (onTestServer(login)) {
     if (!road().alert) return;
     step("alert", [&] {
       road().alert(text, [skipReset] {

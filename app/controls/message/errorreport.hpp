@@ -3,6 +3,7 @@
 // reaches the error hook and every line logged as an error are reported to
 // the server, clear the message delegate's waits, and then raise an alert on
 // a test server or drop the connection one second later on a live one.
+// The login manager's "testServer" tells which.
 
 #include <functional>
 #include <string>
@@ -32,7 +33,8 @@ void setImportantAlertHook(ImportantAlert alert);
 // How a live server's connection is dropped; NetWork Close unless replaced.
 void setDisconnectHook(std::function<void()> disconnect);
 
-// The global setting that marks a test server.
+// What marks a test server: the login manager's field of this name, or,
+// while no login manager gives one, the global setting of this name.
 inline constexpr const char* kTestServerSetting = "testServer";
 
 }  // namespace app

@@ -104,6 +104,11 @@ class LoginManager final : public app::ManagerBase {
   // process time is ignored while a connection exists or is being made.
   static constexpr double kConnectGuard = 30;
   static constexpr float kDataWaitPeriod = 0.1f;
+  // The global setting that bounds the wait for the login reply, in
+  // seconds of frame time (0 or less: no bound), and its default. When it
+  // runs out the connection is closed, which ends as a lost connection.
+  static constexpr const char* kReplyTimeoutSetting = "LOGIN_REPLY_TIMEOUT";
+  static constexpr double kReplyTimeoutDefault = 30;
 
   LoginManager(app::MyApp& app, std::string key);
   ~LoginManager() override;
@@ -112,11 +117,13 @@ class LoginManager final : public app::ManagerBase {
   // scenes with the scene stack.
   void init() override;
 
-  // An absent argument keeps the stored value.
+  // An absent argument keeps the stored value. An address or port that
+  // cannot be valid (ServerAddressProblem) starts no connect and ends as a
+  // connect that failed.
   void Connect(std::optional<std::string> address = {}, std::optional<int> port = {});
   // Stores the credentials; sends the login when the session is up.
   void Login(const std::string& account, const std::string& password, std::optional<double> serviceKey = {});
-  // Closes the connection without any alert.
+  // Closes the connection without any alert; a data wait under way ends.
   void DoDisConnect();
   // The view name of the scene the game starts in, from the visible records.
   std::string GetFirstScene() const;
@@ -146,6 +153,10 @@ class LoginManager final : public app::ManagerBase {
   static void RaisePlatformInfo();
   // Raises the pseudo change "loginDesc" with a Chinese source text.
   static void RaiseLoginDesc(const std::string& text);
+  // Why a server address cannot be connected to: "" when the address is an
+  // IPv4 address or a host name (letters, digits, dots, hyphens; at most
+  // 253 bytes) and the port lies in 1..65535.
+  static std::string ServerAddressProblem(const std::string& address, int port);
 
   // Fields; they live as long as the app object.
   int connectStatus = ConnectStatus::Sta_Disconnect;
@@ -179,7 +190,20 @@ class LoginManager final : public app::ManagerBase {
  private:
   void dataWaitTick();
   void completeLogin();
-  void showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle = {});
+  // False when no alert could be opened (no alert service, an error).
+  bool showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle = {});
+  void showToast(const std::string& text, bool good);
+  // The state a lost connection leaves: alert by state, disconnected,
+  // loginSta back to Sta_LsAllocate, no login lock, no data wait.
+  void connectionLost();
+  // Stops the data wait, if one runs, and lets change notices through again.
+  void stopDataWait();
+  void startReplyTimer();
+  void stopReplyTimer();
+  std::optional<engine::Scheduler::Id> replyTimer_;
+  // The channel game-data report of a role event; nothing without a channel SDK.
+  void gatherGameData(int smTp);
+  bool haveCredentials_ = false;  // Login has stored an account and a password
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ class RecordingLogin final : public core::HostObject {
  public:
   Lines calls;
   std::function<void()> duringReport;
+  std::optional<bool> testServer;  // the manager's own flag, when it has one
 
   std::string_view typeName() const override { return "LoginManager"; }
+  core::Value member(std::string_view name) override {
+    if (name == "testServer" && testServer) return core::Value(*testServer);
+    return core::HostObject::member(name);
+  }
   core::Value call(std::string_view method, core::Args args) override {
     calls.push_back(std::string(method) + (args.empty() ? "" : ":" + core::toDisplayText(args[0])));
     if (method == "ReportBug" && duringReport) duringReport();
@@ -111,6 +117,30 @@ TEST_F(ErrorRoad, ScriptErrorOnATestServerAlertsAndItsOkReturnsToTheLoginScene) 
   ASSERT_TRUE(alertOk);
   alertOk();
   EXPECT_EQ(loginCalls(), (Lines{"ReportBug:boom", "DoReturnToLoginScene"}));
+}
+
+TEST_F(ErrorRoad, TheLoginManagersFlagOverridesTheGlobalSetting) {
+  struct Case {
+    std::optional<bool> manager;
+    bool global;
+    bool alert;
+  };
+  const Case cases[] = {
+      {true, false, true},
+      {false, true, false},
+      {std::nullopt, true, true},
+      {std::nullopt, false, false},
+  };
+  for (const Case& c : cases) {
+    host.login->testServer = c.manager;
+    useTestServer(c.global);
+    alerts.clear();
+    disconnects = 0;
+    core::reportError("boom");
+    seconds(1);
+    EXPECT_EQ(alerts.size(), c.alert ? 1u : 0u) << c.global;
+    EXPECT_EQ(disconnects, c.alert ? 0 : 1) << c.global;
+  }
 }
 
 TEST_F(ErrorRoad, ErrorLineTakesTheSameRoadAndClearsTheWaitAndItsCallback) {

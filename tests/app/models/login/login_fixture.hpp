@@ -1,0 +1,190 @@
+#pragma once
+// A fresh app with the login manager and the player-data manager over the
+// source tree's schema, a running scene, an injected process clock, and
+// stand-ins that record what the manager shows: alerts and toasts (the
+// "common"/"BaseUtil" module) and every player-data change notice.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/login/loginmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/callable.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/network.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
+#include "packages/mvc/transitionutil.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace logintest {
+
+using Lines = std::vector<std::string>;
+
+// A view with nothing in it: the login scene and the game scenes.
+struct StubView : app::ViewBase {
+  using ViewBase::ViewBase;
+};
+
+struct ShownAlert {
+  std::string text;
+  std::string title;  // "" for the standard button
+  std::function<void()> ok;
+};
+
+class LoginFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mgr_ = nullptr;
+    app_ = nullptr;
+    alerts.clear();
+    toasts.clear();
+    changes.clear();
+    loginDescs.clear();
+    testsupport::resetAppSingletons();
+    app::SceneStack::Reset();
+    app::TransitionUtil::Reset();
+    app::ViewUtil::ResetCalls();
+    app::MessageDelegate::resetAll();
+    native::NetWork::instance().reset();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    engine::setProcessClock([this] { return clock; });
+
+    playerdata::registerPlayerDataMgr();
+    login::registerLoginManager();
+    for (const char* v : {"MainScene", "city.uicity", "worldmap.mapscene", "campaignmap.mapscene", "battle.stub"})
+      app::registerView<StubView>(v);
+    provideUi();
+    app_ = app::MyApp::create();
+    app::SceneStack::install();
+    scene = engine::Node::create();
+    engine::Director::instance().runWithScene(scene);
+    listenToChanges();
+    testsupport::clearLog();
+  }
+
+  void TearDown() override {
+    native::NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    engine::setProcessClock({});
+    engine::Director::instance().reset();
+    app::SceneStack::Reset();
+    app::TransitionUtil::Reset();
+    app::ViewUtil::ResetCalls();
+    app::NotifyDispatch::Reset();
+    mgr_ = nullptr;
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  login::LoginManager& mgr() {
+    if (!mgr_) mgr_ = app_->getManagerAs<login::LoginManager>(login::LoginManager::kKey);
+    return *mgr_;
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+
+  // One frame: the network queue first, then the director.
+  static void frame(float dt = login::LoginManager::kDataWaitPeriod) {
+    native::NetWork::instance().poll();
+    engine::Director::instance().step(dt);
+  }
+  static void frames(int n, float dt = login::LoginManager::kDataWaitPeriod) {
+    for (int i = 0; i < n; ++i) frame(dt);
+  }
+
+  // A sync message with one row of tag; fields left out go as 0 or "".
+  core::Ref<native::QelNetMsg> rowMessage(const std::string& tag, double id,
+                                          const std::map<std::string, core::Value>& fields = {}) {
+    const auto& st = *data().m_tDataStruct.at(tag);
+    native::playerdata::SyncRow row{id, {}};
+    for (const auto& f : st.fields) {
+      auto it = fields.find(f.name);
+      if (it != fields.end())
+        row.values.push_back(it->second);
+      else
+        row.values.push_back(f.type == native::playerdata::FieldType::Number ? core::Value(0) : core::Value(""));
+    }
+    native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), {row}, {}};
+    return native::playerdata::encodeSyncData({t}, {});
+  }
+
+  // Tags of the change notices since the last take, in delivery order.
+  Lines takeChanges() {
+    Lines out = std::move(changes);
+    changes.clear();
+    return out;
+  }
+  // The login texts raised since the last take.
+  Lines takeLoginDescs() {
+    Lines out = std::move(loginDescs);
+    loginDescs.clear();
+    return out;
+  }
+
+  double clock = 1000;
+  core::Ref<engine::Node> scene;
+  std::vector<ShownAlert> alerts;
+  std::vector<std::pair<std::string, bool>> toasts;
+  Lines changes, loginDescs;
+  core::Ref<app::MyApp> app_;
+
+ private:
+  void provideUi() {
+    app::ServiceCatalog::instance().provide("common", "BaseUtil", [this] {
+      auto m = app::ServiceModule::create("BaseUtil");
+      m->method("Alert", core::function([this](core::Args a) {
+         ShownAlert shown;
+         shown.text = std::string(core::arg(a, 1).textOr(""));
+         shown.title = std::string(core::arg(a, 3).textOr(""));
+         if (core::arg(a, 2).isCallable()) {
+           core::Ref<core::Callable> f = core::arg(a, 2).callableRef();
+           shown.ok = [f] { f->call({}); };
+         }
+         EXPECT_EQ(core::arg(a, 0).isHost() ? &core::arg(a, 0).asHost() : nullptr,
+                   static_cast<core::HostObject*>(engine::Director::instance().getRunningScene()))
+             << "alerts go over the running scene";
+         alerts.push_back(std::move(shown));
+       }))
+          .method("FloatMsg", core::function([this](core::Args a) {
+            toasts.emplace_back(std::string(core::arg(a, 0).textOr("")), core::arg(a, 1).truthy());
+          }));
+      return core::Value(m);
+    });
+  }
+
+  void listenToChanges() {
+    app::NotifyDispatch::AddNotifyListener(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE),
+                                           core::function([this](core::Args) {
+                                             auto params = app::NotifyDispatch::curNotifyParam();
+                                             if (params.empty() || !params[0].isTable()) return;
+                                             params[0].asTable().forEach([&](const core::Value& k, const core::Value& v) {
+                                               std::string tag = core::toDisplayText(k);
+                                               if (tag == "loginDesc") loginDescs.push_back(core::toDisplayText(v));
+                                               changes.push_back(tag);
+                                             });
+                                           }));
+  }
+
+  core::Ref<login::LoginManager> mgr_;
+};
+
+}  // namespace logintest
