@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/services.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
@@ -20,33 +21,45 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
+#include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/mainscene.hpp"
+#include "app/views/uiloginselectserver.hpp"
 #include "packages/resource/analyzer.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/text/font.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/event_pump.hpp"
 #include "native/gparam.hpp"
+#include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr const char* kSettingsFile = "res/config.json";
 // Long enough for a login against a local server.
 constexpr int kHeadlessFrames = 900;
 // Frames a scene is drawn before its picture is taken: doors open and
 // layouts settle meanwhile.
 constexpr int kShotSettleFrames = 10;
+// Frames a button named by --press is ready before it is tapped.
+constexpr int kPressAfterFrames = 2 * kShotSettleFrames;
 
 const char kUsage[] =
     "usage: client [options]\n"
@@ -58,6 +71,7 @@ const char kUsage[] =
     "  --shots DIR        save a PNG of every scene entered into DIR\n"
     "  --developer        a developer run\n"
     "  --set KEY=VALUE    a setting for this run; may be repeated\n"
+    "  --press NAME       tap the button of that name once it shows (unattended runs)\n"
     "  --help             show this text\n";
 
 struct Setting {
@@ -73,6 +87,7 @@ struct Options {
   std::string shots;
   bool developer = false;
   std::vector<Setting> settings;
+  std::string press;
 };
 
 enum class Parsed { Run, Help, Bad };
@@ -108,6 +123,8 @@ Parsed parse(int argc, char** argv, Options& o) {
       if (!value(o.screenshot)) return bad("--screenshot needs a file name");
     } else if (a == "--shots") {
       if (!value(o.shots)) return bad("--shots needs a folder");
+    } else if (a == "--press") {
+      if (!value(o.press)) return bad("--press needs a button name");
     } else if (a == "--developer") {
       o.developer = true;
     } else if (a == "--set") {
@@ -123,11 +140,30 @@ Parsed parse(int argc, char** argv, Options& o) {
   return Parsed::Run;
 }
 
-// The settings given with --set. This is the one place they are applied.
-void applySettings(const std::vector<Setting>& settings) {
-  // Values may be secrets: only the keys are ever logged.
-  for (const Setting& s : settings)
-    core::printInfo("client: setting %s given with --set is not applied: settings are not read yet", s.key.c_str());
+// The settings file, then the settings given with --set over it, then what
+// the platform layer takes from them. False after a reported failure.
+bool applySettings(const std::vector<Setting>& settings) {
+  try {
+    app::loadGlobalSettings(kSettingsFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "client: %s\n", e.what());
+    return false;
+  }
+  for (const Setting& s : settings) {
+    std::string error;
+    if (!app::setSettingFromText(s.key + "=" + s.value, error)) {
+      // The reason never repeats the value: settings may be secrets.
+      std::fprintf(stderr, "client: --set %s: %s\n", s.key.c_str(), error.c_str());
+      return false;
+    }
+  }
+  // The environment still wins, so one run can be changed without the file.
+  if (!std::getenv("GAME_PLACEHOLDER_ART"))
+    engine::assets::setPlaceholderArt(app::globalSettings().get("PLACEHOLDER_ART").truthy());
+  const std::string font = app::settingText("FONT", "");
+  if (!font.empty() && !std::getenv("GAME_FONT")) engine::text::setSystemFontPath(font);
+  if (app::globalSettings().get("CC_SHOW_FPS").truthy()) engine::Director::instance().setDisplayStats(true);
+  return true;
 }
 
 // Drawing of the running scene, in a window or off-screen.
@@ -238,6 +274,49 @@ class SceneShots {
   bool failed_ = false;
 };
 
+// Taps a named button once, through the same touch road as a finger, once
+// it could be pressed (shown, enabled, on the running scene) for a while:
+// after the scene's picture was taken, as a player would.
+class ButtonPress {
+ public:
+  explicit ButtonPress(std::string name) : name_(std::move(name)) {}
+
+  void frame(engine::Node* running) {
+    if (done_ || !running) return;
+    engine::ui::Button* button = find(*running);
+    if (!button) {
+      ready_ = 0;
+      return;
+    }
+    if (++ready_ < kPressAfterFrames) return;
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+    core::printInfo("client: pressing %s", name_.c_str());
+    done_ = true;
+    engine::Director::instance().eventDispatcher().tap(centre);
+  }
+
+ private:
+  engine::ui::Button* find(engine::Node& node) {
+    if (!node.isVisible()) return nullptr;
+    if (auto* b = dynamic_cast<engine::ui::Button*>(&node); b && b->isEnabled() && named(node)) return b;
+    for (const auto& child : node.getChildren())
+      if (auto* found = find(*child)) return found;
+    return nullptr;
+  }
+
+  // The node's own name, or the name a layout binds it by ("#btLogin").
+  bool named(const engine::Node& node) const {
+    if (node.getName() == name_) return true;
+    const auto bound = app::ViewUtil::BindName(node);
+    return bound && *bound == name_;
+  }
+
+  std::string name_;
+  int ready_ = 0;
+  bool done_ = false;
+};
+
 // Holds the loop to 60 frames a second of wall time: the network answers
 // in real time while the director steps by a fixed 1/60 s.
 class FramePacer {
@@ -279,9 +358,12 @@ int main(int argc, char** argv) {
   const bool window = screen.window();
   const int frameLimit = options.frames >= 0 ? options.frames : window ? -1 : kHeadlessFrames;
 
-  // The game's files first, then the writable folder behind them.
+  // The game's files first (our own resources under res/ answer to the
+  // names the code uses, "spritesheets/common.plist"), then the writable
+  // folder behind them.
   auto& files = engine::FileUtils::instance();
   files.addSearchPath(options.root);
+  files.addSearchPath((std::filesystem::path(options.root) / "res").string());
   files.addSearchPath(files.writablePath());
 
   if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
@@ -289,6 +371,7 @@ int main(int argc, char** argv) {
   app::registerCommonServices();
   app::registerMessageServices();
   playerdata::registerPlayerDataMgr();
+  login::registerLoginManager();
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
   app::registerRichText();
@@ -299,16 +382,21 @@ int main(int argc, char** argv) {
   app::registerMusicUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::registerLoginSelectServer();
+  app::registerMainScene();
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
   // A picture that cannot be loaded is reported without ending the wait for it.
   app::setResKeepWaitsReport([](const std::string& text) { app::printErrorWithoutThrow("%s", text.c_str()); });
 
-  applySettings(options.settings);
+  if (!applySettings(options.settings)) return 1;
 
   bool failed = false;
   try {
+    // Server messages reach their handlers at the start of every frame.
+    engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
     auto myApp = app::MyApp::create();
+    app::SceneStack::install();
     core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
                     myApp->registry("message").size(), myApp->registry("common").size(),
                     myApp->registry("component").size());
@@ -318,6 +406,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<SceneShots> shots;
     if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
+    std::unique_ptr<ButtonPress> press;
+    if (!options.press.empty()) press = std::make_unique<ButtonPress>(options.press);
     engine::ui::EventPump pump;
     FramePacer pacer;
     engine::render::FrameStats stats;
@@ -325,6 +415,7 @@ int main(int argc, char** argv) {
     while (frameLimit < 0 || frames < frameLimit) {
       // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
       if (!pump.pump()) break;
+      if (press) press->frame(director.getRunningScene());
       director.step(kFrameSeconds);
       stats = screen.scenes->renderFrame();
       ++frames;

@@ -6,9 +6,71 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "core/log.hpp"
+
 namespace fs = std::filesystem;
 
 namespace engine {
+namespace {
+
+struct FileStamp {
+  std::uintmax_t device = 0, inode = 0, size = 0;
+  std::int64_t mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing for a path that is not a regular file.
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp s;
+  s.device = static_cast<std::uintmax_t>(st.st_dev);
+  s.inode = static_cast<std::uintmax_t>(st.st_ino);
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return std::move(ss).str();
+}
+
+// Absolute, normal, without a trailing separator.
+fs::path normalised(const fs::path& p) {
+  std::error_code ec;
+  fs::path abs = p.is_absolute() ? p : fs::absolute(p, ec);
+  abs = abs.lexically_normal();
+  if (!abs.has_filename() && abs.has_parent_path() && abs != abs.root_path()) abs = abs.parent_path();
+  return abs;
+}
+
+// The parents' links resolved, the last name kept as it is: a link in the
+// folder is itself inside, wherever it points.
+fs::path resolvedParents(const fs::path& p) {
+  std::error_code ec;
+  fs::path parent = fs::weakly_canonical(p.parent_path(), ec);
+  if (ec) parent = p.parent_path();
+  return parent / p.filename();
+}
+
+bool isStrictlyBelow(const fs::path& p, const fs::path& folder) {
+  auto pi = p.begin();
+  for (auto fi = folder.begin(); fi != folder.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // a trailing separator
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  for (; pi != p.end(); ++pi)
+    if (!pi->empty()) return true;
+  return false;
+}
+
+}  // namespace
 
 FileUtils& FileUtils::instance() {
   static FileUtils f;
@@ -63,11 +125,137 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
 std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) const {
   std::string path = fullPathForFilename(name);
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return std::move(ss).str();
+  bool caching = false;
+  {
+    std::lock_guard lock(cacheMutex_);
+    caching = cacheCountLimit_ > 0 && cacheBytesLimit_ > 0;
+  }
+  if (!caching) return readWhole(path);
+  const auto before = stampOf(path);
+  {
+    std::lock_guard lock(cacheMutex_);
+    auto it = cacheIndex_.find(path);
+    if (it != cacheIndex_.end()) {
+      const CachedFile& c = *it->second;
+      if (before && *before == FileStamp{c.device, c.inode, c.size, c.mtimeNs}) {
+        cache_.splice(cache_.begin(), cache_, it->second);
+        return cache_.front().text;
+      }
+      cacheBytes_ -= c.text.size();
+      cache_.erase(it->second);
+      cacheIndex_.erase(it);
+    }
+  }
+  auto text = readWhole(path);
+  // Kept only when the file did not change while it was read.
+  const auto after = stampOf(path);
+  if (text && before && after && *before == *after && before->size == text->size())
+    storeInReadCache({path, *text, after->device, after->inode, after->size, after->mtimeNs});
+  return text;
+}
+
+void FileUtils::storeInReadCache(CachedFile entry) const {
+  std::lock_guard lock(cacheMutex_);
+  if (cacheCountLimit_ == 0 || entry.text.size() > cacheBytesLimit_) return;
+  if (auto it = cacheIndex_.find(entry.path); it != cacheIndex_.end()) {
+    cacheBytes_ -= it->second->text.size();
+    cache_.erase(it->second);
+    cacheIndex_.erase(it);
+  }
+  cacheBytes_ += entry.text.size();
+  cache_.push_front(std::move(entry));
+  cacheIndex_[cache_.front().path] = cache_.begin();
+  trimReadCache();
+}
+
+void FileUtils::trimReadCache() const {
+  while (!cache_.empty() && (cache_.size() > cacheCountLimit_ || cacheBytes_ > cacheBytesLimit_)) {
+    cacheBytes_ -= cache_.back().text.size();
+    cacheIndex_.erase(cache_.back().path);
+    cache_.pop_back();
+  }
+}
+
+void FileUtils::setFileReadCache(std::size_t bytes, std::size_t count) {
+  std::lock_guard lock(cacheMutex_);
+  cacheBytesLimit_ = count == 0 ? 0 : bytes;
+  cacheCountLimit_ = bytes == 0 ? 0 : count;
+  trimReadCache();
+}
+
+std::size_t FileUtils::fileReadCacheBytes() const {
+  std::lock_guard lock(cacheMutex_);
+  return cacheBytesLimit_;
+}
+
+std::size_t FileUtils::fileReadCacheCount() const {
+  std::lock_guard lock(cacheMutex_);
+  return cacheCountLimit_;
+}
+
+std::size_t FileUtils::cachedFileCount() const {
+  std::lock_guard lock(cacheMutex_);
+  return cache_.size();
+}
+
+void FileUtils::purgeCachedEntries() {
+  std::lock_guard lock(cacheMutex_);
+  cache_.clear();
+  cacheIndex_.clear();
+  cacheBytes_ = 0;
+}
+
+std::optional<std::string> FileUtils::insideWritablePath(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(normalised(writablePath()), ec);
+  if (ec) folder = normalised(writablePath());
+  fs::path p = normalised(path);
+  if (p.filename() == "..") return std::nullopt;
+  p = resolvedParents(p);
+  if (!isStrictlyBelow(p, folder)) return std::nullopt;
+  return p.string();
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+  auto inside = insideWritablePath(path);
+  if (!inside) {
+    core::printError("removeFile: %s is outside the writable folder, not removed", path.c_str());
+    return false;
+  }
+  std::error_code ec;
+  const auto st = fs::symlink_status(*inside, ec);
+  if (ec || !fs::exists(st)) return false;
+  if (fs::is_directory(st)) {
+    core::printError("removeFile: %s is a folder, not removed", path.c_str());
+    return false;
+  }
+  if (!fs::remove(*inside, ec) || ec) {
+    core::printError("removeFile: cannot remove %s: %s", path.c_str(), ec.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+  auto inside = insideWritablePath(path);
+  if (!inside) {
+    core::printError("removeDirectory: %s is outside the writable folder, not removed", path.c_str());
+    return false;
+  }
+  std::error_code ec;
+  const auto st = fs::symlink_status(*inside, ec);
+  if (ec || !fs::exists(st)) return false;
+  if (!fs::is_directory(st)) {
+    core::printError("removeDirectory: %s is not a folder, not removed", path.c_str());
+    return false;
+  }
+  fs::remove_all(*inside, ec);
+  if (ec) {
+    core::printError("removeDirectory: cannot remove %s: %s", path.c_str(), ec.message().c_str());
+    return false;
+  }
+  return true;
 }
 
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) const {

@@ -43,7 +43,8 @@ class SceneStack {
   static bool isRootScene(const std::string& name) { return rootSceneMap_.count(name) != 0; }
   static bool isUpScene(const std::string& name) { return upSceneMap_.count(name) != 0; }
 
-  // Makes the app object enter scenes here (MyApp does this when created).
+  // Makes the app object enter scenes here; the client calls it right after
+  // creating the app object.
   static void install();
   // Forgets every registration, the state and the queue (tests).
   static void Reset();

@@ -402,20 +402,9 @@ TEST_F(LoginSelectServerTest, ArgumentsAreChecked) {
 class LoginSelectServerPicture : public LoginSelectServerTest {};
 
 TEST_F(LoginSelectServerPicture, AClosedServerDrawsGrey) {
-  // Half the design size.
-  (void)engine::render::testing::sharedContext();
-  engine::render::ContextOptions o;
-  o.headless = true;
-  o.width = 568;
-  o.height = 320;
-  auto own = engine::render::Context::create(o);
-  if (!own.context) GTEST_SKIP() << "no GL context: " << own.error;
-  engine::render::Context& ctx = *own.context;
-  ctx.makeCurrent();
-  Director::instance().setFrameSize({static_cast<float>(ctx.width()), static_cast<float>(ctx.height())});
-  auto made = engine::render::Renderer::create(ctx, {});
-  ASSERT_TRUE(made.renderer) << made.error;
-  engine::render::SceneRenderer scenes(*made.renderer);
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  engine::render::SceneRenderer& scenes = *made.scenes;
   auto popup = open({{2, -1, kNow + 60}, {1}}, {});
   scenes.renderFrame({0, 0, 0, 255});
   engine::render::Image shot = engine::render::screenshot(*made.renderer);

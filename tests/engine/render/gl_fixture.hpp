@@ -44,7 +44,9 @@ inline const bool sharedContextFirst = (sharedContext(), true);
 
 #include <cstdlib>
 
+#include "engine/director.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/scene_renderer.hpp"
 #include "engine/render/sprite.hpp"
 
 namespace engine::render::testing {
@@ -101,6 +103,44 @@ inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 2) {
   return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
                                        << int(got.a) << "), want (" << int(want.r) << ", " << int(want.g) << ", "
                                        << int(want.b) << ", " << int(want.a) << ")";
+}
+
+// A screen of its own for picture tests of whole views: half the design
+// size (large enough for text strokes), the director's frame size set to it,
+// with a renderer and a scene renderer. No context: `context` is null and
+// `error` says why.
+struct PictureScreen {
+  std::unique_ptr<Context> context;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<SceneRenderer> scenes;
+  std::string error;
+};
+
+inline PictureScreen makePictureScreen() {
+  (void)sharedContext();
+  PictureScreen s;
+  ContextOptions o;
+  o.headless = true;
+  o.width = 568;
+  o.height = 320;
+  auto own = Context::create(o);
+  if (!own.context) {
+    s.error = own.error;
+    return s;
+  }
+  s.context = std::move(own.context);
+  s.context->makeCurrent();
+  ::engine::Director::instance().setFrameSize(
+      {static_cast<float>(s.context->width()), static_cast<float>(s.context->height())});
+  auto made = Renderer::create(*s.context, {});
+  if (!made.renderer) {
+    s.context.reset();
+    s.error = made.error;
+    return s;
+  }
+  s.renderer = std::move(made.renderer);
+  s.scenes = std::make_unique<SceneRenderer>(*s.renderer);
+  return s;
 }
 
 }  // namespace engine::render::testing

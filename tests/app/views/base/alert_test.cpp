@@ -297,20 +297,9 @@ TEST_F(AlertTest, DataReachesTheDialogsThroughTheFacade) {
 class AlertPicture : public AlertTest {};
 
 TEST_F(AlertPicture, AnAlertOverASceneDrawsItsChineseText) {
-  // Half the design size, large enough for the text's strokes.
-  (void)engine::render::testing::sharedContext();
-  engine::render::ContextOptions o;
-  o.headless = true;
-  o.width = 568;
-  o.height = 320;
-  auto own = engine::render::Context::create(o);
-  if (!own.context) GTEST_SKIP() << "no GL context: " << own.error;
-  engine::render::Context& ctx = *own.context;
-  ctx.makeCurrent();
-  Director::instance().setFrameSize({static_cast<float>(ctx.width()), static_cast<float>(ctx.height())});
-  auto made = engine::render::Renderer::create(ctx, {});
-  ASSERT_TRUE(made.renderer) << made.error;
-  engine::render::SceneRenderer scenes(*made.renderer);
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  engine::render::SceneRenderer& scenes = *made.scenes;
   // A mid-grey scene under the dim layer.
   auto bg = engine::ui::Layout::create();
   bg->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The client against localserver, off-screen, as the README's run command
+# starts it: the login scene shows, the developer login goes through, the
+# player's records arrive and the first scene is entered.
+#   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR
+set -euo pipefail
+bin="$1"
+src="$2"
+out="$3"
+rm -rf "$out"
+mkdir -p "$out/shots" "$out/userdata"
+
+"$bin/localserver" --port 0 --port-file "$out/port" >"$out/localserver.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$out/port" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$out/port" ] || { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
+port="$(cat "$out/port")"
+
+status=0
+GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames 420 \
+  --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" --press btLogin --shots "$out/shots" \
+  >"$out/client.log" 2>&1 || status=$?
+
+fail() {
+  echo "FAILED: $1"
+  echo "--- client log ($out/client.log)"
+  tail -n 60 "$out/client.log"
+  exit 1
+}
+[ "$status" -eq 0 ] || fail "the client exited with $status"
+expect() { grep -qF -- "$1" "$out/client.log" || fail "no line with: $1"; }
+
+expect "scene shot saved to $out/shots/01-MainScene.png"
+expect "client: pressing btLogin"
+expect "LoginManager: login accountid:17053"
+expect "loginManager login complete"
+# The home city is the first scene of the sample player; it is not built
+# yet, so the scene stack's own error for an unknown view is the end.
+expect 'not found view "city.uicity"'
+if grep -qF "pluventaroks" "$out/client.log" "$out/localserver.log"; then
+  fail "the developer password was logged"
+fi
+[ -s "$out/userdata/savedLogin.xml" ] || fail "no savedLogin.xml was written"
+if grep -qF "pluventaroks" "$out/userdata/savedLogin.xml"; then fail "the password was saved"; fi
+echo "login run passed: shots in $out/shots"

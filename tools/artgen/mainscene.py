@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the login scene's stand-in art: the sprite sheets
+res/spritesheets/common (account box, buttons) and res/spritesheets/update
+(loading bar frame, fill and highlight), each a .plist with its .png, and
+the background skeleton res/skeleton/loading with its animation "Effect".
+Plain zlib PNG writing, no libraries. The files are committed; this runs
+again only when the art changes."""
+
+import json
+import os
+import struct
+import zlib
+
+RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
+
+
+def png(path, width, height, rects):
+    """rects: (x, y, w, h, (r, g, b, a), border) from the top-left, later ones on top."""
+    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    for x0, y0, w, h, c, border in rects:
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                edge = border and (x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1))
+                px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, c[3]) if edge else c
+    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def plist(path, texture, width, height, frames):
+    """frames: (name, x, y, w, h)."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', "<dict>", "  <key>frames</key>", "  <dict>"]
+    for name, x, y, w, h in frames:
+        out += ["    <key>%s</key>" % name, "    <dict>",
+                "      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
+                "      <key>offset</key><string>{0,0}</string>",
+                "      <key>rotated</key><false/>",
+                "      <key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>" % (w, h),
+                "      <key>sourceSize</key><string>{%d,%d}</string>" % (w, h), "    </dict>"]
+    out += ["  </dict>", "  <key>metadata</key>", "  <dict>", "    <key>format</key><integer>2</integer>",
+            "    <key>textureFileName</key><string>%s</string>" % texture,
+            "    <key>size</key><string>{%d,%d}</string>" % (width, height), "  </dict>", "</dict>", "</plist>"]
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def sheet(name, width, height, parts):
+    """parts: (frame name, x, y, w, h, colour, border)."""
+    folder = os.path.join(RES, "spritesheets")
+    png(os.path.join(folder, name + ".png"), width, height, [p[1:] for p in parts])
+    plist(os.path.join(folder, name + ".plist"), name + ".png", width, height, [p[:5] for p in parts])
+
+
+def common():
+    sheet("common", 64, 32, [
+        ("mainscene_input.png", 0, 0, 24, 24, (20, 24, 34, 220), True),
+        ("mainscene_button.png", 24, 0, 32, 24, (196, 136, 40, 255), True),
+        ("mainscene_panel.png", 0, 24, 8, 8, (38, 44, 58, 240), False),
+    ])
+
+
+def update():
+    sheet("update", 32, 32, [
+        ("loading_frame.png", 0, 0, 16, 12, (30, 30, 40, 255), True),
+        ("loading_bar.png", 16, 0, 12, 8, (80, 200, 255, 255), False),
+        ("loading_blink.png", 0, 16, 8, 16, (255, 255, 220, 200), False),
+    ])
+
+
+def loading_skeleton():
+    out = os.path.join(RES, "skeleton", "loading")
+    os.makedirs(out, exist_ok=True)
+    png(os.path.join(out, "skeleton.png"), 64, 64,
+        [(0, 0, 64, 64, (24, 40, 72, 255), False), (16, 16, 32, 32, (90, 140, 220, 255), False)])
+    lines = ["", "skeleton.png", "size: 64,64", "format: RGBA8888", "filter: Linear,Linear", "repeat: none",
+             "glow", "  rotate: false", "  xy: 0, 0", "  size: 64, 64", "  orig: 64, 64", "  offset: 0, 0",
+             "  index: -1"]
+    with open(os.path.join(out, "skeleton.atlas"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    skeleton = {
+        "skeleton": {"hash": "loading", "width": 1136, "height": 640},
+        "bones": [{"name": "root"}, {"name": "glow", "parent": "root", "scaleX": 17.75, "scaleY": 10}],
+        "slots": [{"name": "glow", "bone": "glow", "attachment": "glow"}],
+        "skins": {"default": {"glow": {"glow": {"width": 64, "height": 64}}}},
+        "animations": {
+            "Effect": {
+                "slots": {"glow": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "c0d0ffff"},
+                                             {"time": 2, "color": "ffffffff"}]}},
+            },
+        },
+    }
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(skeleton, f, indent="\t")
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    common()
+    update()
+    loading_skeleton()
