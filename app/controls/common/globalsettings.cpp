@@ -71,7 +71,8 @@ Value fromJson(const nlohmann::ordered_json& j, const std::string& place, int de
 std::optional<nlohmann::ordered_json> parseJson(std::string_view text, std::string* error) {
   try {
     return nlohmann::ordered_json::parse(text.begin(), text.end());
-  } catch (const nlohmann::ordered_json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::exception& e) {
+    // A parse error, or a number too large for a double (out_of_range).
     if (error) {
       // Drop the library's "[json.exception.parse_error.101] " tag; keep its line and column.
       std::string what = e.what();

@@ -108,6 +108,7 @@ TEST_F(GlobalSettingsTest, BadFilesNameFileAndPlaceAndChangeNothing) {
       {"missing", nullptr, "is missing"},
       {"bad JSON", "{\n  \"DEBUG\": 2,\n  oops\n}", "line 3, column 3"},
       {"not an object", "[1, 2]", "the top level must be an object"},
+      {"number beyond a double", R"({"DEBUG": 44e540})", "number overflow"},
       {"port as text", R"({"DEBUG": 0, "SERVER_PORT": "541"})", "SERVER_PORT: expected a whole number"},
       {"port out of range", R"({"SERVER_PORT": 70000})", "SERVER_PORT: expected a whole number from 1 to 65535"},
       {"shift out of range", R"({"ORDER_SIGN_SHIFT": 32})", "ORDER_SIGN_SHIFT: expected a whole number from 0 to 31"},
