@@ -31,13 +31,12 @@ class MainScene : public ViewBase {
   static constexpr const char* kViewName = "MainScene";
   static inline const ViewClass<MainScene> kViewClass{{
       .RESOURCE_FILENAME = "ui/uimainscene",
-      // Our sheets ship their texture as the PNG of the same name.
       .RESOURCE_GROUP =
           ViewResourceGroup{
               .items = {{.name = "spritesheets/common",
                          .type = "spritesheet",
                          .url = "spritesheets/common.plist",
-                         .textures = "spritesheets/common.png"},
+                         .textures = "spritesheets/common.pvr.ccz"},
                         {.name = "skeleton/loading",
                          .type = "skeleton",
                          .url = "skeleton/loading/skeleton.json",
@@ -46,7 +45,7 @@ class MainScene : public ViewBase {
                         {.name = "spritesheets/update",
                          .type = "spritesheet",
                          .url = "spritesheets/update.plist",
-                         .textures = "spritesheets/update.png"}},
+                         .textures = "spritesheets/update.pvr.ccz"}},
               .loadDirect = true},
       .AUTO_LAYOUT = true,
   }};

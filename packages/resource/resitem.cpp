@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/file_utils.hpp"
+
 namespace app {
 
 ResItem makeResItem(std::string name, std::string type, std::string url, std::string textures, std::string atlas) {
@@ -14,13 +16,20 @@ ResItem makeResItem(std::string name, std::string type, std::string url, std::st
   return item;
 }
 
+std::string textureFileFor(const std::string& texture) {
+  static constexpr std::string_view kCompressed = ".pvr.ccz";
+  if (texture.size() <= kCompressed.size() || !texture.ends_with(kCompressed)) return texture;
+  if (engine::FileUtils::instance().isFileExist(texture)) return texture;
+  return texture.substr(0, texture.size() - kCompressed.size()) + ".png";
+}
+
 std::vector<std::string> splitTextures(const std::string& textures) {
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start <= textures.size()) {
     std::size_t comma = textures.find(',', start);
     if (comma == std::string::npos) comma = textures.size();
-    if (comma > start) out.push_back(textures.substr(start, comma - start));
+    if (comma > start) out.push_back(textureFileFor(textures.substr(start, comma - start)));
     start = comma + 1;
   }
   return out;

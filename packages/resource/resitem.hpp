@@ -46,7 +46,12 @@ using ResOnComplete = std::function<void(const std::string& name, core::Args ext
 // onProgress(items completed before this one, total).
 using ResOnProgress = std::function<void(int loaded, int total)>;
 
-// The paths of an item's `textures`; empty pieces name nothing and are left out.
+// The file that stands for a texture: we decode PNG and JPG only, so a
+// ".pvr.ccz" texture that is not there is the PNG of the same name (as the
+// sheet reader does for a sheet's own texture name).
+std::string textureFileFor(const std::string& texture);
+// The paths of an item's `textures` (each through textureFileFor); empty
+// pieces name nothing and are left out.
 std::vector<std::string> splitTextures(const std::string& textures);
 
 }  // namespace app

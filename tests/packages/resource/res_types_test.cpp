@@ -109,6 +109,23 @@ TEST_F(ResTypesTest, EachKindLoadsAndFreesThroughThePackage) {
   }
 }
 
+TEST_F(ResTypesTest, ACompressedTextureThatIsNotThereIsThePngOfItsName) {
+  write("sheets/real.pvr.ccz", "x");
+  const struct {
+    const char* textures;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"sheets/gone.pvr.ccz", {"sheets/gone.png"}},
+      {"sheets/real.pvr.ccz", {"sheets/real.pvr.ccz"}},
+      {"a.png,b.pvr.ccz,,c.jpg", {"a.png", "b.png", "c.jpg"}},
+      {".pvr.ccz", {".pvr.ccz"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.textures);
+    EXPECT_EQ(splitTextures(c.textures), c.files);
+  }
+}
+
 TEST_F(ResTypesTest, FreeingASheetKeepsTheTextureOfAnImageThatSharesIt) {
   writeSheet("sheets/shared");
   res().ResConfig.createCustomItem("sheet", "spritesheet", "sheets/shared.plist", "sheets/shared.png");
