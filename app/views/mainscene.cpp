@@ -507,29 +507,8 @@ std::optional<int> MainScene::validPort(const core::Value& v) {
 }
 
 bool MainScene::isValidServerAddress(const std::string& text) {
-  if (text.empty() || text.size() > 253) return false;
-  const bool digitsAndDots = text.find_first_not_of("0123456789.") == std::string::npos;
-  std::vector<std::string> labels{""};
-  for (char c : text) {
-    if (c == '.')
-      labels.emplace_back();
-    else
-      labels.back() += c;
-  }
-  if (digitsAndDots) {
-    if (labels.size() != 4) return false;
-    for (const auto& l : labels)
-      if (l.empty() || l.size() > 3 || std::stoi(l) > 255) return false;
-    return true;
-  }
-  for (const auto& l : labels) {
-    if (l.empty() || l.size() > 63 || l.front() == '-' || l.back() == '-') return false;
-    for (char c : l) {
-      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-      if (!ok) return false;
-    }
-  }
-  return true;
+  // The same rule the login manager connects by.
+  return login::LoginManager::ServerAddressProblem(text, 1).empty();
 }
 
 core::Value MainScene::member(std::string_view name) {

@@ -24,6 +24,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/gparam.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 
 namespace {
@@ -677,12 +679,45 @@ TEST_F(ChannelSceneTest, OutsideADeveloperRunTheBackKeyOnlyExits) {
   EXPECT_EQ(readSaved()->get("ip"), Value("192.168.1.20"));
 }
 
+// ---- picture ----
+
+class MainScenePicture : public MainSceneTest {};
+
+TEST_F(MainScenePicture, TheLoginButtonDrawsItsChineseTitle) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  create();
+  step(10);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, testsupport::tempDir() + "/mainscene.png"), "");
+
+  // The button on screen, from design units to pixels: white strokes of
+  // "登录游戏" on the amber ground, and ground between them.
+  engine::Node* button = node("btLogin");
+  ASSERT_TRUE(button->isVisible());
+  const engine::Rect box = button->getCascadeBoundingBox();
+  const engine::Size visible = Director::instance().getVisibleSize();
+  const float sx = shot.width / visible.width, sy = shot.height / visible.height;
+  int white = 0, total = 0;
+  for (int y = static_cast<int>(box.minY() * sy); y < static_cast<int>(box.maxY() * sy); ++y)
+    for (int x = static_cast<int>(box.minX() * sx); x < static_cast<int>(box.maxX() * sx); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      const auto c = shot.at(x, shot.height - 1 - y);
+      ++total;
+      if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+    }
+  ASSERT_GT(total, 0);
+  EXPECT_GT(white, total / 100) << "the title's strokes";
+  EXPECT_LT(white, total / 2) << "the button's ground between them";
+}
+
 TEST(MainSceneAddress, ServerAddressesAndPorts) {
   const struct {
     const char* text;
     bool ok;
   } addresses[] = {{"127.0.0.1", true},  {"255.255.255.255", true}, {"256.1.1.1", false}, {"1.2.3", false},
-                   {"1.2.3.4.5", false}, {"01.2.3.4", true},       {"login.example.com", true},
+                   {"1.2.3.4.5", false}, {"01.2.3.4", false},       {"login.example.com", true},
                    {"a-b.c", true},      {"-a.b", false},          {"a..b", false},     {"a.b.", false},
                    {"a_b", false},       {"a/b", false},           {"a:80", false},     {"", false},
                    {"中文.com", false}};
