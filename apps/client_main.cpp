@@ -41,6 +41,7 @@
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/text/font.hpp"
+#include "engine/text/stats_display.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_pump.hpp"
 #include "native/gparam.hpp"
@@ -409,6 +410,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ButtonPress> press;
     if (!options.press.empty()) press = std::make_unique<ButtonPress>(options.press);
     engine::ui::EventPump pump;
+    engine::text::StatsDisplay statsDisplay;
+    double frameStart = engine::processSeconds();
     FramePacer pacer;
     engine::render::FrameStats stats;
     int frames = 0;
@@ -417,7 +420,11 @@ int main(int argc, char** argv) {
       if (!pump.pump()) break;
       if (press) press->frame(director.getRunningScene());
       director.step(kFrameSeconds);
-      stats = screen.scenes->renderFrame();
+      const bool showStats = director.isDisplayStats();
+      stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
+      const double frameEnd = engine::processSeconds();
+      if (showStats) statsDisplay.frameDone(stats, frameEnd - frameStart);
+      frameStart = frameEnd;
       ++frames;
       if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
       screen.context->present();

@@ -51,13 +51,14 @@ void drawMaskSprite(Renderer& renderer, SpriteNode& node, const AffineTransform&
 
 }  // namespace
 
-FrameStats SceneRenderer::renderFrame(Rgba clearColour) {
+FrameStats SceneRenderer::renderFrame(Rgba clearColour, Node* overlay) {
   renderer_.beginFrame();
   renderer_.clear(clearColour);
   if (Node* scene = Director::instance().getRunningScene()) {
     core::Ref<Node> keep(scene);
     draw(*scene);
   }
+  if (overlay) draw(*overlay);
   renderer_.endFrame();
   return renderer_.stats();
 }

@@ -20,8 +20,9 @@ class SceneRenderer {
   Renderer& renderer() { return renderer_; }
 
   // A whole frame of the director's running scene (only the clear when
-  // there is none). Gives the frame's draw calls and quads.
-  FrameStats renderFrame(Rgba clearColour = {0, 0, 0, 255});
+  // there is none), then overlay's tree over it when given (the frame
+  // statistics). Gives the frame's draw calls and quads.
+  FrameStats renderFrame(Rgba clearColour = {0, 0, 0, 255}, Node* overlay = nullptr);
   // Draws root's tree onto the current target, inside a frame already begun.
   void draw(Node& root);
 
