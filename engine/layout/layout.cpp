@@ -35,10 +35,6 @@ std::map<std::string, CacheEntry>& cache() {
   return c;
 }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 core::Ref<Node> buildNode(const NodeDesc& desc, BuildContext& ctx) {
   const TypeSpec* spec = findType(desc.type);
   core::Ref<Node> node = spec->create(desc, ctx);
@@ -70,7 +66,7 @@ void Layout::setTextHook(TextHook h) { hook() = std::move(h); }
 std::string Layout::translate(const std::string& text) { return hook() ? hook()(text) : text; }
 
 std::string Layout::fileForName(std::string_view name) {
-  if (endsWith(name, ".json")) return std::string(name);
+  if (name.ends_with(".json")) return std::string(name);
   return "res/" + std::string(name) + ".json";
 }
 

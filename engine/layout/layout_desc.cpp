@@ -97,10 +97,6 @@ bool vec2Of(const json& j, Vec2& out) {
   return true;
 }
 
-bool hasSuffix(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 // A relative path under the search paths: no absolute names, no "..".
 std::string pathProblem(std::string_view s) {
   if (s.empty()) return "is empty";
@@ -162,9 +158,9 @@ class Reader {
         if (!t.is_string()) fail(where + " must be a string, found " + jsonKind(t));
         const std::string name = t.get<std::string>();
         if (auto p = pathProblem(name); !p.empty()) fail(where + " \"" + name + "\" " + p);
-        if (!hasSuffix(name, ".plist") && !hasSuffix(name, ".png") && !hasSuffix(name, ".jpg"))
+        if (!name.ends_with(".plist") && !name.ends_with(".png") && !name.ends_with(".jpg"))
           fail(where + " \"" + name + "\" must be a .plist, .png or .jpg file");
-        if (hasSuffix(name, ".plist") && std::find(desc->sheets.begin(), desc->sheets.end(), name) == desc->sheets.end())
+        if (name.ends_with(".plist") && std::find(desc->sheets.begin(), desc->sheets.end(), name) == desc->sheets.end())
           desc->sheets.push_back(name);
         addTexture(*desc, name);
       }
@@ -281,7 +277,7 @@ class Reader {
           break;
         }
         if (auto p = pathProblem(v.s); !p.empty()) fail(where + " \"" + v.s + "\" " + p);
-        if (!hasSuffix(v.s, ".png") && !hasSuffix(v.s, ".jpg"))
+        if (!v.s.ends_with(".png") && !v.s.ends_with(".jpg"))
           fail(where + " \"" + v.s + "\" must be a .png or .jpg file or \"#\" and a frame name");
         break;
       }

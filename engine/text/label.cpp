@@ -25,11 +25,7 @@ void noteOnce(const std::string& key, const std::string& line) {
   if (said.insert(key).second) core::printInfo("%s", line.c_str());
 }
 
-bool endsWith(const std::string& s, std::string_view tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool isBitmapFont(const std::string& font) { return endsWith(font, ".fnt"); }
+bool isBitmapFont(const std::string& font) { return font.ends_with(".fnt"); }
 
 int pointSize(float size) {
   if (!std::isfinite(size)) return 20;
@@ -221,7 +217,7 @@ core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string
 core::Ref<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size,
                                              Size dimensions, HAlign h, VAlign v) {
   // A family name ("Arial") means the system font; only a font file counts.
-  const bool file = (endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf")) &&
+  const bool file = (fontName.ends_with(".ttf") || fontName.ends_with(".ttc") || fontName.ends_with(".otf")) &&
                     FileUtils::instance().isFileExist(fontName);
   return createWithTTF(text, file ? fontName : "", size, dimensions, h, v);
 }
