@@ -36,26 +36,26 @@ int outlineOf(const TextStyle& style) { return style.outline ? std::clamp(style.
 
 struct Lines {
   std::vector<std::string> text;
+  std::vector<std::vector<char32_t>> codepoints;  // of each line; bitmap fonts only
   std::vector<float> widths;
   Size size;
   float lineHeight = 0;
 };
 
 // Splits into paragraphs and wraps each; advance(prev, c) measures.
-template <class Advance>
-std::vector<std::string> wrapText(const std::string& utf8, float maxWidth, Advance advance) {
-  std::vector<std::string> out;
-  if (utf8.empty()) return out;
+// onLine(cps, from, to) gets each line as a range of the decoded text.
+template <class Advance, class OnLine>
+void wrapText(const std::string& utf8, float maxWidth, Advance advance, OnLine onLine) {
+  if (utf8.empty()) return;
   const std::vector<char32_t> cps = decodeUtf8(utf8);
   std::size_t from = 0;
   for (std::size_t i = 0; i <= cps.size(); ++i) {
     if (i < cps.size() && cps[i] != '\n') continue;
     std::size_t to = i;
     if (to > from && cps[to - 1] == '\r') --to;
-    for (auto [a, b] : wrapParagraph(cps, from, to, maxWidth, advance)) out.push_back(encodeUtf8(cps, a, b));
+    for (auto [a, b] : wrapParagraph(cps, from, to, maxWidth, advance)) onLine(cps, a, b);
     from = i + 1;
   }
-  return out;
 }
 
 struct TtfFonts {
@@ -87,7 +87,9 @@ Lines layoutTtfLines(const std::string& utf8, const TextStyle& style, float maxW
   if (!f.font) return out;
   const float ow = static_cast<float>(f.outlineWidth);
   const float wrapAt = maxWidth > 0 ? std::max(1.0f, maxWidth - 2 * ow) : 0;
-  out.text = wrapText(utf8, wrapAt, [&](char32_t prev, char32_t c) { return glyphAdvance(f.font, prev, c); });
+  wrapText(
+      utf8, wrapAt, [&](char32_t prev, char32_t c) { return glyphAdvance(f.font, prev, c); },
+      [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) { out.text.push_back(encodeUtf8(cps, a, b)); });
   out.lineHeight = static_cast<float>(TTF_FontLineSkip(f.font));
   float widest = 0;
   for (const std::string& line : out.text) {
@@ -107,16 +109,17 @@ Lines layoutBitmapLines(const std::string& utf8, const BMFont& font, float maxWi
     const BMGlyph* g = font.glyph(c);
     return static_cast<float>((g ? g->xadvance : 0) + (prev ? font.kern(prev, c) : 0));
   };
-  out.text = wrapText(utf8, maxWidth, advance);
   out.lineHeight = static_cast<float>(font.lineHeight);
   float widest = 0;
-  for (const std::string& line : out.text) {
-    const std::vector<char32_t> cps = decodeUtf8(line);
+  // Each line is measured and kept as code points while they are at hand.
+  wrapText(utf8, maxWidth, advance, [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) {
+    out.text.push_back(encodeUtf8(cps, a, b));
+    out.codepoints.emplace_back(cps.begin() + static_cast<std::ptrdiff_t>(a), cps.begin() + static_cast<std::ptrdiff_t>(b));
     float w = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i) w += advance(i ? cps[i - 1] : 0, cps[i]);
+    for (std::size_t i = a; i < b; ++i) w += advance(i > a ? cps[i - 1] : 0, cps[i]);
     out.widths.push_back(w);
     widest = std::max(widest, w);
-  }
+  });
   if (!out.text.empty()) out.size = {widest, out.lineHeight * static_cast<float>(out.text.size())};
   return out;
 }
@@ -337,7 +340,7 @@ void Label::layoutBitmap() {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const float top = textSize_.height - l.lineHeight * static_cast<float>(i);
     float pen = (textSize_.width - lineWidths_[i]) * k;
-    const std::vector<char32_t> cps = decodeUtf8(lines_[i]);
+    const std::vector<char32_t>& cps = l.codepoints[i];
     for (std::size_t j = 0; j < cps.size(); ++j) {
       if (j) pen += static_cast<float>(font->kern(cps[j - 1], cps[j]));
       const BMGlyph* g = font->glyph(cps[j]);
