@@ -28,10 +28,17 @@ void Director::removeFrameHook(int id) { frameHooks_.erase(id); }
 
 void Director::step(float dt) {
   if (!(dt >= 0)) dt = 0;
-  // A copy: a hook may add or remove hooks.
-  auto hooks = frameHooks_;
-  for (auto& [id, hook] : hooks)
-    if (hook && frameHooks_.count(id)) hook();
+  // Walked by id, without copying the table each frame: hooks added by a
+  // hook wait for the next step, removed ones do not run.
+  const int limit = nextFrameHook_;
+  for (auto it = frameHooks_.begin(); it != frameHooks_.end() && it->first < limit;) {
+    const int id = it->first;
+    if (it->second) {
+      const std::function<void()> hook = it->second;  // it may remove itself
+      hook();
+    }
+    it = frameHooks_.upper_bound(id);
+  }
   std::vector<Request> requests;
   requests.swap(pending_);
   for (const auto& r : requests) apply(r);

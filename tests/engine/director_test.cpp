@@ -142,3 +142,22 @@ TEST_F(DirectorTest, DrawFrameUsesTheFixedOrTheRealDelta) {
   EXPECT_FLOAT_EQ(d.lastDelta(), 1.0f / 30);
   EXPECT_EQ(d.frameCount(), 4u);
 }
+
+TEST_F(DirectorTest, FrameHooksAddedOrRemovedByAHookTakeEffectAtOnceOrNextStep) {
+  auto& d = Director::instance();
+  std::vector<std::string> calls;
+  int added = 0, second = 0;
+  int first = 0;
+  first = d.addFrameHook([&] {
+    calls.push_back("first");
+    d.removeFrameHook(first);  // itself, while it runs
+    d.removeFrameHook(second);
+    added = d.addFrameHook([&] { calls.push_back("added"); });
+  });
+  second = d.addFrameHook([&] { calls.push_back("second"); });
+  d.step(0);
+  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+  d.step(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+  d.removeFrameHook(added);
+}
