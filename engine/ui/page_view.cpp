@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/easing.hpp"
+
 namespace engine::ui {
 
 core::Ref<PageView> PageView::create() { return core::Ref<PageView>(new PageView()); }
@@ -99,8 +101,7 @@ void PageView::step(float dt) {
   if (!turn_.active) return;
   turn_.elapsed += dt;
   const float t = turn_.time > 0 ? std::min(1.0f, turn_.elapsed / turn_.time) : 1.0f;
-  const float u = 1 - t;
-  strip_->setPosition(turn_.from + (turn_.to - turn_.from) * (1 - u * u * u), 0);
+  strip_->setPosition(turn_.from + (turn_.to - turn_.from) * ease(Ease::CubicOut, t), 0);
   if (t < 1) return;
   turn_.active = false;
   const int old = current_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/easing.hpp"
+
 namespace engine::ui {
 
 namespace {
@@ -13,11 +15,6 @@ constexpr float kOvershootDecay = 30.0f;
 constexpr std::size_t kSpeedSamples = 5;
 // Moves that came with no step between them count one frame each.
 constexpr double kNominalFrame = 1.0 / 60.0;
-
-float easeOutCubic(float t) {
-  const float u = 1 - t;
-  return 1 - u * u * u;
-}
 }  // namespace
 
 namespace {
@@ -220,7 +217,7 @@ void ScrollView::step(float dt) {
   if (auto_.active) {
     auto_.elapsed += dt;
     const float t = std::min(1.0f, auto_.elapsed / auto_.time);
-    const float k = auto_.attenuated ? easeOutCubic(t) : t;
+    const float k = auto_.attenuated ? ease(Ease::CubicOut, t) : t;
     applyOffset(auto_.from + (auto_.to - auto_.from) * k);
     if (t >= 1) {
       auto_.active = false;
