@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/director.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/list_view.hpp"
 
@@ -81,7 +82,7 @@ BENCHMARK(BM_FlingToRest);
 
 void BM_NineSliceSprites(benchmark::State& state) {
   auto image = ImageRenderer::create();
-  image->setTexture(ImageRenderer::whiteTexture());
+  image->setTexture(render::Texture::deferred(render::Image::filled(1, 1, {255, 255, 255, 255})).texture);
   image->setScale9Enabled(true);
   image->setContentSize({300, 120});
   for (auto _ : state) benchmark::DoNotOptimize(image->sprites(AffineTransform::identity()));

@@ -8,12 +8,6 @@ namespace engine::ui {
 
 core::Ref<ImageRenderer> ImageRenderer::create() { return core::Ref<ImageRenderer>(new ImageRenderer()); }
 
-const std::shared_ptr<render::Texture>& ImageRenderer::whiteTexture() {
-  static const std::shared_ptr<render::Texture> white =
-      render::Texture::deferred(render::Image::filled(1, 1, {255, 255, 255, 255})).texture;
-  return white;
-}
-
 std::string ImageRenderer::setImage(const std::string& name) {
   std::string error = load(name);
   if (!error.empty()) {

@@ -53,9 +53,6 @@ class ImageRenderer : public render::CustomDrawNode {
   std::vector<render::Sprite> sprites(const AffineTransform& world) const;
   void draw(render::Renderer& renderer, const AffineTransform& world) override;
 
-  // A shared opaque white 1 x 1 texture (colour fills).
-  static const std::shared_ptr<render::Texture>& whiteTexture();
-
  private:
   ImageRenderer() = default;
   std::string load(const std::string& name);

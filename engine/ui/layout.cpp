@@ -72,7 +72,7 @@ class ColourFill : public render::CustomDrawNode {
       v.x = p.x;
       v.y = p.y;
     }
-    renderer.submit(q, *ImageRenderer::whiteTexture(), renderer.program(render::programName(render::Look::Normal)),
+    renderer.submit(q, *renderer.textures().white(), renderer.program(render::programName(render::Look::Normal)),
                     render::BlendMode::Normal);
   }
 
