@@ -230,11 +230,7 @@ void TableView::reloadDataInPlace() {
   recycleAll();
   building_ = true;
   rebuildPositions();
-  const Vec2 lo = getMinContainerOffset(), hi = getMaxContainerOffset();
-  Vec2 p = offsetOfDistance(kept);
-  p.x = std::clamp(p.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
-  p.y = std::clamp(p.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
-  setInnerContainerPosition(p);
+  setInnerContainerPosition(clampOffset(offsetOfDistance(kept)));
   building_ = false;
   layoutCells();
 }
