@@ -14,6 +14,13 @@ float lengthOf(Size s, bool horizontal) {
   return std::isfinite(v) && v > 0 ? v : 0;
 }
 
+// The first of cells (sorted by index) whose index is not below idx.
+template <class Cells>
+auto firstFrom(Cells& cells, std::size_t idx) {
+  return std::lower_bound(cells.begin(), cells.end(), idx,
+                          [](const core::Ref<TableViewCell>& c, std::size_t i) { return c->getIdx() < i; });
+}
+
 }  // namespace
 
 core::Ref<TableView> TableView::create(TableViewDataSource source, Size viewSize) {
@@ -146,8 +153,7 @@ core::Ref<TableViewCell> TableView::dequeueCell(const std::string& tag) {
 }
 
 TableViewCell* TableView::cellAtIndex(std::size_t idx) const {
-  auto it = std::lower_bound(used_.begin(), used_.end(), idx,
-                             [](const core::Ref<TableViewCell>& c, std::size_t i) { return c->getIdx() < i; });
+  auto it = firstFrom(used_, idx);
   return it != used_.end() && (*it)->getIdx() == idx ? it->get() : nullptr;
 }
 
@@ -198,9 +204,7 @@ void TableView::layoutCells() {
       if (cell->getParent()) cell->getParent()->removeChild(cell.get(), false);
       getInnerContainer()->addChild(cell);
     }
-    auto at = std::lower_bound(used_.begin(), used_.end(), i,
-                               [](const core::Ref<TableViewCell>& c, std::size_t j) { return c->getIdx() < j; });
-    used_.insert(at, cell);
+    used_.insert(firstFrom(used_, i), cell);
   }
   mostInSight_ = std::max(mostInSight_, used_.size());
 }
@@ -237,9 +241,8 @@ void TableView::reloadDataInPlace() {
 
 void TableView::updateCellAtIndex(std::size_t idx) {
   if (idx >= count_) return;
-  TableViewCell* cell = cellAtIndex(idx);
-  if (!cell) return;
-  auto it = std::find_if(used_.begin(), used_.end(), [&](const core::Ref<TableViewCell>& c) { return c.get() == cell; });
+  auto it = firstFrom(used_, idx);
+  if (it == used_.end() || (*it)->getIdx() != idx) return;
   recycle(static_cast<std::size_t>(it - used_.begin()));
   layoutCells();
 }
