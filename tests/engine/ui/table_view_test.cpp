@@ -9,6 +9,7 @@
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "engine/ui/table_view.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
 using namespace engine;
@@ -55,15 +56,8 @@ class Rows {
   }
 };
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public uitest::UiTest {
  protected:
-  void SetUp() override {
-    Director::instance().reset();
-    scene = Node::create();
-    Director::instance().runWithScene(scene);
-  }
-  void TearDown() override { Director::instance().reset(); }
-
   core::Ref<TableView> make(Size view = Size(300, 800), ScrollView::Direction d = ScrollView::Direction::Vertical,
                             TableView::VerticalFillOrder order = TableView::VerticalFillOrder::TopDown) {
     auto t = TableView::create(rows.source(), view);
@@ -97,10 +91,7 @@ class TableViewTest : public ::testing::Test {
     EXPECT_NE(c, nullptr) << idx;
     return c ? c->getPosition() + t.getContentOffset() : Vec2();
   }
-  EventDispatcher& events() { return Director::instance().eventDispatcher(); }
-
   Rows rows;
-  core::Ref<Node> scene;
 };
 
 TEST_F(TableViewTest, BuildsOnlyTheCellsInSight) {
