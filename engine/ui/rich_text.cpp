@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/log.hpp"
-#include "engine/director.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/utf8.hpp"
@@ -189,19 +188,19 @@ RichTextWidget::RichTextWidget() : renderer_(Node::create()) {
 void RichTextWidget::pushBackElement(const core::Ref<RichElement>& element) {
   if (!element) return;
   elements_.push_back(element);
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::insertElement(const core::Ref<RichElement>& element, std::size_t index) {
   if (!element) return;
   elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(std::min(index, elements_.size())), element);
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::removeElement(std::size_t index) {
   if (index >= elements_.size()) return;
   elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::removeElement(const RichElement* element) {
@@ -209,51 +208,36 @@ void RichTextWidget::removeElement(const RichElement* element) {
                          [&](const core::Ref<RichElement>& e) { return e.get() == element; });
   if (it == elements_.end()) return;
   elements_.erase(it);
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::setVerticalSpace(float space) {
   verticalSpace_ = space;
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::setHorizontalAlignment(text::HAlign align) {
   align_ = align;
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::ignoreContentAdaptWithSize(bool ignore) {
   Widget::ignoreContentAdaptWithSize(ignore);
-  markDirty();
+  requestDoLayout();
 }
 
 void RichTextWidget::onSizeChanged() {
   Widget::onSizeChanged();
   // Our own layout sets the size too; only a caller's new width matters.
-  if (!formatting_) markDirty();
+  if (!formatting_) requestDoLayout();
   if (renderer_) renderer_->setContentSize(getContentSize());
 }
 
-RichTextWidget::~RichTextWidget() {
-  if (formatEntry_) Director::instance().scheduler().unschedule(formatEntry_);
-}
-
-// Laid out by itself at the next frame, before it is drawn, unless a
-// caller asks for it sooner.
-void RichTextWidget::markDirty() {
-  dirty_ = true;
-  Scheduler& s = Director::instance().scheduler();
-  if (formatEntry_ && s.isScheduled(formatEntry_)) return;
-  formatEntry_ = s.schedule([this](float) { formatText(); }, 0, this);
-}
-
-void RichTextWidget::formatText() {
-  if (formatEntry_) {
-    Director::instance().scheduler().unschedule(formatEntry_);
-    formatEntry_ = 0;
-  }
-  if (!dirty_) return;
-  dirty_ = false;
+// A change requests a layout, which the next frame does before the draw
+// unless a caller asks for it sooner; without a change there is nothing to do.
+void RichTextWidget::doLayout() {
+  if (!isLayoutDirty()) return;
+  Widget::doLayout();
   layout();
 }
 

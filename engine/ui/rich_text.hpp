@@ -110,7 +110,6 @@ class RichElementCustomNode : public RichElement {
 class RichTextWidget : public Widget {
  public:
   static core::Ref<RichTextWidget> create();
-  ~RichTextWidget() override;
   std::string_view typeName() const override { return "RichTextWidget"; }
 
   void pushBackElement(const core::Ref<RichElement>& element);
@@ -135,7 +134,8 @@ class RichTextWidget : public Widget {
 
   // Lays the elements out now when anything changed since the last layout;
   // otherwise that happens at the next frame.
-  void formatText();
+  void formatText() { doLayout(); }
+  void doLayout() override;
   // The node that holds the laid-out labels and sprites, at the widget's
   // origin, as large as the widget.
   Node* getInnerRenderer() const { return renderer_.get(); }
@@ -147,17 +147,14 @@ class RichTextWidget : public Widget {
   void onSizeChanged() override;
 
  private:
-  void markDirty();
   void layout();
 
   std::vector<core::Ref<RichElement>> elements_;
   core::Ref<Node> renderer_;
   float verticalSpace_ = 0;
   text::HAlign align_ = text::HAlign::Left;
-  bool dirty_ = true;
   bool formatting_ = false;
   int lineCount_ = 0;
-  std::uint64_t formatEntry_ = 0;
 };
 
 }  // namespace engine::ui
