@@ -16,10 +16,6 @@ DragLayout::DragLayout() {
   ensureScheduled();
 }
 
-DragLayout::~DragLayout() {
-  if (stepEntry_) Director::instance().scheduler().unschedule(stepEntry_);
-}
-
 void DragLayout::ensureScheduled() {
   if (stepEntry_ && Director::instance().scheduler().isScheduled(stepEntry_)) return;
   stepEntry_ = Director::instance().scheduler().schedule([this](float dt) { step(dt); }, 0, this);

@@ -10,9 +10,6 @@
 namespace engine::ui {
 
 class DragLayout : public Layout {
- public:
-  ~DragLayout() override;
-
  protected:
   DragLayout();
   bool onTouchBegan(const Touch& touch) override;

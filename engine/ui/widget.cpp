@@ -48,10 +48,6 @@ Widget::Widget() {
   });
 }
 
-Widget::~Widget() {
-  if (layoutEntry_) Director::instance().scheduler().unschedule(layoutEntry_);
-}
-
 void Widget::installListener() { Director::instance().eventDispatcher().addListener(listener_, this); }
 
 void Widget::removeListener() { Director::instance().eventDispatcher().removeListener(listener_.get()); }

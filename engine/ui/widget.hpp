@@ -108,7 +108,6 @@ class Widget : public Node {
   static constexpr float kClickThreshold = 10;
 
   static core::Ref<Widget> create();
-  ~Widget() override;
   std::string_view typeName() const override { return "Widget"; }
 
   // Touch handling. Swallowing is on by default.
