@@ -170,8 +170,7 @@ void EditBox::imeInsertText(const std::string& utf8) {
   if (!editing_) return;
   std::string added;
   std::size_t count = utf8Length(text_);
-  for (std::size_t i = 0, n = utf8Length(utf8); i < n; ++i) {
-    std::string c = utf8Prefix(utf8, i + 1).substr(utf8Prefix(utf8, i).size());
+  for (const std::string& c : utf8Chars(utf8)) {
     if (!accepts(c)) continue;
     if (maxLength_ > 0 && count >= static_cast<std::size_t>(maxLength_)) break;
     added += c;

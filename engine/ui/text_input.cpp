@@ -88,4 +88,15 @@ std::string utf8DropLast(const std::string& s) {
   return s.substr(0, starts.back());
 }
 
+std::vector<std::string> utf8Chars(const std::string& s) {
+  const std::vector<std::size_t> starts = charStarts(s);
+  std::vector<std::string> chars;
+  chars.reserve(starts.size());
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : s.size();
+    chars.push_back(s.substr(starts[k], end - starts[k]));
+  }
+  return chars;
+}
+
 }  // namespace engine::ui

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -41,5 +42,7 @@ std::size_t utf8Length(const std::string& s);
 std::string utf8Prefix(const std::string& s, std::size_t n);
 // s without its last code point.
 std::string utf8DropLast(const std::string& s);
+// The code points of s, each as its bytes.
+std::vector<std::string> utf8Chars(const std::string& s);
 
 }  // namespace engine::ui
