@@ -143,13 +143,18 @@ void Layout::updateBackground() {
   if (bgImage_) bgImage_->setContentSize(getContentSize());
 }
 
-std::string Layout::setBackGroundImage(const std::string& image) {
+ImageRenderer& Layout::backGroundImage() {
   if (!bgImage_) {
-    if (image.empty()) return "";
     bgImage_ = ImageRenderer::create();
     addChild(core::Ref<Node>(bgImage_.get()), INT_MIN + 2);
+    bgImage_->setContentSize(getContentSize());
   }
-  std::string error = bgImage_->setImage(image);
+  return *bgImage_;
+}
+
+std::string Layout::setBackGroundImage(const std::string& image) {
+  if (!bgImage_ && image.empty()) return "";
+  std::string error = backGroundImage().setImage(image);
   bgImage_->setLook(getLook());
   bgImage_->setContentSize(getContentSize());
   return error;
@@ -160,19 +165,9 @@ const std::string& Layout::getBackGroundImageName() const {
   return bgImage_ ? bgImage_->getImageName() : none;
 }
 
-void Layout::setBackGroundImageScale9Enabled(bool on) {
-  if (!bgImage_) {
-    bgImage_ = ImageRenderer::create();
-    addChild(core::Ref<Node>(bgImage_.get()), INT_MIN + 2);
-    bgImage_->setContentSize(getContentSize());
-  }
-  bgImage_->setScale9Enabled(on);
-}
+void Layout::setBackGroundImageScale9Enabled(bool on) { backGroundImage().setScale9Enabled(on); }
 
-void Layout::setBackGroundImageCapInsets(const Rect& insets) {
-  if (!bgImage_) setBackGroundImageScale9Enabled(false);
-  bgImage_->setCapInsets(insets);
-}
+void Layout::setBackGroundImageCapInsets(const Rect& insets) { backGroundImage().setCapInsets(insets); }
 
 void Layout::setClippingEnabled(bool on) {
   if (clipping_ == on) return;

@@ -62,6 +62,8 @@ class Layout : public Widget {
 
  private:
   void updateBackground();
+  // The background picture's renderer, made on first use.
+  ImageRenderer& backGroundImage();
   void layoutLinear(bool vertical);
   void layoutRelative();
 
