@@ -270,7 +270,6 @@ void Layout::layoutRelative() {
   std::vector<bool> placed(children.size(), false);
   // Siblings first: a few rounds settle chains of references in any order.
   for (std::size_t round = 0; round <= children.size(); ++round) {
-    bool progress = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
       if (placed[i]) continue;
       Widget* w = children[i];
@@ -317,10 +316,8 @@ void Layout::layoutRelative() {
       const Vec2 ap = w->getAnchorPoint();
       w->setPosition(left + ap.x * cs.width, bottom + ap.y * cs.height);
       placed[i] = true;
-      progress = true;
     }
     if (std::find(placed.begin(), placed.end(), false) == placed.end()) break;
-    (void)progress;
   }
 }
 
