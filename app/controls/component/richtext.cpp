@@ -1,11 +1,10 @@
 #include "app/controls/component/richtext.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/component/updaterules.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -211,17 +210,6 @@ std::uint8_t colourSlice(std::string_view digits, std::size_t at) {
   return static_cast<std::uint8_t>(value);
 }
 
-std::optional<double> parseNumber(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  if (s.empty()) return std::nullopt;
-  const std::string copy(s);
-  char* end = nullptr;
-  const double v = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 // Font sizes are drawn into textures: keep them positive and bounded.
 constexpr double kMaxFontSize = 400;
 
@@ -239,7 +227,8 @@ void applyFont(const MarkupNode& font, Style& style) {
     style.opacity = colourSlice(digits, 6);
   }
   if (const std::string* size = font.attribute("size"))
-    if (const auto v = parseNumber(*size); v && *v > 0 && *v <= kMaxFontSize) style.fontSize = static_cast<float>(*v);
+    if (double v = 0; ViewUtil::parseNumber(*size, v) && v > 0 && v <= kMaxFontSize)
+      style.fontSize = static_cast<float>(v);
   if (const std::string* name = font.attribute("name")) style.fontName = *name;
 }
 
