@@ -188,9 +188,30 @@ void normaliseFieldMap(Value& row, const std::string& place) {
   for (std::size_t i = 1; i <= list.length(); ++i) t.set(Value(static_cast<double>(i)), list.get(static_cast<double>(i)));
 }
 
+// The rule was parsed, so its endpoints are well-formed.
 void collectRuleBackends(const FieldRule& r, const std::string& place, std::vector<BackendRef>& refs) {
-  if (r.base == FieldRule::Base::Endpoint) checkEndpoint(r.constant, place, &refs);
+  if (r.base == FieldRule::Base::Endpoint)
+    refs.push_back({place + ".backend", std::string(r.constant.asTable().get("backend").asText())});
   for (const auto& p : r.parts) collectRuleBackends(p, place, refs);
+}
+
+// Parses every entry of a field map (named and numbered) once, handing
+// each rule to fn with the key it stands under.
+void forEachFieldRule(const Value& map, const std::string& place,
+                      const std::function<void(const Value& key, const FieldRule& rule)>& fn) {
+  if (!map.isTable()) fail(place, "a field map is an object from field name to rule");
+  map.asTable().forEach([&](const Value& k, const Value& v) {
+    if (k.isText()) {
+      fn(k, parseFieldRule(v, place + "." + std::string(k.asText())));
+    } else if (k.isNumber()) {
+      std::string p = place + "[" + numberText(k.asNumber()) + "]";
+      if (!v.isTable() || v.asTable().size() != 2 || !v.asTable().get(1.0).isText())
+        fail(p, "a numbered entry is [field name, rule]");
+      fn(k, parseFieldRule(v.asTable().get(2.0), p));
+    } else {
+      fail(place, "field names are texts");
+    }
+  });
 }
 
 void checkChannelRows(const ChannelTable& table, Value& value, const std::string& place, std::vector<BackendRef>& refs) {
@@ -205,17 +226,12 @@ void checkChannelRows(const ChannelTable& table, Value& value, const std::string
       case Rows::Endpoint:
         if (!row.isText()) checkEndpoint(row, rowPlace, &refs);
         break;
-      case Rows::FieldMap: {
-        Value copy = row;
-        normaliseFieldMap(copy, rowPlace);
-        checkFieldMap(copy, rowPlace);
-        copy.asTable().forEach([&](const Value& k, const Value& v) {
-          std::string p = rowPlace + "." + core::toDisplayText(k);
-          Value rule = k.isNumber() ? v.asTable().get(2.0) : v;
-          collectRuleBackends(parseFieldRule(rule, p), p, refs);
+      case Rows::FieldMap:
+        normaliseFieldMap(row, rowPlace);
+        forEachFieldRule(row, rowPlace, [&](const Value& k, const FieldRule& rule) {
+          collectRuleBackends(rule, rowPlace + "." + core::toDisplayText(k), refs);
         });
         break;
-      }
       case Rows::CodeList: {
         bool ok = row.isTable() && row.asTable().size() == row.asTable().length();
         if (ok)
@@ -571,19 +587,7 @@ FieldRule parseFieldRule(const core::Value& rule, const std::string& place) {
 }
 
 void checkFieldMap(const core::Value& map, const std::string& place) {
-  if (!map.isTable()) fail(place, "a field map is an object from field name to rule");
-  map.asTable().forEach([&](const Value& k, const Value& v) {
-    if (k.isText()) {
-      parseFieldRule(v, place + "." + std::string(k.asText()));
-    } else if (k.isNumber()) {
-      std::string p = place + "[" + numberText(k.asNumber()) + "]";
-      if (!v.isTable() || v.asTable().size() != 2 || !v.asTable().get(1.0).isText())
-        fail(p, "a numbered entry is [field name, rule]");
-      parseFieldRule(v.asTable().get(2.0), p);
-    } else {
-      fail(place, "field names are texts");
-    }
-  });
+  forEachFieldRule(map, place, [](const Value&, const FieldRule&) {});
 }
 
 std::string numberText(double n) {
