@@ -164,11 +164,15 @@ void runRule(engine::Node& node, ViewBase& view, const UpdateRule& rule, const c
 
 void visitRules(engine::Node& node, ViewBase& view, std::string_view tag, const core::Value& data) {
   core::Ref<engine::Node> keep(&node);
-  if (BindState* s = findBindState(&node); s && !s->rules.empty()) {
-    // A rule's operation may add rules; the list is read as it stood.
-    const std::vector<UpdateRule> rules = s->rules;
-    for (const auto& rule : rules)
-      if (rule.tag == tag) runRule(node, view, rule, data);
+  if (BindState* s = findBindState(&node)) {
+    // A rule's operation may add rules: only those written before run, and
+    // a rule is copied before it runs, as the list may move.
+    const std::size_t written = s->rules.size();
+    for (std::size_t i = 0; i < written; ++i)
+      if (s->rules[i].tag == tag) {
+        const UpdateRule rule = s->rules[i];
+        runRule(node, view, rule, data);
+      }
   }
   const std::vector<core::Ref<engine::Node>> children = node.getChildren();
   for (const auto& c : children) visitRules(*c, view, tag, data);
