@@ -12,24 +12,23 @@ std::unordered_map<const engine::Node*, std::unique_ptr<BindState>>& states() {
   return *map;
 }
 
-// Held by a handler of the node; the node's handlers die with the node.
-struct Forget {
-  explicit Forget(const engine::Node* n) : node(n) {}
-  Forget(const Forget&) = delete;
-  Forget& operator=(const Forget&) = delete;
-  ~Forget() {
-    auto& map = states();
-    auto it = map.find(node);
-    if (it == map.end()) return;
-    // Out of the map before it is destroyed: its fields may hold the last
-    // references of other nodes, whose own states then go the same way.
-    std::unique_ptr<BindState> gone = std::move(it->second);
-    map.erase(it);
-  }
-  const engine::Node* node;
-};
+void forget(const engine::Node* node) {
+  auto& map = states();
+  auto it = map.find(node);
+  if (it == map.end()) return;
+  // Out of the map before it is destroyed: its fields may hold the last
+  // references of other nodes, whose own states then go the same way.
+  std::unique_ptr<BindState> gone = std::move(it->second);
+  map.erase(it);
+}
 
 }  // namespace
+
+void whenNodeDestroyed(engine::Node& node, std::function<void()> fn) {
+  auto gone = std::make_shared<OnDestroy>(std::move(fn));
+  // The exit event is the cheapest to ride on: the handler does nothing.
+  node.addHandler(engine::Node::Event::Exit, [gone] {});
+}
 
 BindState* findBindState(const engine::Node* node) {
   auto& map = states();
@@ -42,9 +41,7 @@ BindState& bindState(engine::Node& node) {
   auto it = map.find(&node);
   if (it != map.end()) return *it->second;
   BindState& s = *map.emplace(&node, std::make_unique<BindState>()).first->second;
-  auto forget = std::make_shared<Forget>(&node);
-  // The exit event is the cheapest to ride on: it does nothing.
-  node.addHandler(engine::Node::Event::Exit, [forget] {});
+  whenNodeDestroyed(node, [n = &node] { forget(n); });
   return s;
 }
 

@@ -5,8 +5,10 @@
 // node: it rides on one of the node's own handlers, so it goes when the
 // node is destroyed and never outlives it at a reused address.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/table.hpp"
@@ -35,6 +37,22 @@ struct BindState {
     return *fields;
   }
 };
+
+// Runs fn when the last copy of the holder goes. Held by one of a node's
+// handlers, it goes when the node is destroyed, with or without a cleanup
+// before.
+struct OnDestroy {
+  explicit OnDestroy(std::function<void()> f) : fn(std::move(f)) {}
+  OnDestroy(const OnDestroy&) = delete;
+  OnDestroy& operator=(const OnDestroy&) = delete;
+  ~OnDestroy() {
+    if (fn) fn();
+  }
+  std::function<void()> fn;
+};
+
+// Runs fn when the node is destroyed (a cleanup does not count).
+void whenNodeDestroyed(engine::Node& node, std::function<void()> fn);
 
 // The node's state, or null when nothing was kept on it.
 BindState* findBindState(const engine::Node* node);

@@ -9,6 +9,7 @@
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/bindstate.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -35,18 +36,6 @@ const core::Value& changeId() {
   static const core::Value id(NOTIFY_TAG::PLAYERDATA_CHANGE);
   return id;
 }
-
-// Runs fn when the last copy of the holder goes: with the node's handlers,
-// when the node is destroyed (with or without a cleanup before).
-struct OnDestroy {
-  explicit OnDestroy(std::function<void()> f) : fn(std::move(f)) {}
-  OnDestroy(const OnDestroy&) = delete;
-  OnDestroy& operator=(const OnDestroy&) = delete;
-  ~OnDestroy() {
-    if (fn) fn();
-  }
-  std::function<void()> fn;
-};
 
 // ---- node state: the repeating timer and the per-frame stack ----
 
@@ -80,11 +69,8 @@ void forgetNode(const Node* node) {
 
 NodeState& stateOf(Node* node) {
   auto [it, fresh] = nodeStates().try_emplace(node);
-  if (fresh) {
-    // The state goes with the node itself; a cleanup leaves it.
-    auto gone = std::make_shared<OnDestroy>([node] { forgetNode(node); });
-    node->addHandler(Node::Event::Cleanup, [gone] {});
-  }
+  // The state goes with the node itself; a cleanup leaves it.
+  if (fresh) whenNodeDestroyed(*node, [node] { forgetNode(node); });
   return it->second;
 }
 
