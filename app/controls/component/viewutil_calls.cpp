@@ -266,15 +266,24 @@ core::Ref<core::Callable> SafeAckFunc(engine::Node* node, core::Ref<core::Callab
   requireNode(node, "SafeAckFunc");
   struct Holder {
     core::Ref<core::Callable> fn;
+    Node* node = nullptr;  // until the node's cleanup or end
+    Node::HandlerId handler = 0;
   };
-  auto holder = std::make_shared<Holder>(Holder{std::move(callback)});
-  auto clear = std::make_shared<OnDestroy>([holder] { holder->fn = nullptr; });
-  node->addHandler(Node::Event::Cleanup, [clear] { clear->fn(); });
+  auto holder = std::make_shared<Holder>(Holder{std::move(callback), node});
+  auto clear = std::make_shared<OnDestroy>([holder] {
+    holder->fn = nullptr;
+    holder->node = nullptr;
+  });
+  holder->handler = node->addHandler(Node::Event::Cleanup, [clear] { clear->fn(); });
   return core::function([holder, keepAlive](core::Args args) -> core::Value {
     if (!holder->fn) return {};
     // A copy: the call may clear the holder (the node's cleanup).
     core::Ref<core::Callable> fn = holder->fn;
-    if (!keepAlive) holder->fn = nullptr;
+    if (!keepAlive) {
+      holder->fn = nullptr;
+      // Spent: a long-lived node must not gather a handler per reply.
+      if (Node* n = std::exchange(holder->node, nullptr)) n->removeHandler(holder->handler);
+    }
     return fn->call(args);
   });
 }
