@@ -207,37 +207,49 @@ bool SyncReader::fail(const char* what, const char* problem) {
   return false;
 }
 
-bool SyncReader::number(double& out, const char* what) {
-  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
-  const auto* d = std::get_if<double>(&msg_.fields()[pos_]);
-  if (!d) return fail(what, "a number was expected");
-  out = *d;
+namespace {
+
+// As a counted loop from 1 to n: nothing for n below 1 (or NaN). Counts
+// past what the message holds fail when the fields run out.
+std::uint64_t loopCount(double n) { return n >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(n), 4.0e18)) : 0; }
+
+}  // namespace
+
+template <class T>
+const T* SyncReader::next(const char* what, const char* expected) {
+  if (pos_ >= msg_.fields().size()) {
+    fail(what, "the message ends here");
+    return nullptr;
+  }
+  const T* v = std::get_if<T>(&msg_.fields()[pos_]);
+  if (!v) {
+    fail(what, expected);
+    return nullptr;
+  }
   ++pos_;
-  return true;
+  return v;
+}
+
+bool SyncReader::number(double& out, const char* what) {
+  const double* d = next<double>(what, "a number was expected");
+  if (d) out = *d;
+  return d != nullptr;
 }
 
 bool SyncReader::text(std::string& out, const char* what) {
-  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
-  const auto* s = std::get_if<std::string>(&msg_.fields()[pos_]);
-  if (!s) return fail(what, "a text was expected");
-  out = *s;
-  ++pos_;
-  return true;
+  const std::string* s = next<std::string>(what, "a text was expected");
+  if (s) out = *s;
+  return s != nullptr;
 }
 
 bool SyncReader::llong(const char* what) {
-  if (pos_ >= msg_.fields().size()) return fail(what, "the message ends here");
-  if (!std::holds_alternative<std::int64_t>(msg_.fields()[pos_])) return fail(what, "a 64-bit number was expected");
-  ++pos_;
-  return true;
+  return next<std::int64_t>(what, "a 64-bit number was expected") != nullptr;
 }
 
 bool SyncReader::count(std::uint64_t& out, const char* what) {
   double n = 0;
   if (!number(n, what)) return false;
-  // As a counted loop from 1 to n: nothing for n below 1 (or NaN). Counts
-  // past what the message holds fail when the fields run out.
-  out = n >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(n), 4.0e18)) : 0;
+  out = loopCount(n);
   return true;
 }
 
@@ -273,8 +285,7 @@ SyncReader::Status SyncReader::table(SyncTable& out, bool filtered, const DataSt
     if (!number(f, "filter count")) return Status::Broken;
     if (f >= 0) {
       out.filter.emplace();
-      const std::uint64_t n = f >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(f), 4.0e18)) : 0;
-      for (std::uint64_t i = 0; i < n; ++i) {
+      for (std::uint64_t i = 0, n = loopCount(f); i < n; ++i) {
         SyncFilterEntry e;
         double kind = 0;
         if (!text(e.name, "filter field name") || !number(kind, "filter value kind")) return Status::Broken;
@@ -298,33 +309,21 @@ SyncReader::Status SyncReader::table(SyncTable& out, bool filtered, const DataSt
     row_ = r + 1;
     if (!number(row.dataId, "dataId")) return Status::Broken;
     if (std::isnan(row.dataId)) {
-        --pos_;  // name the field itself
-        fail("dataId", "NaN is no record id");
-        return Status::Broken;
-      }
+      --pos_;  // name the field itself
+      fail("dataId", "NaN is no record id");
+      return Status::Broken;
+    }
     row.values.reserve(st->fields.size());
     for (const auto& f : st->fields) {
-      if (pos_ >= msg_.fields().size()) {
-        fail(f.name.c_str(), "the message ends here");
-        return Status::Broken;
-      }
-      const auto& field = msg_.fields()[pos_];
       if (f.type == FieldType::Number) {
-        const auto* d = std::get_if<double>(&field);
-        if (!d) {
-        fail(f.name.c_str(), "a number was expected");
-        return Status::Broken;
-      }
+        const double* d = next<double>(f.name.c_str(), "a number was expected");
+        if (!d) return Status::Broken;
         row.values.emplace_back(*d);
       } else {
-        const auto* s = std::get_if<std::string>(&field);
-        if (!s) {
-        fail(f.name.c_str(), "a text was expected");
-        return Status::Broken;
-      }
+        const std::string* s = next<std::string>(f.name.c_str(), "a text was expected");
+        if (!s) return Status::Broken;
         row.values.emplace_back(std::string_view(*s));
       }
-      ++pos_;
     }
     out.rows.push_back(std::move(row));
   }

@@ -112,6 +112,9 @@ class SyncReader {
   const DataStruct* knownStruct() const { return known_; }
 
  private:
+  // The next field when it holds a T; otherwise nothing, error() set.
+  template <class T>
+  const T* next(const char* what, const char* expected);
   bool number(double& out, const char* what);
   bool text(std::string& out, const char* what);
   bool llong(const char* what);
