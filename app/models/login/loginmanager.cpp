@@ -161,12 +161,8 @@ LoginManager::~LoginManager() {
 
 void LoginManager::init() {
   auto& net = native::NetWork::instance();
-  std::weak_ptr<bool> alive = alive_;
-  auto route = [this, alive](void (LoginManager::*handler)(const Msg&)) {
-    return [this, alive, handler](const Msg& m) {
-      auto a = alive.lock();
-      if (a && *a) (this->*handler)(m);
-    };
+  auto route = [this](void (LoginManager::*handler)(const Msg&)) {
+    return whileAlive([this, handler](const Msg& m) { (this->*handler)(m); });
   };
   net.RegService(tag::MsgTpSessionConnect, route(&LoginManager::OnConnect));
   net.RegService(tag::MsgTpSocketDisConnect, route(&LoginManager::OnDisConnect));
@@ -313,11 +309,7 @@ void LoginManager::DoReturnToLoginScene(bool isLogout) {
   const std::string& root = app::SceneStack::rootScene();
   if (!running || root.empty() || !running->getChildByName(root)) {
     // The pop or a transition has not taken effect yet.
-    std::weak_ptr<bool> alive = alive_;
-    app::ViewUtil::CallLater([this, alive, isLogout] {
-      auto a = alive.lock();
-      if (a && *a) DoReturnToLoginScene(isLogout);
-    });
+    app::ViewUtil::CallLater(whileAlive([this, isLogout] { DoReturnToLoginScene(isLogout); }));
     return;
   }
 
@@ -361,25 +353,19 @@ void LoginManager::OnDisConnect(const Msg&) {
 }
 
 void LoginManager::connectionLost() {
-  std::weak_ptr<bool> alive = alive_;
   if (!onAlert) {
     if (haveAccount || connectStatus == ConnectStatus::Sta_WaitLogin) {
       onAlert = true;
       onAlert = showAlert(
           app::Localization::GetDescText(kTextConnectionLost),
-          [this, alive] {
-            auto a = alive.lock();
-            if (!a || !*a) return;
+          whileAlive([this] {
             onAlert = false;
             DoReturnToLoginScene();
-          },
+          }),
           app::Localization::GetDescText(kTextReconnect));
     } else if (connectStatus == ConnectStatus::Sta_Conneting) {
       onAlert = true;
-      onAlert = showAlert(app::Localization::GetDescText(kTextCannotConnect), [this, alive] {
-        auto a = alive.lock();
-        if (a && *a) onAlert = false;
-      });
+      onAlert = showAlert(app::Localization::GetDescText(kTextCannotConnect), whileAlive([this] { onAlert = false; }));
     }
   }
   connectStatus = ConnectStatus::Sta_Disconnect;
@@ -410,13 +396,8 @@ void LoginManager::OnLogin(const Msg& msg) {
     getApp().debugTime("loginManager login succ");
     pd->PauseNotify();
     if (!scheduleId) {
-      std::weak_ptr<bool> alive = alive_;
-      scheduleId = engine::Director::instance().scheduler().schedule(
-          [this, alive](float) {
-            auto a = alive.lock();
-            if (a && *a) dataWaitTick();
-          },
-          kDataWaitPeriod);
+      scheduleId = engine::Director::instance().scheduler().schedule(whileAlive([this](float) { dataWaitTick(); }),
+                                                                     kDataWaitPeriod);
     }
     haveAccount = true;
     loginedTime = now();
@@ -524,15 +505,9 @@ void LoginManager::dataWaitTick() {
   if (!player || !info) return;
   if (numberField(info, "countryId") > 0 && !war) return;
 
-  engine::Director::instance().scheduler().unschedule(*scheduleId);
-  scheduleId.reset();
-  pd->ResumeNotify();
+  stopDataWait();
   getApp().debugTime("loginManager login recv data");
-  std::weak_ptr<bool> alive = alive_;
-  Reset(true, [this, alive] {
-    auto a = alive.lock();
-    if (a && *a) completeLogin();
-  });
+  Reset(true, whileAlive([this] { completeLogin(); }));
 }
 
 void LoginManager::completeLogin() {
@@ -573,18 +548,15 @@ void LoginManager::startReplyTimer() {
   stopReplyTimer();
   const double limit = app::settingNumber(kReplyTimeoutSetting, kReplyTimeoutDefault);
   if (!(limit > 0)) return;
-  std::weak_ptr<bool> alive = alive_;
   replyTimer_ = engine::Director::instance().scheduler().schedule(
-      [this, alive, limit](float) {
-        auto a = alive.lock();
-        if (!a || !*a) return;
+      whileAlive([this, limit](float) {
         stopReplyTimer();
         if (connectStatus != ConnectStatus::Sta_WaitLogin) return;
         // A server that takes the login and never answers would leave the
         // player with no way on; closing makes it an ordinary lost connection.
         core::printInfo("LoginManager: no login reply within %g s, closing the connection", limit);
         native::NetWork::instance().Close();
-      },
+      }),
       static_cast<float>(limit));
 }
 

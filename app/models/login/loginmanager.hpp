@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/table.hpp"
 #include "engine/scheduler.hpp"
@@ -205,6 +206,14 @@ class LoginManager final : public app::ManagerBase {
   void gatherGameData(int smTp);
   bool haveCredentials_ = false;  // Login has stored an account and a password
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // fn as a callback that does nothing once the manager is gone.
+  template <class F>
+  auto whileAlive(F fn) const {
+    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](auto&&... args) {
+      auto a = alive.lock();
+      if (a && *a) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
 };
 
 // The one line that makes getManager("login.loginmanager") find it.
