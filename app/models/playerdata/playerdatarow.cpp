@@ -24,7 +24,8 @@ core::Value PlayerDataRow::get(std::string_view name) const {
   if (name == "tag") return tag_;
   if (name == "dataId") return dataId_;
   if (name == "struct") return core::Value(struct_);
-  if (const core::Value* v = record_->find(core::Value(name))) return *v;
+  // By the bytes: a read (every filter test) allocates no key.
+  if (core::Value v = record_->get(name); !v.isNil()) return v;
   return children(name);
 }
 
