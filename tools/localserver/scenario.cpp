@@ -134,9 +134,10 @@ ReplyRule replyRule(const json& j, const Vars& vars, const PlayerTables& tables,
   return r;
 }
 
-std::string readFile(const std::string& path) {
+// what names the file in the error: "file", "scenario file".
+std::string readFile(const std::string& path, const char* what = "file") {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError("cannot read file " + path);
+  if (!in) throw ScenarioError(std::string("cannot read ") + what + " " + path);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -274,12 +275,9 @@ Scenario Scenario::parse(std::string_view text) {
 }
 
 Scenario Scenario::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError("cannot read scenario file " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string text = readFile(path, "scenario file");
   try {
-    return parse(text.str());
+    return parse(text);
   } catch (const ScenarioError& e) {
     throw ScenarioError(path + ": " + e.what());
   }
