@@ -10,16 +10,9 @@ out="$3"
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"
 
-"$bin/localserver" --port 0 --port-file "$out/port" >"$out/localserver.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$out/port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$out/port" ] || { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
-port="$(cat "$out/port")"
+source "$src/scripts/localserver.sh"
+start_localserver "$bin/localserver" "$out/localserver.log" "$out/port" ||
+  { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
 
 status=0
 GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames 420 \
