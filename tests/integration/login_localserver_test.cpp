@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/models/login/login_fixture.hpp"
+#include "tests/integration/loopback_fixture.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
@@ -53,13 +53,10 @@ class LoginOverLoopback : public logintest::LoginFixture {
   // Frames until done() holds; bounded, for the server's thread.
   template <class F>
   bool run(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-      frame(0.05f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::yield();
-    }
+    return loopback::pumpUntil([&] {
+      engine::Director::instance().step(0.05f);
+      return done();
+    });
   }
   // A few more frames for anything that would still arrive.
   void settle() {
