@@ -42,26 +42,6 @@ UIAlert* asAlert(engine::Node* n) {
   return alert && alert->getName() == UIAlert::kViewName ? alert : nullptr;
 }
 
-engine::Node* hostNode(const core::Value& v) {
-  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
-
-std::string textArg(const core::Value& v) {
-  if (v.isText()) return std::string(v.asText());
-  return v.isNil() ? std::string() : core::toDisplayText(v);
-}
-
-AlertUtil::Callback callbackArg(const core::Value& v) {
-  if (!v.isCallable()) return {};
-  core::Ref<core::Callable> f = v.callableRef();
-  return [f] { f->call({}); };
-}
-
-std::optional<std::string> titleArg(const core::Value& v) {
-  if (v.isNil()) return std::nullopt;
-  return textArg(v);
-}
-
 core::Value viewOrNil(const core::Ref<UIAlert>& v) { return v ? core::Value(core::Ref<core::HostObject>(v)) : core::Value(); }
 
 }  // namespace
@@ -181,17 +161,17 @@ void registerAlerts() {
   auto* m = mod.isHost() ? dynamic_cast<ServiceModule*>(&mod.asHost()) : nullptr;
   if (!m) core::raise("registerAlerts: the BaseUtil module is not a service module");
   m->method("Alert", core::function([](core::Args a) {
-     return viewOrNil(AlertUtil::Alert(hostNode(core::arg(a, 0)), textArg(core::arg(a, 1)), callbackArg(core::arg(a, 2)),
-                                       titleArg(core::arg(a, 3))));
+     return viewOrNil(AlertUtil::Alert(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
+                                       UIAlert::callbackFrom(core::arg(a, 2)), UIAlert::titleFrom(core::arg(a, 3))));
    }))
       .method("Confirm", core::function([](core::Args a) {
-        return viewOrNil(AlertUtil::Confirm(hostNode(core::arg(a, 0)), textArg(core::arg(a, 1)),
-                                            callbackArg(core::arg(a, 2)), callbackArg(core::arg(a, 3)),
-                                            titleArg(core::arg(a, 4)), titleArg(core::arg(a, 5)), core::arg(a, 6),
-                                            core::arg(a, 7)));
+        return viewOrNil(AlertUtil::Confirm(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
+                                            UIAlert::callbackFrom(core::arg(a, 2)),
+                                            UIAlert::callbackFrom(core::arg(a, 3)), UIAlert::titleFrom(core::arg(a, 4)),
+                                            UIAlert::titleFrom(core::arg(a, 5)), core::arg(a, 6), core::arg(a, 7)));
       }))
       .method("AlertImportant", core::function([](core::Args a) {
-        AlertUtil::AlertImportant(textArg(core::arg(a, 0)), callbackArg(core::arg(a, 1)));
+        AlertUtil::AlertImportant(UIAlert::textFrom(core::arg(a, 0)), UIAlert::callbackFrom(core::arg(a, 1)));
       }));
 }
 

@@ -30,17 +30,6 @@ std::pair<core::Value, bool>* findSkip(const core::Value& tag) {
   return it == tags.end() ? nullptr : &*it;
 }
 
-UIAlert::Callback callbackFrom(const core::Value& v) {
-  if (!v.isCallable()) return {};
-  core::Ref<core::Callable> f = v.callableRef();
-  return [f] { f->call({}); };
-}
-
-std::optional<std::string> titleFrom(const core::Value& v) {
-  if (v.isNil()) return std::nullopt;
-  return v.isText() ? std::string(v.asText()) : core::toDisplayText(v);
-}
-
 template <class T>
 T* field(ViewBase& view, std::string_view name) {
   return dynamic_cast<T*>(ViewUtil::BoundNode(view, name));
@@ -56,6 +45,26 @@ void showNode(ViewBase& view, std::string_view name, bool on) {
 }
 
 }  // namespace
+
+std::string UIAlert::textFrom(const core::Value& v) {
+  if (v.isText()) return std::string(v.asText());
+  return v.isNil() ? std::string() : core::toDisplayText(v);
+}
+
+UIAlert::Callback UIAlert::callbackFrom(const core::Value& v) {
+  if (!v.isCallable()) return {};
+  core::Ref<core::Callable> f = v.callableRef();
+  return [f] { f->call({}); };
+}
+
+std::optional<std::string> UIAlert::titleFrom(const core::Value& v) {
+  if (v.isNil()) return std::nullopt;
+  return textFrom(v);
+}
+
+engine::Node* UIAlert::nodeFrom(const core::Value& v) {
+  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+}
 
 bool UIAlert::isSkipTicked(const core::Value& tag) {
   auto* e = findSkip(tag);
@@ -76,8 +85,7 @@ void UIAlert::flipSkip(const core::Value& tag) {
 
 UIAlert::Content UIAlert::contentFromArgs(core::Args args, std::size_t first) {
   Content c;
-  const core::Value& text = core::arg(args, first);
-  c.text = text.isText() ? std::string(text.asText()) : (text.isNil() ? std::string() : core::toDisplayText(text));
+  c.text = textFrom(core::arg(args, first));
   c.confirm = callbackFrom(core::arg(args, first + 1));
   c.cancel = callbackFrom(core::arg(args, first + 2));
   c.confirmTitle = titleFrom(core::arg(args, first + 3));
@@ -196,7 +204,7 @@ void UIAlert::onCreate(core::Args args) {
   }
   repTag_ = core::arg(args, 8);
   const core::Value& parent = core::arg(args, 0);
-  auto* parentNode = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
+  engine::Node* parentNode = nodeFrom(parent);
   if (!parentNode) {
     core::printError("UIAlert: no parent node to open on (got %s)", parent.kindName());
     return;

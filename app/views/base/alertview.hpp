@@ -74,6 +74,13 @@ class UIAlert final : public ViewBase {
   // Content from data arguments, starting at index first: text, confirm,
   // cancel, confirm title, cancel title, one-button flag, skip tag.
   static Content contentFromArgs(core::Args args, std::size_t first);
+  // The pieces of content as data gives them: a text (nothing: ""), a
+  // callback (not a function: none), a title (nothing: none) and the node
+  // to open on (null when the value is none).
+  static std::string textFrom(const core::Value& v);
+  static Callback callbackFrom(const core::Value& v);
+  static std::optional<std::string> titleFrom(const core::Value& v);
+  static engine::Node* nodeFrom(const core::Value& v);
 
  protected:
   void onCreate(core::Args args) override;
