@@ -143,8 +143,17 @@ core::Value MyApp::enterScene(std::string_view name, core::Args sceneArgs) {
   return sceneEntry_(name, sceneArgs);
 }
 
+std::string MyApp::managerPath(std::string_view key) {
+  return core::strprintf("app.models.%.*s", static_cast<int>(key.size()), key.data());
+}
+
+core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {
+  if (!ModuleCatalog::instance().findManager(managerPath(key))) return nullptr;
+  return getManager(key);
+}
+
 core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
-  std::string path = core::strprintf("app.models.%.*s", static_cast<int>(key.size()), key.data());
+  std::string path = managerPath(key);
   auto it = loaded_manager.find(path);
   if (it != loaded_manager.end()) return it->second;
 

@@ -29,6 +29,9 @@ class MyApp final : public core::HostObject, public AppHost {
   core::Value enterScene(std::string_view name, core::Args sceneArgs = {});
   core::Ref<ViewBase> createView(std::string_view name, core::Args args = {});
   core::Ref<core::HostObject> getManager(std::string_view key) override;
+  // As getManager for a manager of an optional feature: null when this
+  // build registers no manager under key.
+  core::Ref<core::HostObject> optionalManager(std::string_view key);
   template <class T>
   core::Ref<T> getManagerAs(std::string_view key) {
     auto m = getManager(key);
@@ -62,6 +65,7 @@ class MyApp final : public core::HostObject, public AppHost {
   void onCreate();
   void loadRegistries();
   void reinitConstView(ViewBase& view, core::Args args);
+  static std::string managerPath(std::string_view key);
 
   core::Ref<core::Table> configs_;
   core::Ref<core::Table> message_, common_, component_;

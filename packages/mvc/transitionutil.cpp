@@ -12,8 +12,8 @@ constexpr const char* kGuideManager = "guide.guidemgr";
 
 // The tutorial is optional here: without a guide manager nothing pauses.
 void pauseGuide(engine::Node& boundTo) {
-  if (!AppStatic || !ModuleCatalog::instance().findManager(std::string("app.models.") + kGuideManager)) return;
-  auto guide = AppStatic->getManager(kGuideManager);
+  auto guide = AppStatic ? AppStatic->optionalManager(kGuideManager) : nullptr;
+  if (!guide) return;
   const core::Value argv[] = {core::Value(true), core::Value("transition"),
                               core::Value(core::Ref<core::HostObject>(&boundTo))};
   guide->call("PauseTrigger", core::Args(argv, 3));

@@ -19,8 +19,7 @@ namespace {
 constexpr const char* kGuideManager = "guide.guidemgr";
 
 void guideTrigger() {
-  if (!AppStatic || !ModuleCatalog::instance().findManager(std::string("app.models.") + kGuideManager)) return;
-  AppStatic->getManager(kGuideManager)->call("Trigger", {});
+  if (auto guide = AppStatic ? AppStatic->optionalManager(kGuideManager) : nullptr) guide->call("Trigger", {});
 }
 
 core::Ref<engine::FiniteTimeAction> slide(float seconds, engine::Vec2 to) {
