@@ -1,11 +1,13 @@
 #include "app/views/base/baseutil.hpp"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/priorityqueue.hpp"
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/views/base/container/basequeue.hpp"
@@ -19,8 +21,16 @@
 namespace app {
 
 struct BaseUtil::TimerState {
-  std::vector<TimerRecord*> heap;  // a min-heap on time
-  std::map<int, std::unique_ptr<TimerRecord>> TimerMap;
+  struct IdOf {
+    int operator()(const std::unique_ptr<TimerRecord>& r) const { return r->id; }
+  };
+  // Strictly earlier only: equal times do not pass each other.
+  struct Earlier {
+    bool operator()(const std::unique_ptr<TimerRecord>& a, const std::unique_ptr<TimerRecord>& b) const {
+      return a->time < b->time;
+    }
+  };
+  PriorityQueue<std::unique_ptr<TimerRecord>, IdOf, Earlier> queue{};
   int seq = 0;
   engine::Scheduler::Id scheduleId = 0;
   bool pumpRunning = false;
@@ -44,6 +54,21 @@ ClientCfg& clientCfg() {
 // Cleanup listeners are told apart by number: one left on a scene after a
 // Reset (or cleaned up twice) must not drop locks taken since.
 std::uint64_t g_nextListener = 1;
+
+// Hangs drop on the running scene's cleanup as the live listener of the
+// state whose (listener, ndEvt) these are; ndEvt is cleared after drop.
+void dropOnSceneCleanup(std::uint64_t& listener, bool& ndEvt, std::function<void()> drop) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  const std::uint64_t me = g_nextListener++;
+  listener = me;
+  ndEvt = true;
+  scene->addHandler(engine::Node::Event::Cleanup, [&listener, &ndEvt, me, drop = std::move(drop)] {
+    if (!ndEvt || listener != me) return;
+    drop();
+    ndEvt = false;
+  });
+}
 
 core::Table& loadedClientCfg() {
   ClientCfg& cfg = clientCfg();
@@ -80,20 +105,13 @@ bool BaseUtil::isLockHeld(const std::string& tag) {
 }
 
 void BaseUtil::attachTouchListener() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
   TouchState& s = touch();
-  const std::uint64_t me = g_nextListener++;
-  s.listener = me;
-  s.ndEvt = true;
-  scene->addHandler(engine::Node::Event::Cleanup, [me] {
+  dropOnSceneCleanup(s.listener, s.ndEvt, [] {
     TouchState& t = touch();
-    if (!t.ndEvt || t.listener != me) return;
     if (t.lock) dispatcher().setEnabled(true);
     t.lock = false;
     t.lockAmt = 0;
     t.lockTags.clear();
-    t.ndEvt = false;
   });
 }
 
@@ -128,58 +146,15 @@ BaseUtil::TimerState& BaseUtil::timers() {
   return s;
 }
 
-int BaseUtil::pendingTimers() { return static_cast<int>(timers().heap.size()); }
+int BaseUtil::pendingTimers() { return static_cast<int>(timers().queue.size()); }
 bool BaseUtil::isTimerPumpRunning() { return timers().pumpRunning; }
 
-void BaseUtil::placeAt(std::size_t pos, TimerRecord* rec) {
-  timers().heap[pos] = rec;
-  rec->idx = pos;
-}
-
-void BaseUtil::siftUp(std::size_t pos) {
-  auto& heap = timers().heap;
-  TimerRecord* rec = heap[pos];
-  while (pos > 0) {
-    const std::size_t parent = (pos - 1) / 2;
-    // Strictly earlier only: equal times do not pass each other.
-    if (!(rec->time < heap[parent]->time)) break;
-    placeAt(pos, heap[parent]);
-    pos = parent;
-  }
-  placeAt(pos, rec);
-}
-
-void BaseUtil::siftDown(std::size_t pos) {
-  auto& heap = timers().heap;
-  const std::size_t n = heap.size();
-  TimerRecord* rec = heap[pos];
-  for (;;) {
-    const std::size_t left = 2 * pos + 1;
-    if (left >= n) break;
-    std::size_t child = left;
-    if (left + 1 < n && heap[left + 1]->time < heap[left]->time) child = left + 1;
-    if (!(heap[child]->time < rec->time)) break;
-    placeAt(pos, heap[child]);
-    pos = child;
-  }
-  placeAt(pos, rec);
-}
-
 void BaseUtil::attachTimerListener() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
   TimerState& s = timers();
-  const std::uint64_t me = g_nextListener++;
-  s.listener = me;
-  s.ndEvt = true;
-  scene->addHandler(engine::Node::Event::Cleanup, [me] {
-    TimerState& t = timers();
-    if (!t.ndEvt || t.listener != me) return;
+  dropOnSceneCleanup(s.listener, s.ndEvt, [] {
     stopPump();
-    t.heap.clear();
-    t.TimerMap.clear();  // dropped uncalled
-    t.ndEvt = false;
-    t.seq = 0;
+    timers().queue.reset();  // dropped uncalled
+    timers().seq = 0;
   });
 }
 
@@ -194,10 +169,7 @@ void BaseUtil::stopPump() {
 int BaseUtil::AddTimer(double time, TimerFunc func) {
   TimerState& s = timers();
   const int id = ++s.seq;
-  auto rec = std::make_unique<TimerRecord>(TimerRecord{id, time, std::move(func), s.heap.size()});
-  s.heap.push_back(rec.get());
-  siftUp(s.heap.size() - 1);
-  s.TimerMap[id] = std::move(rec);
+  s.queue.pushData(std::make_unique<TimerRecord>(TimerRecord{id, time, std::move(func)}));
   if (!s.pumpRunning) {
     s.scheduleTime = std::floor(serverTime());
     s.scheduleTimeDelta = 0;
@@ -210,32 +182,17 @@ int BaseUtil::AddTimer(double time, TimerFunc func) {
 
 void BaseUtil::RemoveTimer(int id) {
   TimerState& s = timers();
-  auto it = s.TimerMap.find(id);
-  if (it == s.TimerMap.end()) return;
-  const std::size_t pos = it->second->idx;
-  const std::size_t last = s.heap.size() - 1;
-  if (pos == last) {
-    s.heap.pop_back();
-  } else {
-    placeAt(pos, s.heap[last]);
-    s.heap.pop_back();
-    if (pos > 0 && s.heap[pos]->time < s.heap[(pos - 1) / 2]->time)
-      siftUp(pos);
-    else
-      siftDown(pos);
-  }
-  s.TimerMap.erase(it);
-  if (s.heap.empty()) stopPump();
+  if (!s.queue.popData(id)) return;
+  if (s.queue.empty()) stopPump();
 }
 
 void BaseUtil::pumpTick(float dt) {
   TimerState& s = timers();
   s.scheduleTimeDelta += dt;
-  while (!s.heap.empty()) {
-    TimerRecord* first = s.heap.front();
-    if (first->time > s.scheduleTime + s.scheduleTimeDelta) break;
-    TimerFunc fn = std::move(first->func);
-    RemoveTimer(first->id);
+  while (const auto* first = s.queue.front()) {
+    if ((*first)->time > s.scheduleTime + s.scheduleTimeDelta) break;
+    TimerFunc fn = std::move((*first)->func);
+    RemoveTimer((*first)->id);
     // One failing callback must not hold back the others due now.
     if (fn) core::guarded(fn);
   }
@@ -267,10 +224,7 @@ void BaseUtil::Reset() {
   if (t.lock) dispatcher().setEnabled(true);
   t = TouchState{};
   stopPump();
-  TimerState& s = timers();
-  s.heap.clear();
-  s.TimerMap.clear();
-  s = TimerState{};
+  timers() = TimerState{};
   clientCfg() = ClientCfg{};
 }
 

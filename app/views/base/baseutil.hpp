@@ -67,7 +67,6 @@ class BaseUtil {
     int id;
     double time;
     TimerFunc func;
-    std::size_t idx;  // position in the heap, 0 the earliest
   };
   struct TimerState;
   static TouchState& touch();
@@ -76,9 +75,6 @@ class BaseUtil {
   static void attachTimerListener();
   static void pumpTick(float dt);
   static void stopPump();
-  static void siftUp(std::size_t pos);
-  static void siftDown(std::size_t pos);
-  static void placeAt(std::size_t pos, TimerRecord* rec);
 };
 
 // Provides "common"/"BaseUtil", "common"/"BaseQueue" and
