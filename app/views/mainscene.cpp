@@ -60,7 +60,13 @@ bool equalsIgnoringCase(const std::string& a, std::string_view b) {
   return true;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+// A number, or a text read as one; 0 for anything else.
+double numberOrZero(const core::Value& v) {
+  double n = 0;
+  if (v.isNumber()) return v.asNumber();
+  if (v.isText() && parseNumber(v.asText(), n)) return n;
+  return 0;
+}
 
 // Texts and numbers as the text a box shows.
 std::string displayText(const core::Value& v) {
@@ -137,12 +143,7 @@ void MainScene::onCreate(core::Args) {
 
   liveSaved() = SavedLogin::load();
   core::printInfo("savedLogin path %s", SavedLogin::path().c_str());
-  const core::Value version = liveSaved()->get("cltVersion");
-  double cltVersion = 0;
-  if (version.isNumber())
-    cltVersion = version.asNumber();
-  else if (version.isText() && !parseNumber(version.asText(), cltVersion))
-    cltVersion = 0;
+  const double cltVersion = numberOrZero(liveSaved()->get("cltVersion"));
   login_->cltVersion = cltVersion;
   core::printInfo("client version %s", core::formatNumber(cltVersion).c_str());
 
@@ -150,7 +151,7 @@ void MainScene::onCreate(core::Args) {
   // built in, frame statistics and error alerts.
   const std::string prefix = developerPrefix();
   const core::Value ip = liveSaved()->get("ip");
-  if (!prefix.empty() && ip.isText() && startsWith(ip.asText(), prefix)) {
+  if (!prefix.empty() && ip.isText() && ip.asText().starts_with(prefix)) {
     login_->usePlatform = false;
     login_->testServer = true;
     engine::Director::instance().setDisplayStats(true);
@@ -256,12 +257,7 @@ void MainScene::onStatus() {
   if (lastSta_ && *lastSta_ == sta) return;
   switch (sta) {
     case PlatSta::Sta_PlatBeforeLogin: {
-      const core::Value support = login_->platformInfo.params->get("platSupport");
-      double bits = 0;
-      if (support.isNumber())
-        bits = support.asNumber();
-      else if (support.isText() && !parseNumber(support.asText(), bits))
-        bits = 0;
+      const double bits = numberOrZero(login_->platformInfo.params->get("platSupport"));
       const auto flags = bits >= 0 && bits < 4294967296.0 ? static_cast<unsigned long>(bits) : 0ul;
       if (flags & login::PlatformSupport_Logout) show("lbSwitch", true);
       if (flags & login::PlatformSupport_AccountCenter) show("btAccountCenter", true);
@@ -342,8 +338,8 @@ bool MainScene::developerCommand(const std::string& text) {
     return true;
   }
   const std::string_view command = kUrlCommand;
-  if (startsWith(text, command.substr(0, 5))) {
-    if (startsWith(text, command)) {
+  if (text.starts_with(command.substr(0, 5))) {
+    if (text.starts_with(command)) {
       const std::string value = text.substr(command.size());
       if (value == "nil")
         liveSaved()->set(kUrlKey, core::Value());
@@ -490,11 +486,7 @@ void MainScene::progressTick(float dt) {
   login_->Reset();
 }
 
-std::optional<int> MainScene::portFromBoxText(const std::string& text) {
-  double n = 0;
-  if (!parseNumber(text, n) || core::formatNumber(n) != text) return std::nullopt;
-  return validPort(n);
-}
+std::optional<int> MainScene::portFromBoxText(const std::string& text) { return validPort(core::Value(text)); }
 
 std::optional<int> MainScene::validPort(const core::Value& v) {
   double n = 0;
