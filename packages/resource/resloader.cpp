@@ -9,7 +9,14 @@
 namespace app {
 namespace {
 
-void guardedCall(const std::function<void()>& fn) { core::guarded(fn); }
+// The group may change under a callback: its items are walked from a copy.
+std::vector<ResItem> itemsOf(const ResGroup& group) {
+  std::vector<ResItem> items;
+  items.reserve(group.size());
+  for (const auto& [name, item] : group)
+    if (item) items.push_back(item);
+  return items;
+}
 
 }  // namespace
 
@@ -106,10 +113,7 @@ void ResLoader::loadGroupWith(const ResGroup& group, const std::string& groupNam
     ResOnComplete onComplete;
     ResExtra extra;
   };
-  // The group may change under a callback: walk a copy.
-  std::vector<ResItem> items;
-  for (const auto& [name, item] : group)
-    if (item) items.push_back(item);
+  const std::vector<ResItem> items = itemsOf(group);
   auto state = std::make_shared<Progress>();
   state->total = static_cast<int>(items.size());
   state->name = groupName;
@@ -117,15 +121,17 @@ void ResLoader::loadGroupWith(const ResGroup& group, const std::string& groupNam
   state->onComplete = std::move(onComplete);
   state->extra = std::move(extra);
   core::printInfo("group total item:%.1f", static_cast<double>(state->total));
-  auto itemDone = [state] {
-    if (state->onProgress) guardedCall([&] { state->onProgress(state->loaded, state->total); });
-    if (++state->loaded == state->total && state->onComplete)
-      guardedCall([&] { state->onComplete(state->name, core::Args(state->extra.data(), state->extra.size())); });
+  auto complete = [state] {
+    if (state->onComplete)
+      core::guarded([&] { state->onComplete(state->name, core::Args(state->extra.data(), state->extra.size())); });
+  };
+  auto itemDone = [state, complete] {
+    if (state->onProgress) core::guarded([&] { state->onProgress(state->loaded, state->total); });
+    if (++state->loaded == state->total) complete();
   };
   if (items.empty()) {
     // Nothing to wait for: complete now rather than never.
-    if (state->onComplete)
-      guardedCall([&] { state->onComplete(state->name, core::Args(state->extra.data(), state->extra.size())); });
+    complete();
     return;
   }
   for (const ResItem& item : items) {
@@ -138,9 +144,7 @@ void ResLoader::loadGroupWith(const ResGroup& group, const std::string& groupNam
 }
 
 void ResLoader::loadGroupSync(const ResGroup& group, const std::string&, bool isCache) {
-  std::vector<ResItem> items;
-  for (const auto& [name, item] : group)
-    if (item) items.push_back(item);
+  const std::vector<ResItem> items = itemsOf(group);
   core::printInfo("group total item:%.1f", static_cast<double>(items.size()));
   for (const ResItem& item : items) loadItem(item, isCache);
 }
@@ -161,9 +165,7 @@ void ResLoader::unloadRes(const ResItem& item) {
 }
 
 void ResLoader::unloadGroup(const ResGroup& group) {
-  std::vector<ResItem> items;
-  for (const auto& [name, item] : group) items.push_back(item);
-  for (const ResItem& item : items) unloadRes(item);
+  for (const ResItem& item : itemsOf(group)) unloadRes(item);
 }
 
 void ResLoader::dump() const {
