@@ -29,10 +29,6 @@ constexpr const char* kLastLogin = "上次登录";
 constexpr const char* kOpeningSoon = "即将开启";
 constexpr engine::ui::Color4B kWhite{255, 255, 255, 255};
 
-std::string lookup(std::string_view key, core::Args args = {}) {
-  return core::toDisplayText(Localization::GetDesc(key, args));
-}
-
 // Draws a node and everything below it grey, or in its own colours again.
 void greyNode(engine::Node& node, bool grey) {
   if (auto* w = dynamic_cast<engine::ui::Widget*>(&node))
@@ -227,7 +223,7 @@ void UILoginSelectServer::selectTab(std::size_t index) {
 
 void UILoginSelectServer::showTab(TabCell& cell, std::size_t index) {
   if (index >= tabs_.size()) return;
-  cell.title->setString(lookup(tabs_[index].title));
+  cell.title->setString(Localization::GetDescText(tabs_[index].title));
   const bool current = index == curTab_;
   cell.title->setEnabled(!current);
   cell.title->setBright(!current);
@@ -272,7 +268,7 @@ void UILoginSelectServer::fillAllServers() {
 
 void UILoginSelectServer::showRow(RowCell& cell, const Row& row) {
   cell.titleNode->setVisible(!row.title.empty());
-  if (!row.title.empty()) cell.titleLabel->setString(lookup(row.title));
+  if (!row.title.empty()) cell.titleLabel->setString(Localization::GetDescText(row.title));
 
   for (std::size_t i = 0; i < cell.slots.size(); ++i) {
     RowCell::Slot& slot = cell.slots[i];
@@ -284,8 +280,7 @@ void UILoginSelectServer::showRow(RowCell& cell, const Row& row) {
     }
     const core::Table& record = server.asTable();
     slot.box->setVisible(true);
-    const core::Value serial[] = {record.get("lsServerSerialId")};
-    slot.name->setString(lookup(slot.nameFormat, core::Args(serial, 1)));
+    slot.name->setString(Localization::GetDescText(slot.nameFormat, record.get("lsServerSerialId")));
     const core::Value name = record.get("lsServerName");
     slot.title->setString(name.isNil() ? std::string() : core::toDisplayText(name));
     slot.title->setTextColor(slot.titleColour);
@@ -295,7 +290,7 @@ void UILoginSelectServer::showRow(RowCell& cell, const Row& row) {
     slot.button->setEnabled(!closed);
     if (closed) {
       if (record.get("lsServerOpenTime").numberOr(0) > now_) {
-        slot.title->setString(lookup(kOpeningSoon));
+        slot.title->setString(Localization::GetDescText(kOpeningSoon));
         slot.title->setTextColor(kWhite);
       }
     } else {

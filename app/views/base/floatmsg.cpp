@@ -240,7 +240,7 @@ void BaseFloatMsg::UnActiveFloatMsg(int index) {
 
 void FloatMsg(const std::string& text, const core::Value& style) {
   core::printInfo("base  float msg %s", text.c_str());
-  BaseFloatMsg::FloatMsg(core::toDisplayText(Localization::GetDesc(text)), style);
+  BaseFloatMsg::FloatMsg(Localization::GetDescText(text), style);
 }
 
 void registerFloatMsg() {
