@@ -8,7 +8,6 @@
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
-#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace app {
@@ -108,8 +107,8 @@ void WaitingUtil::report() {
   std::optional<std::string> desc = MessageDelegate::GetWaitingDesc();
   if (!desc) return;
   // The login manager is a feature of its own; without it nothing is sent.
-  if (!AppStatic || !ModuleCatalog::instance().findManager(std::string("app.models.") + kLoginManager)) return;
-  AppStatic->getManager(kLoginManager)->invoke("ReportBug", *desc);
+  if (!AppStatic) return;
+  if (auto login = AppStatic->optionalManager(kLoginManager)) login->invoke("ReportBug", *desc);
 }
 
 void WaitingUtil::watchdog(float dt) {
