@@ -96,7 +96,7 @@ void applyAnimation(const Animation& anim, float time, Skeleton& skeleton) {
   for (const AttachmentTimeline& tl : anim.attachments) {
     const int i = keyAt(tl.keys, time);
     if (i < 0) continue;
-    skeleton.setAttachment(tl.slot, tl.keys[static_cast<std::size_t>(i)].name);
+    slots[static_cast<std::size_t>(tl.slot)].attachment = tl.keys[static_cast<std::size_t>(i)].attachment;
   }
   if (!anim.drawOrder.empty()) {
     const int i = keyAt(anim.drawOrder, time);

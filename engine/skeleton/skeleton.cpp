@@ -42,7 +42,7 @@ void Skeleton::setSlotsToSetupPose() {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const SlotData& d = data_->slots[i];
     slots_[i].colour = d.colour;
-    slots_[i].attachment = d.attachment.empty() ? -1 : data_->findAttachment(static_cast<int>(i), d.attachment);
+    slots_[i].attachment = d.setupAttachment;
   }
 }
 

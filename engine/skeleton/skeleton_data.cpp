@@ -285,12 +285,14 @@ class Reader {
     return true;
   }
 
+  // Names are resolved here once, not by every pose.
   bool setupAttachments() {
     for (std::size_t i = 0; i < data_->slots.size(); ++i) {
-      const SlotData& slot = data_->slots[i];
+      SlotData& slot = data_->slots[i];
       if (slot.attachment.empty()) continue;
       if (!known(static_cast<int>(i), slot.attachment))
         return fail("slot \"" + slot.name + "\": no attachment \"" + slot.attachment + "\" in the skins");
+      slot.setupAttachment = data_->findAttachment(static_cast<int>(i), slot.attachment);
     }
     return true;
   }
@@ -518,12 +520,14 @@ class Reader {
             AttachmentTimeline tl;
             tl.slot = slot;
             for (const json& k : t.value()) {
-              AttachmentTimeline::Key key{0, {}};
+              AttachmentTimeline::Key key{0, {}, -1};
               if (!keyTime(k, key.time, tl.keys.empty() ? 0 : tl.keys.back().time, at) ||
                   !text(k, "name", key.name, at))
                 return false;
-              if (!key.name.empty() && !known(slot, key.name))
-                return fail(at + ": no attachment \"" + key.name + "\"");
+              if (!key.name.empty()) {
+                if (!known(slot, key.name)) return fail(at + ": no attachment \"" + key.name + "\"");
+                key.attachment = data_->findAttachment(slot, key.name);
+              }
               tl.keys.push_back(std::move(key));
             }
             if (tl.keys.empty()) continue;

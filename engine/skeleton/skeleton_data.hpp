@@ -36,6 +36,7 @@ struct SlotData {
   int bone = 0;
   Colour colour;
   std::string attachment;  // shown in the setup pose; empty for none
+  int setupAttachment = -1;  // its index in SkeletonData::attachments; -1 when none is drawn
   SlotBlend blend = SlotBlend::Normal;
 };
 
@@ -109,6 +110,7 @@ struct AttachmentTimeline {
   struct Key {
     float time;
     std::string name;  // empty: no attachment
+    int attachment = -1;  // name's index in SkeletonData::attachments; -1 when none is drawn
   };
   int slot = 0;
   std::vector<Key> keys;
