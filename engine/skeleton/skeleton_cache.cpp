@@ -114,7 +114,7 @@ struct SkeletonDataCache::Impl {
   std::vector<std::shared_ptr<Request>> order;  // by start, for joining
   std::set<std::string> placeholdersReported;
   std::mutex mutex;
-  Scheduler::Id pump = 0;
+  int frameHook = 0;
 
   // Main thread: textures, placeholders, the cache entry.
   LoadedSkeleton finish(const std::string& json, const std::string& atlas, float scale, Parsed parsed) {
@@ -172,18 +172,6 @@ struct SkeletonDataCache::Impl {
     out.placeholder = true;
     return out;
   }
-
-  void ensurePump() {
-    Scheduler& s = Director::instance().scheduler();
-    if (pump && s.isScheduled(pump)) return;
-    pump = s.schedule([](float) { SkeletonDataCache::instance().pollCompleted(); }, 0);
-  }
-  void stopPumpWhenIdle() {
-    if (!loading.empty() || !pump) return;
-    Scheduler& s = Director::instance().scheduler();
-    if (s.isScheduled(pump)) s.unschedule(pump);
-    pump = 0;
-  }
 };
 
 SkeletonDataCache& SkeletonDataCache::instance() {
@@ -191,9 +179,12 @@ SkeletonDataCache& SkeletonDataCache::instance() {
   return cache;
 }
 
-SkeletonDataCache::SkeletonDataCache() : impl_(std::make_unique<Impl>()) {}
+SkeletonDataCache::SkeletonDataCache() : impl_(std::make_unique<Impl>()) {
+  impl_->frameHook = Director::instance().addFrameHook([this] { pollCompleted(); });
+}
 
 SkeletonDataCache::~SkeletonDataCache() {
+  Director::instance().removeFrameHook(impl_->frameHook);
   for (auto& r : impl_->order)
     if (r->worker.joinable()) r->worker.join();
 }
@@ -229,10 +220,10 @@ void SkeletonDataCache::addSkeletonDataAsync(const std::string& json, const std:
     r->result = std::move(parsed);
     r->finished = true;
   });
-  impl_->ensurePump();
 }
 
 void SkeletonDataCache::pollCompleted() {
+  if (impl_->order.empty()) return;  // every frame: no lock while nothing loads
   std::vector<std::shared_ptr<Impl::Request>> finished;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -257,7 +248,6 @@ void SkeletonDataCache::pollCompleted() {
     for (auto& done : r->callbacks)
       if (done) done(loaded);
   }
-  impl_->stopPumpWhenIdle();
 }
 
 bool SkeletonDataCache::isLoading(const std::string& json) const { return impl_->loading.count(json) != 0; }

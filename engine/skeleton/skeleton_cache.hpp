@@ -35,7 +35,7 @@ class SkeletonDataCache {
   // calls back before addSkeletonDataAsync returns.
   using Done = std::function<void(const LoadedSkeleton&)>;
   void addSkeletonDataAsync(const std::string& json, const std::string& atlas, float scale, Done done);
-  // Delivers finished async loads; the director's frame calls it while any run.
+  // Delivers finished async loads; the director's frame calls it.
   void pollCompleted();
   bool isLoading(const std::string& json) const;
 
