@@ -33,6 +33,32 @@ std::map<std::string, std::shared_ptr<render::Texture>>& embeddedTextures() {
   return textures;
 }
 
+// The placeholder picture of a plist, drawn once per name for the same reason.
+std::shared_ptr<render::Texture> placeholderPicture(const std::string& plist, std::string& error) {
+  static std::map<std::string, std::shared_ptr<render::Texture>> textures;
+  if (auto it = textures.find(plist); it != textures.end()) return it->second;
+  auto made = render::Texture::deferred(assets::placeholderImage(plist, 32, 32));
+  if (!made.texture) {
+    error = plist + ": " + made.error;
+    return nullptr;
+  }
+  textures.emplace(plist, made.texture);
+  return made.texture;
+}
+
+// Our own emitter, read once.
+bool builtinConfig(EmitterConfig& out, std::string& error) {
+  static EmitterConfig config;
+  static std::string failure;
+  static const bool read = parseEmitterPlist(builtinEmitterPlist(), "built-in emitter", config, failure);
+  if (!read) {
+    error = failure;
+    return false;
+  }
+  out = config;
+  return true;
+}
+
 }  // namespace
 
 ParticleSystemNode::Made ParticleSystemNode::create(const std::string& plist) {
@@ -41,12 +67,12 @@ ParticleSystemNode::Made ParticleSystemNode::create(const std::string& plist) {
   std::string error;
   if (!text) {
     if (!assets::placeholderArt()) return {nullptr, "particle file not found: " + plist, false};
-    if (!parseEmitterPlist(builtinEmitterPlist(), "built-in emitter", config, error)) return {nullptr, error, false};
-    auto made = render::Texture::deferred(assets::placeholderImage(plist, 32, 32));
-    if (!made.texture) return {nullptr, plist + ": " + made.error, false};
+    if (!builtinConfig(config, error)) return {nullptr, error, false};
+    auto texture = placeholderPicture(plist, error);
+    if (!texture) return {nullptr, error, false};
     if (reportedPlaceholders().insert(plist).second)
       core::printInfo("particle file %s is missing: a placeholder stands in", plist.c_str());
-    return {createWithConfig(config, made.texture), "", true};
+    return {createWithConfig(config, texture), "", true};
   }
   if (!parseEmitterPlist(*text, plist, config, error)) return {nullptr, error, false};
 
@@ -71,9 +97,9 @@ ParticleSystemNode::Made ParticleSystemNode::create(const std::string& plist) {
   }
   if (picture.empty()) {
     if (!assets::placeholderArt()) return {nullptr, plist + ": no \"textureFileName\"", false};
-    auto made = render::Texture::deferred(assets::placeholderImage(plist, 32, 32));
-    if (!made.texture) return {nullptr, plist + ": " + made.error, false};
-    return {createWithConfig(config, made.texture), "", true};
+    auto texture = placeholderPicture(plist, error);
+    if (!texture) return {nullptr, error, false};
+    return {createWithConfig(config, texture), "", true};
   }
   // The texture cache gives a placeholder for a missing picture when that is on.
   assets::LoadedTexture t = textures.addImage(picture);
