@@ -27,6 +27,8 @@ std::string volumeText(float v) {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
+Mix_Chunk* loadChunk(const char* file) { return Mix_LoadWAV(file); }
+
 }  // namespace
 
 struct AudioEngine::Device {
@@ -125,8 +127,7 @@ void AudioEngine::record(std::string line) {
 
 std::string AudioEngine::fail(std::string error) {
   lastError_ = error;
-  record("error " + error);
-  return error;
+  return recordError(std::move(error));
 }
 
 std::string AudioEngine::locate(const std::string& path, std::string& error) const {
@@ -135,18 +136,27 @@ std::string AudioEngine::locate(const std::string& path, std::string& error) con
   return full;
 }
 
-std::string AudioEngine::preloadEffect(const std::string& path) {
-  record("preloadEffect " + path);
-  Device& d = *device_;
-  if (d.effects.count(path)) return "";
+template <class Sound, class LoadFile>
+std::string AudioEngine::load(std::map<std::string, Sound*>& sounds, const std::string& path, LoadFile loadFile) {
+  if (sounds.count(path)) return "";
   std::string error;
   const std::string full = locate(path, error);
-  if (full.empty()) return fail(error);
+  if (full.empty()) return lastError_ = error;
   if (!open()) return "";
-  Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-  if (!chunk) return fail("audio: cannot load " + inQuotes(path) + ": " + Mix_GetError());
-  d.effects[path] = chunk;
+  Sound* sound = loadFile(full.c_str());
+  if (!sound) return lastError_ = "audio: cannot load " + inQuotes(path) + ": " + Mix_GetError();
+  sounds[path] = sound;
   return "";
+}
+
+std::string AudioEngine::recordError(std::string error) {
+  if (!error.empty()) record("error " + error);
+  return error;
+}
+
+std::string AudioEngine::preloadEffect(const std::string& path) {
+  record("preloadEffect " + path);
+  return recordError(load(device_->effects, path, loadChunk));
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
@@ -169,16 +179,10 @@ bool AudioEngine::isEffectLoaded(const std::string& path) const { return device_
 
 int AudioEngine::playEffect(const std::string& path) {
   Device& d = *device_;
-  if (!d.effects.count(path)) {
-    const bool wasRecording = recording_;
-    recording_ = false;  // one line for the play, not two
-    const std::string error = preloadEffect(path);
-    recording_ = wasRecording;
-    if (!error.empty()) {
-      record("playEffect " + path + " 0");
-      record("error " + error);
-      return 0;
-    }
+  if (const std::string error = load(d.effects, path, loadChunk); !error.empty()) {
+    record("playEffect " + path + " 0");
+    recordError(error);
+    return 0;
   }
   auto it = d.effects.find(path);
   if (it == d.effects.end()) {  // silent
@@ -232,29 +236,14 @@ void AudioEngine::setEffectsVolume(float volume) {
 
 std::string AudioEngine::preloadBackgroundMusic(const std::string& path) {
   record("preloadMusic " + path);
-  Device& d = *device_;
-  if (d.music.count(path)) return "";
-  std::string error;
-  const std::string full = locate(path, error);
-  if (full.empty()) return fail(error);
-  if (!open()) return "";
-  Mix_Music* m = Mix_LoadMUS(full.c_str());
-  if (!m) return fail("audio: cannot load " + inQuotes(path) + ": " + Mix_GetError());
-  d.music[path] = m;
-  return "";
+  return recordError(load(device_->music, path, Mix_LoadMUS));
 }
 
 std::string AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   Device& d = *device_;
-  const bool wasRecording = recording_;
-  recording_ = false;
-  const std::string error = preloadBackgroundMusic(path);
-  recording_ = wasRecording;
+  const std::string error = load(d.music, path, Mix_LoadMUS);
   record("playMusic " + path + (loop ? " loop" : " once"));
-  if (!error.empty()) {
-    record("error " + error);
-    return error;
-  }
+  if (!error.empty()) return recordError(error);
   auto it = d.music.find(path);
   if (it == d.music.end()) return "";  // silent
   Mix_HaltMusic();

@@ -10,6 +10,7 @@
 // File errors (a missing or undecodable file) are returned, never logged:
 // the callers have their own reports for them.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,12 @@ class AudioEngine {
   std::string fail(std::string error);
   // The full path of an existing file, or "" with the error set.
   std::string locate(const std::string& path, std::string& error) const;
+  // Loads path into the device's sounds unless it is there; gives the error
+  // (also kept as lastError) or "". Records nothing: each caller has its line.
+  template <class Sound, class LoadFile>
+  std::string load(std::map<std::string, Sound*>& sounds, const std::string& path, LoadFile loadFile);
+  // Records the error line when there is one; gives the error.
+  std::string recordError(std::string error);
 
   std::unique_ptr<Device> device_;
   float effectsVolume_ = 1;
