@@ -36,18 +36,14 @@ core::Ref<RichElementCustomNode> RichElementCustomNode::create(int tag, Color3B 
 
 namespace {
 
-// Spelt as the text module spells them.
-bool endsWith(const std::string& f, std::string_view ext) {
-  return f.size() >= ext.size() && f.compare(f.size() - ext.size(), ext.size(), ext) == 0;
-}
-
-bool isBitmapFont(const std::string& font) { return endsWith(font, ".fnt"); }
+bool isBitmapFont(const std::string& font) { return font.ends_with(".fnt"); }
 
 // Anything that is not a font file is the system font.
 text::TextStyle styleOf(const RichElementText& e) {
   text::TextStyle style;
   const std::string& f = e.getFontName();
-  if (endsWith(f, ".ttf") || endsWith(f, ".otf") || endsWith(f, ".ttc") || isBitmapFont(f)) style.font = f;
+  // Spelt as the text module spells them.
+  if (f.ends_with(".ttf") || f.ends_with(".otf") || f.ends_with(".ttc") || isBitmapFont(f)) style.font = f;
   style.size = e.getFontSize() > 0 && std::isfinite(e.getFontSize()) ? e.getFontSize() : 20;
   style.colour = e.getColor();
   return style;
