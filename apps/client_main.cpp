@@ -33,7 +33,6 @@
 #include "packages/resource/analyzer.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
