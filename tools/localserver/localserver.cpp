@@ -1,6 +1,7 @@
 #include "tools/localserver/localserver.hpp"
 
 #include <array>
+#include <charconv>
 #include <asio.hpp>
 #include <deque>
 #include <mutex>
@@ -372,11 +373,13 @@ std::string LocalServer::control(const std::string& line) {
     }
     if (command == "clock") {
       // clock +N / clock -N moves it; clock N fixes it at N.
-      if (rest.empty()) return "error: clock wants a whole number\n";
-      std::size_t used = 0;
-      const std::int64_t n = std::stoll(rest, &used);
-      if (used != rest.size()) return "error: clock wants a whole number\n";
-      if (rest[0] == '+' || rest[0] == '-')
+      const bool move = !rest.empty() && (rest[0] == '+' || rest[0] == '-');
+      const char* first = rest.data() + (!rest.empty() && rest[0] == '+');
+      std::int64_t n = 0;
+      auto [end, ec] = std::from_chars(first, rest.data() + rest.size(), n);
+      if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+        return "error: clock wants a whole number\n";
+      if (move)
         advanceClock(n);
       else
         setVar(std::string(kVarNow), n);
