@@ -1,5 +1,6 @@
 #include "tools/localserver/scenario.hpp"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -102,8 +103,9 @@ int messageNumber(const json& j, const std::string& where) {
     const auto& name = j.get_ref<const std::string&>();
     if (auto n = native::msgNumber(name)) return *n;
     // Decimal numbers are allowed as object keys.
-    if (!name.empty() && name.find_first_not_of("-0123456789") == std::string::npos && name.size() < 10)
-      return std::stoi(name);
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (!name.empty() && ec == std::errc() && end == name.data() + name.size()) return n;
     fail(where, "unknown message name \"" + name + "\"");
   }
   if (j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
