@@ -1,12 +1,14 @@
 // localserver: the loopback stand-in for the game server.
-//   localserver [--port N] [--scenario FILE] [--port-file FILE]
+//   localserver [--port N] [--scenario FILE] [--port-file FILE] [--control]
 // --port 0 picks a free port; --port-file writes the port taken, so a
-// script can start the client against it.
+// script can start the client against it. --control reads control commands
+// from stdin (docs/protocol.md) and stops at its end.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +17,7 @@
 
 namespace {
 
-bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, std::string& portFile) {
+bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, std::string& portFile, bool& control) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -23,6 +25,8 @@ bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, st
       long n = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || n < 0 || n > 65535) return false;
       port = static_cast<std::uint16_t>(n);
+    } else if (a == "--control") {
+      control = true;
     } else if (a == "--scenario" && i + 1 < argc) {
       scenario = argv[++i];
     } else if (a == "--port-file" && i + 1 < argc && argv[i + 1][0] != '\0') {
@@ -40,8 +44,9 @@ int main(int argc, char** argv) {
   std::uint16_t port = 541;
   std::string scenarioPath = localserver::defaultScenarioPath();
   std::string portFile;
-  if (!parse(argc, argv, port, scenarioPath, portFile)) {
-    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE] [--port-file FILE]\n");
+  bool control = false;
+  if (!parse(argc, argv, port, scenarioPath, portFile, control)) {
+    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--control]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -49,7 +54,8 @@ int main(int argc, char** argv) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  // With --control the stop signals keep their default: the main thread reads stdin.
+  if (!control) pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   try {
     localserver::LocalServer::Options options;
     options.port = port;
@@ -69,6 +75,10 @@ int main(int argc, char** argv) {
       }
       if (std::rename(temp.c_str(), portFile.c_str()) != 0)
         throw std::runtime_error("cannot write the port file " + portFile);
+    }
+    if (control) {
+      for (std::string line; std::getline(std::cin, line);) std::cout << server.control(line) << std::flush;
+      return 0;
     }
     int sig = 0;
     sigwait(&stop, &sig);

@@ -1,11 +1,15 @@
 #include "tools/localserver/localserver.hpp"
 
 #include <array>
+#include <charconv>
 #include <asio.hpp>
 #include <deque>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
@@ -56,9 +60,13 @@ struct LocalServer::Impl {
   std::set<std::shared_ptr<asio::steady_timer>> timers;
   std::uint16_t port = 0;
 
+  std::shared_ptr<asio::steady_timer> clockTick;
+
   // Shared with the callers' threads.
   mutable std::mutex mutex;
-  Vars vars;
+  World world;
+  // Added to the wall clock while "now" is not fixed.
+  std::int64_t clockOffset = 0;
   std::chrono::milliseconds delay{0};
   std::set<int> dropped;
   std::vector<std::string> bugReports;
@@ -114,29 +122,60 @@ struct LocalServer::Impl {
     });
   }
 
+  // Callers hold the mutex.
+  Clock clock(std::int64_t sessionId = 0) const {
+    Clock c;
+    c.sessionId = sessionId;
+    auto fixed = world.vars.find(kVarNow);
+    if (fixed != world.vars.end()) {
+      if (auto* i = std::get_if<std::int64_t>(&fixed->second)) c.now = *i;
+      else if (auto* d = std::get_if<double>(&fixed->second)) c.now = static_cast<std::int64_t>(*d);
+      return c;
+    }
+    c.now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() +
+            clockOffset;
+    return c;
+  }
+
+  // Fires the due timed rules; their pushes go to every open connection.
+  // Callers hold the mutex.
+  void runTimers() {
+    std::vector<std::string> errors;
+    auto pushes = scenario.tick(world, clock(), errors);
+    for (const auto& e : errors) say("localserver: timed rule failed: " + e);
+    for (const auto& m : pushes) toEveryone({native::wire::encodeFrame(*m), false});
+  }
+
+  // With a running clock timed rules are looked at every second.
+  void scheduleTick() {
+    clockTick = std::make_shared<asio::steady_timer>(io, std::chrono::seconds(1));
+    clockTick->async_wait([this, t = clockTick](const asio::error_code& ec) {
+      if (ec) return;
+      {
+        std::lock_guard lock(mutex);
+        runTimers();
+      }
+      scheduleTick();
+    });
+  }
+
   void handle(const std::shared_ptr<Session>& s, const native::QelNetMsg& msg) {
-    Vars snapshot;
     std::chrono::milliseconds wait;
+    std::string bytes;
     {
       std::lock_guard lock(mutex);
       received.push_back(copyOf(msg));
       if (msg.type() == native::MSG_TAG::BugReport && !msg.fields().empty())
         if (auto* text = std::get_if<std::string>(&msg.fields().front())) bugReports.push_back(*text);
       if (dropped.count(msg.type())) return;
-      snapshot = vars;
       wait = delay;
-    }
-    if (!snapshot.count(kVarNow))
-      snapshot[std::string(kVarNow)] = static_cast<std::int64_t>(
-          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-              .count());
-    snapshot[std::string(kVarSessionId)] = s->id;
-    std::string bytes;
-    try {
-      for (const auto& reply : scenario.replies(msg, snapshot)) native::wire::appendFrame(bytes, *reply);
-    } catch (const std::exception& e) {
-      say(core::strprintf("localserver: no reply to message %d: %s", msg.type(), e.what()));
-      return;
+      try {
+        for (const auto& reply : scenario.answer(msg, world, clock(s->id))) native::wire::appendFrame(bytes, *reply);
+      } catch (const std::exception& e) {
+        say(core::strprintf("localserver: no reply to message %d: %s", msg.type(), e.what()));
+        return;
+      }
     }
     if (bytes.empty()) return;
     if (wait.count() == 0) return send(s, {std::move(bytes), false});
@@ -195,7 +234,7 @@ struct LocalServer::Impl {
 
 LocalServer::LocalServer(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->scenario = std::move(options.scenario);
-  impl_->vars = impl_->scenario.vars();
+  impl_->world = impl_->scenario.start();
   impl_->log = std::move(options.log);
   tcp::endpoint at(asio::ip::make_address(options.host), options.port);
   impl_->acceptor.open(at.protocol());
@@ -204,6 +243,7 @@ LocalServer::LocalServer(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->acceptor.listen();
   impl_->port = impl_->acceptor.local_endpoint().port();
   impl_->accept();
+  if (impl_->scenario.hasTimedRules()) impl_->scheduleTick();
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
 }
 
@@ -212,6 +252,7 @@ LocalServer::~LocalServer() {
     asio::error_code ignored;
     impl->acceptor.close(ignored);
     for (const auto& t : impl->timers) t->cancel();
+    if (impl->clockTick) impl->clockTick->cancel();
     auto all = impl->sessions;
     for (const auto& s : all) impl->drop(s, "server stopped");
   });
@@ -223,7 +264,41 @@ std::uint16_t LocalServer::port() const { return impl_->port; }
 
 void LocalServer::setVar(const std::string& name, VarValue value) {
   std::lock_guard lock(impl_->mutex);
-  impl_->vars[name] = std::move(value);
+  impl_->world.vars[name] = std::move(value);
+  impl_->runTimers();
+}
+
+void LocalServer::advanceClock(std::int64_t seconds) {
+  std::lock_guard lock(impl_->mutex);
+  auto fixed = impl_->world.vars.find(kVarNow);
+  if (fixed != impl_->world.vars.end())
+    fixed->second = impl_->clock().now + seconds;
+  else
+    impl_->clockOffset += seconds;
+  impl_->runTimers();
+}
+
+std::int64_t LocalServer::now() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->clock().now;
+}
+
+PlayerTables LocalServer::playerTables() const {
+  std::lock_guard lock(impl_->mutex);
+  World w = impl_->world;
+  try {
+    impl_->scenario.buildTables(w, impl_->clock());
+  } catch (const ScenarioError&) {
+    return {};
+  }
+  return w.tables;
+}
+
+std::vector<std::string> LocalServer::requestLog() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<std::string> out;
+  for (const auto& m : impl_->received) out.push_back(describe(*m));
+  return out;
 }
 
 void LocalServer::setReplyDelay(std::chrono::milliseconds delay) {
@@ -271,6 +346,79 @@ std::size_t LocalServer::openConnections() const {
 std::size_t LocalServer::acceptedConnections() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->accepted;
+}
+
+std::string LocalServer::control(const std::string& line) {
+  std::istringstream in(line);
+  std::string command;
+  in >> command;
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  try {
+    if (command == "set") {
+      // set NAME VALUE, the value as in a scenario: 5, 1.5, "text".
+      const auto space = rest.find(' ');
+      if (space == std::string::npos) return "error: set wants a name and a value\n";
+      const std::string name = rest.substr(0, space);
+      const auto value = nlohmann::json::parse(rest.substr(space + 1));
+      if (value.is_number_integer())
+        setVar(name, value.get<std::int64_t>());
+      else if (value.is_number())
+        setVar(name, value.get<double>());
+      else if (value.is_string())
+        setVar(name, value.get<std::string>());
+      else
+        return "error: a value is a number or a quoted text\n";
+      return "ok\n";
+    }
+    if (command == "clock") {
+      // clock +N / clock -N moves it; clock N fixes it at N.
+      const bool move = !rest.empty() && (rest[0] == '+' || rest[0] == '-');
+      const char* first = rest.data() + (!rest.empty() && rest[0] == '+');
+      std::int64_t n = 0;
+      auto [end, ec] = std::from_chars(first, rest.data() + rest.size(), n);
+      if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+        return "error: clock wants a whole number\n";
+      if (move)
+        advanceClock(n);
+      else
+        setVar(std::string(kVarNow), n);
+      return "ok\n";
+    }
+    if (command == "now" && rest.empty()) return std::to_string(now()) + "\nok\n";
+    if (command == "log" && rest.empty()) {
+      std::string out;
+      for (const auto& l : requestLog()) out += l + "\n";
+      return out + "ok\n";
+    }
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what() + "\n";
+  }
+  return "error: unknown command; set NAME VALUE, clock [+-]N, now, log\n";
+}
+
+std::string describe(const native::QelNetMsg& msg) {
+  const std::string_view name = native::msgName(msg.type());
+  std::string out = name.empty() ? std::to_string(msg.type()) : std::string(name);
+  out += "(";
+  for (std::size_t i = 0; i < msg.fields().size(); ++i) {
+    if (i) out += ", ";
+    const auto& f = msg.fields()[i];
+    if (auto* d = std::get_if<double>(&f)) {
+      // The shortest form that reads back as the same number.
+      std::string t;
+      for (int digits = 15; digits <= 17; ++digits) {
+        t = core::strprintf("%.*g", digits, *d);
+        if (std::strtod(t.c_str(), nullptr) == *d) break;
+      }
+      out += t;
+    } else if (auto* l = std::get_if<std::int64_t>(&f)) {
+      out += std::to_string(*l) + "L";
+    } else {
+      out += nlohmann::json(std::get<std::string>(f)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+  }
+  return out + ")";
 }
 
 }  // namespace localserver

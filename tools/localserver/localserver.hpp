@@ -2,8 +2,9 @@
 // A loopback stand-in for the game server. It speaks the client's wire
 // format on its own network thread: it sends each new connection its session
 // id, records what it receives (bug reports by text) and answers from a
-// scenario. Tests steer it through this class: delay or drop replies, push
-// messages, close connections (also in the middle of a frame).
+// scenario, whose rules edit the player's records it holds. Tests steer it
+// through this class: set variables, move the clock, delay or drop replies,
+// push messages, close connections (also in the middle of a frame).
 
 #include <chrono>
 #include <cstdint>
@@ -36,8 +37,17 @@ class LocalServer {
 
   std::uint16_t port() const;
 
-  // Scenario variables (e.g. "loginResult" for a scripted refusal, "now").
+  // Scenario variables (e.g. "loginResult" for a scripted refusal). Setting
+  // "now" fixes the server clock there. Timed rules then due fire at once.
   void setVar(const std::string& name, VarValue value);
+  // Moves the server clock (fixed or running) by seconds; due timed rules
+  // fire at once and their pushes go to every open connection.
+  void advanceClock(std::int64_t seconds);
+  // Server time now, seconds since 1970 UTC.
+  std::int64_t now() const;
+  // A text command of the control channel (see docs/protocol.md): the
+  // answer lines, each ending in a newline.
+  std::string control(const std::string& line);
   // Replies built from now on leave after this delay.
   void setReplyDelay(std::chrono::milliseconds delay);
   // Requests of this number are recorded but not answered.
@@ -53,6 +63,10 @@ class LocalServer {
   // What the server saw; safe from any thread.
   std::vector<std::string> bugReports() const;
   std::vector<core::Ref<native::QelNetMsg>> received() const;
+  // Every message received, decoded, oldest first: Name(1, 7L, "text").
+  std::vector<std::string> requestLog() const;
+  // The rows the server holds now; empty when the scenario has no schema.
+  PlayerTables playerTables() const;
   std::size_t openConnections() const;
   std::size_t acceptedConnections() const;
 
@@ -60,5 +74,9 @@ class LocalServer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// One message as a line of text: its name (or number) and its fields,
+// numbers as written, 64-bit numbers with an L, texts quoted.
+std::string describe(const native::QelNetMsg& msg);
 
 }  // namespace localserver

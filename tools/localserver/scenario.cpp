@@ -1,28 +1,111 @@
 #include "tools/localserver/scenario.hpp"
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
-#include "native/playerdata_wire.hpp"
 
 namespace localserver {
-namespace {
 
+using native::QelNetMsg;
+using native::playerdata::DataStruct;
+using native::playerdata::FieldType;
 using nlohmann::json;
 
+namespace {
+
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
+
+std::string at(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+// An expression with the place it came from, for errors while it runs.
+struct Val {
+  Expression e;
+  std::string where;
+
+  VarValue eval(const EvalContext& ctx) const {
+    try {
+      return e.evaluate(ctx);
+    } catch (const ScenarioError& err) {
+      fail(where, err.what());
+    }
+  }
+};
+
+struct FieldRecipe {
+  enum class Kind { Number, LLong, Text, Copy };
+  Kind kind = Kind::Number;
+  Val value;
+  std::size_t copy = 0;  // request field, from 1
+};
+
+struct Action {
+  enum class Kind { Insert, Update, Delete, SetVars, Reply, Error, Sync };
+  Kind kind = Kind::Reply;
+  std::string where;
+  // Record edits.
+  std::string table;
+  const DataStruct* st = nullptr;
+  std::optional<Val> id;                           // update, delete (none: the timed row); insert's dataId
+  std::vector<std::pair<std::size_t, Val>> set;    // field position -> value (insert: the row's fields)
+  std::vector<std::pair<std::size_t, Val>> add;    // field position -> amount
+  std::vector<std::pair<std::string, Val>> vars;   // set variables
+  // Messages.
+  std::optional<int> type;
+  std::vector<FieldRecipe> fields;
+  std::vector<std::string> syncTables;
+};
+
+struct Rule {
+  std::string where;
+  Vars when;
+  std::vector<Val> conditions;
+  std::vector<Action> actions;
+  bool replyFirst = false;
+};
+
+struct TimedRule {
+  std::string where;
+  std::string table;
+  const DataStruct* st = nullptr;
+  std::size_t at = 0;  // the time field's position
+  std::vector<Val> conditions;
+  std::vector<Action> actions;
+};
+
+struct StartRow {
+  std::string where;
+  Val dataId;
+  std::vector<Val> values;  // schema order
+};
+
+}  // namespace
+
+struct Scenario::Rules {
+  Vars vars;
+  native::playerdata::StructMap schema;
+  bool hasSchema = false;
+  std::map<std::string, std::vector<StartRow>, std::less<>> startRows;
+  std::map<int, std::vector<Rule>> replies;
+  std::vector<TimedRule> timers;
+};
+
+namespace {
 
 int messageNumber(const json& j, const std::string& where) {
   if (j.is_string()) {
     const auto& name = j.get_ref<const std::string&>();
     if (auto n = native::msgNumber(name)) return *n;
     // Decimal numbers are allowed as object keys.
-    if (!name.empty() && name.find_first_not_of("-0123456789") == std::string::npos && name.size() < 10)
-      return std::stoi(name);
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+    if (!name.empty() && ec == std::errc() && end == name.data() + name.size()) return n;
     fail(where, "unknown message name \"" + name + "\"");
   }
   if (j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
@@ -43,99 +126,327 @@ VarValue scalar(const json& j, const std::string& where) {
   fail(where, "expected a number or a string");
 }
 
-bool isBuiltIn(std::string_view name) { return name == kVarNow || name == kVarSessionId; }
+bool isNumber(const VarValue& v) { return !std::holds_alternative<std::string>(v); }
 
-void requireVar(const Vars& vars, const std::string& name, const std::string& where) {
-  if (!isBuiltIn(name) && vars.find(name) == vars.end()) fail(where, "undeclared variable \"" + name + "\"");
+double realOf(const VarValue& v) {
+  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+  return std::get<double>(v);
 }
 
-FieldRecipe fieldRecipe(const json& j, const Vars& vars, const std::string& where) {
-  if (!j.is_object() || j.size() != 1) fail(where, "a field is an object with one of number, llong, text, field");
-  const std::string key = j.begin().key();
-  const json& v = j.begin().value();
-  FieldRecipe f;
-  const bool isVar = v.is_string() && v.get_ref<const std::string&>().starts_with("$");
-  if (key == "field") {
-    if (!v.is_number_unsigned() || v.get<std::uint64_t>() == 0 || v.get<std::uint64_t>() > 100000)
-      fail(where, "field wants the position of a request field, from 1");
-    f.kind = FieldRecipe::Kind::Copy;
-    f.copy = v.get<std::size_t>();
+// Everything a rule part needs to know while it is parsed.
+struct Parser {
+  Scenario::Rules& rules;
+
+  ParseContext names(bool hasRequest, const DataStruct* row, const std::string& table,
+                     std::vector<std::string>& store) const {
+    ParseContext c;
+    c.vars = &rules.vars;
+    c.hasRequest = hasRequest;
+    if (row) {
+      store.clear();
+      for (const auto& f : row->fields) store.push_back(f.name);
+      c.rowFields = &store;
+      c.rowTable = table;
+    }
+    return c;
+  }
+
+  Val value(const json& j, const ParseContext& c, const std::string& where) const {
+    return {Expression::parse(j, c, where), where};
+  }
+
+  const DataStruct* table(const json& j, const std::string& where, std::string& tag) const {
+    if (!j.is_string()) fail(where, "a table is named by a text");
+    tag = j.get<std::string>();
+    if (!rules.hasSchema) fail(where, "record edits need a \"playerdata\" schema");
+    auto it = rules.schema.find(tag);
+    if (it == rules.schema.end()) fail(where, "the schema has no table \"" + tag + "\"");
+    return it->second.get();
+  }
+
+  // A constant of the wrong kind for its field is refused here; the rest
+  // is checked when the value is written.
+  std::size_t field(const DataStruct& st, const std::string& tag, const std::string& name, const Val& v,
+                    const std::string& where) const {
+    for (std::size_t i = 0; i < st.fields.size(); ++i) {
+      if (st.fields[i].name != name) continue;
+      if (const VarValue* c = v.e.constant()) {
+        const bool wantsNumber = st.fields[i].type == FieldType::Number;
+        if (wantsNumber != isNumber(*c))
+          fail(where, "field \"" + name + "\" of \"" + tag + "\" holds " + (wantsNumber ? "a number" : "a text"));
+      }
+      return i;
+    }
+    fail(where, "table \"" + tag + "\" has no field \"" + name + "\"");
+  }
+
+  std::vector<std::pair<std::size_t, Val>> fieldValues(const json& j, const DataStruct& st, const std::string& tag,
+                                                       const ParseContext& c, const std::string& where,
+                                                       bool skipId) const {
+    if (!j.is_object()) fail(where, "expected an object of fields");
+    std::vector<std::pair<std::size_t, Val>> out;
+    for (const auto& [name, v] : j.items()) {
+      if (skipId && name == "dataId") continue;
+      const std::string w = where + "." + name;
+      if (name == "dataId") fail(w, "the dataId of a row cannot change");
+      Val val = value(v, c, w);
+      const std::size_t i = field(st, tag, name, val, w);
+      out.emplace_back(i, std::move(val));
+    }
+    return out;
+  }
+
+  FieldRecipe fieldRecipe(const json& j, const ParseContext& c, const std::string& where) const {
+    if (!j.is_object() || j.size() != 1) fail(where, "a field is an object with one of number, llong, text, field");
+    const std::string key = j.begin().key();
+    const json& v = j.begin().value();
+    FieldRecipe f;
+    if (key == "field") {
+      if (!c.hasRequest) fail(where, "a timed rule has no request to read");
+      if (!v.is_number_unsigned() || v.get<std::uint64_t>() == 0 || v.get<std::uint64_t>() > 100000)
+        fail(where, "field wants the position of a request field, from 1");
+      f.kind = FieldRecipe::Kind::Copy;
+      f.copy = v.get<std::size_t>();
+      f.value.where = where;
+      return f;
+    }
+    if (key == "number")
+      f.kind = FieldRecipe::Kind::Number;
+    else if (key == "llong")
+      f.kind = FieldRecipe::Kind::LLong;
+    else if (key == "text")
+      f.kind = FieldRecipe::Kind::Text;
+    else
+      fail(where, "unknown field kind \"" + key + "\"");
+    f.value = value(v, c, where);
+    if (const VarValue* k = f.value.e.constant()) {
+      if (f.kind == FieldRecipe::Kind::Text && isNumber(*k)) fail(where, "text wants a text");
+      if (f.kind != FieldRecipe::Kind::Text && !isNumber(*k)) fail(where, key + " wants a number");
+      if (f.kind == FieldRecipe::Kind::LLong && std::holds_alternative<double>(*k)) fail(where, "llong wants a whole number");
+    }
     return f;
   }
-  if (key == "number" || key == "llong") {
-    f.kind = key == "number" ? FieldRecipe::Kind::Number : FieldRecipe::Kind::LLong;
-    if (!isVar && !v.is_number()) fail(where, key + " wants a number or a \"$variable\"");
-    if (!isVar && key == "llong" && !v.is_number_integer()) fail(where, "llong wants a whole number");
-  } else if (key == "text") {
-    f.kind = FieldRecipe::Kind::Text;
-    if (!v.is_string()) fail(where, "text wants a string");
-  } else {
-    fail(where, "unknown field kind \"" + key + "\"");
-  }
-  const std::string* s = v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
-  if (isVar && !s->starts_with("$$")) {
-    f.var = s->substr(1);
-    requireVar(vars, f.var, where);
-  } else if (s) {
-    // "$$x" is the literal text "$x".
-    f.literal = s->starts_with("$$") ? s->substr(1) : *s;
-  } else {
-    f.literal = scalar(v, where);
-  }
-  return f;
-}
 
-using PlayerTables = std::map<std::string, SyncTableRecipe, std::less<>>;
-
-MessageRecipe messageRecipe(const json& j, const Vars& vars, const PlayerTables& tables, const std::string& where) {
-  if (!j.is_object()) fail(where, "a message is an object");
-  MessageRecipe m;
-  if (j.contains("fields") && j.contains("syncData")) fail(where, "a message has fields or syncData, not both");
-  for (const auto& [key, v] : j.items()) {
-    if (key == "type") {
-      m.type = messageNumber(v, where + ".type");
-    } else if (key == "syncData") {
-      if (!v.is_array() || v.empty()) fail(where + ".syncData", "expected a list of player-data tables");
-      for (const auto& t : v) {
-        if (!t.is_string()) fail(where + ".syncData", "a table is named by a text");
-        const auto& tag = t.get_ref<const std::string&>();
-        if (!tables.count(tag)) fail(where + ".syncData", "no rows for table \"" + tag + "\" in playerdata");
-        m.syncTables.push_back(tag);
-      }
-    } else if (key == "fields") {
-      if (!v.is_array()) fail(where + ".fields", "expected a list");
-      for (std::size_t i = 0; i < v.size(); ++i)
-        m.fields.push_back(fieldRecipe(v[i], vars, where + ".fields[" + std::to_string(i) + "]"));
-    } else {
-      fail(where, "unknown key \"" + key + "\"");
+  std::vector<std::string> syncTables(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.empty()) fail(where, "expected a list of player-data tables");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      std::string tag;
+      table(v[i], at(where, i), tag);
+      out.push_back(tag);
     }
+    return out;
   }
-  return m;
-}
 
-ReplyRule replyRule(const json& j, const Vars& vars, const PlayerTables& tables, const std::string& where) {
-  if (!j.is_object()) fail(where, "a rule is an object");
-  ReplyRule r;
-  for (const auto& [key, v] : j.items()) {
-    if (key == "when") {
-      if (!v.is_object()) fail(where + ".when", "expected an object of variables");
-      for (const auto& [name, value] : v.items()) {
-        requireVar(vars, name, where + ".when");
-        r.when[name] = scalar(value, where + ".when." + name);
-      }
-    } else if (key == "send") {
-      if (!v.is_array()) fail(where + ".send", "expected a list of messages");
-      for (std::size_t i = 0; i < v.size(); ++i)
-        r.send.push_back(messageRecipe(v[i], vars, tables, where + ".send[" + std::to_string(i) + "]"));
-    } else {
-      fail(where, "unknown key \"" + key + "\"");
+  // A message: {"type", "text", "fields"}, or in the old "send" lists also
+  // {"syncData": [tables]}.
+  Action message(const json& j, const ParseContext& c, const std::string& where, bool allowSync) const {
+    if (!j.is_object()) fail(where, "a message is an object");
+    Action a;
+    a.where = where;
+    if (allowSync && j.contains("syncData")) {
+      if (j.size() != 1) fail(where, "a message has fields or syncData, not both");
+      a.kind = Action::Kind::Sync;
+      a.syncTables = syncTables(j["syncData"], where + ".syncData");
+      return a;
     }
+    a.kind = Action::Kind::Reply;
+    if (auto t = j.find("text"); t != j.end()) {
+      FieldRecipe f;
+      f.kind = FieldRecipe::Kind::Text;
+      f.value = value(*t, c, where + ".text");
+      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k)) fail(where + ".text", "text wants a text");
+      a.fields.push_back(std::move(f));
+    }
+    for (const auto& [key, v] : j.items()) {
+      if (key == "type") {
+        a.type = messageNumber(v, where + ".type");
+      } else if (key == "fields") {
+        if (!v.is_array()) fail(where + ".fields", "expected a list");
+        for (std::size_t i = 0; i < v.size(); ++i) a.fields.push_back(fieldRecipe(v[i], c, at(where + ".fields", i)));
+      } else if (key != "text") {
+        fail(where, "unknown key \"" + key + "\"");
+      }
+    }
+    return a;
   }
-  return r;
-}
 
-// what names the file in the error: "file", "scenario file".
+  // One action of a "do" list; timed is the timed rule's table struct.
+  Action action(const json& j, const std::string& where, const TimedRule* timed) const {
+    const bool hasRequest = timed == nullptr;
+    const DataStruct* timedRow = timed ? timed->st : nullptr;
+    const std::string timedTable = timed ? timed->table : std::string();
+    if (!j.is_object() || j.empty())
+      fail(where, "an action is an object: insert, update, delete, var, reply, error or sync");
+    std::vector<std::string> store;
+    std::string kind;
+    for (const char* k : {"insert", "update", "delete", "var", "reply", "error", "sync"})
+      if (kind.empty() && j.contains(k)) kind = k;
+    if (kind.empty()) fail(where, "unknown action \"" + j.begin().key() + "\"");
+    auto only = [&](std::initializer_list<const char*> keys) {
+      for (const auto& [key, v] : j.items()) {
+        bool ok = false;
+        for (const char* k : keys) ok = ok || key == k;
+        if (!ok) fail(where, "unknown key \"" + key + "\" in " + kind);
+      }
+    };
+    Action a;
+    a.where = where;
+    if (j.contains("insert")) {
+      only({"insert", "row"});
+      a.kind = Action::Kind::Insert;
+      a.st = table(j["insert"], where + ".insert", a.table);
+      auto row = j.find("row");
+      if (row == j.end() || !row->is_object()) fail(where, "insert wants a \"row\" object");
+      if (!row->contains("dataId")) fail(where + ".row", "a row needs its dataId");
+      auto c = names(hasRequest, timedRow, timedTable, store);
+      a.id = value((*row)["dataId"], c, where + ".row.dataId");
+      a.set = fieldValues(*row, *a.st, a.table, c, where + ".row", true);
+      return a;
+    }
+    if (j.contains("update") || j.contains("delete")) {
+      const bool update = j.contains("update");
+      if (update)
+        only({"update", "id", "set", "add"});
+      else
+        only({"delete", "id"});
+      a.kind = update ? Action::Kind::Update : Action::Kind::Delete;
+      a.st = table(j[update ? "update" : "delete"], where + (update ? ".update" : ".delete"), a.table);
+      if (auto id = j.find("id"); id != j.end()) {
+        a.id = value(*id, names(hasRequest, timedRow, timedTable, store), where + ".id");
+      } else if (!timed || timed->table != a.table) {
+        fail(where, "which row: \"id\" is missing");
+      }
+      if (!update) return a;
+      if (!j.contains("set") && !j.contains("add")) fail(where, "update wants \"set\" or \"add\"");
+      // Inside an update, "row" reads the row being updated.
+      auto c = names(hasRequest, a.st, a.table, store);
+      if (j.contains("set")) a.set = fieldValues(j["set"], *a.st, a.table, c, where + ".set", false);
+      if (j.contains("add")) {
+        a.add = fieldValues(j["add"], *a.st, a.table, c, where + ".add", false);
+        for (const auto& [i, v] : a.add)
+          if (a.st->fields[i].type != FieldType::Number)
+            fail(v.where, "add wants a number field; \"" + a.st->fields[i].name + "\" holds a text");
+      }
+      return a;
+    }
+    if (j.contains("var")) {
+      only({"var"});
+      a.kind = Action::Kind::SetVars;
+      const json& v = j["var"];
+      if (!v.is_object() || v.empty()) fail(where + ".var", "expected an object of variables");
+      auto c = names(hasRequest, timedRow, timedTable, store);
+      for (const auto& [name, e] : v.items()) {
+        const std::string w = where + ".var." + name;
+        if (isBuiltInVar(name)) fail(w, "a built-in variable cannot be set");
+        if (!rules.vars.count(name)) fail(w, "undeclared variable \"" + name + "\"");
+        a.vars.emplace_back(name, value(e, c, w));
+      }
+      return a;
+    }
+    if (j.contains("reply") || j.contains("error") || j.contains("sync")) {
+      if (timed) fail(where, "a timed rule only edits rows and sets variables");
+      only({kind.c_str()});
+      auto c = names(true, nullptr, {}, store);
+      if (j.contains("reply")) return message(j["reply"], c, where + ".reply", false);
+      if (j.contains("sync")) {
+        a.kind = Action::Kind::Sync;
+        a.syncTables = syncTables(j["sync"], where + ".sync");
+        return a;
+      }
+      a.kind = Action::Kind::Error;
+      FieldRecipe f;
+      f.kind = FieldRecipe::Kind::Text;
+      f.value = value(j["error"], c, where + ".error");
+      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k)) fail(where + ".error", "error wants a text");
+      a.fields.push_back(std::move(f));
+      return a;
+    }
+    fail(where, "unknown action \"" + kind + "\"");
+  }
+
+  std::vector<Action> actions(const json& v, const std::string& where, const TimedRule* timed) const {
+    if (!v.is_array()) fail(where, "expected a list of actions");
+    std::vector<Action> out;
+    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(action(v[i], at(where, i), timed));
+    return out;
+  }
+
+  std::vector<Val> conditions(const json& v, const ParseContext& c, const std::string& where) const {
+    std::vector<Val> out;
+    if (!v.is_array()) {
+      out.push_back(value(v, c, where));
+      return out;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v[i], c, at(where, i)));
+    return out;
+  }
+
+  Rule rule(const json& j, const std::string& where) const {
+    if (!j.is_object()) fail(where, "a rule is an object");
+    Rule r;
+    r.where = where;
+    std::vector<std::string> store;
+    const auto c = names(true, nullptr, {}, store);
+    for (const auto& [key, v] : j.items()) {
+      if (key == "when") {
+        if (!v.is_object()) fail(where + ".when", "expected an object of variables");
+        for (const auto& [name, value] : v.items()) {
+          if (!isBuiltInVar(name) && !rules.vars.count(name))
+            fail(where + ".when", "undeclared variable \"" + name + "\"");
+          r.when[name] = scalar(value, where + ".when." + name);
+        }
+      } else if (key == "if") {
+        r.conditions = conditions(v, c, where + ".if");
+      } else if (key == "do") {
+        auto more = actions(v, where + ".do", nullptr);
+        r.actions.insert(r.actions.end(), more.begin(), more.end());
+      } else if (key == "send") {
+        // The older form: a list of messages, no edits.
+        if (!v.is_array()) fail(where + ".send", "expected a list of messages");
+        for (std::size_t i = 0; i < v.size(); ++i) r.actions.push_back(message(v[i], c, at(where + ".send", i), true));
+      } else if (key == "replyFirst") {
+        if (!v.is_boolean()) fail(where + ".replyFirst", "expected true or false");
+        r.replyFirst = v.get<bool>();
+      } else {
+        fail(where, "unknown key \"" + key + "\"");
+      }
+    }
+    if (j.contains("do") && j.contains("send")) fail(where, "a rule has do or send, not both");
+    return r;
+  }
+
+  TimedRule timedRule(const json& j, const std::string& where) const {
+    if (!j.is_object()) fail(where, "a timed rule is an object");
+    for (const auto& [key, v] : j.items())
+      if (key != "table" && key != "at" && key != "if" && key != "do") fail(where, "unknown key \"" + key + "\"");
+    TimedRule t;
+    t.where = where;
+    if (!j.contains("table")) fail(where, "a timed rule names its \"table\"");
+    t.st = table(j["table"], where + ".table", t.table);
+    auto atField = j.find("at");
+    if (atField == j.end() || !atField->is_string()) fail(where + ".at", "expected the name of a time field");
+    bool found = false;
+    for (std::size_t i = 0; i < t.st->fields.size(); ++i)
+      if (t.st->fields[i].name == atField->get_ref<const std::string&>()) {
+        if (t.st->fields[i].type != FieldType::Number) fail(where + ".at", "a time field holds a number");
+        t.at = i;
+        found = true;
+      }
+    if (!found) fail(where + ".at", "table \"" + t.table + "\" has no field \"" + atField->get<std::string>() + "\"");
+    std::vector<std::string> store;
+    if (j.contains("if")) t.conditions = conditions(j["if"], names(false, t.st, t.table, store), where + ".if");
+    if (!j.contains("do")) fail(where, "a timed rule wants \"do\"");
+    t.actions = actions(j["do"], where + ".do", &t);
+    return t;
+  }
+};
+
+// what names the file in the error: "file", "scenario file". Only regular
+// files: a device would never end.
 std::string readFile(const std::string& path, const char* what = "file") {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw ScenarioError(std::string("cannot read ") + what + " " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ScenarioError(std::string("cannot read ") + what + " " + path);
   std::ostringstream text;
@@ -144,8 +455,7 @@ std::string readFile(const std::string& path, const char* what = "file") {
 }
 
 // "playerdata": {"schema": path, "rows": {tag: [{"dataId": n, field: value, ...}]}}.
-// Rows are checked against the schema here, so a bad row fails the load.
-PlayerTables playerTables(const json& j, const Vars& vars) {
+void playerData(const json& j, Scenario::Rules& rules) {
   if (!j.is_object()) fail("playerdata", "expected an object");
   for (const auto& [key, v] : j.items())
     if (key != "schema" && key != "rows") fail("playerdata", "unknown key \"" + key + "\"");
@@ -153,91 +463,312 @@ PlayerTables playerTables(const json& j, const Vars& vars) {
   if (schemaPath == j.end() || !schemaPath->is_string()) fail("playerdata.schema", "expected the schema file's path");
   std::string path = schemaPath->get<std::string>();
   if (!path.starts_with("/")) path = sourceRoot() + "/" + path;
-  native::playerdata::StructMap schema;
   try {
-    schema = native::playerdata::parseSchema(readFile(path), path);
+    rules.schema = native::playerdata::parseSchema(readFile(path), path);
   } catch (const std::exception& e) {
     fail("playerdata.schema", e.what());
   }
-  PlayerTables out;
+  rules.hasSchema = true;
   auto rows = j.find("rows");
-  if (rows == j.end()) return out;
+  if (rows == j.end()) return;
   if (!rows->is_object()) fail("playerdata.rows", "expected an object of tables");
+  Parser p{rules};
+  std::vector<std::string> store;
+  const ParseContext c = p.names(false, nullptr, {}, store);
   for (const auto& [tag, list] : rows->items()) {
     const std::string where = "playerdata.rows." + tag;
-    auto st = schema.find(tag);
-    if (st == schema.end()) fail(where, "the schema has no table \"" + tag + "\"");
+    std::string name;
+    const DataStruct* st = p.table(json(tag), where, name);
     if (!list.is_array()) fail(where, "expected a list of rows");
-    SyncTableRecipe& table = out[tag];
-    table.structTag = static_cast<double>(st->second->structtag);
+    auto& out = rules.startRows[tag];
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string at = where + "[" + std::to_string(i) + "]";
+      const std::string w = at(where, i);
       const json& row = list[i];
-      if (!row.is_object()) fail(at, "a row is an object");
-      if (!row.contains("dataId")) fail(at, "a row needs its dataId");
-      for (const auto& [name, v] : row.items()) {
-        bool known = name == "dataId";
-        for (const auto& f : st->second->fields) known = known || f.name == name;
-        if (!known) fail(at, "table \"" + tag + "\" has no field \"" + name + "\"");
+      if (!row.is_object()) fail(w, "a row is an object");
+      if (!row.contains("dataId")) fail(w, "a row needs its dataId");
+      StartRow r{w, p.value(row["dataId"], c, w + ".dataId"), {}};
+      // Fields a row leaves out go as the server's defaults: 0 or "".
+      for (const auto& f : st->fields) {
+        Expression zero = Expression::parse(f.type == FieldType::Number ? json(0) : json(""), c, w);
+        r.values.push_back({std::move(zero), w + "." + f.name});
       }
-      std::vector<FieldRecipe> recipe;
-      recipe.push_back(fieldRecipe(json{{"number", row["dataId"]}}, vars, at + ".dataId"));
-      for (const auto& f : st->second->fields) {
-        const bool isNumber = f.type == native::playerdata::FieldType::Number;
-        auto v = row.find(f.name);
-        // Fields a row leaves out go as the server's defaults: 0 or "".
-        json value = v != row.end() ? *v : (isNumber ? json(0) : json(""));
-        recipe.push_back(fieldRecipe(json{{isNumber ? "number" : "text", value}}, vars, at + "." + f.name));
-      }
-      table.rows.push_back(std::move(recipe));
+      for (auto& [pos, v] : p.fieldValues(row, *st, tag, c, w, true)) r.values[pos] = std::move(v);
+      out.push_back(std::move(r));
     }
+  }
+}
+
+// Record edits of one rule, announced together.
+struct Edits {
+  std::vector<std::string> order;
+  std::map<std::string, std::set<double>, std::less<>> changed, deleted;
+
+  void touch(const std::string& tag) {
+    if (!changed.count(tag) && !deleted.count(tag)) order.push_back(tag);
+    changed[tag];
+    deleted[tag];
+  }
+  void change(const std::string& tag, double id) {
+    touch(tag);
+    deleted[tag].erase(id);
+    changed[tag].insert(id);
+  }
+  void remove(const std::string& tag, double id) {
+    touch(tag);
+    changed[tag].erase(id);
+    deleted[tag].insert(id);
+  }
+  void merge(const Edits& o) {
+    for (const auto& tag : o.order) {
+      for (double id : o.changed.at(tag)) change(tag, id);
+      for (double id : o.deleted.at(tag)) remove(tag, id);
+    }
+  }
+  bool empty() const { return order.empty(); }
+};
+
+native::playerdata::SyncRow wireRow(const PlayerRow& row) {
+  native::playerdata::SyncRow out;
+  out.dataId = row.dataId;
+  for (const auto& v : row.values) {
+    if (auto* s = std::get_if<std::string>(&v))
+      out.values.emplace_back(std::string_view(*s));
+    else
+      out.values.emplace_back(realOf(v));
   }
   return out;
 }
 
-bool sameValue(const VarValue& a, const VarValue& b) {
-  auto num = [](const VarValue& v) -> std::optional<double> {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    return std::nullopt;
-  };
-  if (a.index() == b.index()) return a == b;
-  auto x = num(a), y = num(b);
-  return x && y && *x == *y;
+double structTagOf(const PlayerTable& t) { return static_cast<double>(t.st->structtag); }
+
+core::Ref<QelNetMsg> editsMessage(const Edits& edits, const World& world) {
+  std::vector<native::playerdata::SyncTable> tables;
+  std::vector<native::playerdata::SyncDelete> deletes;
+  for (const auto& tag : edits.order) {
+    const PlayerTable& t = world.tables.find(tag)->second;
+    native::playerdata::SyncTable block{tag, structTagOf(t), {}, std::nullopt};
+    for (double id : edits.changed.at(tag))
+      if (auto r = t.rows.find(id); r != t.rows.end()) block.rows.push_back(wireRow(r->second));
+    if (!block.rows.empty()) tables.push_back(std::move(block));
+    const auto& gone = edits.deleted.at(tag);
+    if (!gone.empty()) deletes.push_back({tag, structTagOf(t), std::vector<double>(gone.begin(), gone.end())});
+  }
+  return native::playerdata::encodeSyncData(tables, deletes);
 }
 
-const VarValue& lookup(const Vars& vars, const std::string& name) {
-  auto it = vars.find(name);
-  if (it == vars.end()) throw ScenarioError("variable \"" + name + "\" has no value");
-  return it->second;
-}
+// One run of a rule's actions.
+class Run {
+ public:
+  Run(const Scenario::Rules& rules, World& world, const QelNetMsg* request, const Clock& clock)
+      : rules_(rules), world_(world), request_(request), clock_(clock) {}
 
-void appendField(native::QelNetMsg& out, const FieldRecipe& f, const native::QelNetMsg& request, const Vars& vars) {
-  if (f.kind == FieldRecipe::Kind::Copy) {
-    if (f.copy > request.fields().size())
-      throw ScenarioError(core::strprintf("message %d has no field %zu to copy", request.type(), f.copy));
-    out.fields().push_back(request.fields()[f.copy - 1]);
-    return;
+  // The timed row that "row" and id-less edits of its table mean.
+  void setTimedRow(const std::string& table, double id) {
+    timedTable_ = table;
+    timedId_ = id;
   }
-  const VarValue& v = f.var.empty() ? f.literal : lookup(vars, f.var);
-  const std::string what = f.var.empty() ? "a literal" : "variable \"" + f.var + "\"";
-  switch (f.kind) {
-    case FieldRecipe::Kind::Number:
-      if (auto* i = std::get_if<std::int64_t>(&v)) return out.WriteNumber(static_cast<double>(*i));
-      if (auto* d = std::get_if<double>(&v)) return out.WriteNumber(*d);
-      throw ScenarioError(what + " is not a number");
-    case FieldRecipe::Kind::LLong:
-      if (auto* i = std::get_if<std::int64_t>(&v)) return out.WriteLLong(*i);
-      throw ScenarioError(what + " is not a whole number");
-    case FieldRecipe::Kind::Text:
-      if (auto* s = std::get_if<std::string>(&v)) return out.WriteString(*s);
-      throw ScenarioError(what + " is not a text");
-    case FieldRecipe::Kind::Copy:
-      break;
+
+  EvalContext context(const PlayerRow* row = nullptr) const {
+    EvalContext c;
+    c.request = request_;
+    c.vars = &world_.vars;
+    c.now = clock_.now;
+    c.sessionId = clock_.sessionId;
+    if (row) {
+      c.row = [row](int i) -> VarValue { return i < 0 ? VarValue(row->dataId) : row->values[static_cast<std::size_t>(i)]; };
+    } else if (!timedTable_.empty()) {
+      c.row = [this](int i) -> VarValue {
+        const PlayerRow* r = findRow(timedTable_, timedId_);
+        if (!r) throw ScenarioError(core::strprintf("the timed row %g of \"%s\" is gone", timedId_, timedTable_.c_str()));
+        return i < 0 ? VarValue(r->dataId) : r->values[static_cast<std::size_t>(i)];
+      };
+    }
+    return c;
   }
+
+  bool holds(const std::vector<Val>& conditions) const {
+    for (const auto& c : conditions) {
+      const VarValue v = c.eval(context());
+      try {
+        if (!isTrue(v)) return false;
+      } catch (const ScenarioError& e) {
+        fail(c.where, e.what());
+      }
+    }
+    return true;
+  }
+
+  void perform(const Action& a) {
+    switch (a.kind) {
+      case Action::Kind::Insert: {
+        PlayerTable& t = table(a);
+        const double id = rowId(a);
+        if (t.rows.count(id)) fail(a.where, core::strprintf("table \"%s\" already has row %g", a.table.c_str(), id));
+        PlayerRow row;
+        row.dataId = id;
+        for (const auto& f : a.st->fields) row.values.push_back(f.type == FieldType::Number ? VarValue(0.0) : VarValue(""));
+        const auto ctx = context();
+        for (const auto& [i, v] : a.set) row.values[i] = checked(*a.st, i, v.eval(ctx), v.where);
+        t.rows[id] = std::move(row);
+        edits.change(a.table, id);
+        return;
+      }
+      case Action::Kind::Update: {
+        PlayerRow& row = existing(a);
+        // Every value sees the row as it was before this action.
+        const PlayerRow before = row;
+        const auto ctx = context(&before);
+        std::vector<std::pair<std::size_t, VarValue>> writes;
+        for (const auto& [i, v] : a.set) writes.emplace_back(i, checked(*a.st, i, v.eval(ctx), v.where));
+        for (const auto& [i, v] : a.add) {
+          const VarValue amount = v.eval(ctx);
+          if (!isNumber(amount)) fail(v.where, "add wants a number");
+          VarValue sum = before.values[i];
+          if (auto* x = std::get_if<std::int64_t>(&sum); x && std::holds_alternative<std::int64_t>(amount)) {
+            std::int64_t r = 0;
+            if (__builtin_add_overflow(*x, std::get<std::int64_t>(amount), &r)) fail(v.where, "add overflows the 64-bit range");
+            sum = r;
+          } else {
+            sum = realOf(sum) + realOf(amount);
+          }
+          writes.emplace_back(i, sum);
+        }
+        for (auto& [i, v] : writes) row.values[i] = std::move(v);
+        edits.change(a.table, row.dataId);
+        return;
+      }
+      case Action::Kind::Delete: {
+        const double id = existing(a).dataId;
+        table(a).rows.erase(id);
+        edits.remove(a.table, id);
+        return;
+      }
+      case Action::Kind::SetVars: {
+        std::vector<std::pair<std::string, VarValue>> values;
+        for (const auto& [name, v] : a.vars) values.emplace_back(name, v.eval(context()));
+        for (auto& [name, v] : values) world_.vars[name] = std::move(v);
+        return;
+      }
+      case Action::Kind::Reply:
+      case Action::Kind::Error: {
+        auto m = QelNetMsg::create();
+        const int number = request_ ? request_->type() : 0;
+        m->WriteType(a.kind == Action::Kind::Error ? native::MSG_TAG::MsgError : a.type.value_or(number));
+        for (const auto& f : a.fields) appendField(*m, f);
+        // The failed request's number, as the client reads it: 64-bit.
+        if (a.kind == Action::Kind::Error) m->WriteLLong(number);
+        messages.push_back(m);
+        return;
+      }
+      case Action::Kind::Sync: {
+        std::vector<native::playerdata::SyncTable> tables;
+        for (const auto& tag : a.syncTables) {
+          PlayerTable& t = tableOf(tag);
+          native::playerdata::SyncTable block{tag, structTagOf(t), {}, std::nullopt};
+          for (const auto& [id, row] : t.rows) block.rows.push_back(wireRow(row));
+          tables.push_back(std::move(block));
+        }
+        messages.push_back(native::playerdata::encodeSyncData(tables, {}));
+        return;
+      }
+    }
+  }
+
+  std::vector<core::Ref<QelNetMsg>> messages;
+  Edits edits;
+
+ private:
+  PlayerTable& tableOf(const std::string& tag) {
+    PlayerTable& t = world_.tables[tag];
+    if (!t.st) t.st = rules_.schema.find(tag)->second;
+    return t;
+  }
+  PlayerTable& table(const Action& a) { return tableOf(a.table); }
+
+  const PlayerRow* findRow(const std::string& tag, double id) const {
+    auto t = world_.tables.find(tag);
+    if (t == world_.tables.end()) return nullptr;
+    auto r = t->second.rows.find(id);
+    return r == t->second.rows.end() ? nullptr : &r->second;
+  }
+
+  double rowId(const Action& a) const {
+    if (!a.id) return timedId_;
+    const VarValue v = a.id->eval(context());
+    if (!isNumber(v)) fail(a.id->where, "a dataId is a number");
+    return realOf(v);
+  }
+
+  PlayerRow& existing(const Action& a) {
+    const double id = rowId(a);
+    PlayerTable& t = table(a);
+    auto r = t.rows.find(id);
+    if (r == t.rows.end()) fail(a.where, core::strprintf("table \"%s\" has no row %g", a.table.c_str(), id));
+    return r->second;
+  }
+
+  static VarValue checked(const DataStruct& st, std::size_t i, VarValue v, const std::string& where) {
+    const bool wantsNumber = st.fields[i].type == FieldType::Number;
+    if (wantsNumber != isNumber(v))
+      fail(where, "field \"" + st.fields[i].name + "\" holds " + (wantsNumber ? "a number" : "a text"));
+    return v;
+  }
+
+  void appendField(QelNetMsg& out, const FieldRecipe& f) const {
+    if (f.kind == FieldRecipe::Kind::Copy) {
+      if (!request_ || f.copy > request_->fields().size())
+        fail(f.value.where, core::strprintf("message %d has no field %zu to copy", request_ ? request_->type() : 0, f.copy));
+      out.fields().push_back(request_->fields()[f.copy - 1]);
+      return;
+    }
+    const VarValue v = f.value.eval(context());
+    const std::string* var = f.value.e.variable();
+    const std::string what = var ? "variable \"" + *var + "\"" : "the value";
+    switch (f.kind) {
+      case FieldRecipe::Kind::Number:
+        if (isNumber(v)) return out.WriteNumber(realOf(v));
+        fail(f.value.where, what + " is not a number");
+      case FieldRecipe::Kind::LLong:
+        if (auto* i = std::get_if<std::int64_t>(&v)) return out.WriteLLong(*i);
+        if (auto* d = std::get_if<double>(&v); d && *d == static_cast<double>(static_cast<std::int64_t>(*d)) &&
+                                                 *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
+          return out.WriteLLong(static_cast<std::int64_t>(*d));
+        fail(f.value.where, what + " is not a whole number");
+      case FieldRecipe::Kind::Text:
+        if (auto* s = std::get_if<std::string>(&v)) return out.WriteString(*s);
+        fail(f.value.where, what + " is not a text");
+      case FieldRecipe::Kind::Copy:
+        break;
+    }
+  }
+
+  const Scenario::Rules& rules_;
+  World& world_;
+  const QelNetMsg* request_;
+  Clock clock_;
+  std::string timedTable_;
+  double timedId_ = 0;
+};
+
+bool whenHolds(const Vars& when, const Vars& vars, const Clock& clock) {
+  for (const auto& [name, want] : when) {
+    VarValue have;
+    if (name == kVarNow)
+      have = clock.now;
+    else if (name == kVarSessionId)
+      have = clock.sessionId;
+    else if (auto v = vars.find(name); v != vars.end())
+      have = v->second;
+    else
+      return false;
+    if (!sameValue(have, want)) return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+Scenario::Scenario() : rules_(std::make_shared<Rules>()) {}
 
 Scenario Scenario::parse(std::string_view text) {
   json root;
@@ -247,30 +778,36 @@ Scenario Scenario::parse(std::string_view text) {
     throw ScenarioError(std::string("scenario: not JSON: ") + e.what());
   }
   if (!root.is_object()) fail("scenario", "the top level is an object");
-  Scenario s;
-  // Variables first: rules name them.
+  auto rules = std::make_shared<Rules>();
+  for (const auto& [key, v] : root.items())
+    if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers")
+      fail("scenario", "unknown key \"" + key + "\"");
+  // Variables first, then the schema and rows: rules name them.
   if (auto it = root.find("vars"); it != root.end()) {
     if (!it->is_object()) fail("vars", "expected an object");
     for (const auto& [name, v] : it->items()) {
-      if (isBuiltIn(name)) fail("vars." + name, "a built-in variable cannot be declared");
-      s.vars_[name] = scalar(v, "vars." + name);
+      if (isBuiltInVar(name)) fail("vars." + name, "a built-in variable cannot be declared");
+      rules->vars[name] = scalar(v, "vars." + name);
     }
   }
-  // Player-data rows next: replies push them.
-  if (auto it = root.find("playerdata"); it != root.end()) s.playerData_ = playerTables(*it, s.vars_);
-  for (const auto& [key, v] : root.items()) {
-    if (key == "vars" || key == "playerdata") continue;
-    if (key != "replies") fail("scenario", "unknown key \"" + key + "\"");
-    if (!v.is_object()) fail("replies", "expected an object of messages");
-    for (const auto& [name, rules] : v.items()) {
+  if (auto it = root.find("playerdata"); it != root.end()) playerData(*it, *rules);
+  Parser p{*rules};
+  if (auto it = root.find("replies"); it != root.end()) {
+    if (!it->is_object()) fail("replies", "expected an object of messages");
+    for (const auto& [name, list] : it->items()) {
       const std::string where = "replies." + name;
       const int number = messageNumber(json(name), where);
-      if (!rules.is_array()) fail(where, "expected a list of rules");
-      auto& list = s.rules_[number];
-      for (std::size_t i = 0; i < rules.size(); ++i)
-        list.push_back(replyRule(rules[i], s.vars_, s.playerData_, where + "[" + std::to_string(i) + "]"));
+      if (!list.is_array()) fail(where, "expected a list of rules");
+      auto& out = rules->replies[number];
+      for (std::size_t i = 0; i < list.size(); ++i) out.push_back(p.rule(list[i], at(where, i)));
     }
   }
+  if (auto it = root.find("timers"); it != root.end()) {
+    if (!it->is_array()) fail("timers", "expected a list of timed rules");
+    for (std::size_t i = 0; i < it->size(); ++i) rules->timers.push_back(p.timedRule((*it)[i], at("timers", i)));
+  }
+  Scenario s;
+  s.rules_ = std::move(rules);
   return s;
 }
 
@@ -283,61 +820,118 @@ Scenario Scenario::load(const std::string& path) {
   }
 }
 
-core::Ref<native::QelNetMsg> Scenario::syncMessage(const MessageRecipe& recipe, const native::QelNetMsg& request,
-                                                   const Vars& vars) const {
-  std::vector<native::playerdata::SyncTable> tables;
-  for (const auto& tag : recipe.syncTables) {
-    const SyncTableRecipe& t = playerData_.find(tag)->second;
-    native::playerdata::SyncTable block;
-    block.tag = tag;
-    block.structTag = t.structTag;
-    for (const auto& fields : t.rows) {
-      // Filled like any message, then taken apart into a row.
-      auto filled = native::QelNetMsg::create();
-      native::QelNetMsg& values = *filled;
-      for (const auto& f : fields) appendField(values, f, request, vars);
-      native::playerdata::SyncRow row;
-      row.dataId = std::get<double>(values.fields().front());
-      for (std::size_t i = 1; i < values.fields().size(); ++i) {
-        const auto& v = values.fields()[i];
-        if (const auto* d = std::get_if<double>(&v))
-          row.values.emplace_back(*d);
-        else
-          row.values.emplace_back(std::string_view(std::get<std::string>(v)));
-      }
-      block.rows.push_back(std::move(row));
-    }
-    tables.push_back(std::move(block));
-  }
-  auto m = native::playerdata::encodeSyncData(tables, {});
-  if (recipe.type) m->WriteType(*recipe.type);
-  return m;
+const Vars& Scenario::vars() const { return rules_->vars; }
+
+World Scenario::start() const {
+  World w;
+  w.vars = rules_->vars;
+  return w;
 }
 
-std::vector<core::Ref<native::QelNetMsg>> Scenario::replies(const native::QelNetMsg& request, const Vars& vars) const {
-  std::vector<core::Ref<native::QelNetMsg>> out;
-  auto it = rules_.find(request.type());
-  if (it == rules_.end()) return out;
-  for (const auto& rule : it->second) {
-    bool holds = true;
-    for (const auto& [name, want] : rule.when) {
-      auto v = vars.find(name);
-      holds = holds && v != vars.end() && sameValue(v->second, want);
+const native::playerdata::StructMap* Scenario::schema() const { return rules_->hasSchema ? &rules_->schema : nullptr; }
+
+bool Scenario::hasTimedRules() const { return !rules_->timers.empty(); }
+
+void Scenario::buildTables(World& world, const Clock& clock) const {
+  if (world.tablesBuilt) return;
+  PlayerTables tables;
+  for (const auto& [tag, st] : rules_->schema) tables[tag].st = st;
+  EvalContext c;
+  c.vars = &world.vars;
+  c.now = clock.now;
+  c.sessionId = clock.sessionId;
+  for (const auto& [tag, rows] : rules_->startRows) {
+    PlayerTable& t = tables[tag];
+    for (const auto& r : rows) {
+      const VarValue id = r.dataId.eval(c);
+      if (!isNumber(id)) fail(r.dataId.where, "a dataId is a number");
+      PlayerRow row;
+      row.dataId = realOf(id);
+      for (std::size_t i = 0; i < r.values.size(); ++i) {
+        VarValue v = r.values[i].eval(c);
+        const bool wantsNumber = t.st->fields[i].type == FieldType::Number;
+        if (wantsNumber != isNumber(v)) fail(r.values[i].where, wantsNumber ? "wants a number" : "wants a text");
+        row.values.push_back(std::move(v));
+      }
+      if (t.rows.count(row.dataId)) fail(r.where, core::strprintf("a second row %g", row.dataId));
+      t.rows[row.dataId] = std::move(row);
     }
-    if (!holds) continue;
-    for (const auto& recipe : rule.send) {
-      if (!recipe.syncTables.empty()) {
-        out.push_back(syncMessage(recipe, request, vars));
+  }
+  world.tables = std::move(tables);
+  world.tablesBuilt = true;
+}
+
+std::vector<core::Ref<QelNetMsg>> Scenario::answer(const QelNetMsg& request, World& world, const Clock& clock) const {
+  auto it = rules_->replies.find(request.type());
+  if (it == rules_->replies.end()) return {};
+  // Edits go to a copy, kept only when the whole rule succeeds.
+  World work = world;
+  buildTables(work, clock);
+  for (const auto& rule : it->second) {
+    if (!whenHolds(rule.when, work.vars, clock)) continue;
+    Run run(*rules_, work, &request, clock);
+    if (!run.holds(rule.conditions)) continue;
+    for (const auto& a : rule.actions) run.perform(a);
+    auto out = std::move(run.messages);
+    if (!run.edits.empty()) {
+      auto push = editsMessage(run.edits, work);
+      out.insert(rule.replyFirst ? out.end() : out.begin(), push);
+    }
+    world = std::move(work);
+    return out;
+  }
+  world = std::move(work);  // the rows built stay built
+  return {};
+}
+
+std::vector<core::Ref<QelNetMsg>> Scenario::tick(World& world, const Clock& clock,
+                                                 std::vector<std::string>& errors) const {
+  // Rows are built by the first request, from the variables the test set
+  // before it; until then no row is due.
+  if (rules_->timers.empty() || !world.tablesBuilt) return {};
+  Edits all;
+  for (const auto& rule : rules_->timers) {
+    // The ids due now, taken before any firing changes the table.
+    std::vector<std::pair<double, double>> due;
+    for (const auto& [id, row] : world.tables[rule.table].rows) {
+      const double when = realOf(row.values[rule.at]);
+      if (when > 0 && when <= static_cast<double>(clock.now) && !world.fired.count({rule.table, id, when}))
+        due.emplace_back(id, when);
+    }
+    for (const auto& [id, when] : due) {
+      World work = world;
+      Run run(*rules_, work, nullptr, clock);
+      run.setTimedRow(rule.table, id);
+      try {
+        if (!run.holds(rule.conditions)) continue;
+        for (const auto& a : rule.actions) run.perform(a);
+      } catch (const ScenarioError& e) {
+        errors.push_back(e.what());
+        world.fired.insert({rule.table, id, when});
         continue;
       }
-      auto m = native::QelNetMsg::create();
-      m->WriteType(recipe.type.value_or(request.type()));
-      for (const auto& f : recipe.fields) appendField(*m, f, request, vars);
-      out.push_back(m);
+      work.fired.insert({rule.table, id, when});
+      world = std::move(work);
+      all.merge(run.edits);
     }
-    break;
   }
-  return out;
+  if (all.empty()) return {};
+  return {editsMessage(all, world)};
+}
+
+std::vector<core::Ref<QelNetMsg>> Scenario::replies(const QelNetMsg& request, const Vars& vars) const {
+  World w;
+  w.vars = vars;
+  Clock clock;
+  auto number = [&](std::string_view name) -> std::int64_t {
+    auto it = vars.find(name);
+    if (it == vars.end() || !isNumber(it->second)) return 0;
+    const double d = realOf(it->second);
+    return d > -9e18 && d < 9e18 ? static_cast<std::int64_t>(d) : 0;
+  };
+  clock.now = number(kVarNow);
+  clock.sessionId = number(kVarSessionId);
+  return answer(request, w, clock);
 }
 
 std::string defaultScenarioPath() { return LOCALSERVER_DEFAULT_SCENARIO; }

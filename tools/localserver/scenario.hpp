@@ -1,84 +1,92 @@
 #pragma once
-// A scenario: how localserver answers. A JSON file maps message numbers to
-// reply rules; a rule, chosen by the server's variables, lists the messages
-// to send and where each field comes from. See docs/protocol.md.
+// A scenario: how localserver answers. A JSON file holds the server's
+// variables, the player's starting records, reply rules per message number
+// (conditions, then actions: edit records, set variables, reply) and timed
+// rules that fire when the server clock passes a row's field. Checked whole
+// when it loads. See "Scenario files" in docs/protocol.md.
 
 #include <cstdint>
 #include <map>
-#include <optional>
-#include <stdexcept>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <tuple>
 #include <vector>
 
+#include "native/playerdata_wire.hpp"
 #include "native/qelnetmsg.hpp"
+#include "tools/localserver/expression.hpp"
 
 namespace localserver {
 
-// A bad scenario file; the text names the place in the file.
-class ScenarioError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// One record the server holds: its id and one value per schema field.
+struct PlayerRow {
+  double dataId = 0;
+  std::vector<VarValue> values;
 };
 
-using VarValue = std::variant<std::int64_t, double, std::string>;
-using Vars = std::map<std::string, VarValue, std::less<>>;
-
-struct FieldRecipe {
-  enum class Kind { Number, LLong, Text, Copy };
-  Kind kind = Kind::Number;
-  // A literal, or the variable named by `var`, or request field `copy`.
-  VarValue literal;
-  std::string var;
-  std::size_t copy = 0;
+struct PlayerTable {
+  core::Ref<native::playerdata::DataStruct> st;
+  std::map<double, PlayerRow> rows;  // by dataId
 };
 
-struct MessageRecipe {
-  // The request's own number when absent (MsgTpLogicSyncData for a sync).
-  std::optional<int> type;
-  std::vector<FieldRecipe> fields;
-  // A player-data push instead of fields: these tables' rows, in order.
-  std::vector<std::string> syncTables;
+using PlayerTables = std::map<std::string, PlayerTable, std::less<>>;
+
+// What the rules read and change.
+struct World {
+  Vars vars;
+  PlayerTables tables;
+  // The starting rows are built on first use, from the variables then.
+  bool tablesBuilt = false;
+  // Timed rules done: (table, dataId, field value), so a rule that leaves
+  // its field alone fires once for that value.
+  std::set<std::tuple<std::string, double, double>> fired;
 };
 
-// The rows of one player-data table, checked against the schema file: the
-// first recipe of a row is its dataId, then one per field in schema order.
-struct SyncTableRecipe {
-  double structTag = 0;
-  std::vector<std::vector<FieldRecipe>> rows;
-};
-
-struct ReplyRule {
-  Vars when;
-  std::vector<MessageRecipe> send;
+// The built-in variables' values for one evaluation.
+struct Clock {
+  std::int64_t now = 0;
+  std::int64_t sessionId = 0;
 };
 
 class Scenario {
  public:
-  // Throws ScenarioError.
+  Scenario();
+  // Throws ScenarioError naming the place; load adds the file.
   static Scenario parse(std::string_view json);
   static Scenario load(const std::string& path);
 
-  const Vars& vars() const { return vars_; }
-  // The first rule whose conditions hold builds the replies; no rule, no
-  // reply. Throws ScenarioError when a recipe cannot be filled.
+  const Vars& vars() const;
+  // A fresh world: the declared variables, no rows built yet.
+  World start() const;
+
+  // The first rule whose conditions hold runs its actions; the messages to
+  // send back, in order (the rule's record edits as one sync message, before
+  // its replies unless the rule says replyFirst). No rule, no messages.
+  // Throws ScenarioError naming the rule's place; world is unchanged then.
+  std::vector<core::Ref<native::QelNetMsg>> answer(const native::QelNetMsg& request, World& world,
+                                                   const Clock& clock) const;
+  // Runs the timed rules due at clock.now; their edits as one sync message
+  // (nothing when none fired). A firing that fails changes nothing and is
+  // reported in errors.
+  std::vector<core::Ref<native::QelNetMsg>> tick(World& world, const Clock& clock,
+                                                 std::vector<std::string>& errors) const;
+  // answer on a throwaway world made of vars ("now" and "sessionId" taken
+  // from vars when there).
   std::vector<core::Ref<native::QelNetMsg>> replies(const native::QelNetMsg& request, const Vars& vars) const;
-  // The tables whose rows the scenario can push.
-  const std::map<std::string, SyncTableRecipe, std::less<>>& playerData() const { return playerData_; }
+
+  // Builds the starting rows unless built; throws ScenarioError.
+  void buildTables(World& world, const Clock& clock) const;
+  // The record schema named by "playerdata"; null without one.
+  const native::playerdata::StructMap* schema() const;
+  bool hasTimedRules() const;
+
+  struct Rules;
 
  private:
-  core::Ref<native::QelNetMsg> syncMessage(const MessageRecipe& recipe, const native::QelNetMsg& request,
-                                           const Vars& vars) const;
-
-  Vars vars_;
-  std::map<int, std::vector<ReplyRule>> rules_;
-  std::map<std::string, SyncTableRecipe, std::less<>> playerData_;
+  std::shared_ptr<const Rules> rules_;
 };
-
-// Variables every scenario may name without declaring them.
-inline constexpr std::string_view kVarNow = "now";              // server clock, seconds since 1970 UTC
-inline constexpr std::string_view kVarSessionId = "sessionId";  // the connection's session id
 
 // tools/localserver/scenarios/default.json in the source tree.
 std::string defaultScenarioPath();

@@ -50,12 +50,12 @@ TEST(ScenarioPlayerData, BadRowsAreRefusedWithThePlaceNamed) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {scenario(R"({"ghost": []})"), "playerdata.rows.ghost: the schema has no table \"ghost\""},
       {scenario(R"({"hero": [{"tmplId": 1}]})"), "playerdata.rows.hero[0]: a row needs its dataId"},
-      {scenario(R"({"hero": [{"dataId": 1, "power": 1}]})"), "playerdata.rows.hero[0]: table \"hero\" has no field \"power\""},
+      {scenario(R"({"hero": [{"dataId": 1, "power": 1}]})"), "playerdata.rows.hero[0].power: table \"hero\" has no field \"power\""},
       {scenario(R"({"hero": [{"dataId": 1, "tmplId": "x"}]})"),
-       "playerdata.rows.hero[0].tmplId: number wants a number or a \"$variable\""},
+       "playerdata.rows.hero[0].tmplId: field \"tmplId\" of \"hero\" holds a number"},
       {scenario(R"({"hero": [{"dataId": "$nobody"}]})"), "playerdata.rows.hero[0].dataId: undeclared variable \"nobody\""},
-      {scenario(R"({"hero": []})", R"([{"syncData": ["map"]}])"),
-       "replies.Shop_Buy[0].send[0].syncData: no rows for table \"map\" in playerdata"},
+      {scenario(R"({"hero": []})", R"([{"syncData": ["ghost"]}])"),
+       "replies.Shop_Buy[0].send[0].syncData[0]: the schema has no table \"ghost\""},
       {scenario(R"({"hero": []})", R"([{"syncData": ["hero"], "fields": []}])"),
        "replies.Shop_Buy[0].send[0]: a message has fields or syncData, not both"},
       {R"({"playerdata": {"schema": "no/such/file.json"}})", "playerdata.schema: cannot read file "},
@@ -69,7 +69,7 @@ TEST(ScenarioPlayerData, BadRowsAreRefusedWithThePlaceNamed) {
 
 TEST(ScenarioPlayerData, DefaultScenarioPushesTheSamplePlayerAfterAnAcceptedLogin) {
   auto s = Scenario::load(localserver::defaultScenarioPath());
-  for (const char* t : {"player", "dsplayerinfo", "map", "warplayer"}) EXPECT_TRUE(s.playerData().count(t)) << t;
+  ASSERT_TRUE(s.schema());
   auto vars = s.vars();
   vars["now"] = std::int64_t{1000};
   auto out = s.replies(*request(native::MSG_TAG::MsgTpChannelLogin), vars);

@@ -105,8 +105,8 @@ TEST(Scenario, RecipesThatCannotBeFilledRaise) {
     const char* error;
   };
   const Case cases[] = {
-      {native::MSG_TAG::Shop_Buy, "message 600 has no field 3 to copy"},
-      {native::MSG_TAG::Raid_Dispatch, "variable \"t\" is not a whole number"},
+      {native::MSG_TAG::Shop_Buy, "replies.Shop_Buy[0].send[0].fields[0]: message 600 has no field 3 to copy"},
+      {native::MSG_TAG::Raid_Dispatch, "replies.Raid_Dispatch[0].send[0].fields[0]: variable \"t\" is not a whole number"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(testsupport::errorOf([&] { s.replies(*request(c.type, {1.0}), s.vars()); }), c.error) << c.type;

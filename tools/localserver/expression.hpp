@@ -1,0 +1,91 @@
+#pragma once
+// The value expressions of scenario rules: constants, request fields,
+// variables, fields of the row at hand, arithmetic, bit operations and
+// comparisons. Parsed and checked once when the scenario loads; evaluated
+// per request. See "Scenario files" in docs/protocol.md.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "native/qelnetmsg.hpp"
+
+namespace localserver {
+
+// A bad scenario file, or a rule that cannot be carried out; the text names
+// the place in the file.
+class ScenarioError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using VarValue = std::variant<std::int64_t, double, std::string>;
+using Vars = std::map<std::string, VarValue, std::less<>>;
+
+// Variables every scenario may name without declaring them.
+inline constexpr std::string_view kVarNow = "now";              // server clock, seconds since 1970 UTC
+inline constexpr std::string_view kVarSessionId = "sessionId";  // the connection's session id
+bool isBuiltInVar(std::string_view name);
+
+// Numbers compare by value whatever their kind; texts only with texts.
+bool sameValue(const VarValue& a, const VarValue& b);
+
+// What an expression may read while it runs.
+struct EvalContext {
+  const native::QelNetMsg* request = nullptr;  // none in timed rules
+  const Vars* vars = nullptr;
+  std::int64_t now = 0;
+  std::int64_t sessionId = 0;
+  // Reads a field of the row at hand by its schema position (-1: dataId).
+  std::function<VarValue(int)> row;
+};
+
+// What an expression may name, checked at load.
+struct ParseContext {
+  const Vars* vars = nullptr;  // declared variables
+  bool hasRequest = true;
+  // Field names of the row at hand, in schema order; null when there is none.
+  const std::vector<std::string>* rowFields = nullptr;
+  std::string rowTable;
+};
+
+class Expression {
+ public:
+  Expression();
+  ~Expression();
+  Expression(const Expression&);
+  Expression& operator=(const Expression&);
+  Expression(Expression&&) noexcept;
+  Expression& operator=(Expression&&) noexcept;
+
+  // Throws ScenarioError starting with where.
+  static Expression parse(const nlohmann::json& j, const ParseContext& names, const std::string& where);
+  // The JSON text of one expression; for tests.
+  static Expression parseText(std::string_view json, const Vars& vars);
+
+  // Throws ScenarioError (without a place; callers add theirs).
+  VarValue evaluate(const EvalContext& ctx) const;
+  // Whether it is a constant, and which.
+  const VarValue* constant() const;
+  // The variable it names when it is nothing more than that.
+  const std::string* variable() const;
+
+  struct Node;
+
+ private:
+  explicit Expression(std::unique_ptr<Node> node);
+  std::unique_ptr<Node> node_;
+};
+
+// A condition holds when its value is a number other than 0.
+bool isTrue(const VarValue& v);
+
+}  // namespace localserver
