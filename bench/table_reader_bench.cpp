@@ -391,11 +391,11 @@ bool checkCorpus() {
     }
     core::Value peer = fromLua(L, -1);
     lua_pop(L, 1);
-    if (!r.ok) {
-      if (++mismatches <= 3) std::fprintf(stderr, "our reader rejects a text Lua reads: %s\n%s\n\n", r.error.c_str(), d.text.c_str());
+    if (!r.ok()) {
+      if (++mismatches <= 3) std::fprintf(stderr, "our reader rejects a text Lua reads: %s\n%s\n\n", r.errorText().c_str(), d.text.c_str());
       continue;
     }
-    if (!core::deepEqual(dataOf(r.value), peer)) {
+    if (!core::deepEqual(dataOf(r.value()), peer)) {
       if (++mismatches <= 3) std::fprintf(stderr, "our reader and Lua read different data from:\n%s\n\n", d.text.c_str());
     }
   }
@@ -407,7 +407,7 @@ void readOurs(benchmark::State& state, const std::vector<Doc>* docs) {
   for (auto _ : state) {
     for (const Doc& d : *docs) {
       script::ReadResult r = script::readDocument(d.text, d.hasReturn);
-      benchmark::DoNotOptimize(r.ok);
+      benchmark::DoNotOptimize(r.ok());
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * totalBytes(*docs)));

@@ -69,20 +69,25 @@ class InternMap {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : lx_(text) {}
+  // lines: where to record the line of each table and entry, or null.
+  Reader(std::string_view text, core::LineMap* lines) : lx_(text), lines_(lines) {}
 
   Value document(bool allowReturn) {
     lx_.next();
     if (allowReturn && lx_.tok.type == T::Return) lx_.next();
+    rootLine = static_cast<int>(lx_.tok.line);
     Value v = value(0);
     if (lx_.tok.type != T::Eof) lx_.error("nothing may follow the value");
     return v;
   }
 
+  int rootLine = 1;
+
  private:
   struct Pending {
     Value key;  // nil: positional
     Value value;
+    std::uint32_t line;
   };
 
   Value value(int depth) {
@@ -130,6 +135,7 @@ class Reader {
     while (lx_.tok.type != T::RBrace) {
       switch (lx_.tok.type) {
         case T::LBracket: {
+          const std::uint32_t keyLine = lx_.tok.line;
           lx_.next();
           Value key;
           if (lx_.tok.type == T::String) {
@@ -151,22 +157,24 @@ class Reader {
           if (lx_.tok.type != T::Assign) lx_.errorExpected("'='");
           lx_.next();
           Value v = value(depth);
-          pending_.push_back({std::move(key), std::move(v)});
+          pending_.push_back({std::move(key), std::move(v), keyLine});
           break;
         }
         case T::Name: {
+          const std::uint32_t keyLine = lx_.tok.line;
           Value key = intern_.get(lx_.tok.text);
           lx_.next();
           if (lx_.tok.type != T::Assign) lx_.errorExpected("'='");
           lx_.next();
           Value v = value(depth);
-          pending_.push_back({std::move(key), std::move(v)});
+          pending_.push_back({std::move(key), std::move(v), keyLine});
           break;
         }
         default: {
+          const std::uint32_t itemLine = lx_.tok.line;
           Value v = value(depth);
           ++positional;
-          pending_.push_back({Value(), std::move(v)});
+          pending_.push_back({Value(), std::move(v), itemLine});
           break;
         }
       }
@@ -181,6 +189,7 @@ class Reader {
 
     core::Ref<core::Table> t = core::Table::make();
     const std::size_t end = pending_.size();
+    if (lines_) record(*t, line, base, end);
     if (positional) t->reserveArray(positional);
     if (!mixed) {
       // Positional entries first (the array part, in order), then the keyed
@@ -216,7 +225,18 @@ class Reader {
     return Value(t);
   }
 
+  // Lines as the table will hold its keys; a later entry of one key wins.
+  void record(const core::Table& t, std::uint32_t line, std::size_t base, std::size_t end) {
+    lines_->setTableLine(t, static_cast<int>(line));
+    double pos = 0;
+    for (std::size_t i = base; i < end; ++i) {
+      const Pending& p = pending_[i];
+      lines_->setEntryLine(t, p.key.isNil() ? Value(++pos) : p.key, static_cast<int>(p.line));
+    }
+  }
+
   Lexer lx_;
+  core::LineMap* lines_;
   InternMap intern_;
   std::vector<Pending> pending_;
 };
@@ -224,18 +244,45 @@ class Reader {
 }  // namespace
 }  // namespace detail
 
-ReadResult readDocument(std::string_view text, bool allowReturn) {
-  ReadResult r;
-  try {
-    detail::Reader reader(text);
-    r.value = reader.document(allowReturn);
-    r.ok = true;
-  } catch (const SyntaxError& e) {
-    r.error = e.what();
-  } catch (const core::ScriptError& e) {
-    r.error = e.what();
+namespace {
+
+// The lexer's and parser's "line N: message" as the error's line and message.
+core::DataError syntaxError(const std::string& file, std::string_view what) {
+  core::DataError e{file, 0, "", std::string(what)};
+  if (what.starts_with("line ")) {
+    std::size_t i = 5;
+    int line = 0;
+    while (i < what.size() && what[i] >= '0' && what[i] <= '9' && line < 100000000) line = line * 10 + (what[i++] - '0');
+    if (i > 5 && what.substr(i, 2) == ": ") {
+      e.line = line;
+      e.message = std::string(what.substr(i + 2));
+    }
   }
-  return r;
+  return e;
+}
+
+}  // namespace
+
+ReadResult readDocument(std::string_view text, bool allowReturn) {
+  try {
+    detail::Reader reader(text, nullptr);
+    return reader.document(allowReturn);
+  } catch (const core::ScriptError& e) {
+    return syntaxError("", e.what());
+  }
+}
+
+core::Decoded<core::Document> readDocumentLines(std::string_view text, bool allowReturn, std::string file) {
+  core::Document doc;
+  doc.file = std::move(file);
+  try {
+    detail::Reader reader(text, doc.lines.get());
+    doc.root = reader.document(allowReturn);
+    doc.rootLine = reader.rootLine;
+  } catch (const core::ScriptError& e) {
+    return syntaxError(doc.file, e.what());
+  }
+  return doc;
 }
 
 core::Ref<core::Callable> compileFunction(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "core/callable.hpp"
+#include "core/data_error.hpp"
+#include "core/document.hpp"
 #include "core/error.hpp"
 #include "core/value.hpp"
 
@@ -39,13 +41,12 @@ void defineModule(std::string_view path, core::Value module);
 core::Ref<core::Callable> compileFunction(std::string_view text);
 
 // Reads a table-file document: one value, optionally after "return" when
-// allowReturn is set, with nothing after it.
-struct ReadResult {
-  core::Value value;
-  bool ok = false;
-  std::string error;  // when !ok
-};
+// allowReturn is set, with nothing after it. The error carries the line.
+using ReadResult = core::Decoded<core::Value>;
 ReadResult readDocument(std::string_view text, bool allowReturn);
+// The same, keeping the line of every table and entry for checkers; file
+// names the text in errors.
+core::Decoded<core::Document> readDocumentLines(std::string_view text, bool allowReturn, std::string file);
 
 // Writes a value as table-file text at the given level. Raises
 // "can not serialize a <kind> type." for callables and host objects, and

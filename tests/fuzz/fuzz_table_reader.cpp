@@ -87,15 +87,15 @@ void roundTrip(const core::Value& v, std::string_view input) {
   if (v.isNil()) fail("writer gave text for nothing", input, w1);
 
   script::ReadResult r2 = script::readDocument(w1, false);
-  if (!r2.ok) fail("writer output does not read back", input, w1 + "\n--- error: " + r2.error);
+  if (!r2.ok()) fail("writer output does not read back", input, w1 + "\n--- error: " + r2.errorText());
 
   const bool exact = !s.inexact;
-  if (exact && s.depth <= kComparableDepth && !core::deepEqual(v, r2.value))
+  if (exact && s.depth <= kComparableDepth && !core::deepEqual(v, r2.value()))
     fail("re-read value differs from the value written", input, w1);
 
   std::string w2;
   try {
-    script::writeValue(r2.value, 1, w2);
+    script::writeValue(r2.value(), 1, w2);
   } catch (const core::ScriptError& e) {
     fail("writer raised on its own re-read output", input, w1 + "\n--- error: " + e.what());
   }
@@ -106,9 +106,9 @@ void roundTrip(const core::Value& v, std::string_view input) {
   // Numbers rounded to 14 digits (and keys that rounding merged) change the
   // first text; after that the text must be a fixed point.
   script::ReadResult r3 = script::readDocument(w2, false);
-  if (!r3.ok) fail("second writer output does not read back", input, w2 + "\n--- error: " + r3.error);
+  if (!r3.ok()) fail("second writer output does not read back", input, w2 + "\n--- error: " + r3.errorText());
   std::string w3;
-  script::writeValue(r3.value, 1, w3);
+  script::writeValue(r3.value(), 1, w3);
   if (w3 != w2) fail("writer output is not a fixed point", input, w2 + "\n--- then:\n" + w3);
 }
 
@@ -124,15 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exceptions are not caught here: the reader reports failure in its result.
   script::ReadResult bare = script::readDocument(input, false);
   script::ReadResult withReturn = script::readDocument(input, true);
-  if (bare.ok) roundTrip(bare.value, input);
-  if (withReturn.ok) roundTrip(withReturn.value, input);
+  if (bare.ok()) roundTrip(bare.value(), input);
+  if (withReturn.ok()) roundTrip(withReturn.value(), input);
 
   // "return" is only optional: a document without it reads the same either way.
-  if (bare.ok) {
-    if (!withReturn.ok) fail("reads without return allowed but not with it", input, withReturn.error);
-    const Shape s = survey(bare.value);
-    if (!s.function && s.depth <= kComparableDepth && !core::deepEqual(bare.value, withReturn.value))
+  if (bare.ok()) {
+    if (!withReturn.ok()) fail("reads without return allowed but not with it", input, withReturn.errorText());
+    const Shape s = survey(bare.value());
+    if (!s.function && s.depth <= kComparableDepth && !core::deepEqual(bare.value(), withReturn.value()))
       fail("allowing return changes the value read", input, "");
+  }
+  // Keeping lines reads the same data and every entry has a line.
+  core::Decoded<core::Document> lined = script::readDocumentLines(input, true, "fuzz");
+  if (lined.ok() != withReturn.ok()) fail("keeping lines changes whether the text reads", input, lined.errorText());
+  if (lined.ok() && lined->root.isTable()) {
+    const core::DataNode root(*lined);
+    root.forEach([&](const core::Value&, const core::DataNode& n) {
+      if (n.line() < 1) fail("an entry without a line", input, n.path().text());
+    });
   }
   return 0;
 }

@@ -22,9 +22,9 @@ core::Value Serialize::unserialize(std::string_view text) {
   if (text.empty()) return core::Value();
   const bool startsWithReturn = text.substr(0, 6) == "return";
   script::ReadResult r = script::readDocument(text, startsWithReturn);
-  if (!r.ok) return core::Value();
-  if (stringConvertFunc && r.value.truthy()) return stringConvertFunc(r.value);
-  return std::move(r.value);
+  if (!r.ok()) return core::Value();
+  if (stringConvertFunc && r.value().truthy()) return stringConvertFunc(r.value());
+  return std::move(r.value());
 }
 
 core::Value Serialize::serialize(const core::Value& value, int level) {

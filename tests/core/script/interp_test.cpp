@@ -291,8 +291,8 @@ TEST(ScriptInterp, RuntimeErrorsAreScriptErrors) {
 TEST(ScriptInterp, CallDepthLimit) {
   // A function that calls itself through a table.
   auto r = read("{f = function(t, n) if n > 0 then return t.f(t, n - 1) end return 0 end}");
-  ASSERT_TRUE(r.ok) << r.error;
-  Value t = r.value;
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  Value t = r.value();
   Value f = t.asTable().get("f");
   EXPECT_EQ(f.asCallable().invoke(t, 150), Value(0));
   EXPECT_EQ(errorOf([&] { f.asCallable().invoke(t, 100000); }), "stack overflow");
@@ -585,8 +585,8 @@ TEST(ScriptInterp, DeepRecursionWithDeepExpressions) {
   for (int i = 0; i < 95; ++i) e = "(" + e + " == 1) == (x .. 1 < \"\" or -(" + e.substr(0, 0) + "n))";
   std::string text = "{f = function(t, n) local x = 1 if n > 0 then return " + e + " end return 0 end}";
   auto r = read(text);
-  ASSERT_TRUE(r.ok) << r.error;
-  Value t = r.value;
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  Value t = r.value();
   Value f = t.asTable().get("f");
   EXPECT_EQ(errorOf([&] { f.asCallable().invoke(t, 100000); }), "stack overflow");
   t.asTable().clear();

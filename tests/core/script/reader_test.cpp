@@ -105,34 +105,34 @@ TEST(ScriptReader, Cases) {
   for (const ReadCase& c : readCases()) {
     SCOPED_TRACE(c.name);
     script::ReadResult r = read(c.text);
-    EXPECT_EQ(r.ok, c.ok) << c.text << " -> " << r.error;
-    if (r.ok && c.ok) {
-      EXPECT_TRUE(core::deepEqual(r.value, c.expected)) << c.text << " -> " << show(r.value);
+    EXPECT_EQ(r.ok(), c.ok) << c.text << " -> " << r.errorText();
+    if (r.ok() && c.ok) {
+      EXPECT_TRUE(core::deepEqual(r.value(), c.expected)) << c.text << " -> " << show(r.value());
     }
-    if (!r.ok) {
-      EXPECT_FALSE(r.error.empty());
+    if (!r.ok()) {
+      EXPECT_FALSE(r.errorText().empty());
     }
   }
 }
 
 TEST(ScriptReader, ReturnOnlyWhenAllowed) {
-  EXPECT_TRUE(script::readDocument("return {}", true).ok);
-  EXPECT_FALSE(script::readDocument("return {}", false).ok);
-  EXPECT_TRUE(script::readDocument("{}", false).ok);
+  EXPECT_TRUE(script::readDocument("return {}", true).ok());
+  EXPECT_FALSE(script::readDocument("return {}", false).ok());
+  EXPECT_TRUE(script::readDocument("{}", false).ok());
 }
 
 TEST(ScriptReader, NumberKeyOneAndTextKeyOneAreDifferent) {
   auto r = read(R"({[1]="n", ["1"]="t"})");
-  ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.value.asTable().size(), 2u);
-  EXPECT_EQ(r.value.asTable().get(1.0), Value("n"));
-  EXPECT_EQ(r.value.asTable().get("1"), Value("t"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value().asTable().size(), 2u);
+  EXPECT_EQ(r.value().asTable().get(1.0), Value("n"));
+  EXPECT_EQ(r.value().asTable().get("1"), Value("t"));
 }
 
 TEST(ScriptReader, KeysShareOneTextPerDocument) {
   auto r = read("{{name=1}, {name=2}, {[\"name\"]=3}}");
-  ASSERT_TRUE(r.ok);
-  const core::Table& t = r.value.asTable();
+  ASSERT_TRUE(r.ok());
+  const core::Table& t = r.value().asTable();
   auto keyOf = [](const Value& row) {
     std::size_t c = 0;
     Value k, v;
@@ -146,8 +146,8 @@ TEST(ScriptReader, KeysShareOneTextPerDocument) {
 
 TEST(ScriptReader, FunctionLiteralBecomesCallable) {
   auto r = read("{value=function(level) return level * 2 end, n=1}");
-  ASSERT_TRUE(r.ok) << r.error;
-  Value f = r.value.asTable().get("value");
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  Value f = r.value().asTable().get("value");
   ASSERT_TRUE(f.isCallable());
   EXPECT_EQ(f.asCallable().invoke(21), Value(42));
 }
@@ -155,14 +155,14 @@ TEST(ScriptReader, FunctionLiteralBecomesCallable) {
 TEST(ScriptReader, FunctionLiteralIsNotRun) {
   // Reading does not run the body (running it would raise).
   auto r = read("{f=function() return nil .. 1 end}");
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_NE(errorOf([&] { r.value.asTable().get("f").asCallable().invoke(); }), "");
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  EXPECT_NE(errorOf([&] { r.value().asTable().get("f").asCallable().invoke(); }), "");
 }
 
 TEST(ScriptReader, FunctionTextIsAText) {
   auto r = read(R"({value="function(level) return level end"})");
-  ASSERT_TRUE(r.ok);
-  EXPECT_TRUE(r.value.asTable().get("value").isText());
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.value().asTable().get("value").isText());
 }
 
 TEST(ScriptReader, ConstructOutsideTheLanguageMakesTheFileUnreadable) {
@@ -179,8 +179,7 @@ TEST(ScriptReader, ConstructOutsideTheLanguageMakesTheFileUnreadable) {
   for (const char* f : files) {
     SCOPED_TRACE(f);
     auto r = read(f);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.value.isNil());
+    EXPECT_FALSE(r.ok());
   }
 }
 
@@ -193,23 +192,23 @@ std::string nested(int depth, const char* open, const char* inner, const char* c
 }
 
 TEST(ScriptReader, DeepNestingIsRefused) {
-  EXPECT_TRUE(read(nested(150, "{", "1", "}")).ok);
+  EXPECT_TRUE(read(nested(150, "{", "1", "}")).ok());
   auto r = read(nested(100000, "{", "", "}"));
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("nested"), std::string::npos) << r.error;
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.errorText().find("nested"), std::string::npos) << r.errorText();
   // Unbalanced and deep: still an error, no crash.
-  EXPECT_FALSE(read(nested(100000, "{", "", "")).ok);
-  EXPECT_FALSE(read(nested(100000, "{a=", "1", "}")).ok);
+  EXPECT_FALSE(read(nested(100000, "{", "", "")).ok());
+  EXPECT_FALSE(read(nested(100000, "{a=", "1", "}")).ok());
   // Inside a function literal too.
-  EXPECT_FALSE(read("{f=function() return " + nested(100000, "(", "1", ")") + " end}").ok);
-  EXPECT_FALSE(read("{f=function() return " + nested(100000, "-", "x", "") + " end}").ok);
-  EXPECT_FALSE(read("{f=function() " + nested(100000, "if true then ", "", " end") + " end}").ok);
+  EXPECT_FALSE(read("{f=function() return " + nested(100000, "(", "1", ")") + " end}").ok());
+  EXPECT_FALSE(read("{f=function() return " + nested(100000, "-", "x", "") + " end}").ok());
+  EXPECT_FALSE(read("{f=function() " + nested(100000, "if true then ", "", " end") + " end}").ok());
 }
 
 TEST(ScriptReader, LineNumbersInErrors) {
   auto r = read("{\n a = 1,\n b = ?\n}");
-  ASSERT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("line 3"), std::string::npos) << r.error;
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.errorText().find("line 3"), std::string::npos) << r.errorText();
 }
 
 TEST(ScriptReader, LargeList) {
@@ -217,16 +216,16 @@ TEST(ScriptReader, LargeList) {
   for (int i = 1; i <= 5000; ++i) s += std::to_string(i) + ",";
   s += "}";
   auto r = read(s);
-  ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.value.asTable().length(), 5000u);
-  EXPECT_EQ(r.value.asTable().get(4321.0), Value(4321));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value().asTable().length(), 5000u);
+  EXPECT_EQ(r.value().asTable().get(4321.0), Value(4321));
 }
 
 TEST(ScriptReader, ReadingKeepsNoState) {
-  EXPECT_FALSE(read("{a=").ok);
+  EXPECT_FALSE(read("{a=").ok());
   auto r = read("{a=1}");
-  ASSERT_TRUE(r.ok);
-  EXPECT_TRUE(core::deepEqual(r.value, M({{"a", 1}})));
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(core::deepEqual(r.value(), M({{"a", 1}})));
 }
 
 }  // namespace

@@ -92,15 +92,15 @@ TEST(ScriptRoundTrip, GeneratedTablesReadBackDeepEqual) {
     Value v = g.table(0);
     std::string text = write(v);
     script::ReadResult r = read(text);
-    ASSERT_TRUE(r.ok) << r.error << "\n" << text;
-    ASSERT_TRUE(core::deepEqual(r.value, v)) << text << "\nread back as\n" << show(r.value);
+    ASSERT_TRUE(r.ok()) << r.errorText() << "\n" << text;
+    ASSERT_TRUE(core::deepEqual(r.value(), v)) << text << "\nread back as\n" << show(r.value());
     // Writing what was read gives the same text.
-    ASSERT_EQ(write(r.value), text);
+    ASSERT_EQ(write(r.value()), text);
     // And at another level.
     std::string text3 = write(v, 3);
     script::ReadResult r3 = read(text3);
-    ASSERT_TRUE(r3.ok) << r3.error;
-    ASSERT_TRUE(core::deepEqual(r3.value, v));
+    ASSERT_TRUE(r3.ok()) << r3.errorText();
+    ASSERT_TRUE(core::deepEqual(r3.value(), v));
   }
 }
 
@@ -110,17 +110,17 @@ TEST(ScriptRoundTrip, EveryByte) {
   Value v = M({{"all", Value(all)}, {Value(all), 1}, {1, "x"}, {"1", "y"}, {-1.5, "z"}});
   std::string text = write(v);
   script::ReadResult r = read(text);
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_TRUE(core::deepEqual(r.value, v));
-  EXPECT_EQ(r.value.asTable().get("all").asText(), all);
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  EXPECT_TRUE(core::deepEqual(r.value(), v));
+  EXPECT_EQ(r.value().asTable().get("all").asText(), all);
   // Every byte on its own, also followed by a digit.
   for (int b = 0; b < 256; ++b) {
     std::string s(1, static_cast<char>(b));
     s += "7";
     std::string w = write(Value(s));
     auto back = read(w);
-    ASSERT_TRUE(back.ok) << b;
-    ASSERT_EQ(back.value, Value(s)) << b;
+    ASSERT_TRUE(back.ok()) << b;
+    ASSERT_EQ(back.value(), Value(s)) << b;
   }
 }
 
@@ -129,8 +129,8 @@ TEST(ScriptRoundTrip, Numbers) {
   const double numbers[] = {0, 1, -1, 0.5, -2.25, 1e15, 1e-7, 1234567890123.4, 14602, 3.1415926535898, 1e300, -5e-300};
   for (double n : numbers) {
     auto back = read(write(Value(n)));
-    ASSERT_TRUE(back.ok);
-    EXPECT_EQ(back.value, Value(n)) << n;
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value(), Value(n)) << n;
   }
 }
 

@@ -134,13 +134,13 @@ TEST(ScriptWriter, LineFeedRoundTrip) {
   // "\n" in the file reads as one line feed, writes as backslash + line
   // break, and reads back to the same byte.
   auto r = read(R"("\n")");
-  ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.value, Value("\n"));
-  std::string out = write(r.value);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value(), Value("\n"));
+  std::string out = write(r.value());
   EXPECT_EQ(out, "\"\\\n\"");
   auto back = read(out);
-  ASSERT_TRUE(back.ok);
-  EXPECT_EQ(back.value, Value("\n"));
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.value(), Value("\n"));
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+#include "core/json.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/text.hpp"
+
+namespace core {
+namespace {
+
+class JsonReader {
+ public:
+  JsonReader(std::string_view text, Document& doc, const JsonLimits& limits)
+      : p_(text.data()), end_(text.data() + text.size()), doc_(doc), limits_(limits) {}
+
+  Value document() {
+    // A byte order mark is tolerated.
+    if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF && static_cast<unsigned char>(p_[1]) == 0xBB &&
+        static_cast<unsigned char>(p_[2]) == 0xBF)
+      p_ += 3;
+    skipSpace();
+    if (p_ == end_) fail("the text is empty; a JSON value was expected");
+    doc_.rootLine = line_;
+    Value v = value(0);
+    skipSpace();
+    if (p_ != end_) fail("nothing may follow the JSON value");
+    return v;
+  }
+
+ private:
+  [[noreturn]] void fail(std::string message) const { failData(DataError{doc_.file, line_, path_, std::move(message)}); }
+
+  std::string near() const {
+    if (p_ >= end_) return "the end of the text";
+    const unsigned char c = static_cast<unsigned char>(*p_);
+    if (c >= 32 && c < 127) return std::string("'") + static_cast<char>(c) + "'";
+    return strprintf("byte 0x%02X", c);
+  }
+
+  void skipSpace() {
+    while (p_ < end_) {
+      const char c = *p_;
+      if (c == '\n') {
+        ++line_;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        return;
+      }
+      ++p_;
+    }
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  Value value(int depth) {
+    if (p_ >= end_) fail("a value was expected, found the end of the text");
+    switch (*p_) {
+      case '{': return object(depth + 1);
+      case '[': return array(depth + 1);
+      case '"': return Value(string());
+      case 't':
+        if (literal("true")) return Value(true);
+        break;
+      case 'f':
+        if (literal("false")) return Value(false);
+        break;
+      case 'n':
+        if (literal("null")) return Value();
+        break;
+      default:
+        if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Value(number());
+    }
+    fail("a value was expected, found " + near());
+  }
+
+  void enter(int depth) {
+    if (depth > limits_.maxDepth) fail(strprintf("nested deeper than %d arrays and objects", limits_.maxDepth));
+  }
+
+  Value object(int depth) {
+    enter(depth);
+    auto t = Table::make();
+    doc_.lines->setTableLine(*t, line_);
+    ++p_;
+    skipSpace();
+    if (p_ < end_ && *p_ == '}') {
+      ++p_;
+      return Value(t);
+    }
+    const std::string outer = path_;
+    for (;;) {
+      skipSpace();
+      if (p_ >= end_ || *p_ != '"') fail("a key in double quotes was expected, found " + near());
+      const int keyLine = line_;
+      const std::string key = string();
+      const Value k(Text::intern(key));
+      path_ = DataPath(outer).key(key).text();
+      if (doc_.lines->hasEntry(*t, k)) fail("the key appears twice in one object");
+      skipSpace();
+      if (p_ >= end_ || *p_ != ':') fail("':' was expected after the key, found " + near());
+      ++p_;
+      skipSpace();
+      Value v = value(depth);
+      if (!v.isNil()) t->set(k, std::move(v));
+      doc_.lines->setEntryLine(*t, k, keyLine);
+      path_ = outer;
+      skipSpace();
+      if (p_ < end_ && *p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (p_ < end_ && *p_ == '}') {
+        ++p_;
+        return Value(t);
+      }
+      fail("',' or '}' was expected in the object, found " + near());
+    }
+  }
+
+  Value array(int depth) {
+    enter(depth);
+    auto t = Table::make();
+    doc_.lines->setTableLine(*t, line_);
+    ++p_;
+    skipSpace();
+    if (p_ < end_ && *p_ == ']') {
+      ++p_;
+      return Value(t);
+    }
+    const std::string outer = path_;
+    for (double i = 1;; ++i) {
+      skipSpace();
+      const int itemLine = line_;
+      path_ = DataPath(outer).index(i).text();
+      Value v = value(depth);
+      if (v.isNil()) fail("null inside an array (a list has no holes)");
+      t->push(std::move(v));
+      doc_.lines->setEntryLine(*t, Value(i), itemLine);
+      path_ = outer;
+      skipSpace();
+      if (p_ < end_ && *p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (p_ < end_ && *p_ == ']') {
+        ++p_;
+        return Value(t);
+      }
+      fail("',' or ']' was expected in the array, found " + near());
+    }
+  }
+
+  double number() {
+    const char* start = p_;
+    if (*p_ == '-') ++p_;
+    if (p_ < end_ && *p_ == '0') {
+      ++p_;
+    } else if (p_ < end_ && *p_ >= '1' && *p_ <= '9') {
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    } else {
+      fail("a digit was expected in the number");
+    }
+    if (p_ < end_ && *p_ == '.') {
+      ++p_;
+      if (p_ >= end_ || *p_ < '0' || *p_ > '9') fail("a digit was expected after '.'");
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ >= end_ || *p_ < '0' || *p_ > '9') fail("a digit was expected in the exponent");
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    double d = 0;
+    const auto r = std::from_chars(start, p_, d);
+    if (r.ec == std::errc::result_out_of_range) {
+      // Too small rounds to zero; too large has no double.
+      bool tiny = false;
+      for (const char* q = start; q < p_; ++q)
+        if (*q == 'e' || *q == 'E') tiny = q + 1 < p_ && q[1] == '-';
+      if (!tiny) fail("the number " + std::string(start, p_) + " is too large");
+      d = 0;
+    } else if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) {
+      fail("the number " + std::string(start, p_) + " does not read");
+    }
+    return d;
+  }
+
+  static void putUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  std::uint32_t hex4() {
+    if (end_ - p_ < 4) fail("four hex digits were expected after \\u");
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      v <<= 4;
+      if (c >= '0' && c <= '9')
+        v |= static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        fail("four hex digits were expected after \\u");
+    }
+    return v;
+  }
+
+  // One UTF-8 sequence, checked (no overlong forms, no surrogates).
+  void utf8(std::string& out) {
+    const unsigned char c = static_cast<unsigned char>(*p_);
+    int extra = 0;
+    std::uint32_t cp = 0, min = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      fail("the text is not valid UTF-8");
+    }
+    if (end_ - p_ <= extra) fail("the text is not valid UTF-8");
+    for (int i = 1; i <= extra; ++i) {
+      const unsigned char d = static_cast<unsigned char>(p_[i]);
+      if ((d & 0xC0) != 0x80) fail("the text is not valid UTF-8");
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) fail("the text is not valid UTF-8");
+    out.append(p_, static_cast<std::size_t>(extra + 1));
+    p_ += extra + 1;
+  }
+
+  std::string string() {
+    ++p_;  // '"'
+    std::string out;
+    for (;;) {
+      if (p_ >= end_) fail("the text has no closing '\"'");
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return out;
+      }
+      if (c < 32) fail("a control character inside a text (write it as an escape)");
+      if (c >= 0x80) {
+        utf8(out);
+        continue;
+      }
+      if (c != '\\') {
+        out += static_cast<char>(c);
+        ++p_;
+        continue;
+      }
+      ++p_;
+      if (p_ >= end_) fail("the text has no closing '\"'");
+      const char e = *p_++;
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          std::uint32_t cp = hex4();
+          if (cp >= 0xDC00 && cp <= 0xDFFF) fail("a lone low surrogate in a \\u escape");
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') fail("a high surrogate without its low half");
+            p_ += 2;
+            const std::uint32_t low = hex4();
+            if (low < 0xDC00 || low > 0xDFFF) fail("a high surrogate without its low half");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          putUtf8(out, cp);
+          break;
+        }
+        default: fail(std::string("unknown escape \\") + (static_cast<unsigned char>(e) >= 32 ? std::string(1, e) : "?"));
+      }
+    }
+  }
+
+  const char* p_;
+  const char* end_;
+  Document& doc_;
+  const JsonLimits& limits_;
+  int line_ = 1;
+  std::string path_;
+};
+
+}  // namespace
+
+Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits) {
+  Document doc;
+  doc.file = std::move(file);
+  if (text.size() > limits.maxBytes)
+    return DataError{doc.file, 0, "",
+                     strprintf("the file is too large (%zu bytes, at most %zu)", text.size(), limits.maxBytes)};
+  try {
+    doc.root = JsonReader(text, doc, limits).document();
+  } catch (const DataFailure& f) {
+    return f.error();
+  }
+  return doc;
+}
+
+}  // namespace core

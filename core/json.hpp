@@ -1,0 +1,26 @@
+#pragma once
+// The one JSON reader: strict JSON (RFC 8259, UTF-8, no comments, no
+// trailing commas) into a Document of core::Value. Objects become tables
+// with text keys in file order (a key given twice is an error), arrays
+// become lists with keys 1..n; null inside an object leaves the key out and
+// is refused inside an array (a list has no holes). Numbers are doubles;
+// one too large for a double is an error. Every table and entry keeps its
+// line. Input over the limits is refused before any deep work.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/data_error.hpp"
+#include "core/document.hpp"
+
+namespace core {
+
+struct JsonLimits {
+  std::size_t maxBytes = 64u << 20;
+  int maxDepth = 128;  // nested arrays and objects
+};
+
+Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits = {});
+
+}  // namespace core

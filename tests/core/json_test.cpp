@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/json.hpp"
+
+using core::DataNode;
+using core::Table;
+using core::Value;
+
+namespace {
+
+core::Document readOk(std::string_view text) {
+  core::Decoded<core::Document> d = core::readJson(text, "t.json");
+  EXPECT_TRUE(d.ok()) << d.errorText();
+  return d.ok() ? std::move(d).value() : core::Document{};
+}
+
+}  // namespace
+
+TEST(Json, ValuesBecomeTablesWithListKeysFromOne) {
+  const core::Document doc = readOk(R"({"n": 2.5, "t": "x", "b": false, "list": [10, "y", [true]], "1": "text key"})");
+  const Table& t = doc.root.asTable();
+  EXPECT_EQ(t.get("n"), Value(2.5));
+  EXPECT_EQ(t.get("t"), Value("x"));
+  EXPECT_EQ(t.get("b"), Value(false));
+  const Table& list = t.get("list").asTable();
+  EXPECT_EQ(list.length(), 3u);
+  EXPECT_EQ(list.get(1.0), Value(10));
+  EXPECT_EQ(list.get(2.0), Value("y"));
+  EXPECT_EQ(list.get(3.0).asTable().get(1.0), Value(true));
+  // An object key is text: "1" is not 1.
+  EXPECT_EQ(t.get("1"), Value("text key"));
+  EXPECT_TRUE(t.get(1.0).isNil());
+  // Object keys keep file order.
+  std::vector<std::string> keys;
+  t.forEach([&](const Value& k, const Value&) { keys.emplace_back(k.asText()); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"n", "t", "b", "list", "1"}));
+}
+
+TEST(Json, NullLeavesAKeyOutAndTextsDecode) {
+  const core::Document doc = readOk(R"({"a": null, "s": "\u00e9\ud83d\ude00\n\"\\/"})");
+  EXPECT_FALSE(doc.root.asTable().has(Value("a")));
+  EXPECT_EQ(doc.root.asTable().get("s"), Value("\xC3\xA9\xF0\x9F\x98\x80\n\"\\/"));
+}
+
+TEST(Json, EveryEntryKnowsItsLineAndPath) {
+  const core::Document doc = readOk("{\n  \"a\": {\n    \"b\": [\n      1,\n      2\n    ]\n  }\n}\n");
+  const DataNode root(doc);
+  EXPECT_EQ(root.line(), 1);
+  const DataNode second = root["a"]["b"].at(1);
+  EXPECT_EQ(second.line(), 5);
+  EXPECT_EQ(second.path().text(), "a.b[2]");
+  EXPECT_EQ(second.error("too big").text(), "t.json:5: a.b[2]: too big");
+  // An absent entry takes its table's line.
+  EXPECT_EQ(root["a"]["missing"].line(), 2);
+}
+
+TEST(Json, BadInputGivesAnErrorWithItsLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", 1, "the text is empty"},
+      {"{\"a\": 1,}", 1, "a key in double quotes was expected"},
+      {"[1, 2,]", 1, "a value was expected"},
+      {"{\n\"a\": 1,\n\"a\": 2}", 3, "the key appears twice"},
+      {"{\"a\": null, \"a\": 2}", 1, "the key appears twice"},
+      {"[1, null]", 1, "null inside an array"},
+      {"{\"a\": 01}", 1, "',' or '}' was expected"},
+      {"[1e999]", 1, "is too large"},
+      {"\"\x01\"", 1, "control character"},
+      {"\"\xC3\"", 1, "not valid UTF-8"},
+      {"\"\xED\xA0\x80\"", 1, "not valid UTF-8"},
+      {"\"\\ud800\"", 1, "high surrogate"},
+      {"\"\\x\"", 1, "unknown escape"},
+      {"// no comments\n{}", 1, "a value was expected"},
+      {"{} {}", 1, "nothing may follow"},
+      {"\n\n[tru]", 3, "a value was expected"},
+      {"{\"a\":\n\"unterminated", 2, "no closing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    core::Decoded<core::Document> d = core::readJson(c.text, "bad.json");
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error().file, "bad.json");
+    EXPECT_EQ(d.error().line, c.line);
+    EXPECT_NE(d.error().message.find(c.message), std::string::npos) << d.errorText();
+  }
+}
+
+TEST(Json, LimitsOnDepthAndSize) {
+  std::string deep(200, '[');
+  deep += std::string(200, ']');
+  core::Decoded<core::Document> d = core::readJson(deep, "deep.json");
+  ASSERT_FALSE(d.ok());
+  EXPECT_NE(d.errorText().find("nested deeper than 128"), std::string::npos) << d.errorText();
+  EXPECT_TRUE(core::readJson(deep, "deep.json", {.maxBytes = 1000, .maxDepth = 200}).ok());
+  core::Decoded<core::Document> big = core::readJson("[1, 2, 3]", "big.json", {.maxBytes = 4, .maxDepth = 8});
+  ASSERT_FALSE(big.ok());
+  EXPECT_NE(big.errorText().find("too large"), std::string::npos);
+  // A million unclosed brackets stop at the limit, not on the stack.
+  EXPECT_FALSE(core::readJson(std::string(1000000, '['), "x.json").ok());
+}
+
+TEST(DataPath, KeysIndicesAndQuotedNames) {
+  const core::DataPath p = core::DataPath().key("obstacles").index(3).key("hex").key("two words");
+  EXPECT_EQ(p.text(), "obstacles[3].hex[\"two words\"]");
+  EXPECT_EQ(core::DataPath().entry(Value(1)).entry(Value("x")).text(), "[1].x");
+}
+
+TEST(DataError, TextLeavesOutUnknownParts) {
+  EXPECT_EQ((core::DataError{"f", 3, "a.b", "bad"}).text(), "f:3: a.b: bad");
+  EXPECT_EQ((core::DataError{"f", 0, "", "bad"}).text(), "f: bad");
+  EXPECT_EQ((core::DataError{"", 7, "", "bad"}).text(), "line 7: bad");
+  EXPECT_EQ((core::DataError{"", 0, "", "bad"}).text(), "bad");
+}
+
+TEST(DataNode, OnlyKeysNamesTheFirstUnknownKeyAtItsLine) {
+  const core::Document doc = readOk("{\"rows\": 1,\n \"colz\": 2}");
+  const DataNode root(doc);
+  try {
+    root.onlyKeys({"rows", "cols"});
+    FAIL() << "no failure";
+  } catch (const core::DataFailure& f) {
+    EXPECT_EQ(f.error().text(), "t.json:2: colz: unknown key \"colz\"");
+  }
+  EXPECT_NO_THROW(root.onlyKeys({"rows", "colz"}));
+}
