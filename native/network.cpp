@@ -22,6 +22,8 @@ namespace {
 
 struct Arrival {
   core::Ref<QelNetMsg> msg;
+  // The connection it came on (Connection::serial).
+  std::uint64_t from = 0;
   // Said on the main thread before delivery: the network thread never logs.
   std::string note;
 };
@@ -40,10 +42,11 @@ std::string describe(int number) {
 // One connection attempt and its socket. Socket work runs on the network
 // thread only; `lost` and `established` are guarded by Impl::mutex.
 struct Connection {
-  explicit Connection(asio::io_context& io) : socket(io), resolver(io) {}
+  Connection(asio::io_context& io, std::uint64_t n) : socket(io), resolver(io), serial(n) {}
 
   tcp::socket socket;
   tcp::resolver resolver;
+  const std::uint64_t serial;
   wire::FrameDecoder decoder;
   std::array<char, 64 * 1024> readBuffer;
   std::vector<std::string> writes;
@@ -71,6 +74,8 @@ struct NetWork::Impl {
   std::function<void(const core::Ref<QelNetMsg>&)> sendHook;
   std::shared_ptr<Connection> current;
   unsigned resets = 0;
+  // Serial of the latest Connect; what came on an earlier one is stale.
+  std::uint64_t serial = 0;
 
   // Shared with the network thread.
   mutable std::mutex mutex;
@@ -103,7 +108,7 @@ struct NetWork::Impl {
       std::lock_guard lock(mutex);
       if (c->lost) return;
       c->lost = true;
-      enqueue({disconnectNotice(), "NetWork: connection lost: " + why});
+      enqueue({disconnectNotice(), c->serial, "NetWork: connection lost: " + why});
     }
     asio::post(io, [c] { shutdown(*c); });
   }
@@ -129,7 +134,7 @@ struct NetWork::Impl {
     std::lock_guard lock(mutex);
     if (c->lost) return;
     if (!c->established) c->established = true;
-    enqueue({std::move(msg), {}});
+    enqueue({std::move(msg), c->serial, {}});
   }
 
   void start(const std::shared_ptr<Connection>& c, const std::string& host, std::uint16_t port) {
@@ -219,8 +224,13 @@ void NetWork::Connect(const std::string& host, std::uint16_t port) {
   // caller asked for it.
   if (impl_->current) impl_->dropSilently(impl_->current);
   impl_->ensureThread();
-  auto c = std::make_shared<Connection>(impl_->io);
+  auto c = std::make_shared<Connection>(impl_->io, ++impl_->serial);
   impl_->current = c;
+  {
+    // A session report of the old connection must not pass for the new one's.
+    std::lock_guard lock(impl_->mutex);
+    std::erase_if(impl_->queue, [&](const Arrival& a) { return a.from != c->serial; });
+  }
   asio::post(impl_->io, [impl = impl_.get(), c, host, port] { impl->start(c, host, port); });
 }
 
@@ -267,6 +277,11 @@ void NetWork::Close() {
   impl_->current.reset();
 }
 
+bool NetWork::canSend() const {
+  if (impl_->sendHook) return true;
+  return impl_->current && !impl_->isLost(impl_->current);
+}
+
 bool NetWork::isConnected() const {
   const auto& c = impl_->current;
   if (!c) return false;
@@ -285,6 +300,8 @@ void NetWork::poll() {
   for (auto& a : batch) {
     // A handler that resets the connection also drops what was queued.
     if (impl_->resets != resets) break;
+    // So does a handler that connects anew.
+    if (a.from != impl_->serial) continue;
     if (!a.note.empty()) core::printInfo("%s", a.note.c_str());
     const int number = a.msg->ReadType();
     auto it = impl_->handlers.find(number);
@@ -305,7 +322,7 @@ void NetWork::setSendHook(std::function<void(const core::Ref<QelNetMsg>&)> hook)
 void NetWork::injectReceived(const core::Ref<QelNetMsg>& msg) {
   if (!msg) core::raise("NetWork:injectReceived expects a message");
   std::lock_guard lock(impl_->mutex);
-  impl_->enqueue({msg, {}});
+  impl_->enqueue({msg, impl_->serial, {}});
 }
 
 void NetWork::reset() {

@@ -23,8 +23,13 @@ class NetWork {
 
   // Starts connecting; the result arrives as a MsgTpSessionConnect message
   // (or MsgTpSocketDisConnect on failure) through poll().
+  // Messages of the connection it replaces that are still queued are
+  // dropped: they belong to a session the caller has left.
   void Connect(const std::string& host, std::uint16_t port);
   void SendMsg(const core::Ref<QelNetMsg>& msg);
+  // Whether SendMsg would take a message now: a connection is open or being
+  // made (or a send hook is set). False once the connection is lost.
+  bool canSend() const;
   // A later registration of the same number replaces the earlier one.
   void RegService(int number, Handler handler);
   void UnRegService(int number);
@@ -35,7 +40,7 @@ class NetWork {
   void poll();
 
   // Tests: route sent messages to a hook instead of a socket, and queue a
-  // message as if the server had sent it.
+  // message as if the server had sent it on the current connection.
   void setSendHook(std::function<void(const core::Ref<QelNetMsg>&)> hook);
   void injectReceived(const core::Ref<QelNetMsg>& msg);
   // Back to a fresh state: closed, no handlers, empty queue, no hook.

@@ -20,21 +20,12 @@ const char* fieldKindName(std::size_t index) {
   }
 }
 
-int messageNumberArg(core::Args args) {
-  const core::Value& v = core::arg(args, 0);
-  if (!v.isNumber()) core::raise(core::strprintf("QelNetMsg:WriteType expects a number, got %s", v.kindName()));
-  double n = v.asNumber();
-  if (n != std::floor(n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    core::raise("QelNetMsg:WriteType expects a whole message number, got " + core::formatNumber(n));
-  return static_cast<int>(n);
-}
-
 const core::MemberTable<QelNetMsg>& members() {
   static const auto table = [] {
     core::MemberTable<QelNetMsg> t;
     t.method("WriteType",
              [](QelNetMsg& m, core::Args a) {
-               m.WriteType(messageNumberArg(a));
+               m.WriteType(QelNetMsg::messageNumber(core::arg(a, 0)));
                return core::Value();
              })
         .method("Write",
@@ -53,6 +44,15 @@ const core::MemberTable<QelNetMsg>& members() {
 }
 
 }  // namespace
+
+int QelNetMsg::messageNumber(const core::Value& v) {
+  if (!v.isNumber()) core::raise(core::strprintf("QelNetMsg:WriteType expects a number, got %s", v.kindName()));
+  double n = v.asNumber();
+  // Also false for NaN, which compares unequal to everything.
+  if (!(n == std::floor(n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()))
+    core::raise("QelNetMsg:WriteType expects a whole message number, got " + core::formatNumber(n));
+  return static_cast<int>(n);
+}
 
 void QelNetMsg::Write(const core::Value& value) {
   if (value.isNumber()) {

@@ -19,6 +19,9 @@ class QelNetMsg final : public core::HostObject {
   static core::Ref<QelNetMsg> create() { return core::Ref<QelNetMsg>(new QelNetMsg()); }
 
   void WriteType(int type) { type_ = type; }
+  // A message number given by data: a whole number in int range, else the
+  // script error WriteType raises.
+  static int messageNumber(const core::Value& v);
   // Appends a number or a text; any other kind raises a script error.
   void Write(const core::Value& value);
   void WriteNumber(double n) { fields_.emplace_back(n); }

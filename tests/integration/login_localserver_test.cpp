@@ -82,9 +82,10 @@ class LoginOverLoopback : public logintest::LoginFixture {
     for (const auto& a : alerts) out.push_back(a.text);
     return out;
   }
-  // Nothing of the login is left holding the client.
-  void expectNothingHeld() {
-    EXPECT_EQ(app::MessageDelegate::lockCount(), 0);
+  // Nothing of the login is left holding the client; after a failed login
+  // only the login lock, which a later login's completion releases.
+  void expectNothingHeld(int loginLock = 0) {
+    EXPECT_EQ(app::MessageDelegate::lockCount(), loginLock);
     EXPECT_FALSE(app::WaitingUtil::isWaiting());
     EXPECT_FALSE(app::BaseUtil::isTouchLocked());
     EXPECT_TRUE(engine::Director::instance().eventDispatcher().isEnabled());
@@ -156,7 +157,7 @@ TEST_F(LoginOverLoopback, ARefusedLoginAlertsAndTheNextAttemptSucceeds) {
   ASSERT_TRUE(run([&] { return mgr().connectStatus == ConnectStatus::Sta_Disconnect; }));
   EXPECT_EQ(alertTexts(), Lines{"账号封停"});
   EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
-  expectNothingHeld();
+  expectNothingHeld(1);
   alerts[0].ok();
 
   server->setVar("loginResult", std::int64_t{0});
@@ -209,7 +210,7 @@ TEST_F(LoginOverLoopback, EveryFailedLoginEndsWithItsAlertAndNothingHeld) {
     EXPECT_EQ(alertTexts(), Lines{c.alert});
     EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
     EXPECT_EQ(mgr().connectDirtyTime, 0);
-    expectNothingHeld();
+    expectNothingHeld(1);
     TearDown();
   }
 }
@@ -242,7 +243,7 @@ TEST_F(LoginOverLoopback, TheReplyBoundEndsALoginTheServerNeverAnswers) {
   settle();
   EXPECT_EQ(alertTexts(), Lines{"服务器断开连接，请检查您的网络设置，并尝试重新链接"});
   EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
-  expectNothingHeld();
+  expectNothingHeld(1);
 }
 
 TEST_F(LoginOverLoopback, BugReportsReachTheServerWhileTheLoginLockIsHeld) {
@@ -253,6 +254,53 @@ TEST_F(LoginOverLoopback, BugReportsReachTheServerWhileTheLoginLockIsHeld) {
   mgr().ReportBug("clock skew");
   ASSERT_TRUE(run([&] { return !server->bugReports().empty(); }));
   EXPECT_EQ(server->bugReports(), std::vector<std::string>{"clock skew"});
+}
+
+TEST_F(LoginOverLoopback, ALostConnectionLeavesNoRequestAwaitedAndTheReconnectAlertUsable) {
+  struct Case {
+    const char* when;
+    std::function<void()> reach;
+    int loginLock;  // after the loss
+    Lines drops;    // of the request awaited before the loss, then of the one sent after
+  };
+  const Case cases[] = {
+      {"while the records are awaited",
+       [&] {
+         server->setVar("pushData", std::int64_t{0});
+         startLogin();
+         ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == PlatSta::Sta_LsLogined; }));
+       },
+       1, {"locked", "locked"}},
+      {"while playing",
+       [&] {
+         server->setVar("pushWar", std::int64_t{0});
+         startLogin();
+         ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == PlatSta::Sta_LoginComplete; }));
+       },
+       0, {"connection lost", "no connection"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    SetUp();
+    server->setDropped(kGameRequest, true);
+    c.reach();
+    Lines drops;
+    auto notice = [&](app::MessageDelegate::Drop why) { drops.push_back(app::MessageDelegate::dropName(why)); };
+    app::MessageDelegate::SendSimpleWaitingMsg(kGameRequest, {}, true, {}, notice);
+    server->closeConnections();
+    ASSERT_TRUE(run([&] { return mgr().connectStatus == ConnectStatus::Sta_Disconnect; }));
+    app::MessageDelegate::SendSimpleWaitingMsg(kGameRequest, {}, true, {}, notice);
+    // Longer than the spinner's delay.
+    for (int i = 0; i < 100; ++i) frame(0.05f);
+    EXPECT_EQ(drops, c.drops);
+    EXPECT_FALSE(app::MessageDelegate::isWaiting(kGameRequest));
+    EXPECT_FALSE(app::WaitingUtil::spinner());
+    EXPECT_EQ(alertTexts(), Lines{"服务器断开连接，请检查您的网络设置，并尝试重新链接"});
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "重 连");
+    expectNothingHeld(c.loginLock);
+    TearDown();
+  }
 }
 
 }  // namespace

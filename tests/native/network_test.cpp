@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <thread>
 
 #include "core/error.hpp"
+#include "core/format.hpp"
 #include "native/msgtag.hpp"
 #include "native/wirecodec.hpp"
 #include "tests/support/log_capture.hpp"
@@ -108,17 +110,24 @@ TEST_F(NetWorkRouting, ResetForgetsHandlersAndQueue) {
 
 namespace {
 
-// A peer that sends given bytes to the first client and then closes.
+// A peer that sends given bytes to the first client and then closes (or,
+// with keepOpen, stays until the client closes).
+
+// Declared after the peers that stay open: the client closes before they join.
+struct ClientClosesFirst {
+  ~ClientClosesFirst() { NetWork::instance().reset(); }
+};
+
 class ScriptedPeer {
  public:
-  explicit ScriptedPeer(std::string bytes)
+  explicit ScriptedPeer(std::string bytes, bool keepOpen = false)
       : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-    thread_ = std::thread([this, bytes = std::move(bytes)] {
+    thread_ = std::thread([this, keepOpen, bytes = std::move(bytes)] {
       asio::ip::tcp::socket s(io_);
       asio::error_code ec;
       acceptor_.accept(s, ec);
       asio::write(s, asio::buffer(bytes), ec);
-      s.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+      if (!keepOpen) s.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
       // Waits for the client's close so the bytes are not cut by a reset.
       char byte;
       asio::read(s, asio::buffer(&byte, 1), ec);
@@ -167,4 +176,47 @@ TEST_F(NetWorkRouting, ConnectionWithoutProperSessionReportIsLostOnce) {
     EXPECT_TRUE(testsupport::loggedInfo(c.note));
     EXPECT_FALSE(net.isConnected());
   }
+}
+
+TEST_F(NetWorkRouting, AConnectThatReplacesALiveConnectionDropsWhatTheOldOneQueued) {
+  auto frameOf = [](int type, double field) { return native::wire::encodeFrame(*message(type, field)); };
+  const int data = kA;
+  std::vector<std::string> seen;
+  net.RegService(NetWork::kAnyNumber, [&](const core::Ref<QelNetMsg>& m) {
+    const int type = m->ReadType();
+    if (type == native::MSG_TAG::MsgTpSocketDisConnect) return seen.push_back("lost");
+    seen.push_back((type == data ? "data " : "session ") + core::formatNumber(m->ReadNumber()));
+  });
+  ScriptedPeer old(frameOf(native::MSG_TAG::MsgTpSessionConnect, 1) + frameOf(data, 1), true);
+  ClientClosesFirst oldCloser;
+  net.Connect("127.0.0.1", old.port());
+  // Connected means the old session report is in the queue, not yet polled.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!net.isConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(net.isConnected());
+
+  ScriptedPeer fresh(frameOf(native::MSG_TAG::MsgTpSessionConnect, 2) + frameOf(data, 2), true);
+  ClientClosesFirst closer;
+  net.Connect("127.0.0.1", fresh.port());
+  while (std::find(seen.begin(), seen.end(), "data 2") == seen.end() && std::chrono::steady_clock::now() < deadline)
+    net.poll();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2), (std::vector<std::string>{"session 2", "data 2"}));
+  for (const auto& s : seen) EXPECT_EQ(s.find('1'), std::string::npos) << s << ": from the replaced connection";
+}
+
+TEST_F(NetWorkRouting, CanSendWhileAConnectionIsOpenOrBeingMade) {
+  EXPECT_FALSE(net.canSend()) << "never connected";
+  net.setSendHook([](const core::Ref<QelNetMsg>&) {});
+  EXPECT_TRUE(net.canSend()) << "a hook takes everything";
+  net.setSendHook(nullptr);
+  ScriptedPeer peer(native::wire::encodeFrame(*message(native::MSG_TAG::MsgTpSessionConnect, 1)), true);
+  ClientClosesFirst closer;
+  net.Connect("127.0.0.1", peer.port());
+  EXPECT_TRUE(net.canSend()) << "being made: sent once the socket is up";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!net.isConnected() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_TRUE(net.canSend());
+  net.Close();
+  EXPECT_FALSE(net.canSend());
 }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -124,8 +125,16 @@ core::Value Localization::GetDesc(std::string_view key, core::Args args) {
 }
 
 core::Value Localization::GetErrDesc(double code, core::Args args) {
-  long long n = static_cast<long long>(code);
-  return GetDesc(core::strprintf("0x%llX", n), args);
+  if (!std::isfinite(code)) return GetDesc(kUnknownErrKey, args);
+  constexpr double kWrap = 4294967296.0;
+  // fmod is exact, so even 1e300 wraps to its true low 32 bits.
+  double low = std::fmod(std::trunc(code), kWrap);
+  if (low < 0) low += kWrap;
+  return GetDesc(core::strprintf("0x%X", static_cast<unsigned>(static_cast<std::uint32_t>(low))), args);
+}
+
+core::Value Localization::GetErrDesc(const core::Value& code, core::Args args) {
+  return code.isNumber() ? GetErrDesc(code.asNumber(), args) : GetDesc(kUnknownErrKey, args);
 }
 
 std::string Localization::GetZhNum(double n) {

@@ -29,8 +29,12 @@ class Localization {
     const core::Value argv[] = {core::Value(std::forward<A>(a))..., core::Value()};
     return core::toDisplayText(GetDesc(key, core::Args(argv, sizeof...(A))));
   }
-  // GetDesc of "0x%X" of the code.
+  // GetDesc of "0x%X" of the code's 32-bit value (its whole part modulo
+  // 2^32: -1 looks up "0xFFFFFFFF"). A code that is not a number (NaN, an
+  // infinity, or from data any other kind) looks up kUnknownErrKey.
   static core::Value GetErrDesc(double code, core::Args args = {});
+  static core::Value GetErrDesc(const core::Value& code, core::Args args = {});
+  static constexpr const char* kUnknownErrKey = "0x?";
   // The translated Chinese numeral of 1..10; "" otherwise.
   static std::string GetZhNum(double n);
   static std::string GetUserFont();

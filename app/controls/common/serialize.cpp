@@ -1,5 +1,7 @@
 #include "app/controls/common/serialize.hpp"
 
+#include <cmath>
+
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/script/script.hpp"
@@ -27,9 +29,13 @@ core::Value Serialize::unserialize(std::string_view text) {
   return std::move(r.value());
 }
 
-core::Value Serialize::serialize(const core::Value& value, int level) {
+core::Value Serialize::serialize(const core::Value& value, double level) {
+  // Also false for NaN.
+  if (!(level == std::floor(level) && level >= 0 && level <= kMaxLevel))
+    core::raise(core::strprintf("Serialize.serialize level must be a whole number from 0 to %d, got %s", kMaxLevel,
+                                core::formatNumber(level).c_str()));
   std::string out;
-  if (!script::writeValue(value, level, out)) return core::Value();
+  if (!script::writeValue(value, static_cast<int>(level), out)) return core::Value();
   return core::Value(std::string_view(out));
 }
 

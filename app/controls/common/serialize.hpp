@@ -26,8 +26,11 @@ class Serialize {
 
   // The value as table-file text at the given level (a text value), or
   // nothing for nothing. Raises "can not serialize a <kind> type." for
-  // callables and host objects, and for a table that contains itself.
-  static core::Value serialize(const core::Value& value, int level = 1);
+  // callables and host objects, and for a table that contains itself. The
+  // level (the indent of a table's entries) is a whole number from 0 to
+  // kMaxLevel; any other level raises.
+  static core::Value serialize(const core::Value& value, double level = 1);
+  static constexpr int kMaxLevel = 16;
 
   // The conversion hook; initially unset.
   static std::function<core::Value(const core::Value&)> stringConvertFunc;

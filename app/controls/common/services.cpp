@@ -19,7 +19,7 @@ core::Value localizationModule() {
                                   a.empty() ? a : a.subspan(1));
    }))
       .method("GetErrDesc", core::function([](core::Args a) {
-        return Localization::GetErrDesc(core::arg(a, 0).numberOr(0), a.empty() ? a : a.subspan(1));
+        return Localization::GetErrDesc(core::arg(a, 0), a.empty() ? a : a.subspan(1));
       }))
       .method("GetZhNum",
               core::function([](core::Args a) { return core::Value(Localization::GetZhNum(core::arg(a, 0).numberOr(0))); }))
@@ -31,7 +31,7 @@ core::Value serializeModule() {
   auto m = ServiceModule::create("Serialize");
   m->method("unserialize", core::function([](core::Args a) { return Serialize::unserialize(core::arg(a, 0)); }))
       .method("serialize", core::function([](core::Args a) {
-        return Serialize::serialize(core::arg(a, 0), static_cast<int>(core::arg(a, 1).numberOr(1)));
+        return Serialize::serialize(core::arg(a, 0), core::arg(a, 1).numberOr(1));
       }));
   return core::Value(m);
 }

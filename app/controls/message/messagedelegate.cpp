@@ -31,25 +31,49 @@ void routeToDelegate(const MessageDelegate::Message& msg) { MessageDelegate::OnR
 
 }  // namespace
 
-void MessageDelegate::SendMsg(const Message& msg, bool waiting, core::Value callback) {
+const char* MessageDelegate::dropName(Drop why) {
+  switch (why) {
+    case Drop::Locked: return "locked";
+    case Drop::AlreadyAwaited: return "already awaited";
+    case Drop::NoConnection: return "no connection";
+    case Drop::Refused: return "refused";
+    case Drop::Reset: return "reset";
+    case Drop::ConnectionLost: return "connection lost";
+  }
+  return "dropped";
+}
+
+void MessageDelegate::notify(const DropNotice& dropped, Drop why) {
+  if (dropped) core::guarded([&] { dropped(why); });
+}
+
+void MessageDelegate::SendMsg(const Message& msg, bool waiting, core::Value callback, DropNotice dropped) {
   if (!msg) core::raise("MsgDelegate:SendMsg expects a message");
   if (lockAmt > 0) {
     for (const auto& [tag, stack] : lockMap) core::printInfo("lock send msg tag %s stack %s", tag.c_str(), stack.c_str());
+    notify(dropped, Drop::Locked);
     return;
   }
   const int n = msg->ReadType();
+  // Marking it awaited would lock touches for a reply that cannot come.
+  if (!native::NetWork::instance().canSend()) {
+    core::printInfo("msg %d dropped: no connection", n);
+    notify(dropped, Drop::NoConnection);
+    return;
+  }
   if (waiting) {
     if (m_tWaiting.count(n)) {
       core::printInfo("msg %d is waiting!!!!", n);
+      notify(dropped, Drop::AlreadyAwaited);
       return;
     }
     core::printInfo("open waiting at msg %d", n);
     if (s_startWait) s_startWait();
     m_tWaiting[n] = true;
   }
-  if (!callback.isNil()) {
+  if (!callback.isNil() || dropped) {
     CallbackRecord& rec = m_tCallBack[n];
-    rec.callBack.push_back(std::move(callback));
+    rec.callBack.push_back(Pending{std::move(callback), std::move(dropped)});
     ++rec.amt;
     core::printInfo("msg %d wait callback amt %d", n, rec.amt);
   }
@@ -83,9 +107,10 @@ void MessageDelegate::SendSimpleMsg(int number, core::Args values) {
   SendMsg(msg);
 }
 
-void MessageDelegate::SendSimpleWaitingMsg(int number, core::Args values, bool waiting, core::Value callback) {
+void MessageDelegate::SendSimpleWaitingMsg(int number, core::Args values, bool waiting, core::Value callback,
+                                           DropNotice dropped) {
   Message msg = build(remapped(number), values, nullptr);
-  SendMsg(msg, waiting, std::move(callback));
+  SendMsg(msg, waiting, std::move(callback), std::move(dropped));
 }
 
 void MessageDelegate::AddMsgHandle(int number, core::Ref<core::Callable> handler) {
@@ -97,12 +122,12 @@ void MessageDelegate::AddDefaultHandler() {
   native::NetWork::instance().RegService(native::NetWork::kAnyNumber, routeToDelegate);
 }
 
-core::Value MessageDelegate::clearWaitAndTakeCallback(int n) {
+MessageDelegate::Pending MessageDelegate::clearWaitAndTakeCallback(int n) {
   m_tWaiting.erase(n);
   auto it = m_tCallBack.find(n);
   if (it == m_tCallBack.end() || it->second.amt <= 0) return {};
   CallbackRecord& rec = it->second;
-  core::Value cb = std::move(rec.callBack.front());
+  Pending cb = std::move(rec.callBack.front());
   rec.callBack.pop_front();
   --rec.amt;
   if (rec.amt == 0) {
@@ -126,7 +151,8 @@ void MessageDelegate::afterReceive() {
 void MessageDelegate::OnReceiveMsg(const Message& msg) {
   const int n = msg->ReadType();
   core::printInfo("receive msg %d", n);
-  core::Value cb = clearWaitAndTakeCallback(n);
+  // Answered: its drop notice is not called.
+  core::Value cb = clearWaitAndTakeCallback(n).callback;
   if (cb.isCallable()) {
     cb.asCallable().invoke(msg);
     msg->ReadType();
@@ -140,14 +166,27 @@ void MessageDelegate::OnReceiveMsg(const Message& msg) {
 }
 
 void MessageDelegate::UnWaitMsg(int number) {
-  clearWaitAndTakeCallback(number);
+  Pending refused = clearWaitAndTakeCallback(number);
   afterReceive();
+  // Last, so that a request it sends again starts from the state left here.
+  notify(refused.dropped, Drop::Refused);
 }
 
-void MessageDelegate::Reset() {
+void MessageDelegate::forgetAll(Drop why) {
   m_tWaiting = {};
-  m_tCallBack = {};
+  std::map<int, CallbackRecord> forgotten = std::exchange(m_tCallBack, {});
   if (s_stopWait) s_stopWait();
+  for (auto& [number, rec] : forgotten)
+    for (Pending& p : rec.callBack) notify(p.dropped, why);
+}
+
+void MessageDelegate::Reset() { forgetAll(Drop::Reset); }
+
+void MessageDelegate::ConnectionLost() {
+  if (m_tWaiting.empty() && m_tCallBack.empty()) return;
+  core::printInfo("connection lost: no reply will come for %zu awaited and %zu called-back numbers", m_tWaiting.size(),
+                  m_tCallBack.size());
+  forgetAll(Drop::ConnectionLost);
 }
 
 std::optional<std::string> MessageDelegate::GetWaitingDesc() {

@@ -4,6 +4,11 @@
 // message number, reply callbacks first in first out per number, one
 // handler per number and remapping of sent numbers. One per process: every
 // operation is static.
+//
+// A caller that waits for a reply may also give a drop notice: it is called
+// exactly once, instead of any reply, when that reply will never come (the
+// request was not sent, the server refused it with MsgError, Reset forgot it
+// or the connection went away). A normal reply never calls it.
 
 #include <deque>
 #include <functional>
@@ -21,8 +26,26 @@ class MessageDelegate {
  public:
   using Message = core::Ref<native::QelNetMsg>;
 
+  // Why a request's reply will never come.
+  enum class Drop {
+    Locked,          // a send lock is held: not sent
+    AlreadyAwaited,  // a waiting send of a number still awaited: not sent
+    NoConnection,    // no connection to send it on: not sent
+    Refused,         // MsgError named its number (UnWaitMsg)
+    Reset,           // Reset forgot it
+    ConnectionLost,  // the connection it went out on is gone
+  };
+  static const char* dropName(Drop why);
+  // May run before the send call returns (a request that is not sent). An
+  // error it raises is reported and goes no further.
+  using DropNotice = std::function<void(Drop)>;
+
+  struct Pending {
+    core::Value callback;  // nil when only a drop notice was given
+    DropNotice dropped;
+  };
   struct CallbackRecord {
-    std::deque<core::Value> callBack;  // oldest first; non-callables are dropped unserved
+    std::deque<Pending> callBack;  // oldest first; non-callables are dropped unserved
     int amt = 0;
   };
   struct MappingRecord {
@@ -30,10 +53,11 @@ class MessageDelegate {
   };
 
   // A message built by the caller; never remapped.
-  static void SendMsg(const Message& msg, bool waiting = false, core::Value callback = {});
+  static void SendMsg(const Message& msg, bool waiting = false, core::Value callback = {}, DropNotice dropped = {});
   // Fields from values up to the first nil; no wait, no callback.
   static void SendSimpleMsg(int number, core::Args values);
-  static void SendSimpleWaitingMsg(int number, core::Args values, bool waiting = false, core::Value callback = {});
+  static void SendSimpleWaitingMsg(int number, core::Args values, bool waiting = false, core::Value callback = {},
+                                   DropNotice dropped = {});
 
   static void AddMsgHandle(int number, core::Ref<core::Callable> handler);
   static void AddDefaultHandler();
@@ -41,6 +65,10 @@ class MessageDelegate {
   static void UnWaitMsg(int number);
   // Waits and callbacks only: handlers, locks and remappings stay.
   static void Reset();
+  // The connection is gone (lost or closed): every awaited reply and every
+  // kept callback is forgotten as by Reset, their drop notices told so.
+  // Nothing happens when nothing is outstanding.
+  static void ConnectionLost();
   static std::optional<std::string> GetWaitingDesc();
 
   // The caller's place stands in for its call stack in the drop log.
@@ -69,8 +97,10 @@ class MessageDelegate {
   static Message build(int number, core::Args values, std::string* logText);
   // Steps shared by a routed message and UnWaitMsg; gives the callback
   // taken, if any.
-  static core::Value clearWaitAndTakeCallback(int number);
+  static Pending clearWaitAndTakeCallback(int number);
   static void afterReceive();
+  static void notify(const DropNotice& dropped, Drop why);
+  static void forgetAll(Drop why);
 
   static std::map<int, core::Ref<core::Callable>> m_tHandlers;
   static std::map<int, bool> m_tWaiting;

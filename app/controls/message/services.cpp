@@ -21,7 +21,15 @@ core::Value msgTagTable() {
 int numberArg(core::Args a, const char* method) {
   const core::Value& v = core::arg(a, 0);
   if (!v.isNumber()) core::raise(std::string("MsgDelegate:") + method + " expects a message number, got " + v.kindName());
-  return static_cast<int>(v.asNumber());
+  return native::QelNetMsg::messageNumber(v);
+}
+
+// A drop notice from data: called with the reason's name.
+MessageDelegate::DropNotice dropNoticeArg(const core::Value& v) {
+  if (v.isNil()) return {};
+  if (!v.isCallable()) core::raise(std::string("MsgDelegate:SendMsg expects a function as drop notice, got ") + v.kindName());
+  core::Ref<core::Callable> f = v.callableRef();
+  return [f](MessageDelegate::Drop why) { f->invoke(MessageDelegate::dropName(why)); };
 }
 
 core::Value msgDelegateModule() {
@@ -34,7 +42,8 @@ core::Value msgDelegateModule() {
         const core::Value& v = core::arg(a, 0);
         auto* msg = v.isHost() ? dynamic_cast<native::QelNetMsg*>(&v.asHost()) : nullptr;
         if (!msg) core::raise(std::string("MsgDelegate:SendMsg expects a message, got ") + v.kindName());
-        MessageDelegate::SendMsg(core::Ref<native::QelNetMsg>(msg), core::arg(a, 1).truthy(), core::arg(a, 2));
+        MessageDelegate::SendMsg(core::Ref<native::QelNetMsg>(msg), core::arg(a, 1).truthy(), core::arg(a, 2),
+                                 dropNoticeArg(core::arg(a, 3)));
       }));
   return core::Value(m);
 }

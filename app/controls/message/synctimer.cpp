@@ -26,6 +26,24 @@ constexpr std::int64_t kDriftSpan = 5;
 
 engine::Scheduler::Id g_tick = 0;
 
+// What a server may send: times from 1970 to the end of the year 9999 and
+// zone offsets within a day. Anything else is a bad message.
+constexpr std::int64_t kMaxServerTime = 253402300799;
+constexpr std::int64_t kMaxZoneOffset = 86400;
+// Doubles are whole up to 2^53: beyond, no time or date field means
+// anything, and the date arithmetic below stays far from int64 limits.
+constexpr double kMaxSeconds = 9007199254740992.0;
+constexpr double kMaxDateField = 2147483647.0;
+
+// The whole part of x, held within +-2^53 (NaN gives the lower end), so
+// that clock sums cannot overflow whatever the ratio has become.
+std::int64_t wholeSeconds(double x) {
+  const double w = std::floor(x);
+  if (!(w >= -kMaxSeconds)) return static_cast<std::int64_t>(-kMaxSeconds);
+  if (w > kMaxSeconds) return static_cast<std::int64_t>(kMaxSeconds);
+  return static_cast<std::int64_t>(w);
+}
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
@@ -56,7 +74,12 @@ Civil civilFromDays(std::int64_t z) {
 
 std::int64_t dateField(const core::Table& date, const char* key, std::optional<std::int64_t> fallback) {
   core::Value v = date.get(key);
-  if (v.isNumber()) return static_cast<std::int64_t>(std::floor(v.asNumber()));
+  if (v.isNumber()) {
+    const double n = std::floor(v.asNumber());
+    if (!(n >= -kMaxDateField && n <= kMaxDateField))
+      core::raise(core::strprintf("field '%s' out of range in date table", key));
+    return static_cast<std::int64_t>(n);
+  }
   if (fallback) return *fallback;
   core::raise(core::strprintf("field '%s' missing in date table", key));
 }
@@ -77,21 +100,30 @@ void SyncTimer::Init() {
 }
 
 std::int64_t SyncTimer::serverClock() {
-  return *s.m_nServerBaseTime + static_cast<std::int64_t>(std::floor(s.m_nServerTickTime * s.m_nServerTickRatio));
+  return *s.m_nServerBaseTime + wholeSeconds(s.m_nServerTickTime * s.m_nServerTickRatio);
 }
 
 std::pair<std::int64_t, double> SyncTimer::GetServerTime() {
   if (!s.m_nServerBaseTime) return {engine::deviceSeconds(), 0.0};
   const double x = s.m_nServerTickTime * s.m_nServerTickRatio;
-  const double whole = std::floor(x);
-  return {*s.m_nServerBaseTime + static_cast<std::int64_t>(whole), x - whole};
+  const std::int64_t whole = wholeSeconds(x);
+  return {*s.m_nServerBaseTime + whole, x - static_cast<double>(whole)};
 }
 
 void SyncTimer::sendRequest() { MessageDelegate::SendSimpleMsg(native::MSG_TAG::Base_TimeSync, {}); }
 
 void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
   const std::int64_t T = msg.ReadLLong();
-  s.m_nServerZoneTime = msg.ReadLLong();
+  const std::int64_t zone = msg.ReadLLong();
+  // Refused before anything changes.
+  if (T < 0 || T > kMaxServerTime)
+    core::raise(core::strprintf("message %d: server time %lld outside 0..%lld", msg.type(), static_cast<long long>(T),
+                                static_cast<long long>(kMaxServerTime)));
+  if (zone < -kMaxZoneOffset || zone > kMaxZoneOffset)
+    core::raise(core::strprintf("message %d: zone offset %lld outside -%lld..%lld", msg.type(),
+                                static_cast<long long>(zone), static_cast<long long>(kMaxZoneOffset),
+                                static_cast<long long>(kMaxZoneOffset)));
+  s.m_nServerZoneTime = zone;
 
   if (!s.m_nServerBaseTime) {
     s.m_nServerBaseTime = T;
@@ -164,8 +196,9 @@ void SyncTimer::Tick(float dt) {
 }
 
 core::Ref<core::Table> SyncTimer::GetLocalDate(std::optional<double> time) {
-  const std::int64_t t =
-      time ? static_cast<std::int64_t>(std::floor(*time)) : GetServerTime().first;
+  if (time && !(std::fabs(*time) <= kMaxSeconds))
+    core::raise("GetLocalDate: time " + core::formatNumber(*time) + " has no date");
+  const std::int64_t t = time ? wholeSeconds(*time) : GetServerTime().first;
   const std::int64_t local = t + s.m_nServerZoneTime.value_or(0);
   const std::int64_t days = floorDiv(local, 86400);
   const std::int64_t secs = local - days * 86400;

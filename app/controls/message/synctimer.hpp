@@ -37,10 +37,11 @@ class SyncTimer {
   // the first Base_TimeSync.
   static std::pair<std::int64_t, double> GetServerTime();
   // Date table (year, month, day, hour, min, sec, wday, yday, isdst) of the
-  // server's wall clock; now when no time is given.
+  // server's wall clock; now when no time is given. A time that is not a
+  // number or lies beyond +-2^53 seconds raises.
   static core::Ref<core::Table> GetLocalDate(std::optional<double> time = std::nullopt);
   // The UTC time at which the server's wall clock shows date; fields out of
-  // range carry into the next unit.
+  // range carry into the next unit. A field beyond +-2^31 raises.
   static double GetLocalTime(const core::Table& date);
 
   static const State& state() { return s; }

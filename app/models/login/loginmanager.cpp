@@ -204,6 +204,7 @@ void LoginManager::Connect(std::optional<std::string> address, std::optional<int
       native::NetWork::instance().Close();
     }
     connectStatus = ConnectStatus::Sta_Conneting;
+    app::MessageDelegate::LockSendMsg(kLoginLock);
     connectionLost();
     return;
   }
@@ -214,6 +215,8 @@ void LoginManager::Connect(std::optional<std::string> address, std::optional<int
   RaiseLoginDesc(kTextConnecting);
   connectStatus = ConnectStatus::Sta_Conneting;
   native::NetWork::instance().Connect(ipAddr, static_cast<std::uint16_t>(this->port));
+  // Replies due on a connection just replaced will never come.
+  app::MessageDelegate::ConnectionLost();
   connectTime = now();
   connectDirtyTime = connectTime + kConnectGuard;
   app::MessageDelegate::LockSendMsg(kLoginLock);
@@ -250,6 +253,7 @@ void LoginManager::DoDisConnect() {
   stopReplyTimer();
   connectStatus = ConnectStatus::Sta_Disconnect;
   native::NetWork::instance().Close();
+  app::MessageDelegate::ConnectionLost();
 }
 
 std::string LoginManager::GetFirstScene() const {
@@ -332,6 +336,7 @@ void LoginManager::DoReturnToLoginScene(bool isLogout) {
   stopReplyTimer();
   connectStatus = ConnectStatus::Sta_Disconnect;
   native::NetWork::instance().Close();
+  app::MessageDelegate::ConnectionLost();
   getApp().run();
 }
 
@@ -371,10 +376,12 @@ void LoginManager::connectionLost() {
   connectStatus = ConnectStatus::Sta_Disconnect;
   platformInfo.loginSta = PlatSta::Sta_LsAllocate;
   connectDirtyTime = 0;
-  // The login is over: nothing of it may stay waiting or hold requests back.
+  // The login lock stays until a later login completes: requests until then
+  // are dropped (with their drop notices), never left awaited. Replies due
+  // on the lost connection will never come, so no wait may stay either.
   stopDataWait();
   stopReplyTimer();
-  app::MessageDelegate::UnLockSendMsg(kLoginLock);
+  app::MessageDelegate::ConnectionLost();
   core::printInfo("LoginManager: state disconnect");
   RaisePlatformInfo();
 }
@@ -573,10 +580,15 @@ bool LoginManager::showAlert(const std::string& text, std::function<void()> onOk
     return false;
   }
   engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) {
+    // Nothing to show it over; a later loss must still get its alert.
+    core::printInfo("LoginManager: no running scene, alert not shown: %s", text.c_str());
+    return false;
+  }
   core::Value ok;
   if (onOk) ok = core::Value(core::function([onOk = std::move(onOk)](core::Args) { onOk(); }));
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(),
-                              core::Value(text), ok, okTitle ? core::Value(*okTitle) : core::Value()};
+  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(scene)), core::Value(text), ok,
+                              okTitle ? core::Value(*okTitle) : core::Value()};
   return core::guarded([&] { util.asHost().call("Alert", core::Args(args, 4)); });
 }
 

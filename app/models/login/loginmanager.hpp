@@ -191,11 +191,13 @@ class LoginManager final : public app::ManagerBase {
  private:
   void dataWaitTick();
   void completeLogin();
-  // False when no alert could be opened (no alert service, an error).
+  // False when no alert could be opened (no alert service, no running
+  // scene, an error).
   bool showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle = {});
   void showToast(const std::string& text, bool good);
   // The state a lost connection leaves: alert by state, disconnected,
-  // loginSta back to Sta_LsAllocate, no login lock, no data wait.
+  // loginSta back to Sta_LsAllocate, no data wait, no message awaited; the
+  // login lock stays until a later login completes.
   void connectionLost();
   // Stops the data wait, if one runs, and lets change notices through again.
   void stopDataWait();

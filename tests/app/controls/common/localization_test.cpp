@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,20 @@ TEST_F(LocalizationTest, ErrorCodesAndNumerals) {
   EXPECT_EQ(Localization::GetZhNum(10), "ten");
   EXPECT_EQ(Localization::GetZhNum(3), "三");
   EXPECT_EQ(Localization::GetUserFont(), "font/PingFangRegular.ttf");
+}
+
+TEST_F(LocalizationTest, ErrorCodesAreTheir32BitValueAndANonNumberIsUnknown) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<Value, const char*> cases[] = {
+      {Value(-1), "0xFFFFFFFF"},        {Value(4294967297.0), "0x1"}, {Value(1e300), "0x0"},
+      {Value(-4294967296.0 - 513), "0xFFFFFDFF"}, {Value(522.9), "version too old"},
+      {Value(std::nan("")), "0x?"},     {Value(inf), "0x?"},         {Value(-inf), "0x?"},
+      {Value("0x20A"), "0x?"},          {Value(), "0x?"},
+  };
+  for (const auto& [code, shown] : cases)
+    EXPECT_EQ(core::toDisplayText(Localization::GetErrDesc(code)), shown) << core::toDisplayText(code);
+  Localization::LoadLanguageText(R"({"0x?": "unknown error"})");
+  EXPECT_EQ(core::toDisplayText(Localization::GetErrDesc(std::nan(""))), "unknown error");
 }
 
 TEST_F(LocalizationTest, ApplyLanguageObjectTranslatesOnlyChineseValues) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "app/controls/common/serialize.hpp"
 #include "core/callable.hpp"
 #include "core/host.hpp"
@@ -145,6 +149,17 @@ TEST_F(SerializeTest, Serialize) {
             Value("{\n        [1]=1,\n        [10]=10,\n        [2]=2,\n    }"));
   EXPECT_EQ(testsupport::errorOf([] { Serialize::serialize(map({{"f", Value(core::function([](core::Args) {}))}})); }),
             "can not serialize a function type.");
+}
+
+TEST_F(SerializeTest, ALevelOutsideZeroToSixteenIsRefused) {
+  const Value t = map({{"a", 1}});
+  for (double level : {-1.0, 17.0, 12.5, std::nan(""), 1e20, -1e20, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(level);
+    const std::string error = testsupport::errorOf([&] { Serialize::serialize(t, level); });
+    EXPECT_EQ(error.rfind("Serialize.serialize level must be a whole number from 0 to 16, got ", 0), 0u) << error;
+  }
+  EXPECT_EQ(Serialize::serialize(t, 0), Value("{\n[\"a\"]=1,\n}"));
+  EXPECT_EQ(Serialize::serialize(t, 16), Value("{\n" + std::string(64, ' ') + "[\"a\"]=1,\n" + std::string(60, ' ') + "}"));
 }
 
 TEST_F(SerializeTest, RoundTrip) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/support/errors.hpp"
@@ -161,6 +162,112 @@ TEST_P(DelegateCases, Trace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageDelegate, DelegateCases, ::testing::ValuesIn(kCases));
+
+// Drop notices: each case runs once with notices and once without; without
+// them the trace is the same minus the notices' own lines.
+using NoticeOf = std::function<MessageDelegate::DropNotice(const std::string&)>;
+
+struct DropCase {
+  const char* name;
+  std::function<void(Wire&, const NoticeOf&)> run;
+  std::vector<std::string> trace;  // with notices
+};
+
+std::ostream& operator<<(std::ostream& os, const DropCase& c) { return os << c.name; }
+
+const DropCase kDropCases[] = {
+    {"a normal reply never calls it, nor does a later Reset",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("cb"), n("req"));
+       w.serverSends(kReq, "r");
+       MessageDelegate::Reset();
+     },
+     {"StartWait", "sent 9100[]", "cb(r)", "StopWait", "StopWait"}},
+    {"MsgError of its number calls it once instead of the callback",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("cb"), n("req"));
+       MessageDelegate::UnWaitMsg(kReq);
+       w.serverSends(kReq, "late");
+       MessageDelegate::UnWaitMsg(kReq);
+     },
+     {"StartWait", "sent 9100[]", "StopWait", "req dropped: refused", "StopWait", "StopWait"}},
+    {"Reset calls every kept one once, by number and then oldest first",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::SendSimpleWaitingMsg(kOther, {}, true, w.reader("x"), n("other"));
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("a"), n("first"));
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, false, w.reader("b"), n("second"));
+       MessageDelegate::Reset();
+       MessageDelegate::Reset();
+     },
+     {"StartWait", "sent 9101[]", "StartWait", "sent 9100[]", "sent 9100[]", "StopWait", "first dropped: reset",
+      "second dropped: reset", "other dropped: reset", "StopWait"}},
+    {"a send lock calls it at once; nothing is kept",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::LockSendMsg("login");
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("cb"), n("req"));
+       noteWaiting(w, kReq);
+       MessageDelegate::UnLockSendMsg("login");
+       MessageDelegate::Reset();
+     },
+     {"req dropped: locked", "not awaited", "StopWait"}},
+    {"a lost connection calls every kept one once",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("cb"), n("req"));
+       MessageDelegate::ConnectionLost();
+       noteWaiting(w, kReq);
+       MessageDelegate::ConnectionLost();
+       w.serverSends(kReq, "late");
+     },
+     {"StartWait", "sent 9100[]", "StopWait", "req dropped: connection lost", "not awaited", "StopWait"}},
+    {"no connection to send on calls it at once; nothing is awaited",
+     [](Wire& w, const NoticeOf& n) {
+       native::NetWork::instance().setSendHook(nullptr);
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("cb"), n("req"));
+       noteWaiting(w, kReq);
+     },
+     {"req dropped: no connection", "not awaited"}},
+    {"a waiting send of an awaited number calls it at once; the first request keeps its reply",
+     [](Wire& w, const NoticeOf& n) {
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("first"), n("first"));
+       MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, w.reader("second"), n("second"));
+       w.serverSends(kReq, "r");
+     },
+     {"StartWait", "sent 9100[]", "second dropped: already awaited", "first(r)", "StopWait"}},
+};
+
+class DropNotices : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropNotices, CalledOnceWhenTheReplyWillNeverCome) {
+  {
+    Wire wire;
+    GetParam().run(wire, [&wire](const std::string& name) -> MessageDelegate::DropNotice {
+      return [&wire, name](MessageDelegate::Drop why) {
+        wire.trace.push_back(name + " dropped: " + MessageDelegate::dropName(why));
+      };
+    });
+    EXPECT_EQ(wire.trace, GetParam().trace) << "with notices";
+  }
+  Wire wire;
+  GetParam().run(wire, [](const std::string&) { return MessageDelegate::DropNotice(); });
+  std::vector<std::string> expected;
+  for (const auto& line : GetParam().trace)
+    if (line.find(" dropped: ") == std::string::npos) expected.push_back(line);
+  EXPECT_EQ(wire.trace, expected) << "without notices";
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageDelegate, DropNotices, ::testing::ValuesIn(kDropCases));
+
+TEST(DropNoticeErrors, ARaisingNoticeIsReportedAndTheOthersAreStillCalled) {
+  Wire wire;
+  std::vector<std::string> reported;
+  core::setErrorHook([&](const std::string& e) { reported.push_back(e); });
+  MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, {}, [](MessageDelegate::Drop) { core::raise("boom"); });
+  MessageDelegate::SendSimpleWaitingMsg(kOther, {}, true, {}, [&](MessageDelegate::Drop) { note(wire, "told"); });
+  MessageDelegate::Reset();
+  core::setErrorHook(nullptr);
+  EXPECT_EQ(reported, std::vector<std::string>{"boom"});
+  EXPECT_EQ(wire.trace, (std::vector<std::string>{"StartWait", "sent 9100[]", "StartWait", "sent 9101[]", "StopWait", "told"}));
+}
 
 class DelegateLog : public ::testing::Test {
  protected:

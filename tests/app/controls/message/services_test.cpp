@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST_F(MessageServices, DataSendingSomethingElseThanAMessageFails) {
   EXPECT_EQ(testsupport::errorOf([&] { delegate().invoke("SendSimpleMsg", "x"); }),
             "MsgDelegate:SendSimpleMsg expects a message number, got string");
   EXPECT_TRUE(wire.trace.empty());
+}
+
+TEST_F(MessageServices, DataSendingABadMessageNumberGetsTheMessagesOwnError) {
+  struct Case {
+    double number;
+    const char* shown;
+  };
+  const Case cases[] = {{1e20, "1e+20"}, {-1e20, "-1e+20"}, {std::nan(""), "nan"}, {4294967297.0, "4294967297"},
+                        {12.5, "12.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string viaDelegate = testsupport::errorOf([&] { delegate().invoke("SendSimpleMsg", c.number, 1); });
+    auto msg = native::QelNetMsg::create();
+    const std::string viaMessage = testsupport::errorOf([&] { msg->invoke("WriteType", c.number); });
+    EXPECT_EQ(viaDelegate, std::string("QelNetMsg:WriteType expects a whole message number, got ") + c.shown);
+    EXPECT_EQ(viaDelegate, viaMessage);
+  }
+  EXPECT_TRUE(wire.trace.empty());
+}
+
+TEST_F(MessageServices, DataMayGiveADropNoticeToSendMsg) {
+  Lines told;
+  auto notice = core::function([&](core::Args a) { told.push_back(std::string(core::arg(a, 0).textOr(""))); });
+  auto msg = native::QelNetMsg::create();
+  msg->WriteType(13);
+  app::MessageDelegate::LockSendMsg("login");
+  delegate().invoke("SendMsg", msg, true, Value(), notice);
+  app::MessageDelegate::UnLockSendMsg("login");
+  delegate().invoke("SendMsg", msg, true, wire.reader("cb"), notice);
+  app::MessageDelegate::UnWaitMsg(13);
+  EXPECT_EQ(told, (Lines{"locked", "refused"}));
+  EXPECT_EQ(testsupport::errorOf([&] { delegate().invoke("SendMsg", msg, true, Value(), 5); }),
+            "MsgDelegate:SendMsg expects a function as drop notice, got number");
 }
 
 }  // namespace

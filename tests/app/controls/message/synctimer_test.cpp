@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -279,6 +280,80 @@ TEST_F(ServerClock, OutOfRangeDateFieldsCarryIntoTheNextUnit) {
 TEST_F(ServerClock, DateTableWithoutADayIsAnError) {
   auto t = core::Table::map({{"year", 2024}, {"month", 1}});
   EXPECT_EQ(testsupport::errorOf([&] { SyncTimer::GetLocalTime(*t); }), "field 'day' missing in date table");
+}
+
+TEST_F(ServerClock, AbsurdTimesFromTheWireAreABadMessageAndChangeNothing) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t time, zone;
+    std::string error;
+  };
+  const Case cases[] = {
+      {kMax, 0, "message 6: server time 9223372036854775807 outside 0..253402300799"},
+      {kMin, 0, "message 6: server time -9223372036854775808 outside 0..253402300799"},
+      {-1, 0, "message 6: server time -1 outside 0..253402300799"},
+      {253402300800, 0, "message 6: server time 253402300800 outside 0..253402300799"},
+      {1000, kMax, "message 6: zone offset 9223372036854775807 outside -86400..86400"},
+      {1000, kMin, "message 6: zone offset -9223372036854775808 outside -86400..86400"},
+      {1000, -86401, "message 6: zone offset -86401 outside -86400..86400"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    SetUp();
+    serverSends(c.time, c.zone);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << "as the first message";
+    EXPECT_FALSE(st().m_nServerBaseTime);
+    EXPECT_FALSE(st().m_nServerZoneTime);
+
+    serverSends(1000, 28800);
+    seconds(2);
+    serverSends(c.time, c.zone);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << "as a later message";
+    EXPECT_EQ(st().m_nServerBaseTime, 1000);
+    EXPECT_EQ(st().m_nServerZoneTime, 28800);
+    seconds(1);
+    EXPECT_EQ(SyncTimer::GetServerTime().first, 1003);
+    EXPECT_EQ(SyncTimer::GetLocalDate()->get("hour").asNumber(), 8);
+    TearDown();
+  }
+  // The widest values that pass keep every sum defined.
+  SetUp();
+  serverSends(253402300799, -86400);
+  seconds(3);
+  EXPECT_EQ(SyncTimer::GetLocalDate()->get("year").asNumber(), 9999);
+}
+
+TEST_F(ServerClock, AClockRatioDrivenFarBelowZeroStaysDefined) {
+  serverSends(253402300799);
+  serverSends(0);  // far behind: the ratio falls by half of a huge step
+  ASSERT_LT(st().m_nServerTickRatio, -1e13);
+  seconds(1, 1e5f);
+  EXPECT_EQ(SyncTimer::GetServerTime().first, -9007199254740992) << "held at -2^53";
+  EXPECT_TRUE(SyncTimer::GetLocalDate()->get("year").isNumber());
+}
+
+TEST_F(ServerClock, DatesForAnyNumber) {
+  serverSends(1000, 86400);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double t : {std::nan(""), inf, -inf, 1e300, -1e300, 9007199254740994.0}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(testsupport::errorOf([&] { SyncTimer::GetLocalDate(t); }),
+              "GetLocalDate: time " + core::formatNumber(t) + " has no date");
+  }
+  EXPECT_EQ(SyncTimer::GetLocalDate(9007199254740992.0)->get("year").asNumber(), 285428751);
+  EXPECT_EQ(SyncTimer::GetLocalDate(-9007199254740992.0)->get("year").asNumber(), -285424812);
+  EXPECT_EQ(SyncTimer::GetLocalDate(-0.5)->get("sec").asNumber(), 59);
+  for (const char* field : {"year", "month", "day", "hour", "min", "sec"}) {
+    SCOPED_TRACE(field);
+    auto t = core::Table::map({{"year", 2024}, {"month", 1}, {"day", 1}, {"hour", 0}, {"min", 0}, {"sec", 0}});
+    t->set(field, 1e300);
+    EXPECT_EQ(testsupport::errorOf([&] { SyncTimer::GetLocalTime(*t); }),
+              std::string("field '") + field + "' out of range in date table");
+    t->set(field, std::nan(""));
+    EXPECT_EQ(testsupport::errorOf([&] { SyncTimer::GetLocalTime(*t); }),
+              std::string("field '") + field + "' out of range in date table");
+  }
 }
 
 }  // namespace

@@ -348,11 +348,79 @@ TEST_F(LoginManagerTest, ADisconnectReportAlertsByState) {
     EXPECT_EQ(mgr().connectStatus, ConnectStatus::Sta_Disconnect);
     EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
     EXPECT_EQ(mgr().connectDirtyTime, 0);
-    EXPECT_EQ(app::MessageDelegate::lockCount(), 0);
     EXPECT_FALSE(mgr().scheduleId);
     EXPECT_FALSE(data().lockNotifyChange());
+    // The login lock stays until a later login completes: a request now is
+    // dropped with its notice, not left awaited.
+    EXPECT_EQ(app::MessageDelegate::lockCount(), 1);
+    Lines drops;
+    app::MessageDelegate::SendSimpleWaitingMsg(
+        9300, {}, true, {}, [&](app::MessageDelegate::Drop why) { drops.push_back(app::MessageDelegate::dropName(why)); });
+    EXPECT_EQ(drops, Lines{"locked"});
+    EXPECT_FALSE(app::MessageDelegate::isWaiting(9300));
+    EXPECT_TRUE(sentOf(9300).empty());
+    if (!c.alert.empty()) {
+      alerts[0].ok();
+      EXPECT_FALSE(mgr().onAlert) << "the alert can still be pressed";
+    }
     TearDown();
   }
+}
+
+TEST_F(LoginManagerTest, EveryEndOfTheConnectionTellsTheAwaitedRequestsOnce) {
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"lost", [&] { inject(tag::MsgTpSocketDisConnect); frame(); }},
+      {"closed by the client", [&] { mgr().DoDisConnect(); }},
+      {"replaced by a connect to another server",
+       [&] { mgr().Connect("127.0.0.1", port.port() == 65535 ? 1 : port.port() + 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SetUp();
+    mgr().lockReset = true;
+    loginAs(10001);
+    pushFirstRecords(10001);
+    frames(2);
+    ASSERT_EQ(app::MessageDelegate::lockCount(), 0) << "the login is complete";
+    Lines drops;
+    int replies = 0;
+    app::MessageDelegate::SendSimpleWaitingMsg(
+        9300, {}, true, core::Value(core::function([&](core::Args) { ++replies; })),
+        [&](app::MessageDelegate::Drop why) { drops.push_back(app::MessageDelegate::dropName(why)); });
+    ASSERT_TRUE(app::MessageDelegate::isWaiting(9300));
+    c.end();
+    frames(2);
+    EXPECT_EQ(drops, Lines{"connection lost"});
+    EXPECT_FALSE(app::MessageDelegate::isWaiting(9300));
+    EXPECT_EQ(app::MessageDelegate::callbackCount(9300), 0);
+    inject(9300, {std::string("")});
+    frame();
+    EXPECT_EQ(replies, 0) << "a late message serves no forgotten callback";
+    EXPECT_EQ(drops.size(), 1u);
+    TearDown();
+  }
+}
+
+TEST_F(LoginManagerTest, AnAlertWithNoSceneToShowOverLetsALaterLossShowOne) {
+  connect();
+  engine::Director::instance().reset();
+  ASSERT_EQ(engine::Director::instance().getRunningScene(), nullptr);
+  inject(tag::MsgTpSocketDisConnect);
+  frame();
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_FALSE(mgr().onAlert) << "nothing shows, so nothing is showing";
+
+  engine::Director::instance().runWithScene(scene);
+  frame();
+  connect();
+  inject(tag::MsgTpSocketDisConnect);
+  frame();
+  EXPECT_EQ(alertTexts(), Lines{"无法连接服务器，请检查网络设置并重试"});
+  EXPECT_TRUE(mgr().onAlert);
 }
 
 TEST_F(LoginManagerTest, ALoginReplyThatNeverComesEndsAsALostConnectionAfterTheSetTime) {
@@ -367,7 +435,7 @@ TEST_F(LoginManagerTest, ALoginReplyThatNeverComesEndsAsALostConnectionAfterTheS
   EXPECT_EQ(alertTexts(), Lines{"服务器断开连接，请检查您的网络设置，并尝试重新链接"});
   EXPECT_EQ(mgr().connectStatus, ConnectStatus::Sta_Disconnect);
   EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
-  EXPECT_EQ(app::MessageDelegate::lockCount(), 0);
+  EXPECT_EQ(app::MessageDelegate::lockCount(), 1) << "held until a later login completes";
 }
 
 TEST_F(LoginManagerTest, TheReplyBoundIsASettingAndAnAnswerStopsIt) {
@@ -451,7 +519,7 @@ TEST_F(LoginManagerTest, ABadAddressStartsNoConnectAndEndsLikeAFailedOne) {
     EXPECT_EQ(alertTexts(), Lines{"无法连接服务器，请检查网络设置并重试"});
     EXPECT_EQ(mgr().connectStatus, ConnectStatus::Sta_Disconnect);
     EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsAllocate);
-    EXPECT_EQ(app::MessageDelegate::lockCount(), 0);
+    EXPECT_EQ(app::MessageDelegate::lockCount(), 1) << "a connect that is not ignored takes the login lock";
     EXPECT_FALSE(native::NetWork::instance().isConnected());
     const Lines info = testsupport::infoLines();
     EXPECT_TRUE(std::any_of(info.begin(), info.end(),
