@@ -365,6 +365,7 @@ void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) 
       break;
     }
   if (!replaced) stack_.emplace_back(name, std::move(callback));
+  made_ = true;
   if (stack_.size() != 1) return;
   node_->unscheduleUpdate();
   core::Ref<EnterFrameStack> self(this);
@@ -372,6 +373,8 @@ void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) 
 }
 
 void EnterFrameStack::removeEnterFrame(const std::string& name) {
+  // Before the first add the update slot may belong to someone else.
+  if (!made_) return;
   std::erase_if(stack_, [&](const auto& e) { return e.first == name; });
   if (stack_.empty() && node_) node_->unscheduleUpdate();
 }
