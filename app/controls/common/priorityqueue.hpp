@@ -26,7 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/host.hpp"
 #include "core/log.hpp"
 #include "core/value.hpp"
 
@@ -229,6 +231,39 @@ class PriorityQueue {
   // element that lost its key, a node of m_orphanPos.
   std::vector<std::size_t*> m_posRef;
   std::list<std::size_t> m_orphanPos;
+};
+
+// The queue as data makes it: the class's create(hashKeyFunc, compareFunc)
+// gives an object with reset, pushData, popData, changeData, front and
+// popFront. The two functions may not change the queue while it asks them.
+class ScriptPriorityQueue final : public core::HostObject {
+ public:
+  struct KeyOf {
+    core::Ref<core::Callable> fn;
+    core::Value operator()(const core::Value& element) const { return fn->call(core::Args(&element, 1)); }
+  };
+  struct Before {
+    core::Ref<core::Callable> fn;
+    bool operator()(const core::Value& a, const core::Value& b) const {
+      const core::Value argv[] = {a, b};
+      return fn->call(core::Args(argv, 2)).truthy();
+    }
+  };
+
+  ScriptPriorityQueue(core::Ref<core::Callable> hashKeyFunc, core::Ref<core::Callable> compareFunc)
+      : queue_(KeyOf{std::move(hashKeyFunc)}, Before{std::move(compareFunc)}) {}
+
+  std::string_view typeName() const override { return "PriorityQueue"; }
+  core::Value call(std::string_view method, core::Args args) override;
+
+  std::size_t size() const { return queue_.size(); }
+
+  // The class as the "common" registry holds it: PriorityQueue.create(...).
+  static core::Value classModule();
+
+ private:
+  PriorityQueue<core::Value, KeyOf, Before> queue_;
+  int busy_ = 0;  // inside one of the queue's operations
 };
 
 }  // namespace app

@@ -195,12 +195,6 @@ Node* nodeArg(core::Args a, std::size_t i) {
   return v.isHost() ? dynamic_cast<Node*>(&v.asHost()) : nullptr;
 }
 
-core::Ref<core::Callable> callableArg(core::Args a, std::size_t i, const char* operation) {
-  const core::Value& v = core::arg(a, i);
-  if (!v.isCallable()) core::raise(std::string(operation) + ": callback is not a function");
-  return core::Ref<core::Callable>(&v.asCallable());
-}
-
 std::function<void()> plainCall(core::Ref<core::Callable> fn) {
   return [fn] { fn->call({}); };
 }
