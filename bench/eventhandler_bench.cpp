@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kSmall = 1024;
+constexpr int kMiddle = 8192;
 constexpr int kLarge = 65535;  // every key of one second's 16-bit sequence
 
 core::Ref<core::Callable> handler() {
@@ -54,7 +55,7 @@ std::string caseName(const char* who, int n) { return std::string(who) + "/regis
 
 int main(int argc, char** argv) {
   // One name per case: the summary keeps a time per name.
-  for (int n : {kSmall, kLarge}) {
+  for (int n : {kSmall, kMiddle, kLarge}) {
     benchmark::RegisterBenchmark(caseName("ours", n).c_str(), ours)->Arg(n)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(caseName("peer", n).c_str(), peer)->Arg(n)->Unit(benchmark::kMicrosecond);
   }
@@ -63,10 +64,11 @@ int main(int argc, char** argv) {
   std::printf("\nRegistering N listeners on one event (real time per listener)\n");
   for (const char* who : {"ours", "peer"}) {
     const double small = reporter.nanos(caseName(who, kSmall)) / kSmall;
+    const double middle = reporter.nanos(caseName(who, kMiddle)) / kMiddle;
     const double large = reporter.nanos(caseName(who, kLarge)) / kLarge;
-    if (small <= 0 || large <= 0) continue;
-    std::printf("  %-5s N=%d %8.1f ns   N=%d %8.1f ns   ratio %.2f\n", who, kSmall, small, kLarge, large,
-                large / small);
+    if (small <= 0 || middle <= 0 || large <= 0) continue;
+    std::printf("  %-5s N=%d %8.1f ns   N=%d %8.1f ns   N=%d %8.1f ns   ratio %d/%d %.2f\n", who, kSmall, small,
+                kMiddle, middle, kLarge, large, kLarge, kSmall, large / small);
   }
   const double oursLarge = reporter.nanos(caseName("ours", kLarge));
   const double peerLarge = reporter.nanos(caseName("peer", kLarge));
