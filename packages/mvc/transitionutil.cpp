@@ -1,5 +1,7 @@
 #include "packages/mvc/transitionutil.hpp"
 
+#include "app/controls/common/servicemodule.hpp"
+#include "core/callable.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -83,5 +85,29 @@ void TransitionUtil::Reset() {
   callback_ = nullptr;
   releaseOut_ = true;
 }
+
+core::Value TransitionUtil::module() {
+  static core::Ref<ServiceModule> m = [] {
+    auto mod = ServiceModule::create("transUtil");
+    mod->method("TransitionScene", core::function([](core::Args a) {
+         TransitionScene(textArg(a, 0), textArg(a, 1), argsFrom(a, 2));
+       }))
+        .method("realTransitionScene", core::function([](core::Args a) {
+          std::function<void()> done;
+          if (!core::arg(a, 1).isNil()) {
+            core::Ref<core::Callable> fn = callableArg(a, 1, "realTransitionScene");
+            done = [fn] { fn->call({}); };
+          }
+          realTransitionScene(core::arg(a, 0).truthy(), std::move(done), textArg(a, 2), textArg(a, 3), argsFrom(a, 4));
+        }))
+        .method("setInScene", core::function([](core::Args a) { setInScene(textArg(a, 0), argsFrom(a, 1)); }))
+        .method("exitOutScene", core::function([](core::Args) { exitOutScene(); }))
+        .method("finish", core::function([](core::Args) { finish(); }));
+    return mod;
+  }();
+  return core::Value(m);
+}
+
+void registerTransitionUtil() { ServiceCatalog::instance().provide("component", "transUtil", TransitionUtil::module); }
 
 }  // namespace app

@@ -31,6 +31,9 @@ class TransitionUtil {
   static bool releasesOutScene() { return releaseOut_; }
   static void Reset();
 
+  // The operations above as data reaches them ("component"/"transUtil").
+  static core::Value module();
+
   // The doors' one-shot callback for the next swap (TransDoor::transCallBack
   // names the same slot); here so code below the views can set it.
   static inline std::function<void()> doorCallBack;
@@ -40,5 +43,8 @@ class TransitionUtil {
   static inline std::function<void()> callback_;
   static inline bool releaseOut_ = true;
 };
+
+// Provides "component"/"transUtil".
+void registerTransitionUtil();
 
 }  // namespace app

@@ -139,10 +139,15 @@ void ViewBase::createResourceBinding(const std::map<std::string, ViewBinding>& b
       auto* widget = dynamic_cast<engine::ui::Widget*>(node);
       if (!widget) core::raise("node " + nodeName + " not exists!");
       std::string method = ev.method;
-      widget->addTouchEventListener([this, method](engine::ui::Widget* sender, engine::ui::TouchEventType type) {
+      // The widget may outlive the view (data can hold or move it): the
+      // handler holds the view weakly, and keeps it alive while it runs.
+      widget->addTouchEventListener([alive = std::weak_ptr<bool>(alive_), self = this, method](
+                                        engine::ui::Widget* sender, engine::ui::TouchEventType type) {
+        if (alive.expired()) return;
+        core::Ref<ViewBase> keep(self);
         const core::Value argv[] = {core::Value(core::Ref<core::HostObject>(sender)),
                                     core::Value(static_cast<int>(type))};
-        call(method, core::Args(argv, 2));
+        keep->call(method, core::Args(argv, 2));
       });
     }
   }

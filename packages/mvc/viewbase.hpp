@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -157,6 +158,8 @@ class ViewBase : public engine::Node {
   std::map<std::string, core::Ref<engine::Node>, std::less<>> fields_;
   bool built_ = false;
   bool creating_ = false;
+  // Expires with the view: callbacks that may outlive it hold it weakly.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace app

@@ -7,19 +7,25 @@
 
 namespace app {
 
-std::unordered_map<std::string, std::vector<EventHandler::Entry>> EventHandler::listener;
+std::unordered_map<std::string, EventHandler::Listeners> EventHandler::listener;
 std::uint16_t EventHandler::keySeq = 0;
 
 namespace {
+
+std::uint64_t g_nextOrder = 0;
 
 std::string wholeSeconds(double t) {
   if (!std::isfinite(t)) return "0";
   return std::to_string(static_cast<long long>(std::floor(t)));
 }
 
-std::vector<EventHandler::Entry>* entriesOf(std::string_view event) {
+EventHandler::Listeners* entriesOf(std::string_view event) {
   auto it = EventHandler::listener.find(std::string(event));
   return it == EventHandler::listener.end() ? nullptr : &it->second;
+}
+
+void dropIfEmpty(std::string_view event, const EventHandler::Listeners& l) {
+  if (l.byOrder.empty()) EventHandler::listener.erase(std::string(event));
 }
 
 }  // namespace
@@ -28,43 +34,50 @@ std::string EventHandler::RegisterListener(std::string_view event, core::Ref<cor
   keySeq = static_cast<std::uint16_t>(keySeq + 1);
   std::string key = wholeSeconds(serverTime()) + "_" + std::to_string(keySeq);
   if (!handler) return key;  // nothing to call, nothing stored
-  auto& entries = listener[std::string(event)];
+  Listeners& l = listener[std::string(event)];
   // A key seen again (the sequence wrapped within one second) takes over
-  // its entry, as a key of a map would.
-  auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key == key; });
-  if (same != entries.end())
-    same->handler = std::move(handler);
-  else
-    entries.push_back({key, std::move(handler)});
+  // its entry, in its place, as a key of a map would.
+  auto [it, fresh] = l.byKey.try_emplace(key, g_nextOrder);
+  if (fresh) {
+    l.byOrder.emplace_hint(l.byOrder.end(), g_nextOrder++, Entry{key, std::move(handler)});
+  } else {
+    l.byOrder.at(it->second).handler = std::move(handler);
+  }
   return key;
 }
 
 void EventHandler::UnRegisterListener(std::string_view event, std::string_view key) {
-  auto* entries = entriesOf(event);
-  if (!entries) return;
-  std::erase_if(*entries, [&](const Entry& e) { return e.key == key; });
-  if (entries->empty()) listener.erase(std::string(event));
+  Listeners* l = entriesOf(event);
+  if (!l) return;
+  auto it = l->byKey.find(std::string(key));
+  if (it == l->byKey.end()) return;
+  l->byOrder.erase(it->second);
+  l->byKey.erase(it);
+  dropIfEmpty(event, *l);
 }
 
 void EventHandler::UnRegisterListenerByHandler(std::string_view event, const core::Ref<core::Callable>& handler) {
-  auto* entries = entriesOf(event);
-  if (!entries) return;
-  std::erase_if(*entries, [&](const Entry& e) { return e.handler == handler; });
-  if (entries->empty()) listener.erase(std::string(event));
+  Listeners* l = entriesOf(event);
+  if (!l) return;
+  std::erase_if(l->byOrder, [&](const auto& e) {
+    if (e.second.handler != handler) return false;
+    l->byKey.erase(e.second.key);
+    return true;
+  });
+  dropIfEmpty(event, *l);
 }
 
 void EventHandler::Execute(std::string_view event, core::Args args) {
-  auto* entries = entriesOf(event);
-  if (!entries) return;
+  const Listeners* l = entriesOf(event);
+  if (!l) return;
   // Handlers may register and unregister while they run: those added now
   // wait for the next event, those removed now are not called.
-  const std::vector<Entry> snapshot = *entries;
-  for (const Entry& e : snapshot) {
-    auto* live = entriesOf(event);
+  std::vector<std::pair<std::uint64_t, Entry>> snapshot(l->byOrder.begin(), l->byOrder.end());
+  for (const auto& [order, e] : snapshot) {
+    const Listeners* live = entriesOf(event);
     if (!live) return;
-    bool registered = std::any_of(live->begin(), live->end(),
-                                  [&](const Entry& x) { return x.key == e.key && x.handler == e.handler; });
-    if (registered && e.handler) e.handler->call(args);
+    auto still = live->byOrder.find(order);
+    if (still != live->byOrder.end() && still->second.handler == e.handler) e.handler->call(args);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +22,13 @@ class EventHandler {
     std::string key;
     core::Ref<core::Callable> handler;
   };
+  // One event's entries: in registration order, and indexed by key.
+  struct Listeners {
+    std::map<std::uint64_t, Entry> byOrder;
+    std::unordered_map<std::string, std::uint64_t> byKey;
+  };
 
-  // Per event, its entries in registration order.
-  static std::unordered_map<std::string, std::vector<Entry>> listener;
+  static std::unordered_map<std::string, Listeners> listener;
   // The last sequence number used; 16 bits, wrapping.
   static std::uint16_t keySeq;
 

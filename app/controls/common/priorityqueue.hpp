@@ -9,10 +9,15 @@
 //
 // Less(a, b) is true when a goes first; it must be a strict order. Elements
 // are moved, never copied, so T is usually a pointer or handle.
+//
+// A key pushed while an element still holds it is logged; the new element
+// takes the key and the older one stays queued: it still comes to the front
+// in its turn, but only popElement and changeElement (by identity) find it.
 
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/host.hpp"
 #include "core/log.hpp"
 #include "core/value.hpp"
 
@@ -73,17 +80,19 @@ class PriorityQueue {
     m_dataAry.resize(1);
     m_posRef.resize(1);
     m_dataPos.clear();
+    m_orphanPos.clear();
     m_dataAmt = 0;
   }
 
-  // A key already present is logged and the new element left out, so that
-  // every key keeps exactly one position.
   void pushData(T element) {
     const std::size_t p = m_dataAmt + 1;
     auto [it, inserted] = m_dataPos.try_emplace(m_hashKeyFunc(std::as_const(element)), p);
     if (!inserted) {
       core::printError("duplicate dataKey %s", pq_detail::keyText(it->first).c_str());
-      return;
+      // The older element keeps its place under a position of its own.
+      std::size_t& older = m_orphanPos.emplace_back(it->second);
+      m_posRef[older] = &older;
+      it->second = p;
     }
     m_dataAry.push_back(std::move(element));
     m_posRef.push_back(&it->second);
@@ -94,16 +103,7 @@ class PriorityQueue {
   std::optional<T> popData(const Key& key) {
     auto it = m_dataPos.find(key);
     if (it == m_dataPos.end()) return std::nullopt;
-    const std::size_t p = it->second;
-    const std::size_t last = m_dataAmt;
-    if (p != last) swapAt(p, last);
-    T element = std::move(m_dataAry[last]);
-    m_dataAry.pop_back();
-    m_posRef.pop_back();
-    --m_dataAmt;
-    m_dataPos.erase(it);
-    if (p != last) restore(p);
-    return element;
+    return removeAt(it->second, it);
   }
 
   void changeData(const Key& key) {
@@ -115,19 +115,41 @@ class PriorityQueue {
   T* front() { return m_dataAmt ? &m_dataAry[1] : nullptr; }
   const T* front() const { return m_dataAmt ? &m_dataAry[1] : nullptr; }
 
+  // The first element, whether or not its key still finds it.
   std::optional<T> popFront() {
     if (!m_dataAmt) return std::nullopt;
-    return popData(m_hashKeyFunc(std::as_const(m_dataAry[1])));
+    return removeAt(1, m_dataPos.end());
+  }
+
+  // By identity (==): also finds an element whose key a newer one took.
+  std::optional<T> popElement(const T& element)
+    requires std::equality_comparable<T>
+  {
+    const std::size_t p = positionOf(element);
+    if (!p) return std::nullopt;
+    return removeAt(p, m_dataPos.end());
+  }
+  void changeElement(const T& element)
+    requires std::equality_comparable<T>
+  {
+    if (const std::size_t p = positionOf(element)) restore(p);
+  }
+  bool contains(const T& element) const
+    requires std::equality_comparable<T>
+  {
+    return positionOf(element) != 0;
   }
 
   std::size_t size() const { return m_dataAmt; }
   bool empty() const { return m_dataAmt == 0; }
+  // Elements queued whose key a newer element took.
+  std::size_t orphanCount() const { return m_orphanPos.size(); }
 
   KeyFn m_hashKeyFunc;
   Less m_compareFunc;
   // The heap at positions 1..m_dataAmt; position 0 is unused.
   std::vector<T> m_dataAry;
-  std::unordered_map<Key, std::size_t, Hash> m_dataPos;
+  std::unordered_map<Key, std::size_t, Hash> m_dataPos;  // keys to positions
   std::size_t m_dataAmt = 0;
 
  private:
@@ -169,14 +191,79 @@ class PriorityQueue {
     }
   }
 
+  using PosMap = std::unordered_map<Key, std::size_t, Hash>;
+
+  // keyed: the element's entry when the caller has it, else end().
+  T removeAt(std::size_t p, typename PosMap::iterator keyed) {
+    const std::size_t last = m_dataAmt;
+    if (p != last) swapAt(p, last);
+    const std::size_t* slot = m_posRef[last];
+    T element = std::move(m_dataAry[last]);
+    m_dataAry.pop_back();
+    m_posRef.pop_back();
+    --m_dataAmt;
+    if (keyed == m_dataPos.end()) keyed = m_dataPos.find(m_hashKeyFunc(std::as_const(element)));
+    if (keyed != m_dataPos.end() && &keyed->second == slot)
+      m_dataPos.erase(keyed);
+    else
+      m_orphanPos.remove_if([slot](const std::size_t& s) { return &s == slot; });
+    if (p != last) restore(p);
+    return element;
+  }
+
+  std::size_t positionOf(const T& element) const
+    requires std::equality_comparable<T>
+  {
+    auto it = m_dataPos.find(m_hashKeyFunc(element));
+    if (it != m_dataPos.end() && m_dataAry[it->second] == element) return it->second;
+    for (const std::size_t& p : m_orphanPos)
+      if (m_dataAry[p] == element) return p;
+    return 0;
+  }
+
   void restore(std::size_t p) {
     if (p > 1 && siftUp(p)) return;
     if (p < m_dataAmt) siftDown(p);
   }
 
   // Per position, the node of its key in m_dataPos (nodes do not move when
-  // the map grows), so a swap updates positions without hashing.
+  // the map grows), so a swap updates positions without hashing; for an
+  // element that lost its key, a node of m_orphanPos.
   std::vector<std::size_t*> m_posRef;
+  std::list<std::size_t> m_orphanPos;
+};
+
+// The queue as data makes it: the class's create(hashKeyFunc, compareFunc)
+// gives an object with reset, pushData, popData, changeData, front and
+// popFront. The two functions may not change the queue while it asks them.
+class ScriptPriorityQueue final : public core::HostObject {
+ public:
+  struct KeyOf {
+    core::Ref<core::Callable> fn;
+    core::Value operator()(const core::Value& element) const { return fn->call(core::Args(&element, 1)); }
+  };
+  struct Before {
+    core::Ref<core::Callable> fn;
+    bool operator()(const core::Value& a, const core::Value& b) const {
+      const core::Value argv[] = {a, b};
+      return fn->call(core::Args(argv, 2)).truthy();
+    }
+  };
+
+  ScriptPriorityQueue(core::Ref<core::Callable> hashKeyFunc, core::Ref<core::Callable> compareFunc)
+      : queue_(KeyOf{std::move(hashKeyFunc)}, Before{std::move(compareFunc)}) {}
+
+  std::string_view typeName() const override { return "PriorityQueue"; }
+  core::Value call(std::string_view method, core::Args args) override;
+
+  std::size_t size() const { return queue_.size(); }
+
+  // The class as the "common" registry holds it: PriorityQueue.create(...).
+  static core::Value classModule();
+
+ private:
+  PriorityQueue<core::Value, KeyOf, Before> queue_;
+  int busy_ = 0;  // inside one of the queue's operations
 };
 
 }  // namespace app

@@ -26,6 +26,19 @@ core::Value ServiceModule::call(std::string_view method, core::Args args) {
   return HostObject::call(method, args);
 }
 
+core::Ref<core::Callable> callableArg(core::Args a, std::size_t i, const char* operation) {
+  const core::Value& v = core::arg(a, i);
+  if (!v.isCallable()) core::raise(std::string(operation) + ": callback is not a function");
+  return core::Ref<core::Callable>(&v.asCallable());
+}
+
+std::string textArg(core::Args a, std::size_t i) {
+  const core::Value& v = core::arg(a, i);
+  return v.isText() ? std::string(v.asText()) : core::toDisplayText(v);
+}
+
+core::Args argsFrom(core::Args a, std::size_t i) { return i < a.size() ? a.subspan(i) : core::Args(); }
+
 ServiceCatalog& ServiceCatalog::instance() {
   static ServiceCatalog c;
   return c;

@@ -30,6 +30,14 @@ class ServiceModule final : public core::HostObject {
   std::vector<std::pair<std::string, core::Value>> fields_;
 };
 
+// Arguments of module methods as data passes them.
+// The function at i; raises "<operation>: callback is not a function".
+core::Ref<core::Callable> callableArg(core::Args a, std::size_t i, const char* operation);
+// The text at i; another value as it displays.
+std::string textArg(core::Args a, std::size_t i);
+// The arguments from i on (none when fewer were given).
+core::Args argsFrom(core::Args a, std::size_t i);
+
 // The members of the app object's three registries ("message", "common",
 // "component"). Each library provides the loaders of its members; the app
 // object runs them in its fixed row order when it is created.

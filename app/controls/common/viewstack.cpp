@@ -4,7 +4,7 @@
 
 namespace app {
 
-std::vector<core::Ref<core::Callable>> ViewStack::changeListener;
+const core::Ref<core::Table> ViewStack::changeListener = core::Table::make();
 
 namespace {
 std::vector<core::Ref<core::Callable>>& stack() {
@@ -54,14 +54,14 @@ void ViewStack::setPopToRoot(std::function<void()> popToRoot) { popToRootHook() 
 
 void ViewStack::notifyChange() {
   // A listener may add or remove listeners while they run.
-  const auto listeners = changeListener;
+  const std::vector<core::Value> listeners = changeListener->arrayPart();
   for (const auto& l : listeners)
-    if (l) l->invoke();
+    if (l.isCallable()) l.asCallable().invoke();
 }
 
 void ViewStack::Reset() {
   stack().clear();
-  changeListener.clear();
+  changeListener->clear();
   popToRootHook() = nullptr;
 }
 

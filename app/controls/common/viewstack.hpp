@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "core/callable.hpp"
+#include "core/table.hpp"
 
 namespace app {
 
 class ViewStack {
  public:
-  // Public: the tutorial appends its trigger here.
-  static std::vector<core::Ref<core::Callable>> changeListener;
+  // Public, a list data shares: the tutorial appends its trigger here.
+  // Entries that are not functions are passed over.
+  static const core::Ref<core::Table> changeListener;
 
   static std::size_t size();
   static void pushView(core::Ref<core::Callable> reopen);
@@ -28,7 +30,7 @@ class ViewStack {
   // Installed by the scene stack; unset, openBottom only empties the stack.
   static void setPopToRoot(std::function<void()> popToRoot);
 
-  // Empties the stack and drops the listeners and the hook (tests).
+  // Empties the stack and the listener list and drops the hook (tests).
   static void Reset();
 
  private:

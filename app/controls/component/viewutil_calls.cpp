@@ -195,12 +195,6 @@ Node* nodeArg(core::Args a, std::size_t i) {
   return v.isHost() ? dynamic_cast<Node*>(&v.asHost()) : nullptr;
 }
 
-core::Ref<core::Callable> callableArg(core::Args a, std::size_t i, const char* operation) {
-  const core::Value& v = core::arg(a, i);
-  if (!v.isCallable()) core::raise(std::string(operation) + ": callback is not a function");
-  return core::Ref<core::Callable>(&v.asCallable());
-}
-
 std::function<void()> plainCall(core::Ref<core::Callable> fn) {
   return [fn] { fn->call({}); };
 }
@@ -365,6 +359,7 @@ void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) 
       break;
     }
   if (!replaced) stack_.emplace_back(name, std::move(callback));
+  made_ = true;
   if (stack_.size() != 1) return;
   node_->unscheduleUpdate();
   core::Ref<EnterFrameStack> self(this);
@@ -372,6 +367,8 @@ void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) 
 }
 
 void EnterFrameStack::removeEnterFrame(const std::string& name) {
+  // Before the first add the update slot may belong to someone else.
+  if (!made_) return;
   std::erase_if(stack_, [&](const auto& e) { return e.first == name; });
   if (stack_.empty() && node_) node_->unscheduleUpdate();
 }

@@ -110,6 +110,7 @@ class EnterFrameStack final : public core::HostObject {
   friend struct EnterFrameAccess;
   engine::Node* node_;
   std::vector<std::pair<std::string, Callback>> stack_;
+  bool made_ = false;  // the map exists from the first add on
 };
 
 // The node's per-frame stack, created on first use; the same one after.

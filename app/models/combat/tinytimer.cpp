@@ -53,17 +53,6 @@ std::string TinyTimer::Print(const TinyTimer& timer) {
                          static_cast<int>(timer.m_nInterval), timer.m_nextTime);
 }
 
-namespace {
-
-// A callback may have removed the timer, and after a key wrap another timer
-// may hold its key.
-bool isQueued(const TimerQueue& queue, const TimerRef& timer) {
-  auto it = queue.m_dataPos.find(timer->m_key);
-  return it != queue.m_dataPos.end() && queue.m_dataAry[it->second] == timer;
-}
-
-}  // namespace
-
 void triggerTinyTimer(TimerQueue& queue, double time) {
   for (;;) {
     TimerRef* front = queue.front();
@@ -71,8 +60,10 @@ void triggerTinyTimer(TimerQueue& queue, double time) {
     // Held here so that a callback removing it does not free it mid-call.
     const TimerRef timer = *front;
     const double noted = timer->m_nextTime;
+    // By identity, not by key: after a key wrap a newer timer may hold the
+    // key, and a callback may have removed this one already.
     if (!TinyTimer::Update(*timer, time)) {
-      if (isQueued(queue, timer)) queue.popData(timer->m_key);
+      queue.popElement(timer);
       continue;
     }
     if (timer->m_nextTime == noted && noted <= time) {
@@ -80,7 +71,7 @@ void triggerTinyTimer(TimerQueue& queue, double time) {
       // would take it again for ever, so its next call waits for its start.
       timer->m_nextTime = timer->m_nStartTime;
     }
-    if (timer->m_nextTime != noted && isQueued(queue, timer)) queue.changeData(timer->m_key);
+    if (timer->m_nextTime != noted) queue.changeElement(timer);
   }
 }
 

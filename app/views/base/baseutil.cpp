@@ -36,6 +36,7 @@ struct BaseUtil::TimerState {
   bool pumpRunning = false;
   double scheduleTime = 0;
   double scheduleTimeDelta = 0;
+  bool inTick = false;  // the pump keeps its clock until the tick is over
   bool ndEvt = false;
   std::uint64_t listener = 0;
 };
@@ -183,12 +184,15 @@ int BaseUtil::AddTimer(double time, TimerFunc func) {
 void BaseUtil::RemoveTimer(int id) {
   TimerState& s = timers();
   if (!s.queue.popData(id)) return;
-  if (s.queue.empty()) stopPump();
+  // Inside a tick a callback may still add a timer due on this clock; a
+  // restart would read the server time from its whole second again.
+  if (s.queue.empty() && !s.inTick) stopPump();
 }
 
 void BaseUtil::pumpTick(float dt) {
   TimerState& s = timers();
   s.scheduleTimeDelta += dt;
+  s.inTick = true;
   while (const auto* first = s.queue.front()) {
     if ((*first)->time > s.scheduleTime + s.scheduleTimeDelta) break;
     TimerFunc fn = std::move((*first)->func);
@@ -196,6 +200,8 @@ void BaseUtil::pumpTick(float dt) {
     // One failing callback must not hold back the others due now.
     if (fn) core::guarded(fn);
   }
+  s.inTick = false;
+  if (s.queue.empty()) stopPump();
 }
 
 // ---- client settings ----

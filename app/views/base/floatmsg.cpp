@@ -181,7 +181,9 @@ void BaseFloatMsg::show(const std::string& text, const core::Value& style) {
     Slot& now = state().slots[static_cast<std::size_t>(index)];
     now.topNode = nullptr;
     now.moveNode = nullptr;
-    UnActiveFloatMsg(index);
+    // The scene is changing: a text taken now would find no running scene
+    // and be lost, so the waiting ones go to the pump's next tick.
+    endToast(index, false);
   });
 
   std::vector<int> others;
@@ -214,7 +216,9 @@ void BaseFloatMsg::show(const std::string& text, const core::Value& style) {
   }
 }
 
-void BaseFloatMsg::UnActiveFloatMsg(int index) {
+void BaseFloatMsg::UnActiveFloatMsg(int index) { endToast(index, true); }
+
+void BaseFloatMsg::endToast(int index, bool showNext) {
   if (index < 0 || index >= kSlotCount) core::raise(core::strprintf("BaseFloatMsg: no toast slot %d", index));
   State& s = state();
   Slot& sl = s.slots[static_cast<std::size_t>(index)];
@@ -235,7 +239,10 @@ void BaseFloatMsg::UnActiveFloatMsg(int index) {
       s.nextPopTime = 0;
     }
   }
-  ActiveFloatMsg();
+  if (showNext)
+    ActiveFloatMsg();
+  else if (s.pendingQueue->Size() > 0 && !isPumpRunning())
+    s.pump = engine::Director::instance().scheduler().schedule(tick, kPumpInterval);
 }
 
 void FloatMsg(const std::string& text, const core::Value& style) {

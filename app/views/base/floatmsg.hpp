@@ -78,6 +78,8 @@ class BaseFloatMsg {
   struct State;
   static State& state();
   static void tick(float dt);
+  // The end step; without showNext the waiting texts wait for the pump.
+  static void endToast(int slot, bool showNext);
   static void show(const std::string& text, const core::Value& style);
 };
 

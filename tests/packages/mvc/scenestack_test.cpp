@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/controls/common/eventhandler.hpp"
+#include "app/controls/common/servicemodule.hpp"
 #include "core/callable.hpp"
+#include "core/script/script.hpp"
 #include "packages/mvc/scenestack.hpp"
 #include "packages/mvc/transitionutil.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
@@ -317,6 +319,31 @@ TEST_F(SceneStackTest, TransitionSceneDuringDoorsIsDroppedEnterSceneIsQueued) {
   runDoors();
   step(1);
   EXPECT_EQ(running()->getName(), "combat.combatscene");
+}
+
+TEST_F(SceneStackTest, DataReachesTheTransitionsThroughTransUtil) {
+  app::registerTransitionUtil();
+  const auto* loader = app::ServiceCatalog::instance().find("component", "transUtil");
+  ASSERT_NE(loader, nullptr);
+  const Value trans = (*loader)();
+  // While the doors run: an entry is dropped; then the swap and the end.
+  auto byData = script::compileFunction(R"(function(t)
+    t.TransitionScene("base.trans.transdoor", "combat.combatscene")
+    t.exitOutScene()
+    t.setInScene("worldmap.mapscene")
+    t:finish()
+    return nil
+  end)");
+  startInCity();
+  enter("worldmap.mapscene");
+  step(1);
+  testsupport::clearLog();
+  byData->call(core::Args(&trans, 1));
+  EXPECT_TRUE(testsupport::loggedInfo("current scene is over trans, skip"));
+  EXPECT_EQ(TransitionUtil::current(), nullptr) << "finish ended the doors";
+  step(1);
+  EXPECT_EQ(running()->getName(), "worldmap.mapscene");
+  EXPECT_EQ(SceneStack::queuedCount(), 0u);
 }
 
 TEST_F(SceneStackTest, PopToRootLeavesTheUpperSceneWithoutEventOrChange) {

@@ -38,9 +38,11 @@ struct LayoutView : RecordingView {
           },
   }};
   int touches = 0;
+  static inline int touchesOfAny = 0;  // readable once the view is gone
   Value call(std::string_view method, core::Args args) override {
     if (method == "onTouchBtn") {
       ++touches;
+      ++touchesOfAny;
       return {};
     }
     return RecordingView::call(method, args);
@@ -184,6 +186,25 @@ TEST_F(ViewBaseTest, BuildBindsNamedNodesAndTouchHandlersBeforeOnCreate) {
   EXPECT_TRUE(sawCreateLine);
 }
 
+
+TEST_F(ViewBaseTest, ABoundTouchHandlerOutlivingItsViewDoesNothing) {
+  auto v = app_->createView("test.layout");
+  core::Ref<engine::ui::Widget> btn(dynamic_cast<engine::ui::Widget*>(as<LayoutView>(v).boundNode("m_btn")));
+  ASSERT_TRUE(btn);
+  btn->setContentSize({40, 40});
+  btn->setTouchEnabled(true);
+  // The widget moves elsewhere and the view goes.
+  auto scene = engine::Node::create();
+  btn->removeFromParent(false);
+  scene->addChild(btn);
+  engine::Director::instance().runWithScene(scene);
+  const int destroyed = RecordingView::destroyed;
+  v = nullptr;
+  ASSERT_EQ(RecordingView::destroyed, destroyed + 1);
+  LayoutView::touchesOfAny = 0;
+  engine::Director::instance().eventDispatcher().tap(btn->convertToWorldSpace({20, 20}));
+  EXPECT_EQ(LayoutView::touchesOfAny, 0);
+}
 TEST_F(ViewBaseTest, OnCreateGetsTheArgumentsWithEmptyOnesKeptInPlace) {
   const Value argv[] = {Value(1), Value(), Value("three")};
   auto v = app_->createView("test.plain", core::Args(argv, 3));

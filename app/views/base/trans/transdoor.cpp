@@ -32,7 +32,11 @@ void setDrawStyle(int code) {
 
 }  // namespace
 
-void registerTransDoor() { registerView<TransDoor>("base.trans.transdoor"); }
+void registerTransDoor() {
+  registerView<TransDoor>("base.trans.transdoor");
+  // The doors are what the transitions of "transUtil" show.
+  registerTransitionUtil();
+}
 
 void TransDoor::onCreate(core::Args args) {
   nextScene_ = std::string(core::arg(args, 0).textOr(""));

@@ -50,6 +50,20 @@ TEST_F(EventHandlerTest, KeysAreWholeServerSecondsAndAWrappingSequence) {
   EXPECT_EQ(EventHandler::RegisterListener("other", fn), "1700000001_1");
 }
 
+TEST_F(EventHandlerTest, AKeySeenAgainAfterTheWrapTakesOverItsEntryInPlace) {
+  EXPECT_EQ(EventHandler::RegisterListener("e", recorder("a")), "1700000000_1");
+  EventHandler::RegisterListener("e", recorder("b"));
+  auto other = recorder("x");
+  for (int seq = 3; seq <= 65536; ++seq) EventHandler::UnRegisterListener("e", EventHandler::RegisterListener("e", other));
+  EXPECT_EQ(EventHandler::RegisterListener("e", recorder("c")), "1700000000_1");
+  EventHandler::Execute("e");
+  EXPECT_EQ(calls, (std::vector<std::string>{"c", "b"}));
+  EventHandler::UnRegisterListener("e", "1700000000_1");
+  EventHandler::Execute("e");
+  EXPECT_EQ(calls.back(), "b");
+  EXPECT_EQ(calls.size(), 3u);
+}
+
 TEST_F(EventHandlerTest, ExecuteCallsHandlersInRegistrationOrderWithTheArguments) {
   EventHandler::RegisterListener("e", recorder("first"));
   EventHandler::RegisterListener("e", recorder("second"));

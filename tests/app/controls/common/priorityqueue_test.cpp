@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <ostream>
@@ -34,15 +35,18 @@ struct Earlier {
 
 using TimerQueue = app::PriorityQueue<Timer*, TimerKey, Earlier>;
 
-// Every key at exactly the position it is found at, and no element before
-// its parent.
+// Every key finds an element of that key, each element is found by its key
+// or is one of the elements that lost it, and no element goes before its
+// parent.
 ::testing::AssertionResult consistent(const TimerQueue& q) {
   if (q.m_dataAry.size() != q.m_dataAmt + 1) return ::testing::AssertionFailure() << "heap size";
-  if (q.m_dataPos.size() != q.m_dataAmt) return ::testing::AssertionFailure() << "position map size";
+  if (q.m_dataPos.size() + q.orphanCount() != q.m_dataAmt)
+    return ::testing::AssertionFailure() << "position map size";
+  for (const auto& [key, p] : q.m_dataPos)
+    if (p < 1 || p > q.m_dataAmt || q.m_dataAry[p]->key != key)
+      return ::testing::AssertionFailure() << "key " << key << " not at position " << p;
   for (std::size_t p = 1; p <= q.m_dataAmt; ++p) {
-    auto it = q.m_dataPos.find(q.m_dataAry[p]->key);
-    if (it == q.m_dataPos.end() || it->second != p)
-      return ::testing::AssertionFailure() << "key " << q.m_dataAry[p]->key << " not at position " << p;
+    if (!q.contains(q.m_dataAry[p])) return ::testing::AssertionFailure() << "position " << p << " not found";
     if (p > 1 && q.m_compareFunc(q.m_dataAry[p], q.m_dataAry[p / 2]))
       return ::testing::AssertionFailure() << "position " << p << " goes before its parent";
   }
@@ -225,18 +229,21 @@ struct JobEarlier {
   bool operator()(const Job& a, const Job& b) const { return a.at < b.at; }
 };
 
-TEST(PriorityQueue, DuplicateKeyIsLoggedAndTheNewElementLeftOut) {
+TEST(PriorityQueue, DuplicateKeyIsLoggedAndTheNewElementTakesTheKey) {
   app::PriorityQueue<Job, JobName, JobEarlier> q;
   q.pushData({"b", 2});
   q.pushData({"a", 3});
   q.pushData({"b", 1});
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"duplicate dataKey b"});
-  ASSERT_EQ(q.m_dataAmt, 2u);
-  EXPECT_EQ(q.m_dataPos.at("b"), 1u);
-  EXPECT_EQ(q.front()->at, 2);
-  EXPECT_EQ(q.popData("b")->at, 2);
+  ASSERT_EQ(q.m_dataAmt, 3u);
+  EXPECT_EQ(q.orphanCount(), 1u);
+  EXPECT_EQ(q.m_dataAry[q.m_dataPos.at("b")].at, 1);
+  EXPECT_EQ(q.popData("b")->at, 1) << "the key finds the newer element";
+  EXPECT_FALSE(q.popData("b")) << "the older can no longer be found by its key";
+  EXPECT_EQ(q.front()->at, 2) << "but is still queued in its turn";
+  EXPECT_EQ(q.popFront()->at, 2);
+  EXPECT_EQ(q.orphanCount(), 0u);
   EXPECT_EQ(q.popFront()->name, "a");
-  EXPECT_FALSE(q.popData("b"));
   EXPECT_TRUE(q.empty());
 }
 
@@ -247,7 +254,44 @@ TEST(PriorityQueue, DuplicateNumberKeyIsWrittenShortest) {
   q.pushData(&timers[8]);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"duplicate dataKey 7"});
   EXPECT_TRUE(consistent(q));
-  EXPECT_EQ(q.m_dataAmt, 1u);
+  EXPECT_EQ(q.m_dataAmt, 2u);
+}
+
+TEST(PriorityQueue, ElementsThatLostTheirKeyStayInOrderUnderRandomWork) {
+  // Keys 0..9 only, so pushes often take a key that is still held.
+  std::mt19937 rng(7);
+  std::vector<std::unique_ptr<Timer>> owned;
+  std::vector<Timer*> live;
+  TimerQueue q;
+  for (int step = 0; step < 4000; ++step) {
+    const int op = static_cast<int>(rng() % 4);
+    if (live.empty() || (op < 2 && live.size() < 60)) {
+      owned.push_back(std::make_unique<Timer>(Timer{double(rng() % 50), static_cast<int>(rng() % 10)}));
+      live.push_back(owned.back().get());
+      q.pushData(live.back());
+    } else if (op == 2) {
+      const std::size_t i = rng() % live.size();
+      live[i]->time = double(rng() % 50);
+      q.changeElement(live[i]);
+    } else {
+      const std::size_t i = rng() % live.size();
+      ASSERT_TRUE(q.popElement(live[i])) << "step " << step;
+      live.erase(live.begin() + static_cast<long>(i));
+    }
+    ASSERT_EQ(q.m_dataAmt, live.size());
+    ASSERT_TRUE(consistent(q)) << "step " << step;
+  }
+  testsupport::takeErrors();
+  double last = -1;
+  std::size_t count = 0;
+  while (auto t = q.popFront()) {
+    EXPECT_GE((*t)->time, last);
+    last = (*t)->time;
+    ++count;
+    ASSERT_TRUE(consistent(q));
+  }
+  EXPECT_EQ(count, live.size());
+  EXPECT_EQ(q.orphanCount(), 0u);
 }
 
 TEST(PriorityQueue, ResetEmptiesAndTheQueueStaysUsable) {

@@ -14,7 +14,7 @@ class ViewStackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ViewStack::Reset();
-    ViewStack::changeListener.push_back(step("changed"));
+    ViewStack::changeListener->push(core::Value(step("changed")));
   }
   void TearDown() override { ViewStack::Reset(); }
 
@@ -37,7 +37,7 @@ TEST_F(ViewStackTest, PushAndPopNotifyAfterEveryChange) {
 }
 
 TEST_F(ViewStackTest, ListenersRunInListOrder) {
-  ViewStack::changeListener.push_back(step("second"));
+  ViewStack::changeListener->push(core::Value(step("second")));
   ViewStack::pushView(step("reopen"));
   EXPECT_EQ(calls, (std::vector<std::string>{"changed", "second"}));
 }

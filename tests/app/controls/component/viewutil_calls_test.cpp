@@ -502,6 +502,16 @@ TEST_F(ViewUtilCalls, EnterFrameCallbacksChainOnTheUpdateSlot) {
   EXPECT_EQ(trace.size(), 3u);
 }
 
+TEST_F(ViewUtilCalls, RemovingBeforeAnyAddLeavesTheNodesOwnUpdate) {
+  auto node = child();
+  int own = 0;
+  node->scheduleUpdate([&](float) { ++own; });
+  auto frames = VU::extendEnterFrame(node.get());
+  frames->removeEnterFrame("afterEnter");  // no map yet: nothing to stop
+  step();
+  EXPECT_EQ(own, 1);
+}
+
 TEST_F(ViewUtilCalls, EnterFrameChangesDuringAPass) {
   auto node = child();
   auto frames = VU::extendEnterFrame(node.get());

@@ -146,15 +146,43 @@ TEST(TinyTimerKeys, CountFromOneAndWrapAt24Bits) {
   EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 1);
 }
 
-TEST(TinyTimerKeys, WrappedKeyStillHeldIsReportedAndOldTimerKept) {
+// After the key counter wrapped, "new" takes key 1 while "old" still holds it.
+struct WrappedKeyCase {
+  const char* name;
+  double oldStart, oldCalls;  // "old" repeats every 10
+  bool removeKey;             // the field removes key 1 before draining
+  std::vector<double> drains;
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const WrappedKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class TinyTimerWrappedKey : public ::testing::TestWithParam<WrappedKeyCase> {};
+
+TEST_P(TinyTimerWrappedKey, IsReportedAndBothTimersStayQueued) {
+  const WrappedKeyCase& c = GetParam();
   TimerField f;
-  TimerRef old = f.add(10, "old");
+  f.add(c.oldStart, "old", c.oldCalls, 10);
   f.keys.keySeq = 0;
   f.add(5, "new");
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"duplicate dataKey 1"});
-  triggerTinyTimer(f.queue, 20);
-  EXPECT_EQ(f.calls, std::vector<std::string>{"old"});
+  if (c.removeKey) f.queue.popData(1);
+  for (double t : c.drains) triggerTinyTimer(f.queue, t);
+  EXPECT_EQ(f.calls, c.calls);
+  EXPECT_TRUE(f.queue.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TinyTimerWrappedKey,
+    ::testing::Values(WrappedKeyCase{"both fire in time order", 10, 1, false, {20}, {"new", "old"}},
+                      WrappedKeyCase{"the key finds the newer timer", 10, 1, true, {20}, {"old"}},
+                      WrappedKeyCase{"the older repeats in its place",
+                                     0,
+                                     3,
+                                     false,
+                                     {0, 5, 10, 20},
+                                     {"old", "new", "old", "old"}}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TinyTimerRecord, FractionalIntervalIsReportedAndWorks) {
   TimerField f;

@@ -292,16 +292,44 @@ TEST_F(BaseUtilTest, RemovingTheLastTimerStopsThePumpAndTheNextRestartsTheClock)
   EXPECT_FALSE(BaseUtil::isTimerPumpRunning());
 }
 
-TEST_F(BaseUtilTest, ATimerAddedByACallbackAndAlreadyDueFiresInTheSameTick) {
-  std::vector<std::string> fired;
-  BaseUtil::AddTimer(1001, [&] {
-    fired.push_back("first@" + std::to_string(frame_));
-    BaseUtil::AddTimer(1000, [&] { fired.push_back("added@" + std::to_string(frame_)); });
-    BaseUtil::AddTimer(1001.5, [&] { fired.push_back("later@" + std::to_string(frame_)); });
+// A timer whose callback adds a second one: the frames, counted from the
+// first frame, in which each fires.
+struct AddedByCallbackCase {
+  const char* name;
+  double serverTime;  // when the pump starts
+  float dt;
+  double first, added;
+  int firstFrame, addedFrame;
+};
+
+std::ostream& operator<<(std::ostream& os, const AddedByCallbackCase& c) { return os << c.name; }
+
+class TimerAddedByCallbackCases : public BaseUtilTest, public ::testing::WithParamInterface<AddedByCallbackCase> {};
+
+TEST_P(TimerAddedByCallbackCases, AnAlreadyDueTimerFiresInTheSameTick) {
+  const AddedByCallbackCase& c = GetParam();
+  now_ = c.serverTime;
+  int firstAt = 0, addedAt = 0;
+  BaseUtil::AddTimer(c.first, [&] {
+    firstAt = frame_;
+    BaseUtil::AddTimer(c.added, [&] { addedAt = frame_; });
   });
-  step(8);
-  EXPECT_EQ(fired, (std::vector<std::string>{"first@4", "added@4", "later@6"}));
+  step(80, c.dt);
+  EXPECT_EQ(firstAt, c.firstFrame);
+  EXPECT_EQ(addedAt, c.addedFrame);
+  EXPECT_FALSE(BaseUtil::isTimerPumpRunning());
 }
+
+// The pump's clock reads 1000 + frames x dt; 1/16 s frames keep it exact.
+INSTANTIATE_TEST_SUITE_P(
+    BaseUtil, TimerAddedByCallbackCases,
+    ::testing::Values(
+        AddedByCallbackCase{"added one already past", 1000, kDt, 1001, 1000, 4, 4},
+        AddedByCallbackCase{"added one later", 1000, kDt, 1001, 1001.5, 4, 6},
+        // The first fires at clock 1001.9375 while the server reads 1001.9875:
+        // the emptied heap must not restart the clock from 1001.
+        AddedByCallbackCase{"due between the whole second and the clock", 1000.05, 1.0f / 16, 1001.9, 1001.5, 31, 31},
+        AddedByCallbackCase{"due just after the clock", 1000.05, 1.0f / 16, 1001.9, 1001.95, 31, 32}));
 
 TEST_F(BaseUtilTest, ACallbackMayRemoveAnotherDueTimer) {
   std::vector<std::string> fired;

@@ -135,23 +135,48 @@ TEST_F(FloatMsgTest, ToastWithoutFrameEventEndsWhenPushedOutOrWithItsScene) {
   EXPECT_EQ(slotShowing("stay"), -1);
   EXPECT_EQ(BaseFloatMsg::activeCount(), 3);
 
-  // Its scene goes away: the rest end and free their slots. The text
-  // taken while the old scene is being cleaned up finds no running scene
-  // and is dropped; the one behind it shows on the next scene.
+  // Its scene goes away: the rest end and free their slots; the texts
+  // still waiting show on the next scene.
   BaseFloatMsg::FloatMsg("later", true);
-  BaseFloatMsg::FloatMsg("dropped", true);
+  BaseFloatMsg::FloatMsg("waiting", true);
   BaseFloatMsg::FloatMsg("last", true);
   tick(1);
   auto next = engine::Node::create();
   engine::Director::instance().replaceScene(next);
   tick(1);
-  EXPECT_EQ(BaseFloatMsg::activeCount(), 0);
-  EXPECT_EQ(BaseFloatMsg::freeCount(), 4);
-  EXPECT_EQ(BaseFloatMsg::pendingCount(), 1);
-  tick(2);
-  EXPECT_EQ(slotShowing("dropped"), -1);
-  ASSERT_NE(slotShowing("last"), -1);
-  EXPECT_EQ(BaseFloatMsg::slot(slotShowing("last")).topNode->getParent(), next.get());
+  EXPECT_EQ(slotShowing("later"), -1);
+  EXPECT_EQ(BaseFloatMsg::activeCount() + BaseFloatMsg::pendingCount(), 2);
+  tick(4);
+  for (const char* text : {"waiting", "last"}) {
+    ASSERT_NE(slotShowing(text), -1) << text;
+    EXPECT_EQ(BaseFloatMsg::slot(slotShowing(text)).topNode->getParent(), next.get()) << text;
+  }
+}
+
+TEST_F(FloatMsgTest, TextsWaitingAtARootSceneChangeShowOnTheNextScene) {
+  write("res/ui/uibasefloatmsg.json", R"({"version": 1, "root": {"type": "Node", "name": "uibasefloatmsg",
+    "children": [{"type": "Text", "name": "FloatMsg", "text": ""}]},
+    "timeline": {"duration": 10, "tracks": [], "events": []}})");
+  for (int i = 0; i < 6; ++i) BaseFloatMsg::FloatMsg("t" + std::to_string(i), true);
+  tick(6);
+  ASSERT_EQ(BaseFloatMsg::activeCount(), 4);
+  ASSERT_EQ(BaseFloatMsg::pendingCount(), 2);
+  auto next = engine::Node::create();
+  engine::Director::instance().replaceScene(next);
+  // The frame that swaps the scenes ends the four toasts, then its pump
+  // tick shows the first waiting text on the new scene.
+  std::vector<int> shownAt;
+  for (int frame = 1; frame <= 6; ++frame) {
+    const int pending = BaseFloatMsg::pendingCount();
+    tick();
+    if (BaseFloatMsg::pendingCount() < pending) shownAt.push_back(frame);
+  }
+  EXPECT_EQ(shownAt, (std::vector<int>{1, 3})) << "one per 0.13 s";
+  EXPECT_EQ(BaseFloatMsg::activeCount(), 2);
+  for (const char* text : {"t4", "t5"}) {
+    ASSERT_NE(slotShowing(text), -1) << text;
+    EXPECT_EQ(BaseFloatMsg::slot(slotShowing(text)).topNode->getParent(), next.get()) << text;
+  }
 }
 
 TEST_F(FloatMsgTest, PushedToastsRiseSixtyPerNewerToast) {
