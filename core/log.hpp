@@ -1,21 +1,72 @@
 #pragma once
-// The client's log: info lines and error lines, fanned out to sinks.
-// The console sink is on by default; tests capture lines instead.
+// The client's log: debug, info and error lines, fanned out to sinks. The
+// console sink is on by default; tests capture lines instead.
+//
+// Each feature logs under its own domain, whose level comes from the
+// LOG_LEVELS setting ({"battle": "debug", "default": "info"}):
+//   const core::LogDomain kLog("login");
+//   kLog.info("connected to %s", host.c_str());   // "[login] connected to ..."
+// printInfo and printError log without a domain, under the default level.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "core/value.hpp"
 
 namespace core {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
+
+// The least level a domain lets through; Off lets nothing through.
+enum class LogThreshold { Debug, Info, Error, Off };
+
+class LogDomain {
+ public:
+  // name must outlive the domain (a literal); a domain is a namespace-scope
+  // constant of its feature's files.
+  constexpr explicit LogDomain(const char* name) : name_(name) {}
+  LogDomain(const LogDomain&) = delete;
+  LogDomain& operator=(const LogDomain&) = delete;
+
+  std::string_view name() const { return name_; }
+  bool enabled(LogLevel level) const;
+
+  void debug(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  void info(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  void error(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+
+ private:
+  LogThreshold threshold() const;
+  const char* name_;
+  // The threshold and the generation of the levels it was read from, so a
+  // line costs one load while the levels stay put.
+  mutable std::atomic<std::uint64_t> cache_{0};
+};
 
 void printInfo(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void printError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Unfiltered: goes to every sink as given.
 void logLine(LogLevel level, std::string_view line);
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 void setConsoleLogging(bool on);
+
+// ---- Levels per domain (the LOG_LEVELS setting) ----
+//
+// A table from domain name to "debug", "info", "error" or "off"; the key
+// "default" gives the level of every domain not named and of printInfo and
+// printError (info when absent). Empty when levels is good (nil is good),
+// else the reason with the place of the bad entry (".battle: ...").
+std::string checkLogLevels(const Value& levels);
+// Replaces every level; nil puts every domain back at info. Raises a
+// ScriptError with the reason of checkLogLevels and changes nothing when
+// levels is bad.
+void setLogLevels(const Value& levels);
+LogThreshold logThreshold(std::string_view domain);
 
 }  // namespace core

@@ -10,6 +10,7 @@
 
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/file_utils.hpp"
 
 namespace app {
@@ -85,7 +86,7 @@ std::optional<nlohmann::ordered_json> parseJson(std::string_view text, std::stri
 
 // ---- Kinds of the known settings ----
 
-enum class Want { Number, Integer, Boolean, Text, Resolution, LanguageName };
+enum class Want { Number, Integer, Boolean, Text, Resolution, LanguageName, LogLevels };
 
 struct KnownSetting {
   const char* key;
@@ -115,6 +116,7 @@ const KnownSetting kKnown[] = {
     {"REVIEW_BACKEND_HOST", Want::Text},
     {"MORVANT_APP_ID", Want::Number},
     {"ORDER_SIGN_SHIFT", Want::Integer, 0, 31},
+    {"LOG_LEVELS", Want::LogLevels},
 };
 
 const KnownSetting* known(std::string_view key) {
@@ -289,6 +291,9 @@ void checkSetting(std::string_view key, Value& value, const std::string& place, 
         if (!ok) fail(place, "expected {\"width\": N, \"height\": N, \"autoscale\": TEXT}");
         break;
       }
+      case Want::LogLevels:
+        if (std::string why = core::checkLogLevels(value); !why.empty()) core::raise(place + why);
+        break;
     }
     return;
   }
@@ -453,6 +458,7 @@ void resetGlobalSettings() {
   Table& t = globalSettings();
   t.clear();
   defaults()->forEach([&](const Value& k, const Value& v) { t.set(k, v); });
+  core::setLogLevels(t.get("LOG_LEVELS"));
 }
 
 core::Value valueFromJson(std::string_view json, std::string_view what) {
@@ -489,6 +495,7 @@ void loadGlobalSettings(const std::string& path) {
   }
   // Only a file that passed every check changes anything.
   for (auto& [k, v] : entries) globalSettings().set(k, std::move(v));
+  core::setLogLevels(globalSettings().get("LOG_LEVELS"));
 }
 
 void setSetting(std::string_view key, core::Value value) {
@@ -498,6 +505,7 @@ void setSetting(std::string_view key, core::Value value) {
   checkSetting(key, value, place, refs);
   checkBackends(refs, [&](std::string_view k) { return k == key ? value : globalSettings().get(k); });
   globalSettings().set(key, std::move(value));
+  if (key == "LOG_LEVELS") core::setLogLevels(globalSettings().get(key));
 }
 
 bool setSettingFromText(std::string_view keyEqualsValue, std::string& error) {

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The convention checkers against small trees with planted faults:
+tools/checks/check_tree.py (layers, outside headers, texts, file names,
+mirrored tests, the allow-list) and scripts/check-format."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "checks"))
+
+import check_tree  # noqa: E402
+
+FIXTURES = os.path.join(ROOT, "tests", "fixtures", "checks")
+LAYERS = os.path.join(FIXTURES, "layers")
+RULES = os.path.join(ROOT, "tools", "checks", "rules.toml")
+
+
+def load_rules(extra=""):
+    with open(RULES, encoding="utf-8") as f:
+        text = f.read() + extra
+    return check_tree.Rules(check_tree.tomllib.loads(text))
+
+
+def findings(rules):
+    return sorted((path, line, message) for path, line, _, message in check_tree.run(LAYERS, rules))
+
+
+class CheckTreeTest(unittest.TestCase):
+    def test_every_planted_fault_is_found_and_nothing_else(self):
+        self.assertEqual(findings(load_rules()), sorted([
+            ("app/models/login/loginmgr.cpp", 3,
+             'app/models may not include app/views ("app/views/login/uilogin.hpp")'),
+            ("apps/helper.cpp", 0, "file name: apps holds the main()s only: <program>_main.cpp"),
+            ("core/BadName.cpp", 0, "file name: lower-case .cpp/.hpp"),
+            ("core/bad_core.cpp", 3, 'core may not include app/views ("app/views/login/uilogin.hpp")'),
+            ("core/bad_core.cpp", 6, "core names no app module: int Probe() { return app::kAnswer; }"),
+            ("engine/window.cpp", 5, '"engine/missing.hpp" not found'),
+            ("native/network.cpp", 2, "SDL or GL header <GLES2/gl2.h> outside engine/, tests/engine/"),
+            ("tools/localserver/server.cpp", 3, 'tools/localserver may not include engine ("engine/window.hpp")'),
+            ("tests/nowhere/", 0, "tests/nowhere/ mirrors no source folder nowhere/"),
+        ]))
+
+    def test_allow_list_silences_exact_findings_and_reports_stale_entries(self):
+        extra = """
+[[allow]]
+file = "app/models/login/loginmgr.cpp"
+include = "app/views/login/uilogin.hpp"
+[[allow]]
+file = "core/BadName.cpp"
+rule = "name"
+[[allow]]
+file = "core/bad_core.cpp"
+include = "app/views/other.hpp"
+"""
+        got = findings(load_rules(extra))
+        paths = [f[0] for f in got]
+        self.assertNotIn("app/models/login/loginmgr.cpp", paths)
+        self.assertNotIn("core/BadName.cpp", paths)
+        self.assertIn(("core/bad_core.cpp", 3, 'core may not include app/views ("app/views/login/uilogin.hpp")'), got)
+        self.assertIn(("core/bad_core.cpp", 0, "allow-list entry matches nothing: app/views/other.hpp"), got)
+
+    def test_bad_rules_are_refused(self):
+        cases = [
+            ("unknown layer in only", '[[layer]]\nname = "x"\nrank = 1\npaths = ["x/"]\nonly = ["nope"]\n',
+             "unknown layer 'nope'"),
+            ("layer without rank", '[[layer]]\nname = "x"\npaths = ["x/"]\n', "needs a whole-number rank"),
+        ]
+        for name, text, why in cases:
+            with self.subTest(name):
+                with self.assertRaisesRegex(ValueError, why):
+                    check_tree.Rules(check_tree.tomllib.loads(text))
+
+    def test_command_exit_status(self):
+        for root, status in [(LAYERS, 1), (os.path.join(FIXTURES, "clean"), 0)]:
+            with self.subTest(root):
+                r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "checks", "check_tree.py"),
+                                    "--root", root], capture_output=True, text=True)
+                self.assertEqual(r.returncode, status, r.stdout + r.stderr)
+
+    def test_unreadable_rules_file_is_reported(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".toml", delete=False) as f:
+            f.write("layer = [\n")
+        try:
+            r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "checks", "check_tree.py"),
+                                "--root", LAYERS, "--rules", f.name], capture_output=True, text=True)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(f.name, r.stderr)
+
+
+class CheckFormatTest(unittest.TestCase):
+    def run_check(self, name):
+        return subprocess.run([os.path.join(ROOT, "scripts", "check-format"),
+                               os.path.join("tests", "fixtures", "checks", "format", name)],
+                              cwd=ROOT, capture_output=True, text=True)
+
+    def test_formatted_file_passes(self):
+        r = self.run_check("formatted.cpp")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_planted_fault_fails_and_names_the_file(self):
+        r = self.run_check("unformatted.cpp")
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("tests/fixtures/checks/format/unformatted.cpp: 3 lines would change", r.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

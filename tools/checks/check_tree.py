@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Checks the tree against its conventions: #include lines against the layer
+order, outside headers (SDL, GL) against the folders allowed to use them,
+forbidden texts, file names per top folder, and tests mirroring source
+folders. The rules live in one data file (rules.toml beside this script).
+
+Usage: check_tree.py [--root DIR] [--rules FILE]
+Prints one line per finding ("path:line: what") and exits 1 on any."""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+try:
+    import tomllib
+except ImportError:  # Python before 3.11
+    sys.exit("check_tree.py needs Python 3.11 or later (tomllib)")
+
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".inc")
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def list_files(root):
+    """Files of the tree, relative to root: git's view when root is inside a
+    work tree (tracked and untracked-but-not-ignored), else a walk."""
+    try:
+        out = subprocess.run(
+            ["git", "ls-files", "--cached", "--others", "--exclude-standard", "-z"],
+            cwd=root, capture_output=True, check=True,
+        ).stdout.decode("utf-8")
+        files = [f for f in out.split("\0") if f and os.path.isfile(os.path.join(root, f))]
+        if files:
+            return sorted(set(files))
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    files = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = [d for d in dirnames if d != ".git"]
+        for name in filenames:
+            files.append(os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/"))
+    return sorted(files)
+
+
+def longest_prefix(path, entries, key):
+    best, best_len = None, -1
+    for entry in entries:
+        for prefix in entry[key]:
+            if path.startswith(prefix) and len(prefix) > best_len:
+                best, best_len = entry, len(prefix)
+    return best
+
+
+class Rules:
+    def __init__(self, data):
+        self.skip = data.get("skip", [])
+        self.layers = data.get("layer", [])
+        self.by_name = {layer["name"]: layer for layer in self.layers}
+        for layer in self.layers:
+            for other in layer.get("only", []):
+                if other not in self.by_name:
+                    raise ValueError(f"layer {layer['name']}: unknown layer {other!r} in only")
+            if not isinstance(layer.get("rank"), int):
+                raise ValueError(f"layer {layer['name']}: needs a whole-number rank")
+        self.outside = [dict(o, regex=re.compile(o["pattern"])) for o in data.get("outside", [])]
+        self.forbid = [dict(f, regex=re.compile(f["pattern"])) for f in data.get("forbid", [])]
+        self.names = [dict(n, regexes=[re.compile(p) for p in n["patterns"]]) for n in data.get("names", [])]
+        self.mirror_free = data.get("mirror", {}).get("free", [])
+        self.allow = data.get("allow", [])
+
+    def skipped(self, path):
+        return any(path.startswith(s) for s in self.skip)
+
+    def layer_of(self, path):
+        return longest_prefix(path, self.layers, "paths")
+
+    def may_include(self, source, target):
+        if source is target:
+            return True
+        if "only" in source:
+            return target["name"] in source["only"]
+        return target["rank"] <= source["rank"]
+
+
+def resolve(root, path, header):
+    """The root-relative path of a quoted include: beside the file first,
+    then from the root (our include root)."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), header)).replace(os.sep, "/")
+    if os.path.isfile(os.path.join(root, beside)):
+        return beside
+    if os.path.isfile(os.path.join(root, header)):
+        return os.path.normpath(header).replace(os.sep, "/")
+    return None
+
+
+def check_file(root, rules, path, findings):
+    try:
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except UnicodeDecodeError:
+        findings.append((path, 0, "encoding", "not UTF-8"))
+        return
+    layer = rules.layer_of(path)
+    for number, line in enumerate(lines, 1):
+        for rule in rules.forbid:
+            if any(path.startswith(p) for p in rule["in"]) and rule["regex"].search(line):
+                findings.append((path, number, "forbid", f"{rule['why']}: {line.strip()}"))
+        m = INCLUDE_RE.match(line)
+        if not m:
+            continue
+        kind, header = m.groups()
+        if kind == "<":
+            for rule in rules.outside:
+                if rule["regex"].search(header) and not any(path.startswith(p) for p in rule["only_in"]):
+                    findings.append((path, number, header,
+                                     f"{rule['name']} header <{header}> outside {', '.join(rule['only_in'])}"))
+            continue
+        target_path = resolve(root, path, header)
+        if target_path is None:
+            findings.append((path, number, header, f'"{header}" not found'))
+            continue
+        if layer is None:
+            continue  # reported once as a file outside every layer
+        target = rules.layer_of(target_path)
+        if target is None:
+            findings.append((path, number, header, f'"{header}" is outside every layer'))
+        elif not rules.may_include(layer, target):
+            findings.append((path, number, header,
+                             f"{layer['name']} may not include {target['name']} (\"{header}\")"))
+
+
+def check_name(rules, path, findings):
+    rule = longest_prefix(path, rules.names, "in")
+    if rule is None:
+        return
+    prefix = max((p for p in rule["in"] if path.startswith(p)), key=len)
+    rest = path[len(prefix):]
+    if not any(r.fullmatch(rest) for r in rule["regexes"]):
+        findings.append((path, 0, "name", f"file name: {rule['why']}"))
+
+
+def check_mirror(root, rules, dirs, findings):
+    for d in sorted(dirs):
+        if not d.startswith("tests/") or any(d.startswith(p) for p in rules.mirror_free):
+            continue
+        source = d[len("tests/"):]
+        if source and not os.path.isdir(os.path.join(root, source)):
+            findings.append((d, 0, "mirror", f"tests/{source} mirrors no source folder {source}"))
+
+
+def run(root, rules):
+    findings = []
+    test_dirs = set()
+    for path in list_files(root):
+        if rules.skipped(path):
+            continue
+        check_name(rules, path, findings)
+        if path.startswith("tests/"):
+            test_dirs.add(os.path.dirname(path) + "/")
+        if path.endswith(SOURCE_SUFFIXES):
+            if rules.layer_of(path) is None:
+                findings.append((path, 0, "layer", "source file outside every layer"))
+            check_file(root, rules, path, findings)
+    check_mirror(root, rules, test_dirs, findings)
+
+    # Known violations: each entry silences matching findings; an entry that
+    # matches nothing is stale and reported, so the list only shrinks.
+    used = [False] * len(rules.allow)
+    kept = []
+    for finding in findings:
+        path, _, what, _ = finding
+        hit = next((i for i, a in enumerate(rules.allow)
+                    if a["file"] == path and a.get("include", a.get("rule")) == what), None)
+        if hit is None:
+            kept.append(finding)
+        else:
+            used[hit] = True
+    for i, entry in enumerate(rules.allow):
+        if not used[i]:
+            kept.append((entry["file"], 0, "allow",
+                         f"allow-list entry matches nothing: {entry.get('include', entry.get('rule'))}"))
+    return kept
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
+    parser.add_argument("--rules", default=os.path.join(here, "rules.toml"))
+    args = parser.parse_args()
+    try:
+        with open(args.rules, "rb") as f:
+            rules = Rules(tomllib.load(f))
+    except (OSError, ValueError, tomllib.TOMLDecodeError, KeyError) as e:
+        print(f"{args.rules}: {e}", file=sys.stderr)
+        return 2
+    findings = run(args.root, rules)
+    for path, line, _, message in findings:
+        print(f"{path}:{line}: {message}" if line else f"{path}: {message}")
+    print(f"{len(findings)} problems" if findings else "tree conventions: no problems")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
