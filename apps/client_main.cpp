@@ -362,6 +362,11 @@ int main(int argc, char** argv) {
   // names the code uses, "spritesheets/common.plist"), then the writable
   // folder behind them.
   auto& files = engine::FileUtils::instance();
+  if (const std::string error = files.prepareWritablePath(); !error.empty()) {
+    std::fprintf(stderr, "client: %s\n", error.c_str());
+    return 1;
+  }
+  core::printInfo("client: writable folder %s", files.writablePath().c_str());
   files.addSearchPath(options.root);
   files.addSearchPath((std::filesystem::path(options.root) / "res").string());
   files.addSearchPath(files.writablePath());
