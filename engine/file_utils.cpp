@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -93,13 +94,23 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
 }
 
 const std::string& FileUtils::writablePath() {
+  // A folder that cannot be made fails the write into it, with its own error.
+  if (std::string error = prepareWritablePath(); !error.empty() && writablePath_.empty())
+    throw std::runtime_error(error);
+  return writablePath_;
+}
+
+std::string FileUtils::prepareWritablePath(const EnvLookup& env) {
   if (writablePath_.empty()) {
-    const char* env = std::getenv("GAME_WRITABLE_PATH");
-    setWritablePath(env && *env ? env : "userdata");
+    WritablePathChoice choice = chooseWritablePath(programName(), env);
+    if (!choice.error.empty()) return choice.error;
+    writablePath_ = std::move(choice.path);
   }
   std::error_code ec;
   fs::create_directories(writablePath_, ec);
-  return writablePath_;
+  if (ec) return "cannot make the writable folder " + writablePath_ + ": " + ec.message();
+  if (!fs::is_directory(writablePath_, ec)) return "the writable folder " + writablePath_ + " is not a folder";
+  return "";
 }
 
 void FileUtils::setWritablePath(std::string path) {

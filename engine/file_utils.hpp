@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/table.hpp"
+#include "engine/writable_path.hpp"
 
 namespace engine {
 
@@ -29,8 +30,12 @@ class FileUtils {
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-  // Ends with "/". Created on first use.
+  // Ends with "/". Created on first use. When none was set, the default
+  // (engine/writable_path.hpp); throws when there is none.
   const std::string& writablePath();
+  // Chooses the default folder when none was set, by env, and makes the
+  // folder: the error text, or "" when the folder is there.
+  std::string prepareWritablePath(const EnvLookup& env = processEnv);
   void setWritablePath(std::string path);
 
   // Full path of an existing file, or the empty text when none is found.
