@@ -68,7 +68,7 @@ PlayerDataMirror::~PlayerDataMirror() {
 }
 
 void PlayerDataMirror::resetData() {
-  m_tPlayerData = core::make<DataSet>();
+  m_tPlayerData = core::make<DataSet>(m_tDataStruct);
   m_tPlayerDataSwap = m_tPlayerData;
   _useSwap = false;
 }
@@ -100,7 +100,7 @@ void PlayerDataMirror::NotifyChange() {
     app::NotifyDispatch::DispatchNotification(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE), core::Value(list));
 }
 
-void PlayerDataMirror::_createSwap() { m_tPlayerDataSwap = core::make<DataSet>(); }
+void PlayerDataMirror::_createSwap() { m_tPlayerDataSwap = core::make<DataSet>(m_tDataStruct); }
 
 void PlayerDataMirror::_doSwap() { m_tPlayerData = m_tPlayerDataSwap; }
 
