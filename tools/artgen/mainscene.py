@@ -22,6 +22,25 @@ def png(path, width, height, rects):
             for x in range(x0, x0 + w):
                 edge = border and (x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1))
                 px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, c[3]) if edge else c
+    write_png(path, width, height, px)
+
+
+def glow(path, size, outer, inner):
+    """A soft round glow: inner at the centre fading to outer at the corners,
+    with no edge that could read as a panel."""
+    px = []
+    half = (size - 1) / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = min(1.0, (((x - half) / half) ** 2 + ((y - half) / half) ** 2) ** 0.5 / 1.4142)
+            t = d * d * (3 - 2 * d)
+            row.append(tuple(round(i + (o - i) * t) for i, o in zip(inner, outer)) + (255,))
+        px.append(row)
+    write_png(path, size, size, px)
+
+
+def write_png(path, width, height, px):
     raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
 
     def chunk(kind, data):
@@ -80,8 +99,7 @@ def update():
 def loading_skeleton():
     out = os.path.join(RES, "skeleton", "loading")
     os.makedirs(out, exist_ok=True)
-    png(os.path.join(out, "skeleton.png"), 64, 64,
-        [(0, 0, 64, 64, (24, 40, 72, 255), False), (16, 16, 32, 32, (90, 140, 220, 255), False)])
+    glow(os.path.join(out, "skeleton.png"), 64, (18, 28, 52), (46, 78, 132))
     lines = ["", "skeleton.png", "size: 64,64", "format: RGBA8888", "filter: Linear,Linear", "repeat: none",
              "glow", "  rotate: false", "  xy: 0, 0", "  size: 64, 64", "  orig: 64, 64", "  offset: 0, 0",
              "  index: -1"]
