@@ -165,11 +165,6 @@ bool looksAbsolute(std::string_view name) {
   return colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash);
 }
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string withSlash(std::string p) {
   if (!p.empty() && p.back() != '/') p += '/';
   return p;
