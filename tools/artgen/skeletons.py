@@ -8,7 +8,7 @@ import os
 
 from pngfile import write_rects_png
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeletons")
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeleton")
 
 
 def png(path, width, height, rects):
