@@ -306,4 +306,9 @@ bool FileUtils::writeValueMapToFile(const core::Table& map, const std::string& p
   return writeStringToFile(encodeValueMap(map), path);
 }
 
+std::string folderOf(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 }  // namespace engine

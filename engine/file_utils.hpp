@@ -20,6 +20,10 @@
 
 namespace engine {
 
+// The folder part of a path with its trailing "/", or the empty text for a
+// bare name ("a/b/c.plist" gives "a/b/").
+std::string folderOf(std::string_view path);
+
 class FileUtils {
  public:
   static FileUtils& instance();

@@ -3,26 +3,16 @@
 res/spritesheets/common (account box, buttons) and res/spritesheets/update
 (loading bar frame, fill and highlight), each a .plist with its .png, and
 the background skeleton res/skeleton/loading with its animation "Effect".
-Plain zlib PNG writing, no libraries. The files are committed; this runs
+PNG writing: pngfile.py. The files are committed; this runs
 again only when the art changes."""
 
 import json
 import os
 import struct
-import zlib
+
+from pngfile import write_png, write_rects_png as png
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
-
-
-def png(path, width, height, rects):
-    """rects: (x, y, w, h, (r, g, b, a), border) from the top-left, later ones on top."""
-    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
-    for x0, y0, w, h, c, border in rects:
-        for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
-                edge = border and (x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1))
-                px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, c[3]) if edge else c
-    write_png(path, width, height, px)
 
 
 def glow(path, size, outer, inner):
@@ -35,23 +25,9 @@ def glow(path, size, outer, inner):
         for x in range(size):
             d = min(1.0, (((x - half) / half) ** 2 + ((y - half) / half) ** 2) ** 0.5 / 1.4142)
             t = d * d * (3 - 2 * d)
-            row.append(tuple(round(i + (o - i) * t) for i, o in zip(inner, outer)) + (255,))
-        px.append(row)
+            row.append(struct.pack("4B", *(tuple(round(i + (o - i) * t) for i, o in zip(inner, outer)) + (255,))))
+        px.append(b"".join(row))
     write_png(path, size, size, px)
-
-
-def write_png(path, width, height, px):
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def plist(path, texture, width, height, frames):
