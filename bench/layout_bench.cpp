@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +74,17 @@ void ParseOnly(benchmark::State& state) {
   state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ParseOnly)->Unit(benchmark::kMicrosecond);
+
+// The peer: only turning the same text into a JSON tree with the library the
+// reader used before.
+void JsonTreeOnlyPeer(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    auto tree = nlohmann::json::parse(f.text);
+    benchmark::DoNotOptimize(tree.size());
+  }
+}
+BENCHMARK(JsonTreeOnlyPeer)->Unit(benchmark::kMicrosecond);
 
 // Read through the file layer (the parsed layout is kept), built, looked up.
 void LoadBuildAndLookUp(benchmark::State& state) {
