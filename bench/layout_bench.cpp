@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/json.hpp"
 #include "core/log.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/layout/layout.hpp"
@@ -69,7 +70,7 @@ void ParseOnly(benchmark::State& state) {
   auto& f = fixture();
   for (auto _ : state) {
     auto parsed = engine::layout::parseLayout(f.text, "big.json");
-    benchmark::DoNotOptimize(parsed.desc.get());
+    benchmark::DoNotOptimize(parsed.ok());
   }
   state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -86,13 +87,23 @@ void JsonTreeOnlyPeer(benchmark::State& state) {
 }
 BENCHMARK(JsonTreeOnlyPeer)->Unit(benchmark::kMicrosecond);
 
+// The share of ParseOnly that is the JSON reader itself.
+void CoreJsonOnly(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    auto doc = core::readJson(f.text, "big.json");
+    benchmark::DoNotOptimize(doc.ok());
+  }
+}
+BENCHMARK(CoreJsonOnly)->Unit(benchmark::kMicrosecond);
+
 // Read through the file layer (the parsed layout is kept), built, looked up.
 void LoadBuildAndLookUp(benchmark::State& state) {
   auto& f = fixture();
   std::size_t found = 0;
   for (auto _ : state) {
     engine::layout::LoadResult r = engine::layout::Layout::load(f.name);
-    for (const auto& n : f.names) found += (n == "root" || r.root->findChild(n)) ? 1 : 0;
+    for (const auto& n : f.names) found += (n == "root" || r->root->findChild(n)) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
   if (found != f.names.size() * state.iterations()) state.SkipWithError("a node was not found by name");
@@ -108,7 +119,7 @@ void LoadUncachedBuildAndLookUp(benchmark::State& state) {
   for (auto _ : state) {
     engine::layout::Layout::clearCache();
     engine::layout::LoadResult r = engine::layout::Layout::load(f.name);
-    for (const auto& n : f.names) found += (n == "root" || r.root->findChild(n)) ? 1 : 0;
+    for (const auto& n : f.names) found += (n == "root" || r->root->findChild(n)) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
   state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
