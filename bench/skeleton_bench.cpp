@@ -49,10 +49,12 @@ Texts thirtyBoneTexts() {
 
 std::shared_ptr<engine::skeleton::SkeletonData> thirtyBones() {
   const Texts t = thirtyBoneTexts();
-  std::string error;
-  auto data = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1, error);
-  if (!data) std::fprintf(stderr, "bench skeleton: %s\n", error.c_str());
-  return data;
+  auto parsed = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1);
+  if (!parsed) {
+    std::fprintf(stderr, "bench skeleton: %s\n", parsed.errorText().c_str());
+    return nullptr;
+  }
+  return *parsed;
 }
 
 std::vector<core::Ref<SkeletonNode>> makeSkeletons(const std::shared_ptr<engine::skeleton::SkeletonData>& data) {
@@ -126,9 +128,8 @@ BENCHMARK(BM_SkeletonsUpdateAndDrawOffScreen)->Unit(benchmark::kMicrosecond);
 void BM_ParseSkeleton(benchmark::State& state) {
   const Texts t = thirtyBoneTexts();
   for (auto _ : state) {
-    std::string error;
-    auto data = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1, error);
-    benchmark::DoNotOptimize(data.get());
+    auto parsed = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1);
+    benchmark::DoNotOptimize(parsed.ok());
   }
 }
 BENCHMARK(BM_ParseSkeleton)->Unit(benchmark::kMicrosecond);
