@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "core/json.hpp"
 #include "core/log.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/layout/layout.hpp"
@@ -68,11 +70,32 @@ void ParseOnly(benchmark::State& state) {
   auto& f = fixture();
   for (auto _ : state) {
     auto parsed = engine::layout::parseLayout(f.text, "big.json");
-    benchmark::DoNotOptimize(parsed.desc.get());
+    benchmark::DoNotOptimize(parsed.ok());
   }
   state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ParseOnly)->Unit(benchmark::kMicrosecond);
+
+// The peer: only turning the same text into a JSON tree with the library the
+// reader used before.
+void JsonTreeOnlyPeer(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    auto tree = nlohmann::json::parse(f.text);
+    benchmark::DoNotOptimize(tree.size());
+  }
+}
+BENCHMARK(JsonTreeOnlyPeer)->Unit(benchmark::kMicrosecond);
+
+// The share of ParseOnly that is the JSON reader itself.
+void CoreJsonOnly(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    auto doc = core::readJson(f.text, "big.json");
+    benchmark::DoNotOptimize(doc.ok());
+  }
+}
+BENCHMARK(CoreJsonOnly)->Unit(benchmark::kMicrosecond);
 
 // Read through the file layer (the parsed layout is kept), built, looked up.
 void LoadBuildAndLookUp(benchmark::State& state) {
@@ -80,7 +103,7 @@ void LoadBuildAndLookUp(benchmark::State& state) {
   std::size_t found = 0;
   for (auto _ : state) {
     engine::layout::LoadResult r = engine::layout::Layout::load(f.name);
-    for (const auto& n : f.names) found += (n == "root" || r.root->findChild(n)) ? 1 : 0;
+    for (const auto& n : f.names) found += (n == "root" || r->root->findChild(n)) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
   if (found != f.names.size() * state.iterations()) state.SkipWithError("a node was not found by name");
@@ -96,7 +119,7 @@ void LoadUncachedBuildAndLookUp(benchmark::State& state) {
   for (auto _ : state) {
     engine::layout::Layout::clearCache();
     engine::layout::LoadResult r = engine::layout::Layout::load(f.name);
-    for (const auto& n : f.names) found += (n == "root" || r.root->findChild(n)) ? 1 : 0;
+    for (const auto& n : f.names) found += (n == "root" || r->root->findChild(n)) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
   state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

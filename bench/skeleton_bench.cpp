@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/gl_world.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 
@@ -17,7 +19,11 @@ using engine::skeleton::SkeletonNode;
 constexpr int kSkeletons = 200;
 constexpr int kBones = 30;
 
-std::shared_ptr<engine::skeleton::SkeletonData> thirtyBones() {
+struct Texts {
+  std::string json, atlas;
+};
+
+Texts thirtyBoneTexts() {
   std::string bones = R"({"name":"root"})", slots, skin, keys;
   for (int i = 1; i < kBones; ++i) {
     const std::string name = "b" + std::to_string(i);
@@ -38,10 +44,17 @@ std::shared_ptr<engine::skeleton::SkeletonData> thirtyBones() {
   const std::string json = R"({"bones":[)" + bones + R"(],"slots":[)" + slots + R"(],"skins":{"default":{)" + skin +
                            R"(}},"animations":{"walk":{"bones":{)" + keys + "}}}}";
   const std::string atlas = "\npage.png\nsize: 32,32\nbox\n  xy: 0, 0\n  size: 10, 6\n";
-  std::string error;
-  auto data = engine::skeleton::parseSkeleton(json, "bench.json", atlas, "bench.atlas", 1, error);
-  if (!data) std::fprintf(stderr, "bench skeleton: %s\n", error.c_str());
-  return data;
+  return {json, atlas};
+}
+
+std::shared_ptr<engine::skeleton::SkeletonData> thirtyBones() {
+  const Texts t = thirtyBoneTexts();
+  auto parsed = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1);
+  if (!parsed) {
+    std::fprintf(stderr, "bench skeleton: %s\n", parsed.errorText().c_str());
+    return nullptr;
+  }
+  return *parsed;
 }
 
 std::vector<core::Ref<SkeletonNode>> makeSkeletons(const std::shared_ptr<engine::skeleton::SkeletonData>& data) {
@@ -109,6 +122,26 @@ void BM_SkeletonsUpdateAndDrawOffScreen(benchmark::State& state) {
   state.counters["quads"] = r.stats().quads;
 }
 BENCHMARK(BM_SkeletonsUpdateAndDrawOffScreen)->Unit(benchmark::kMicrosecond);
+
+// Reading the skeleton file, and (the peer) only turning its text into a
+// JSON tree with the library the reader used before.
+void BM_ParseSkeleton(benchmark::State& state) {
+  const Texts t = thirtyBoneTexts();
+  for (auto _ : state) {
+    auto parsed = engine::skeleton::parseSkeleton(t.json, "bench.json", t.atlas, "bench.atlas", 1);
+    benchmark::DoNotOptimize(parsed.ok());
+  }
+}
+BENCHMARK(BM_ParseSkeleton)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseJsonTreeOnlyPeer(benchmark::State& state) {
+  const Texts t = thirtyBoneTexts();
+  for (auto _ : state) {
+    auto tree = nlohmann::json::parse(t.json);
+    benchmark::DoNotOptimize(tree.size());
+  }
+}
+BENCHMARK(BM_ParseJsonTreeOnlyPeer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

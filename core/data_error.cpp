@@ -29,7 +29,12 @@ DataPath DataPath::key(std::string_view k) const {
   return DataPath(text_ + "[\"" + quoted + "\"]");
 }
 
-DataPath DataPath::index(double i) const { return DataPath(text_ + "[" + formatNumber(i) + "]"); }
+DataPath DataPath::index(double i) const {
+  // List keys are small whole numbers: no need for the general number form.
+  if (i >= 0 && i < 1e15 && i == static_cast<double>(static_cast<long long>(i)))
+    return DataPath(text_ + "[" + std::to_string(static_cast<long long>(i)) + "]");
+  return DataPath(text_ + "[" + formatNumber(i) + "]");
+}
 
 DataPath DataPath::entry(const Value& k) const {
   if (k.isText()) return key(k.asText());

@@ -5,7 +5,7 @@
 // goes; its fail() throws the DataError for that place.
 
 #include <initializer_list>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +33,7 @@ class LineMap {
     int line = 0;
     Ref<Table> entries = Table::make();  // key -> line
   };
-  std::map<const Table*, Lines> tables_;
+  std::unordered_map<const Table*, Lines> tables_;  // looked up only, never walked
 };
 
 struct Document {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "core/format.hpp"
 #include "core/text.hpp"
@@ -29,7 +30,12 @@ class JsonReader {
   }
 
  private:
-  [[noreturn]] void fail(std::string message) const { failData(DataError{doc_.file, line_, path_, std::move(message)}); }
+  // The path is built only when it is needed.
+  [[noreturn]] void fail(std::string message) const {
+    DataPath path;
+    for (const Value& k : keys_) path = path.entry(k);
+    failData(DataError{doc_.file, line_, path.text(), std::move(message)});
+  }
 
   std::string near() const {
     if (p_ >= end_) return "the end of the text";
@@ -91,14 +97,13 @@ class JsonReader {
       ++p_;
       return Value(t);
     }
-    const std::string outer = path_;
     for (;;) {
       skipSpace();
       if (p_ >= end_ || *p_ != '"') fail("a key in double quotes was expected, found " + near());
       const int keyLine = line_;
       const std::string key = string();
       const Value k(Text::intern(key));
-      path_ = DataPath(outer).key(key).text();
+      keys_.push_back(k);
       if (doc_.lines->hasEntry(*t, k)) fail("the key appears twice in one object");
       skipSpace();
       if (p_ >= end_ || *p_ != ':') fail("':' was expected after the key, found " + near());
@@ -107,7 +112,7 @@ class JsonReader {
       Value v = value(depth);
       if (!v.isNil()) t->set(k, std::move(v));
       doc_.lines->setEntryLine(*t, k, keyLine);
-      path_ = outer;
+      keys_.pop_back();
       skipSpace();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
@@ -131,16 +136,15 @@ class JsonReader {
       ++p_;
       return Value(t);
     }
-    const std::string outer = path_;
     for (double i = 1;; ++i) {
       skipSpace();
       const int itemLine = line_;
-      path_ = DataPath(outer).index(i).text();
+      keys_.push_back(Value(i));
       Value v = value(depth);
       if (v.isNil()) fail("null inside an array (a list has no holes)");
       t->push(std::move(v));
       doc_.lines->setEntryLine(*t, Value(i), itemLine);
-      path_ = outer;
+      keys_.pop_back();
       skipSpace();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
@@ -306,7 +310,7 @@ class JsonReader {
   Document& doc_;
   const JsonLimits& limits_;
   int line_ = 1;
-  std::string path_;
+  std::vector<Value> keys_;  // of the value being read
 };
 
 }  // namespace

@@ -70,32 +70,23 @@ std::string Layout::fileForName(std::string_view name) {
   return "res/" + std::string(name) + ".json";
 }
 
-ParseResult Layout::read(std::string_view name) {
-  ParseResult r;
+core::Decoded<std::shared_ptr<const LayoutDesc>> Layout::read(std::string_view name) {
   const std::string file = fileForName(name);
   const std::string full = FileUtils::instance().fullPathForFilename(file);
-  if (full.empty()) {
-    r.error = "layout \"" + std::string(name) + "\": file " + file + " not found in the search paths";
-    return r;
-  }
+  if (full.empty())
+    return core::DataError{file, 0, "", "not found in the search paths (layout \"" + std::string(name) + "\")"};
   std::optional<std::string> text = FileUtils::instance().getStringFromFile(full);
-  if (!text) {
-    r.error = full + ": cannot read the file";
-    return r;
-  }
+  if (!text) return core::DataError{full, 0, "", "cannot read the file"};
   {
     std::lock_guard<std::mutex> lock(cacheMutex());
     auto it = cache().find(full);
-    if (it != cache().end() && it->second.text == *text) {
-      r.desc = it->second.desc;
-      return r;
-    }
+    if (it != cache().end() && it->second.text == *text) return it->second.desc;
   }
-  r = parseLayout(*text, full);
-  if (r.desc) {
+  auto r = parseLayout(*text, full);
+  if (r) {
     std::lock_guard<std::mutex> lock(cacheMutex());
     if (cache().size() >= kCacheEntries) cache().clear();
-    cache()[full] = CacheEntry{std::move(*text), r.desc};
+    cache()[full] = CacheEntry{std::move(*text), *r};
   }
   return r;
 }
@@ -105,8 +96,8 @@ void Layout::clearCache() {
   cache().clear();
 }
 
-LoadResult Layout::build(const LayoutDesc& desc) {
-  LoadResult r;
+LoadedLayout Layout::build(const LayoutDesc& desc) {
+  LoadedLayout r;
   const TextHook h = hook();  // one hook for the whole build, even if a hook resets it
   BuildContext ctx{desc.file, h, desc.size, nodePathSegment(desc.root.name, 0), {}};
   // Sheets first: the nodes' "#frame" names need them. Pictures load as
@@ -126,47 +117,42 @@ LoadResult Layout::build(const LayoutDesc& desc) {
 }
 
 LoadResult Layout::load(std::string_view name) {
-  ParseResult p = read(name);
-  if (!p.desc) {
-    LoadResult r;
-    r.error = p.error;
-    return r;
-  }
-  return build(*p.desc);
+  auto p = read(name);
+  if (!p) return p.error();
+  return build(**p);
 }
 
 LoadResult Layout::loadFromText(std::string_view text, const std::string& label) {
-  ParseResult p = parseLayout(text, label);
-  if (!p.desc) {
-    LoadResult r;
-    r.error = p.error;
-    return r;
-  }
-  return build(*p.desc);
+  auto p = parseLayout(text, label);
+  if (!p) return p.error();
+  return build(**p);
 }
 
 core::Ref<Node> Layout::createNode(std::string_view name) {
   LoadResult r = load(name);
-  if (!r.root) core::printError("%s", r.error.c_str());
-  return r.root;
+  if (!r) {
+    core::printError("%s", r.errorText().c_str());
+    return nullptr;
+  }
+  return r->root;
 }
 
 core::Ref<Timeline> Layout::createTimeline(std::string_view name) {
-  ParseResult p = read(name);
-  if (!p.desc) {
-    core::printError("%s", p.error.c_str());
+  auto p = read(name);
+  if (!p) {
+    core::printError("%s", p.errorText().c_str());
     return nullptr;
   }
-  return Timeline::create(p.desc->timeline, p.desc->file, p.desc->root.name);
+  return Timeline::create((*p)->timeline, (*p)->file, (*p)->root.name);
 }
 
 std::vector<std::string> Layout::getTextures(std::string_view name) {
-  ParseResult p = read(name);
-  if (!p.desc) {
-    core::printError("%s", p.error.c_str());
+  auto p = read(name);
+  if (!p) {
+    core::printError("%s", p.errorText().c_str());
     return {};
   }
-  return p.desc->textures;
+  return (*p)->textures;
 }
 
 }  // namespace engine::layout

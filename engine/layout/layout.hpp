@@ -5,8 +5,8 @@
 // it stands. Every text of the layout passes the text hook as it is built.
 //
 // Failures never throw and never build half a tree: load gives the error
-// (naming the file and the node path), createNode logs it as an error line
-// and gives null.
+// (the file, line and key path, and the node path), createNode logs it as
+// an error line and gives null.
 
 #include <functional>
 #include <memory>
@@ -22,13 +22,12 @@ namespace engine::layout {
 
 using TextHook = std::function<std::string(const std::string& text)>;
 
-struct LoadResult {
-  core::Ref<Node> root;          // null on failure
+struct LoadedLayout {
+  core::Ref<Node> root;
   core::Ref<Timeline> timeline;  // bound to root; empty (no frames) for a layout without one
   std::vector<std::string> textures;
-  std::string error;
-  explicit operator bool() const { return static_cast<bool>(root); }
 };
+using LoadResult = core::Decoded<LoadedLayout>;
 
 class Layout {
  public:
@@ -54,8 +53,8 @@ class Layout {
   // The checked description of a layout file, without building it. Read
   // files are kept by path and content, so a view built again is not
   // parsed again.
-  static ParseResult read(std::string_view name);
-  static LoadResult build(const LayoutDesc& desc);
+  static core::Decoded<std::shared_ptr<const LayoutDesc>> read(std::string_view name);
+  static LoadedLayout build(const LayoutDesc& desc);
   static void clearCache();
 };
 

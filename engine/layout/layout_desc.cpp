@@ -2,97 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/json.hpp"
 #include "engine/layout/node_types.hpp"
 
 namespace engine::layout {
 
-using nlohmann::json;
+using core::DataNode;
 
 namespace {
 
-struct Failure {
-  std::string message;
-};
+// JSON objects read as tables with text keys, arrays as lists: an object is
+// a table without list entries (an empty {} and [] read alike).
+bool isObject(const DataNode& j) { return j.isTable() && j.length() == 0; }
+bool isArray(const DataNode& j) { return j.isList(); }
 
-[[noreturn]] void fail(std::string message) { throw Failure{std::move(message)}; }
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-const char* jsonKind(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    default: return "an unknown value";
-  }
-}
-
-// Nesting of brackets outside strings. nlohmann would read any depth, but
-// our own walk recurses, so the text is measured first.
-bool nestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-      continue;
-    }
-    if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return false;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
+bool wholeNumber(const DataNode& j, long long lo, long long hi, long long& out) {
+  if (!j.isNumber()) return false;
+  const double d = j.number();
+  if (d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi)) return false;
+  out = static_cast<long long>(d);
   return true;
 }
 
-bool wholeNumber(const json& j, long long lo, long long hi, long long& out) {
-  if (j.is_number_integer()) {
-    const long long v = j.get<long long>();
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
-  }
-  if (j.is_number_unsigned()) {
-    const auto v = j.get<unsigned long long>();
-    if (v > static_cast<unsigned long long>(hi)) return false;
-    out = static_cast<long long>(v);
-    return out >= lo;
-  }
-  if (j.is_number_float()) {
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
-      return false;
-    out = static_cast<long long>(d);
-    return true;
-  }
-  return false;
-}
-
 // Within float range: layouts are drawn in design units.
-bool finiteNumber(const json& j, double& out) {
-  if (!j.is_number()) return false;
-  out = j.get<double>();
-  return std::isfinite(out) && std::fabs(out) <= 1e9;
+bool finiteNumber(const DataNode& j, double& out) {
+  if (!j.isNumber()) return false;
+  out = j.number();
+  return std::fabs(out) <= 1e9;
 }
 
-bool vec2Of(const json& j, Vec2& out) {
-  if (!j.is_array() || j.size() != 2) return false;
+bool vec2Of(const DataNode& j, Vec2& out) {
+  if (!isArray(j) || j.length() != 2) return false;
   double x, y;
-  if (!finiteNumber(j[0], x) || !finiteNumber(j[1], y)) return false;
+  if (!finiteNumber(j.at(0), x) || !finiteNumber(j.at(1), y)) return false;
   out = Vec2(static_cast<float>(x), static_cast<float>(y));
   return true;
 }
@@ -119,96 +65,82 @@ class Reader {
   std::shared_ptr<const LayoutDesc> read(std::string_view text) {
     auto desc = std::make_shared<LayoutDesc>();
     desc->file = file_;
-    if (text.size() > kMaxFileBytes)
-      fail(file_ + ": file too large (" + std::to_string(text.size()) + " bytes, at most " +
-           std::to_string(kMaxFileBytes) + ")");
-    if (!nestingWithin(text, 2 * kMaxDepth + 16))
-      fail(file_ + ": nesting deeper than " + std::to_string(kMaxDepth) + " nodes");
-    json doc;
-    try {
-      doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      fail(file_ + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + trimmed(e.what()));
-    } catch (const json::exception& e) {
-      fail(file_ + ": malformed JSON: " + trimmed(e.what()));
-    }
-    if (!doc.is_object()) fail(file_ + ": the layout must be a JSON object, found " + jsonKind(doc));
-    for (const auto& [key, value] : doc.items()) {
-      (void)value;
-      if (key != "version" && key != "size" && key != "textures" && key != "root" && key != "timeline")
-        fail(file_ + ": unknown key \"" + key + "\"");
-    }
+    // Two levels of JSON per node (the node and its children), and a few
+    // for the document and the timeline.
+    core::Decoded<core::Document> doc = core::readJson(text, file_, {kMaxFileBytes, 2 * kMaxDepth + 16});
+    if (!doc) core::failData(doc.error());
+    const DataNode root(*doc);
+    if (!isObject(root)) root.fail(std::string("the layout must be a JSON object, found ") + root.kindText());
+    root.onlyKeys({"version", "size", "textures", "root", "timeline"});
     long long version = 0;
-    if (!doc.contains("version")) fail(file_ + ": missing \"version\"");
-    if (!wholeNumber(doc["version"], 0, 1 << 30, version)) fail(file_ + ": \"version\" must be a whole number");
-    if (version != 1) fail(file_ + ": unsupported version " + std::to_string(version) + " (this reader knows 1)");
+    const DataNode v = root["version"];
+    if (v.isNil()) v.fail("missing (required)");
+    if (!wholeNumber(v, 0, 1 << 30, version)) v.fail(std::string("must be a whole number, found ") + v.kindText());
+    if (version != 1) v.fail("unsupported version " + std::to_string(version) + " (this reader knows 1)");
     desc->version = 1;
-    if (doc.contains("size")) {
-      Vec2 v;
-      if (!vec2Of(doc["size"], v) || v.x < 0 || v.y < 0)
-        fail(file_ + ": \"size\" must be [width, height] with numbers of at least 0");
-      desc->size = Size(v.x, v.y);
+    if (const DataNode size = root["size"]; !size.isNil()) {
+      Vec2 sz;
+      if (!vec2Of(size, sz) || sz.x < 0 || sz.y < 0) size.fail("must be [width, height] with numbers of at least 0");
+      desc->size = Size(sz.x, sz.y);
     }
-    if (doc.contains("textures")) {
-      const json& list = doc["textures"];
-      if (!list.is_array()) fail(file_ + ": \"textures\" must be an array of file names");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& t = list[i];
-        const std::string where = file_ + ": textures[" + std::to_string(i) + "]";
-        if (!t.is_string()) fail(where + " must be a string, found " + jsonKind(t));
-        const std::string name = t.get<std::string>();
-        if (auto p = pathProblem(name); !p.empty()) fail(where + " \"" + name + "\" " + p);
+    if (const DataNode list = root["textures"]; !list.isNil()) {
+      if (!isArray(list)) list.fail(std::string("must be a list of file names, found ") + list.kindText());
+      for (std::size_t i = 0; i < list.length(); ++i) {
+        const DataNode t = list.at(i);
+        if (!t.isText()) t.fail(std::string("must be a text, found ") + t.kindText());
+        const std::string name = t.string();
+        if (auto p = pathProblem(name); !p.empty()) t.fail(quoted(name) + " " + p);
         if (!name.ends_with(".plist") && !name.ends_with(".png") && !name.ends_with(".jpg"))
-          fail(where + " \"" + name + "\" must be a .plist, .png or .jpg file");
+          t.fail(quoted(name) + " must be a .plist, .png or .jpg file");
         if (name.ends_with(".plist") && std::find(desc->sheets.begin(), desc->sheets.end(), name) == desc->sheets.end())
           desc->sheets.push_back(name);
         addTexture(*desc, name);
       }
     }
-    if (!doc.contains("root")) fail(file_ + ": missing \"root\"");
-    readNode(doc["root"], desc->root, nodePathSegment(stringField(doc["root"], "name"), 0), 0, *desc, nullptr);
-    if (doc.contains("timeline")) desc->timeline = readTimeline(doc["timeline"], *desc);
+    const DataNode top = root["root"];
+    if (top.isNil()) top.fail("missing (required)");
+    readNode(top, desc->root, nodePathSegment(stringField(top, "name"), 0), 0, *desc, nullptr);
+    if (const DataNode tl = root["timeline"]; !tl.isNil()) desc->timeline = readTimeline(tl, *desc);
     return desc;
   }
 
  private:
-  static std::string trimmed(std::string s) {
-    // nlohmann prefixes "[json.exception.parse_error.101] "; the rest reads well.
-    if (auto p = s.find("] "); p != std::string::npos && s.rfind("[json.exception", 0) == 0) s.erase(0, p + 2);
-    return s;
-  }
-
   void addTexture(LayoutDesc& desc, const std::string& name) {
     if (seen_.insert(name).second) desc.textures.push_back(name);
   }
 
-  std::string nodeWhere(const std::string& path) const { return file_ + ": node " + path; }
-
-  static std::string stringField(const json& j, const char* key) {
-    if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
-    return "";
+  static std::string stringField(const DataNode& j, const char* key) {
+    const DataNode v = j[key];
+    return v.isText() ? v.string() : std::string();
   }
 
-  void readNode(const json& j, NodeDesc& out, const std::string& path, int depth, LayoutDesc& desc,
+  // Errors inside a node also name the node by its path of names.
+  [[noreturn]] static void nodeFail(const DataNode& at, const std::string& path, const std::string& message) {
+    at.fail(message + " (node " + path + ")");
+  }
+
+  void readNode(const DataNode& j, NodeDesc& out, const std::string& path, int depth, LayoutDesc& desc,
                 const TypeSpec* parent) {
-    const std::string where = nodeWhere(path);
-    if (depth >= kMaxDepth) fail(where + ": nodes nested deeper than " + std::to_string(kMaxDepth));
-    if (++nodeCount_ > kMaxNodes) fail(where + ": more than " + std::to_string(kMaxNodes) + " nodes");
-    if (!j.is_object()) fail(where + ": a node must be an object, found " + jsonKind(j));
-    if (!j.contains("type")) fail(where + ": missing \"type\"");
-    if (!j["type"].is_string()) fail(where + ": \"type\" must be a string, found " + jsonKind(j["type"]));
-    const std::string type = j["type"].get<std::string>();
+    if (depth >= kMaxDepth) nodeFail(j, path, "nodes nested deeper than " + std::to_string(kMaxDepth));
+    if (++nodeCount_ > kMaxNodes) nodeFail(j, path, "more than " + std::to_string(kMaxNodes) + " nodes");
+    if (!isObject(j)) nodeFail(j, path, std::string("a node must be an object, found ") + j.kindText());
+    const DataNode typeNode = j["type"];
+    if (typeNode.isNil()) nodeFail(typeNode, path, "missing (required)");
+    if (!typeNode.isText()) nodeFail(typeNode, path, std::string("must be a text, found ") + typeNode.kindText());
+    const std::string type = typeNode.string();
     const TypeSpec* spec = findType(type);
-    if (!spec) fail(where + ": unknown widget type \"" + type + "\" (known: " + typeNames() + ")");
+    if (!spec) nodeFail(typeNode, path, "unknown widget type " + quoted(type) + " (known: " + typeNames() + ")");
     out.type = spec->name;
     if (parent && parent->childrenMustBeWidgets && !spec->isWidget)
-      fail(where + ": a " + parent->name + " holds widgets only, not a " + spec->name);
-    if (!j.contains("name")) fail(where + ": missing \"name\" (every node has one; it may be empty)");
-    if (!j["name"].is_string()) fail(where + ": \"name\" must be a string, found " + jsonKind(j["name"]));
-    out.name = j["name"].get<std::string>();
+      nodeFail(typeNode, path, "a " + parent->name + " holds widgets only, not a " + spec->name);
+    const DataNode nameNode = j["name"];
+    if (nameNode.isNil()) nodeFail(nameNode, path, "missing (every node has one; it may be empty)");
+    if (!nameNode.isText()) nodeFail(nameNode, path, std::string("must be a text, found ") + nameNode.kindText());
+    out.name = nameNode.string();
     const auto& common = commonProps();
-    for (const auto& [key, value] : j.items()) {
-      if (key == "type" || key == "name" || key == "children") continue;
+    j.forEach([&](const core::Value& k, const DataNode& value) {
+      const std::string_view key = k.asText();  // an object's keys are texts
+      if (key == "type" || key == "name" || key == "children") return;
       int slot = -1;
       const PropSpec* prop = nullptr;
       for (std::size_t i = 0; i < spec->props.size(); ++i)
@@ -222,102 +154,106 @@ class Reader {
             slot = static_cast<int>(spec->props.size() + i);
             prop = &common[i];
           }
-      if (!prop) fail(where + ": unknown property \"" + key + "\" for " + spec->name);
-      PropValue v = readValue(value, *prop, where + ": property \"" + key + "\"");
-      if (v.kind == PropKind::Image && !v.s.empty() && v.s[0] != '#') addTexture(desc, v.s);
-      out.props.emplace_back(slot, std::move(v));
-    }
+      if (!prop) nodeFail(value, path, "unknown property " + quoted(key) + " for " + spec->name);
+      PropValue pv = readValue(value, *prop, &path);
+      if (pv.kind == PropKind::Image && !pv.s.empty() && pv.s[0] != '#') addTexture(desc, pv.s);
+      out.props.emplace_back(slot, std::move(pv));
+    });
     std::sort(out.props.begin(), out.props.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) fail(where + ": \"children\" must be an array, found " + jsonKind(kids));
-      out.children.resize(kids.size());
-      for (std::size_t i = 0; i < kids.size(); ++i) {
-        const std::string childPath = path + "/" + nodePathSegment(stringField(kids[i], "name"), i);
-        readNode(kids[i], out.children[i], childPath, depth + 1, desc, spec);
+    if (const DataNode kids = j["children"]; !kids.isNil()) {
+      if (!isArray(kids)) nodeFail(kids, path, std::string("must be a list of nodes, found ") + kids.kindText());
+      out.children.resize(kids.length());
+      for (std::size_t i = 0; i < kids.length(); ++i) {
+        const DataNode kid = kids.at(i);
+        const std::string childPath = path + "/" + nodePathSegment(stringField(kid, "name"), i);
+        readNode(kid, out.children[i], childPath, depth + 1, desc, spec);
       }
     }
   }
 
-  PropValue readValue(const json& j, const PropSpec& prop, const std::string& where) {
+  // nodePath: the node a property belongs to, for messages; null for keyframes.
+  PropValue readValue(const DataNode& j, const PropSpec& prop, const std::string* nodePath) {
     PropValue v;
     v.kind = prop.kind;
     long long whole = 0;
+    auto bad = [&](const std::string& message) {
+      if (nodePath) nodeFail(j, *nodePath, message);
+      j.fail(message);
+    };
+    const auto found = [&] { return std::string(", found ") + j.kindText(); };
     switch (prop.kind) {
       case PropKind::Bool:
-        if (!j.is_boolean()) fail(where + " must be true or false, found " + jsonKind(j));
-        v.b = j.get<bool>();
+        if (!j.isBool()) bad("must be true or false" + found());
+        v.b = j.boolean();
         break;
       case PropKind::Int:
-        if (!wholeNumber(j, -2147483647LL - 1, 2147483647LL, whole))
-          fail(where + " must be a whole number, found " + jsonKind(j));
+        if (!wholeNumber(j, -2147483647LL - 1, 2147483647LL, whole)) bad("must be a whole number" + found());
         v.n = static_cast<double>(whole);
         break;
       case PropKind::Byte:
-        if (!wholeNumber(j, 0, 255, whole)) fail(where + " must be a whole number from 0 to 255");
+        if (!wholeNumber(j, 0, 255, whole)) bad("must be a whole number from 0 to 255");
         v.n = static_cast<double>(whole);
         break;
       case PropKind::Number:
-        if (!finiteNumber(j, v.n)) fail(where + " must be a number, found " + jsonKind(j));
+        if (!finiteNumber(j, v.n)) bad("must be a number" + found());
         break;
       case PropKind::Percent:
-        if (!finiteNumber(j, v.n) || v.n < 0 || v.n > 100) fail(where + " must be a number from 0 to 100");
+        if (!finiteNumber(j, v.n) || v.n < 0 || v.n > 100) bad("must be a number from 0 to 100");
         break;
       case PropKind::String:
       case PropKind::Text:
-        if (!j.is_string()) fail(where + " must be a string, found " + jsonKind(j));
-        v.s = j.get<std::string>();
+        if (!j.isText()) bad("must be a text" + found());
+        v.s = j.string();
         break;
       case PropKind::Image: {
-        if (!j.is_string()) fail(where + " must be a string (an image file or \"#frame\"), found " + jsonKind(j));
-        v.s = j.get<std::string>();
+        if (!j.isText()) bad("must be a text (an image file or \"#frame\")" + found());
+        v.s = j.string();
         if (v.s.empty()) break;  // no image
         if (v.s[0] == '#') {
-          if (v.s.size() == 1) fail(where + " names an empty frame");
+          if (v.s.size() == 1) bad("names an empty frame");
           break;
         }
-        if (auto p = pathProblem(v.s); !p.empty()) fail(where + " \"" + v.s + "\" " + p);
+        if (auto p = pathProblem(v.s); !p.empty()) bad(quoted(v.s) + " " + p);
         if (!v.s.ends_with(".png") && !v.s.ends_with(".jpg"))
-          fail(where + " \"" + v.s + "\" must be a .png or .jpg file or \"#\" and a frame name");
+          bad(quoted(v.s) + " must be a .png or .jpg file or \"#\" and a frame name");
         break;
       }
       case PropKind::Vec2:
-        if (!vec2Of(j, v.v)) fail(where + " must be [x, y] of two numbers");
+        if (!vec2Of(j, v.v)) bad("must be [x, y] of two numbers");
         break;
       case PropKind::Scale:
-        if (j.is_number()) {
-          if (!finiteNumber(j, v.n)) fail(where + " must be a number or [x, y]");
+        if (j.isNumber()) {
+          if (!finiteNumber(j, v.n)) bad("must be a number or [x, y]");
           v.v = Vec2(static_cast<float>(v.n), static_cast<float>(v.n));
         } else if (!vec2Of(j, v.v)) {
-          fail(where + " must be a number or [x, y] of two numbers");
+          bad("must be a number or [x, y] of two numbers");
         }
         break;
       case PropKind::Colour: {
-        if (!j.is_array() || j.size() != 3) fail(where + " must be [r, g, b] with whole numbers from 0 to 255");
+        if (!isArray(j) || j.length() != 3) bad("must be [r, g, b] with whole numbers from 0 to 255");
         long long rgb[3];
-        for (int i = 0; i < 3; ++i)
-          if (!wholeNumber(j[static_cast<std::size_t>(i)], 0, 255, rgb[i]))
-            fail(where + " must be [r, g, b] with whole numbers from 0 to 255");
+        for (std::size_t i = 0; i < 3; ++i)
+          if (!wholeNumber(j.at(i), 0, 255, rgb[i])) bad("must be [r, g, b] with whole numbers from 0 to 255");
         v.c = Color3B{static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
                       static_cast<std::uint8_t>(rgb[2])};
         break;
       }
       case PropKind::Quad: {
-        if (!j.is_array() || j.size() != 4) fail(where + " must be an array of four numbers");
+        if (!isArray(j) || j.length() != 4) bad("must be a list of four numbers");
         for (std::size_t i = 0; i < 4; ++i) {
           double d = 0;
-          if (!finiteNumber(j[i], d)) fail(where + " must be an array of four numbers");
+          if (!finiteNumber(j.at(i), d)) bad("must be a list of four numbers");
           v.q[i] = static_cast<float>(d);
         }
         break;
       }
       case PropKind::Enum: {
-        if (!j.is_string()) fail(where + " must be a string, found " + jsonKind(j));
-        v.s = j.get<std::string>();
+        if (!j.isText()) bad("must be a text" + found());
+        v.s = j.string();
         if (std::find(prop.choices.begin(), prop.choices.end(), v.s) == prop.choices.end()) {
           std::string all;
           for (const auto& c : prop.choices) all += (all.empty() ? "" : ", ") + c;
-          fail(where + " \"" + v.s + "\" is not one of " + all);
+          bad(quoted(v.s) + " is not one of " + all);
         }
         break;
       }
@@ -325,100 +261,90 @@ class Reader {
     return v;
   }
 
-  // The one node a track path names, or a failure.
-  const NodeDesc& resolve(const NodeDesc& root, const std::string& path, const std::string& where) {
-    const NodeDesc* at = &root;
-    if (path.empty()) return *at;
+  // The one node a track path names, or a failure at the path.
+  static const NodeDesc& resolve(const NodeDesc& root, const DataNode& at) {
+    const std::string path = at.string();
+    const NodeDesc* node = &root;
+    if (path.empty()) return *node;
     std::size_t start = 0;
     while (true) {
       std::size_t end = path.find('/', start);
       if (end == std::string::npos) end = path.size();
       const std::string seg = path.substr(start, end - start);
       const NodeDesc* found = nullptr;
-      for (const auto& c : at->children)
+      for (const auto& c : node->children)
         if (c.name == seg) {
-          if (found) fail(where + ": node path \"" + path + "\" is ambiguous (two nodes named \"" + seg + "\")");
+          if (found) at.fail("node path " + quoted(path) + " is ambiguous (two nodes named " + quoted(seg) + ")");
           found = &c;
         }
-      if (!found) fail(where + ": node path \"" + path + "\" names no node (no \"" + seg + "\")");
-      at = found;
-      if (end == path.size()) return *at;
+      if (!found) at.fail("node path " + quoted(path) + " names no node (no " + quoted(seg) + ")");
+      node = found;
+      if (end == path.size()) return *node;
       start = end + 1;
     }
   }
 
-  int frameOf(const json& j, int duration, const std::string& where) {
+  static int frameOf(const DataNode& j, int duration) {
     long long f = 0;
-    if (!wholeNumber(j, 0, duration, f))
-      fail(where + " must be a whole frame number from 0 to " + std::to_string(duration));
+    if (j.isNil()) j.fail("missing (required)");
+    if (!wholeNumber(j, 0, duration, f)) j.fail("must be a whole frame number from 0 to " + std::to_string(duration));
     return static_cast<int>(f);
   }
 
-  static void onlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
-    for (const auto& [key, value] : j.items()) {
-      (void)value;
-      bool ok = false;
-      for (const char* k : keys) ok = ok || key == k;
-      if (!ok) fail(where + ": unknown key \"" + key + "\"");
-    }
+  // An object with only these keys.
+  static void objectOf(const DataNode& j, std::initializer_list<std::string_view> keys) {
+    if (!isObject(j)) j.fail(std::string("must be an object, found ") + j.kindText());
+    j.onlyKeys(keys);
   }
 
-  std::shared_ptr<const TimelineDesc> readTimeline(const json& j, LayoutDesc& desc) {
-    const std::string where = file_ + ": timeline";
+  std::shared_ptr<const TimelineDesc> readTimeline(const DataNode& j, LayoutDesc& desc) {
     auto t = std::make_shared<TimelineDesc>();
-    if (!j.is_object()) fail(where + " must be an object, found " + jsonKind(j));
-    onlyKeys(j, {"frameRate", "duration", "animations", "tracks", "events"}, where);
-    if (j.contains("frameRate")) {
-      if (!finiteNumber(j["frameRate"], t->frameRate) || t->frameRate <= 0 || t->frameRate > 240)
-        fail(where + ": \"frameRate\" must be a number above 0 and at most 240");
+    objectOf(j, {"frameRate", "duration", "animations", "tracks", "events"});
+    if (const DataNode rate = j["frameRate"]; !rate.isNil()) {
+      if (!finiteNumber(rate, t->frameRate) || t->frameRate <= 0 || t->frameRate > 240)
+        rate.fail("must be a number above 0 and at most 240");
     }
-    if (!j.contains("duration")) fail(where + ": missing \"duration\"");
+    const DataNode dur = j["duration"];
+    if (dur.isNil()) dur.fail("missing (required)");
     long long duration = 0;
-    if (!wholeNumber(j["duration"], 0, kMaxFrames, duration))
-      fail(where + ": \"duration\" must be a whole number from 0 to " + std::to_string(kMaxFrames));
+    if (!wholeNumber(dur, 0, kMaxFrames, duration))
+      dur.fail("must be a whole number from 0 to " + std::to_string(kMaxFrames));
     t->duration = static_cast<int>(duration);
 
-    if (j.contains("animations")) {
-      const json& list = j["animations"];
-      if (!list.is_array()) fail(where + ": \"animations\" must be an array");
-      if (list.size() > static_cast<std::size_t>(kMaxAnimations))
-        fail(where + ": more than " + std::to_string(kMaxAnimations) + " animations");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& a = list[i];
-        const std::string w = where + ": animations[" + std::to_string(i) + "]";
-        if (!a.is_object()) fail(w + " must be an object");
-        onlyKeys(a, {"name", "start", "end"}, w);
+    if (const DataNode list = j["animations"]; !list.isNil()) {
+      if (!isArray(list)) list.fail(std::string("must be a list, found ") + list.kindText());
+      if (list.length() > static_cast<std::size_t>(kMaxAnimations))
+        list.fail("more than " + std::to_string(kMaxAnimations) + " animations");
+      for (std::size_t i = 0; i < list.length(); ++i) {
+        const DataNode a = list.at(i);
+        objectOf(a, {"name", "start", "end"});
         AnimationInfo info;
-        if (!a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty())
-          fail(w + ": \"name\" must be a non-empty string");
-        info.name = a["name"].get<std::string>();
-        if (!a.contains("start") || !a.contains("end")) fail(w + " (\"" + info.name + "\"): needs \"start\" and \"end\"");
-        info.startIndex = frameOf(a["start"], t->duration, w + ": \"start\"");
-        info.endIndex = frameOf(a["end"], t->duration, w + ": \"end\"");
-        if (info.startIndex > info.endIndex) fail(w + " (\"" + info.name + "\"): \"start\" is after \"end\"");
+        const DataNode name = a["name"];
+        if (!name.isText() || name.text().empty()) name.fail("must be a non-empty text");
+        info.name = name.string();
+        info.startIndex = frameOf(a["start"], t->duration);
+        info.endIndex = frameOf(a["end"], t->duration);
+        if (info.startIndex > info.endIndex) a["start"].fail("\"start\" is after \"end\" in " + quoted(info.name));
         for (const auto& other : t->animations)
-          if (other.name == info.name) fail(w + ": animation name \"" + info.name + "\" is used twice");
+          if (other.name == info.name) name.fail("animation name " + quoted(info.name) + " is used twice");
         t->animations.push_back(std::move(info));
       }
     }
 
-    if (j.contains("tracks")) {
-      const json& list = j["tracks"];
-      if (!list.is_array()) fail(where + ": \"tracks\" must be an array");
+    if (const DataNode list = j["tracks"]; !list.isNil()) {
+      if (!isArray(list)) list.fail(std::string("must be a list, found ") + list.kindText());
       int keyCount = 0;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& tj = list[i];
-        std::string w = where + ": tracks[" + std::to_string(i) + "]";
-        if (!tj.is_object()) fail(w + " must be an object");
-        onlyKeys(tj, {"node", "property", "keys"}, w);
+      for (std::size_t i = 0; i < list.length(); ++i) {
+        const DataNode tj = list.at(i);
+        objectOf(tj, {"node", "property", "keys"});
         Track track;
-        if (!tj.contains("node") || !tj["node"].is_string())
-          fail(w + ": \"node\" must be a string (a node path, \"\" for the root)");
-        track.node = tj["node"].get<std::string>();
-        w += " (node \"" + track.node + "\")";
-        const NodeDesc& target = resolve(desc.root, track.node, w);
-        if (!tj.contains("property") || !tj["property"].is_string()) fail(w + ": \"property\" must be a string");
-        const std::string prop = tj["property"].get<std::string>();
+        const DataNode nodePath = tj["node"];
+        if (!nodePath.isText()) nodePath.fail("must be a text (a node path, \"\" for the root)");
+        track.node = nodePath.string();
+        const NodeDesc& target = resolve(desc.root, nodePath);
+        const DataNode propNode = tj["property"];
+        if (!propNode.isText()) propNode.fail(std::string("must be a text, found ") + propNode.kindText());
+        const std::string_view prop = propNode.text();
         bool known = false;
         for (auto p : {TrackProperty::Position, TrackProperty::Scale, TrackProperty::Rotation, TrackProperty::Opacity,
                        TrackProperty::Visible, TrackProperty::Colour, TrackProperty::SpriteFrame})
@@ -427,27 +353,24 @@ class Reader {
             known = true;
           }
         if (!known)
-          fail(w + ": unknown property \"" + prop +
-               "\" (known: position, scale, rotation, opacity, visible, colour, spriteFrame)");
+          propNode.fail("unknown property " + quoted(prop) +
+                        " (known: position, scale, rotation, opacity, visible, colour, spriteFrame)");
         if (track.property == TrackProperty::SpriteFrame && !findType(target.type)->showsImage)
-          fail(w + ": a " + target.type + " shows no sprite frame");
-        if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty())
-          fail(w + ": \"keys\" must be a non-empty array");
-        const json& keys = tj["keys"];
-        keyCount += static_cast<int>(keys.size());
-        if (keyCount > kMaxKeyframes) fail(w + ": more than " + std::to_string(kMaxKeyframes) + " keyframes");
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-          const json& kj = keys[k];
-          const std::string kw = w + ": keys[" + std::to_string(k) + "]";
-          if (!kj.is_object()) fail(kw + " must be an object");
-          onlyKeys(kj, {"frame", "value", "ease"}, kw);
+          propNode.fail("a " + target.type + " shows no sprite frame (node " + quoted(track.node) + ")");
+        const DataNode keys = tj["keys"];
+        if (!isArray(keys) || keys.length() == 0) keys.fail("must be a non-empty list");
+        keyCount += static_cast<int>(keys.length());
+        if (keyCount > kMaxKeyframes) keys.fail("more than " + std::to_string(kMaxKeyframes) + " keyframes");
+        for (std::size_t k = 0; k < keys.length(); ++k) {
+          const DataNode kj = keys.at(k);
+          objectOf(kj, {"frame", "value", "ease"});
           Keyframe key;
-          if (!kj.contains("frame")) fail(kw + ": missing \"frame\"");
-          key.frame = frameOf(kj["frame"], t->duration, kw + ": \"frame\"");
+          key.frame = frameOf(kj["frame"], t->duration);
           if (!track.keys.empty() && key.frame <= track.keys.back().frame)
-            fail(kw + ": frame " + std::to_string(key.frame) + " does not come after frame " +
-                 std::to_string(track.keys.back().frame));
-          if (!kj.contains("value")) fail(kw + ": missing \"value\"");
+            kj["frame"].fail("frame " + std::to_string(key.frame) + " does not come after frame " +
+                             std::to_string(track.keys.back().frame));
+          const DataNode value = kj["value"];
+          if (value.isNil()) value.fail("missing (required)");
           PropSpec spec{"value", PropKind::Vec2, {}, nullptr};
           switch (track.property) {
             case TrackProperty::Position: spec.kind = PropKind::Vec2; break;
@@ -458,12 +381,12 @@ class Reader {
             case TrackProperty::Colour: spec.kind = PropKind::Colour; break;
             case TrackProperty::SpriteFrame: spec.kind = PropKind::Image; break;
           }
-          key.value = readValue(kj["value"], spec, kw + ": \"value\"");
-          if (spec.kind == PropKind::Image && key.value.s.empty()) fail(kw + ": \"value\" names no image");
-          if (kj.contains("ease")) {
+          key.value = readValue(value, spec, nullptr);
+          if (spec.kind == PropKind::Image && key.value.s.empty()) value.fail("names no image");
+          if (const DataNode ease = kj["ease"]; !ease.isNil()) {
             bool ok = false;
-            if (kj["ease"].is_string()) key.ease = easeByName(kj["ease"].get<std::string>(), ok);
-            if (!ok) fail(kw + ": \"ease\" must be linear, quadIn, quadOut, quadInOut, cubic..., quart..., quint... or sine...");
+            if (ease.isText()) key.ease = easeByName(ease.text(), ok);
+            if (!ok) ease.fail("must be linear, quadIn, quadOut, quadInOut, cubic..., quart..., quint... or sine...");
           }
           track.keys.push_back(std::move(key));
         }
@@ -475,21 +398,18 @@ class Reader {
           if (track.property == TrackProperty::SpriteFrame && key.value.s[0] != '#') addTexture(desc, key.value.s);
     }
 
-    if (j.contains("events")) {
-      const json& list = j["events"];
-      if (!list.is_array()) fail(where + ": \"events\" must be an array");
-      if (list.size() > static_cast<std::size_t>(kMaxEvents))
-        fail(where + ": more than " + std::to_string(kMaxEvents) + " events");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& e = list[i];
-        const std::string w = where + ": events[" + std::to_string(i) + "]";
-        if (!e.is_object()) fail(w + " must be an object");
-        onlyKeys(e, {"frame", "name"}, w);
+    if (const DataNode list = j["events"]; !list.isNil()) {
+      if (!isArray(list)) list.fail(std::string("must be a list, found ") + list.kindText());
+      if (list.length() > static_cast<std::size_t>(kMaxEvents))
+        list.fail("more than " + std::to_string(kMaxEvents) + " events");
+      for (std::size_t i = 0; i < list.length(); ++i) {
+        const DataNode e = list.at(i);
+        objectOf(e, {"frame", "name"});
         FrameEvent ev;
-        if (!e.contains("frame")) fail(w + ": missing \"frame\"");
-        ev.frame = frameOf(e["frame"], t->duration, w + ": \"frame\"");
-        if (!e.contains("name") || !e["name"].is_string()) fail(w + ": \"name\" must be a string");
-        ev.name = e["name"].get<std::string>();
+        ev.frame = frameOf(e["frame"], t->duration);
+        const DataNode name = e["name"];
+        if (!name.isText()) name.fail(std::string("must be a text, found ") + name.kindText());
+        ev.name = name.string();
         t->events.push_back(std::move(ev));
       }
       std::stable_sort(t->events.begin(), t->events.end(),
@@ -521,17 +441,12 @@ std::string nodePathSegment(const std::string& name, std::size_t index) {
   return name.empty() ? "[" + std::to_string(index) + "]" : name;
 }
 
-ParseResult parseLayout(std::string_view text, const std::string& file) {
-  ParseResult r;
+core::Decoded<std::shared_ptr<const LayoutDesc>> parseLayout(std::string_view text, const std::string& file) {
   try {
-    r.desc = Reader(file).read(text);
-  } catch (const Failure& f) {
-    r.error = f.message;
-  } catch (const std::exception& e) {
-    // Anything the JSON library throws that the checks above did not foresee.
-    r.error = file + ": " + e.what();
+    return Reader(file).read(text);
+  } catch (const core::DataFailure& f) {
+    return f.error();
   }
-  return r;
 }
 
 Ease easeByName(std::string_view name, bool& ok) {

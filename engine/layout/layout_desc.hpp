@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_error.hpp"
 #include "engine/easing.hpp"
 #include "engine/geometry.hpp"
 
@@ -109,13 +110,11 @@ struct LayoutDesc {
   std::shared_ptr<const TimelineDesc> timeline;  // null without a timeline
 };
 
-struct ParseResult {
-  std::shared_ptr<const LayoutDesc> desc;  // null on failure
-  std::string error;                       // names file and node path
-};
-
-// file: the name errors give for this text.
-ParseResult parseLayout(std::string_view text, const std::string& file);
+// file: the name errors give for this text. An error names the file, the
+// line and the key path of the value at fault, and for a node its path of
+// names: "view.json:7: root.children[2].fontSize: must be a number, found a
+// text (node root/lbTitle)".
+core::Decoded<std::shared_ptr<const LayoutDesc>> parseLayout(std::string_view text, const std::string& file);
 
 // Path of a node for messages: names from the root joined by "/", an empty
 // name shown as its index among its siblings, "[2]".

@@ -44,7 +44,7 @@ bool numbers(std::string_view value, int* out, int n) {
 
 class Reader {
  public:
-  Reader(const std::string& file, Atlas& out, std::string& error) : file_(file), out_(out), error_(error) {}
+  Reader(const std::string& file, Atlas& out, core::DataError& error) : file_(file), out_(out), error_(error) {}
 
   bool run(std::string_view text) {
     bool expectPage = true;
@@ -93,7 +93,7 @@ class Reader {
 
  private:
   bool fail(const std::string& what) {
-    error_ = file_ + ": line " + std::to_string(line_) + ": " + what;
+    error_ = core::DataError{file_, line_, "", what};
     return false;
   }
 
@@ -188,7 +188,7 @@ class Reader {
 
   const std::string& file_;
   Atlas& out_;
-  std::string& error_;
+  core::DataError& error_;
   int line_ = 0;
   AtlasRegion region_;
   bool inRegion_ = false;
@@ -198,12 +198,11 @@ class Reader {
 
 }  // namespace
 
-bool parseAtlas(std::string_view text, const std::string& fileName, Atlas& out, std::string& error) {
-  out = Atlas{};
-  Reader reader(fileName, out, error);
-  if (reader.run(text)) return true;
-  out = Atlas{};
-  return false;
+core::Decoded<Atlas> parseAtlas(std::string_view text, const std::string& fileName) {
+  Atlas out;
+  core::DataError error;
+  if (Reader(fileName, out, error).run(text)) return out;
+  return error;
 }
 
 }  // namespace engine::skeleton

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_error.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::skeleton {
@@ -38,8 +39,7 @@ struct Atlas {
   const AtlasRegion* findRegion(std::string_view name) const;
 };
 
-// Reads the atlas text; fileName names it in errors. Gives false and sets
-// error ("<file>: line N: ...") on bad input.
-bool parseAtlas(std::string_view text, const std::string& fileName, Atlas& out, std::string& error);
+// Reads the atlas text; fileName names it in errors ("<file>:N: ...").
+core::Decoded<Atlas> parseAtlas(std::string_view text, const std::string& fileName);
 
 }  // namespace engine::skeleton

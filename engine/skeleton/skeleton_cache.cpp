@@ -88,7 +88,11 @@ Parsed readAndParse(const std::string& json, const std::string& atlas, float sca
     p.error = "skeleton atlas not found: " + atlas;
     return p;
   }
-  p.data = std::shared_ptr<SkeletonData>(parseSkeleton(*jsonText, json, *atlasText, atlas, scale, p.error));
+  auto parsed = parseSkeleton(*jsonText, json, *atlasText, atlas, scale);
+  if (parsed)
+    p.data = std::move(*parsed);
+  else
+    p.error = parsed.errorText();
   return p;
 }
 
@@ -138,13 +142,13 @@ struct SkeletonDataCache::Impl {
 
   LoadedSkeleton placeholder(const std::string& json, float scale) {
     LoadedSkeleton out;
-    std::string error;
-    auto data = parseSkeleton(placeholderSkeletonJson(), "placeholder skeleton", placeholderSkeletonAtlas(),
-                              "placeholder atlas", scale, error);
-    if (!data) {
-      out.error = error;
+    auto parsed = parseSkeleton(placeholderSkeletonJson(), "placeholder skeleton", placeholderSkeletonAtlas(),
+                                "placeholder atlas", scale);
+    if (!parsed) {
+      out.error = parsed.errorText();
       return out;
     }
+    std::shared_ptr<SkeletonData> data = std::move(*parsed);
     std::string name = json;
     const std::string suffix = "/skeleton.json";
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)

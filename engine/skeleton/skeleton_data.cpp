@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include "core/json.hpp"
 
 namespace engine::skeleton {
-
-using nlohmann::json;
 
 int Skin::find(int slot, std::string_view name) const {
   for (const Entry& e : entries)
@@ -103,64 +101,70 @@ namespace {
 
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
+using core::DataNode;
+
+// JSON objects read as tables with text keys, arrays as lists: an object is
+// a table without list entries (an empty {} and [] read alike).
+bool isObject(const DataNode& j) { return j.isTable() && j.length() == 0; }
+bool isArray(const DataNode& j) { return j.isList(); }
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Every entry of a JSON object with its text key.
+template <class F>
+void forEachKey(const DataNode& obj, F&& fn) {
+  obj.forEach([&](const core::Value& k, const DataNode& v) { fn(std::string(k.asText()), v); });
+}
+
 class Reader {
  public:
-  Reader(const std::string& file, float scale, std::string& error) : file_(file), scale_(scale), error_(error) {}
+  explicit Reader(float scale) : scale_(scale) {}
 
-  std::shared_ptr<SkeletonData> run(std::string_view text, Atlas atlas) {
-    json root;
-    try {
-      root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-      fail(std::string("bad JSON: ") + e.what());
-      return nullptr;
-    }
-    if (!root.is_object()) return fail("not a JSON object"), nullptr;
+  std::shared_ptr<SkeletonData> run(const core::Document& doc, Atlas atlas) {
+    const DataNode root(doc);
+    if (!isObject(root)) root.fail(std::string("a skeleton must be a JSON object, found ") + root.kindText());
     data_ = std::make_shared<SkeletonData>();
-    data_->name = file_;
+    data_->name = doc.file;
     data_->atlas = std::move(atlas);
-    if (!bones(root) || !slots(root) || !skins(root) || !setupAttachments() || !events(root) || !animations(root)) return nullptr;
+    bones(root["bones"]);
+    slots(root["slots"]);
+    skins(root["skins"]);
+    setupAttachments(root["slots"]);
+    events(root["events"]);
+    animations(root["animations"]);
     data_->updateTextureCoordinates();
     return std::move(data_);
   }
 
  private:
-  bool fail(const std::string& what) {
-    error_ = file_ + ": " + what;
-    return false;
-  }
-
   // Optional number; a present value that is not a number is an error.
-  bool number(const json& obj, const char* key, float& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return true;
-    if (!it->is_number()) return fail(where + ": \"" + key + "\" is not a number");
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return fail(where + ": \"" + key + "\" is out of range");
-    out = static_cast<float>(v);
-    return true;
+  static void number(const DataNode& obj, const char* key, float& out) {
+    const DataNode v = obj[key];
+    if (v.isNil()) return;
+    if (!v.isNumber()) v.fail(std::string("must be a number, found ") + v.kindText());
+    if (std::fabs(v.number()) > 1e9) v.fail("is out of range");
+    out = static_cast<float>(v.number());
   }
-  bool integer(const json& obj, const char* key, int& out, const std::string& where) {
+  static void integer(const DataNode& obj, const char* key, int& out) {
     float f = static_cast<float>(out);
-    if (!number(obj, key, f, where)) return false;
+    number(obj, key, f);
     out = static_cast<int>(f);
-    return true;
   }
-  bool text(const json& obj, const char* key, std::string& out, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return true;
-    if (!it->is_string()) return fail(where + ": \"" + key + "\" is not a text");
-    out = it->get<std::string>();
-    return true;
+  static void text(const DataNode& obj, const char* key, std::string& out) {
+    const DataNode v = obj[key];
+    if (v.isNil()) return;
+    if (!v.isText()) v.fail(std::string("must be a text, found ") + v.kindText());
+    out = v.string();
   }
-  bool colour(const json& obj, const char* key, Colour& out, const std::string& where) {
+  static void colour(const DataNode& obj, const char* key, Colour& out) {
     std::string hex;
-    if (!text(obj, key, hex, where)) return false;
-    if (hex.empty()) return true;
-    if (hex.size() != 8 && hex.size() != 6) return fail(where + ": bad colour \"" + hex + "\"");
+    text(obj, key, hex);
+    if (hex.empty()) return;
+    const DataNode v = obj[key];
+    if (hex.size() != 8 && hex.size() != 6) v.fail("bad colour " + quoted(hex));
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-      int v = 0;
+      int n = 0;
       for (int k = 0; k < 2; ++k) {
         const char ch = hex[2 * i + static_cast<std::size_t>(k)];
         int d;
@@ -171,44 +175,47 @@ class Reader {
         else if (ch >= 'A' && ch <= 'F')
           d = ch - 'A' + 10;
         else
-          return fail(where + ": bad colour \"" + hex + "\"");
-        v = v * 16 + d;
+          v.fail("bad colour " + quoted(hex));
+        n = n * 16 + d;
       }
-      c[i] = static_cast<float>(v) / 255.0f;
+      c[i] = static_cast<float>(n) / 255.0f;
     }
     out = {c[0], c[1], c[2], c[3]};
-    return true;
+  }
+  static void mustBeObject(const DataNode& j) {
+    if (!isObject(j)) j.fail(std::string("must be an object, found ") + j.kindText());
   }
 
-  bool bones(const json& root) {
-    auto it = root.find("bones");
-    if (it == root.end() || !it->is_array() || it->empty()) return fail("no bones");
-    for (const json& b : *it) {
-      const std::string where = "bone " + std::to_string(data_->bones.size());
-      if (!b.is_object()) return fail(where + " is not an object");
+  void bones(const DataNode& list) {
+    if (!isArray(list) || list.length() == 0) list.fail("no bones (a skeleton needs a non-empty list of bones)");
+    for (std::size_t i = 0; i < list.length(); ++i) {
+      const DataNode b = list.at(i);
+      mustBeObject(b);
       BoneData bone;
-      if (!text(b, "name", bone.name, where)) return false;
-      if (bone.name.empty()) return fail(where + " has no name");
-      const std::string at = "bone \"" + bone.name + "\"";
-      if (data_->findBone(bone.name) >= 0) return fail(at + " is defined twice");
+      text(b, "name", bone.name);
+      if (bone.name.empty()) b["name"].fail("a bone needs a name");
+      if (data_->findBone(bone.name) >= 0) b["name"].fail("bone " + quoted(bone.name) + " is defined twice");
       std::string parent;
-      if (!text(b, "parent", parent, at)) return false;
+      text(b, "parent", parent);
       if (!parent.empty()) {
         bone.parent = data_->findBone(parent);
-        if (bone.parent < 0) return fail(at + ": parent \"" + parent + "\" is not an earlier bone");
+        if (bone.parent < 0) b["parent"].fail("parent " + quoted(parent) + " is not an earlier bone");
       } else if (!data_->bones.empty()) {
-        return fail(at + " has no parent; only the first bone is a root");
+        b.fail("bone " + quoted(bone.name) + " has no parent; only the first bone is a root");
       }
-      if (!number(b, "length", bone.length, at) || !number(b, "x", bone.x, at) || !number(b, "y", bone.y, at) ||
-          !number(b, "rotation", bone.rotation, at) || !number(b, "scaleX", bone.scaleX, at) ||
-          !number(b, "scaleY", bone.scaleY, at) || !number(b, "shearX", bone.shearX, at) ||
-          !number(b, "shearY", bone.shearY, at))
-        return false;
+      number(b, "length", bone.length);
+      number(b, "x", bone.x);
+      number(b, "y", bone.y);
+      number(b, "rotation", bone.rotation);
+      number(b, "scaleX", bone.scaleX);
+      number(b, "scaleY", bone.scaleY);
+      number(b, "shearX", bone.shearX);
+      number(b, "shearY", bone.shearY);
       bone.length *= scale_;
       bone.x *= scale_;
       bone.y *= scale_;
       std::string mode = "normal";
-      if (!text(b, "transform", mode, at)) return false;
+      text(b, "transform", mode);
       if (mode == "normal")
         bone.transform = TransformMode::Normal;
       else if (mode == "onlyTranslation")
@@ -220,31 +227,29 @@ class Reader {
       else if (mode == "noScaleOrReflection")
         bone.transform = TransformMode::NoScaleOrReflection;
       else
-        return fail(at + ": unknown transform \"" + mode + "\"");
+        b["transform"].fail("unknown transform " + quoted(mode));
       data_->bones.push_back(std::move(bone));
     }
-    return true;
   }
 
-  bool slots(const json& root) {
-    auto it = root.find("slots");
-    if (it == root.end() || it->is_null()) return true;
-    if (!it->is_array()) return fail("\"slots\" is not a list");
-    for (const json& s : *it) {
-      const std::string where = "slot " + std::to_string(data_->slots.size());
-      if (!s.is_object()) return fail(where + " is not an object");
+  void slots(const DataNode& list) {
+    if (list.isNil()) return;
+    if (!isArray(list)) list.fail(std::string("must be a list of slots, found ") + list.kindText());
+    for (std::size_t i = 0; i < list.length(); ++i) {
+      const DataNode s = list.at(i);
+      mustBeObject(s);
       SlotData slot;
-      if (!text(s, "name", slot.name, where)) return false;
-      if (slot.name.empty()) return fail(where + " has no name");
-      const std::string at = "slot \"" + slot.name + "\"";
-      if (data_->findSlot(slot.name) >= 0) return fail(at + " is defined twice");
+      text(s, "name", slot.name);
+      if (slot.name.empty()) s["name"].fail("a slot needs a name");
+      if (data_->findSlot(slot.name) >= 0) s["name"].fail("slot " + quoted(slot.name) + " is defined twice");
       std::string bone;
-      if (!text(s, "bone", bone, at)) return false;
+      text(s, "bone", bone);
       slot.bone = data_->findBone(bone);
-      if (slot.bone < 0) return fail(at + ": no bone \"" + bone + "\"");
-      if (!colour(s, "color", slot.colour, at) || !text(s, "attachment", slot.attachment, at)) return false;
+      if (slot.bone < 0) s["bone"].fail("slot " + quoted(slot.name) + ": no bone " + quoted(bone));
+      colour(s, "color", slot.colour);
+      text(s, "attachment", slot.attachment);
       std::string blend = "normal";
-      if (!text(s, "blend", blend, at)) return false;
+      text(s, "blend", blend);
       if (blend == "normal")
         slot.blend = SlotBlend::Normal;
       else if (blend == "additive")
@@ -254,83 +259,86 @@ class Reader {
       else if (blend == "screen")
         slot.blend = SlotBlend::Screen;
       else
-        return fail(at + ": unknown blend \"" + blend + "\"");
+        s["blend"].fail("unknown blend " + quoted(blend));
       data_->slots.push_back(std::move(slot));
     }
-    return true;
   }
 
   // Both shapes: {"default": {slot: {name: {...}}}} and
   // [{"name": "default", "attachments": {slot: {name: {...}}}}].
-  bool skins(const json& root) {
-    auto it = root.find("skins");
-    if (it == root.end() || it->is_null()) return true;
-    if (it->is_object()) {
-      for (auto s = it->begin(); s != it->end(); ++s)
-        if (!skin(s.key(), s.value())) return false;
-    } else if (it->is_array()) {
-      for (const json& s : *it) {
-        if (!s.is_object()) return fail("a skin is not an object");
+  void skins(const DataNode& all) {
+    if (all.isNil()) return;
+    if (isObject(all)) {
+      // Skins by name; the attachment found first (below) is the one a
+      // slot shows, so the map's skins go by name, not by file order.
+      std::vector<std::pair<std::string, DataNode>> byName;
+      forEachKey(all, [&](const std::string& name, const DataNode& s) { byName.emplace_back(name, s); });
+      std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (const auto& [name, s] : byName) skin(name, s);
+    } else if (isArray(all)) {
+      for (std::size_t i = 0; i < all.length(); ++i) {
+        const DataNode s = all.at(i);
+        mustBeObject(s);
         std::string name;
-        if (!text(s, "name", name, "skin")) return false;
-        auto att = s.find("attachments");
-        if (att == s.end()) continue;
-        if (!skin(name, *att)) return false;
+        text(s, "name", name);
+        const DataNode att = s["attachments"];
+        if (att.isNil()) continue;
+        skin(name, att);
       }
     } else {
-      return fail("\"skins\" is neither a map nor a list");
+      all.fail(std::string("must be a map or a list of skins, found ") + all.kindText());
     }
     // The default skin is looked in first.
     std::stable_partition(data_->skins.begin(), data_->skins.end(), [](const Skin& s) { return s.name == "default"; });
-    return true;
   }
 
   // Names are resolved here once, not by every pose.
-  bool setupAttachments() {
+  void setupAttachments(const DataNode& list) {
     for (std::size_t i = 0; i < data_->slots.size(); ++i) {
       SlotData& slot = data_->slots[i];
       if (slot.attachment.empty()) continue;
       if (!known(static_cast<int>(i), slot.attachment))
-        return fail("slot \"" + slot.name + "\": no attachment \"" + slot.attachment + "\" in the skins");
+        list.at(i)["attachment"].fail("slot " + quoted(slot.name) + ": no attachment " + quoted(slot.attachment) +
+                                      " in the skins");
       slot.setupAttachment = data_->findAttachment(static_cast<int>(i), slot.attachment);
     }
-    return true;
   }
 
-  bool skin(const std::string& name, const json& slots) {
-    const std::string where = "skin \"" + name + "\"";
-    if (!slots.is_object()) return fail(where + " is not a map of slots");
+  void skin(const std::string& name, const DataNode& slots) {
+    if (!isObject(slots)) slots.fail(std::string("must be a map of slots, found ") + slots.kindText());
     Skin skin;
     skin.name = name;
-    for (auto s = slots.begin(); s != slots.end(); ++s) {
-      const int slot = data_->findSlot(s.key());
-      if (slot < 0) return fail(where + ": no slot \"" + s.key() + "\"");
-      if (!s.value().is_object()) return fail(where + ", slot \"" + s.key() + "\" is not a map");
-      for (auto a = s.value().begin(); a != s.value().end(); ++a) {
-        const std::string at = where + ", attachment \"" + a.key() + "\"";
-        const json& v = a.value();
-        if (!v.is_object()) return fail(at + " is not an object");
+    forEachKey(slots, [&](const std::string& slotName, const DataNode& atts) {
+      const int slot = data_->findSlot(slotName);
+      if (slot < 0) atts.fail("skin " + quoted(name) + ": no slot " + quoted(slotName));
+      if (!isObject(atts)) atts.fail(std::string("must be a map of attachments, found ") + atts.kindText());
+      forEachKey(atts, [&](const std::string& attName, const DataNode& v) {
+        mustBeObject(v);
         std::string type = "region";
-        if (!text(v, "type", type, at)) return false;
+        text(v, "type", type);
         // Other kinds (meshes, boxes, paths) are not drawn here.
         if (type != "region") {
-          skipped_.emplace_back(slot, a.key());
-          continue;
+          skipped_.emplace_back(slot, attName);
+          return;
         }
         RegionAttachment att;
-        att.name = a.key();
+        att.name = attName;
         att.path = att.name;
-        if (!text(v, "path", att.path, at) || !number(v, "x", att.x, at) || !number(v, "y", att.y, at) ||
-            !number(v, "rotation", att.rotation, at) || !number(v, "scaleX", att.scaleX, at) ||
-            !number(v, "scaleY", att.scaleY, at) || !number(v, "width", att.width, at) ||
-            !number(v, "height", att.height, at) || !colour(v, "color", att.colour, at))
-          return false;
+        text(v, "path", att.path);
+        number(v, "x", att.x);
+        number(v, "y", att.y);
+        number(v, "rotation", att.rotation);
+        number(v, "scaleX", att.scaleX);
+        number(v, "scaleY", att.scaleY);
+        number(v, "width", att.width);
+        number(v, "height", att.height);
+        colour(v, "color", att.colour);
         att.x *= scale_;
         att.y *= scale_;
         att.width *= scale_;
         att.height *= scale_;
         const AtlasRegion* region = data_->atlas.findRegion(att.path);
-        if (!region) return fail(at + ": region \"" + att.path + "\" is not in the atlas");
+        if (!region) v.fail("attachment " + quoted(attName) + ": region " + quoted(att.path) + " is not in the atlas");
         att.region = static_cast<int>(region - data_->atlas.regions.data());
         att.page = region->page;
         if (att.width == 0 && att.height == 0) {
@@ -340,10 +348,9 @@ class Reader {
         placeCorners(att, *region);
         skin.entries.push_back({slot, att.name, static_cast<int>(data_->attachments.size())});
         data_->attachments.push_back(std::move(att));
-      }
-    }
+      });
+    });
     data_->skins.push_back(std::move(skin));
-    return true;
   }
 
   static void placeCorners(RegionAttachment& att, const AtlasRegion& r) {
@@ -364,21 +371,19 @@ class Reader {
     }
   }
 
-  bool events(const json& root) {
-    auto it = root.find("events");
-    if (it == root.end() || it->is_null()) return true;
-    if (!it->is_object()) return fail("\"events\" is not a map");
-    for (auto e = it->begin(); e != it->end(); ++e) {
-      const std::string at = "event \"" + e.key() + "\"";
-      if (!e.value().is_object()) return fail(at + " is not an object");
+  // In file order: an event's index only links its keys to it.
+  void events(const DataNode& all) {
+    if (all.isNil()) return;
+    if (!isObject(all)) all.fail(std::string("must be a map of events, found ") + all.kindText());
+    forEachKey(all, [&](const std::string& name, const DataNode& e) {
+      mustBeObject(e);
       EventData ev;
-      ev.name = e.key();
-      if (!integer(e.value(), "int", ev.intValue, at) || !number(e.value(), "float", ev.floatValue, at) ||
-          !text(e.value(), "string", ev.stringValue, at))
-        return false;
+      ev.name = name;
+      integer(e, "int", ev.intValue);
+      number(e, "float", ev.floatValue);
+      text(e, "string", ev.stringValue);
       data_->events.push_back(std::move(ev));
-    }
-    return true;
+    });
   }
 
   int findEvent(std::string_view name) const {
@@ -387,219 +392,216 @@ class Reader {
     return -1;
   }
 
-  bool animations(const json& root) {
-    auto it = root.find("animations");
-    if (it == root.end() || it->is_null()) return true;
-    if (!it->is_object()) return fail("\"animations\" is not a map");
-    for (auto a = it->begin(); a != it->end(); ++a) {
+  // In file order: animations are found by name (a placeholder, which plays
+  // its first for any name, has one).
+  void animations(const DataNode& all) {
+    if (all.isNil()) return;
+    if (!isObject(all)) all.fail(std::string("must be a map of animations, found ") + all.kindText());
+    forEachKey(all, [&](const std::string& name, const DataNode& a) {
       Animation anim;
-      anim.name = a.key();
-      if (!animation(anim, a.value())) return false;
+      anim.name = name;
+      animation(anim, a);
       data_->animations.push_back(std::move(anim));
-    }
-    return true;
+    });
   }
 
-  // Key time and easing, shared by every timeline; keys must not go back in time.
-  bool keyTime(const json& key, float& time, float previous, const std::string& at) {
-    if (!key.is_object()) return fail(at + ": a key is not an object");
-    time = 0;
-    if (!number(key, "time", time, at)) return false;
-    if (time < 0 || time < previous) return fail(at + ": keys out of time order");
-    return true;
+  // Key time, shared by every timeline; keys must not go back in time.
+  static float keyTime(const DataNode& key, float previous) {
+    mustBeObject(key);
+    float time = 0;
+    number(key, "time", time);
+    if (time < 0 || time < previous) key["time"].fail("keys out of time order");
+    return time;
   }
 
-  bool curve(const json& key, Curve& out, const std::string& at) {
-    auto it = key.find("curve");
-    if (it == key.end() || it->is_null()) return true;
-    if (it->is_string()) {
-      const std::string s = it->get<std::string>();
-      if (s == "stepped")
+  static void curve(const DataNode& key, Curve& out) {
+    const DataNode v = key["curve"];
+    if (v.isNil()) return;
+    if (v.isText()) {
+      if (v.text() == "stepped")
         out.kind = Curve::Stepped;
-      else if (s != "linear")
-        return fail(at + ": unknown curve \"" + s + "\"");
-      return true;
+      else if (v.text() != "linear")
+        v.fail("unknown curve " + quoted(v.text()));
+      return;
     }
     float c[4] = {0, 0, 1, 1};
-    if (it->is_array()) {
-      if (it->size() != 4) return fail(at + ": a curve needs four numbers");
+    if (isArray(v)) {
+      if (v.length() != 4) v.fail("a curve needs four numbers");
       for (std::size_t i = 0; i < 4; ++i) {
-        const json& v = (*it)[i];
-        if (!v.is_number()) return fail(at + ": a curve needs four numbers");
-        c[i] = static_cast<float>(v.get<double>());
+        if (!v.at(i).isNumber()) v.at(i).fail("a curve needs four numbers");
+        c[i] = static_cast<float>(v.at(i).number());
       }
-    } else if (it->is_number()) {
-      c[0] = static_cast<float>(it->get<double>());
-      if (!number(key, "c2", c[1], at) || !number(key, "c3", c[2], at) || !number(key, "c4", c[3], at)) return false;
+    } else if (v.isNumber()) {
+      c[0] = static_cast<float>(v.number());
+      number(key, "c2", c[1]);
+      number(key, "c3", c[2]);
+      number(key, "c4", c[3]);
     } else {
-      return fail(at + ": bad curve");
+      v.fail(std::string("bad curve: ") + v.kindText());
     }
-    for (float v : c)
-      if (!std::isfinite(v)) return fail(at + ": bad curve");
+    for (float x : c)
+      if (!std::isfinite(x)) v.fail("bad curve");
     out.setBezier(c[0], c[1], c[2], c[3]);
-    return true;
   }
 
-  bool keyList(const json& list, const std::string& at) {
-    if (!list.is_array()) return fail(at + " is not a list of keys");
-    return true;
+  static void keyList(const DataNode& list) {
+    if (!isArray(list)) list.fail(std::string("must be a list of keys, found ") + list.kindText());
   }
 
-  bool animation(Animation& anim, const json& a) {
-    const std::string where = "animation \"" + anim.name + "\"";
-    if (!a.is_object()) return fail(where + " is not an object");
+  void animation(Animation& anim, const DataNode& a) {
+    mustBeObject(a);
     float duration = 0;
-    if (auto bones = a.find("bones"); bones != a.end()) {
-      if (!bones->is_object()) return fail(where + ": \"bones\" is not a map");
-      for (auto b = bones->begin(); b != bones->end(); ++b) {
-        const int bone = data_->findBone(b.key());
-        if (bone < 0) return fail(where + ": no bone \"" + b.key() + "\"");
-        if (!b.value().is_object()) return fail(where + ", bone \"" + b.key() + "\" is not a map");
-        for (auto t = b.value().begin(); t != b.value().end(); ++t) {
-          const std::string at = where + ", bone \"" + b.key() + "\", " + t.key();
+    if (const DataNode bones = a["bones"]; !bones.isNil()) {
+      if (!isObject(bones)) bones.fail(std::string("must be a map of bones, found ") + bones.kindText());
+      forEachKey(bones, [&](const std::string& boneName, const DataNode& timelines) {
+        const int bone = data_->findBone(boneName);
+        if (bone < 0) timelines.fail("animation " + quoted(anim.name) + ": no bone " + quoted(boneName));
+        if (!isObject(timelines)) timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
+        forEachKey(timelines, [&](const std::string& kind, const DataNode& keys) {
           BoneTimeline tl;
           tl.bone = bone;
           float da = 0, db = 0, scale = 1;
-          if (t.key() == "rotate") {
+          if (kind == "rotate") {
             tl.type = BoneTimeline::Rotate;
-          } else if (t.key() == "translate") {
+          } else if (kind == "translate") {
             tl.type = BoneTimeline::Translate;
             scale = scale_;
-          } else if (t.key() == "scale") {
+          } else if (kind == "scale") {
             tl.type = BoneTimeline::Scale;
             da = db = 1;
-          } else if (t.key() == "shear") {
+          } else if (kind == "shear") {
             tl.type = BoneTimeline::Shear;
           } else {
-            return fail(at + ": unknown timeline");
+            keys.fail("unknown timeline " + quoted(kind));
           }
-          if (!keyList(t.value(), at)) return false;
-          for (const json& k : t.value()) {
+          keyList(keys);
+          for (std::size_t i = 0; i < keys.length(); ++i) {
+            const DataNode k = keys.at(i);
             BoneTimeline::Key key{0, da, db, {}};
-            if (!keyTime(k, key.time, tl.keys.empty() ? 0 : tl.keys.back().time, at)) return false;
+            key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
             if (tl.type == BoneTimeline::Rotate) {
               // Older files call the angle "angle", newer ones "value".
-              if (!number(k, "angle", key.a, at) || !number(k, "value", key.a, at)) return false;
-            } else if (!number(k, "x", key.a, at) || !number(k, "y", key.b, at)) {
-              return false;
+              number(k, "angle", key.a);
+              number(k, "value", key.a);
+            } else {
+              number(k, "x", key.a);
+              number(k, "y", key.b);
             }
             key.a *= scale;
             key.b *= scale;
-            if (!curve(k, key.curve, at)) return false;
+            curve(k, key.curve);
             tl.keys.push_back(key);
           }
-          if (tl.keys.empty()) continue;
+          if (tl.keys.empty()) return;
           duration = std::max(duration, tl.keys.back().time);
           anim.bones.push_back(std::move(tl));
-        }
-      }
+        });
+      });
     }
-    if (auto slots = a.find("slots"); slots != a.end()) {
-      if (!slots->is_object()) return fail(where + ": \"slots\" is not a map");
-      for (auto s = slots->begin(); s != slots->end(); ++s) {
-        const int slot = data_->findSlot(s.key());
-        if (slot < 0) return fail(where + ": no slot \"" + s.key() + "\"");
-        if (!s.value().is_object()) return fail(where + ", slot \"" + s.key() + "\" is not a map");
-        for (auto t = s.value().begin(); t != s.value().end(); ++t) {
-          const std::string at = where + ", slot \"" + s.key() + "\", " + t.key();
-          if (!keyList(t.value(), at)) return false;
-          if (t.key() == "color" || t.key() == "rgba") {
-            ColourTimeline tl;
-            tl.slot = slot;
-            for (const json& k : t.value()) {
-              ColourTimeline::Key key{0, {}, {}};
-              if (!keyTime(k, key.time, tl.keys.empty() ? 0 : tl.keys.back().time, at) ||
-                  !colour(k, "color", key.colour, at) || !curve(k, key.curve, at))
-                return false;
-              tl.keys.push_back(key);
-            }
-            if (tl.keys.empty()) continue;
-            duration = std::max(duration, tl.keys.back().time);
-            anim.colours.push_back(std::move(tl));
-          } else if (t.key() == "attachment") {
+    if (const DataNode slots = a["slots"]; !slots.isNil()) {
+      if (!isObject(slots)) slots.fail(std::string("must be a map of slots, found ") + slots.kindText());
+      forEachKey(slots, [&](const std::string& slotName, const DataNode& timelines) {
+        const int slot = data_->findSlot(slotName);
+        if (slot < 0) timelines.fail("animation " + quoted(anim.name) + ": no slot " + quoted(slotName));
+        if (!isObject(timelines)) timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
+        forEachKey(timelines, [&](const std::string& kind, const DataNode& keys) {
+          if (kind != "color" && kind != "rgba" && kind != "attachment") keys.fail("unknown timeline " + quoted(kind));
+          keyList(keys);
+          if (kind == "attachment") {
             AttachmentTimeline tl;
             tl.slot = slot;
-            for (const json& k : t.value()) {
+            for (std::size_t i = 0; i < keys.length(); ++i) {
+              const DataNode k = keys.at(i);
               AttachmentTimeline::Key key{0, {}, -1};
-              if (!keyTime(k, key.time, tl.keys.empty() ? 0 : tl.keys.back().time, at) ||
-                  !text(k, "name", key.name, at))
-                return false;
+              key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
+              text(k, "name", key.name);
               if (!key.name.empty()) {
-                if (!known(slot, key.name)) return fail(at + ": no attachment \"" + key.name + "\"");
+                if (!known(slot, key.name)) k["name"].fail("no attachment " + quoted(key.name) + " in slot " + quoted(slotName));
                 key.attachment = data_->findAttachment(slot, key.name);
               }
               tl.keys.push_back(std::move(key));
             }
-            if (tl.keys.empty()) continue;
+            if (tl.keys.empty()) return;
             duration = std::max(duration, tl.keys.back().time);
             anim.attachments.push_back(std::move(tl));
-          } else {
-            return fail(at + ": unknown timeline");
+            return;
           }
-        }
-      }
+          ColourTimeline tl;
+          tl.slot = slot;
+          for (std::size_t i = 0; i < keys.length(); ++i) {
+            const DataNode k = keys.at(i);
+            ColourTimeline::Key key{0, {}, {}};
+            key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
+            colour(k, "color", key.colour);
+            curve(k, key.curve);
+            tl.keys.push_back(key);
+          }
+          if (tl.keys.empty()) return;
+          duration = std::max(duration, tl.keys.back().time);
+          anim.colours.push_back(std::move(tl));
+        });
+      });
     }
-    if (auto evs = a.find("events"); evs != a.end()) {
-      const std::string at = where + ", events";
-      if (!keyList(*evs, at)) return false;
-      for (const json& k : *evs) {
+    if (const DataNode evs = a["events"]; !evs.isNil()) {
+      keyList(evs);
+      for (std::size_t i = 0; i < evs.length(); ++i) {
+        const DataNode k = evs.at(i);
         EventKey key;
-        if (!keyTime(k, key.time, anim.events.empty() ? 0 : anim.events.back().time, at)) return false;
+        key.time = keyTime(k, anim.events.empty() ? 0 : anim.events.back().time);
         std::string name;
-        if (!text(k, "name", name, at)) return false;
+        text(k, "name", name);
         key.event = findEvent(name);
-        if (key.event < 0) return fail(at + ": no event \"" + name + "\"");
+        if (key.event < 0) k["name"].fail("no event " + quoted(name));
         const EventData& ev = data_->events[static_cast<std::size_t>(key.event)];
         key.intValue = ev.intValue;
         key.floatValue = ev.floatValue;
         key.stringValue = ev.stringValue;
-        if (!integer(k, "int", key.intValue, at) || !number(k, "float", key.floatValue, at) ||
-            !text(k, "string", key.stringValue, at))
-          return false;
+        integer(k, "int", key.intValue);
+        number(k, "float", key.floatValue);
+        text(k, "string", key.stringValue);
         duration = std::max(duration, key.time);
         anim.events.push_back(std::move(key));
       }
     }
-    auto order = a.find("drawOrder");
-    if (order == a.end()) order = a.find("draworder");
-    if (order != a.end()) {
-      const std::string at = where + ", drawOrder";
-      if (!keyList(*order, at)) return false;
-      for (const json& k : *order) {
+    DataNode order = a["drawOrder"];
+    if (order.isNil()) order = a["draworder"];
+    if (!order.isNil()) {
+      keyList(order);
+      for (std::size_t i = 0; i < order.length(); ++i) {
+        const DataNode k = order.at(i);
         DrawOrderKey key;
-        if (!keyTime(k, key.time, anim.drawOrder.empty() ? 0 : anim.drawOrder.back().time, at)) return false;
-        if (auto offsets = k.find("offsets"); offsets != k.end() && !offsets->is_null()) {
-          if (!drawOrder(*offsets, key.order, at)) return false;
-        }
+        key.time = keyTime(k, anim.drawOrder.empty() ? 0 : anim.drawOrder.back().time);
+        if (const DataNode offsets = k["offsets"]; !offsets.isNil()) drawOrder(offsets, key.order);
         duration = std::max(duration, key.time);
         anim.drawOrder.push_back(std::move(key));
       }
     }
     anim.duration = duration;
-    return true;
   }
 
   // Slots named in offsets move by their offset; the others keep their order
   // in the places left.
-  bool drawOrder(const json& offsets, std::vector<int>& order, const std::string& at) {
-    if (!offsets.is_array()) return fail(at + ": \"offsets\" is not a list");
+  void drawOrder(const DataNode& offsets, std::vector<int>& order) {
+    if (!isArray(offsets)) offsets.fail(std::string("must be a list of offsets, found ") + offsets.kindText());
     const int count = static_cast<int>(data_->slots.size());
     order.assign(static_cast<std::size_t>(count), -1);
     std::vector<int> unchanged;
     std::vector<bool> moved(static_cast<std::size_t>(count), false);
     int original = 0;
-    for (const json& o : offsets) {
-      if (!o.is_object()) return fail(at + ": an offset is not an object");
+    for (std::size_t i = 0; i < offsets.length(); ++i) {
+      const DataNode o = offsets.at(i);
+      mustBeObject(o);
       std::string name;
       int offset = 0;
-      if (!text(o, "slot", name, at) || !integer(o, "offset", offset, at)) return false;
+      text(o, "slot", name);
+      integer(o, "offset", offset);
       const int slot = data_->findSlot(name);
-      if (slot < 0) return fail(at + ": no slot \"" + name + "\"");
-      if (slot < original || moved[static_cast<std::size_t>(slot)]) return fail(at + ": offsets out of slot order");
+      if (slot < 0) o["slot"].fail("no slot " + quoted(name));
+      if (slot < original || moved[static_cast<std::size_t>(slot)]) o["slot"].fail("offsets out of slot order");
       for (; original < slot; ++original) unchanged.push_back(original);
       const long target = static_cast<long>(slot) + offset;
       if (target < 0 || target >= count || order[static_cast<std::size_t>(target)] != -1)
-        return fail(at + ": slot \"" + name + "\" moves outside the order");
+        o["offset"].fail("slot " + quoted(name) + " moves outside the order");
       order[static_cast<std::size_t>(target)] = slot;
       moved[static_cast<std::size_t>(slot)] = true;
       ++original;
@@ -608,10 +610,9 @@ class Reader {
     std::size_t next = 0;
     for (int& o : order)
       if (o == -1) {
-        if (next >= unchanged.size()) return fail(at + ": bad offsets");
+        if (next >= unchanged.size()) offsets.fail("bad offsets");
         o = unchanged[next++];
       }
-    return true;
   }
 
   // Attachments we do not draw still count as named.
@@ -622,31 +623,31 @@ class Reader {
     return false;
   }
 
-  const std::string& file_;
   std::vector<std::pair<int, std::string>> skipped_;
   float scale_;
-  std::string& error_;
   std::shared_ptr<SkeletonData> data_;
 };
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> parseSkeletonJson(std::string_view json, Atlas atlas, const std::string& fileName,
-                                                float scale, std::string& error) {
-  if (!std::isfinite(scale) || scale <= 0) {
-    error = fileName + ": bad scale";
-    return nullptr;
+core::Decoded<std::shared_ptr<SkeletonData>> parseSkeletonJson(std::string_view json, Atlas atlas,
+                                                               const std::string& fileName, float scale) {
+  if (!std::isfinite(scale) || scale <= 0) return core::DataError{fileName, 0, "", "bad scale"};
+  core::Decoded<core::Document> doc = core::readJson(json, fileName);
+  if (!doc) return doc.error();
+  try {
+    return Reader(scale).run(*doc, std::move(atlas));
+  } catch (const core::DataFailure& f) {
+    return f.error();
   }
-  Reader reader(fileName, scale, error);
-  return reader.run(json, std::move(atlas));
 }
 
-std::shared_ptr<SkeletonData> parseSkeleton(std::string_view json, const std::string& jsonName,
-                                            std::string_view atlasText, const std::string& atlasName, float scale,
-                                            std::string& error) {
-  Atlas atlas;
-  if (!parseAtlas(atlasText, atlasName, atlas, error)) return nullptr;
-  return parseSkeletonJson(json, std::move(atlas), jsonName, scale, error);
+core::Decoded<std::shared_ptr<SkeletonData>> parseSkeleton(std::string_view json, const std::string& jsonName,
+                                                           std::string_view atlasText, const std::string& atlasName,
+                                                           float scale) {
+  core::Decoded<Atlas> atlas = parseAtlas(atlasText, atlasName);
+  if (!atlas) return atlas.error();
+  return parseSkeletonJson(json, std::move(*atlas), jsonName, scale);
 }
 
 }  // namespace engine::skeleton

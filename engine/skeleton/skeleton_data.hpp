@@ -162,14 +162,16 @@ struct SkeletonData {
 };
 
 // Reads skeleton JSON bound to an atlas already read; lengths and positions
-// are multiplied by scale. fileName names the JSON in errors. Null with
-// error set on bad input.
-std::shared_ptr<SkeletonData> parseSkeletonJson(std::string_view json, Atlas atlas, const std::string& fileName,
-                                                float scale, std::string& error);
+// are multiplied by scale. fileName names the JSON in errors, which give the
+// file, line and key path: "hero.json:12: bones[3].parent: parent "arm" is
+// not an earlier bone". Object keys are read in file order, except a map of
+// skins, which goes by name after the default skin.
+core::Decoded<std::shared_ptr<SkeletonData>> parseSkeletonJson(std::string_view json, Atlas atlas,
+                                                               const std::string& fileName, float scale);
 
 // Both texts at once (the fuzz target's entry point).
-std::shared_ptr<SkeletonData> parseSkeleton(std::string_view json, const std::string& jsonName,
-                                            std::string_view atlas, const std::string& atlasName, float scale,
-                                            std::string& error);
+core::Decoded<std::shared_ptr<SkeletonData>> parseSkeleton(std::string_view json, const std::string& jsonName,
+                                                           std::string_view atlas, const std::string& atlasName,
+                                                           float scale);
 
 }  // namespace engine::skeleton

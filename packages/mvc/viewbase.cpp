@@ -114,15 +114,15 @@ void ViewBase::createResourceNode(const std::string& file) {
   engine::layout::LoadResult loaded = Layout::load(file);
   core::printInfo("load resnode %s use %s", file.c_str(),
                   core::toDisplayText(core::Value(engine::processSeconds() - t0)).c_str());
-  if (!loaded.root) {
+  if (!loaded) {
     // The loader's own text names the file and the node.
-    if (!loaded.error.empty()) core::printInfo("%s", loaded.error.c_str());
+    core::printInfo("%s", loaded.errorText().c_str());
     core::raise(core::strprintf("ViewBase:createResourceNode() - load resouce node from file \"%s\" failed",
                                 file.c_str()));
   }
-  addChild(loaded.root);
-  resourceNode_ = loaded.root;
-  resourceTimeline_ = loaded.timeline;
+  addChild(loaded->root);
+  resourceNode_ = loaded->root;
+  resourceTimeline_ = loaded->timeline;
 }
 
 void ViewBase::createResourceBinding(const std::map<std::string, ViewBinding>& binding) {

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::layout::LoadResult r = engine::layout::Layout::loadFromText(text, "fuzz.json");
   if (!r) {
-    if (r.error.rfind("fuzz.json", 0) != 0) __builtin_trap();  // every error names the file
+    if (r.errorText().rfind("fuzz.json", 0) != 0) __builtin_trap();  // every error names the file
     return 0;
   }
-  auto& tl = *r.timeline;
+  auto& tl = *r->timeline;
   for (const auto& a : tl.animations()) {
     tl.play(a.name, true);
     for (int i = 0; i < 3; ++i) tl.step(1.0f / 30);

@@ -15,9 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto cut = all.find('\0');
   const std::string_view json = all.substr(0, cut);
   const std::string_view atlas = cut == std::string_view::npos ? std::string_view() : all.substr(cut + 1);
-  std::string error;
-  auto parsed = engine::skeleton::parseSkeleton(json, "fuzz.json", atlas, "fuzz.atlas", 1, error);
-  if (!parsed) return 0;
+  auto read = engine::skeleton::parseSkeleton(json, "fuzz.json", atlas, "fuzz.atlas", 1);
+  if (!read) {
+    // Every error names one of the two files.
+    const std::string& file = read.error().file;
+    if (file != "fuzz.json" && file != "fuzz.atlas") __builtin_trap();
+    return 0;
+  }
+  const auto& parsed = *read;
   engine::skeleton::Skeleton skeleton(parsed);
   engine::skeleton::AnimationState state(parsed);
   state.setDefaultMix(0.1f);

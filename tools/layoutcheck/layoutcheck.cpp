@@ -199,10 +199,10 @@ std::vector<std::string> checkFile(const std::string& path, const std::vector<st
   text.resize(engine::layout::kMaxFileBytes + 1);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  engine::layout::ParseResult parsed = engine::layout::parseLayout(text, path);
-  if (!parsed.desc) return {parsed.error};
-  std::vector<std::string> problems = checkBindings(*parsed.desc);
-  for (auto& p : checkTextures(*parsed.desc, searchPaths)) problems.push_back(std::move(p));
+  auto parsed = engine::layout::parseLayout(text, path);
+  if (!parsed) return {parsed.errorText()};
+  std::vector<std::string> problems = checkBindings(**parsed);
+  for (auto& p : checkTextures(**parsed, searchPaths)) problems.push_back(std::move(p));
   return problems;
 }
 

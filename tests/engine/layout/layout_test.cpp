@@ -65,8 +65,8 @@ Node* at(Node* root, std::initializer_list<const char*> path) {
 
 TEST_F(LayoutTest, BuildsTheNamedTreeWithItsProperties) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  ASSERT_TRUE(r) << r.error;
-  Node* root = r.root.get();
+  ASSERT_TRUE(r) << r.errorText();
+  Node* root = r->root.get();
   EXPECT_EQ(root->getName(), "root");
   EXPECT_EQ(root->getContentSize(), engine::Size(1136, 640));  // a layer takes the layout's size
   ASSERT_EQ(root->getChildrenCount(), 3u);
@@ -116,8 +116,8 @@ TEST_F(LayoutTest, BuildsTheNamedTreeWithItsProperties) {
 
 TEST_F(LayoutTest, EveryTextPassesTheHook) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  ASSERT_TRUE(r) << r.error;
-  Node* root = r.root.get();
+  ASSERT_TRUE(r) << r.errorText();
+  Node* root = r->root.get();
   EXPECT_EQ(dynamic_cast<engine::ui::Text*>(at(root, {"#panel", "#lbTitle"}))->getString(), "<标题>");
   EXPECT_EQ(dynamic_cast<engine::ui::Button*>(at(root, {"#panel", "#btClose@btCloseSecond"}))->getTitleText(),
             "<关闭>");
@@ -127,7 +127,7 @@ TEST_F(LayoutTest, EveryTextPassesTheHook) {
   // The hook runs at build time: a later language shows in the next build.
   Layout::setTextHook({});
   LoadResult again = Layout::load("ui/test/round_trip");
-  EXPECT_EQ(dynamic_cast<engine::ui::Text*>(at(again.root.get(), {"#panel", "#lbTitle"}))->getString(), "标题");
+  EXPECT_EQ(dynamic_cast<engine::ui::Text*>(at(again->root.get(), {"#panel", "#lbTitle"}))->getString(), "标题");
 }
 
 TEST_F(LayoutTest, ListsTheTexturesOnceInFirstUseOrder) {
@@ -135,17 +135,17 @@ TEST_F(LayoutTest, ListsTheTexturesOnceInFirstUseOrder) {
                                              "ui/test/panel.png", "ui/test/star_a.png"};
   EXPECT_EQ(Layout::getTextures("ui/test/round_trip"), expected);
   LoadResult r = Layout::load("ui/test/round_trip");
-  EXPECT_EQ(r.textures, expected);
+  EXPECT_EQ(r->textures, expected);
   // The listed sheet went through the asset layer.
   EXPECT_TRUE(engine::assets::SpriteFrameCache::instance().isSheetLoaded("spritesheets/test_sheet.plist"));
 }
 
 TEST_F(LayoutTest, LoopingAnimationWrapsAtItsEndAndFiresItsEventEachPass) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  ASSERT_TRUE(r) << r.error;
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  ASSERT_TRUE(r) << r.errorText();
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   std::vector<std::pair<std::string, int>> events;
   int ends = 0;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent& e) { events.emplace_back(e.name, e.frame); });
@@ -170,9 +170,9 @@ TEST_F(LayoutTest, LoopingAnimationWrapsAtItsEndAndFiresItsEventEachPass) {
 
 TEST_F(LayoutTest, OnceStopsOnTheEndFrameAfterOneEndCall) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   std::vector<std::string> events;
   int ends = 0;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent& e) { events.push_back(e.name); });
@@ -183,15 +183,15 @@ TEST_F(LayoutTest, OnceStopsOnTheEndFrameAfterOneEndCall) {
   EXPECT_FALSE(tl->isPlaying());
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(events, std::vector<std::string>{"opened"});
-  EXPECT_EQ(r.root->getChildByName("#panel")->getPosition(), engine::Vec2(100, 50));
+  EXPECT_EQ(r->root->getChildByName("#panel")->getPosition(), engine::Vec2(100, 50));
 }
 
 TEST_F(LayoutTest, GotoFrameAndStopShowsTheKeyframeValues) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  Node* panel = r.root->getChildByName("#panel");
+  Node* panel = r->root->getChildByName("#panel");
   Node* title = panel->getChildByName("#lbTitle");
-  auto* star = dynamic_cast<engine::render::SpriteNode*>(r.root->getChildByName("sprStar"));
-  auto tl = r.timeline;
+  auto* star = dynamic_cast<engine::render::SpriteNode*>(r->root->getChildByName("sprStar"));
+  auto tl = r->timeline;
   int fired = 0;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent&) { ++fired; });
 
@@ -199,13 +199,13 @@ TEST_F(LayoutTest, GotoFrameAndStopShowsTheKeyframeValues) {
   EXPECT_EQ(panel->getPosition(), engine::Vec2(100, 0));
   EXPECT_EQ(panel->getOpacity(), 0);
   EXPECT_FALSE(title->isVisible());
-  EXPECT_EQ(r.root->getScaleX(), 0.5f);
+  EXPECT_EQ(r->root->getScaleX(), 0.5f);
 
   tl->gotoFrameAndStop(5);  // half way, linear
   EXPECT_EQ(panel->getPosition(), engine::Vec2(100, 25));
   EXPECT_EQ(panel->getOpacity(), 128);
   EXPECT_TRUE(title->isVisible());
-  EXPECT_EQ(r.root->getScaleX(), 0.75f);
+  EXPECT_EQ(r->root->getScaleX(), 0.75f);
 
   tl->gotoFrameAndStop(10);
   EXPECT_EQ(panel->getPosition(), engine::Vec2(100, 50));
@@ -225,9 +225,9 @@ TEST_F(LayoutTest, GotoFrameAndStopShowsTheKeyframeValues) {
 
 TEST_F(LayoutTest, PauseHoldsAndResumeGoesOn) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   tl->gotoFrameAndPlay(0, 40, false);
   frames(3);
   EXPECT_EQ(tl->getCurrentFrame(), 3);
@@ -242,9 +242,9 @@ TEST_F(LayoutTest, PauseHoldsAndResumeGoesOn) {
 
 TEST_F(LayoutTest, GotoFrameAndPlayOverARangeFromAFrame) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   std::vector<int> seen;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent& e) { seen.push_back(e.frame); });
   // From 28 in 20..30, looping: 28 29 30 20 ... 25 fires once the range comes round.
@@ -262,9 +262,9 @@ TEST_F(LayoutTest, GotoFrameAndPlayOverARangeFromAFrame) {
 
 TEST_F(LayoutTest, ALongStallPlaysAtMostAPassAndTheRest) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   int fired = 0;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent&) { ++fired; });
   tl->play("shake", true);
@@ -276,7 +276,7 @@ TEST_F(LayoutTest, ALongStallPlaysAtMostAPassAndTheRest) {
 
 TEST_F(LayoutTest, UnknownAnimationIsAnErrorAndChangesNothing) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  auto tl = r.timeline;
+  auto tl = r->timeline;
   tl->gotoFrameAndStop(3);
   EXPECT_FALSE(tl->play("nope", true));
   EXPECT_EQ(tl->getCurrentFrame(), 3);
@@ -290,13 +290,13 @@ TEST_F(LayoutTest, UnknownAnimationIsAnErrorAndChangesNothing) {
 
 TEST_F(LayoutTest, ACallbackThatRemovesTheNodeEndsThePlaySafely) {
   LoadResult r = Layout::load("ui/test/round_trip");
-  run(r.root);
-  auto tl = r.timeline;
-  r.root->runAction(tl);
+  run(r->root);
+  auto tl = r->timeline;
+  r->root->runAction(tl);
   int fired = 0;
   tl->setFrameEventCallFunc([&](const engine::layout::FrameEvent&) {
     ++fired;
-    r.root->removeFromParent();  // a toast ends at its event
+    r->root->removeFromParent();  // a toast ends at its event
   });
   tl->play("shake", true);
   frames(40);
@@ -327,8 +327,8 @@ TEST_F(LayoutTest, ListViewItemsGoIntoTheList) {
       {"type": "Widget", "name": "a", "size": [100, 50]},
       {"type": "Widget", "name": "b", "size": [100, 50]}]}})";
   LoadResult r = Layout::loadFromText(text, "list.json");
-  ASSERT_TRUE(r) << r.error;
-  auto* list = dynamic_cast<engine::ui::ListView*>(r.root.get());
+  ASSERT_TRUE(r) << r.errorText();
+  auto* list = dynamic_cast<engine::ui::ListView*>(r->root.get());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->getItems().size(), 2u);
   EXPECT_EQ(list->getItems()[1]->getName(), "b");
@@ -342,15 +342,15 @@ TEST_F(LayoutTest, PageViewChildrenArePagesAndTracksReachThem) {
     "timeline": {"duration": 2, "tracks": [{"node": "p2/img", "property": "spriteFrame",
       "keys": [{"frame": 0, "value": "ui/test/panel.png"}, {"frame": 2, "value": "ui/test/star_a.png"}]}]}})";
   LoadResult r = Layout::loadFromText(text, "pages.json");
-  ASSERT_TRUE(r) << r.error;
-  auto* pages = dynamic_cast<engine::ui::PageView*>(r.root.get());
+  ASSERT_TRUE(r) << r.errorText();
+  auto* pages = dynamic_cast<engine::ui::PageView*>(r->root.get());
   ASSERT_NE(pages, nullptr);
   ASSERT_EQ(pages->getPages().size(), 2u);
   auto* img = dynamic_cast<engine::ui::ImageView*>(pages->getPages()[1]->getChildByName("img"));
   ASSERT_NE(img, nullptr);
-  r.timeline->gotoFrameAndStop(2);
+  r->timeline->gotoFrameAndStop(2);
   EXPECT_EQ(img->getImageName(), "ui/test/star_a.png");
-  r.timeline->gotoFrameAndStop(1);
+  r->timeline->gotoFrameAndStop(1);
   EXPECT_EQ(img->getImageName(), "ui/test/panel.png");
 }
 
@@ -360,13 +360,13 @@ TEST_F(LayoutTest, ScrollViewChildrenGoIntoItsInnerContainer) {
     "timeline": {"duration": 1, "tracks": [{"node": "lb", "property": "position",
       "keys": [{"frame": 0, "value": [5, 6]}]}]}})";
   LoadResult r = Layout::loadFromText(text, "scroll.json");
-  ASSERT_TRUE(r) << r.error;
-  auto* sv = dynamic_cast<engine::ui::ScrollView*>(r.root.get());
+  ASSERT_TRUE(r) << r.errorText();
+  auto* sv = dynamic_cast<engine::ui::ScrollView*>(r->root.get());
   ASSERT_NE(sv, nullptr);
   Node* lb = sv->getInnerContainer()->getChildByName("lb");
   ASSERT_NE(lb, nullptr);
   EXPECT_EQ(dynamic_cast<engine::ui::Text*>(lb)->getString(), "<a>");
-  r.timeline->gotoFrameAndStop(0);
+  r->timeline->gotoFrameAndStop(0);
   EXPECT_EQ(lb->getPosition(), engine::Vec2(5, 6));
 }
 
@@ -376,8 +376,8 @@ TEST_F(LayoutTest, AMissingPictureWithoutPlaceholdersIsAnErrorLineAndTheTreeStan
     "name": "root", "children": [{"type": "ImageView", "name": "#ndIcon", "image": "ui/test/gone.png"}]}})";
   LoadResult r = Layout::loadFromText(text, "pictures.json");
   engine::assets::setPlaceholderArt(true);
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_NE(r.root->getChildByName("#ndIcon"), nullptr);
+  ASSERT_TRUE(r) << r.errorText();
+  EXPECT_NE(r->root->getChildByName("#ndIcon"), nullptr);
   auto errors = testsupport::takeErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("pictures.json: textures: "), std::string::npos) << errors[0];
@@ -388,24 +388,24 @@ TEST_F(LayoutTest, AMissingPictureWithoutPlaceholdersIsAnErrorLineAndTheTreeStan
 
 TEST_F(LayoutTest, ALayoutWithoutATimelineGivesAnEmptyOne) {
   LoadResult r = Layout::loadFromText(R"({"version": 1, "root": {"type": "Sprite", "name": "s"}})", "plain.json");
-  ASSERT_TRUE(r) << r.error;
-  ASSERT_TRUE(r.timeline);
-  EXPECT_EQ(r.timeline->getDuration(), 0);
-  EXPECT_TRUE(r.timeline->animations().empty());
-  EXPECT_TRUE(r.textures.empty());
-  run(r.root);
-  r.root->runAction(r.timeline);
+  ASSERT_TRUE(r) << r.errorText();
+  ASSERT_TRUE(r->timeline);
+  EXPECT_EQ(r->timeline->getDuration(), 0);
+  EXPECT_TRUE(r->timeline->animations().empty());
+  EXPECT_TRUE(r->textures.empty());
+  run(r->root);
+  r->root->runAction(r->timeline);
   int ends = 0;
-  r.timeline->setLastFrameCallFunc([&] { ++ends; });
-  r.timeline->gotoFrameAndPlay(0, true);  // a one-frame loop: every frame is a pass
+  r->timeline->setLastFrameCallFunc([&] { ++ends; });
+  r->timeline->gotoFrameAndPlay(0, true);  // a one-frame loop: every frame is a pass
   frames(3);
   EXPECT_EQ(ends, 4);  // the pass shown at the play call, then one per step
-  EXPECT_EQ(r.timeline->getCurrentFrame(), 0);
+  EXPECT_EQ(r->timeline->getCurrentFrame(), 0);
 }
 
 // --- bad input ----------------------------------------------------------------
 
-TEST_F(LayoutTest, BadInputIsAClearErrorNamingFileAndNode) {
+TEST_F(LayoutTest, BadInputIsAClearErrorNamingFileLineKeyAndNode) {
   struct Case {
     const char* what;
     std::string text;
@@ -414,58 +414,66 @@ TEST_F(LayoutTest, BadInputIsAClearErrorNamingFileAndNode) {
   const std::string head = R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [)";
   const std::string tail = "]}}";
   const std::vector<Case> cases = {
-      {"malformed JSON", R"({"version": 1, "root": {"type": "Node", "name": )", {"bad.json", "malformed JSON"}},
-      {"not an object", "[1, 2]", {"bad.json", "must be a JSON object"}},
-      {"no root", R"({"version": 1})", {"bad.json", "missing \"root\""}},
-      {"future version", R"({"version": 9, "root": {"type": "Node", "name": ""}})", {"bad.json", "version 9"}},
+      {"malformed JSON", R"({"version": 1, "root": {"type": "Node", "name": )",
+       {"bad.json:1: root.name: a value was expected, found the end of the text"}},
+      {"not an object", "[1, 2]", {"bad.json:1: the layout must be a JSON object, found a list"}},
+      {"no root", R"({"version": 1})", {"bad.json:1: root: missing (required)"}},
+      {"future version", R"({"version": 9, "root": {"type": "Node", "name": ""}})",
+       {"bad.json:1: version: unsupported version 9"}},
+      {"unknown top-level key", R"({"version": 1, "rot": {}})", {"bad.json:1: rot: unknown key \"rot\""}},
       {"unknown widget type",
-       head + R"({"type": "Layout", "name": "box", "children": [{"type": "Buton", "name": "bt"}]})" + tail,
-       {"bad.json", "node root/box/bt", "unknown widget type \"Buton\""}},
+       head + "\n" + R"({"type": "Layout", "name": "box", "children": [)" + "\n" +
+           R"({"type": "Buton", "name": "bt"}]})" + tail,
+       {"bad.json:3: root.children[1].children[1].type: unknown widget type \"Buton\"", "(node root/box/bt)"}},
       {"node without a name", head + R"({"type": "Sprite", "image": "a.png"})" + tail,
-       {"bad.json", "node root/[0]", "missing \"name\""}},
+       {"bad.json:1: root.children[1].name: missing", "(node root/[0])"}},
       {"name of the wrong type", head + R"({"type": "Sprite", "name": 5})" + tail,
-       {"bad.json", "\"name\" must be a string"}},
-      {"wrong property type", head + R"({"type": "Text", "name": "lb", "fontSize": "big"})" + tail,
-       {"bad.json", "node root/lb", "\"fontSize\" must be a number"}},
+       {"root.children[1].name: must be a text, found a number"}},
+      {"wrong property type", head + "\n\n" + R"({"type": "Text", "name": "lb", "fontSize": "big"})" + tail,
+       {"bad.json:3: root.children[1].fontSize: must be a number, found a text (node root/lb)"}},
       {"opacity out of range", head + R"({"type": "Node", "name": "n", "opacity": 300})" + tail,
-       {"node root/n", "\"opacity\" must be a whole number from 0 to 255"}},
+       {"root.children[1].opacity: must be a whole number from 0 to 255 (node root/n)"}},
       {"colour of two parts", head + R"({"type": "Node", "name": "n", "colour": [1, 2]})" + tail,
-       {"node root/n", "\"colour\" must be [r, g, b]"}},
+       {"root.children[1].colour: must be [r, g, b]", "(node root/n)"}},
       {"unknown property", head + R"({"type": "Sprite", "name": "s", "imag": "a.png"})" + tail,
-       {"node root/s", "unknown property \"imag\" for Sprite"}},
+       {"root.children[1].imag: unknown property \"imag\" for Sprite (node root/s)"}},
       {"image that is no picture", head + R"({"type": "Sprite", "name": "s", "image": "a.txt"})" + tail,
-       {"node root/s", "must be a .png or .jpg file"}},
+       {"root.children[1].image: \"a.txt\" must be a .png or .jpg file", "(node root/s)"}},
       {"image outside the search paths", head + R"({"type": "Sprite", "name": "s", "image": "../x.png"})" + tail,
-       {"node root/s", "must not contain \"..\""}},
-      {"children not a list", head + R"({"type": "Node", "name": "n", "children": {}})" + tail,
-       {"node root/n", "\"children\" must be an array"}},
+       {"root.children[1].image: \"../x.png\" must not contain \"..\" (node root/s)"}},
+      {"children not a list", head + R"({"type": "Node", "name": "n", "children": {"a": 1}})" + tail,
+       {"root.children[1].children: must be a list of nodes, found a table (node root/n)"}},
       {"plain node in a list", R"({"version": 1, "root": {"type": "ListView", "name": "l", "children": [
           {"type": "Sprite", "name": "s"}]}})",
-       {"node l/s", "holds widgets only"}},
+       {"bad.json:2: root.children[1].type: a ListView holds widgets only, not a Sprite (node l/s)"}},
+      {"a key given twice", head + R"({"type": "Node", "name": "n", "name": "m"})" + tail,
+       {"bad.json:1: root.children[1].name: the key appears twice in one object"}},
       {"track of a missing node", R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "ghost", "property": "position",
           "keys": [{"frame": 0, "value": [0, 0]}]}]}})",
-       {"bad.json", "tracks[0]", "names no node"}},
+       {"bad.json:2: timeline.tracks[1].node: node path \"ghost\" names no node (no \"ghost\")"}},
       {"keyframes out of order", R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "", "property": "opacity",
-          "keys": [{"frame": 5, "value": 0}, {"frame": 2, "value": 9}]}]}})",
-       {"tracks[0]", "keys[1]", "does not come after"}},
+          "keys": [{"frame": 5, "value": 0},
+                   {"frame": 2, "value": 9}]}]}})",
+       {"bad.json:4: timeline.tracks[1].keys[2].frame: frame 2 does not come after frame 5"}},
       {"event past the end", R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "events": [{"frame": 11, "name": "x"}]}})",
-       {"events[0]", "from 0 to 10"}},
+       {"bad.json:2: timeline.events[1].frame: must be a whole frame number from 0 to 10"}},
       {"animation twice", R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "animations": [{"name": "a", "start": 0, "end": 1},
           {"name": "a", "start": 2, "end": 3}]}})",
-       {"animations[1]", "used twice"}},
+       {"bad.json:3: timeline.animations[2].name: animation name \"a\" is used twice"}},
       {"sprite frame on a text", R"({"version": 1, "root": {"type": "Text", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "", "property": "spriteFrame",
           "keys": [{"frame": 0, "value": "#a.png"}]}]}})",
-       {"tracks[0]", "shows no sprite frame"}},
+       {"bad.json:2: timeline.tracks[1].property: a Text shows no sprite frame"}},
   };
   for (const Case& c : cases) {
     LoadResult r = Layout::loadFromText(c.text, "bad.json");
-    EXPECT_FALSE(r) << c.what;
-    for (const auto& m : c.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": " << r.error;
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(r.error().file, "bad.json") << c.what;
+    for (const auto& m : c.mentions) EXPECT_NE(r.errorText().find(m), std::string::npos) << c.what << ": " << r.errorText();
   }
 }
 
@@ -478,24 +486,24 @@ TEST_F(LayoutTest, LimitsOnDepthAndSizeAreErrorsNotCrashes) {
   deep += "}";
   LoadResult r = Layout::loadFromText(deep, "deep.json");
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("deep.json"), std::string::npos) << r.error;
+  EXPECT_NE(r.errorText().find("deep.json"), std::string::npos) << r.errorText();
 
-  // Brackets alone, a million deep: rejected before the JSON reader sees them.
+  // Brackets alone, a million deep: refused at the depth limit, not walked.
   std::string brackets(1'000'000, '[');
   r = Layout::loadFromText(brackets, "brackets.json");
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("nesting deeper"), std::string::npos) << r.error;
+  EXPECT_NE(r.errorText().find("nested deeper than"), std::string::npos) << r.errorText();
 
   std::string huge(engine::layout::kMaxFileBytes + 1, ' ');
   r = Layout::loadFromText(huge, "huge.json");
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("file too large"), std::string::npos) << r.error;
+  EXPECT_NE(r.errorText().find("huge.json: the file is too large"), std::string::npos) << r.errorText();
 }
 
 TEST_F(LayoutTest, AMissingFileIsNamedAndCreateNodeLogsIt) {
   LoadResult r = Layout::load("ui/test/absent");
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("res/ui/test/absent.json"), std::string::npos) << r.error;
+  EXPECT_NE(r.errorText().find("res/ui/test/absent.json"), std::string::npos) << r.errorText();
   EXPECT_FALSE(Layout::createNode("ui/test/absent"));
   auto errors = testsupport::takeErrors();
   ASSERT_EQ(errors.size(), 1u);
@@ -508,8 +516,8 @@ TEST_F(LayoutTest, AChangedFileIsReadAgain) {
   const std::string file = dir + "/changing.json";
   ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(
       R"({"version": 1, "root": {"type": "Node", "name": "one"}})", file));
-  EXPECT_EQ(Layout::load(file).root->getName(), "one");
+  EXPECT_EQ(Layout::load(file)->root->getName(), "one");
   ASSERT_TRUE(engine::FileUtils::instance().writeStringToFile(
       R"({"version": 1, "root": {"type": "Node", "name": "two"}})", file));
-  EXPECT_EQ(Layout::load(file).root->getName(), "two");
+  EXPECT_EQ(Layout::load(file)->root->getName(), "two");
 }

@@ -83,9 +83,9 @@ TEST(SkeletonPose, TransformModesDropWhatTheParentGives) {
       {"name":"only","parent":"root","x":1,"transform":"onlyTranslation"},
       {"name":"noRot","parent":"root","x":1,"transform":"noRotationOrReflection"},
       {"name":"noScale","parent":"root","x":1,"transform":"noScale"}]})";
-  std::string error;
-  auto data = parseSkeleton(json, "t.json", "\np.png\nr\n  xy: 0, 0\n  size: 1, 1\n", "t.atlas", 1, error);
-  ASSERT_TRUE(data) << error;
+  auto parsed = parseSkeleton(json, "t.json", "\np.png\nr\n  xy: 0, 0\n  size: 1, 1\n", "t.atlas", 1);
+  ASSERT_TRUE(parsed) << parsed.errorText();
+  auto data = *parsed;
   Skeleton s(data);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(s.bones()[static_cast<std::size_t>(i)].worldX, 0, 1e-5);
@@ -258,9 +258,9 @@ TEST(AnimationStateEvents, UnknownAnimationIsRefused) {
 TEST(AnimationStateEvents, HugeStepOnATinyLoopIsBounded) {
   const char* json = R"({"bones":[{"name":"root"}],"animations":{"blink":{"bones":{"root":{"rotate":[{"time":0},
       {"time":0.000001,"angle":1}]}}}}})";
-  std::string error;
-  auto data = parseSkeleton(json, "b.json", "\np.png\nr\n  xy: 0, 0\n  size: 1, 1\n", "b.atlas", 1, error);
-  ASSERT_TRUE(data) << error;
+  auto parsed = parseSkeleton(json, "b.json", "\np.png\nr\n  xy: 0, 0\n  size: 1, 1\n", "b.atlas", 1);
+  ASSERT_TRUE(parsed) << parsed.errorText();
+  auto data = *parsed;
   AnimationState state(data);
   int completes = 0;
   state.setListener([&](const AnimationEvent& ev) { completes += ev.type == EventType::Complete; });

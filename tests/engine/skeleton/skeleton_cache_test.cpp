@@ -73,11 +73,11 @@ TEST_F(SkeletonCacheTest, BadFilesGiveAnErrorNamingTheFile) {
   };
   for (bool placeholders : {true, false}) {
     assets::setPlaceholderArt(placeholders);
-    for (const Case& c : {Case{"missing_bones", json("missing_bones"), "no bones"},
-                          Case{"truncated_atlas", atlas("truncated_atlas"), "bad \"xy\" of region \"box\""}}) {
+    for (const Case& c : {Case{"missing_bones", json("missing_bones"), ":1: bones: no bones"},
+                          Case{"truncated_atlas", atlas("truncated_atlas"), ":9: bad \"xy\" of region \"box\""}}) {
       LoadedSkeleton loaded = SkeletonDataCache::instance().addSkeletonData(json(c.folder), atlas(c.folder));
       EXPECT_FALSE(loaded.data) << c.folder;
-      EXPECT_EQ(loaded.error.rfind(c.file + ": ", 0), 0u) << loaded.error;
+      EXPECT_EQ(loaded.error.rfind(c.file + ":", 0), 0u) << loaded.error;  // then the line
       EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
       auto made = SkeletonNode::createFromFiles(json(c.folder), atlas(c.folder));
       EXPECT_FALSE(made.node);

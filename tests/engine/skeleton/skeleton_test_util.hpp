@@ -22,11 +22,10 @@ inline std::string readText(const std::string& path) {
 // 10 along the arm; "swing" moves root by (10, 20) and turns arm by 90 over
 // one second, with a "sound" event at 0.5 and a "hit" event at 0.75.
 inline std::shared_ptr<SkeletonData> chainData() {
-  std::string error;
-  auto data = parseSkeleton(readText(fixture("chain/skeleton.json")), "chain.json",
-                            readText(fixture("chain/skeleton.atlas")), "chain.atlas", 1, error);
-  if (!data) throw std::runtime_error(error);
-  return data;
+  auto parsed = parseSkeleton(readText(fixture("chain/skeleton.json")), "chain.json",
+                              readText(fixture("chain/skeleton.atlas")), "chain.atlas", 1);
+  if (!parsed) throw std::runtime_error(parsed.errorText());
+  return *parsed;
 }
 
 }  // namespace engine::skeleton::testing

@@ -18,9 +18,9 @@ const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/layout";
 std::vector<std::string> bindingProblems(const std::string& children) {
   const std::string text = R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [)" + children + "]}}";
   auto parsed = engine::layout::parseLayout(text, "view.json");
-  EXPECT_TRUE(parsed.desc) << parsed.error;
-  if (!parsed.desc) return {"unreadable"};
-  return layoutcheck::checkBindings(*parsed.desc);
+  EXPECT_TRUE(parsed) << parsed.errorText();
+  if (!parsed) return {"unreadable"};
+  return layoutcheck::checkBindings(**parsed);
 }
 
 std::string node(const std::string& name, const std::string& children = "") {
@@ -104,8 +104,8 @@ TEST(LayoutCheckTextures, EveryTextureMustResolve) {
     const std::string text = R"({"version": 1, "textures": [)" + textures +
                              R"(], "root": {"type": "Node", "name": "root", "children": [)" + children + "]}}";
     auto parsed = engine::layout::parseLayout(text, "tex.json");
-    EXPECT_TRUE(parsed.desc) << parsed.error;
-    return parsed.desc ? layoutcheck::checkTextures(*parsed.desc, search) : std::vector<std::string>{"unreadable"};
+    EXPECT_TRUE(parsed) << parsed.errorText();
+    return parsed ? layoutcheck::checkTextures(**parsed, search) : std::vector<std::string>{"unreadable"};
   };
   const std::string sheet = R"("spritesheets/test_sheet.plist")";
   EXPECT_TRUE(check(sheet, R"({"type": "Sprite", "name": "s", "image": "#star.png"},
@@ -145,7 +145,7 @@ TEST(LayoutCheckFiles, AFolderReportsEachBadFileByName) {
   auto report = layoutcheck::checkFolder((dir / "res").string());
   EXPECT_EQ(report.checked, 3);
   ASSERT_EQ(report.problems.size(), 2u);
-  EXPECT_TRUE(mentions(report.problems, {"broken.json", "malformed JSON"}));
+  EXPECT_TRUE(mentions(report.problems, {"broken.json:1: root: a value was expected, found the end of the text"}));
   EXPECT_TRUE(mentions(report.problems, {"dup.json", "duplicate name x"}));
 
   std::ostringstream out, err;

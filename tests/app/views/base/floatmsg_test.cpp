@@ -67,11 +67,11 @@ TEST_F(FloatMsgTest, LayoutBindsTheTextAndEndsOnAFrameEvent) {
   ASSERT_NE(toast->getResourceTimeline(), nullptr);
   int events = 0;
   auto data = engine::layout::Layout::load("ui/uibasefloatmsg");
-  ASSERT_TRUE(data.timeline);
-  data.timeline->setFrameEventCallFunc([&](const engine::layout::FrameEvent&) { ++events; });
-  data.root->runAction(core::Ref<engine::Action>(data.timeline));
-  scene_->addChild(data.root);
-  data.timeline->gotoFrameAndPlay(0, false);
+  ASSERT_TRUE(data) << data.errorText();
+  data->timeline->setFrameEventCallFunc([&](const engine::layout::FrameEvent&) { ++events; });
+  data->root->runAction(core::Ref<engine::Action>(data->timeline));
+  scene_->addChild(data->root);
+  data->timeline->gotoFrameAndPlay(0, false);
   step(200, 1.0f / 60);
   EXPECT_EQ(events, 1);
 }
