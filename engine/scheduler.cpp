@@ -110,6 +110,15 @@ void Scheduler::compact() {
 void Scheduler::update(float dt) {
   bool outer = !updating_;
   updating_ = true;
+  // Whatever leaves the frame (also a throw that is not a std::exception)
+  // ends it, so later removals are not held back for ever.
+  struct EndFrame {
+    bool& updating;
+    bool outer;
+    ~EndFrame() {
+      if (outer) updating = false;
+    }
+  } endFrame{updating_, outer};
   // Slots and entries added during this frame start on the next one; the
   // generation tells a replaced slot from the one that replaced it.
   std::uint64_t generationLimit = nextGeneration_;

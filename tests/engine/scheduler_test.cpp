@@ -314,4 +314,21 @@ TEST(Scheduler, AMutableCallbackKeepsItsStateAcrossFrames) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(Scheduler, AFrameLeftByAForeignThrowStillEnds) {
+  engine::Scheduler s;
+  auto token = std::make_shared<int>(0);
+  std::weak_ptr<int> held = token;
+  engine::Scheduler::Id id = s.schedule(
+      [token = std::move(token)](float) {
+        if ((*token)++ == 0) throw 7;  // not a std::exception: passes the error guard
+      },
+      0);
+  EXPECT_THROW(s.update(0.016f), int);
+  s.unschedule(id);
+  // Outside a frame a removed callback is let go at once.
+  EXPECT_TRUE(held.expired());
+  s.update(0.016f);
+  EXPECT_TRUE(held.expired());
+}
+
 }  // namespace
