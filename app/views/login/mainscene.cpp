@@ -1,4 +1,4 @@
-#include "app/views/mainscene.hpp"
+#include "app/views/login/mainscene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +30,23 @@
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewresloader.hpp"
 
-namespace app {
+namespace login {
+
+namespace ViewUtil = app::ViewUtil;
+using app::AppStatic;
+using app::FloatMsg;
+using app::Localization;
+using app::ModuleCatalog;
+using app::MyApp;
+using app::SavedLogin;
+using app::settingNumber;
+using app::settingText;
+using app::ViewBase;
+using app::ViewResInfo;
+using app::ViewResLoader;
+
 namespace {
 
-using login::LoginManager;
-using login::PlatOpt;
-using login::PlatSta;
 using ViewUtil::parseNumber;
 
 core::Ref<core::Table>& liveSaved() {
@@ -523,6 +534,6 @@ core::Value MainScene::call(std::string_view method, core::Args args) {
   return ViewBase::call(method, args);
 }
 
-void registerMainScene() { registerView<MainScene>(MainScene::kViewName); }
+void registerMainScene() { app::registerView<MainScene>(MainScene::kViewName); }
 
-}  // namespace app
+}  // namespace login

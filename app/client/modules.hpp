@@ -1,0 +1,12 @@
+#pragma once
+// Everything the client is made of, registered in one call: the shared
+// registries' members, the UI helpers, and each feature's models and views
+// (one line per feature side). A new feature adds its two lines here.
+
+namespace client {
+
+// Registers every manager, view and registry member of the client, and the
+// error reporting that sends script errors to the server.
+void registerModules();
+
+}  // namespace client
