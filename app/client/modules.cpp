@@ -1,6 +1,7 @@
 #include "app/client/modules.hpp"
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -11,6 +12,7 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/alertutil.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
@@ -45,6 +47,11 @@ void registerModules() {
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
   // A picture that cannot be loaded is reported without ending the wait for it.
   app::setResKeepWaitsReport([](const std::string& text) { app::printErrorWithoutThrow("%s", text.c_str()); });
+}
+
+void installServices() {
+  app::installBaseServices();
+  app::installMusicService();
 }
 
 }  // namespace client

@@ -9,4 +9,8 @@ namespace client {
 // error reporting that sends script errors to the server.
 void registerModules();
 
+// Fills the services hub with the UI layer's alerts, toasts, wait spinner
+// and music (the app object adds scene entry when it is created).
+void installServices();
+
 }  // namespace client

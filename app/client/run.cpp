@@ -104,6 +104,7 @@ int run(const RunOptions& options) {
   if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
 
   registerModules();
+  installServices();
 
   if (!applySettings(options.settings)) return 1;
 

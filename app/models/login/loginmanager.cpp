@@ -5,6 +5,7 @@
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -290,7 +291,7 @@ void LoginManager::Reset(bool doTrans, std::function<void()> done) {
     return;
   }
   if (done) done();
-  getApp().enterScene(scene);
+  app::sceneEntry().enterScene(scene);
 }
 
 void LoginManager::ReportBug(const std::string& text) {
@@ -574,32 +575,19 @@ void LoginManager::stopReplyTimer() {
 }
 
 bool LoginManager::showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle) {
-  core::Value util = getApp().registry("common").get("BaseUtil");
-  if (!util.isHost()) {
+  if (!app::hasService<app::Alerts>()) {
     core::printInfo("LoginManager: no alert service, not shown: %s", text.c_str());
     return false;
   }
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) {
-    // Nothing to show it over; a later loss must still get its alert.
-    core::printInfo("LoginManager: no running scene, alert not shown: %s", text.c_str());
-    return false;
-  }
-  core::Value ok;
-  if (onOk) ok = core::Value(core::function([onOk = std::move(onOk)](core::Args) { onOk(); }));
-  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(scene)), core::Value(text), ok,
-                              okTitle ? core::Value(*okTitle) : core::Value()};
-  return core::guarded([&] { util.asHost().call("Alert", core::Args(args, 4)); });
+  return app::alerts().alert(text, std::move(onOk), std::move(okTitle));
 }
 
 void LoginManager::showToast(const std::string& text, bool good) {
-  core::Value util = getApp().registry("common").get("BaseUtil");
-  if (!util.isHost()) {
+  if (!app::hasService<app::Toasts>()) {
     core::printInfo("LoginManager: no toast service, not shown: %s", text.c_str());
     return;
   }
-  const core::Value args[] = {core::Value(text), core::Value(good)};
-  core::guarded([&] { util.asHost().call("FloatMsg", core::Args(args, 2)); });
+  app::toasts().show(text, good);
 }
 
 // ---- by name ----
