@@ -514,26 +514,6 @@ bool MainScene::isValidServerAddress(const std::string& text) {
   return login::LoginManager::ServerAddressProblem(text, 1).empty();
 }
 
-core::Value MainScene::member(std::string_view name) {
-  if (name == "usePlatform") return core::Value(usePlatform_);
-  if (name == "progress") return core::Value(progressRunning_);
-  if (name == "shownPercent") return core::Value(shown_);
-  if (name == "targetPercent") return core::Value(target_);
-  return ViewBase::member(name);
-}
-
-core::Value MainScene::call(std::string_view method, core::Args args) {
-  if (method == "onLoginPressed") {
-    onLoginPressed();
-    return {};
-  }
-  if (method == "onOkPressed") {
-    onOkPressed();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerMainScene() { app::registerView<MainScene>(MainScene::kViewName); }
 
 }  // namespace login
