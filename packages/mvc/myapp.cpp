@@ -5,6 +5,7 @@
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -70,7 +71,23 @@ void callService(core::Table& registry, std::string_view member, std::string_vie
   if (m.isHost()) m.asHost().call(method, {});
 }
 
+// Scene entry for the models, through this app's scene stack.
+class AppSceneEntry final : public SceneEntry {
+ public:
+  explicit AppSceneEntry(MyApp& app) : app_(app) {}
+  core::Value enterScene(std::string_view name, core::Args sceneArgs) override {
+    return app_.enterScene(name, sceneArgs);
+  }
+
+ private:
+  MyApp& app_;
+};
+
 }  // namespace
+
+MyApp::~MyApp() {
+  if (sceneService_) uninstallService<app::SceneEntry>(*sceneService_);
+}
 
 core::Ref<MyApp> MyApp::create(const core::Ref<core::Table>& configs) {
   core::Ref<MyApp> self(new MyApp());
@@ -95,6 +112,10 @@ void MyApp::onCreate() {
   AppStatic = this;
   setAppHost(this);
   script::defineHostName("AppStatic", core::Value(core::Ref<core::HostObject>(this)));
+  // The newest app enters the scenes; a stand-in a test installed stays.
+  sceneService_ = std::make_unique<AppSceneEntry>(*this);
+  app::SceneEntry*& entry = services().slot<app::SceneEntry>();
+  if (!entry || dynamic_cast<AppSceneEntry*>(entry)) entry = sceneService_.get();
 
   core::scriptRandom().seed(static_cast<std::uint64_t>(engine::deviceSeconds()));
   loaded_manager.clear();

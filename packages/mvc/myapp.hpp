@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@
 
 namespace app {
 
+class SceneEntry;
+
 class MyApp final : public core::HostObject, public AppHost {
  public:
   // Builds configs_ from the defaults and the keys of configs, then runs the
   // creation steps. The new object becomes AppStatic.
   static core::Ref<MyApp> create(const core::Ref<core::Table>& configs = {});
+  ~MyApp() override;
 
   // Enters name, or defaultSceneName when name is empty.
   core::Value run(std::string_view name = {});
@@ -78,6 +82,8 @@ class MyApp final : public core::HostObject, public AppHost {
     std::map<std::string, double> tagMap;
   } debugInfo;
   SceneEntry sceneEntry_;
+  // The scene-entry service of the hub, while this app is the installed one.
+  std::unique_ptr<app::SceneEntry> sceneService_;
 };
 
 // The app object, set first thing in its creation.
