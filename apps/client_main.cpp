@@ -353,6 +353,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  auto& files = engine::FileUtils::instance();
+  if (const std::string error = files.prepareWritablePath(); !error.empty()) {
+    std::fprintf(stderr, "client: %s\n", error.c_str());
+    return 1;
+  }
+  core::printInfo("client: writable folder %s", files.writablePath().c_str());
   Screen screen;
   if (!makeScreen(screen, options.headless)) return 1;
   const bool window = screen.window();
@@ -361,7 +367,6 @@ int main(int argc, char** argv) {
   // The game's files first (our own resources under res/ answer to the
   // names the code uses, "spritesheets/common.plist"), then the writable
   // folder behind them.
-  auto& files = engine::FileUtils::instance();
   files.addSearchPath(options.root);
   files.addSearchPath((std::filesystem::path(options.root) / "res").string());
   files.addSearchPath(files.writablePath());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -93,13 +94,23 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
 }
 
 const std::string& FileUtils::writablePath() {
+  // A folder that cannot be made fails the write into it, with its own error.
+  if (std::string error = prepareWritablePath(); !error.empty() && writablePath_.empty())
+    throw std::runtime_error(error);
+  return writablePath_;
+}
+
+std::string FileUtils::prepareWritablePath(const EnvLookup& env) {
   if (writablePath_.empty()) {
-    const char* env = std::getenv("GAME_WRITABLE_PATH");
-    setWritablePath(env && *env ? env : "userdata");
+    WritablePathChoice choice = chooseWritablePath(programName(), env);
+    if (!choice.error.empty()) return choice.error;
+    writablePath_ = std::move(choice.path);
   }
   std::error_code ec;
   fs::create_directories(writablePath_, ec);
-  return writablePath_;
+  if (ec) return "cannot make the writable folder " + writablePath_ + ": " + ec.message();
+  if (!fs::is_directory(writablePath_, ec)) return "the writable folder " + writablePath_ + " is not a folder";
+  return "";
 }
 
 void FileUtils::setWritablePath(std::string path) {
@@ -293,6 +304,11 @@ FileUtils::ValueMapResult FileUtils::getValueMapFromFile(const std::string& path
 
 bool FileUtils::writeValueMapToFile(const core::Table& map, const std::string& path) const {
   return writeStringToFile(encodeValueMap(map), path);
+}
+
+std::string folderOf(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
 }  // namespace engine

@@ -16,8 +16,13 @@
 #include <vector>
 
 #include "core/table.hpp"
+#include "engine/writable_path.hpp"
 
 namespace engine {
+
+// The folder part of a path with its trailing "/", or the empty text for a
+// bare name ("a/b/c.plist" gives "a/b/").
+std::string folderOf(std::string_view path);
 
 class FileUtils {
  public:
@@ -29,8 +34,12 @@ class FileUtils {
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-  // Ends with "/". Created on first use.
+  // Ends with "/". Created on first use. When none was set, the default
+  // (engine/writable_path.hpp); throws when there is none.
   const std::string& writablePath();
+  // Chooses the default folder when none was set, by env, and makes the
+  // folder: the error text, or "" when the folder is there.
+  std::string prepareWritablePath(const EnvLookup& env = processEnv);
   void setWritablePath(std::string path);
 
   // Full path of an existing file, or the empty text when none is found.

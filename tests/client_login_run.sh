@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # The client against localserver, off-screen, as the README's run command
 # starts it: the login scene shows, the developer login goes through, the
-# player's records arrive and the first scene is entered.
-#   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR
+# player's records arrive and the first scene is entered. With --window the
+# same in a real X window on a virtual display (xvfb-run); without xvfb-run
+# that run is skipped (exit status 77).
+#   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR [--window]
 set -euo pipefail
 bin="$1"
 src="$2"
 out="$3"
+mode=(--headless)
+launcher=()
+if [ "${4:-}" = "--window" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "skipped: xvfb-run is not installed (scripts/setup installs it)"
+    exit 77
+  fi
+  mode=()
+  launcher=(xvfb-run -a -s "-screen 0 1280x720x24")
+fi
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"
 
@@ -15,7 +27,7 @@ start_localserver "$bin/localserver" "$out/localserver.log" "$out/port" ||
   { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
 
 status=0
-GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames 420 \
+GAME_WRITABLE_PATH="$out/userdata" "${launcher[@]}" "$bin/client" --root "$src" "${mode[@]}" --frames 420 \
   --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" --press btLogin --shots "$out/shots" \
   >"$out/client.log" 2>&1 || status=$?
 
@@ -28,6 +40,7 @@ fail() {
 [ "$status" -eq 0 ] || fail "the client exited with $status"
 expect() { grep -qF -- "$1" "$out/client.log" || fail "no line with: $1"; }
 
+if [ ${#launcher[@]} -gt 0 ]; then expect "client: window, "; fi
 expect "scene shot saved to $out/shots/01-MainScene.png"
 expect "client: pressing btLogin"
 expect "LoginManager: login accountid:17053"

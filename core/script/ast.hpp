@@ -1,7 +1,7 @@
 #pragma once
 // Parse tree of a function literal. The parser (parser.cpp) builds it with
 // every name already resolved (parameter or local of this function, captured
-// local of an enclosing one, host name); the code generator (interp.cpp)
+// local of an enclosing one, host name); the code generator (interp_codegen.cpp)
 // turns it into the tree of pre-resolved nodes that runs.
 
 #include <cstdint>

@@ -24,7 +24,7 @@ class SyntaxError : public core::ScriptError {
 // built-in ones (math, pairs, type, print, require) are always bound; the
 // others (AppStatic, QelNetMsg, display and the PLATFORM_* settings tables)
 // are bound by the app at start-up through defineHostName, and read as nil
-// until then. The list lives in interp.cpp; the accepted forms in forms.hpp.
+// until then. The list lives in interp_runtime.cpp; the accepted forms in forms.hpp.
 bool isHostName(std::string_view name);
 // Binds a host name's value; raises for a name outside the list and for a
 // built-in name (those are compiled into dedicated nodes).

@@ -12,8 +12,8 @@ namespace engine::assets {
 
 namespace {
 
-// Far beyond any texture a phone takes; guards against absurd headers.
-constexpr long long kMaxPixels = 8192LL * 8192LL;
+// The pictures' one size limit, as an area for the checks of headers.
+constexpr long long kMaxPixels = static_cast<long long>(render::kMaxImageSide) * render::kMaxImageSide;
 
 void initOnce() {
   static std::once_flag once;

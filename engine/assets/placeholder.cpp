@@ -5,7 +5,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <set>
 
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -20,8 +19,8 @@ std::optional<bool>& placeholderSetting() {
   return on;
 }
 
-std::set<std::string>& warned() {
-  static std::set<std::string> names;
+PlaceholderLru& warned() {
+  static PlaceholderLru names(kPlaceholderWarnedNames);
   return names;
 }
 
@@ -32,6 +31,31 @@ std::uint32_t hashOf(const std::string& s) {
 }
 
 }  // namespace
+
+std::optional<std::string> PlaceholderLru::use(const std::string& name) {
+  if (auto it = where_.find(name); it != where_.end()) {
+    order_.splice(order_.end(), order_, it->second);
+    return std::nullopt;
+  }
+  where_.emplace(name, order_.insert(order_.end(), name));
+  if (where_.size() <= capacity_) return std::nullopt;
+  std::string oldest = std::move(order_.front());
+  order_.pop_front();
+  where_.erase(oldest);
+  return oldest;
+}
+
+void PlaceholderLru::forget(const std::string& name) {
+  auto it = where_.find(name);
+  if (it == where_.end()) return;
+  order_.erase(it->second);
+  where_.erase(it);
+}
+
+void PlaceholderLru::clear() {
+  order_.clear();
+  where_.clear();
+}
 
 bool placeholderArt() {
   auto& on = placeholderSetting();
@@ -45,7 +69,9 @@ bool placeholderArt() {
 void setPlaceholderArt(bool on) { placeholderSetting() = on; }
 
 void warnPlaceholder(const std::string& name, const std::string& why) {
-  if (!warned().insert(name).second) return;
+  const bool known = warned().contains(name);
+  warned().use(name);
+  if (known) return;
   core::printInfo("placeholder art for %s: %s", name.c_str(), why.c_str());
 }
 

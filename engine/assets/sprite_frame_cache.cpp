@@ -26,6 +26,7 @@ struct SpriteFrameCache::Impl {
   std::map<std::string, Sheet> sheets;
   std::map<std::string, Frame> frames;
   std::map<std::string, std::shared_ptr<const SpriteFrame>> placeholders;
+  PlaceholderLru placeholderOrder;  // the names of placeholders, for the bound
   std::map<std::string, Padded> padded;
 
   static std::string folderOf(const std::string& path) {
@@ -182,7 +183,10 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrame(const std::s
   if (!placeholderArt()) return nullptr;
   Impl& m = *impl_;
   auto it = m.placeholders.find(frameName);
-  if (it != m.placeholders.end()) return it->second;
+  if (it != m.placeholders.end()) {
+    m.placeholderOrder.use(frameName);
+    return it->second;
+  }
   warnPlaceholder(frameName, "sprite frame not found in the loaded sheets");
   auto frame = std::make_shared<SpriteFrame>();
   frame->name = frameName;
@@ -191,6 +195,8 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrame(const std::s
   frame->originalSize = {static_cast<float>(kPlaceholderSize), static_cast<float>(kPlaceholderSize)};
   frame->placeholder = true;
   m.placeholders[frameName] = frame;
+  // Who holds the dropped frame keeps it: frames are reference counted.
+  if (auto dropped = m.placeholderOrder.use(frameName)) m.placeholders.erase(*dropped);
   return frame;
 }
 
@@ -216,6 +222,7 @@ void SpriteFrameCache::removeAll() {
   for (const std::string& plist : names) removeSpriteFramesFromFile(plist);
   impl_->frames.clear();
   impl_->placeholders.clear();
+  impl_->placeholderOrder.clear();
   impl_->padded.clear();
 }
 

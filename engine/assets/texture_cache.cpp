@@ -31,6 +31,7 @@ struct TextureCache::Impl {
 
   // Main thread only.
   std::map<std::string, Entry> cache;
+  PlaceholderLru placeholders;  // the placeholder entries of cache, for the bound
   std::deque<Request> requests;               // in call order
   std::map<std::string, int> waiting;         // name -> requests not yet called back
   std::map<std::string, LoadedTexture> outcomes;  // finished loads still owed callbacks
@@ -97,7 +98,20 @@ struct TextureCache::Impl {
     warnPlaceholder(name, d.error);
     auto texture = placeholderTexture(name, kPlaceholderSize, kPlaceholderSize);
     cache[name] = {texture, 0, true};
+    // Who holds the dropped one keeps it: textures are reference counted.
+    if (auto dropped = placeholders.use(name)) cache.erase(*dropped);
     return {texture, "", true};
+  }
+
+  // A hit: a placeholder becomes the most recently used.
+  LoadedTexture hit(const std::string& name, const Entry& e) {
+    if (e.placeholder) placeholders.use(name);
+    return {e.texture, "", e.placeholder};
+  }
+
+  void erase(std::map<std::string, Entry>::iterator it) {
+    if (it->second.placeholder) placeholders.forget(it->first);
+    cache.erase(it);
   }
 };
 
@@ -116,7 +130,7 @@ TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
 LoadedTexture TextureCache::addImage(const std::string& name) {
   Impl& m = *impl_;
   auto it = m.cache.find(name);
-  if (it != m.cache.end()) return {it->second.texture, "", it->second.placeholder};
+  if (it != m.cache.end()) return m.hit(name, it->second);
   LoadedTexture out = m.install(name, m.decode(name, FileUtils::instance().fullPathForFilename(name)));
   return out;
 }
@@ -125,7 +139,8 @@ void TextureCache::addImageAsync(const std::string& name, Done done) {
   Impl& m = *impl_;
   auto it = m.cache.find(name);
   if (it != m.cache.end()) {
-    if (done) done({it->second.texture, "", it->second.placeholder});
+    const LoadedTexture t = m.hit(name, it->second);
+    if (done) done(t);
     return;
   }
   m.requests.push_back({name, std::move(done)});
@@ -199,7 +214,7 @@ void TextureCache::release(const std::string& name) {
   auto it = impl_->cache.find(name);
   if (it == impl_->cache.end()) return;
   if (it->second.refs <= 1)
-    impl_->cache.erase(it);
+    impl_->erase(it);
   else
     --it->second.refs;
 }
@@ -209,18 +224,24 @@ int TextureCache::referenceCount(const std::string& name) const {
   return it == impl_->cache.end() ? 0 : it->second.refs;
 }
 
-void TextureCache::removeTexture(const std::string& name) { impl_->cache.erase(name); }
+void TextureCache::removeTexture(const std::string& name) {
+  auto it = impl_->cache.find(name);
+  if (it != impl_->cache.end()) impl_->erase(it);
+}
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = impl_->cache.begin(); it != impl_->cache.end();) {
     if (it->second.refs <= 0 && it->second.texture.use_count() == 1)
-      it = impl_->cache.erase(it);
+      impl_->erase(it++);
     else
       ++it;
   }
 }
 
-void TextureCache::removeAll() { impl_->cache.clear(); }
+void TextureCache::removeAll() {
+  impl_->cache.clear();
+  impl_->placeholders.clear();
+}
 
 std::string TextureCache::getCachedTextureInfo() const {
   std::string out;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/utf8.hpp"
+
 namespace engine::assets {
 
 namespace {
@@ -93,21 +95,6 @@ const char* rowsOf(unsigned cp) {
   return kBlock;
 }
 
-// Code points of well-formed UTF-8; a bad byte stands for itself.
-std::vector<unsigned> codepoints(std::string_view s) {
-  std::vector<unsigned> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    unsigned cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
-  }
-  return out;
-}
-
 }  // namespace
 
 void drawTinyChar(render::Image& image, int x, int y, unsigned codepoint, int scale, render::Rgba colour) {
@@ -128,7 +115,7 @@ int drawTinyText(render::Image& image, int left, int top, int width, int height,
   const int cellW = (kTinyGlyphWidth + 1) * scale, cellH = (kTinyGlyphHeight + 1) * scale;
   const int perRow = width / cellW, rows = height / cellH;
   if (perRow <= 0 || rows <= 0) return 0;
-  const std::vector<unsigned> cps = codepoints(utf8);
+  const std::vector<char32_t> cps = core::decodeUtf8(utf8);
   // Break lines after a '/' when the next part would not fit, else anywhere.
   std::vector<std::pair<std::size_t, std::size_t>> lines;
   std::size_t i = 0;

@@ -1,12 +1,12 @@
 #include "engine/particles/emitter_config.hpp"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
+
+#include "core/base64.hpp"
+#include "core/inflate.hpp"
 
 namespace engine::particles {
 
@@ -189,106 +189,33 @@ bool parseEmitterPlist(std::string_view text, const std::string& fileName, Emitt
   return true;
 }
 
-namespace {
-
-bool base64(const std::string& in, std::string& out) {
-  out.clear();
-  unsigned buffer = 0;
-  int bits = 0;
-  for (char ch : in) {
-    int d;
-    if (ch >= 'A' && ch <= 'Z')
-      d = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z')
-      d = ch - 'a' + 26;
-    else if (ch >= '0' && ch <= '9')
-      d = ch - '0' + 52;
-    else if (ch == '+')
-      d = 62;
-    else if (ch == '/')
-      d = 63;
-    else if (ch == '=' || ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t')
-      continue;
-    else
-      return false;
-    buffer = (buffer << 6) | static_cast<unsigned>(d);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return true;
-}
-
-// A gzip (or zlib) stream, at most limit bytes out: a small file must not
-// unpack into gigabytes.
-bool inflateAll(const std::string& in, std::string& out, std::size_t limit) {
-  z_stream z{};
-  if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  out.clear();
-  char chunk[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(chunk);
-    z.avail_out = sizeof chunk;
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.append(chunk, sizeof chunk - z.avail_out);
-    if (out.size() > limit) {
-      rc = Z_MEM_ERROR;
-      break;
-    }
-    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
-      rc = Z_DATA_ERROR;  // cut short
-      break;
-    }
-  }
-  inflateEnd(&z);
-  return rc == Z_STREAM_END;
-}
-
-}  // namespace
-
 bool decodeEmbeddedTexture(const std::string& data, const std::string& fileName, render::Image& out,
                            std::string& error) {
-  std::string bytes;
-  if (!base64(data, bytes) || bytes.empty()) {
+  std::vector<std::uint8_t> bytes;
+  if (!core::decodeBase64(data, bytes) || bytes.empty()) {
     error = fileName + ": \"textureImageData\" is not base64";
     return false;
   }
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b) {
-    std::string unpacked;
-    if (!inflateAll(bytes, unpacked, 16u << 20)) {
+  if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) {
+    std::vector<std::uint8_t> unpacked;
+    if (core::inflateBytes(bytes.data(), bytes.size(), core::Packing::ZlibOrGzip, 16u << 20, unpacked).status !=
+        core::Inflated::Ok) {
       error = fileName + ": \"textureImageData\" does not unpack";
       return false;
     }
     bytes.swap(unpacked);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    error = fileName + ": \"textureImageData\" is not a PNG picture";
-    png_image_free(&image);
-    return false;
+  render::PngDecoded png = render::decodePng(bytes.data(), bytes.size());
+  switch (png.fault) {
+    case render::PngDecoded::None: break;
+    case render::PngDecoded::NotPng: error = fileName + ": \"textureImageData\" is not a PNG picture"; return false;
+    case render::PngDecoded::BadSize: error = fileName + ": \"textureImageData\" has a bad size"; return false;
+    case render::PngDecoded::Undecodable:
+      error = fileName + ": \"textureImageData\" does not decode";
+      out = render::Image{};
+      return false;
   }
-  if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) {
-    error = fileName + ": \"textureImageData\" has a bad size";
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    error = fileName + ": \"textureImageData\" does not decode";
-    png_image_free(&image);
-    out = render::Image{};
-    return false;
-  }
+  out = std::move(png.image);
   return true;
 }
 

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::set<std::string>& reportedPlaceholders() {
   static std::set<std::string> names;
   return names;

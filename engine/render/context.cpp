@@ -129,7 +129,8 @@ Context::Made Context::createSdl(const ContextOptions& options, Backend backend)
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | (driver ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // A window may be resized; the design height stays, the width follows.
+  Uint32 flags = SDL_WINDOW_OPENGL | (driver ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   ctx->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!ctx->native_->window) return {nullptr, label + ": window: " + SDL_GetError()};
@@ -197,6 +198,20 @@ std::string Context::description() const {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
   return text(GL_VERSION) + " / " + text(GL_RENDERER);
+}
+
+int Context::width() const {
+  if (backend_ != Backend::Window) return width_;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(native_->window, &w, &h);
+  return w;
+}
+
+int Context::height() const {
+  if (backend_ != Backend::Window) return height_;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(native_->window, &w, &h);
+  return h;
 }
 
 void Context::makeCurrent() {

@@ -66,9 +66,10 @@ class Context {
   const Gl& gl() const { return state_->gl; }
   GlOwner owner() const { return GlOwner(state_); }
   Backend backend() const { return backend_; }
-  // Size of the default framebuffer in pixels.
-  int width() const { return width_; }
-  int height() const { return height_; }
+  // Size of the default framebuffer in pixels; a window's follows its
+  // resizes.
+  int width() const;
+  int height() const;
   // "OpenGL ES 3.2 Mesa ... / llvmpipe ...".
   std::string description() const;
   bool hasStencil() const { return stencilBits_ > 0; }

@@ -37,9 +37,30 @@ void Image::set(int x, int y, Rgba c) {
 }
 
 namespace {
-// A header may claim any size; larger pictures than we ever upload are
-// refused before the pixel buffer is allocated.
-constexpr png_uint_32 kMaxSide = 8192;
+
+// After a successful begin: the size check and the pixels.
+PngDecoded finishPng(png_image& png) {
+  PngDecoded out;
+  const auto maxSide = static_cast<png_uint_32>(kMaxImageSide);
+  if (png.width == 0 || png.height == 0 || png.width > maxSide || png.height > maxSide) {
+    png_image_free(&png);
+    out.fault = PngDecoded::BadSize;
+    out.why = "size " + std::to_string(png.width) + "x" + std::to_string(png.height) + " is out of range";
+    return out;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  out.image.width = static_cast<int>(png.width);
+  out.image.height = static_cast<int>(png.height);
+  out.image.pixels.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, out.image.pixels.data(), 0, nullptr)) {
+    out.why = png.message;
+    png_image_free(&png);
+    out.fault = PngDecoded::Undecodable;
+    out.image = Image{};
+  }
+  return out;
+}
+
 }  // namespace
 
 ImageRead loadPng(const std::string& path) {
@@ -48,22 +69,23 @@ ImageRead loadPng(const std::string& path) {
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path.c_str()))
     return {{}, "PNG \"" + path + "\": " + png.message};
-  if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+  PngDecoded d = finishPng(png);
+  if (d.fault != PngDecoded::None) return {{}, "PNG \"" + path + "\": " + d.why};
+  return {std::move(d.image), ""};
+}
+
+PngDecoded decodePng(const void* data, std::size_t size) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size)) {
+    PngDecoded out;
+    out.fault = PngDecoded::NotPng;
+    out.why = png.message;
     png_image_free(&png);
-    return {{}, "PNG \"" + path + "\": size " + std::to_string(png.width) + "x" + std::to_string(png.height) +
-                    " is out of range"};
+    return out;
   }
-  png.format = PNG_FORMAT_RGBA;
-  Image img;
-  img.width = static_cast<int>(png.width);
-  img.height = static_cast<int>(png.height);
-  img.pixels.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr)) {
-    std::string error = "PNG \"" + path + "\": " + png.message;
-    png_image_free(&png);
-    return {{}, error};
-  }
-  return {std::move(img), ""};
+  return finishPng(png);
 }
 
 std::string savePng(const std::string& path, const Image& image) {

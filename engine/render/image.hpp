@@ -1,6 +1,7 @@
 #pragma once
 // RGBA8 pictures in memory, top row first, and their PNG files.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,11 +25,24 @@ struct Image {
   void set(int x, int y, Rgba colour);
 };
 
+// Far beyond any texture a phone takes: a picture larger on a side is
+// refused from its header, before its pixels are allocated.
+inline constexpr int kMaxImageSide = 8192;
+
 struct ImageRead {
   Image image;
   std::string error;  // empty on success
 };
 ImageRead loadPng(const std::string& path);
+
+// A PNG in memory. On a fault the image is empty and why holds libpng's
+// reason or "size WxH is out of range".
+struct PngDecoded {
+  enum Fault { None, NotPng, BadSize, Undecodable } fault = None;
+  Image image;
+  std::string why;
+};
+PngDecoded decodePng(const void* data, std::size_t size);
 // Gives the error text, or "".
 std::string savePng(const std::string& path, const Image& image);
 

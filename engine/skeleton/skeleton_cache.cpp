@@ -66,11 +66,6 @@ body
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // What a worker can do without the main thread: read and parse.
 struct Parsed {
   std::shared_ptr<SkeletonData> data;

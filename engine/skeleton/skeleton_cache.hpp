@@ -55,7 +55,7 @@ class SkeletonDataCache {
 };
 
 // The texts of the placeholder skeleton (also shipped under
-// res/skeletons/placeholder/).
+// res/skeleton/placeholder/).
 const char* placeholderSkeletonJson();
 const char* placeholderSkeletonAtlas();
 

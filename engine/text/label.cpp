@@ -11,6 +11,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/text/bmfont.hpp"
 #include "engine/text/font.hpp"
+#include "engine/text/font_file.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace engine::text {
@@ -24,8 +25,6 @@ void noteOnce(const std::string& key, const std::string& line) {
   static std::set<std::string> said;
   if (said.insert(key).second) core::printInfo("%s", line.c_str());
 }
-
-bool isBitmapFont(const std::string& font) { return font.ends_with(".fnt"); }
 
 int pointSize(float size) {
   if (!std::isfinite(size)) return 20;
@@ -139,7 +138,7 @@ std::shared_ptr<const BMFont> bitmapFont(const std::string& file) {
 // back to the system font.
 TextStyle ttfStyle(const TextStyle& style) {
   TextStyle out = style;
-  if (isBitmapFont(out.font)) out.font.clear();
+  if (isBitmapFontFile(out.font)) out.font.clear();
   return out;
 }
 
@@ -196,7 +195,7 @@ std::string resolveFontFile(const std::string& font) {
 }
 
 Size measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
-  if (isBitmapFont(style.font)) {
+  if (isBitmapFontFile(style.font)) {
     if (auto font = bitmapFont(style.font)) return layoutBitmapLines(utf8, *font, maxWidth).size;
     return layoutTtfLines(utf8, ttfStyle(style), maxWidth).size;
   }
@@ -206,7 +205,7 @@ Size measureText(const std::string& utf8, const TextStyle& style, float maxWidth
 core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
                                       Size dimensions, HAlign h, VAlign v) {
   core::Ref<Label> label(new Label());
-  if (isBitmapFont(fontFile)) label->kind_ = Kind::BMFont;
+  if (isBitmapFontFile(fontFile)) label->kind_ = Kind::BMFont;
   label->text_ = text;
   label->style_.font = fontFile;
   label->style_.size = size;
@@ -220,7 +219,7 @@ core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string
 core::Ref<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size,
                                              Size dimensions, HAlign h, VAlign v) {
   // A family name ("Arial") means the system font; only a font file counts.
-  const bool file = (fontName.ends_with(".ttf") || fontName.ends_with(".ttc") || fontName.ends_with(".otf")) &&
+  const bool file = isOutlineFontFile(fontName) &&
                     FileUtils::instance().isFileExist(fontName);
   return createWithTTF(text, file ? fontName : "", size, dimensions, h, v);
 }
@@ -258,7 +257,7 @@ const TextStyle& Label::getStyle() const { return style_; }
 
 void Label::setStyle(const TextStyle& style) {
   style_ = style;
-  if (kind_ != Kind::ImageFont) kind_ = isBitmapFont(style_.font) ? Kind::BMFont : Kind::Ttf;
+  if (kind_ != Kind::ImageFont) kind_ = isBitmapFontFile(style_.font) ? Kind::BMFont : Kind::Ttf;
   relayout();
 }
 

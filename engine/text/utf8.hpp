@@ -1,15 +1,17 @@
 #pragma once
-// UTF-8 to code points and back, and the characters lines may break around.
+// The characters lines may break around, and line wrapping (UTF-8 itself:
+// core/utf8.hpp).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.hpp"
+
 namespace engine::text {
 
-// A byte that starts no well-formed character stands for itself.
-std::vector<char32_t> decodeUtf8(std::string_view s);
-std::string encodeUtf8(const std::vector<char32_t>& cps, std::size_t from, std::size_t to);
+using core::decodeUtf8;
+using core::encodeUtf8;
 bool isCjk(char32_t c);
 bool isSpace(char32_t c);
 

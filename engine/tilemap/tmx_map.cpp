@@ -1,7 +1,5 @@
 #include "engine/tilemap/tmx_map.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +9,8 @@
 #include <new>
 #include <pugixml.hpp>
 
+#include "core/base64.hpp"
+#include "core/inflate.hpp"
 #include "engine/file_utils.hpp"
 
 namespace engine::tilemap {
@@ -165,11 +165,6 @@ bool looksAbsolute(std::string_view name) {
   return colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash);
 }
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string withSlash(std::string p) {
   if (!p.empty() && p.back() != '/') p += '/';
   return p;
@@ -222,46 +217,6 @@ int lineOf(std::string_view text, std::ptrdiff_t offset) {
   if (offset < 0) return 1;
   const auto end = std::min<std::size_t>(static_cast<std::size_t>(offset), text.size());
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
-// The base64 alphabet; whitespace is skipped, '=' only pads the end.
-bool decodeBase64(std::string_view in, std::vector<std::uint8_t>& out) {
-  static const auto table = [] {
-    std::array<std::int8_t, 256> t{};
-    t.fill(-1);
-    const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(a[i])] = static_cast<std::int8_t>(i);
-    return t;
-  }();
-  out.clear();
-  out.reserve(in.size() / 4 * 3 + 3);
-  std::uint32_t acc = 0;
-  int bits = 0, count = 0, pad = 0;
-  for (char ch : in) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    if (c == '=') {
-      ++pad;
-      ++count;
-      if (pad > 2) return false;
-      continue;
-    }
-    if (pad > 0) return false;  // data after padding
-    const int v = table[c];
-    if (v < 0) return false;
-    ++count;
-    acc = (acc << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
-    }
-  }
-  if (pad > 0 && count % 4 != 0) return false;
-  if (count % 4 == 1) return false;
-  // Bits left over from an unpadded tail must be zero.
-  if (bits > 0 && (acc & ((1u << bits) - 1)) != 0) return false;
-  return true;
 }
 
 struct Roots {
@@ -517,27 +472,20 @@ class Reader {
   // Decompressed bytes of a compressed layer: exactly `expected` of them.
   std::vector<std::uint8_t> inflateData(const std::vector<std::uint8_t>& in, bool gzip, std::size_t expected) const {
     const char* kind = gzip ? "gzip" : "zlib";
-    std::vector<std::uint8_t> out(expected + 1);
-    z_stream s{};
-    if (inflateInit2(&s, gzip ? 15 + 16 : 15) != Z_OK) fail(where_, std::string("cannot start ") + kind);
-    s.next_in = const_cast<Bytef*>(in.data());
-    s.avail_in = static_cast<uInt>(in.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    const int ret = inflate(&s, Z_FINISH);
-    const std::size_t produced = out.size() - s.avail_out;
-    const std::string msg = s.msg ? s.msg : "";
-    inflateEnd(&s);
-    // The buffer has one byte to spare: filling it means too much data.
-    if (produced > expected) sizeMismatch(produced);
-    if (ret == Z_STREAM_END) {
-      if (produced != expected) sizeMismatch(produced);
-      out.resize(expected);
-      return out;
+    std::vector<std::uint8_t> out;
+    const core::Inflated r =
+        core::inflateBytes(in.data(), in.size(), gzip ? core::Packing::Gzip : core::Packing::Zlib, expected, out);
+    switch (r.status) {
+      case core::Inflated::Ok:
+        if (out.size() != expected) sizeMismatch(out.size());
+        return out;
+      case core::Inflated::TooLarge: sizeMismatch(out.size());
+      case core::Inflated::CannotStart: fail(where_, std::string("cannot start ") + kind);
+      case core::Inflated::Truncated: fail(where_, std::string("truncated ") + kind + " data");
+      case core::Inflated::NoMemory: fail(where_, "out of memory");
+      case core::Inflated::Corrupt: break;
     }
-    if (ret == Z_BUF_ERROR) fail(where_, std::string("truncated ") + kind + " data");
-    if (ret == Z_MEM_ERROR) fail(where_, "out of memory");
-    fail(where_, std::string("bad ") + kind + " data" + (msg.empty() ? "" : ": " + msg));
+    fail(where_, std::string("bad ") + kind + " data" + (r.message.empty() ? "" : ": " + r.message));
   }
 
   [[noreturn]] void sizeMismatch(std::size_t bytes) const {
@@ -583,7 +531,7 @@ class Reader {
       readCsv(data.text().get(), layer.tiles);
     } else if (encoding == "base64") {
       std::vector<std::uint8_t> bytes;
-      if (!decodeBase64(data.text().get(), bytes)) fail(where_, "bad base64 data");
+      if (!core::decodeBase64(data.text().get(), bytes)) fail(where_, "bad base64 data");
       if (compression == "zlib" || compression == "gzip") {
         bytes = inflateData(bytes, compression == "gzip", cells_ * 4);
       } else if (!compression.empty()) {

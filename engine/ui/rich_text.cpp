@@ -10,6 +10,7 @@
 #include "core/log.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/text/font.hpp"
+#include "engine/text/font_file.hpp"
 #include "engine/text/utf8.hpp"
 
 namespace engine::ui {
@@ -36,14 +37,12 @@ core::Ref<RichElementCustomNode> RichElementCustomNode::create(int tag, Color3B 
 
 namespace {
 
-bool isBitmapFont(const std::string& font) { return font.ends_with(".fnt"); }
 
 // Anything that is not a font file is the system font.
 text::TextStyle styleOf(const RichElementText& e) {
   text::TextStyle style;
   const std::string& f = e.getFontName();
-  // Spelt as the text module spells them.
-  if (f.ends_with(".ttf") || f.ends_with(".otf") || f.ends_with(".ttc") || isBitmapFont(f)) style.font = f;
+  if (text::isFontFile(f)) style.font = f;
   style.size = e.getFontSize() > 0 && std::isfinite(e.getFontSize()) ? e.getFontSize() : 20;
   style.colour = e.getColor();
   return style;
@@ -110,7 +109,7 @@ class Metrics {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (!isBitmapFont(style.font)) {
+    if (!text::isBitmapFontFile(style.font)) {
       std::string error;
       const int points = static_cast<int>(std::clamp(std::lround(style.size), 1L, 1000L));
       font = text::openFont(text::resolveFontFile(style.font), points, 0, error);
@@ -354,7 +353,7 @@ void RichTextWidget::layout() {
       core::Ref<Node> node = p.node;
       if (!node) {
         core::Ref<text::Label> label;
-        if (isBitmapFont(p.style.font)) {
+        if (text::isBitmapFontFile(p.style.font)) {
           // Bitmap glyphs are pictures: the node's colour tints them.
           label = text::Label::createWithBMFont(p.style.font, item.text);
           label->setColor(p.style.colour);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/utf8.hpp"
 
 namespace engine::ui {
 
@@ -14,19 +15,10 @@ TextInputClient* g_focus = nullptr;
 // Only with a window: the off-screen and logic-only runs have no keyboard.
 bool haveWindow() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetKeyboardFocus() != nullptr; }
 
-std::size_t charLength(unsigned char b) {
-  if (b < 0xC0) return 1;
-  if (b < 0xE0) return 2;
-  if (b < 0xF0) return 3;
-  if (b < 0xF8) return 4;
-  if (b < 0xFC) return 5;
-  return 6;
-}
-
 // Byte offsets where the characters of s begin.
 std::vector<std::size_t> charStarts(const std::string& s) {
   std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < s.size(); i += charLength(static_cast<unsigned char>(s[i]))) starts.push_back(i);
+  for (std::size_t i = 0; i < s.size(); i += core::utf8LeadLength(static_cast<unsigned char>(s[i]))) starts.push_back(i);
   return starts;
 }
 }  // namespace

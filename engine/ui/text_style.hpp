@@ -1,7 +1,7 @@
 #pragma once
-// Font names as the kit takes them: a file ending in ".ttf", ".otf" or
-// ".fnt" is that font; any other name ("Helvetica", "Arial") or none is the
-// system font.
+// Font names as the kit takes them: a font file (engine/text/font_file.hpp)
+// is that font; any other name ("Helvetica", "Arial") or none is the system
+// font.
 
 #include <string>
 

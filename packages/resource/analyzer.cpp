@@ -68,11 +68,10 @@ void loadTextures(AnalyzerBase& image, const ResItem& item) {
   for (const std::string& path : splitTextures(item->textures)) image.loadItem(textureItem(path));
 }
 
-// A texture that another item of the loader still counts stays: removing it
-// would leave that item holding nothing the cache knows.
-void removeTextures(const ResLoader& loader, const ResItem& item) {
-  for (const std::string& path : splitTextures(item->textures))
-    if (loader.refCount(path) == 0) TextureCache::instance().removeTexture(path);
+// Also when another loaded item names the same file: textures are reference
+// counted, so what that item holds stays drawable.
+void removeTextures(const ResItem& item) {
+  for (const std::string& path : splitTextures(item->textures)) TextureCache::instance().removeTexture(path);
 }
 
 }  // namespace
@@ -165,7 +164,7 @@ void ImageAnalyzer::dump() { core::printInfo("%s", TextureCache::instance().getC
 
 // SpriteSheetAnalyzer
 
-SpriteSheetAnalyzer::SpriteSheetAnalyzer(ResLoader& loader) : loader_(loader), image_(imageAnalyzerOf(loader)) {}
+SpriteSheetAnalyzer::SpriteSheetAnalyzer(ResLoader& loader) : image_(imageAnalyzerOf(loader)) {}
 
 void SpriteSheetAnalyzer::addFrames(const ResItem& item) {
   const std::string error = SpriteFrameCache::instance().addSpriteFrames(item->url);
@@ -188,17 +187,13 @@ void SpriteSheetAnalyzer::loadItemAsync(const ResItem& item, ResOnComplete onCom
 }
 
 void SpriteSheetAnalyzer::unloadRes(const ResItem& item) {
-  // The frames hold the sheet's texture; an image item of the same file
-  // must keep it when they let go.
-  for (const std::string& path : splitTextures(item->textures))
-    if (loader_.refCount(path) > 0) TextureCache::instance().retain(path);
+  removeTextures(item);
   SpriteFrameCache::instance().removeSpriteFramesFromFile(item->url);
-  removeTextures(loader_, item);
 }
 
 // SkeletonAnalyzer
 
-SkeletonAnalyzer::SkeletonAnalyzer(ResLoader& loader) : loader_(loader), image_(imageAnalyzerOf(loader)) {}
+SkeletonAnalyzer::SkeletonAnalyzer(ResLoader& loader) : image_(imageAnalyzerOf(loader)) {}
 
 void SkeletonAnalyzer::loadItem(const ResItem& item) {
   loadTextures(needImage(image_, className()), item);
@@ -221,7 +216,7 @@ void SkeletonAnalyzer::loadItemAsync(const ResItem& item, ResOnComplete onComple
   loadTexturesAsync(needImage(image_, className()), item, std::move(then));
 }
 
-void SkeletonAnalyzer::unloadRes(const ResItem& item) { removeTextures(loader_, item); }
+void SkeletonAnalyzer::unloadRes(const ResItem& item) { removeTextures(item); }
 
 void SkeletonAnalyzer::dump() { core::printInfo("%s", SkeletonDataCache::instance().description().c_str()); }
 

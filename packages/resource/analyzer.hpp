@@ -70,7 +70,6 @@ class SpriteSheetAnalyzer final : public AnalyzerBase {
 
  private:
   void addFrames(const ResItem& item);
-  ResLoader& loader_;
   std::shared_ptr<AnalyzerBase> image_;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
@@ -87,7 +86,6 @@ class SkeletonAnalyzer final : public AnalyzerBase {
   void dump() override;
 
  private:
-  ResLoader& loader_;
   std::shared_ptr<AnalyzerBase> image_;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -51,36 +51,21 @@ bool ResLoader::loadItemAsync(const ResItem& item, bool isCache, ResOnComplete o
   auto analyzer = getAnalyzer(item->type);
   if (!analyzer) return false;
   const std::string url = item->url;
+  // Counted at the request: a release before the arrival frees what is
+  // cached by then, and what arrives later stays cached unreferenced.
   if (isCache) ++m_tRefCount[url];
-  ++inFlight_[url];
-  std::weak_ptr<int> alive = token_;
-  auto done = [this, alive, item, url, isCache, onComplete = std::move(onComplete)](const std::string& name,
-                                                                                core::Args extra) {
-    if (alive.expired()) return;
+  auto done = [isCache, onComplete = std::move(onComplete)](const std::string& name, core::Args extra) {
     core::printInfo("loadItemAsync item %s load complete isCache:%s", name.c_str(), isCache ? "true" : "false");
     if (onComplete) core::guarded([&] { onComplete(name, extra); });
-    if (!alive.expired()) settle(item, url);
   };
   try {
     analyzer->loadItemAsync(item, std::move(done), std::move(extra));
   } catch (...) {
     // A loader that refuses by raising has taken nothing.
     if (isCache && --m_tRefCount[url] <= 0) m_tRefCount.erase(url);
-    if (--inFlight_[url] <= 0) inFlight_.erase(url);
     throw;
   }
   return true;
-}
-
-void ResLoader::settle(const ResItem& item, const std::string& url) {
-  auto it = inFlight_.find(url);
-  if (it == inFlight_.end() || --it->second > 0) return;
-  inFlight_.erase(it);
-  if (!releasedInFlight_.erase(url) || m_tRefCount.count(url)) return;
-  // Its last reference went before it arrived: without this it would stay
-  // cached with nobody to free it.
-  core::printInfo("unloadRes %s: released while it loaded", item->name.c_str());
-  if (auto analyzer = getAnalyzer(item->type)) analyzer->unloadRes(item);
 }
 
 void ResLoader::loadGroup(const ResGroup& group, const std::string& groupName, ResOnComplete onComplete,
@@ -160,7 +145,6 @@ void ResLoader::unloadRes(const ResItem& item) {
     return;
   }
   m_tRefCount.erase(it);
-  if (inFlight_.count(item->url)) releasedInFlight_.insert(item->url);
   if (auto analyzer = getAnalyzer(item->type)) analyzer->unloadRes(item);
 }
 

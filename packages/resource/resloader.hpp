@@ -10,7 +10,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "packages/resource/analyzer.hpp"
@@ -56,18 +55,11 @@ class ResLoader {
   int refCount(const std::string& url) const;
 
  private:
-  void settle(const ResItem& item, const std::string& url);
   void loadGroupWith(const ResGroup& group, const std::string& groupName, ResOnProgress onProgress, bool isCache,
                      ResOnComplete onComplete, ResExtra extra);
 
   std::map<std::string, std::shared_ptr<AnalyzerBase>> m_tAnalyzer;
   std::map<std::string, int> m_tRefCount;
-  // Asynchronous loads not yet completed, per url.
-  std::map<std::string, int> inFlight_;
-  // Urls whose last reference went while a load was in flight: what then
-  // arrives is freed unless someone took a reference meanwhile.
-  std::set<std::string> releasedInFlight_;
-  std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 }  // namespace app

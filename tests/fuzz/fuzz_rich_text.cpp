@@ -1,8 +1,10 @@
 // fuzz-libs: engine_ui
 // Rich-text layout of any text (chat lines are typed by players): any bytes,
 // any width and mix of elements lay out without a crash or a hang, within the
-// widget's height, on finite sizes.
+// widget's height, on finite sizes; a stream of invented picture names keeps
+// memory bounded (run it with a fixed -rss_limit_mb).
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind == 0) {
       w->pushBackElement(RichElementNewLine::create(0, {255, 255, 255}, 255));
     } else if (kind == 1) {
-      auto img = RichElementImage::create(0, {255, 255, 255}, 255, "fuzz/missing.png");
+      // A picture name as a player types it: invented, never shipped, so a
+      // placeholder each time (letters and digits only: no path tricks).
+      std::string name = rest.size() > 1 ? rest.substr(1, 24) : "missing";
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      const bool frame = !rest.empty() && (rest[0] & 0x80);
+      auto img = RichElementImage::create(0, {255, 255, 255}, 255, "fuzz/" + name + ".png",
+                                          frame ? RichElementImage::Source::Frame : RichElementImage::Source::File);
       if (!rest.empty()) img->setSize(Size(static_cast<float>(rest[0] & 0x7F), static_cast<float>(rest.size())));
       w->pushBackElement(img);
     } else if (kind == 2) {

@@ -69,6 +69,9 @@ std::string tempDir() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Tests never write into the user's own data folder.
+  const char* writable = std::getenv("GAME_WRITABLE_PATH");
+  if (!writable || !*writable) ::setenv("GAME_WRITABLE_PATH", testsupport::tempDir().c_str(), 1);
   const char* show = std::getenv("GAME_TEST_LOG");
   core::setConsoleLogging(show && *show == '1');
   core::addLogSink([](core::LogLevel level, std::string_view line) {

@@ -1,20 +1,15 @@
 #!/usr/bin/env python3
 """Writes the alert dialog's tick mark, res/ui/base/alert_tick.png: 28 by 28,
-a green check on a transparent ground. Plain zlib PNG writing, no
-libraries. The file is committed; this runs again only when the art
+a green check on a transparent ground. PNG writing:
+pngfile.py. The file is committed; this runs again only when the art
 changes."""
 
 import os
-import struct
-import zlib
+
+from pngfile import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "base", "alert_tick.png")
 W = H = 28
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
 def on_check(x, y):
@@ -29,15 +24,9 @@ def on_check(x, y):
 
 
 def main():
-    rows = b""
-    for y in range(H):
-        rows += b"\x00"
-        for x in range(W):
-            rows += bytes((60, 210, 80, 255)) if on_check(x, y) else bytes((0, 0, 0, 0))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(OUT, "wb") as f:
-        f.write(png)
+    rows = [b"".join(bytes((60, 210, 80, 255)) if on_check(x, y) else bytes((0, 0, 0, 0)) for x in range(W))
+            for y in range(H)]
+    write_png(OUT, W, H, rows)
 
 
 if __name__ == "__main__":

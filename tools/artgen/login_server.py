@@ -2,22 +2,17 @@
 """Writes the server list popup's two boxes into res/ui/login/: 48 by 48
 rounded panels with a lighter rim, drawn with nine-slice insets of 12 by the
 layouts. login_server_box.png (slate) backs a server, login_server_tab.png
-(amber) a tab. Plain zlib PNG writing, no libraries. The files are
+(amber) a tab. PNG writing: pngfile.py. The files are
 committed; this runs again only when the art changes."""
 
 import os
-import struct
-import zlib
+
+from pngfile import png_bytes
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "login")
 SIZE = 48
 RADIUS = 10
 RIM = 2
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
 def inside(x, y, inset):
@@ -32,18 +27,13 @@ def inside(x, y, inset):
 
 
 def box(fill, rim):
-    rows = b""
-    for y in range(SIZE):
-        rows += b"\x00"
-        for x in range(SIZE):
-            if inside(x, y, RIM):
-                rows += bytes(fill + (255,))
-            elif inside(x, y, 0):
-                rows += bytes(rim + (255,))
-            else:
-                rows += bytes((0, 0, 0, 0))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    return png + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    def pixel(x, y):
+        if inside(x, y, RIM):
+            return bytes(fill + (255,))
+        if inside(x, y, 0):
+            return bytes(rim + (255,))
+        return bytes((0, 0, 0, 0))
+    return png_bytes(SIZE, SIZE, [b"".join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)])
 
 
 def main():

@@ -3,36 +3,31 @@
 res/spritesheets/common (account box, buttons) and res/spritesheets/update
 (loading bar frame, fill and highlight), each a .plist with its .png, and
 the background skeleton res/skeleton/loading with its animation "Effect".
-Plain zlib PNG writing, no libraries. The files are committed; this runs
+PNG writing: pngfile.py. The files are committed; this runs
 again only when the art changes."""
 
 import json
 import os
 import struct
-import zlib
+
+from pngfile import write_png, write_rects_png as png
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
 
 
-def png(path, width, height, rects):
-    """rects: (x, y, w, h, (r, g, b, a), border) from the top-left, later ones on top."""
-    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
-    for x0, y0, w, h, c, border in rects:
-        for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
-                edge = border and (x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1))
-                px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, c[3]) if edge else c
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+def glow(path, size, outer, inner):
+    """A soft round glow: inner at the centre fading to outer at the corners,
+    with no edge that could read as a panel."""
+    px = []
+    half = (size - 1) / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = min(1.0, (((x - half) / half) ** 2 + ((y - half) / half) ** 2) ** 0.5 / 1.4142)
+            t = d * d * (3 - 2 * d)
+            row.append(struct.pack("4B", *(tuple(round(i + (o - i) * t) for i, o in zip(inner, outer)) + (255,))))
+        px.append(b"".join(row))
+    write_png(path, size, size, px)
 
 
 def plist(path, texture, width, height, frames):
@@ -80,8 +75,7 @@ def update():
 def loading_skeleton():
     out = os.path.join(RES, "skeleton", "loading")
     os.makedirs(out, exist_ok=True)
-    png(os.path.join(out, "skeleton.png"), 64, 64,
-        [(0, 0, 64, 64, (24, 40, 72, 255), False), (16, 16, 32, 32, (90, 140, 220, 255), False)])
+    glow(os.path.join(out, "skeleton.png"), 64, (18, 28, 52), (46, 78, 132))
     lines = ["", "skeleton.png", "size: 64,64", "format: RGBA8888", "filter: Linear,Linear", "repeat: none",
              "glow", "  rotate: false", "  xy: 0, 0", "  size: 64, 64", "  orig: 64, 64", "  offset: 0, 0",
              "  index: -1"]

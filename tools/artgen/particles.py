@@ -5,7 +5,8 @@
 import math
 import os
 import struct
-import zlib
+
+from pngfile import write_png
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "particles")
 
@@ -14,22 +15,14 @@ def main():
     size = 16
     rows = []
     for y in range(size):
-        row = b"\0"
+        row = b""
         for x in range(size):
             d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
             a = max(0.0, 1.0 - d) ** 1.5
             row += struct.pack("4B", 255, 255, 255, int(round(a * 255)))
         rows.append(row)
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(os.path.join(HERE, "sparkle.png"), "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
-        f.write(chunk(b"IEND", b""))
-
+    write_png(os.path.join(HERE, "sparkle.png"), size, size, rows)
 
 if __name__ == "__main__":
     main()

@@ -5,30 +5,15 @@ are committed, so this only runs again when the art changes."""
 
 import json
 import os
-import struct
-import zlib
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeletons")
+from pngfile import write_rects_png
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeleton")
 
 
 def png(path, width, height, rects):
-    """rects: (x, y, w, h, (r, g, b, a)) from the top-left, later ones on top."""
-    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
-    for x0, y0, w, h, c in rects:
-        for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
-                edge = x in (x0, x0 + w - 1) or y in (y0, y0 + h - 1)
-                px[y][x] = (c[0] // 2, c[1] // 2, c[2] // 2, 255) if edge else c
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+    """rects: (x, y, w, h, (r, g, b, a)) from the top-left, later ones on top, each with a rim."""
+    write_rects_png(path, width, height, [r + (True,) for r in rects])
 
 
 def atlas(path, width, height, regions):

@@ -9,10 +9,10 @@ import math
 import os
 import struct
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
 RATE = 22050
 
-# path below the game folder: (frequency in Hz, length in seconds)
+# path below res/ (a search path of the game): (frequency in Hz, length in seconds)
 SOUNDS = {
     "audio/sound/switch/door_close.mp3": (180, 0.12),
     "audio/sound/switch/door_open.mp3": (240, 0.12),

@@ -20,19 +20,6 @@ using engine::layout::PropKind;
 
 namespace {
 
-bool isOperator(char c) { return c == '#' || c == '@' || c == '$'; }
-
-std::vector<std::string> splitUnderscore(const std::string& s) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = s.find('_', start);
-    pieces.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return pieces;
-    start = end + 1;
-  }
-}
-
 bool wholeNumber(const std::string& s, long long& out) {
   if (s.empty()) return false;
   const char* b = s.data();
@@ -66,7 +53,7 @@ class BindingWalk {
     std::size_t current = target;
     for (const Segment& seg : segmentsOf(node.name)) {
       if (seg.op != '#') continue;  // initialisers and update rules name no field
-      const std::vector<std::string> pieces = splitUnderscore(seg.param);
+      const std::vector<std::string> pieces = engine::layout::splitUnderscore(seg.param);
       if (pieces.size() == 1) {
         Target& t = targets_[current];
         const std::string& field = pieces[0];
@@ -197,20 +184,6 @@ class TextureWalk {
 };
 
 }  // namespace
-
-std::vector<Segment> segmentsOf(std::string_view name) {
-  std::vector<Segment> out;
-  if (name.empty() || !isOperator(name[0])) return out;
-  std::size_t i = 0;
-  while (i < name.size()) {
-    const char op = name[i];
-    std::size_t end = i + 1;
-    while (end < name.size() && !isOperator(name[end])) ++end;
-    if (end > i + 1) out.push_back(Segment{op, std::string(name.substr(i + 1, end - i - 1))});
-    i = end;
-  }
-  return out;
-}
 
 std::vector<std::string> checkBindings(const LayoutDesc& desc) { return BindingWalk(desc).run(); }
 

@@ -9,18 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/layout/binding_name.hpp"
 #include "engine/layout/layout_desc.hpp"
 
 namespace layoutcheck {
 
-// One operator ('#', '@' or '$') and its parameter, as node names carry them.
-struct Segment {
-  char op;
-  std::string param;
-};
-// A name that does not begin with an operator has none; empty parameters
-// are dropped ("##lbName" is one segment).
-std::vector<Segment> segmentsOf(std::string_view name);
+// One operator ('#', '@' or '$') and its parameter, as node names carry them
+// (the view binding's own reading: engine/layout/binding_name.hpp).
+using Segment = engine::layout::BindingSegment;
+inline std::vector<Segment> segmentsOf(std::string_view name) { return engine::layout::bindingSegments(name); }
 
 // Each a line naming the file and the node path.
 std::vector<std::string> checkBindings(const engine::layout::LayoutDesc& desc);

@@ -180,17 +180,6 @@ void visitRules(engine::Node& node, ViewBase& view, std::string_view tag, const 
 
 }  // namespace
 
-std::vector<std::string> splitUnderscore(std::string_view s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = s.find('_', start);
-    out.emplace_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
-
 namespace detail {
 void registerNodeOperation(std::string name, std::type_index kind, std::function<bool(engine::Node&)> matches,
                            NodeOperation op) {

@@ -15,6 +15,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/value.hpp"
+#include "engine/layout/binding_name.hpp"
 #include "engine/node.hpp"
 
 namespace app {
@@ -42,7 +43,7 @@ core::Value ruleArgument(std::string_view spec, const core::Value& data);
 bool parseNumber(std::string_view text, double& out);
 
 // The pieces of a rule parameter between underscores, empty ones kept.
-std::vector<std::string> splitUnderscore(std::string_view s);
+using engine::layout::splitUnderscore;
 
 // Operations of nodes by kind, for rules that name them (setString on a
 // Text). Called with the node and the rule's arguments (without the node).

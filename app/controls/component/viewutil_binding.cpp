@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
+#include "engine/layout/binding_name.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -69,27 +70,6 @@ core::Value answerOf(Node& target, std::string_view name) {
               (other ? other->getName() : std::string()));
 }
 
-
-bool isOperator(char c) { return c == '#' || c == '@' || c == '$'; }
-
-struct Segment {
-  char op;
-  std::string_view param;
-};
-
-// Every operator byte starts a segment; empty parameters are dropped.
-std::vector<Segment> segmentsOf(std::string_view name) {
-  std::vector<Segment> out;
-  if (name.empty() || !isOperator(name[0])) return out;
-  std::size_t i = 0;
-  while (i < name.size()) {
-    const char op = name[i++];
-    const std::size_t start = i;
-    while (i < name.size() && !isOperator(name[i])) ++i;
-    if (i > start) out.push_back({op, name.substr(start, i - start)});
-  }
-  return out;
-}
 
 void standardSetup(Node& node) {
   if (auto* b = dynamic_cast<engine::ui::Button*>(&node)) {
@@ -165,7 +145,7 @@ void bindWalk(const NodeRef& target, const NodeRef& node) {
   NodeRef current = target;
   // The name is copied: an initialiser may rename the node.
   const std::string name = node->getName();
-  for (const Segment& seg : segmentsOf(name)) {
+  for (const engine::layout::BindingSegment& seg : engine::layout::bindingSegments(name)) {
     switch (seg.op) {
       case '#':
         current = bindSegment(current, *node, seg.param);

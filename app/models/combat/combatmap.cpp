@@ -5,6 +5,8 @@
 #include <deque>
 #include <set>
 
+#include "core/error.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 
@@ -77,8 +79,19 @@ std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache:
   return {std::nullopt, 0};
 }
 
+std::string CombatMap::RecordFault(double id, const core::Value& record) {
+  const core::Value size = record.isTable() ? record.asTable().get("hexsize") : core::Value();
+  const auto radius = [&](const char* axis) {
+    const core::Value v = size.isTable() ? size.asTable().get(axis) : core::Value();
+    return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() > 0;
+  };
+  if (radius("x") && radius("y")) return {};
+  return "battle map " + core::formatNumber(id) + ": \"hexsize\" needs numbers x and y above 0";
+}
+
 CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache, Point screenCentre)
     : m_fieldId(fieldId), m_tConfig(std::move(config)), m_cache(std::move(cache)) {
+  if (std::string fault = RecordFault(fieldId, m_tConfig); !fault.empty()) core::raise(std::move(fault));
   if (!m_cache) m_cache = std::make_shared<MapWeightCache>();
   m_rows = static_cast<int>(field(m_tConfig, "rows"));
   m_cols = static_cast<int>(field(m_tConfig, "cols"));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -96,8 +97,12 @@ class CombatMap {
   // Screen centre in design pixels when no display reports one.
   static constexpr Point kDefaultScreenCentre{960, 540};
 
+  // Raises a script error for a record that RecordFault refuses.
   CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache = nullptr,
             Point screenCentre = kDefaultScreenCentre);
+  // Why a record cannot make a map, "" when it can: turning a screen point
+  // into a tile divides by both radii of its hexsize.
+  static std::string RecordFault(double id, const core::Value& record);
   CombatMap(const CombatMap&) = delete;
   CombatMap& operator=(const CombatMap&) = delete;
 

@@ -1,7 +1,9 @@
 #include "app/models/combat/combatmapmgr.hpp"
 
 #include "app/controls/common/serialize.hpp"
+#include "app/models/combat/combatmap.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/file_utils.hpp"
 
 namespace combat {
@@ -17,6 +19,10 @@ core::Value CombatMapMgr::GetMapTemplate(double id) {
   const std::optional<std::string> text = m_reader("config/combatmap/" + core::formatNumber(id));
   core::Value record = app::Serialize::unserialize(text.value_or(""));
   if (record.isNil()) return record;
+  if (const std::string fault = CombatMap::RecordFault(id, record); !fault.empty()) {
+    core::printError("%s", fault.c_str());
+    return {};
+  }
   m_tMapTemplate.emplace(id, record);
   return record;
 }

@@ -21,8 +21,9 @@ class CombatMapMgr {
   // Without a reader the engine's file utilities are used.
   explicit CombatMapMgr(FileReader reader = {});
 
-  // The record, or nothing (no file, empty text, or text that does not
-  // parse); nothing is cached then, so the next request reads again.
+  // The record, or nothing (no file, empty text, text that does not parse,
+  // or a record no map can be made of, which is reported); nothing is
+  // cached then, so the next request reads again.
   core::Value GetMapTemplate(double id = 0);
 
  private:

@@ -68,7 +68,7 @@ PlayerDataMirror::~PlayerDataMirror() {
 }
 
 void PlayerDataMirror::resetData() {
-  m_tPlayerData = core::make<DataSet>();
+  m_tPlayerData = core::make<DataSet>(m_tDataStruct);
   m_tPlayerDataSwap = m_tPlayerData;
   _useSwap = false;
 }
@@ -100,7 +100,7 @@ void PlayerDataMirror::NotifyChange() {
     app::NotifyDispatch::DispatchNotification(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE), core::Value(list));
 }
 
-void PlayerDataMirror::_createSwap() { m_tPlayerDataSwap = core::make<DataSet>(); }
+void PlayerDataMirror::_createSwap() { m_tPlayerDataSwap = core::make<DataSet>(m_tDataStruct); }
 
 void PlayerDataMirror::_doSwap() { m_tPlayerData = m_tPlayerDataSwap; }
 
@@ -234,13 +234,19 @@ void PlayerDataMirror::finishSync(const char* what, std::int64_t started) {
 
 void PlayerDataMirror::reportSlow(const char* what, std::int64_t seconds) {
   app::AppHost* host = app::appHost();
-  if (!host) return;
-  core::Ref<core::HostObject> login = host->getManager("login.loginmanager");
-  if (!login) return;
-  login->invoke("ReportBug", what + std::to_string(seconds));
+  core::Ref<core::HostObject> login = host ? host->getManager("login.loginmanager") : nullptr;
+  // Without a login manager (tools, tests) the lines still reach the log,
+  // as the login manager would have logged them.
+  auto report = [&](const std::string& text) {
+    if (login)
+      login->invoke("ReportBug", text);
+    else
+      core::printInfo("%s", text.c_str());
+  };
+  report(what + std::to_string(seconds));
   notice_->changeList->forEach([&](const core::Value& tag, const core::Value& ids) {
-    login->invoke("ReportBug", "data " + std::string(tag.textOr("")) + " changed amt " +
-                                   std::to_string(ids.isTable() ? ids.asTable().size() : 0));
+    report("data " + std::string(tag.textOr("")) + " changed amt " +
+           std::to_string(ids.isTable() ? ids.asTable().size() : 0));
   });
 }
 

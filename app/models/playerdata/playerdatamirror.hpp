@@ -24,7 +24,8 @@ class PlayerDataMirror {
   PlayerDataMirror(const PlayerDataMirror&) = delete;
   PlayerDataMirror& operator=(const PlayerDataMirror&) = delete;
 
-  // The schema; read-only once loaded.
+  // The schema; read-only once loaded. Declared before the sets, which
+  // read it, so it outlives them.
   StructMap m_tDataStruct;
   void setDataStruct(StructMap schema) { m_tDataStruct = std::move(schema); }
 

@@ -30,10 +30,16 @@ core::Value PlayerDataRow::get(std::string_view name) const {
 }
 
 core::Value PlayerDataRow::children(std::string_view childTag) const {
-  const DataStruct* child = struct_->child(childTag);
-  if (!child) return {};
+  // The parent's own subtable is not the judge: a child listed under two
+  // parents follows the one prepared last, and a top-level table listed as
+  // a child stays top-level.
+  if (!set_) return {};
+  const auto& schema = set_->schema();
+  const auto it = schema.find(childTag);
+  if (it == schema.end() || it->second->parentTag.empty() || it->second->parentTag != tag_.textOr("")) return {};
+  const DataStruct* child = it->second.get();
   auto out = core::Table::make();
-  if (!set_ || child->bind.empty()) return out;
+  if (child->bind.empty()) return out;
   const core::Table* rows = set_->find(childTag);
   if (!rows) return out;
   const core::Value bind(child->bind);

@@ -48,8 +48,9 @@ class PlayerDataRow final : public core::HostObject {
   core::Value get(std::string_view name) const;
   // The noticing write path.
   void set(std::string_view name, core::Value value);
-  // The children of this row under a child tag of its struct: a new map
-  // from dataId to child row; nothing when the tag is no child tag.
+  // The children of this row under a tag whose struct names this row's tag
+  // as its parent: a new map from dataId to child row; nothing when the
+  // tag is no child of this row's tag, or the row is out of its set.
   core::Value children(std::string_view childTag) const;
 
   // Sync only: stores values in fields order, without notices.
@@ -74,10 +75,14 @@ class PlayerDataRow final : public core::HostObject {
 inline PlayerDataRow& rowOf(const core::Value& v) { return static_cast<PlayerDataRow&>(v.asHost()); }
 
 // Table tag -> (dataId -> row). Rows point back at their set for their
-// children; the set detaches them when it lets them go.
+// children; the set detaches them when it lets them go. The schema tells
+// which tag is a child of which; its owner outlives the set.
 class DataSet final : public core::Object {
  public:
+  explicit DataSet(const native::playerdata::StructMap& schema) : schema_(schema) {}
   ~DataSet() override;
+
+  const native::playerdata::StructMap& schema() const { return schema_; }
 
   core::Table* find(std::string_view tag) const;
   core::Table& ensure(std::string_view tag);
@@ -90,6 +95,7 @@ class DataSet final : public core::Object {
   const std::map<std::string, core::Ref<core::Table>, std::less<>>& tags() const { return tags_; }
 
  private:
+  const native::playerdata::StructMap& schema_;
   std::map<std::string, core::Ref<core::Table>, std::less<>> tags_;
 };
 

@@ -14,7 +14,10 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/alertutil.hpp"
+#include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
+#include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -27,6 +30,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 
 namespace {
 
@@ -710,6 +714,101 @@ TEST_F(MainScenePicture, TheLoginButtonDrawsItsChineseTitle) {
   ASSERT_GT(total, 0);
   EXPECT_GT(white, total / 100) << "the title's strokes";
   EXPECT_LT(white, total / 2) << "the button's ground between them";
+}
+
+// The form as a player sees it, from the node tree: the account row keeps
+// a margin inside its panel, and no two pieces overlap.
+TEST_F(MainScenePicture, TheAccountRowSitsInsideItsPanelAndNothingOverlaps) {
+  using testsupport::apart;
+  using testsupport::insideWithMargin;
+  using testsupport::worldBox;
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  create();
+  step(10);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, testsupport::tempDir() + "/mainscene_form.png"), "");
+
+  const engine::Rect screen(0, 0, Director::instance().getVisibleSize().width,
+                            Director::instance().getVisibleSize().height);
+  const engine::Rect panel = worldBox(*node("accountBg"));
+  const engine::Rect title = worldBox(*node("accountBg")->getChildByName("accountTitle"));
+  const engine::Rect input = worldBox(*node("inputAccount"));
+  const engine::Rect button = worldBox(*node("btLogin"));
+  auto* status = dynamic_cast<engine::ui::Text*>(node("lbDesc"));
+  status->setString("账号登录中...");
+  status->setVisible(true);
+  const engine::Rect desc = worldBox(*status);
+  EXPECT_TRUE(insideWithMargin(title, panel, 16)) << "the label";
+  EXPECT_TRUE(insideWithMargin(input, panel, 16)) << "the account box, clear of the panel's edges";
+  EXPECT_TRUE(apart(title, input));
+  for (const engine::Rect& r : {panel, button, desc}) EXPECT_TRUE(insideWithMargin(r, screen, 16));
+  EXPECT_TRUE(apart(panel, button));
+  EXPECT_TRUE(apart(desc, panel)) << "the status line under the panel";
+  EXPECT_TRUE(apart(desc, button));
+}
+
+// Nearly full, the marker rests at the end of the fill, on the bar: not
+// past its end, not out of it.
+TEST_F(MainScenePicture, TheProgressMarkerStaysOnTheBar) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  app::registerView<SlowMainScene>(MainScene::kViewName);
+  create();
+  lm().platformInfo.loginSta = PlatSta::Sta_LoginComplete;
+  login("tester");
+  step(316, 0.25f);  // creeps past 99 %; the blink has played
+  ASSERT_GT(view_->shownPercent(), 99);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, testsupport::tempDir() + "/mainscene_bar.png"), "");
+
+  engine::Node* bar = node("processBar");
+  const engine::Rect barBox = testsupport::worldBox(*bar);
+  const engine::Rect marker = testsupport::worldBox(*bar->findChild("blinkLight"));
+  EXPECT_TRUE(testsupport::insideWithMargin(marker, barBox));
+  const float fillEnd = barBox.minX() + barBox.size.width * static_cast<float>(view_->shownPercent()) / 100;
+  EXPECT_NEAR(marker.maxX(), fillEnd, 0.5f) << "it ends where the fill ends";
+
+  // On the picture: between the bar's end and the frame's inner edge only
+  // the frame's dark ground shows, no light of the marker.
+  const engine::Rect frame = testsupport::worldBox(*node("imgLoading"));
+  const engine::Size visible = Director::instance().getVisibleSize();
+  const float sx = shot.width / visible.width, sy = shot.height / visible.height;
+  int light = 0;
+  for (int y = static_cast<int>(frame.minY() * sy); y < static_cast<int>(frame.maxY() * sy); ++y)
+    for (int x = static_cast<int>(barBox.maxX() * sx) + 1; x < static_cast<int>(frame.maxX() * sx) - 1; ++x) {
+      const auto c = shot.at(x, shot.height - 1 - y);
+      if (c.r > 150 && c.g > 150) ++light;
+    }
+  EXPECT_EQ(light, 0);
+}
+
+// An alert over the login scene: the dialog keeps clear of the login
+// button, and its text sits above its own button with no wide gap.
+TEST_F(MainScenePicture, AnAlertOverTheFormLeavesTheLoginButtonClear) {
+  using testsupport::worldBox;
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  app::registerBaseUtil();
+  app::registerAlerts();
+  create();
+  step(10);
+  auto alert = app::AlertUtil::Alert(scene_.get(), "无法连接服务器，请检查网络设置并重试");
+  step(12);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, testsupport::tempDir() + "/mainscene_alert.png"), "");
+
+  const engine::Rect dialog = worldBox(*alert->findChild("bg"));
+  const engine::Rect text = testsupport::drawnBox(*alert->desc()->getInnerRenderer());
+  const engine::Rect ok = worldBox(*app::ViewUtil::BoundNode(*alert, "btAlertSure"));
+  EXPECT_TRUE(testsupport::apart(dialog, worldBox(*node("btLogin"))));
+  EXPECT_TRUE(testsupport::insideWithMargin(text, dialog, 16));
+  EXPECT_TRUE(testsupport::insideWithMargin(ok, dialog, 16));
+  EXPECT_TRUE(testsupport::apart(text, ok));
+  EXPECT_LT(text.minY() - ok.maxY(), 100) << "no wide empty band under a one-line text";
+  app::AlertUtil::Reset();
+  app::SecondaryView::Reset();
 }
 
 TEST(MainSceneAddress, ServerAddressesAndPorts) {

@@ -172,7 +172,7 @@ TEST_F(SkeletonCacheTest, AsyncLoadCompletesFromTheDirectorsFrame) {
 }
 
 TEST_F(SkeletonCacheTest, ShippedWalkerPlaysItsWalk) {
-  const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeletons/walker/";
+  const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeleton/walker/";
   auto made = SkeletonNode::createFromFiles(dir + "skeleton.json", dir + "skeleton.atlas");
   ASSERT_TRUE(made.node) << made.error;
   EXPECT_FALSE(made.placeholder);

@@ -239,14 +239,14 @@ TEST(SkeletonData, NewerSkinListAndCurveShapesAreRead) {
 }
 
 TEST(SkeletonData, ShippedPlaceholderMatchesTheBuiltInOne) {
-  const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeletons/placeholder/";
+  const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeleton/placeholder/";
   EXPECT_EQ(readText(dir + "skeleton.json"), placeholderSkeletonJson());
   EXPECT_EQ(readText(dir + "skeleton.atlas"), placeholderSkeletonAtlas());
 }
 
 TEST(SkeletonData, ShippedSkeletonsParse) {
   for (const char* name : {"placeholder", "walker"}) {
-    const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeletons/" + name + "/";
+    const std::string dir = std::string(GAME_SOURCE_DIR) + "/res/skeleton/" + name + "/";
     std::string error;
     auto data = parseSkeleton(readText(dir + "skeleton.json"), name, readText(dir + "skeleton.atlas"), name, 1, error);
     ASSERT_TRUE(data) << error;

@@ -38,7 +38,7 @@ class MvcTest : public ::testing::Test {
     app::ViewResLoader::Reset();
     engine::layout::Layout::clearCache();
     root_ = testsupport::tempDir();
-    engine::FileUtils::instance().setSearchPaths({root_, GAME_SOURCE_DIR});
+    engine::FileUtils::instance().setSearchPaths({root_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});  // as the client searches
     placeholder_ = engine::assets::placeholderArt();
     engine::assets::setPlaceholderArt(false);
     app_ = app::MyApp::create();

@@ -83,9 +83,10 @@ TEST_F(ResLoaderTest, TheImageLoaderKeepsOneReadInFlight) {
   EXPECT_FALSE(cached("img/two.png"));
 }
 
-// The last release while the read is in flight frees nothing yet; what
-// then arrives is freed, so nothing stays cached without a reference.
-TEST_F(ResLoaderTest, ReleasingDuringTheReadLeavesNothingBehind) {
+// The last release while the read is in flight frees nothing (the texture
+// is not cached yet); the texture that then arrives stays cached with no
+// reference, and a later request finds it without a read.
+TEST_F(ResLoaderTest, ReleasingDuringTheReadLeavesTheArrivalCachedWithoutReference) {
   writePng("img/late.png");
   auto item = image("late", "img/late.png");
   Calls calls;
@@ -95,9 +96,14 @@ TEST_F(ResLoaderTest, ReleasingDuringTheReadLeavesNothingBehind) {
   EXPECT_FALSE(cached("img/late.png"));
   ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
   EXPECT_EQ(calls.names, Lines{"late"});
-  EXPECT_FALSE(cached("img/late.png"));
+  ASSERT_TRUE(cached("img/late.png"));
   EXPECT_EQ(loader().refCount("img/late.png"), 0);
-  EXPECT_TRUE(loggedInfo("unloadRes late: released while it loaded"));
+  const int reads = textures().fileReads();
+  loader().loadItemAsync(item, calls.record());
+  EXPECT_EQ(calls.size(), 2u) << "cached: completes at once";
+  EXPECT_EQ(textures().fileReads(), reads);
+  loader().unloadRes(item);
+  EXPECT_FALSE(cached("img/late.png"));
 }
 
 TEST_F(ResLoaderTest, AReferenceTakenAgainBeforeTheArrivalKeepsTheTexture) {

@@ -126,31 +126,51 @@ TEST_F(ResTypesTest, ACompressedTextureThatIsNotThereIsThePngOfItsName) {
   }
 }
 
-TEST_F(ResTypesTest, FreeingASheetKeepsTheTextureOfAnImageThatSharesIt) {
+// Freeing a sheet or a skeleton takes its textures out of the cache even
+// when an image item of the same file still counts it: textures are
+// reference counted, so what that item holds stays drawable.
+TEST_F(ResTypesTest, FreeingASheetOrSkeletonRemovesTexturesAnImageShares) {
   writeSheet("sheets/shared");
-  res().ResConfig.createCustomItem("sheet", "spritesheet", "sheets/shared.plist", "sheets/shared.png");
-  res().ResConfig.createCustomItem("picture", "image", "sheets/shared.png");
-  res().loadRes("picture");
-  res().loadRes("sheet");
-  res().unloadRes("sheet");
-  EXPECT_TRUE(cached("sheets/shared.png")) << "removed although the image item still holds a reference";
-  EXPECT_EQ(res().ResLoader.refCount("sheets/shared.png"), 1);
-  res().unloadRes("picture");
-  EXPECT_FALSE(cached("sheets/shared.png"));
+  const struct {
+    const char* name;
+    const char* type;
+    std::string url, texture, atlas;
+  } cases[] = {
+      {"sheet", "spritesheet", "sheets/shared.plist", "sheets/shared.png", ""},
+      {"skeleton", "skeleton", kSkeletonJson, kSkeletonPng, kSkeletonAtlas},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    res().ResConfig.createCustomItem(c.name, c.type, c.url, c.texture, c.atlas);
+    res().ResConfig.createCustomItem(std::string(c.name) + "_picture", "image", c.texture);
+    res().loadRes(std::string(c.name) + "_picture");
+    const auto held = textures().getTextureForKey(c.texture);
+    ASSERT_NE(held, nullptr);
+    res().loadRes(c.name);
+    res().unloadRes(c.name);
+    EXPECT_FALSE(cached(c.texture));
+    EXPECT_EQ(res().ResLoader.refCount(c.texture), 1) << "the image item's count is its own";
+    EXPECT_GT(held->width(), 0) << "the texture the image item got stays valid";
+    res().unloadRes(std::string(c.name) + "_picture");
+    EXPECT_EQ(res().ResLoader.refCount(c.texture), 0);
+    EXPECT_TRUE(testsupport::takeErrors().empty());
+  }
 }
 
-// Its frames are added when the texture arrives, after the release: they
-// are taken out again rather than left without a reference.
-TEST_F(ResTypesTest, ASheetReleasedWhileItsTextureLoadsLeavesNothingBehind) {
+// Released before its texture arrived: the release found nothing to free,
+// and what then arrives (texture and frames) stays without a reference.
+TEST_F(ResTypesTest, ASheetReleasedWhileItsTextureLoadsKeepsWhatArrives) {
   writeSheet("sheets/late");
   res().ResConfig.createCustomItem("sheet", "spritesheet", "sheets/late.plist", "sheets/late.png");
   Calls calls;
   res().loadResAsync("sheet", calls.record());
   res().unloadRes("sheet");
-  ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
-  EXPECT_FALSE(SpriteFrameCache::instance().isSheetLoaded("sheets/late.plist"));
-  EXPECT_FALSE(frame("late_a.png"));
   EXPECT_FALSE(cached("sheets/late.png"));
+  ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
+  EXPECT_TRUE(SpriteFrameCache::instance().isSheetLoaded("sheets/late.plist"));
+  EXPECT_TRUE(frame("late_a.png"));
+  EXPECT_TRUE(cached("sheets/late.png"));
+  EXPECT_EQ(res().ResLoader.refCount("sheets/late.plist"), 0);
 }
 
 TEST_F(ResTypesTest, SheetAndSkeletonsWithMissingFilesStillComplete) {

@@ -5,8 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/hexlib.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace combat {
 namespace {
@@ -46,6 +49,50 @@ TEST(CombatMapMgr, RecordIsCachedAndShared) {
   ASSERT_TRUE(a.isTable());
   EXPECT_EQ(a.identity(), b.identity());
   EXPECT_EQ(f.reads, 1);
+}
+
+// Without a usable hexsize the layout would divide by zero when a screen
+// point is turned into a tile: such a record is refused when it is read,
+// with the map and the field named, and read again next time.
+TEST(CombatMapMgr, ARecordWithoutAUsableHexsizeIsRefused) {
+  const struct {
+    const char* label;
+    const char* hexsize;  // the member as written in the record, or nothing
+  } cases[] = {
+      {"missing", nullptr},
+      {"not a table", "hexsize = 61,"},
+      {"no y", "hexsize = { x = 61 },"},
+      {"x zero", "hexsize = { x = 0, y = 46 },"},
+      {"y zero", "hexsize = { x = 61, y = 0 },"},
+      {"negative", "hexsize = { x = -61, y = 46 },"},
+      {"a text", "hexsize = { x = \"61\", y = 46 },"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    int reads = 0;
+    const std::string text = std::string("return { id = 7, rows = 5, cols = 9, ") + (c.hexsize ? c.hexsize : "") + " }";
+    CombatMapMgr mgr([&](std::string_view) -> std::optional<std::string> {
+      ++reads;
+      return text;
+    });
+    testsupport::clearLog();
+    EXPECT_TRUE(mgr.GetMapTemplate(7).isNil());
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"battle map 7: \"hexsize\" needs numbers x and y above 0"});
+    EXPECT_TRUE(mgr.GetMapTemplate(7).isNil());
+    EXPECT_EQ(reads, 2) << "nothing is cached";
+    testsupport::takeErrors();
+  }
+}
+
+TEST(CombatMap, ARecordWithoutAUsableHexsizeIsAScriptError) {
+  const core::Value record = core::Table::map({{"id", 7}, {"rows", 5}, {"cols", 9}});
+  try {
+    CombatMap map(7, record);
+    ADD_FAILURE() << "built a map without hexsize";
+  } catch (const core::ScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "battle map 7: \"hexsize\" needs numbers x and y above 0");
+  }
 }
 
 struct RecordCase {

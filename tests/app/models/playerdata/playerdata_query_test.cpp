@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "app/controls/common/mergeinfo.hpp"
 #include "tests/app/models/playerdata/mirror_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -111,6 +113,71 @@ TEST_F(Query, ChildTablesFollowTheirParentRow) {
   EXPECT_EQ(team7->member("teamsoldier").asTable().size(), 3u) << "read again, the new child shows";
   EXPECT_TRUE(team7->member("nosuchchild").isNil());
   takeDelivered();
+}
+
+// A child listed under two parents belongs to the one prepared last, and a
+// top-level table listed as a child stays top-level: only the child's own
+// struct says whose rows it follows.
+class SharedChildren : public MirrorTest {
+ protected:
+  static constexpr const char* kShared = R"({
+    "alpha": {"fields": [{"name": "n", "type": "number"}],
+              "subtable": {"kid": {"bind": "aId", "fields": [{"name": "aId", "type": "number"}]},
+                           "beta": {"bind": "aId", "fields": [{"name": "aId", "type": "number"}]}}},
+    "beta": {"fields": [{"name": "aId", "type": "number"}],
+             "subtable": {"kid": {"bind": "bId", "fields": [{"name": "bId", "type": "number"}],
+                                  "subtable": {"grandkid": {"bind": "kidId",
+                                                            "fields": [{"name": "kidId", "type": "number"}]}}}}}
+  })";
+  void SetUp() override {
+    MirrorTest::SetUp();
+    mirror.setDataStruct(wire::parseSchema(kShared, "shared.json"));
+    mirror.OnSyncData(*sync({block("alpha", {{7, {1.0}}}), block("beta", {{7, {7.0}}, {8, {7.0}}}),
+                             block("kid", {{70, {7.0}}, {71, {8.0}}}), block("grandkid", {{700, {70.0}}})}));
+    takeDelivered();
+  }
+  wire::SyncTable block(const std::string& t, std::vector<wire::SyncRow> rows) {
+    wire::SyncTable out;
+    out.tag = t;
+    out.structTag = mirror.m_tDataStruct.at(t)->structtag;
+    out.rows = std::move(rows);
+    return out;
+  }
+};
+
+TEST_F(SharedChildren, ARowAnswersOnlyTheChildTagsWhoseStructNamesItsTag) {
+  struct Case {
+    const char* tag;
+    double id;
+    const char* name;
+    std::optional<std::vector<double>> children;  // nothing: the read gives nil
+  };
+  const Case cases[] = {
+      {"beta", 7, "kid", std::vector<double>{70}},
+      {"beta", 8, "kid", std::vector<double>{71}},
+      {"kid", 70, "grandkid", std::vector<double>{700}},
+      {"kid", 71, "grandkid", std::vector<double>{}},
+      {"alpha", 7, "kid", std::nullopt},    // listed by alpha, but kid follows beta
+      {"alpha", 7, "beta", std::nullopt},   // beta is a top-level table
+      {"beta", 7, "alpha", std::nullopt},   // a top-level tag, no child at all
+      {"beta", 7, "grandkid", std::nullopt},  // a grandchild is no child
+      {"alpha", 7, "nosuch", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + c.name);
+    auto r = mirror.GetPlayerData(c.tag, c.id);
+    ASSERT_TRUE(r);
+    const core::Value got = r->member(c.name);
+    if (!c.children) {
+      EXPECT_TRUE(got.isNil()) << got.kindName();
+      continue;
+    }
+    ASSERT_TRUE(got.isTable()) << got.kindName();
+    std::vector<double> ids;
+    got.asTable().forEach([&](const core::Value& id, const core::Value&) { ids.push_back(id.asNumber()); });
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, *c.children);
+  }
 }
 
 TEST_F(Query, CoverMappingReadsTheCoverRowFirstAndFallsBack) {

@@ -3,6 +3,7 @@
 
 #include "native/msgtag.hpp"
 
+#include "tests/app/controls/common/fake_app_host.hpp"
 #include "tests/app/models/playerdata/mirror_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -218,12 +219,34 @@ TEST_F(Sync, SyncFillsTheSwapSetWhileTheScreensReadTheVisibleOne) {
   EXPECT_EQ(mirror.m_tPlayerData.get(), mirror.m_tPlayerDataSwap.get());
 }
 
-TEST_F(Sync, ASlowSyncIsLoggedWithoutALoginManager) {
-  // No app host: the slow report has nobody to go to and must not fail.
+// Each read of the device clock moves it on by 2 s, so every message takes
+// 2 s: slow enough to be reported.
+class SlowSync : public MirrorTest {
+ protected:
+  void SetUp() override {
+    MirrorTest::SetUp();
+    engine::setDeviceClock([this] { return now += 2; });
+  }
+  void syncTwoTables() {
+    testsupport::clearLog();
+    mirror.OnSyncData(*sync({table("hero", {hero(1, 101, "a"), hero(2, 102, "b")}), table("item", {{5, {3.0}}})}));
+    EXPECT_EQ(takeDelivered(), std::vector<std::string>{"hero{1=row,2=row};item{5=row}"});
+  }
   std::int64_t now = 1000;
-  engine::setDeviceClock([&] { return now += 2; });
-  mirror.OnSyncData(*sync({table("hero", {hero(1, 101, "a")})}));
-  EXPECT_EQ(takeDelivered(), std::vector<std::string>{"hero{1=row}"});
+  const std::vector<std::string> report = {"OnSyncData use long time 2", "data hero changed amt 2",
+                                           "data item changed amt 1"};
+};
+
+TEST_F(SlowSync, ASlowSyncIsLoggedWithoutALoginManager) {
+  ASSERT_EQ(app::appHost(), nullptr);
+  syncTwoTables();
+  EXPECT_EQ(testsupport::infoLines(), report) << "the lines the login manager would have logged and sent";
+}
+
+TEST_F(SlowSync, ASlowSyncIsReportedThroughTheLoginManager) {
+  testsupport::ScopedFakeAppHost app;
+  syncTwoTables();
+  EXPECT_EQ(app.host.login->reports, report);
 }
 
 // Bad pushes: nothing crashes, and rows held before are exactly as they were.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 
 namespace {
 
@@ -334,6 +336,63 @@ TEST_F(AlertPicture, AnAlertOverASceneDrawsItsChineseText) {
   const auto side = shot.at(1, shot.height / 2);
   EXPECT_LT(side.g, 160);
   EXPECT_GT(side.g, 40);
+}
+
+// The dialog as laid out, from the node tree: the text, the skip row and the
+// buttons lie inside the dialog with a margin, the titles inside their
+// buttons, and no two of them overlap; for either form, with and without
+// the skip row, with one line of text or two.
+TEST_F(AlertPicture, TheTextsLieInsideTheDialogAndApart) {
+  using testsupport::apart;
+  using testsupport::insideWithMargin;
+  using testsupport::worldBox;
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  const std::string oneLine = "服务器维护中，请稍后再试";
+  const std::string twoLines = "服务器维护中，请稍后再试。维护期间无法登录游戏，给您带来不便敬请谅解";
+  const struct {
+    const char* label;
+    std::function<core::Ref<UIAlert>(engine::Node*)> open;
+    std::vector<const char*> buttons;  // with their titles, name + "Title"
+    bool skipRow;
+    int lines;
+  } cases[] = {
+      {"alert", [&](engine::Node* p) { return AlertUtil::Alert(p, oneLine); }, {"btAlertSure"}, false, 1},
+      {"alert of two lines", [&](engine::Node* p) { return AlertUtil::Alert(p, twoLines); }, {"btAlertSure"}, false, 2},
+      {"confirm", [&](engine::Node* p) { return AlertUtil::Confirm(p, oneLine); }, {"btCancel", "btSure"}, false, 1},
+      {"confirm with the skip row, two lines",
+       [&](engine::Node* p) { return AlertUtil::Confirm(p, twoLines, {}, {}, {}, {}, core::Value("layout_skip")); },
+       {"btCancel", "btSure"}, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto alert = c.open(scene_.get());
+    ASSERT_TRUE(alert);
+    frames(12);
+    made.scenes->renderFrame({0, 0, 0, 255});
+    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, testsupport::tempDir() + "/alert_form.png"), "");
+    const engine::Rect dialog = worldBox(*alert->findChild("bg"));
+    std::vector<engine::Rect> pieces = {testsupport::drawnBox(*alert->desc()->getInnerRenderer())};
+    EXPECT_EQ(alert->desc()->getLineCount(), c.lines);
+    for (const char* name : c.buttons) {
+      engine::Node* button = node(*alert, name);
+      ASSERT_TRUE(button && button->isVisible()) << name;
+      const engine::Rect box = worldBox(*button);
+      EXPECT_TRUE(insideWithMargin(worldBox(*node(*alert, std::string(name) + "Title")), box)) << name;
+      pieces.push_back(box);
+    }
+    engine::Node* skip = node(*alert, "lySkipTag");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(node(*alert, "ndSkipTag")->isVisible(), c.skipRow);
+    if (c.skipRow) pieces.push_back(worldBox(*skip));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_TRUE(insideWithMargin(pieces[i], dialog, 16)) << i;
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) EXPECT_TRUE(apart(pieces[i], pieces[j])) << i << " " << j;
+    }
+    press(*alert, c.buttons[0]);  // closes it
+    frames(30);
+    EXPECT_TRUE(alertsOnScene().empty());
+  }
 }
 
 }  // namespace
