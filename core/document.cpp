@@ -23,6 +23,11 @@ bool LineMap::hasEntry(const Table& t, const Value& key) const {
   return it != tables_.end() && it->second.entries->find(key) != nullptr;
 }
 
+const Table* LineMap::entryLines(const Table& t) const {
+  auto it = tables_.find(&t);
+  return it == tables_.end() ? nullptr : it->second.entries.get();
+}
+
 void LineMap::setNumberText(const Table& t, const Value& key, std::string_view text) {
   Lines& l = tables_[&t];
   if (!l.numbers) l.numbers = Table::make();

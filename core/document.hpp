@@ -27,6 +27,9 @@ class LineMap {
   int entryLine(const Table& t, const Value& key) const;
   // Whether the entry was given (a JSON null too, though the table lacks it).
   bool hasEntry(const Table& t, const Value& key) const;
+  // Every entry given, key -> line, in file order (JSON nulls too); null
+  // for a table the map does not know.
+  const Table* entryLines(const Table& t) const;
   // A number entry's text as written (JSON read with numberTexts); nothing
   // when not kept.
   void setNumberText(const Table& t, const Value& key, std::string_view text);
@@ -66,6 +69,7 @@ class DataNode {
   const DataPath& path() const noexcept { return path_; }
   int line() const noexcept { return line_; }
   const std::string& file() const;
+  const Document* document() const noexcept { return doc_; }
 
   bool isNil() const noexcept { return value_.isNil(); }
   bool isBool() const noexcept { return value_.isBool(); }

@@ -41,6 +41,11 @@ TEST(Json, ValuesBecomeTablesWithListKeysFromOne) {
 TEST(Json, NullLeavesAKeyOutAndTextsDecode) {
   const core::Document doc = readOk(R"({"a": null, "s": "\u00e9\ud83d\ude00\n\"\\/"})");
   EXPECT_FALSE(doc.root.asTable().has(Value("a")));
+  // The entries given still name it, for readers that refuse nulls.
+  const Table* given = doc.lines->entryLines(doc.root.asTable());
+  ASSERT_NE(given, nullptr);
+  EXPECT_TRUE(given->has(Value("a")));
+  EXPECT_EQ(given->size(), 2u);
   EXPECT_EQ(doc.root.asTable().get("s"), Value("\xC3\xA9\xF0\x9F\x98\x80\n\"\\/"));
 }
 
