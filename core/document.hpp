@@ -27,19 +27,34 @@ class LineMap {
   int entryLine(const Table& t, const Value& key) const;
   // Whether the entry was given (a JSON null too, though the table lacks it).
   bool hasEntry(const Table& t, const Value& key) const;
+  // Every entry given, key -> line, in file order (JSON nulls too); null
+  // for a table the map does not know.
+  const Table* entryLines(const Table& t) const;
+  // A number entry's text as written (JSON read with numberTexts); nothing
+  // when not kept.
+  void setNumberText(const Table& t, const Value& key, std::string_view text);
+  Value numberText(const Table& t, const Value& key) const;
+  // A table read from a JSON array (an empty one too).
+  void markArray(const Table& t);
+  bool isArray(const Table& t) const;
 
  private:
   struct Lines {
     int line = 0;
     Ref<Table> entries = Table::make();  // key -> line
+    Ref<Table> numbers;                  // key -> text, when kept
+    bool array = false;
   };
   std::unordered_map<const Table*, Lines> tables_;  // looked up only, never walked
+  bool hasNumbers_ = false;
 };
 
 struct Document {
   std::string file;  // what errors name
   Value root;
   int rootLine = 1;
+  Value rootNumberText;  // a number root's text, when kept
+  bool json = false;     // read by readJson: arrays and objects are told apart
   std::shared_ptr<LineMap> lines = std::make_shared<LineMap>();
 };
 
@@ -54,6 +69,7 @@ class DataNode {
   const DataPath& path() const noexcept { return path_; }
   int line() const noexcept { return line_; }
   const std::string& file() const;
+  const Document* document() const noexcept { return doc_; }
 
   bool isNil() const noexcept { return value_.isNil(); }
   bool isBool() const noexcept { return value_.isBool(); }
@@ -62,6 +78,11 @@ class DataNode {
   bool isTable() const noexcept { return value_.isTable(); }
   // A table whose keys are 1..n (an empty one too).
   bool isList() const noexcept;
+  // JSON's kinds, which an empty table alone cannot tell: a table read from
+  // an object / from an array. For other readers: any table that is not a
+  // non-empty list / a list.
+  bool isObject() const;
+  bool isArray() const;
   const char* kindText() const { return describeKind(value_); }
 
   // An entry of this table (nothing when this is not a table or the key is
@@ -78,7 +99,7 @@ class DataNode {
   template <class F>
   void forEach(F&& fn) const {
     if (!value_.isTable()) return;
-    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, DataNode(doc_, v, path_.entry(k), lineOf(k))); });
+    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, entry(k, v)); });
   }
 
   // Unchecked: the caller has tested the kind.
@@ -86,6 +107,9 @@ class DataNode {
   std::string string() const { return std::string(value_.asText()); }
   double number() const noexcept { return value_.asNumber(); }
   bool boolean() const noexcept { return value_.asBool(); }
+  // A number as the text wrote it, when the reader kept it (readJson with
+  // numberTexts); "" otherwise.
+  std::string_view numberText() const noexcept { return numberText_.isText() ? numberText_.asText() : std::string_view(); }
 
   DataError error(std::string message) const;
   [[noreturn]] void fail(std::string message) const;
@@ -94,11 +118,13 @@ class DataNode {
 
  private:
   int lineOf(const Value& key) const;
+  DataNode entry(const Value& key, Value v) const;
 
   const Document* doc_;
   Value value_;
   DataPath path_;
   int line_;
+  Value numberText_;
 };
 
 }  // namespace core

@@ -24,6 +24,7 @@ class JsonReader {
     if (p_ == end_) fail("the text is empty; a JSON value was expected");
     doc_.rootLine = line_;
     Value v = value(0);
+    if (limits_.numberTexts && v.isNumber()) doc_.rootNumberText = Value(lastNumber_);
     skipSpace();
     if (p_ != end_) fail("nothing may follow the JSON value");
     return v;
@@ -110,6 +111,7 @@ class JsonReader {
       ++p_;
       skipSpace();
       Value v = value(depth);
+      if (limits_.numberTexts && v.isNumber()) doc_.lines->setNumberText(*t, k, lastNumber_);
       if (!v.isNil()) t->set(k, std::move(v));
       doc_.lines->setEntryLine(*t, k, keyLine);
       keys_.pop_back();
@@ -130,6 +132,7 @@ class JsonReader {
     enter(depth);
     auto t = Table::make();
     doc_.lines->setTableLine(*t, line_);
+    doc_.lines->markArray(*t);
     ++p_;
     skipSpace();
     if (p_ < end_ && *p_ == ']') {
@@ -142,6 +145,7 @@ class JsonReader {
       keys_.push_back(Value(i));
       Value v = value(depth);
       if (v.isNil()) fail("null inside an array (a list has no holes)");
+      if (limits_.numberTexts && v.isNumber()) doc_.lines->setNumberText(*t, Value(i), lastNumber_);
       t->push(std::move(v));
       doc_.lines->setEntryLine(*t, Value(i), itemLine);
       keys_.pop_back();
@@ -191,6 +195,7 @@ class JsonReader {
     } else if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) {
       fail("the number " + std::string(start, p_) + " does not read");
     }
+    lastNumber_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return d;
   }
 
@@ -311,6 +316,7 @@ class JsonReader {
   const JsonLimits& limits_;
   int line_ = 1;
   std::vector<Value> keys_;  // of the value being read
+  std::string_view lastNumber_;  // the text of the number read last
 };
 
 }  // namespace
@@ -318,6 +324,7 @@ class JsonReader {
 Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits) {
   Document doc;
   doc.file = std::move(file);
+  doc.json = true;
   if (text.size() > limits.maxBytes)
     return DataError{doc.file, 0, "",
                      strprintf("the file is too large (%zu bytes, at most %zu)", text.size(), limits.maxBytes)};

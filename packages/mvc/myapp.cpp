@@ -3,6 +3,7 @@
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/scripthosts.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -111,6 +112,7 @@ void MyApp::onCreate() {
   // First: modules loaded below already call getManager while they load.
   AppStatic = this;
   setAppHost(this);
+  registerScriptHosts();
   script::defineHostName("AppStatic", core::Value(core::Ref<core::HostObject>(this)));
   // The newest app enters the scenes; a stand-in a test installed stays.
   sceneService_ = std::make_unique<AppSceneEntry>(*this);
