@@ -123,7 +123,8 @@ class MemberTable {
   template <class F>
   Value getOr(T& self, std::string_view name, F&& fallback) const {
     Value out;
-    return get(self, name, out) ? out : fallback();
+    if (get(self, name, out)) return out;
+    return fallback();
   }
   template <class F>
   void setOr(T& self, std::string_view name, const Value& v, F&& fallback) const {
@@ -132,7 +133,8 @@ class MemberTable {
   template <class F>
   Value callOr(T& self, std::string_view name, Args args, F&& fallback) const {
     Value out;
-    return call(self, name, args, out) ? out : fallback();
+    if (call(self, name, args, out)) return out;
+    return fallback();
   }
   bool hasMethod(std::string_view name) const {
     const Entry* e = find(name);
