@@ -285,29 +285,4 @@ void MyApp::printDebugTime() const {
   }
 }
 
-core::Value MyApp::member(std::string_view name) {
-  if (name == "message") return core::Value(message_);
-  if (name == "common") return core::Value(common_);
-  if (name == "component") return core::Value(component_);
-  return {};
-}
-
-core::Value MyApp::call(std::string_view method, core::Args args) {
-  auto text = [&](std::size_t i) { return std::string(core::arg(args, i).textOr("")); };
-  if (method == "getManager") return core::Value(getManager(text(0)));
-  if (method == "createView") return core::Value(createView(text(0), args.empty() ? args : args.subspan(1)));
-  if (method == "enterScene") return enterScene(text(0), args.size() > 4 ? args.subspan(4) : core::Args());
-  if (method == "run") return run(text(0));
-  if (method == "PopUpView") {
-    auto* view = dynamic_cast<ViewBase*>(core::arg(args, 0).isHost() ? &core::arg(args, 0).asHost() : nullptr);
-    if (!view) core::raise("MyApp:PopUpView() - not a view");
-    return core::Value(PopUpView(core::Ref<ViewBase>(view)));
-  }
-  if (method == "preEnterScene") {
-    preEnterScene();
-    return {};
-  }
-  return HostObject::call(method, args);
-}
-
 }  // namespace app

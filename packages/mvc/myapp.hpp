@@ -61,10 +61,13 @@ class MyApp final : public core::HostObject, public AppHost {
   static bool isConstView(std::string_view name);
 
   std::string_view typeName() const override { return "MyApp"; }
+  // The members data may use: myapp_binding.cpp.
   core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
+  static const core::MemberTable<MyApp>& members();
   MyApp() = default;
   void onCreate();
   void loadRegistries();
