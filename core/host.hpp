@@ -273,11 +273,11 @@ class MemberTable {
 
   template <class R, class... A, class P, std::size_t... I>
   static Value callTyped(P p, T& self, Args args, std::string_view name, std::index_sequence<I...>) {
-    constexpr std::size_t n = sizeof...(A);
+    constexpr std::size_t kCount = sizeof...(A);
     if constexpr (!(false || ... || kIsRest<A>))
-      if (args.size() > n) ValuePlace::argument(name, n, true).fail("no value", args[n]);
+      if (args.size() > kCount) ValuePlace::argument(name, kCount, true).fail("no value", args[kCount]);
     // Braces: the arguments convert left to right, so the first bad one is named.
-    std::tuple<HeldOf<A>...> held{argument<A, I, n>(args, name)...};
+    std::tuple<HeldOf<A>...> held{argument<A, I, kCount>(args, name)...};
     if constexpr (std::is_void_v<R>) {
       (self.*p)(std::get<I>(std::move(held))...);
       return Value();

@@ -138,9 +138,9 @@ struct FromValue<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<
     if constexpr (std::is_integral_v<N>) {
       // The bounds as doubles: max() of 64-bit types rounds up to 2^63 or
       // 2^64, so the upper test is strict. NaN fails every comparison.
-      constexpr double lo = static_cast<double>(std::numeric_limits<N>::min());
-      constexpr double hi = static_cast<double>(std::numeric_limits<N>::max());
-      if (!(d == std::floor(d) && d >= lo && (sizeof(N) < 8 ? d <= hi : d < hi))) place.notInteger();
+      constexpr double kLo = static_cast<double>(std::numeric_limits<N>::min());
+      constexpr double kHi = static_cast<double>(std::numeric_limits<N>::max());
+      if (!(d == std::floor(d) && d >= kLo && (sizeof(N) < 8 ? d <= kHi : d < kHi))) place.notInteger();
     }
     return static_cast<N>(d);
   }

@@ -2,8 +2,8 @@
 # The client against localserver, off-screen, as the README's run command
 # starts it: the login scene shows, the developer login goes through, the
 # player's records arrive and the first scene is entered. With --window the
-# same in a real X window on a virtual display (xvfb-run); without xvfb-run
-# that run is skipped (exit status 77).
+# same in a real X window on a virtual display (virtual_display.sh); without
+# Xvfb that run is skipped (exit status 77).
 #   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR [--window]
 set -euo pipefail
 bin="$1"
@@ -12,12 +12,12 @@ out="$3"
 mode=(--headless)
 launcher=()
 if [ "${4:-}" = "--window" ]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "skipped: xvfb-run is not installed (scripts/setup installs it)"
+  if ! command -v Xvfb >/dev/null; then
+    echo "skipped: Xvfb is not installed (scripts/setup installs it)"
     exit 77
   fi
   mode=()
-  launcher=(xvfb-run -a -s "-screen 0 1280x720x24")
+  launcher=(bash "$src/tests/virtual_display.sh")
 fi
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"

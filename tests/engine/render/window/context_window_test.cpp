@@ -1,5 +1,5 @@
 // A real window; skipped without a display (ctest runs these on a virtual
-// one when xvfb-run is installed). Its own program: SDL runs one video
+// one when Xvfb is installed). Its own program: SDL runs one video
 // driver at a time, and the other render tests take the off-screen one.
 
 #include <gtest/gtest.h>
