@@ -1,14 +1,17 @@
 #pragma once
 // A document read from a file: its value, and the line each table and each
 // table entry started on, so that any later check can name the line of the
-// value it rejects. DataNode walks a document and builds the key path as it
-// goes; its fail() throws the DataError for that place.
+// value it rejects. DataNode walks a document; its fail() throws the
+// DataError for that place. The key path is made only when an error or the
+// caller asks for it: a node reached through tables whose place the reader
+// recorded keeps just the table it sits in and its key.
 
+#include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data_error.hpp"
 #include "core/table.hpp"
@@ -28,12 +31,48 @@ class LineMap {
   // Whether the entry was given (a JSON null too, though the table lacks it).
   bool hasEntry(const Table& t, const Value& key) const;
 
- private:
-  struct Lines {
+  // For a reader whose tables form a tree and that knows a table's entries
+  // when the table closes: tables by number, each with its place (the table
+  // holding it and its key there; kNone for the root), so that a walk finds
+  // each table once and a key path is made from the places on demand.
+  using TableId = std::uint32_t;
+  static constexpr TableId kNone = 0xFFFFFFFFu;
+  struct EntryLine {
+    Value key;
     int line = 0;
-    Ref<Table> entries = Table::make();  // key -> line
   };
-  std::unordered_map<const Table*, Lines> tables_;  // looked up only, never walked
+  TableId addTable(const Table& t, int line, TableId parent, const Value& key);
+  // Moves entries[from..] to the table (its first entries) and drops them
+  // from the vector.
+  void addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from);
+
+ private:
+  friend class DataNode;
+  struct Record {
+    int line = 0;
+    std::uint32_t first = 0;  // into entries_
+    std::uint32_t count = 0;
+    std::uint32_t index = kNone;  // into indexes_, for tables of many entries
+    TableId parent = kNone;
+    bool placed = false;
+    Value key;  // under parent
+  };
+  static constexpr std::uint32_t kLinear = 8;
+
+  TableId find(const Table& t) const noexcept;
+  TableId record(const Table& t);
+  const EntryLine* entry(TableId id, const Value& key) const noexcept;
+  const EntryLine* entry(TableId id, std::string_view key) const noexcept;
+  // From a guess at the entry's position (a walk in table order).
+  const EntryLine* entryFrom(TableId id, const Value& key, std::uint32_t& hint) const noexcept;
+  void append(Record& r, Value key, int line);
+  void reindex(Record& r);
+  DataPath pathOf(TableId id) const;
+
+  std::vector<Record> records_;
+  std::vector<EntryLine> entries_;
+  std::vector<std::vector<std::uint32_t>> indexes_;  // offsets from a record's first entry
+  std::vector<std::pair<const Table*, TableId>> slots_;  // by identity; looked up only, never walked
 };
 
 struct Document {
@@ -47,11 +86,11 @@ class DataNode {
  public:
   // The document's root.
   explicit DataNode(const Document& doc);
-  DataNode(const Document* doc, Value value, DataPath path, int line)
-      : doc_(doc), value_(std::move(value)), path_(std::move(path)), line_(line) {}
+  DataNode(const Document* doc, Value value, DataPath path, int line);
 
   const Value& value() const noexcept { return value_; }
-  const DataPath& path() const noexcept { return path_; }
+  // Made on each call.
+  DataPath path() const;
   int line() const noexcept { return line_; }
   const std::string& file() const;
 
@@ -66,8 +105,8 @@ class DataNode {
 
   // An entry of this table (nothing when this is not a table or the key is
   // absent; its line is then this node's).
-  DataNode operator[](std::string_view key) const { return child(Value(key)); }
-  DataNode operator[](const char* key) const { return child(Value(key)); }
+  DataNode operator[](std::string_view key) const;
+  DataNode operator[](const char* key) const { return (*this)[std::string_view(key)]; }
   // The i-th entry of a list, counting from 0 (the table's key i + 1).
   DataNode at(std::size_t i) const { return child(Value(static_cast<double>(i + 1))); }
   DataNode child(const Value& key) const;
@@ -78,7 +117,8 @@ class DataNode {
   template <class F>
   void forEach(F&& fn) const {
     if (!value_.isTable()) return;
-    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, DataNode(doc_, v, path_.entry(k), lineOf(k))); });
+    std::uint32_t hint = 0;
+    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, make(v, k, lineFrom(k, hint))); });
   }
 
   // Unchecked: the caller has tested the kind.
@@ -93,12 +133,21 @@ class DataNode {
   void onlyKeys(std::initializer_list<std::string_view> keys) const;
 
  private:
-  int lineOf(const Value& key) const;
+  DataNode(const Document* doc, Value value, int line) : doc_(doc), value_(std::move(value)), line_(line) {}
+  void findTable() noexcept;
+  // The entry under this node's table.
+  DataNode make(Value value, const Value& key, int line) const;
+  int lineOf(const LineMap::EntryLine* e) const noexcept;
+  int lineFrom(const Value& key, std::uint32_t& hint) const noexcept;
 
   const Document* doc_;
   Value value_;
-  DataPath path_;
   int line_;
+  LineMap::TableId table_ = LineMap::kNone;   // value_'s record, when it has one
+  LineMap::TableId parent_ = LineMap::kNone;  // placed: the table holding this node (kNone: the root)
+  bool placed_ = false;                       // the path is parent_'s path and key_
+  Value key_;
+  DataPath path_;  // when not placed
 };
 
 }  // namespace core
