@@ -13,6 +13,15 @@ inline std::size_t pointerHash(const Table* t) {
   return static_cast<std::size_t>(x);
 }
 
+// Short keys (most field names) without a call to memcmp.
+inline bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 LineMap::TableId LineMap::find(const Table& t) const noexcept {
@@ -81,11 +90,11 @@ const LineMap::EntryLine* LineMap::entry(TableId id, std::string_view key) const
     for (std::size_t p = h & mask;; p = (p + 1) & mask) {
       if (slots[p] == kNone) return nullptr;
       const Value& k = base[slots[p]].key;
-      if (k.isText() && k.textObject().hash() == h && k.asText() == key) return &base[slots[p]];
+      if (k.isText() && k.textObject().hash() == h && sameBytes(k.asText(), key)) return &base[slots[p]];
     }
   }
   for (std::uint32_t i = 0; i < r.count; ++i)
-    if (base[i].key.isText() && base[i].key.asText() == key) return &base[i];
+    if (base[i].key.isText() && sameBytes(base[i].key.asText(), key)) return &base[i];
   return nullptr;
 }
 
@@ -214,18 +223,20 @@ void DataNode::findTable() noexcept {
 DataPath DataNode::path() const {
   if (!placed_) return path_;
   if (parent_ == LineMap::kNone) return DataPath();
-  return doc_->lines->pathOf(parent_).entry(key_);
+  const DataPath up = doc_->lines->pathOf(parent_);
+  return key_.isNil() ? up.key(std::string_view(shortKey_, shortKeySize_)) : up.entry(key_);
+}
+
+bool DataNode::placesChildren() const noexcept {
+  if (!placed_ || table_ == LineMap::kNone) return false;
+  // This node's place must be its table's recorded one (a tree).
+  const LineMap::Record& r = doc_->lines->records_[table_];
+  return r.placed && r.parent == parent_ && (parent_ == LineMap::kNone || (!key_.isNil() && r.key == key_));
 }
 
 DataNode DataNode::make(Value value, const Value& key, int line) const {
   DataNode n(doc_, std::move(value), line);
-  bool placedHere = false;
-  if (placed_ && table_ != LineMap::kNone) {
-    // This node's place must be its table's recorded one (a tree).
-    const LineMap::Record& r = doc_->lines->records_[table_];
-    placedHere = r.placed && r.parent == parent_ && (parent_ == LineMap::kNone || r.key == key_);
-  }
-  if (placedHere) {
+  if (placesChildren()) {
     n.placed_ = true;
     n.parent_ = table_;
     n.key_ = key;
@@ -233,6 +244,16 @@ DataNode DataNode::make(Value value, const Value& key, int line) const {
     n.path_ = path().entry(key);
   }
   n.findTable();
+  return n;
+}
+
+DataNode DataNode::makeAbsent(std::string_view key, int line) const {
+  if (key.size() > kShortKey || !placesChildren()) return make(Value(), Value(key), line);
+  DataNode n(doc_, Value(), line);
+  n.placed_ = true;
+  n.parent_ = table_;
+  n.shortKeySize_ = static_cast<std::uint8_t>(key.size());
+  std::copy(key.begin(), key.end(), n.shortKey_);
   return n;
 }
 
@@ -266,11 +287,18 @@ DataNode DataNode::child(const Value& key) const {
 }
 
 DataNode DataNode::operator[](std::string_view key) const {
-  if (!value_.isTable()) return make(Value(), Value(key), line_);
-  Value v = value_.asTable().get(key);
+  if (!value_.isTable()) return makeAbsent(key, line_);
+  const Table& t = value_.asTable();
   const LineMap::EntryLine* e = table_ == LineMap::kNone ? nullptr : doc_->lines->entry(table_, key);
-  // The document's own key object, when it has one: no text to make.
-  return make(std::move(v), e ? e->key : Value(key), lineOf(e));
+  if (e) {
+    // The document's own key object: found in the table by identity, and no
+    // text to make.
+    const Value* v = t.find(e->key);
+    return make(v ? *v : Value(), e->key, lineOf(e));
+  }
+  Value v = t.get(key);
+  if (v.isNil()) return makeAbsent(key, lineOf(nullptr));
+  return make(std::move(v), Value(key), lineOf(nullptr));
 }
 
 bool DataNode::has(std::string_view key) const { return value_.isTable() && !value_.asTable().get(key).isNil(); }

@@ -137,6 +137,9 @@ class DataNode {
   void findTable() noexcept;
   // The entry under this node's table.
   DataNode make(Value value, const Value& key, int line) const;
+  // An absent entry: a short key is kept in the node, not as a made text.
+  DataNode makeAbsent(std::string_view key, int line) const;
+  bool placesChildren() const noexcept;
   int lineOf(const LineMap::EntryLine* e) const noexcept;
   int lineFrom(const Value& key, std::uint32_t& hint) const noexcept;
 
@@ -147,6 +150,9 @@ class DataNode {
   LineMap::TableId parent_ = LineMap::kNone;  // placed: the table holding this node (kNone: the root)
   bool placed_ = false;                       // the path is parent_'s path and key_
   Value key_;
+  static constexpr std::size_t kShortKey = 23;
+  std::uint8_t shortKeySize_ = 0;  // placed with a nil key_: the key is shortKey_
+  char shortKey_[kShortKey] = {};
   DataPath path_;  // when not placed
 };
 
