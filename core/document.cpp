@@ -13,15 +13,6 @@ inline std::size_t pointerHash(const Table* t) {
   return static_cast<std::size_t>(x);
 }
 
-// Short keys (most field names) without a call to memcmp.
-inline bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 LineMap::TableId LineMap::find(const Table& t) const noexcept {
@@ -90,11 +81,11 @@ const LineMap::EntryLine* LineMap::entry(TableId id, std::string_view key) const
     for (std::size_t p = h & mask;; p = (p + 1) & mask) {
       if (slots[p] == kNone) return nullptr;
       const Value& k = base[slots[p]].key;
-      if (k.isText() && k.textObject().hash() == h && sameBytes(k.asText(), key)) return &base[slots[p]];
+      if (k.isText() && k.textObject().hash() == h && k.asText() == key) return &base[slots[p]];
     }
   }
   for (std::uint32_t i = 0; i < r.count; ++i)
-    if (base[i].key.isText() && sameBytes(base[i].key.asText(), key)) return &base[i];
+    if (base[i].key.isText() && base[i].key.asText() == key) return &base[i];
   return nullptr;
 }
 
