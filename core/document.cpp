@@ -123,8 +123,11 @@ void LineMap::append(Record& r, Value key, int line) {
     entries_.reserve(entries_.size() + r.count + 1);
     r.first = static_cast<std::uint32_t>(entries_.size());
     for (std::size_t i = 0; i < r.count; ++i) entries_.push_back(entries_[from + i]);
+    if (keepsTexts_)
+      for (std::size_t i = 0; i < r.count; ++i) numberTexts_.push_back(numberTexts_[from + i]);
   }
   entries_.push_back({std::move(key), line});
+  if (keepsTexts_) numberTexts_.emplace_back();
   ++r.count;
   if (r.count <= kLinear) return;
   if (r.index == kNone || r.count * 2 > indexes_[r.index].size()) {
@@ -166,28 +169,62 @@ bool LineMap::hasEntry(const Table& t, const Value& key) const {
   return id != kNone && entry(id, key) != nullptr;
 }
 
-LineMap::TableId LineMap::addTable(const Table& t, int line, TableId parent, const Value& key) {
+LineMap::TableId LineMap::addTable(const Table& t, int line, TableId parent, const Value& key, bool array) {
   const TableId id = record(t);
   Record& r = records_[id];
   r = Record{};
   r.line = line;
   r.parent = parent;
   r.placed = true;
+  r.array = array;
   r.key = key;
   return id;
 }
 
-void LineMap::addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from) {
+void LineMap::addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from, std::vector<Value>* texts) {
   Record& r = records_[id];
+  if (texts && !keepsTexts_) {
+    keepsTexts_ = true;
+    numberTexts_.resize(entries_.size());
+  }
   if (r.count == 0) {
     r.first = static_cast<std::uint32_t>(entries_.size());
     r.count = static_cast<std::uint32_t>(entries.size() - from);
     std::move(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(), std::back_inserter(entries_));
+    if (keepsTexts_) numberTexts_.resize(entries_.size());
     if (r.count > kLinear) reindex(r);
+    if (texts)
+      for (std::size_t i = from; i < texts->size(); ++i) numberTexts_[r.first + (i - from)] = std::move((*texts)[i]);
   } else {
-    for (std::size_t i = from; i < entries.size(); ++i) append(records_[id], std::move(entries[i].key), entries[i].line);
+    for (std::size_t i = from; i < entries.size(); ++i) {
+      append(records_[id], std::move(entries[i].key), entries[i].line);
+      if (texts) numberTexts_.back() = std::move((*texts)[i]);
+    }
   }
   entries.resize(from);
+  if (texts) texts->resize(from);
+}
+
+std::span<const LineMap::EntryLine> LineMap::entryLines(const Table& t) const {
+  const TableId id = find(t);
+  if (id == kNone || records_[id].count == 0) return {};
+  return {entries_.data() + records_[id].first, records_[id].count};
+}
+
+const Value& LineMap::numberTextOf(TableId id, const Value& key) const noexcept {
+  static const Value none;
+  if (!keepsTexts_ || id == kNone) return none;
+  const EntryLine* e = entry(id, key);
+  return e ? numberTexts_[static_cast<std::size_t>(e - entries_.data())] : none;
+}
+
+Value LineMap::numberText(const Table& t, const Value& key) const { return numberTextOf(find(t), key); }
+
+void LineMap::markArray(const Table& t) { records_[record(t)].array = true; }
+
+bool LineMap::isArray(const Table& t) const {
+  const TableId id = find(t);
+  return id != kNone && records_[id].array;
 }
 
 DataPath LineMap::pathOf(TableId id) const {
@@ -227,13 +264,12 @@ bool DataNode::placesChildren() const noexcept {
 
 DataNode DataNode::make(Value value, const Value& key, int line) const {
   DataNode n(doc_, std::move(value), line);
-  if (placesChildren()) {
+  n.parent_ = table_;
+  n.key_ = key;
+  if (placesChildren())
     n.placed_ = true;
-    n.parent_ = table_;
-    n.key_ = key;
-  } else {
+  else
     n.path_ = path().entry(key);
-  }
   n.findTable();
   return n;
 }
@@ -257,6 +293,24 @@ bool DataNode::isList() const noexcept {
   if (!value_.isTable()) return false;
   const Table& t = value_.asTable();
   return t.size() == t.length();
+}
+
+bool DataNode::isArray() const {
+  if (!value_.isTable()) return false;
+  if (doc_ && doc_->json) return table_ != LineMap::kNone && doc_->lines->records_[table_].array;
+  return isList();
+}
+
+bool DataNode::isObject() const {
+  if (!value_.isTable()) return false;
+  if (doc_ && doc_->json) return table_ == LineMap::kNone || !doc_->lines->records_[table_].array;
+  return value_.asTable().empty() || !isList();
+}
+
+std::string_view DataNode::numberText() const noexcept {
+  if (!doc_ || !value_.isNumber()) return {};
+  const Value& t = placed_ && parent_ == LineMap::kNone ? doc_->rootNumberText : doc_->lines->numberTextOf(parent_, key_);
+  return t.isText() ? t.asText() : std::string_view();
 }
 
 int DataNode::lineOf(const LineMap::EntryLine* e) const noexcept {

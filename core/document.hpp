@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ class LineMap {
   // Whether the entry was given (a JSON null too, though the table lacks it).
   bool hasEntry(const Table& t, const Value& key) const;
 
+  // A number entry's text as written (JSON read with numberTexts); nothing
+  // when not kept.
+  Value numberText(const Table& t, const Value& key) const;
+  // A table read from a JSON array (an empty one too).
+  void markArray(const Table& t);
+  bool isArray(const Table& t) const;
+
   // For a reader whose tables form a tree and that knows a table's entries
   // when the table closes: tables by number, each with its place (the table
   // holding it and its key there; kNone for the root), so that a walk finds
@@ -41,10 +49,14 @@ class LineMap {
     Value key;
     int line = 0;
   };
-  TableId addTable(const Table& t, int line, TableId parent, const Value& key);
+  TableId addTable(const Table& t, int line, TableId parent, const Value& key, bool array = false);
   // Moves entries[from..] to the table (its first entries) and drops them
-  // from the vector.
-  void addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from);
+  // from the vector; texts, when given, holds each one's number text (nil
+  // for none) and is cut back the same.
+  void addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from, std::vector<Value>* texts = nullptr);
+  // Every entry given, in file order (JSON nulls too); empty for a table the
+  // map does not know.
+  std::span<const EntryLine> entryLines(const Table& t) const;
 
  private:
   friend class DataNode;
@@ -55,6 +67,7 @@ class LineMap {
     std::uint32_t index = kNone;  // into indexes_, for tables of many entries
     TableId parent = kNone;
     bool placed = false;
+    bool array = false;
     Value key;  // under parent
   };
   static constexpr std::uint32_t kLinear = 8;
@@ -68,17 +81,23 @@ class LineMap {
   void append(Record& r, Value key, int line);
   void reindex(Record& r);
   DataPath pathOf(TableId id) const;
+  const Value& numberTextOf(TableId id, const Value& key) const noexcept;
 
   std::vector<Record> records_;
   std::vector<EntryLine> entries_;
   std::vector<std::vector<std::uint32_t>> indexes_;  // offsets from a record's first entry
   std::vector<std::pair<const Table*, TableId>> slots_;  // by identity; looked up only, never walked
+  // Beside entries_, one for one, once any number text is kept.
+  std::vector<Value> numberTexts_;
+  bool keepsTexts_ = false;
 };
 
 struct Document {
   std::string file;  // what errors name
   Value root;
   int rootLine = 1;
+  Value rootNumberText;  // a number root's text, when kept
+  bool json = false;     // read by readJson: arrays and objects are told apart
   std::shared_ptr<LineMap> lines = std::make_shared<LineMap>();
 };
 
@@ -93,6 +112,7 @@ class DataNode {
   DataPath path() const;
   int line() const noexcept { return line_; }
   const std::string& file() const;
+  const Document* document() const noexcept { return doc_; }
 
   bool isNil() const noexcept { return value_.isNil(); }
   bool isBool() const noexcept { return value_.isBool(); }
@@ -101,6 +121,11 @@ class DataNode {
   bool isTable() const noexcept { return value_.isTable(); }
   // A table whose keys are 1..n (an empty one too).
   bool isList() const noexcept;
+  // JSON's kinds, which an empty table alone cannot tell: a table read from
+  // an object / from an array. For other readers: any table that is not a
+  // non-empty list / a list.
+  bool isObject() const;
+  bool isArray() const;
   const char* kindText() const { return describeKind(value_); }
 
   // An entry of this table (nothing when this is not a table or the key is
@@ -126,6 +151,9 @@ class DataNode {
   std::string string() const { return std::string(value_.asText()); }
   double number() const noexcept { return value_.asNumber(); }
   bool boolean() const noexcept { return value_.asBool(); }
+  // A number as the text wrote it, when the reader kept it (readJson with
+  // numberTexts); "" otherwise.
+  std::string_view numberText() const noexcept;
 
   DataError error(std::string message) const;
   [[noreturn]] void fail(std::string message) const;
@@ -147,9 +175,9 @@ class DataNode {
   Value value_;
   int line_;
   LineMap::TableId table_ = LineMap::kNone;   // value_'s record, when it has one
-  LineMap::TableId parent_ = LineMap::kNone;  // placed: the table holding this node (kNone: the root)
+  LineMap::TableId parent_ = LineMap::kNone;  // the table holding this node (placed and kNone: the root)
   bool placed_ = false;                       // the path is parent_'s path and key_
-  Value key_;
+  Value key_;                                 // under parent_
   static constexpr std::size_t kShortKey = 23;
   std::uint8_t shortKeySize_ = 0;  // placed with a nil key_: the key is shortKey_
   char shortKey_[kShortKey] = {};

@@ -16,4 +16,24 @@ Value HostObject::call(std::string_view method, Args) {
                   method.data(), static_cast<int>(typeName().size()), typeName().data()));
 }
 
+// The same words as the script library's own argument errors.
+std::string ValuePlace::prefix() const {
+  if (owner_.empty()) return "bad argument #" + std::to_string(index_ + 1) + " to '" + std::string(name_) + "'";
+  return "bad value for field '" + std::string(name_) + "' of " + std::string(owner_);
+}
+
+void ValuePlace::fail(std::string_view expected, const Value& got) const {
+  // A host object goes by its class, as a checked userdata does by its name.
+  const std::string kind = !present_     ? std::string("no value")
+                           : got.isHost() ? std::string(got.asHost().typeName())
+                                          : std::string(got.kindName());
+  raise(prefix() + " (" + std::string(expected) + " expected, got " + kind + ")");
+}
+
+void ValuePlace::notInteger() const { raise(prefix() + " (number has no integer representation)"); }
+
+void raiseReadOnlyField(std::string_view owner, std::string_view field) {
+  raise("field '" + std::string(field) + "' of " + std::string(owner) + " is read-only");
+}
+
 }  // namespace core

@@ -26,6 +26,7 @@ class JsonReader {
     if (p_ == end_) fail("the text is empty; a JSON value was expected");
     doc_.rootLine = line_;
     Value v = value(0);
+    if (limits_.numberTexts && v.isNumber()) doc_.rootNumberText = Value(lastNumber_);
     skipSpace();
     if (p_ != end_) fail("nothing may follow the JSON value");
     return v;
@@ -92,12 +93,17 @@ class JsonReader {
   // A new table under the one being read, at the key being read. Its
   // entries' lines wait in pending_ until it closes, so that each table's
   // lines lie together.
-  LineMap::TableId open(const Table& t) {
-    return lines_.addTable(t, line_, table_, keys_.empty() ? Value() : keys_.back());
+  LineMap::TableId open(const Table& t, bool array) {
+    return lines_.addTable(t, line_, table_, keys_.empty() ? Value() : keys_.back(), array);
+  }
+
+  // Beside pending_, one for one, when number texts are kept.
+  void pendNumberText(const Value& v) {
+    if (limits_.numberTexts) pendingTexts_.push_back(v.isNumber() ? Value(lastNumber_) : Value());
   }
 
   Value close(Ref<Table> t, LineMap::TableId outer, std::size_t base) {
-    lines_.addEntries(table_, pending_, base);
+    lines_.addEntries(table_, pending_, base, limits_.numberTexts ? &pendingTexts_ : nullptr);
     table_ = outer;
     return Value(t);
   }
@@ -105,7 +111,7 @@ class JsonReader {
   Value object(int depth) {
     enter(depth);
     auto t = Table::make();
-    const LineMap::TableId outer = std::exchange(table_, open(*t));
+    const LineMap::TableId outer = std::exchange(table_, open(*t, false));
     const std::size_t base = pending_.size();
     Ref<Table> nulls;  // keys given as null: not in the table, yet taken
     ++p_;
@@ -126,6 +132,7 @@ class JsonReader {
       ++p_;
       skipSpace();
       Value v = value(depth);
+      pendNumberText(v);
       if (!v.isNil()) {
         t->set(k, std::move(v));
       } else {
@@ -150,7 +157,7 @@ class JsonReader {
   Value array(int depth) {
     enter(depth);
     auto t = Table::make();
-    const LineMap::TableId outer = std::exchange(table_, open(*t));
+    const LineMap::TableId outer = std::exchange(table_, open(*t, true));
     const std::size_t base = pending_.size();
     ++p_;
     skipSpace();
@@ -164,6 +171,7 @@ class JsonReader {
       keys_.push_back(Value(i));
       Value v = value(depth);
       if (v.isNil()) fail("null inside an array (a list has no holes)");
+      pendNumberText(v);
       t->push(std::move(v));
       pending_.push_back({Value(i), itemLine});
       keys_.pop_back();
@@ -272,6 +280,7 @@ class JsonReader {
     } else if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) {
       fail("the number " + std::string(start, p_) + " does not read");
     }
+    lastNumber_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return d;
   }
 
@@ -395,6 +404,8 @@ class JsonReader {
   std::vector<Value> keys_;  // of the value being read
   LineMap::TableId table_ = LineMap::kNone;  // being read
   std::vector<LineMap::EntryLine> pending_;
+  std::vector<Value> pendingTexts_;
+  std::string_view lastNumber_;  // the text of the number read last
   std::vector<Value> keyPool_;
   std::size_t keyCount_ = 0;
 };
@@ -404,6 +415,7 @@ class JsonReader {
 Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits) {
   Document doc;
   doc.file = std::move(file);
+  doc.json = true;
   if (text.size() > limits.maxBytes)
     return DataError{doc.file, 0, "",
                      strprintf("the file is too large (%zu bytes, at most %zu)", text.size(), limits.maxBytes)};

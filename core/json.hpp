@@ -19,6 +19,9 @@ namespace core {
 struct JsonLimits {
   std::size_t maxBytes = 64u << 20;
   int maxDepth = 128;  // nested arrays and objects
+  // Keep each number's text as written (DataNode::numberText), for readers
+  // that tell 1 from 1.0 or need whole numbers beyond a double's 2^53.
+  bool numberTexts = false;
 };
 
 Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits = {});

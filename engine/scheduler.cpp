@@ -1,10 +1,18 @@
 #include "engine/scheduler.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/error.hpp"
 
 namespace engine {
+
+Scheduler::~Scheduler() {
+  // A callback's destructor may still reach this scheduler, and even add to
+  // it: each round drops what is there at its start.
+  updating_ = false;
+  while (!entries_.empty() || !slots_.empty()) unscheduleAll();
+}
 
 Scheduler::Id Scheduler::schedule(Callback fn, float interval, const void* target) {
   Id id = nextId_++;
@@ -15,20 +23,30 @@ Scheduler::Id Scheduler::schedule(Callback fn, float interval, const void* targe
 }
 
 void Scheduler::unschedule(Id id) {
-  for (auto& e : entries_)
-    if (e.id == id) e.removed = true;
-  compact();
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, Id key) { return e.id < key; });
+  if (it == entries_.end() || it->id != id || it->removed) return;
+  if (updating_) {
+    it->removed = dirty_ = true;
+    return;
+  }
+  // Outside a frame nothing walks the list: unlink the entry first, then let
+  // its callback go.
+  Callback fn;
+  fn.swap(it->fn);
+  entries_.erase(it);
 }
 
 void Scheduler::unscheduleAll() {
   for (auto& e : entries_) e.removed = true;
   for (auto& s : slots_) s.removed = true;
+  dirty_ = true;
   paused_.clear();
   compact();
 }
 
 bool Scheduler::isScheduled(Id id) const {
-  return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, Id key) { return e.id < key; });
+  return it != entries_.end() && it->id == id && !it->removed;
 }
 
 std::size_t Scheduler::count() const {
@@ -37,22 +55,26 @@ std::size_t Scheduler::count() const {
 
 void Scheduler::scheduleUpdate(const void* target, Callback fn) {
   if (!target) return;
-  unscheduleUpdate(target);
+  // The old slot goes after the new one is in: its destructor may set
+  // another, and the latest call wins.
+  for (auto& s : slots_)
+    if (s.target == target && !s.removed) s.removed = dirty_ = true;
   if (fn) slots_.push_back({target, std::move(fn), nextGeneration_++, false});
+  compact();
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
   for (auto& s : slots_)
-    if (s.target == target) s.removed = true;
+    if (s.target == target && !s.removed) s.removed = dirty_ = true;
   compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
   if (!target) return;
   for (auto& e : entries_)
-    if (e.target == target) e.removed = true;
+    if (e.target == target && !e.removed) e.removed = dirty_ = true;
   for (auto& s : slots_)
-    if (s.target == target) s.removed = true;
+    if (s.target == target && !s.removed) s.removed = dirty_ = true;
   compact();
 }
 
@@ -70,36 +92,57 @@ void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
 bool Scheduler::isTargetPaused(const void* target) const { return paused(target); }
 
 void Scheduler::compact() {
-  if (updating_) return;
+  if (updating_ || !dirty_) return;
+  dirty_ = false;
+  // Unlink first, destroy after: a callback may hold the last reference to
+  // a node whose destructor unschedules or schedules here, and that must
+  // find the lists whole.
+  std::vector<Callback> dead;
+  for (auto& e : entries_)
+    if (e.removed) dead.emplace_back().swap(e.fn);
+  for (auto& s : slots_)
+    if (s.removed) dead.emplace_back().swap(s.fn);
   std::erase_if(entries_, [](const Entry& e) { return e.removed; });
   std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+  for (auto& fn : dead) fn = nullptr;
 }
 
 void Scheduler::update(float dt) {
   bool outer = !updating_;
   updating_ = true;
+  // Whatever leaves the frame (also a throw that is not a std::exception)
+  // ends it, so later removals are not held back for ever.
+  struct EndFrame {
+    bool& updating;
+    bool outer;
+    ~EndFrame() {
+      if (outer) updating = false;
+    }
+  } endFrame{updating_, outer};
   // Slots and entries added during this frame start on the next one; the
   // generation tells a replaced slot from the one that replaced it.
   std::uint64_t generationLimit = nextGeneration_;
   // Counted before the slots run: an entry a slot adds (an action ending)
   // waits for the next frame too.
   const std::size_t n = entries_.size();
+  // Nothing is erased while the frame runs and the deques keep their
+  // elements in place as they grow, so each callback runs where it lives.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].removed || slots_[i].generation >= generationLimit || paused(slots_[i].target)) continue;
-    Callback fn = slots_[i].fn;  // the slot may go away while it runs
-    core::guarded([&] { fn(dt); });
+    Slot& s = slots_[i];
+    if (s.removed || s.generation >= generationLimit || paused(s.target)) continue;
+    core::guarded([&] { s.fn(dt); });
   }
   for (std::size_t i = 0; i < n; ++i) {
-    if (entries_[i].removed || paused(entries_[i].target)) continue;
+    Entry& e = entries_[i];
+    if (e.removed || paused(e.target)) continue;
     float step = dt;
-    if (entries_[i].interval > 0) {
-      entries_[i].elapsed += dt;
-      if (entries_[i].elapsed < entries_[i].interval) continue;
-      step = entries_[i].elapsed;
-      entries_[i].elapsed = 0;
+    if (e.interval > 0) {
+      e.elapsed += dt;
+      if (e.elapsed < e.interval) continue;
+      step = e.elapsed;
+      e.elapsed = 0;
     }
-    Callback fn = entries_[i].fn;
-    core::guarded([&] { fn(step); });
+    core::guarded([&] { e.fn(step); });
   }
   if (outer) {
     updating_ = false;

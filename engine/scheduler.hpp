@@ -2,7 +2,9 @@
 // Timed entries and per-target update slots. An interval of 0 runs every
 // frame; a positive interval runs whenever that much time has gathered.
 // Entries may be added or removed from inside a callback; an error in one
-// callback is reported and does not stop the others.
+// callback is reported and does not stop the others. A removed callback is
+// destroyed only once it is unlinked and no frame is running, so whatever
+// it captured may come back here from its destructor.
 //
 // Per frame: the update slots run first, in the order they were made, then
 // the timed entries. Anything added during a frame starts on the next one.
@@ -10,9 +12,9 @@
 // holds all of them.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_set>
-#include <vector>
 
 namespace engine {
 
@@ -22,6 +24,7 @@ class Scheduler {
   using Id = std::uint64_t;
 
   Scheduler() = default;
+  ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
@@ -66,12 +69,15 @@ class Scheduler {
   bool paused(const void* target) const { return target && paused_.count(target) != 0; }
   void compact();
 
-  std::vector<Entry> entries_;
-  std::vector<Slot> slots_;
+  // Deques: a callback runs in place, and what it adds must not move it.
+  // Entries stay in id order.
+  std::deque<Entry> entries_;
+  std::deque<Slot> slots_;
   std::unordered_set<const void*> paused_;
   Id nextId_ = 1;
   std::uint64_t nextGeneration_ = 1;
   bool updating_ = false;
+  bool dirty_ = false;  // something is marked removed
 };
 
 }  // namespace engine

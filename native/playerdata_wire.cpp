@@ -1,10 +1,11 @@
 #include "native/playerdata_wire.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/json.hpp"
 #include "core/table.hpp"
 #include "core/text.hpp"
 #include "native/msgtag.hpp"
@@ -12,61 +13,62 @@
 namespace native::playerdata {
 namespace {
 
-using nlohmann::json;
+using core::DataNode;
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-[[noreturn]] void schemaError(std::string_view file, const std::string& what) {
-  core::raise(std::string(file) + ": " + what);
+// n must be there and of the kind ok says; wanted names the kind.
+void expect(const DataNode& n, bool ok, const char* wanted) {
+  if (n.isNil()) n.fail("missing (required)");
+  if (!ok) n.fail(std::string("expected ") + wanted + ", found " + n.kindText());
 }
 
-core::Ref<DataStruct> decodeStruct(const json& j, const std::string& where, std::string_view file, bool child) {
-  if (!j.is_object()) schemaError(file, where + " is not an object");
+core::Ref<DataStruct> decodeStruct(const DataNode& j, bool child) {
+  expect(j, j.isObject(), "an object");
   auto st = core::make<DataStruct>();
-  auto fields = j.find("fields");
-  if (fields == j.end()) schemaError(file, where + " has no \"fields\"");
-  if (!fields->is_array()) schemaError(file, where + ": \"fields\" is not a list");
-  for (std::size_t i = 0; i < fields->size(); ++i) {
-    const json& f = (*fields)[i];
-    const std::string at = where + " field " + std::to_string(i + 1);
-    if (!f.is_object()) schemaError(file, at + " is not an object");
-    auto name = f.find("name");
-    auto type = f.find("type");
-    if (name == f.end() || !name->is_string()) schemaError(file, at + " has no text \"name\"");
-    if (type == f.end() || !type->is_string()) schemaError(file, at + " (" + name->get<std::string>() + ") has no text \"type\"");
+  const DataNode fields = j["fields"];
+  expect(fields, fields.isArray(), "a list");
+  for (std::size_t i = 0; i < fields.length(); ++i) {
+    const DataNode f = fields.at(i);
+    expect(f, f.isObject(), "an object");
+    const DataNode name = f["name"];
+    const DataNode type = f["type"];
+    expect(name, name.isText(), "a text");
+    expect(type, type.isText(), "a text");
     DataField df;
-    df.name = name->get<std::string>();
-    const std::string& t = type->get_ref<const std::string&>();
-    if (t == "number")
+    df.name = name.string();
+    if (type.text() == "number")
       df.type = FieldType::Number;
-    else if (t == "string")
+    else if (type.text() == "string")
       df.type = FieldType::String;
     else
-      schemaError(file, at + " (" + df.name + ") has the type " + inQuotes(t) + ", neither \"number\" nor \"string\"");
+      type.fail(inQuotes(type.text()) + " is neither \"number\" nor \"string\"");
     df.key = core::Value(core::Text::intern(df.name));
     st->fields.push_back(std::move(df));
   }
-  if (auto bind = j.find("bind"); bind != j.end()) {
-    if (!child) schemaError(file, where + ": \"bind\" belongs in a child table");
-    if (!bind->is_string()) schemaError(file, where + ": \"bind\" is not a text");
-    st->bind = bind->get<std::string>();
+  if (const DataNode bind = j["bind"]; !bind.isNil()) {
+    if (!child) bind.fail("belongs in a child table");
+    expect(bind, bind.isText(), "a text");
+    st->bind = bind.string();
   }
-  if (auto sub = j.find("subtable"); sub != j.end()) {
-    if (!sub->is_object()) schemaError(file, where + ": \"subtable\" is not an object");
-    // nlohmann keeps object members sorted: children come in tag order.
-    for (const auto& [tag, c] : sub->items())
-      st->subtable.emplace_back(tag, decodeStruct(c, "child table " + inQuotes(tag) + " of " + where, file, true));
+  if (const DataNode sub = j["subtable"]; !sub.isNil()) {
+    expect(sub, sub.isObject(), "an object");
+    // Children come in tag order, whatever the file's order.
+    std::vector<std::pair<std::string, DataNode>> children;
+    sub.forEach([&](const core::Value& tag, const DataNode& c) { children.emplace_back(std::string(tag.asText()), c); });
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [tag, c] : children) st->subtable.emplace_back(tag, decodeStruct(c, true));
   }
   return st;
 }
 
-void prepare(const std::string& tag, DataStruct& st, const json& root, StructMap& collected) {
+void prepare(const std::string& tag, DataStruct& st, const StructMap& top, StructMap& collected) {
   st.structtag = structTag(st.fields);
   for (auto& [childTag, child] : st.subtable) {
     child->parentTag = tag;
-    prepare(childTag, *child, root, collected);
+    prepare(childTag, *child, top, collected);
     // A child sharing a top-level tag never replaces the top-level struct.
-    if (!root.contains(childTag)) collected[childTag] = child;
+    if (!top.count(childTag)) collected[childTag] = child;
   }
 }
 
@@ -115,20 +117,27 @@ std::optional<std::uint32_t> wireStructTag(double serverTag) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(whole)) & 0xFFFFFFFFu);
 }
 
-StructMap parseSchema(std::string_view text, std::string_view fileName) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    schemaError(fileName, std::string("not valid JSON: ") + e.what());
-  }
-  if (!root.is_object()) schemaError(fileName, "the top level is not an object");
+core::Decoded<StructMap> decodeSchema(std::string_view text, std::string file) {
+  auto doc = core::readJson(text, std::move(file));
+  if (!doc) return doc.error();
+  const DataNode root(*doc);
+  if (!root.isObject()) return root.error(std::string("expected an object, found ") + root.kindText());
   StructMap out;
-  for (const auto& [tag, j] : root.items()) out[tag] = decodeStruct(j, "table " + inQuotes(tag), fileName, false);
+  try {
+    root.forEach([&](const core::Value& tag, const DataNode& j) { out[std::string(tag.asText())] = decodeStruct(j, false); });
+  } catch (const core::DataFailure& f) {
+    return f.error();
+  }
   StructMap collected;
-  for (auto& [tag, st] : out) prepare(tag, *st, root, collected);
+  for (auto& [tag, st] : out) prepare(tag, *st, out, collected);
   for (auto& [tag, st] : collected) out[tag] = st;
   return out;
+}
+
+StructMap parseSchema(std::string_view text, std::string_view fileName) {
+  auto schema = decodeSchema(text, std::string(fileName));
+  if (!schema) core::raise(schema.errorText());
+  return std::move(schema).value();
 }
 
 // ---- writing ----

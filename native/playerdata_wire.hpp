@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data_error.hpp"
 #include "core/host.hpp"
 #include "native/qelnetmsg.hpp"
 
@@ -53,8 +54,10 @@ std::uint32_t structTag(std::span<const DataField> fields);
 std::optional<std::uint32_t> wireStructTag(double serverTag);
 
 // Decodes the schema file's text: every top-level tag plus every child tag
-// merged beside them, parentTag and structtag set. Raises a script error that
-// names fileName and the table or field at fault.
+// merged beside them, parentTag and structtag set. The error names the file,
+// the line and the key path at fault ("f.json:3: hero.fields[1].type: ...").
+core::Decoded<StructMap> decodeSchema(std::string_view json, std::string file);
+// decodeSchema, raising the error's text as a script error.
 StructMap parseSchema(std::string_view json, std::string_view fileName);
 
 // One row on the wire: its id and one value per field in fields order (a

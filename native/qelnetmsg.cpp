@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/callable.hpp"
 #include "core/format.hpp"
 
 namespace native {
@@ -18,29 +17,6 @@ const char* fieldKindName(std::size_t index) {
     default:
       return "string";
   }
-}
-
-const core::MemberTable<QelNetMsg>& members() {
-  static const auto table = [] {
-    core::MemberTable<QelNetMsg> t;
-    t.method("WriteType",
-             [](QelNetMsg& m, core::Args a) {
-               m.WriteType(QelNetMsg::messageNumber(core::arg(a, 0)));
-               return core::Value();
-             })
-        .method("Write",
-                [](QelNetMsg& m, core::Args a) {
-                  m.Write(core::arg(a, 0));
-                  return core::Value();
-                })
-        .method("ReadType", [](QelNetMsg& m, core::Args) { return core::Value(m.ReadType()); })
-        .method("ReadNumber", [](QelNetMsg& m, core::Args) { return core::Value(m.ReadNumber()); })
-        .method("ReadString", [](QelNetMsg& m, core::Args) { return core::Value(m.ReadString()); })
-        // Script numbers are doubles: exact up to 2^53.
-        .method("ReadLLong", [](QelNetMsg& m, core::Args) { return core::Value(static_cast<double>(m.ReadLLong())); });
-    return t;
-  }();
-  return table;
 }
 
 }  // namespace
@@ -96,12 +72,6 @@ std::int64_t QelNetMsg::ReadLLong() {
   if (const std::int64_t* n = std::get_if<std::int64_t>(&f)) return *n;
   core::raise(core::strprintf("message %d: field %zu is a %s, read as a 64-bit number", type_, readPos_,
                               fieldKindName(f.index())));
-}
-
-core::Value QelNetMsg::call(std::string_view method, core::Args args) {
-  core::Value out;
-  if (members().call(*this, method, args, out)) return out;
-  return core::HostObject::call(method, args);
 }
 
 }  // namespace native

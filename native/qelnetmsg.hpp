@@ -40,8 +40,10 @@ class QelNetMsg final : public core::HostObject {
   const std::vector<Field>& fields() const { return fields_; }
   std::vector<Field>& fields() { return fields_; }
 
-  std::string_view typeName() const override { return "QelNetMsg"; }
-  // WriteType, Write, ReadType, ReadNumber, ReadString, ReadLLong by name.
+  static constexpr const char* kTypeName = "QelNetMsg";
+  std::string_view typeName() const override { return kTypeName; }
+  // WriteType, Write, ReadType, ReadNumber, ReadString, ReadLLong by name
+  // (qelnetmsg_binding.cpp).
   core::Value call(std::string_view method, core::Args args) override;
 
  private:

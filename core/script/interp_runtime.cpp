@@ -17,43 +17,32 @@
 namespace script::detail {
 namespace {
 
-// Host names bound by the app (defineHostName); built-ins are separate.
-constexpr const char* kHostNames[] = {
-    "AppStatic",
-    "QelNetMsg",
-    "display",
-    "PLATFORM_LOGINURL",
-    "PLATFORM_LOGINPARAM",
-    "PLATFORM_PAYURL",
-    "PLATFORM_PAYURLPARAM",
-    "PLATFORM_PAYCANCELURL",
-    "PLATFORM_PAYCANCELURLPARAM",
-    "PLATFORM_PAYCOMMITURL",
-    "PLATFORM_CHECKGAMEDATA",
-    "PLATFORM_GAMEDATA",
-};
-constexpr int kHostCount = static_cast<int>(sizeof kHostNames / sizeof kHostNames[0]);
+// Names registered by the host (registerHostName, registerModulePath), in
+// slot order; built-ins are separate.
+std::vector<std::string>& hostNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+std::vector<std::string>& modulePaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+int indexIn(const std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
 
 }  // namespace
 
 namespace interp {
 
-// The modules require() may give.
-constexpr const char* kModulePaths[] = {
-    "app.views.worldmap.ui.uimain",
-    "app.views.liveness.uilivenessbonus",
-    "app.models.combat.combatenum",
-};
-constexpr int kModuleCount = static_cast<int>(sizeof kModulePaths / sizeof kModulePaths[0]);
+Value gHostValues[kMaxHostNames];
+Value gModules[kMaxModulePaths];
 
-Value gHostValues[kHostCount];
-Value gModules[kModuleCount];
-
-int moduleIndex(std::string_view path) {
-  for (int i = 0; i < kModuleCount; ++i)
-    if (path == kModulePaths[i]) return i;
-  return -1;
-}
+int moduleIndex(std::string_view path) { return indexIn(modulePaths(), path); }
 
 std::string describe(const std::string& what) { return what.empty() ? std::string() : " (" + what + ")"; }
 
@@ -154,11 +143,7 @@ Value Closure::call(core::Args args) {
 
 }  // namespace interp
 
-int hostNameIndex(std::string_view name) {
-  for (int i = 0; i < kHostCount; ++i)
-    if (name == kHostNames[i]) return i;
-  return -1;
-}
+int hostNameIndex(std::string_view name) { return indexIn(hostNames(), name); }
 
 Builtin builtinOf(std::string_view name) {
   if (name == "math") return Builtin::Math;
@@ -171,6 +156,24 @@ Builtin builtinOf(std::string_view name) {
 
 }  // namespace script::detail
 namespace script {
+
+void registerHostName(std::string_view name) {
+  if (detail::builtinOf(name) != detail::Builtin::None)
+    core::raise("host name '" + std::string(name) + "' is built in and can not be registered");
+  if (detail::hostNameIndex(name) >= 0) return;
+  auto& names = detail::hostNames();
+  if (names.size() >= static_cast<std::size_t>(detail::interp::kMaxHostNames))
+    core::raise(core::strprintf("more than %d host names", detail::interp::kMaxHostNames));
+  names.emplace_back(name);
+}
+
+void registerModulePath(std::string_view path) {
+  if (detail::interp::moduleIndex(path) >= 0) return;
+  auto& paths = detail::modulePaths();
+  if (paths.size() >= static_cast<std::size_t>(detail::interp::kMaxModulePaths))
+    core::raise(core::strprintf("more than %d module paths", detail::interp::kMaxModulePaths));
+  paths.emplace_back(path);
+}
 
 bool isHostName(std::string_view name) {
   return detail::hostNameIndex(name) >= 0 || detail::builtinOf(name) != detail::Builtin::None;

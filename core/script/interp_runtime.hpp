@@ -23,9 +23,12 @@ namespace script::detail::interp {
 using core::Value;
 
 // Values bound to the host names (by index of hostNameIndex) and to the
-// modules require() may give (by index of moduleIndex).
-extern Value gHostValues[];
-extern Value gModules[];
+// modules require() may give (by index of moduleIndex). Fixed arrays, so a
+// compiled name reads its slot directly whatever is registered later.
+inline constexpr int kMaxHostNames = 64;
+inline constexpr int kMaxModulePaths = 64;
+extern Value gHostValues[kMaxHostNames];
+extern Value gModules[kMaxModulePaths];
 int moduleIndex(std::string_view path);
 
 struct Cell final : core::Object {

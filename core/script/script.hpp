@@ -22,17 +22,23 @@ class SyntaxError : public core::ScriptError {
 
 // Free names a function may use besides its parameters and locals. The
 // built-in ones (math, pairs, type, print, require) are always bound; the
-// others (AppStatic, QelNetMsg, display and the PLATFORM_* settings tables)
-// are bound by the app at start-up through defineHostName, and read as nil
-// until then. The list lives in interp_runtime.cpp; the accepted forms in forms.hpp.
+// others are the host's: it registers each name before compiling functions
+// that use it (a function naming an unregistered name does not compile),
+// and binds it through defineHostName; it reads as nil until then. Each
+// name is resolved to its slot when a function is compiled. Registering a
+// name again does nothing; a built-in name raises. The accepted forms are
+// in forms.hpp.
+void registerHostName(std::string_view name);
 bool isHostName(std::string_view name);
-// Binds a host name's value; raises for a name outside the list and for a
+// Binds a host name's value; raises for a name not registered and for a
 // built-in name (those are compiled into dedicated nodes).
 void defineHostName(std::string_view name, core::Value value);
 // The bound value of a non-built-in host name (nil when unbound or built in).
 core::Value hostName(std::string_view name);
-// The modules that require(path) may give (a fixed list of paths; require of
-// any other path raises at run time). Raises for a path outside the list.
+// The modules that require(path) may give: paths the host registers
+// (require of any other path raises at run time), bound by defineModule,
+// which raises for a path not registered.
+void registerModulePath(std::string_view path);
 void defineModule(std::string_view path, core::Value module);
 
 // Compiles a text that is, white space and comments aside, exactly one

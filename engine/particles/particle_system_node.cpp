@@ -297,7 +297,7 @@ render::Quad ParticleSystemNode::quadOf(const Particle& p, Vec2 now, const float
 
 void ParticleSystemNode::draw(render::Renderer& renderer, const AffineTransform& world) {
   if (!texture_) return;
-  const render::Program& program = renderer.program(render::programs::textured);
+  const render::Program& program = renderer.program(render::programs::kTextured);
   const render::BlendMode mode = blendMode();
   const render::Texture& texture = *texture_;
   forEachQuad(world, [&](const render::Quad& q) { renderer.submit(q, texture, program, mode); });

@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kTextured = R"(
+constexpr std::string_view kTexturedFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
@@ -32,7 +32,7 @@ void main() {
 )";
 
 // Rec. 709 luma weights, the same the grey text colour uses.
-constexpr std::string_view kGrey = R"(
+constexpr std::string_view kGreyFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
@@ -47,7 +47,7 @@ void main() {
 // Overlay blend with the picture as the base layer and the colour on top:
 // dark parts multiply (2bs), light parts screen (1 - 2(1-b)(1-s)), so mid
 // grey takes the colour and black and white stay black and white.
-constexpr std::string_view kOverlay = R"(
+constexpr std::string_view kOverlayFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
@@ -61,7 +61,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kGreyOverlay = R"(
+constexpr std::string_view kGreyOverlayFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
@@ -76,7 +76,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kAlphaMask = R"(
+constexpr std::string_view kAlphaMaskFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
@@ -93,11 +93,11 @@ struct Builtin {
   std::string_view name;
   std::string_view fragment;
 };
-constexpr std::array<Builtin, 5> kBuiltins{{{programs::textured, kTextured},
-                                            {programs::grey, kGrey},
-                                            {programs::overlay, kOverlay},
-                                            {programs::greyOverlay, kGreyOverlay},
-                                            {programs::alphaMask, kAlphaMask}}};
+constexpr std::array<Builtin, 5> kBuiltins{{{programs::kTextured, kTexturedFragment},
+                                            {programs::kGrey, kGreyFragment},
+                                            {programs::kOverlay, kOverlayFragment},
+                                            {programs::kGreyOverlay, kGreyOverlayFragment},
+                                            {programs::kAlphaMask, kAlphaMaskFragment}}};
 
 std::string shaderLog(const Gl& gl, GLuint shader) {
   GLint length = 0;

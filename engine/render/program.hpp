@@ -14,11 +14,11 @@ namespace engine::render {
 
 // Names of the built-in programs.
 namespace programs {
-inline constexpr std::string_view textured = "textured";         // texture x colour
-inline constexpr std::string_view grey = "grey";                 // luminance of texture x colour
-inline constexpr std::string_view overlay = "overlay";           // colour overlaid onto the texture
-inline constexpr std::string_view greyOverlay = "grey_overlay";  // colour overlaid onto the grey picture
-inline constexpr std::string_view alphaMask = "alpha_mask";      // textured, discards below a threshold
+inline constexpr std::string_view kTextured = "textured";         // texture x colour
+inline constexpr std::string_view kGrey = "grey";                 // luminance of texture x colour
+inline constexpr std::string_view kOverlay = "overlay";           // colour overlaid onto the texture
+inline constexpr std::string_view kGreyOverlay = "grey_overlay";  // colour overlaid onto the grey picture
+inline constexpr std::string_view kAlphaMask = "alpha_mask";      // textured, discards below a threshold
 }  // namespace programs
 
 // Attribute locations every program is linked with.

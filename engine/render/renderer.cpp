@@ -88,7 +88,7 @@ Renderer::~Renderer() {
 
 const Program& Renderer::program(std::string_view builtinName) const {
   const Program* p = programs_->get(builtinName);
-  return p ? *p : *programs_->get(programs::textured);
+  return p ? *p : *programs_->get(programs::kTextured);
 }
 
 Rect Renderer::designView(int pixelWidth, int pixelHeight, float designHeight) {
@@ -146,7 +146,7 @@ void Renderer::clear(Rgba c) {
 }
 
 const Program& Renderer::drawProgram(const Program& requested) const {
-  return maskPass_ ? *programs_->get(programs::alphaMask) : requested;
+  return maskPass_ ? *programs_->get(programs::kAlphaMask) : requested;
 }
 
 void Renderer::submit(const Quad& quad, const Texture& texture, const Program& program, BlendMode blend) {
@@ -346,7 +346,7 @@ void Renderer::popStencil() {
   gl.StencilFunc(GL_LESS, outer, 0xFF);
   gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  submit(rectQuad(t.target.view, {255, 255, 255, 255}), *textures_.white(), program(programs::textured),
+  submit(rectQuad(t.target.view, {255, 255, 255, 255}), *textures_.white(), program(programs::kTextured),
          BlendMode::Normal);
   flush();
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -17,12 +17,12 @@ Affine Affine::operator*(const Affine& n) const {
 
 std::string_view programName(Look look) {
   switch (look) {
-    case Look::Normal: return programs::textured;
-    case Look::Grey: return programs::grey;
-    case Look::Overlay: return programs::overlay;
-    case Look::GreyOverlay: return programs::greyOverlay;
+    case Look::Normal: return programs::kTextured;
+    case Look::Grey: return programs::kGrey;
+    case Look::Overlay: return programs::kOverlay;
+    case Look::GreyOverlay: return programs::kGreyOverlay;
   }
-  return programs::textured;
+  return programs::kTextured;
 }
 
 Quad spriteQuad(const Sprite& s) {

@@ -116,7 +116,7 @@ bool SkeletonNode::quadOf(int slotIndex, const AffineTransform& world, render::Q
 }
 
 void SkeletonNode::draw(render::Renderer& renderer, const AffineTransform& world) {
-  const render::Program& program = renderer.program(render::programs::textured);
+  const render::Program& program = renderer.program(render::programs::kTextured);
   forEachQuad(world, [&](const render::Quad& q, const AtlasPage& page, SlotBlend blend) {
     if (!page.texture) return;
     // Multiply and screen have no blend mode of their own here.

@@ -73,7 +73,7 @@ void TileLayerNode::draw(render::Renderer& renderer, const AffineTransform& worl
 
   render::Rgba colour = render::displayedColour(*this);
   colour.a = getDisplayedOpacity();
-  const render::Program& program = renderer.program(render::programs::textured);
+  const render::Program& program = renderer.program(render::programs::kTextured);
 
   const TilesetArt::Set* last = nullptr;
   for (int up = up1; up >= up0; --up) {

@@ -3,8 +3,10 @@
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/scripthosts.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -70,7 +72,23 @@ void callService(core::Table& registry, std::string_view member, std::string_vie
   if (m.isHost()) m.asHost().call(method, {});
 }
 
+// Scene entry for the models, through this app's scene stack.
+class AppSceneEntry final : public SceneEntry {
+ public:
+  explicit AppSceneEntry(MyApp& app) : app_(app) {}
+  core::Value enterScene(std::string_view name, core::Args sceneArgs) override {
+    return app_.enterScene(name, sceneArgs);
+  }
+
+ private:
+  MyApp& app_;
+};
+
 }  // namespace
+
+MyApp::~MyApp() {
+  if (sceneService_) uninstallService<app::SceneEntry>(*sceneService_);
+}
 
 core::Ref<MyApp> MyApp::create(const core::Ref<core::Table>& configs) {
   core::Ref<MyApp> self(new MyApp());
@@ -94,7 +112,12 @@ void MyApp::onCreate() {
   // First: modules loaded below already call getManager while they load.
   AppStatic = this;
   setAppHost(this);
+  registerScriptHosts();
   script::defineHostName("AppStatic", core::Value(core::Ref<core::HostObject>(this)));
+  // The newest app enters the scenes; a stand-in a test installed stays.
+  sceneService_ = std::make_unique<AppSceneEntry>(*this);
+  app::SceneEntry*& entry = services().slot<app::SceneEntry>();
+  if (!entry || dynamic_cast<AppSceneEntry*>(entry)) entry = sceneService_.get();
 
   core::scriptRandom().seed(static_cast<std::uint64_t>(engine::deviceSeconds()));
   loaded_manager.clear();
@@ -260,31 +283,6 @@ void MyApp::printDebugTime() const {
     previous = t;
     first = false;
   }
-}
-
-core::Value MyApp::member(std::string_view name) {
-  if (name == "message") return core::Value(message_);
-  if (name == "common") return core::Value(common_);
-  if (name == "component") return core::Value(component_);
-  return {};
-}
-
-core::Value MyApp::call(std::string_view method, core::Args args) {
-  auto text = [&](std::size_t i) { return std::string(core::arg(args, i).textOr("")); };
-  if (method == "getManager") return core::Value(getManager(text(0)));
-  if (method == "createView") return core::Value(createView(text(0), args.empty() ? args : args.subspan(1)));
-  if (method == "enterScene") return enterScene(text(0), args.size() > 4 ? args.subspan(4) : core::Args());
-  if (method == "run") return run(text(0));
-  if (method == "PopUpView") {
-    auto* view = dynamic_cast<ViewBase*>(core::arg(args, 0).isHost() ? &core::arg(args, 0).asHost() : nullptr);
-    if (!view) core::raise("MyApp:PopUpView() - not a view");
-    return core::Value(PopUpView(core::Ref<ViewBase>(view)));
-  }
-  if (method == "preEnterScene") {
-    preEnterScene();
-    return {};
-  }
-  return HostObject::call(method, args);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@
 
 namespace app {
 
+class SceneEntry;
+
 class MyApp final : public core::HostObject, public AppHost {
  public:
   // Builds configs_ from the defaults and the keys of configs, then runs the
   // creation steps. The new object becomes AppStatic.
   static core::Ref<MyApp> create(const core::Ref<core::Table>& configs = {});
+  ~MyApp() override;
 
   // Enters name, or defaultSceneName when name is empty.
   core::Value run(std::string_view name = {});
@@ -57,10 +61,13 @@ class MyApp final : public core::HostObject, public AppHost {
   static bool isConstView(std::string_view name);
 
   std::string_view typeName() const override { return "MyApp"; }
+  // The members data may use: myapp_binding.cpp.
   core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
+  static const core::MemberTable<MyApp>& members();
   MyApp() = default;
   void onCreate();
   void loadRegistries();
@@ -78,6 +85,8 @@ class MyApp final : public core::HostObject, public AppHost {
     std::map<std::string, double> tagMap;
   } debugInfo;
   SceneEntry sceneEntry_;
+  // The scene-entry service of the hub, while this app is the installed one.
+  std::unique_ptr<app::SceneEntry> sceneService_;
 };
 
 // The app object, set first thing in its creation.

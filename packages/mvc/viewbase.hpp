@@ -111,6 +111,7 @@ class ViewBase : public engine::Node {
   engine::layout::Timeline* getResourceTimeline() const { return resourceTimeline_.get(); }
   const ViewClassFields* classFields() const { return class_; }
   std::string_view typeName() const override { return "ViewBase"; }
+  static constexpr const char* kTypeName = "ViewBase";  // "ViewBase expected"
   // The creation arguments, empty ones kept in place, until the build has
   // handed them to onCreate.
   const std::vector<core::Value>& creationArgs() const { return args_; }

@@ -29,12 +29,12 @@ void Res::loadConfig(const std::string& path) {
     core::printError("%s: resource config not found", path.c_str());
     return;
   }
-  ResConfigText decoded = decodeResConfig(*text, path);
-  if (!decoded.error.empty()) {
-    core::printError("%s", decoded.error.c_str());
+  auto decoded = decodeResConfig(*text, path);
+  if (!decoded) {
+    core::printError("%s", decoded.errorText().c_str());
     return;
   }
-  ResConfig.parseConfig(decoded.config);
+  ResConfig.parseConfig(*decoded);
 }
 
 ResItem Res::itemOrRaise(const std::string& key) const {

@@ -32,7 +32,7 @@ class Res {
   void init();
 
   void loadConfig(const std::string& path);
-  void parseConfig(const nlohmann::json& config) { ResConfig.parseConfig(config); }
+  void parseConfig(const core::Document& config) { ResConfig.parseConfig(config); }
   const ResGroup* getGroupByName(const std::string& name) const { return ResConfig.getGroupByName(name); }
   bool createGroup(const std::string& name, const std::vector<std::string>& keys, bool override = false) {
     return ResConfig.createGroup(name, keys, override);

@@ -1,17 +1,18 @@
 #include "packages/resource/resconfig.hpp"
 
+#include "core/json.hpp"
 #include "core/log.hpp"
 
 namespace app {
 namespace {
 
-using nlohmann::json;
+using core::DataNode;
 
-std::string checkText(const json& node, const char* member, bool required, const std::string& where) {
-  auto it = node.find(member);
-  if (it == node.end()) return required ? where + ": member \"" + member + "\" is missing" : "";
-  if (!it->is_string()) return where + ": member \"" + member + "\" is not a string";
-  return "";
+std::optional<core::DataError> checkText(const DataNode& node, const char* member, bool required) {
+  const DataNode m = node[member];
+  if (m.isNil()) return required ? std::optional(m.error("missing (required)")) : std::nullopt;
+  if (!m.isText()) return m.error(std::string("expected a text, found ") + m.kindText());
+  return std::nullopt;
 }
 
 std::vector<std::string> splitKeys(const std::string& keys) {
@@ -28,52 +29,42 @@ std::vector<std::string> splitKeys(const std::string& keys) {
   }
 }
 
-std::string textOf(const json& node, const char* member) {
-  auto it = node.find(member);
-  return it == node.end() ? std::string() : it->get<std::string>();
+std::string textOf(const DataNode& node, const char* member) {
+  const DataNode m = node[member];
+  return m.isText() ? m.string() : std::string();
+}
+
+// A list of objects each with the text members given (the optional ones
+// may be left out).
+std::optional<core::DataError> checkList(const DataNode& list, std::initializer_list<const char*> required,
+                                         std::initializer_list<const char*> optional) {
+  if (list.isNil()) return std::nullopt;
+  if (!list.isArray()) return list.error(std::string("expected a list, found ") + list.kindText());
+  for (std::size_t i = 0; i < list.length(); ++i) {
+    const DataNode e = list.at(i);
+    if (!e.isObject()) return e.error(std::string("expected an object, found ") + e.kindText());
+    for (const char* m : required)
+      if (auto error = checkText(e, m, true)) return error;
+    for (const char* m : optional)
+      if (auto error = checkText(e, m, false)) return error;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string checkResConfig(const json& config, const std::string& label) {
-  if (!config.is_object()) return label + ": the top level is not an object";
-  if (auto it = config.find("resources"); it != config.end()) {
-    if (!it->is_array()) return label + ": \"resources\" is not an array";
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      const json& e = (*it)[i];
-      const std::string where = label + ": resources[" + std::to_string(i) + "]";
-      if (!e.is_object()) return where + " is not an object";
-      for (const char* m : {"name", "type", "url"})
-        if (auto error = checkText(e, m, true, where); !error.empty()) return error;
-      for (const char* m : {"textures", "atlas"})
-        if (auto error = checkText(e, m, false, where); !error.empty()) return error;
-    }
-  }
-  if (auto it = config.find("groups"); it != config.end()) {
-    if (!it->is_array()) return label + ": \"groups\" is not an array";
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      const json& e = (*it)[i];
-      const std::string where = label + ": groups[" + std::to_string(i) + "]";
-      if (!e.is_object()) return where + " is not an object";
-      for (const char* m : {"name", "keys"})
-        if (auto error = checkText(e, m, true, where); !error.empty()) return error;
-    }
-  }
-  return "";
+std::optional<core::DataError> checkResConfig(const core::Document& config) {
+  const DataNode root(config);
+  if (!root.isObject()) return root.error(std::string("expected an object, found ") + root.kindText());
+  if (auto error = checkList(root["resources"], {"name", "type", "url"}, {"textures", "atlas"})) return error;
+  return checkList(root["groups"], {"name", "keys"}, {});
 }
 
-ResConfigText decodeResConfig(std::string_view text, const std::string& file) {
-  ResConfigText out;
-  try {
-    out.config = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    out.config = json();
-    out.error = file + ": not valid JSON: " + e.what();
-    return out;
-  }
-  out.error = checkResConfig(out.config, file);
-  if (!out.error.empty()) out.config = json();
-  return out;
+core::Decoded<core::Document> decodeResConfig(std::string_view text, const std::string& file) {
+  auto doc = core::readJson(text, file);
+  if (!doc) return doc;
+  if (auto error = checkResConfig(*doc)) return *error;
+  return doc;
 }
 
 const ResGroup* ResConfig::getGroupByName(const std::string& name) const {
@@ -99,33 +90,34 @@ bool ResConfig::createGroup(const std::string& name, const std::vector<std::stri
   return true;
 }
 
-void ResConfig::parseConfig(const json& config) {
-  if (const std::string error = checkResConfig(config, "resource config"); !error.empty()) {
-    core::printError("%s", error.c_str());
+void ResConfig::parseConfig(const core::Document& config) {
+  if (auto error = checkResConfig(config)) {
+    core::printError("%s", error->text().c_str());
     return;
   }
-  if (auto it = config.find("resources"); it != config.end()) {
-    for (const json& e : *it) {
-      const std::string name = textOf(e, "name");
-      if (m_tResMap.count(name)) continue;
-      auto item = makeResItem(name, textOf(e, "type"), textOf(e, "url"), textOf(e, "textures"), textOf(e, "atlas"));
-      m_tResMap[name] = item;
-      core::printInfo("parse resource %s url %s", name.c_str(), item->url.c_str());
-    }
+  const DataNode root(config);
+  const DataNode resources = root["resources"];
+  for (std::size_t i = 0; i < resources.length(); ++i) {
+    const DataNode e = resources.at(i);
+    const std::string name = textOf(e, "name");
+    if (m_tResMap.count(name)) continue;
+    auto item = makeResItem(name, textOf(e, "type"), textOf(e, "url"), textOf(e, "textures"), textOf(e, "atlas"));
+    m_tResMap[name] = item;
+    core::printInfo("parse resource %s url %s", name.c_str(), item->url.c_str());
   }
-  if (auto it = config.find("groups"); it != config.end()) {
-    for (const json& e : *it) {
-      const std::string name = textOf(e, "name");
-      core::printInfo("parse group %s", name.c_str());
-      ResGroup group;
-      for (const std::string& piece : splitKeys(textOf(e, "keys"))) {
-        auto item = m_tResMap.find(piece);
-        if (item == m_tResMap.end() || group.count(item->second->name)) continue;
-        group.emplace(item->second->name, item->second);
-        core::printInfo("group %s contains item: %s", name.c_str(), item->second->name.c_str());
-      }
-      m_tGroupMap[name] = std::move(group);
+  const DataNode groups = root["groups"];
+  for (std::size_t i = 0; i < groups.length(); ++i) {
+    const DataNode e = groups.at(i);
+    const std::string name = textOf(e, "name");
+    core::printInfo("parse group %s", name.c_str());
+    ResGroup group;
+    for (const std::string& piece : splitKeys(textOf(e, "keys"))) {
+      auto item = m_tResMap.find(piece);
+      if (item == m_tResMap.end() || group.count(item->second->name)) continue;
+      group.emplace(item->second->name, item->second);
+      core::printInfo("group %s contains item: %s", name.c_str(), item->second->name.c_str());
     }
+    m_tGroupMap[name] = std::move(group);
   }
 }
 

@@ -3,12 +3,12 @@
 // groups of them, built in code or read from a configuration file.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/document.hpp"
 #include "packages/resource/resitem.hpp"
 
 namespace app {
@@ -26,7 +26,7 @@ class ResConfig {
   bool createGroup(const std::string& name, const std::vector<std::string>& keys, bool override = false);
   // Registers the items and groups of a decoded configuration. One that is
   // not shaped as a configuration is reported and registers nothing.
-  void parseConfig(const nlohmann::json& config);
+  void parseConfig(const core::Document& config);
 
   // Null when nothing is registered under the key.
   ResItem getResItemInfo(const std::string& key) const;
@@ -42,16 +42,11 @@ class ResConfig {
   std::map<std::string, ResGroup> m_tGroupMap;
 };
 
-// Why a decoded configuration is not one ("" when it is); label names the
-// source in the text.
-std::string checkResConfig(const nlohmann::json& config, const std::string& label);
+// Why a decoded configuration is not one (nothing when it is), with the
+// file, line and key path at fault.
+std::optional<core::DataError> checkResConfig(const core::Document& config);
 
-// Decodes the text of a configuration file and checks its shape; error
-// names the file.
-struct ResConfigText {
-  nlohmann::json config;
-  std::string error;
-};
-ResConfigText decodeResConfig(std::string_view text, const std::string& file);
+// Reads the text of a configuration file and checks its shape.
+core::Decoded<core::Document> decodeResConfig(std::string_view text, const std::string& file);
 
 }  // namespace app

@@ -41,6 +41,11 @@ TEST(Json, ValuesBecomeTablesWithListKeysFromOne) {
 TEST(Json, NullLeavesAKeyOutAndTextsDecode) {
   const core::Document doc = readOk(R"({"a": null, "s": "\u00e9\ud83d\ude00\n\"\\/"})");
   EXPECT_FALSE(doc.root.asTable().has(Value("a")));
+  // The entries given still name it, for readers that refuse nulls.
+  const auto given = doc.lines->entryLines(doc.root.asTable());
+  ASSERT_EQ(given.size(), 2u);
+  EXPECT_EQ(given[0].key, Value("a"));
+  EXPECT_EQ(given[1].key, Value("s"));
   EXPECT_EQ(doc.root.asTable().get("s"), Value("\xC3\xA9\xF0\x9F\x98\x80\n\"\\/"));
 }
 
@@ -54,6 +59,40 @@ TEST(Json, EveryEntryKnowsItsLineAndPath) {
   EXPECT_EQ(second.error("too big").text(), "t.json:5: a.b[2]: too big");
   // An absent entry takes its table's line.
   EXPECT_EQ(root["a"]["missing"].line(), 2);
+}
+
+TEST(Json, ObjectsAndArraysStayApartWhenEmpty) {
+  const core::Document doc = readOk(R"({"o": {}, "a": [], "l": [1], "m": {"1": 2}})");
+  const DataNode root(doc);
+  const std::pair<const char*, bool> cases[] = {{"o", false}, {"a", true}, {"l", true}, {"m", false}};
+  for (const auto& [key, array] : cases) {
+    EXPECT_EQ(root[key].isArray(), array) << key;
+    EXPECT_EQ(root[key].isObject(), !array) << key;
+  }
+  EXPECT_TRUE(root.isObject());
+  EXPECT_FALSE(root["missing"].isObject());
+  EXPECT_FALSE(root["missing"].isArray());
+}
+
+TEST(Json, NumberTextsAreKeptOnlyWhenAsked) {
+  const std::string text = R"({"big": 9223372036854775807, "f": 1.0, "list": [-0, 2e3]})";
+  core::JsonLimits keep;
+  keep.numberTexts = true;
+  auto kept = core::readJson(text, "t.json", keep);
+  ASSERT_TRUE(kept.ok()) << kept.errorText();
+  const DataNode root(*kept);
+  EXPECT_EQ(root["big"].numberText(), "9223372036854775807");
+  EXPECT_EQ(root["f"].numberText(), "1.0");
+  EXPECT_EQ(root["list"].at(0).numberText(), "-0");
+  EXPECT_EQ(root["list"].at(1).numberText(), "2e3");
+  EXPECT_EQ(root["missing"].numberText(), "");
+  std::vector<std::string> seen;
+  root["list"].forEach([&](const Value&, const DataNode& n) { seen.emplace_back(n.numberText()); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"-0", "2e3"}));
+  auto rootNumber = core::readJson(" 12.50 ", "t.json", keep);
+  ASSERT_TRUE(rootNumber.ok());
+  EXPECT_EQ(DataNode(*rootNumber).numberText(), "12.50");
+  EXPECT_EQ(DataNode(readOk(text))["f"].numberText(), "");
 }
 
 TEST(Json, BadInputGivesAnErrorWithItsLine) {

@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  app::ResConfigText decoded = app::decodeResConfig(text, "fuzz/resource.json");
-  if (!decoded.error.empty()) {
-    if (decoded.error.rfind("fuzz/resource.json: ", 0) != 0) std::abort();
+  auto decoded = app::decodeResConfig(text, "fuzz/resource.json");
+  if (!decoded) {
+    if (decoded.errorText().rfind("fuzz/resource.json", 0) != 0) std::abort();
     return 0;
   }
   app::ResConfig config;
   errorLines = 0;
-  config.parseConfig(decoded.config);
+  config.parseConfig(*decoded);
   if (errorLines != 0) std::abort();
   for (const auto& [groupName, group] : config.groups())
     for (const auto& [itemName, item] : group)

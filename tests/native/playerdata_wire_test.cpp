@@ -68,29 +68,33 @@ TEST(Schema, ChildrenAreMergedBesideTopLevelTags) {
   EXPECT_EQ(s.at("beta")->fields.size(), 1u) << "a child never replaces a top-level tag";
   EXPECT_TRUE(s.at("beta")->parentTag.empty());
   EXPECT_EQ(s.at("alpha")->child("kid")->parentTag, "alpha");
+  ASSERT_EQ(s.at("alpha")->subtable.size(), 2u);
+  EXPECT_EQ(s.at("alpha")->subtable[0].first, "beta") << "children in tag order, not file order";
   EXPECT_EQ(s.at("beta")->structtag, pd::structTag(s.at("beta")->fields));
   EXPECT_EQ(s.at("alpha")->structtag, 0u);
 }
 
 TEST(Schema, BadFilesAreRefusedWithTheFileAndPlaceNamed) {
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"", "f.json: not valid JSON: "},
-      {"[]", "f.json: the top level is not an object"},
-      {R"({"hero": 3})", "f.json: table \"hero\" is not an object"},
-      {R"({"hero": {}})", "f.json: table \"hero\" has no \"fields\""},
-      {R"({"hero": {"fields": {}}})", "f.json: table \"hero\": \"fields\" is not a list"},
+      {"", "f.json:1: the text is empty; a JSON value was expected"},
+      {"[]", "f.json:1: expected an object, found an empty table"},
+      {R"({"hero": 3})", "f.json:1: hero: expected an object, found a number"},
+      {R"({"hero": {}})", "f.json:1: hero.fields: missing (required)"},
+      {R"({"hero": {"fields": {}}})", "f.json:1: hero.fields: expected a list, found an empty table"},
       {R"({"hero": {"fields": [{"name": "a", "type": "int"}]}})",
-       "f.json: table \"hero\" field 1 (a) has the type \"int\", neither \"number\" nor \"string\""},
-      {R"({"hero": {"fields": [{"type": "number"}]}})", "f.json: table \"hero\" field 1 has no text \"name\""},
+       "f.json:1: hero.fields[1].type: \"int\" is neither \"number\" nor \"string\""},
+      {R"({"hero": {"fields": [{"type": "number"}]}})", "f.json:1: hero.fields[1].name: missing (required)"},
       {R"({"hero": {"fields": [], "subtable": {"x": {"fields": [{"name": "a"}]}}}})",
-       "f.json: child table \"x\" of table \"hero\" field 1 (a) has no text \"type\""},
-      {R"({"hero": {"fields": [], "subtable": []}})", "f.json: table \"hero\": \"subtable\" is not an object"},
+       "f.json:1: hero.subtable.x.fields[1].type: missing (required)"},
+      {R"({"hero": {"fields": [], "subtable": []}})", "f.json:1: hero.subtable: expected an object, found an empty table"},
       {R"({"hero": {"fields": [], "subtable": {"x": {"fields": [], "bind": 3}}}})",
-       "f.json: child table \"x\" of table \"hero\": \"bind\" is not a text"},
+       "f.json:1: hero.subtable.x.bind: expected a text, found a number"},
+      {R"({"hero": {"fields": [], "bind": "x"}})", "f.json:1: hero.bind: belongs in a child table"},
+      {"{\n  \"hero\": {\"fields\": [\n    {\"name\": \"a\", \"type\": 1}]}}",
+       "f.json:3: hero.fields[1].type: expected a text, found a number"},
   };
   for (const auto& [text, error] : cases) {
-    const std::string got = testsupport::errorOf([&] { pd::parseSchema(text, "f.json"); });
-    EXPECT_EQ(got.substr(0, error.size()), error) << text;
+    EXPECT_EQ(testsupport::errorOf([&] { pd::parseSchema(text, "f.json"); }), error) << text;
   }
 }
 

@@ -1,15 +1,16 @@
 #include "tools/localserver/expression.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <nlohmann/json.hpp>
 
 #include "core/format.hpp"
 
 namespace localserver {
 
-using nlohmann::json;
+using core::DataNode;
 
 namespace {
 
@@ -38,7 +39,6 @@ constexpr OpInfo kOps[] = {
 // Deeper nesting than this is no rule anybody writes.
 constexpr int kMaxDepth = 64;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError(where + ": " + what); }
 [[noreturn]] void fail(const std::string& what) { throw ScenarioError(what); }
 
 std::string show(const VarValue& v) {
@@ -87,6 +87,34 @@ void checkShift(std::int64_t n) {
 
 }  // namespace
 
+bool writtenWhole(const DataNode& n) {
+  return n.isNumber() && n.numberText().find_first_of(".eE") == std::string_view::npos;
+}
+
+VarValue scalarValue(const DataNode& n, const std::string& where) {
+  if (n.isText()) return n.string();
+  if (!n.isNumber()) failAt(n, where, "expected a number or a string");
+  const std::string_view t = n.numberText();
+  if (!writtenWhole(n) || t.empty()) return n.number();
+  std::int64_t i = 0;
+  if (auto r = std::from_chars(t.data(), t.data() + t.size(), i); r.ec == std::errc()) return i;
+  std::uint64_t u = 0;
+  if (auto r = std::from_chars(t.data(), t.data() + t.size(), u); r.ec == std::errc())
+    failAt(n, where, "number out of the 64-bit range");
+  return n.number();  // beyond 64 bits: a double, as any other reader gives it
+}
+
+void failAt(const DataNode& n, const std::string& where, const std::string& what) {
+  core::failData(core::DataError{n.file(), n.line(), where, what});
+}
+
+std::vector<std::pair<std::string, DataNode>> sortedEntries(const DataNode& n) {
+  std::vector<std::pair<std::string, DataNode>> out;
+  n.forEach([&](const core::Value& k, const DataNode& v) { out.emplace_back(core::toDisplayText(k), v); });
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
 struct Expression::Node {
   Op op = Op::Const;
   VarValue value;
@@ -100,69 +128,60 @@ namespace {
 
 using Node = Expression::Node;
 
-Node parseNode(const json& j, const ParseContext& names, const std::string& where, int depth) {
-  if (depth > kMaxDepth) fail(where, "expression nested too deep");
+Node parseNode(const DataNode& j, const ParseContext& names, const std::string& where, int depth) {
+  if (depth > kMaxDepth) failAt(j, where, "expression nested too deep");
   Node n;
-  if (j.is_number_unsigned()) {
-    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      fail(where, "number out of the 64-bit range");
-    n.value = static_cast<std::int64_t>(j.get<std::uint64_t>());
+  if (j.isNumber()) {
+    n.value = scalarValue(j, where);
     return n;
   }
-  if (j.is_number_integer()) {
-    n.value = j.get<std::int64_t>();
-    return n;
-  }
-  if (j.is_number_float()) {
-    n.value = j.get<double>();
-    return n;
-  }
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
+  if (j.isText()) {
+    const std::string s = j.string();
     if (s.starts_with("$$")) {
       n.value = s.substr(1);  // "$$x" is the text "$x"
     } else if (s.starts_with("$")) {
       n.op = Op::Var;
       n.name = s.substr(1);
       if (!isBuiltInVar(n.name) && (!names.vars || !names.vars->count(n.name)))
-        fail(where, "undeclared variable \"" + n.name + "\"");
+        failAt(j, where, "undeclared variable \"" + n.name + "\"");
     } else {
       n.value = s;
     }
     return n;
   }
-  if (!j.is_object() || j.size() != 1)
-    fail(where, "an expression is a number, a text, a \"$variable\" or an object of one operator");
-  const std::string key = j.begin().key();
-  const json& v = j.begin().value();
+  const auto entries = j.isObject() ? sortedEntries(j) : decltype(sortedEntries(j)){};
+  if (entries.size() != 1)
+    failAt(j, where, "an expression is a number, a text, a \"$variable\" or an object of one operator");
+  const std::string& key = entries[0].first;
+  const DataNode& v = entries[0].second;
   if (key == "field") {
-    if (!names.hasRequest) fail(where, "a timed rule has no request to read");
-    if (!v.is_number_unsigned() || v.get<std::uint64_t>() == 0 || v.get<std::uint64_t>() > 100000)
-      fail(where, "field wants the position of a request field, from 1");
+    if (!names.hasRequest) failAt(j, where, "a timed rule has no request to read");
+    if (!writtenWhole(v) || v.numberText().starts_with('-') || v.number() < 1 || v.number() > 100000)
+      failAt(j, where, "field wants the position of a request field, from 1");
     n.op = Op::Field;
-    n.field = v.get<std::size_t>();
+    n.field = static_cast<std::size_t>(v.number());
     return n;
   }
   if (key == "row") {
-    if (!names.rowFields) fail(where, "there is no row here to read");
-    if (!v.is_string()) fail(where, "row wants a field name");
+    if (!names.rowFields) failAt(j, where, "there is no row here to read");
+    if (!v.isText()) failAt(j, where, "row wants a field name");
     n.op = Op::Row;
-    n.name = v.get<std::string>();
+    n.name = v.string();
     if (n.name == "dataId") return n;
     for (std::size_t i = 0; i < names.rowFields->size(); ++i)
       if ((*names.rowFields)[i] == n.name) n.rowField = static_cast<int>(i);
-    if (n.rowField < 0) fail(where, "table \"" + names.rowTable + "\" has no field \"" + n.name + "\"");
+    if (n.rowField < 0) failAt(j, where, "table \"" + names.rowTable + "\" has no field \"" + n.name + "\"");
     return n;
   }
   const OpInfo* info = nullptr;
   for (const auto& o : kOps)
     if (key == o.name) info = &o;
-  if (!info) fail(where, "unknown operator \"" + key + "\"");
+  if (!info) failAt(j, where, "unknown operator \"" + key + "\"");
   n.op = info->op;
   const std::string at = where + "." + key;
-  if (v.is_array()) {
-    for (std::size_t i = 0; i < v.size(); ++i)
-      n.args.push_back(parseNode(v[i], names, at + "[" + std::to_string(i) + "]", depth + 1));
+  if (v.isArray()) {
+    for (std::size_t i = 0; i < v.length(); ++i)
+      n.args.push_back(parseNode(v.at(i), names, at + "[" + std::to_string(i) + "]", depth + 1));
   } else {
     n.args.push_back(parseNode(v, names, at, depth + 1));
   }
@@ -171,13 +190,13 @@ Node parseNode(const json& j, const ParseContext& names, const std::string& wher
     std::string want = info->maxArgs == info->minArgs ? std::to_string(info->minArgs)
                        : info->maxArgs             ? core::strprintf("%zu or %zu", info->minArgs, info->maxArgs)
                                                    : core::strprintf("%zu or more", info->minArgs);
-    fail(where, core::strprintf("\"%s\" wants %s operands, not %zu", info->name, want.c_str(), count));
+    failAt(j, where, core::strprintf("\"%s\" wants %s operands, not %zu", info->name, want.c_str(), count));
   }
   if ((n.op == Op::Shl || n.op == Op::Shr) && n.args[1].op == Op::Const) {
     try {
       checkShift(whole(n.args[1].value, n.op));
     } catch (const ScenarioError& e) {
-      fail(at + "[1]", e.what());
+      failAt(v.isArray() ? v.at(1) : v, at + "[1]", e.what());
     }
   }
   return n;
@@ -332,20 +351,26 @@ Expression& Expression::operator=(const Expression& o) {
 Expression::Expression(Expression&&) noexcept = default;
 Expression& Expression::operator=(Expression&&) noexcept = default;
 
-Expression Expression::parse(const json& j, const ParseContext& names, const std::string& where) {
+Expression Expression::parse(const DataNode& j, const ParseContext& names, const std::string& where) {
   return Expression(std::make_unique<Node>(parseNode(j, names, where, 0)));
 }
 
+Expression Expression::constant(VarValue v) {
+  auto n = std::make_unique<Node>();
+  n->value = std::move(v);
+  return Expression(std::move(n));
+}
+
 Expression Expression::parseText(std::string_view text, const Vars& vars) {
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    throw ScenarioError(std::string("expression: not JSON: ") + e.what());
-  }
+  auto doc = core::readJson(text, "", scenarioJsonLimits());
+  if (!doc) throw ScenarioError(doc.errorText());
   ParseContext names;
   names.vars = &vars;
-  return parse(j, names, "expression");
+  try {
+    return parse(DataNode(*doc), names, "expression");
+  } catch (const core::DataFailure& f) {
+    throw ScenarioError(f.error().text());
+  }
 }
 
 VarValue Expression::evaluate(const EvalContext& ctx) const { return eval(*node_, ctx); }

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "core/document.hpp"
+#include "core/json.hpp"
 #include "native/qelnetmsg.hpp"
 
 namespace localserver {
@@ -37,6 +37,23 @@ bool isBuiltInVar(std::string_view name);
 
 // Numbers compare by value whatever their kind; texts only with texts.
 bool sameValue(const VarValue& a, const VarValue& b);
+
+// Scenario JSON is read keeping number texts: a number written without a
+// fraction or exponent is whole and, within 64 bits, exact.
+inline core::JsonLimits scenarioJsonLimits() {
+  core::JsonLimits l;
+  l.numberTexts = true;
+  return l;
+}
+bool writtenWhole(const core::DataNode& n);
+// A number or a text as a value: a whole number within 64 bits stays
+// whole, a larger one that fits 64 bits unsigned is refused ("number out
+// of the 64-bit range"), any other number is a double.
+VarValue scalarValue(const core::DataNode& n, const std::string& where);
+// Fails at n's line with where as the path.
+[[noreturn]] void failAt(const core::DataNode& n, const std::string& where, const std::string& what);
+// An object's entries in key order, as the scenario walks them.
+std::vector<std::pair<std::string, core::DataNode>> sortedEntries(const core::DataNode& n);
 
 // What an expression may read while it runs.
 struct EvalContext {
@@ -66,9 +83,11 @@ class Expression {
   Expression(Expression&&) noexcept;
   Expression& operator=(Expression&&) noexcept;
 
-  // Throws ScenarioError starting with where.
-  static Expression parse(const nlohmann::json& j, const ParseContext& names, const std::string& where);
-  // The JSON text of one expression; for tests.
+  // Throws core::DataFailure at j's line, with where as the path.
+  static Expression parse(const core::DataNode& j, const ParseContext& names, const std::string& where);
+  static Expression constant(VarValue v);
+  // The JSON text of one expression; for tests. Throws ScenarioError with
+  // the placed text ("line 1: expression: ...").
   static Expression parseText(std::string_view json, const Vars& vars);
 
   // Throws ScenarioError (without a place; callers add theirs).

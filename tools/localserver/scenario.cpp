@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "core/format.hpp"
+#include "core/json.hpp"
 #include "native/msgtag.hpp"
 
 namespace localserver {
@@ -16,7 +16,7 @@ namespace localserver {
 using native::QelNetMsg;
 using native::playerdata::DataStruct;
 using native::playerdata::FieldType;
-using nlohmann::json;
+using core::DataNode;
 
 namespace {
 
@@ -98,32 +98,25 @@ struct Scenario::Rules {
 
 namespace {
 
-int messageNumber(const json& j, const std::string& where) {
-  if (j.is_string()) {
-    const auto& name = j.get_ref<const std::string&>();
-    if (auto n = native::msgNumber(name)) return *n;
-    // Decimal numbers are allowed as object keys.
-    int n = 0;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
-    if (!name.empty() && ec == std::errc() && end == name.data() + name.size()) return n;
-    fail(where, "unknown message name \"" + name + "\"");
-  }
-  if (j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-      j.get<std::int64_t>() <= std::numeric_limits<int>::max())
-    return j.get<int>();
-  fail(where, "a message is a name or a whole number");
+int messageNumberOf(const std::string& name, const DataNode& j, const std::string& where) {
+  if (auto n = native::msgNumber(name)) return *n;
+  // Decimal numbers are allowed as object keys.
+  int n = 0;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  if (!name.empty() && ec == std::errc() && end == name.data() + name.size()) return n;
+  failAt(j, where, "unknown message name \"" + name + "\"");
 }
 
-VarValue scalar(const json& j, const std::string& where) {
-  if (j.is_number_unsigned()) {
-    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      fail(where, "number out of the 64-bit range");
-    return static_cast<std::int64_t>(j.get<std::uint64_t>());
-  }
-  if (j.is_number_integer()) return j.get<std::int64_t>();
-  if (j.is_number_float()) return j.get<double>();
-  if (j.is_string()) return j.get<std::string>();
-  fail(where, "expected a number or a string");
+int messageNumber(const DataNode& j, const std::string& where) {
+  if (j.isText()) return messageNumberOf(j.string(), j, where);
+  if (writtenWhole(j) && j.number() >= std::numeric_limits<int>::min() && j.number() <= std::numeric_limits<int>::max())
+    return static_cast<int>(j.number());
+  failAt(j, where, "a message is a name or a whole number");
+}
+
+// An object's entries, or nothing for any other kind.
+std::vector<std::pair<std::string, DataNode>> members(const DataNode& j) {
+  return j.isObject() ? sortedEntries(j) : std::vector<std::pair<std::string, DataNode>>{};
 }
 
 bool isNumber(const VarValue& v) { return !std::holds_alternative<std::string>(v); }
@@ -151,62 +144,67 @@ struct Parser {
     return c;
   }
 
-  Val value(const json& j, const ParseContext& c, const std::string& where) const {
+  Val value(const DataNode& j, const ParseContext& c, const std::string& where) const {
     return {Expression::parse(j, c, where), where};
   }
 
-  const DataStruct* table(const json& j, const std::string& where, std::string& tag) const {
-    if (!j.is_string()) fail(where, "a table is named by a text");
-    tag = j.get<std::string>();
-    if (!rules.hasSchema) fail(where, "record edits need a \"playerdata\" schema");
+  const DataStruct* tableNamed(const std::string& tag, const DataNode& j, const std::string& where) const {
+    if (!rules.hasSchema) failAt(j, where, "record edits need a \"playerdata\" schema");
     auto it = rules.schema.find(tag);
-    if (it == rules.schema.end()) fail(where, "the schema has no table \"" + tag + "\"");
+    if (it == rules.schema.end()) failAt(j, where, "the schema has no table \"" + tag + "\"");
     return it->second.get();
+  }
+
+  const DataStruct* table(const DataNode& j, const std::string& where, std::string& tag) const {
+    if (!j.isText()) failAt(j, where, "a table is named by a text");
+    tag = j.string();
+    return tableNamed(tag, j, where);
   }
 
   // A constant of the wrong kind for its field is refused here; the rest
   // is checked when the value is written.
   std::size_t field(const DataStruct& st, const std::string& tag, const std::string& name, const Val& v,
-                    const std::string& where) const {
+                    const DataNode& j, const std::string& where) const {
     for (std::size_t i = 0; i < st.fields.size(); ++i) {
       if (st.fields[i].name != name) continue;
       if (const VarValue* c = v.e.constant()) {
         const bool wantsNumber = st.fields[i].type == FieldType::Number;
         if (wantsNumber != isNumber(*c))
-          fail(where, "field \"" + name + "\" of \"" + tag + "\" holds " + (wantsNumber ? "a number" : "a text"));
+          failAt(j, where, "field \"" + name + "\" of \"" + tag + "\" holds " + (wantsNumber ? "a number" : "a text"));
       }
       return i;
     }
-    fail(where, "table \"" + tag + "\" has no field \"" + name + "\"");
+    failAt(j, where, "table \"" + tag + "\" has no field \"" + name + "\"");
   }
 
-  std::vector<std::pair<std::size_t, Val>> fieldValues(const json& j, const DataStruct& st, const std::string& tag,
+  std::vector<std::pair<std::size_t, Val>> fieldValues(const DataNode& j, const DataStruct& st, const std::string& tag,
                                                        const ParseContext& c, const std::string& where,
                                                        bool skipId) const {
-    if (!j.is_object()) fail(where, "expected an object of fields");
+    if (!j.isObject()) failAt(j, where, "expected an object of fields");
     std::vector<std::pair<std::size_t, Val>> out;
-    for (const auto& [name, v] : j.items()) {
+    for (const auto& [name, v] : sortedEntries(j)) {
       if (skipId && name == "dataId") continue;
       const std::string w = where + "." + name;
-      if (name == "dataId") fail(w, "the dataId of a row cannot change");
+      if (name == "dataId") failAt(v, w, "the dataId of a row cannot change");
       Val val = value(v, c, w);
-      const std::size_t i = field(st, tag, name, val, w);
+      const std::size_t i = field(st, tag, name, val, v, w);
       out.emplace_back(i, std::move(val));
     }
     return out;
   }
 
-  FieldRecipe fieldRecipe(const json& j, const ParseContext& c, const std::string& where) const {
-    if (!j.is_object() || j.size() != 1) fail(where, "a field is an object with one of number, llong, text, field");
-    const std::string key = j.begin().key();
-    const json& v = j.begin().value();
+  FieldRecipe fieldRecipe(const DataNode& j, const ParseContext& c, const std::string& where) const {
+    const auto entries = members(j);
+    if (entries.size() != 1) failAt(j, where, "a field is an object with one of number, llong, text, field");
+    const std::string& key = entries[0].first;
+    const DataNode& v = entries[0].second;
     FieldRecipe f;
     if (key == "field") {
-      if (!c.hasRequest) fail(where, "a timed rule has no request to read");
-      if (!v.is_number_unsigned() || v.get<std::uint64_t>() == 0 || v.get<std::uint64_t>() > 100000)
-        fail(where, "field wants the position of a request field, from 1");
+      if (!c.hasRequest) failAt(j, where, "a timed rule has no request to read");
+      if (!writtenWhole(v) || v.numberText().starts_with('-') || v.number() < 1 || v.number() > 100000)
+        failAt(j, where, "field wants the position of a request field, from 1");
       f.kind = FieldRecipe::Kind::Copy;
-      f.copy = v.get<std::size_t>();
+      f.copy = static_cast<std::size_t>(v.number());
       f.value.where = where;
       return f;
     }
@@ -217,22 +215,23 @@ struct Parser {
     else if (key == "text")
       f.kind = FieldRecipe::Kind::Text;
     else
-      fail(where, "unknown field kind \"" + key + "\"");
+      failAt(j, where, "unknown field kind \"" + key + "\"");
     f.value = value(v, c, where);
     if (const VarValue* k = f.value.e.constant()) {
-      if (f.kind == FieldRecipe::Kind::Text && isNumber(*k)) fail(where, "text wants a text");
-      if (f.kind != FieldRecipe::Kind::Text && !isNumber(*k)) fail(where, key + " wants a number");
-      if (f.kind == FieldRecipe::Kind::LLong && std::holds_alternative<double>(*k)) fail(where, "llong wants a whole number");
+      if (f.kind == FieldRecipe::Kind::Text && isNumber(*k)) failAt(j, where, "text wants a text");
+      if (f.kind != FieldRecipe::Kind::Text && !isNumber(*k)) failAt(j, where, key + " wants a number");
+      if (f.kind == FieldRecipe::Kind::LLong && std::holds_alternative<double>(*k))
+        failAt(j, where, "llong wants a whole number");
     }
     return f;
   }
 
-  std::vector<std::string> syncTables(const json& v, const std::string& where) const {
-    if (!v.is_array() || v.empty()) fail(where, "expected a list of player-data tables");
+  std::vector<std::string> syncTables(const DataNode& v, const std::string& where) const {
+    if (!v.isArray() || v.length() == 0) failAt(v, where, "expected a list of player-data tables");
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < v.length(); ++i) {
       std::string tag;
-      table(v[i], at(where, i), tag);
+      table(v.at(i), at(where, i), tag);
       out.push_back(tag);
     }
     return out;
@@ -240,116 +239,121 @@ struct Parser {
 
   // A message: {"type", "text", "fields"}, or in the old "send" lists also
   // {"syncData": [tables]}.
-  Action message(const json& j, const ParseContext& c, const std::string& where, bool allowSync) const {
-    if (!j.is_object()) fail(where, "a message is an object");
+  Action message(const DataNode& j, const ParseContext& c, const std::string& where, bool allowSync) const {
+    if (!j.isObject()) failAt(j, where, "a message is an object");
+    const auto entries = sortedEntries(j);
     Action a;
     a.where = where;
-    if (allowSync && j.contains("syncData")) {
-      if (j.size() != 1) fail(where, "a message has fields or syncData, not both");
+    if (allowSync && j.has("syncData")) {
+      if (entries.size() != 1) failAt(j, where, "a message has fields or syncData, not both");
       a.kind = Action::Kind::Sync;
       a.syncTables = syncTables(j["syncData"], where + ".syncData");
       return a;
     }
     a.kind = Action::Kind::Reply;
-    if (auto t = j.find("text"); t != j.end()) {
+    if (j.has("text")) {
       FieldRecipe f;
       f.kind = FieldRecipe::Kind::Text;
-      f.value = value(*t, c, where + ".text");
-      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k)) fail(where + ".text", "text wants a text");
+      f.value = value(j["text"], c, where + ".text");
+      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k))
+        failAt(j["text"], where + ".text", "text wants a text");
       a.fields.push_back(std::move(f));
     }
-    for (const auto& [key, v] : j.items()) {
+    for (const auto& [key, v] : entries) {
       if (key == "type") {
         a.type = messageNumber(v, where + ".type");
       } else if (key == "fields") {
-        if (!v.is_array()) fail(where + ".fields", "expected a list");
-        for (std::size_t i = 0; i < v.size(); ++i) a.fields.push_back(fieldRecipe(v[i], c, at(where + ".fields", i)));
+        if (!v.isArray()) failAt(v, where + ".fields", "expected a list");
+        for (std::size_t i = 0; i < v.length(); ++i)
+          a.fields.push_back(fieldRecipe(v.at(i), c, at(where + ".fields", i)));
       } else if (key != "text") {
-        fail(where, "unknown key \"" + key + "\"");
+        failAt(v, where, "unknown key \"" + key + "\"");
       }
     }
     return a;
   }
 
   // One action of a "do" list; timed is the timed rule's table struct.
-  Action action(const json& j, const std::string& where, const TimedRule* timed) const {
+  Action action(const DataNode& j, const std::string& where, const TimedRule* timed) const {
     const bool hasRequest = timed == nullptr;
     const DataStruct* timedRow = timed ? timed->st : nullptr;
     const std::string timedTable = timed ? timed->table : std::string();
-    if (!j.is_object() || j.empty())
-      fail(where, "an action is an object: insert, update, delete, var, reply, error or sync");
+    const auto entries = members(j);
+    if (entries.empty()) failAt(j, where, "an action is an object: insert, update, delete, var, reply, error or sync");
     std::vector<std::string> store;
     std::string kind;
     for (const char* k : {"insert", "update", "delete", "var", "reply", "error", "sync"})
-      if (kind.empty() && j.contains(k)) kind = k;
-    if (kind.empty()) fail(where, "unknown action \"" + j.begin().key() + "\"");
+      if (kind.empty() && j.has(k)) kind = k;
+    if (kind.empty()) failAt(j, where, "unknown action \"" + entries[0].first + "\"");
     auto only = [&](std::initializer_list<const char*> keys) {
-      for (const auto& [key, v] : j.items()) {
+      for (const auto& [key, v] : entries) {
         bool ok = false;
         for (const char* k : keys) ok = ok || key == k;
-        if (!ok) fail(where, "unknown key \"" + key + "\" in " + kind);
+        if (!ok) failAt(v, where, "unknown key \"" + key + "\" in " + kind);
       }
     };
     Action a;
     a.where = where;
-    if (j.contains("insert")) {
+    if (j.has("insert")) {
       only({"insert", "row"});
       a.kind = Action::Kind::Insert;
       a.st = table(j["insert"], where + ".insert", a.table);
-      auto row = j.find("row");
-      if (row == j.end() || !row->is_object()) fail(where, "insert wants a \"row\" object");
-      if (!row->contains("dataId")) fail(where + ".row", "a row needs its dataId");
+      const DataNode row = j["row"];
+      if (!row.isObject()) failAt(row, where, "insert wants a \"row\" object");
+      if (!row.has("dataId")) failAt(row, where + ".row", "a row needs its dataId");
       auto c = names(hasRequest, timedRow, timedTable, store);
-      a.id = value((*row)["dataId"], c, where + ".row.dataId");
-      a.set = fieldValues(*row, *a.st, a.table, c, where + ".row", true);
+      a.id = value(row["dataId"], c, where + ".row.dataId");
+      a.set = fieldValues(row, *a.st, a.table, c, where + ".row", true);
       return a;
     }
-    if (j.contains("update") || j.contains("delete")) {
-      const bool update = j.contains("update");
+    if (j.has("update") || j.has("delete")) {
+      const bool update = j.has("update");
       if (update)
         only({"update", "id", "set", "add"});
       else
         only({"delete", "id"});
       a.kind = update ? Action::Kind::Update : Action::Kind::Delete;
       a.st = table(j[update ? "update" : "delete"], where + (update ? ".update" : ".delete"), a.table);
-      if (auto id = j.find("id"); id != j.end()) {
-        a.id = value(*id, names(hasRequest, timedRow, timedTable, store), where + ".id");
+      if (j.has("id")) {
+        a.id = value(j["id"], names(hasRequest, timedRow, timedTable, store), where + ".id");
       } else if (!timed || timed->table != a.table) {
-        fail(where, "which row: \"id\" is missing");
+        failAt(j, where, "which row: \"id\" is missing");
       }
       if (!update) return a;
-      if (!j.contains("set") && !j.contains("add")) fail(where, "update wants \"set\" or \"add\"");
+      if (!j.has("set") && !j.has("add")) failAt(j, where, "update wants \"set\" or \"add\"");
       // Inside an update, "row" reads the row being updated.
       auto c = names(hasRequest, a.st, a.table, store);
-      if (j.contains("set")) a.set = fieldValues(j["set"], *a.st, a.table, c, where + ".set", false);
-      if (j.contains("add")) {
+      if (j.has("set")) a.set = fieldValues(j["set"], *a.st, a.table, c, where + ".set", false);
+      if (j.has("add")) {
         a.add = fieldValues(j["add"], *a.st, a.table, c, where + ".add", false);
         for (const auto& [i, v] : a.add)
           if (a.st->fields[i].type != FieldType::Number)
-            fail(v.where, "add wants a number field; \"" + a.st->fields[i].name + "\" holds a text");
+            failAt(j["add"][a.st->fields[i].name], v.where,
+                   "add wants a number field; \"" + a.st->fields[i].name + "\" holds a text");
       }
       return a;
     }
-    if (j.contains("var")) {
+    if (j.has("var")) {
       only({"var"});
       a.kind = Action::Kind::SetVars;
-      const json& v = j["var"];
-      if (!v.is_object() || v.empty()) fail(where + ".var", "expected an object of variables");
+      const DataNode v = j["var"];
+      const auto vars = members(v);
+      if (vars.empty()) failAt(v, where + ".var", "expected an object of variables");
       auto c = names(hasRequest, timedRow, timedTable, store);
-      for (const auto& [name, e] : v.items()) {
+      for (const auto& [name, e] : vars) {
         const std::string w = where + ".var." + name;
-        if (isBuiltInVar(name)) fail(w, "a built-in variable cannot be set");
-        if (!rules.vars.count(name)) fail(w, "undeclared variable \"" + name + "\"");
+        if (isBuiltInVar(name)) failAt(e, w, "a built-in variable cannot be set");
+        if (!rules.vars.count(name)) failAt(e, w, "undeclared variable \"" + name + "\"");
         a.vars.emplace_back(name, value(e, c, w));
       }
       return a;
     }
-    if (j.contains("reply") || j.contains("error") || j.contains("sync")) {
-      if (timed) fail(where, "a timed rule only edits rows and sets variables");
+    if (j.has("reply") || j.has("error") || j.has("sync")) {
+      if (timed) failAt(j, where, "a timed rule only edits rows and sets variables");
       only({kind.c_str()});
       auto c = names(true, nullptr, {}, store);
-      if (j.contains("reply")) return message(j["reply"], c, where + ".reply", false);
-      if (j.contains("sync")) {
+      if (j.has("reply")) return message(j["reply"], c, where + ".reply", false);
+      if (j.has("sync")) {
         a.kind = Action::Kind::Sync;
         a.syncTables = syncTables(j["sync"], where + ".sync");
         return a;
@@ -358,43 +362,44 @@ struct Parser {
       FieldRecipe f;
       f.kind = FieldRecipe::Kind::Text;
       f.value = value(j["error"], c, where + ".error");
-      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k)) fail(where + ".error", "error wants a text");
+      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k))
+        failAt(j["error"], where + ".error", "error wants a text");
       a.fields.push_back(std::move(f));
       return a;
     }
-    fail(where, "unknown action \"" + kind + "\"");
+    failAt(j, where, "unknown action \"" + kind + "\"");
   }
 
-  std::vector<Action> actions(const json& v, const std::string& where, const TimedRule* timed) const {
-    if (!v.is_array()) fail(where, "expected a list of actions");
+  std::vector<Action> actions(const DataNode& v, const std::string& where, const TimedRule* timed) const {
+    if (!v.isArray()) failAt(v, where, "expected a list of actions");
     std::vector<Action> out;
-    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(action(v[i], at(where, i), timed));
+    for (std::size_t i = 0; i < v.length(); ++i) out.push_back(action(v.at(i), at(where, i), timed));
     return out;
   }
 
-  std::vector<Val> conditions(const json& v, const ParseContext& c, const std::string& where) const {
+  std::vector<Val> conditions(const DataNode& v, const ParseContext& c, const std::string& where) const {
     std::vector<Val> out;
-    if (!v.is_array()) {
+    if (!v.isArray()) {
       out.push_back(value(v, c, where));
       return out;
     }
-    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(value(v[i], c, at(where, i)));
+    for (std::size_t i = 0; i < v.length(); ++i) out.push_back(value(v.at(i), c, at(where, i)));
     return out;
   }
 
-  Rule rule(const json& j, const std::string& where) const {
-    if (!j.is_object()) fail(where, "a rule is an object");
+  Rule rule(const DataNode& j, const std::string& where) const {
+    if (!j.isObject()) failAt(j, where, "a rule is an object");
     Rule r;
     r.where = where;
     std::vector<std::string> store;
     const auto c = names(true, nullptr, {}, store);
-    for (const auto& [key, v] : j.items()) {
+    for (const auto& [key, v] : sortedEntries(j)) {
       if (key == "when") {
-        if (!v.is_object()) fail(where + ".when", "expected an object of variables");
-        for (const auto& [name, value] : v.items()) {
+        if (!v.isObject()) failAt(v, where + ".when", "expected an object of variables");
+        for (const auto& [name, value] : sortedEntries(v)) {
           if (!isBuiltInVar(name) && !rules.vars.count(name))
-            fail(where + ".when", "undeclared variable \"" + name + "\"");
-          r.when[name] = scalar(value, where + ".when." + name);
+            failAt(value, where + ".when", "undeclared variable \"" + name + "\"");
+          r.when[name] = scalarValue(value, where + ".when." + name);
         }
       } else if (key == "if") {
         r.conditions = conditions(v, c, where + ".if");
@@ -403,40 +408,41 @@ struct Parser {
         r.actions.insert(r.actions.end(), more.begin(), more.end());
       } else if (key == "send") {
         // The older form: a list of messages, no edits.
-        if (!v.is_array()) fail(where + ".send", "expected a list of messages");
-        for (std::size_t i = 0; i < v.size(); ++i) r.actions.push_back(message(v[i], c, at(where + ".send", i), true));
+        if (!v.isArray()) failAt(v, where + ".send", "expected a list of messages");
+        for (std::size_t i = 0; i < v.length(); ++i)
+          r.actions.push_back(message(v.at(i), c, at(where + ".send", i), true));
       } else if (key == "replyFirst") {
-        if (!v.is_boolean()) fail(where + ".replyFirst", "expected true or false");
-        r.replyFirst = v.get<bool>();
+        if (!v.isBool()) failAt(v, where + ".replyFirst", "expected true or false");
+        r.replyFirst = v.boolean();
       } else {
-        fail(where, "unknown key \"" + key + "\"");
+        failAt(v, where, "unknown key \"" + key + "\"");
       }
     }
-    if (j.contains("do") && j.contains("send")) fail(where, "a rule has do or send, not both");
+    if (j.has("do") && j.has("send")) failAt(j, where, "a rule has do or send, not both");
     return r;
   }
 
-  TimedRule timedRule(const json& j, const std::string& where) const {
-    if (!j.is_object()) fail(where, "a timed rule is an object");
-    for (const auto& [key, v] : j.items())
-      if (key != "table" && key != "at" && key != "if" && key != "do") fail(where, "unknown key \"" + key + "\"");
+  TimedRule timedRule(const DataNode& j, const std::string& where) const {
+    if (!j.isObject()) failAt(j, where, "a timed rule is an object");
+    for (const auto& [key, v] : sortedEntries(j))
+      if (key != "table" && key != "at" && key != "if" && key != "do") failAt(v, where, "unknown key \"" + key + "\"");
     TimedRule t;
     t.where = where;
-    if (!j.contains("table")) fail(where, "a timed rule names its \"table\"");
+    if (!j.has("table")) failAt(j, where, "a timed rule names its \"table\"");
     t.st = table(j["table"], where + ".table", t.table);
-    auto atField = j.find("at");
-    if (atField == j.end() || !atField->is_string()) fail(where + ".at", "expected the name of a time field");
+    const DataNode atField = j["at"];
+    if (!atField.isText()) failAt(atField, where + ".at", "expected the name of a time field");
     bool found = false;
     for (std::size_t i = 0; i < t.st->fields.size(); ++i)
-      if (t.st->fields[i].name == atField->get_ref<const std::string&>()) {
-        if (t.st->fields[i].type != FieldType::Number) fail(where + ".at", "a time field holds a number");
+      if (t.st->fields[i].name == atField.text()) {
+        if (t.st->fields[i].type != FieldType::Number) failAt(atField, where + ".at", "a time field holds a number");
         t.at = i;
         found = true;
       }
-    if (!found) fail(where + ".at", "table \"" + t.table + "\" has no field \"" + atField->get<std::string>() + "\"");
+    if (!found) failAt(atField, where + ".at", "table \"" + t.table + "\" has no field \"" + atField.string() + "\"");
     std::vector<std::string> store;
-    if (j.contains("if")) t.conditions = conditions(j["if"], names(false, t.st, t.table, store), where + ".if");
-    if (!j.contains("do")) fail(where, "a timed rule wants \"do\"");
+    if (j.has("if")) t.conditions = conditions(j["if"], names(false, t.st, t.table, store), where + ".if");
+    if (!j.has("do")) failAt(j, where, "a timed rule wants \"do\"");
     t.actions = actions(j["do"], where + ".do", &t);
     return t;
   }
@@ -455,41 +461,40 @@ std::string readFile(const std::string& path, const char* what = "file") {
 }
 
 // "playerdata": {"schema": path, "rows": {tag: [{"dataId": n, field: value, ...}]}}.
-void playerData(const json& j, Scenario::Rules& rules) {
-  if (!j.is_object()) fail("playerdata", "expected an object");
-  for (const auto& [key, v] : j.items())
-    if (key != "schema" && key != "rows") fail("playerdata", "unknown key \"" + key + "\"");
-  auto schemaPath = j.find("schema");
-  if (schemaPath == j.end() || !schemaPath->is_string()) fail("playerdata.schema", "expected the schema file's path");
-  std::string path = schemaPath->get<std::string>();
+void playerData(const DataNode& j, Scenario::Rules& rules) {
+  if (!j.isObject()) failAt(j, "playerdata", "expected an object");
+  for (const auto& [key, v] : sortedEntries(j))
+    if (key != "schema" && key != "rows") failAt(v, "playerdata", "unknown key \"" + key + "\"");
+  const DataNode schemaPath = j["schema"];
+  if (!schemaPath.isText()) failAt(schemaPath, "playerdata.schema", "expected the schema file's path");
+  std::string path = schemaPath.string();
   if (!path.starts_with("/")) path = sourceRoot() + "/" + path;
   try {
     rules.schema = native::playerdata::parseSchema(readFile(path), path);
   } catch (const std::exception& e) {
-    fail("playerdata.schema", e.what());
+    failAt(schemaPath, "playerdata.schema", e.what());
   }
   rules.hasSchema = true;
-  auto rows = j.find("rows");
-  if (rows == j.end()) return;
-  if (!rows->is_object()) fail("playerdata.rows", "expected an object of tables");
+  const DataNode rows = j["rows"];
+  if (rows.isNil()) return;
+  if (!rows.isObject()) failAt(rows, "playerdata.rows", "expected an object of tables");
   Parser p{rules};
   std::vector<std::string> store;
   const ParseContext c = p.names(false, nullptr, {}, store);
-  for (const auto& [tag, list] : rows->items()) {
+  for (const auto& [tag, list] : sortedEntries(rows)) {
     const std::string where = "playerdata.rows." + tag;
-    std::string name;
-    const DataStruct* st = p.table(json(tag), where, name);
-    if (!list.is_array()) fail(where, "expected a list of rows");
+    const DataStruct* st = p.tableNamed(tag, list, where);
+    if (!list.isArray()) failAt(list, where, "expected a list of rows");
     auto& out = rules.startRows[tag];
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.length(); ++i) {
       const std::string w = at(where, i);
-      const json& row = list[i];
-      if (!row.is_object()) fail(w, "a row is an object");
-      if (!row.contains("dataId")) fail(w, "a row needs its dataId");
+      const DataNode row = list.at(i);
+      if (!row.isObject()) failAt(row, w, "a row is an object");
+      if (!row.has("dataId")) failAt(row, w, "a row needs its dataId");
       StartRow r{w, p.value(row["dataId"], c, w + ".dataId"), {}};
       // Fields a row leaves out go as the server's defaults: 0 or "".
       for (const auto& f : st->fields) {
-        Expression zero = Expression::parse(f.type == FieldType::Number ? json(0) : json(""), c, w);
+        Expression zero = Expression::constant(f.type == FieldType::Number ? VarValue(std::int64_t{0}) : VarValue(""));
         r.values.push_back({std::move(zero), w + "." + f.name});
       }
       for (auto& [pos, v] : p.fieldValues(row, *st, tag, c, w, true)) r.values[pos] = std::move(v);
@@ -770,54 +775,59 @@ bool whenHolds(const Vars& when, const Vars& vars, const Clock& clock) {
 
 Scenario::Scenario() : rules_(std::make_shared<Rules>()) {}
 
-Scenario Scenario::parse(std::string_view text) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    throw ScenarioError(std::string("scenario: not JSON: ") + e.what());
-  }
-  if (!root.is_object()) fail("scenario", "the top level is an object");
+core::Decoded<Scenario> Scenario::read(std::string_view text, std::string file) {
+  auto doc = core::readJson(text, std::move(file), scenarioJsonLimits());
+  if (!doc) return doc.error();
+  const DataNode root(*doc);
   auto rules = std::make_shared<Rules>();
-  for (const auto& [key, v] : root.items())
-    if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers")
-      fail("scenario", "unknown key \"" + key + "\"");
-  // Variables first, then the schema and rows: rules name them.
-  if (auto it = root.find("vars"); it != root.end()) {
-    if (!it->is_object()) fail("vars", "expected an object");
-    for (const auto& [name, v] : it->items()) {
-      if (isBuiltInVar(name)) fail("vars." + name, "a built-in variable cannot be declared");
-      rules->vars[name] = scalar(v, "vars." + name);
+  try {
+    if (!root.isObject()) failAt(root, "scenario", "the top level is an object");
+    for (const auto& [key, v] : sortedEntries(root))
+      if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers")
+        failAt(v, "scenario", "unknown key \"" + key + "\"");
+    // Variables first, then the schema and rows: rules name them.
+    if (const DataNode vars = root["vars"]; !vars.isNil()) {
+      if (!vars.isObject()) failAt(vars, "vars", "expected an object");
+      for (const auto& [name, v] : sortedEntries(vars)) {
+        if (isBuiltInVar(name)) failAt(v, "vars." + name, "a built-in variable cannot be declared");
+        rules->vars[name] = scalarValue(v, "vars." + name);
+      }
     }
-  }
-  if (auto it = root.find("playerdata"); it != root.end()) playerData(*it, *rules);
-  Parser p{*rules};
-  if (auto it = root.find("replies"); it != root.end()) {
-    if (!it->is_object()) fail("replies", "expected an object of messages");
-    for (const auto& [name, list] : it->items()) {
-      const std::string where = "replies." + name;
-      const int number = messageNumber(json(name), where);
-      if (!list.is_array()) fail(where, "expected a list of rules");
-      auto& out = rules->replies[number];
-      for (std::size_t i = 0; i < list.size(); ++i) out.push_back(p.rule(list[i], at(where, i)));
+    if (const DataNode pd = root["playerdata"]; !pd.isNil()) playerData(pd, *rules);
+    Parser p{*rules};
+    if (const DataNode replies = root["replies"]; !replies.isNil()) {
+      if (!replies.isObject()) failAt(replies, "replies", "expected an object of messages");
+      for (const auto& [name, list] : sortedEntries(replies)) {
+        const std::string where = "replies." + name;
+        const int number = messageNumberOf(name, list, where);
+        if (!list.isArray()) failAt(list, where, "expected a list of rules");
+        auto& out = rules->replies[number];
+        for (std::size_t i = 0; i < list.length(); ++i) out.push_back(p.rule(list.at(i), at(where, i)));
+      }
     }
-  }
-  if (auto it = root.find("timers"); it != root.end()) {
-    if (!it->is_array()) fail("timers", "expected a list of timed rules");
-    for (std::size_t i = 0; i < it->size(); ++i) rules->timers.push_back(p.timedRule((*it)[i], at("timers", i)));
+    if (const DataNode timers = root["timers"]; !timers.isNil()) {
+      if (!timers.isArray()) failAt(timers, "timers", "expected a list of timed rules");
+      for (std::size_t i = 0; i < timers.length(); ++i)
+        rules->timers.push_back(p.timedRule(timers.at(i), at("timers", i)));
+    }
+  } catch (const core::DataFailure& f) {
+    return f.error();
   }
   Scenario s;
   s.rules_ = std::move(rules);
   return s;
 }
 
+Scenario Scenario::parse(std::string_view text) {
+  auto s = read(text, "");
+  if (!s) throw ScenarioError(s.errorText());
+  return std::move(s).value();
+}
+
 Scenario Scenario::load(const std::string& path) {
-  const std::string text = readFile(path, "scenario file");
-  try {
-    return parse(text);
-  } catch (const ScenarioError& e) {
-    throw ScenarioError(path + ": " + e.what());
-  }
+  auto s = read(readFile(path, "scenario file"), path);
+  if (!s) throw ScenarioError(s.errorText());
+  return std::move(s).value();
 }
 
 const Vars& Scenario::vars() const { return rules_->vars; }

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/data_error.hpp"
 #include "native/playerdata_wire.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tools/localserver/expression.hpp"
@@ -53,7 +54,10 @@ struct Clock {
 class Scenario {
  public:
   Scenario();
-  // Throws ScenarioError naming the place; load adds the file.
+  // The scenario, or the error naming the file, the line and the place
+  // ("f.json:12: replies.Shop_Buy[0].do[2]: unknown action ...").
+  static core::Decoded<Scenario> read(std::string_view json, std::string file);
+  // read, throwing ScenarioError with the error's text; parse names no file.
   static Scenario parse(std::string_view json);
   static Scenario load(const std::string& path);
 

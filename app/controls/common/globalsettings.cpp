@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "app/controls/common/globalsettings_detail.hpp"
+#include "core/document.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -24,8 +24,6 @@ using core::Value;
 using settings_detail::BackendRef;
 using settings_detail::fail;
 using settings_detail::isWhole;
-using settings_detail::fromJson;
-using settings_detail::parseJson;
 
 namespace {
 
@@ -167,27 +165,32 @@ void resetGlobalSettings() {
 void loadGlobalSettings(const std::string& path) {
   auto text = engine::FileUtils::instance().getStringFromFile(path);
   if (!text) core::raise("settings file \"" + path + "\" is missing");
-  std::string error;
-  auto j = parseJson(*text, &error);
-  if (!j) core::raise("settings file \"" + path + "\": malformed JSON: " + error);
-  if (!j->is_object()) core::raise("settings file \"" + path + "\": the top level must be an object");
+  auto doc = settings_detail::readJson(*text, path);
+  if (!doc) core::raise(doc.errorText());
+  const core::DataNode root(*doc);
+  if (!root.isObject()) core::raise(root.error("the top level must be an object").text());
+  if (auto null = settings_detail::findNull(root)) core::raise(null->text());
 
-  const std::string file = "settings file \"" + path + "\": ";
   std::vector<std::pair<std::string, Value>> entries;
   std::vector<BackendRef> refs;
+  int line = 0;  // of the setting being checked; 0 once all are
   try {
-    for (auto it = j->begin(); it != j->end(); ++it) {
-      Value v = fromJson(it.value(), it.key());
-      checkSetting(it.key(), v, it.key(), refs);
-      entries.emplace_back(it.key(), std::move(v));
-    }
+    root.forEach([&](const Value& k, const core::DataNode& n) {
+      const std::string key(k.asText());
+      Value v = n.value();
+      line = n.line();
+      checkSetting(key, v, key, refs);
+      entries.emplace_back(key, std::move(v));
+    });
+    line = 0;
     checkBackends(refs, [&](std::string_view key) {
       for (const auto& [k, v] : entries)
         if (k == key) return v;
       return globalSettings().get(key);
     });
   } catch (const core::ScriptError& e) {
-    core::raise(file + e.what());
+    // The message names the setting's own place.
+    core::raise(core::DataError{path, line, "", e.what()}.text());
   }
   // Only a file that passed every check changes anything.
   for (auto& [k, v] : entries) globalSettings().set(k, std::move(v));
@@ -215,14 +218,14 @@ bool setSettingFromText(std::string_view keyEqualsValue, std::string& error) {
   Value value;
   const KnownSetting* k = known(key);
   bool wantsText = k && (k->want == Want::Text || k->want == Want::LanguageName);
-  auto j = parseJson(raw, nullptr);
-  if (j && !j->is_null() && !(wantsText && !j->is_string())) {
-    try {
-      value = fromJson(*j, key);
-    } catch (const core::ScriptError& e) {
-      error = e.what();
+  auto doc = settings_detail::readJson(raw, "");
+  if (doc && !doc->root.isNil() && !(wantsText && !doc->root.isText())) {
+    // Places start at the key: "KEY.sub: why".
+    if (auto null = settings_detail::findNull(core::DataNode(&*doc, doc->root, core::DataPath(key), 0))) {
+      error = core::DataError{"", 0, null->path, null->message}.text();  // a command line has no lines
       return false;
     }
+    value = doc->root;
   } else {
     value = Value(raw);
   }

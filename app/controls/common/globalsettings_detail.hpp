@@ -4,13 +4,13 @@
 // Not for callers outside app/controls/common.
 
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/controls/common/globalsettings_fieldrules.hpp"
+#include "core/document.hpp"
 #include "core/value.hpp"
 
 namespace app::settings_detail {
@@ -21,12 +21,12 @@ bool isWhole(double n);
 
 // ---- JSON ----
 
-// Parses JSON text; nothing on bad JSON, with the library's "line:column"
-// reason in error when error is given.
-std::optional<nlohmann::ordered_json> parseJson(std::string_view text, std::string* error);
-// A parsed JSON value as a value; raises "<place>: ..." on null or on too
-// deep a nesting.
-core::Value fromJson(const nlohmann::ordered_json& j, const std::string& place);
+// Settings JSON through the one reader (nested at most 64 deep): the
+// document, or the error with file, line and key path.
+core::Decoded<core::Document> readJson(std::string_view text, std::string file);
+// The error for the first null in n (file order), if any: a null would
+// silently remove a key of a table.
+std::optional<core::DataError> findNull(const core::DataNode& n);
 
 // ---- Channel tables ----
 

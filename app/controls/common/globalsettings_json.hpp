@@ -9,8 +9,8 @@
 namespace app {
 
 // JSON text to a value: objects become tables with text keys, arrays lists
-// 1..n, numbers and texts keep their kinds. Raises a ScriptError with
-// "line:column" on bad JSON; what names the source in the text.
+// 1..n, numbers and texts keep their kinds. Raises a ScriptError with the
+// placed error ("what:line: key.sub: message") on bad JSON or a null.
 core::Value valueFromJson(std::string_view json, std::string_view what);
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "app/controls/common/localization.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/json.hpp"
 #include "core/script/script.hpp"
 #include "engine/file_utils.hpp"
 
@@ -67,47 +66,54 @@ void translateTable(core::Table& t, std::unordered_set<const void*>& seen) {
 
 }  // namespace
 
+core::Decoded<LanguageEntries> decodeLanguage(std::string_view json, std::string file) {
+  auto doc = core::readJson(json, std::move(file));
+  if (!doc) return doc.error();
+  const core::DataNode root(*doc);
+  if (!root.isObject()) return root.error(std::string("expected an object, found ") + root.kindText());
+  LanguageEntries loaded;
+  loaded.reserve(root.value().asTable().size());
+  try {
+    root.forEach([&](const core::Value& key, const core::DataNode& n) {
+      core::Value entry;
+      if (n.isText()) {
+        if (startsWithWordFunction(n.text())) {
+          try {
+            entry = core::Value(script::compileFunction(n.text()));
+          } catch (const core::ScriptError&) {
+            n.fail(std::string(kLanguageFuncError) + n.string());
+          }
+        } else {
+          entry = n.value();
+        }
+      } else if (n.isNumber() || n.isBool()) {
+        entry = n.value();
+      } else {
+        return;  // only texts and plain values are entries
+      }
+      loaded.emplace_back(std::string(key.asText()), std::move(entry));
+    });
+  } catch (const core::DataFailure& f) {
+    return f.error();
+  }
+  return loaded;
+}
+
 void Localization::InitLanguage(std::string_view lang) {
   std::string path = "config/language/" + std::string(lang) + ".json";
   auto text = engine::FileUtils::instance().getStringFromFile(path);
   if (!text) core::raise("language file \"" + path + "\" not found");
-  LoadLanguageText(*text);
+  LoadLanguageText(*text, path);
 }
 
-void Localization::LoadLanguageText(std::string_view json) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    core::raise(std::string("language file is not valid JSON: ") + e.what());
+void Localization::LoadLanguageText(std::string_view json, std::string file) {
+  // Everything is read and compiled first, so a bad file changes nothing.
+  auto loaded = decodeLanguage(json, std::move(file));
+  if (!loaded) {
+    const core::DataError& e = loaded.error();
+    core::raise(e.message.starts_with(kLanguageFuncError) ? e.message : e.text());
   }
-  if (!doc.is_object()) core::raise("language file is not a JSON object");
-  // Compile everything first, so a bad file changes nothing.
-  std::vector<std::pair<std::string, core::Value>> loaded;
-  loaded.reserve(doc.size());
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    core::Value entry;
-    if (it.value().is_string()) {
-      const std::string& s = it.value().get_ref<const std::string&>();
-      if (startsWithWordFunction(s)) {
-        try {
-          entry = core::Value(script::compileFunction(s));
-        } catch (const core::ScriptError&) {
-          core::raise("can't convert language func of " + s);
-        }
-      } else {
-        entry = core::Value(s);
-      }
-    } else if (it.value().is_number()) {
-      entry = core::Value(it.value().get<double>());
-    } else if (it.value().is_boolean()) {
-      entry = core::Value(it.value().get<bool>());
-    } else {
-      continue;  // only texts and plain values are entries
-    }
-    loaded.emplace_back(it.key(), std::move(entry));
-  }
-  for (auto& [k, v] : loaded) language()->set(core::Value(k), std::move(v));
+  for (auto& [k, v] : *loaded) language()->set(core::Value(k), std::move(v));
 }
 
 core::Value Localization::GetDesc(std::string_view key, core::Args args) {

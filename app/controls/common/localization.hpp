@@ -6,11 +6,22 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "core/data_error.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 
 namespace app {
+
+// A language file's entries in file order: texts (function texts compiled
+// to callables), numbers and booleans; lists and objects are left out. The
+// file is a JSON object; a function text that does not compile is an error
+// whose message is kLanguageFuncError + the text.
+using LanguageEntries = std::vector<std::pair<std::string, core::Value>>;
+core::Decoded<LanguageEntries> decodeLanguage(std::string_view json, std::string file);
+inline constexpr std::string_view kLanguageFuncError = "can't convert language func of ";
 
 class Localization {
  public:
@@ -19,7 +30,9 @@ class Localization {
   // does not compile.
   static void InitLanguage(std::string_view language = "zh_cn");
   // Adds the entries of a language file's text (same rules as InitLanguage).
-  static void LoadLanguageText(std::string_view json);
+  // A bad file raises its placed error ("file:line: key: message"); a bad
+  // function text raises kLanguageFuncError + the text, as written.
+  static void LoadLanguageText(std::string_view json, std::string file = {});
 
   // The text for key with "{1}", "{2}" ... filled from args; a callable
   // entry is called with args and its result returned.

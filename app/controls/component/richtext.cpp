@@ -236,21 +236,6 @@ bool imageAvailable(const std::string& file) {
   return engine::assets::placeholderArt() || engine::FileUtils::instance().isFileExist(file);
 }
 
-std::optional<std::uint8_t> opacityArg(const core::Value& v) {
-  if (!v.isNumber()) return std::nullopt;
-  return static_cast<std::uint8_t>(std::clamp(v.asNumber(), 0.0, 255.0));
-}
-
-std::optional<Color3B> colourArg(const core::Value& v) {
-  if (!v.isTable()) return std::nullopt;
-  const core::Table& t = v.asTable();
-  auto byte = [&](std::string_view key) {
-    const core::Value c = t.get(key);
-    return static_cast<std::uint8_t>(std::clamp(c.numberOr(0), 0.0, 255.0));
-  };
-  return Color3B{byte("r"), byte("g"), byte("b")};
-}
-
 }  // namespace
 
 const std::string* MarkupNode::attribute(std::string_view key) const {
@@ -371,73 +356,6 @@ std::optional<engine::Rect> RichText::getBoundingBox() const {
     box = box ? box->unite(b) : b;
   }
   return box;
-}
-
-namespace {
-
-core::Value rectValue(const std::optional<engine::Rect>& r) {
-  if (!r) return {};
-  return core::Value(core::Table::map(
-      {{"x", r->origin.x}, {"y", r->origin.y}, {"width", r->size.width}, {"height", r->size.height}}));
-}
-
-const core::MemberTable<RichText>& members() {
-  static const auto table = [] {
-    core::MemberTable<RichText> t;
-    t.field("isGray", [](RichText& r) { return core::Value(r.isGray); })
-        .field("text", [](RichText& r) { return core::Value(r.text); })
-        .field("maxWidth", [](RichText& r) { return r.maxWidth ? core::Value(*r.maxWidth) : core::Value(); })
-        .method("getString", [](RichText& r, core::Args) { return core::Value(r.getString()); })
-        .method("setString",
-                [](RichText& r, core::Args a) {
-                  const core::Value& force = core::arg(a, 1);
-                  r.setString(std::string(core::arg(a, 0).textOr("")), force.isBool() ? force.asBool() : !force.isNil());
-                  return core::Value();
-                })
-        .method("setStringWithFont",
-                [](RichText& r, core::Args a) {
-                  const core::Value& font = core::arg(a, 3);
-                  const core::Value& size = core::arg(a, 4);
-                  r.setStringWithFont(std::string(core::arg(a, 0).textOr("")), colourArg(core::arg(a, 1)),
-                                      opacityArg(core::arg(a, 2)),
-                                      font.isText() ? std::optional<std::string>(font.asText()) : std::nullopt,
-                                      size.isNumber() ? std::optional<float>(static_cast<float>(size.asNumber()))
-                                                      : std::nullopt);
-                  return core::Value();
-                })
-        .method("setMaxWidth",
-                [](RichText& r, core::Args a) {
-                  r.setMaxWidth(core::arg(a, 0).numberOr(0));
-                  return core::Value();
-                })
-        .method("setGray",
-                [](RichText& r, core::Args a) {
-                  const core::Value& g = core::arg(a, 0);
-                  r.setGray(g.isBool() ? g.asBool() : !g.isNil());
-                  return core::Value();
-                })
-        .method("getBoundingBox", [](RichText& r, core::Args) { return rectValue(r.getBoundingBox()); })
-        .method("formatText", [](RichText& r, core::Args) {
-          r.formatText();
-          return core::Value();
-        });
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
-core::Value RichText::member(std::string_view name) {
-  core::Value out;
-  if (members().get(*this, name, out)) return out;
-  return RichTextWidget::member(name);
-}
-
-core::Value RichText::call(std::string_view method, core::Args args) {
-  core::Value out;
-  if (members().call(*this, method, args, out)) return out;
-  return RichTextWidget::call(method, args);
 }
 
 // ---- emoticons ----

@@ -69,6 +69,7 @@ class RichText : public engine::ui::RichTextWidget {
   void setGray(bool gray);
 
   core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
 
   // Read by callers; changed only through the operations above.

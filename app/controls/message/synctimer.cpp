@@ -113,12 +113,12 @@ std::pair<std::int64_t, double> SyncTimer::GetServerTime() {
 void SyncTimer::sendRequest() { MessageDelegate::SendSimpleMsg(native::MSG_TAG::Base_TimeSync, {}); }
 
 void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
-  const std::int64_t T = msg.ReadLLong();
+  const std::int64_t serverTime = msg.ReadLLong();
   const std::int64_t zone = msg.ReadLLong();
   // Refused before anything changes.
-  if (T < 0 || T > kMaxServerTime)
-    core::raise(core::strprintf("message %d: server time %lld outside 0..%lld", msg.type(), static_cast<long long>(T),
-                                static_cast<long long>(kMaxServerTime)));
+  if (serverTime < 0 || serverTime > kMaxServerTime)
+    core::raise(core::strprintf("message %d: server time %lld outside 0..%lld", msg.type(),
+                                static_cast<long long>(serverTime), static_cast<long long>(kMaxServerTime)));
   if (zone < -kMaxZoneOffset || zone > kMaxZoneOffset)
     core::raise(core::strprintf("message %d: zone offset %lld outside -%lld..%lld", msg.type(),
                                 static_cast<long long>(zone), static_cast<long long>(kMaxZoneOffset),
@@ -126,21 +126,21 @@ void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
   s.m_nServerZoneTime = zone;
 
   if (!s.m_nServerBaseTime) {
-    s.m_nServerBaseTime = T;
+    s.m_nServerBaseTime = serverTime;
     s.m_nCheckLocalTime = engine::deviceSeconds();
-    s.m_nCheckLocalData = T;
+    s.m_nCheckLocalData = serverTime;
     s.m_nErrorCount = s.m_nErrReport;
     g_tick = engine::Director::instance().scheduler().schedule(Tick, 0);
     return;
   }
 
-  const std::int64_t C = serverClock();
-  const double d = static_cast<double>(T - *s.m_nServerBaseTime);
+  const std::int64_t clientClock = serverClock();
+  const double d = static_cast<double>(serverTime - *s.m_nServerBaseTime);
   const double n = s.m_nServerTickTime;
   const double ratio = s.m_nServerTickRatio;
   const double interval = s.m_nCheckDeltaTime;
   const double newRatio = std::clamp(ratio, (d - 0.5) / n, (d + 0.5) / n);
-  const bool ahead = C > T;
+  const bool ahead = clientClock > serverTime;
 
   if (ahead) {
     if (--s.m_nErrorCount <= 0) {
@@ -150,7 +150,7 @@ void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
       if (login)
         login->invoke("ReportBug", "syncTime find error ratio " + core::formatNumber(ratio) + "/" +
                                        core::formatNumber(newRatio) + " checkDelta " + core::formatNumber(interval) +
-                                       " diff " + std::to_string(C - T));
+                                       " diff " + std::to_string(clientClock - serverTime));
     }
   } else {
     s.m_nErrorCount = s.m_nErrReport;
@@ -167,12 +167,12 @@ void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
   }
 
   s.m_nCheckStartTime = s.m_nCheckDeltaTime;
-  core::printInfo("syncTime unixtime %f ratio %f checkdelta %f diff %f", static_cast<double>(T), s.m_nServerTickRatio,
-                  s.m_nCheckDeltaTime, static_cast<double>(C - T));
-  s.m_nServerBaseTime = T;
+  core::printInfo("syncTime unixtime %f ratio %f checkdelta %f diff %f", static_cast<double>(serverTime),
+                  s.m_nServerTickRatio, s.m_nCheckDeltaTime, static_cast<double>(clientClock - serverTime));
+  s.m_nServerBaseTime = serverTime;
   s.m_nServerTickTime = 0.001;
   s.m_nCheckLocalTime = engine::deviceSeconds();
-  s.m_nCheckLocalData = T;
+  s.m_nCheckLocalData = serverTime;
 }
 
 void SyncTimer::Tick(float dt) {
@@ -182,15 +182,15 @@ void SyncTimer::Tick(float dt) {
     sendRequest();
     return;
   }
-  const std::int64_t D = engine::deviceSeconds();
-  const std::int64_t S = serverClock();
-  const std::int64_t localSpan = D - *s.m_nCheckLocalTime;
-  const std::int64_t serverSpan = S - *s.m_nCheckLocalData;
+  const std::int64_t deviceNow = engine::deviceSeconds();
+  const std::int64_t serverNow = serverClock();
+  const std::int64_t localSpan = deviceNow - *s.m_nCheckLocalTime;
+  const std::int64_t serverSpan = serverNow - *s.m_nCheckLocalData;
   if (localSpan >= kDriftSpan && std::abs(localSpan - serverSpan) > 1) {
     core::printInfo("syncTime drift local %lld server %lld", static_cast<long long>(localSpan),
                     static_cast<long long>(serverSpan));
-    s.m_nCheckLocalTime = D;
-    s.m_nCheckLocalData = S;
+    s.m_nCheckLocalTime = deviceNow;
+    s.m_nCheckLocalData = serverNow;
     sendRequest();
   }
 }

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 #include "core/table.hpp"
 
 namespace combat {
@@ -95,7 +95,7 @@ void BattleLog::write(LogSite site, const char* fmt, ...) {
 void BattleLog::writeText(LogSite site, std::string_view text) {
   if (!m_gathering) return;
   const std::string& location = siteText(site);
-  if (m_editorEcho) core::printInfo("fight log:[%s]%.*s", location.c_str(), static_cast<int>(text.size()), text.data());
+  if (m_editorEcho) printInfo("fight log:[%s]%.*s", location.c_str(), static_cast<int>(text.size()), text.data());
   std::string line;
   line.reserve(location.size() + text.size() + 2);
   line += '[';
@@ -126,7 +126,7 @@ void BattleLog::ResetLogFunc(bool gather) {
 
 void BattleLog::ResetLog() {
   if (!m_gathering) return;
-  for (const std::string& line : m_gatherInfo) core::printInfo(" reset log %s", line.c_str());
+  for (const std::string& line : m_gatherInfo) printInfo(" reset log %s", line.c_str());
   m_gatherInfo.clear();
 }
 

@@ -5,9 +5,9 @@
 #include <deque>
 #include <set>
 
+#include "app/models/combat/diagnostics.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 #include "core/table.hpp"
 
 namespace combat {
@@ -49,7 +49,7 @@ bool HexTile::SetSoldier(MapSoldier* soldier) {
     return true;
   }
   if (m_tSoldier && m_tSoldier != soldier) {
-    core::printError("can't set soldier to a occupied tile!!!!");
+    printError("can't set soldier to a occupied tile!!!!");
     return false;
   }
   if (soldier->tile && soldier->tile->m_tSoldier == soldier) soldier->tile->m_tSoldier = nullptr;
@@ -108,7 +108,7 @@ CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightC
   const Point first = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {0, 0}));
   const Point last =
       HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {m_cols - 1 - m_rows % 2, m_rows - 1}));
-  core::printInfo("startPoint(%.1f, %.1f), endPoint(%.1f, %.1f)", first.x, first.y, last.x, last.y);
+  printInfo("startPoint(%.1f, %.1f), endPoint(%.1f, %.1f)", first.x, first.y, last.x, last.y);
   const Point origin{screenCentre.x - (first.x + last.x) / 2 + field(m_tConfig, "centeroffset", "x"),
                      screenCentre.y - (first.y + last.y) / 2 + field(m_tConfig, "centeroffset", "y")};
   if (m_tConfig.isTable()) m_tConfig.asTable().set("maporig", core::Table::map({{"x", origin.x}, {"y", origin.y}}));

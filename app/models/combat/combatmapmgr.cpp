@@ -2,8 +2,8 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 #include "engine/file_utils.hpp"
 
 namespace combat {
@@ -20,7 +20,7 @@ core::Value CombatMapMgr::GetMapTemplate(double id) {
   core::Value record = app::Serialize::unserialize(text.value_or(""));
   if (record.isNil()) return record;
   if (const std::string fault = CombatMap::RecordFault(id, record); !fault.empty()) {
-    core::printError("%s", fault.c_str());
+    printError("%s", fault.c_str());
     return {};
   }
   m_tMapTemplate.emplace(id, record);

@@ -11,9 +11,9 @@ namespace combat {
 struct Hex {
   double q = 0, r = 0, s = 0;
   Hex() = default;
-  Hex(double q_, double r_) : q(q_), r(r_), s(-q_ - r_) {}
+  Hex(double q, double r) : q(q), r(r), s(-q - r) {}
   // s is kept as given, unchecked.
-  Hex(double q_, double r_, double s_) : q(q_), r(r_), s(s_) {}
+  Hex(double q, double r, double s) : q(q), r(r), s(s) {}
   friend bool operator==(const Hex&, const Hex&) = default;
 };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/models/combat/battlelog.hpp"
-#include "core/log.hpp"
+#include "app/models/combat/diagnostics.hpp"
 
 namespace combat {
 namespace {
@@ -40,7 +40,7 @@ double Random::RandomNum(double n) {
   if (m_logFunc)
     m_logFunc->writeText(LogSite::RandomNum, text);
   else
-    core::printInfo("%.*s", static_cast<int>(text.size()), text.data());
+    printInfo("%.*s", static_cast<int>(text.size()), text.data());
   return result;
 }
 

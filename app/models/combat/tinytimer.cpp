@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 
 namespace combat {
 
@@ -17,7 +17,7 @@ TimerRef TinyTimer::Create(double startTime, std::function<void()> callBack, dou
   timer->m_nInterval = interval;
   timer->m_callBack = std::move(callBack);
   timer->m_nextTime = startTime;
-  if (std::floor(interval) != interval) core::printError("tiny timer interval must be integer");
+  if (std::floor(interval) != interval) printError("tiny timer interval must be integer");
   return timer;
 }
 

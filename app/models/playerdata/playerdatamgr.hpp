@@ -27,6 +27,7 @@ class PlayerDataMgr final : public app::ManagerBase, public PlayerDataMirror {
   void loadDataStruct();
 
   std::string_view typeName() const override { return "PlayerDataMgr"; }
+  // The members data may use: playerdatamgr_binding.cpp.
   core::Value member(std::string_view name) override;
   void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;

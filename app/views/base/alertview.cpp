@@ -212,43 +212,6 @@ void UIAlert::onCreate(core::Args args) {
   SecondaryView::OpenSecondaryView(parentNode, core::Ref<engine::Node>(this), SecondaryView::kDefaultOpacity, kZOrder);
 }
 
-core::Value UIAlert::member(std::string_view name) {
-  if (name == "repTag") return repTag_;
-  if (name == "isImportant") return core::Value(isImportant_);
-  if (name == "skipClose") return core::Value(skipClose_);
-  if (name == "maxWidth") return core::Value(maxWidth_);
-  if (name == "ShowAlert") {
-    if (!hasShowAlert()) return {};
-    core::Ref<UIAlert> self(this);
-    return core::Value(core::function([self](core::Args a) { return core::Value(self->ShowAlert(contentFromArgs(a, 0))); }));
-  }
-  return ViewBase::member(name);
-}
-
-void UIAlert::setMember(std::string_view name, const core::Value& v) {
-  if (name == "skipClose") {
-    skipClose_ = v.truthy();
-    return;
-  }
-  if (name == "isImportant") {
-    isImportant_ = v.truthy();
-    return;
-  }
-  ViewBase::setMember(name, v);
-}
-
-core::Value UIAlert::call(std::string_view method, core::Args args) {
-  if (method == "ShowAlert") {
-    if (!hasShowAlert()) core::raise("UIAlert: ShowAlert needs an alert made with a reuse tag");
-    return core::Value(ShowAlert(contentFromArgs(args, 0)));
-  }
-  if (method == "doClose") {
-    doClose();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIAlert() { registerView<UIAlert>(UIAlert::kViewName); }
 
 }  // namespace app

@@ -64,7 +64,8 @@ class UIAlert final : public ViewBase {
   static void ResetSkipTags();  // tests
 
   // "repTag", "isImportant", "skipClose", "ShowAlert" (with a reuse tag),
-  // "maxWidth", then the view's own members and bound fields.
+  // "maxWidth", then the view's own members and bound fields
+  // (alertview_binding.cpp).
   core::Value member(std::string_view name) override;
   void setMember(std::string_view name, const core::Value& v) override;
   // ShowAlert(text, confirm, cancel, confirmTitle, cancelTitle, hideCancel,

@@ -14,6 +14,15 @@ using core::Value;
 
 namespace {
 
+// The host names and modules these tests use, as a host registers its own.
+const bool kHostsRegistered = [] {
+  for (const char* n : {"AppStatic", "QelNetMsg", "display", "PLATFORM_LOGINURL", "PLATFORM_GAMEDATA"})
+    script::registerHostName(n);
+  for (const char* p : {"app.views.liveness.uilivenessbonus", "app.models.combat.combatenum"})
+    script::registerModulePath(p);
+  return true;
+}();
+
 // A unit of the battle as formulas see it.
 class Unit final : public core::HostObject {
  public:
@@ -521,6 +530,24 @@ TEST(ScriptInterp, HostNames) {
   EXPECT_NE(errorOf([] { script::defineHostName("os", Value(1)); }), "");
   EXPECT_NE(errorOf([] { script::defineHostName("math", Value(1)); }), "");
   EXPECT_NE(errorOf([] { script::defineModule("app.other", Value(1)); }), "");
+  // Only registered names compile; registering again changes no slot, and
+  // a built-in cannot be registered.
+  EXPECT_NE(errorOf([] { script::compileFunction("function() return LateName end"); }).find("unknown name 'LateName'"),
+            std::string::npos);
+  EXPECT_EQ(errorOf([] { script::defineHostName("LateName", Value(1)); }), "'LateName' is not a host name");
+  script::registerHostName("LateName");
+  script::registerHostName("LateName");
+  script::defineHostName("LateName", Value(8));
+  EXPECT_EQ(run("function() return LateName end"), Value(8));
+  EXPECT_NE(errorOf([] { script::registerHostName("pairs"); }), "");
+  EXPECT_EQ(errorOf([] { script::defineModule("app.later", Value(1)); }), "'app.later' is not a module that data may require");
+  EXPECT_NE(errorOf([] { run("function() return require(\"app.later\") end"); }).find("module 'app.later' not found"),
+            std::string::npos);
+  script::registerModulePath("app.later");
+  script::defineModule("app.later", Value(5));
+  EXPECT_EQ(run("function() return require(\"app.later\") end"), Value(5));
+  script::defineHostName("LateName", Value());
+  script::defineModule("app.later", Value());
 
   // Unbound: nil at run time.
   EXPECT_EQ(run("function() return QelNetMsg end"), Value());

@@ -31,7 +31,7 @@ inline SharedContext& sharedContext() {
 }
 
 // Before any test makes and drops a context of its own.
-inline const bool sharedContextFirst = (sharedContext(), true);
+inline const bool kSharedContextFirst = (sharedContext(), true);
 
 }  // namespace engine::render::testing
 

@@ -24,14 +24,14 @@ TEST(ProgramCache, HasEveryBuiltinLookAndNothingElse) {
   RENDER_NEED_CONTEXT();
   auto made = ProgramCache::create(ctx);
   ASSERT_TRUE(made.cache) << made.error;
-  for (auto name : {programs::textured, programs::grey, programs::overlay, programs::greyOverlay,
-                    programs::alphaMask}) {
+  for (auto name : {programs::kTextured, programs::kGrey, programs::kOverlay, programs::kGreyOverlay,
+                    programs::kAlphaMask}) {
     const Program* p = made.cache->get(name);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_EQ(p->name(), name);
     EXPECT_GE(p->projectionLocation(), 0) << name;
   }
-  EXPECT_GE(made.cache->get(programs::alphaMask)->alphaThresholdLocation(), 0);
+  EXPECT_GE(made.cache->get(programs::kAlphaMask)->alphaThresholdLocation(), 0);
   EXPECT_EQ(made.cache->get("custom_overlay"), nullptr);
 }
 
@@ -72,7 +72,7 @@ TEST(ProgramCache, AddsANewNameOnceAndRefusesToReplace) {
   const Program* first = cache.get("custom_flat");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(cache.add("custom_flat", kVertex, kFragment), "program \"custom_flat\" exists already");
-  EXPECT_EQ(cache.add(std::string(programs::grey), kVertex, kFragment), "program \"grey\" exists already");
+  EXPECT_EQ(cache.add(std::string(programs::kGrey), kVertex, kFragment), "program \"grey\" exists already");
   EXPECT_EQ(cache.get("custom_flat"), first);
 }
 

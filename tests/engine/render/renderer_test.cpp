@@ -17,16 +17,16 @@ class Clipping : public testing::RenderTest {};
 TEST_F(Batching, OnlyConsecutiveQuadsOfOneStateShareADrawCall) {
   auto a = solid({255, 0, 0, 255});
   auto b = solid({0, 255, 0, 255});
-  const Program& tex = r().program(programs::textured);
-  const Program& grey = r().program(programs::grey);
+  const Program& tex = r().program(programs::kTextured);
+  const Program& grey = r().program(programs::kGrey);
   struct Submit {
     const Texture* texture;
     const Program* program;
     BlendMode blend;
   };
-  const Submit A{a.get(), &tex, BlendMode::Normal}, B{b.get(), &tex, BlendMode::Normal};
-  const Submit AGrey{a.get(), &grey, BlendMode::Normal}, AAdd{a.get(), &tex, BlendMode::Additive};
-  const Submit APre{a.get(), &tex, BlendMode::Premultiplied};
+  const Submit red{a.get(), &tex, BlendMode::Normal}, green{b.get(), &tex, BlendMode::Normal};
+  const Submit redGrey{a.get(), &grey, BlendMode::Normal}, redAdd{a.get(), &tex, BlendMode::Additive};
+  const Submit redPre{a.get(), &tex, BlendMode::Premultiplied};
   struct Case {
     const char* what;
     std::vector<Submit> submits;
@@ -34,11 +34,11 @@ TEST_F(Batching, OnlyConsecutiveQuadsOfOneStateShareADrawCall) {
   };
   const Case cases[] = {
       {"nothing", {}, 0},
-      {"one state", {A, A, A, A}, 1},
-      {"texture runs", {A, A, B, B}, 2},
-      {"texture alternates", {A, B, A, B}, 4},
-      {"program changes", {A, AGrey, AGrey, A}, 3},
-      {"blend changes", {A, AAdd, APre, A}, 4},
+      {"one state", {red, red, red, red}, 1},
+      {"texture runs", {red, red, green, green}, 2},
+      {"texture alternates", {red, green, red, green}, 4},
+      {"program changes", {red, redGrey, redGrey, red}, 3},
+      {"blend changes", {red, redAdd, redPre, red}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -54,7 +54,7 @@ TEST_F(Batching, AFullScreenOfOnePixelQuadsLandsEveryQuad) {
   // More vertices than 16-bit indices reach: the batch must split right.
   const int w = context().width(), h = context().height();
   auto white = r().textures().white();
-  const Program& tex = r().program(programs::textured);
+  const Program& tex = r().program(programs::kTextured);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Rgba c{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 2), 77, 255};
@@ -93,7 +93,7 @@ TEST(Projection, DesignUnitsMapOntoTheWholeFramebuffer) {
   r.beginFrame();
   r.clear({0, 0, 0, 255});
   // The right-hand bottom quarter of the design area.
-  r.submit(rectQuad({320, 0, 320, 320}, {255, 255, 255, 255}), *r.textures().white(), r.program(programs::textured),
+  r.submit(rectQuad({320, 0, 320, 320}, {255, 255, 255, 255}), *r.textures().white(), r.program(programs::kTextured),
            BlendMode::Normal);
   r.endFrame();
   Image img = r.readPixels();

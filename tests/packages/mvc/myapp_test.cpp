@@ -253,3 +253,43 @@ TEST_F(MyAppTest, PopUpViewGoesOnTopOfTheRunningScene) {
   EXPECT_EQ(v->getParent(), scene.get());
   EXPECT_EQ(v->getLocalZOrder(), 9999);
 }
+
+TEST_F(MyAppTest, DataCallsItByNameWithCheckedArguments) {
+  auto a = makeApp();
+  app::registerView<RecordingView>("base.test");
+  std::vector<std::string> entered;
+  std::vector<std::size_t> sceneArgs;
+  a->setSceneEntry([&](std::string_view name, core::Args args) {
+    entered.emplace_back(name);
+    sceneArgs.push_back(args.size());
+    return Value();
+  });
+  a->invoke("run");
+  a->invoke("run", "city.uicity");
+  a->invoke("enterScene", "worldmap.mapscene");
+  EXPECT_EQ(entered, (std::vector<std::string>{"MainScene", "city.uicity", "worldmap.mapscene"}));
+  EXPECT_EQ(sceneArgs, (std::vector<std::size_t>{0, 0, 0}));
+  auto v = a->invoke("createView", "base.test", 1, Value(), 3);
+  ASSERT_TRUE(v.isHost());
+  EXPECT_EQ(static_cast<RecordingView&>(v.asHost()).created.size(), 3u);
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  EXPECT_TRUE(a->invoke("PopUpView", v).isHost());
+
+  struct Case {
+    const char* method;
+    std::vector<Value> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"getManager", {}, "bad argument #1 to 'getManager' (string expected, got no value)"},
+      {"createView", {Value(3)}, "bad argument #1 to 'createView' (string expected, got number)"},
+      {"enterScene", {Value(true)}, "bad argument #1 to 'enterScene' (string expected, got boolean)"},
+      {"run", {Value(1)}, "bad argument #1 to 'run' (string expected, got number)"},
+      {"PopUpView", {Value(a)}, "bad argument #1 to 'PopUpView' (ViewBase expected, got MyApp)"},
+      {"PopUpView", {}, "bad argument #1 to 'PopUpView' (ViewBase expected, got no value)"},
+      {"preEnterScene", {Value(1)}, "bad argument #1 to 'preEnterScene' (no value expected, got number)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testsupport::errorOf([&] { a->call(c.method, c.args); }), c.error) << c.method;
+  EXPECT_EQ(testsupport::errorOf([&] { a->setMember("common", Value()); }), "field 'common' of MyApp is read-only");
+}

@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "core/json.hpp"
 #include "tests/packages/resource/res_fixture.hpp"
 
 namespace app::testing {
 namespace {
 
 using Keys = std::vector<std::string>;
+
+core::Document json(std::string_view text, std::string file = "t.json") {
+  auto doc = core::readJson(text, std::move(file));
+  EXPECT_TRUE(doc.ok()) << doc.errorText();
+  return doc.ok() ? std::move(doc).value() : core::Document{};
+}
 
 class ResConfigTest : public ResTest {
  protected:
@@ -125,10 +132,10 @@ TEST_F(ResConfigTest, LoadConfigRegistersItemsAndGroupsKeepingEarlierItems) {
 TEST_F(ResConfigTest, ParseConfigTakesEachItemOnceAndLeavesGroupNamesOut) {
   config().createCustomItem("a", "image", "a.png");
   ASSERT_TRUE(res().createGroup("ga", {"a"}));
-  res().parseConfig(nlohmann::json::parse(R"({"groups": [{"name": "g", "keys": "a,a,ga,,a"}]})"));
+  res().parseConfig(json(R"({"groups": [{"name": "g", "keys": "a,a,ga,,a"}]})"));
   EXPECT_EQ(namesOf(res().getGroupByName("g")), Keys{"a"});
   // Members are optional.
-  res().parseConfig(nlohmann::json::object());
+  res().parseConfig(json("{}"));
   EXPECT_TRUE(testsupport::takeErrors().empty());
 }
 
@@ -139,20 +146,20 @@ TEST_F(ResConfigTest, MalformedConfigurationsAreReportedNamingTheFile) {
     const char* says;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {"{\"resources\": [", "not valid JSON"},
-      {"[1, 2]", "the top level is not an object"},
-      {"{\"resources\": {}}", "\"resources\" is not an array"},
-      {"{\"resources\": [7]}", "resources[0] is not an object"},
-      {"{\"resources\": [{\"name\": \"a\", \"type\": \"image\", \"url\": \"a.png\"}, {\"name\": \"b\", \"type\": \"image\"}]}",
-       "resources[1]: member \"url\" is missing"},
+      {"", ":1: the text is empty; a JSON value was expected"},
+      {"{\"resources\": [", ":1: resources[1]: a value was expected, found the end of the text"},
+      {"[1, 2]", ":1: expected an object, found a list"},
+      {"{\"resources\": {}}", ":1: resources: expected a list, found an empty table"},
+      {"{\"resources\": [7]}", ":1: resources[1]: expected an object, found a number"},
+      {"{\"resources\": [{\"name\": \"a\", \"type\": \"image\", \"url\": \"a.png\"},\n {\"name\": \"b\", \"type\": \"image\"}]}",
+       ":2: resources[2].url: missing (required)"},
       {"{\"resources\": [{\"name\": 3, \"type\": \"image\", \"url\": \"a.png\"}]}",
-       "resources[0]: member \"name\" is not a string"},
+       ":1: resources[1].name: expected a text, found a number"},
       {"{\"resources\": [{\"name\": \"a\", \"type\": \"image\", \"url\": \"a.png\", \"textures\": [\"t.png\"]}]}",
-       "resources[0]: member \"textures\" is not a string"},
-      {"{\"groups\": \"g\"}", "\"groups\" is not an array"},
-      {"{\"groups\": [{\"name\": \"g\"}]}", "groups[0]: member \"keys\" is missing"},
-      {"{\"groups\": [{\"name\": \"g\", \"keys\": [\"a\"]}]}", "groups[0]: member \"keys\" is not a string"},
+       ":1: resources[1].textures: expected a text, found a list"},
+      {"{\"groups\": \"g\"}", ":1: groups: expected a list, found a text"},
+      {"{\"groups\": [{\"name\": \"g\"}]}", ":1: groups[1].keys: missing (required)"},
+      {"{\"groups\": [{\"name\": \"g\", \"keys\": [\"a\"]}]}", ":1: groups[1].keys: expected a text, found a list"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -161,8 +168,7 @@ TEST_F(ResConfigTest, MalformedConfigurationsAreReportedNamingTheFile) {
     res().loadConfig(file);
     const std::vector<std::string> errors = testsupport::takeErrors();
     ASSERT_EQ(errors.size(), 1u) << c.text;
-    EXPECT_EQ(errors[0].rfind(file + ": ", 0), 0u) << errors[0];
-    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], file + c.says);
   }
   // Nothing of a refused file is registered, not even its good first item.
   EXPECT_FALSE(res().hasRes("a"));
@@ -171,8 +177,8 @@ TEST_F(ResConfigTest, MalformedConfigurationsAreReportedNamingTheFile) {
   res().loadConfig("bad/none_such.json");
   EXPECT_EQ(testsupport::takeErrors(), Keys{"bad/none_such.json: resource config not found"});
 
-  res().parseConfig(nlohmann::json::array());
-  EXPECT_EQ(testsupport::takeErrors(), Keys{"resource config: the top level is not an object"});
+  res().parseConfig(json("[]", "resource config"));
+  EXPECT_EQ(testsupport::takeErrors(), Keys{"resource config:1: expected an object, found an empty table"});
 }
 
 }  // namespace

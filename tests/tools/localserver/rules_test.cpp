@@ -71,18 +71,18 @@ TEST(RuleExpression, EvaluatesOrRefusesClearly) {
       {R"({"field": 4})", {}, "message 600 has no field 4"},
       {R"({"not": "x"})", {}, "a condition wants a number; got the text \"x\""},
       // Refused at load.
-      {R"({"pow": [2, 3]})", {}, "expression: unknown operator \"pow\""},
-      {R"({"<<": [1, 64]})", {}, "expression.<<[1]: shift count 64 is out of range 0..63"},
-      {R"({">>": [1, -1]})", {}, "expression.>>[1]: shift count -1 is out of range 0..63"},
-      {R"({"/": [1]})", {}, "expression: \"/\" wants 2 operands, not 1"},
-      {R"({"-": [1, 2, 3]})", {}, "expression: \"-\" wants 1 or 2 operands, not 3"},
-      {R"({"+": [1]})", {}, "expression: \"+\" wants 2 or more operands, not 1"},
-      {R"("$nobody")", {}, "expression: undeclared variable \"nobody\""},
-      {R"({"max": [1, {"floor": [true]}]})", {}, "expression.max[1].floor[0]: an expression is a number, a text, a "
+      {R"({"pow": [2, 3]})", {}, "line 1: expression: unknown operator \"pow\""},
+      {R"({"<<": [1, 64]})", {}, "line 1: expression.<<[1]: shift count 64 is out of range 0..63"},
+      {R"({">>": [1, -1]})", {}, "line 1: expression.>>[1]: shift count -1 is out of range 0..63"},
+      {R"({"/": [1]})", {}, "line 1: expression: \"/\" wants 2 operands, not 1"},
+      {R"({"-": [1, 2, 3]})", {}, "line 1: expression: \"-\" wants 1 or 2 operands, not 3"},
+      {R"({"+": [1]})", {}, "line 1: expression: \"+\" wants 2 or more operands, not 1"},
+      {R"("$nobody")", {}, "line 1: expression: undeclared variable \"nobody\""},
+      {R"({"max": [1, {"floor": [true]}]})", {}, "line 1: expression.max[1].floor[0]: an expression is a number, a text, a "
                                                  "\"$variable\" or an object of one operator"},
-      {R"({"field": 0})", {}, "expression: field wants the position of a request field, from 1"},
-      {R"({"row": "level"})", {}, "expression: there is no row here to read"},
-      {"18446744073709551615", {}, "expression: number out of the 64-bit range"},
+      {R"({"field": 0})", {}, "line 1: expression: field wants the position of a request field, from 1"},
+      {R"({"row": "level"})", {}, "line 1: expression: there is no row here to read"},
+      {"18446744073709551615", {}, "line 1: expression: number out of the 64-bit range"},
   };
   const Vars vars = {{"gold", std::int64_t{250}}};
   auto msg = request(native::MSG_TAG::Shop_Buy, {4.0, std::string("item"), std::int64_t{9}});
@@ -103,8 +103,8 @@ TEST(RuleExpression, EvaluatesOrRefusesClearly) {
               for (int i = 0; i < 100; ++i) deep += R"({"-": )";
               deep += "1" + std::string(100, '}');
               Expression::parseText(deep, {});
-            }).substr(0, 11),
-            "expression.");
+            }).substr(0, 19),
+            "line 1: expression.");
 }
 
 // Each bad file is refused with the file and the place in it.
@@ -168,11 +168,15 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
   const std::string path = (dir / "x.json").string();
   for (const auto& c : cases) {
     std::ofstream(path, std::ios::trunc) << head << c.body << "}";
-    EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(path); }), path + ": " + c.error) << c.body;
+    EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(path); }), path + ":1: " + c.error) << c.body;
   }
+  // The line is the line of the value at fault.
+  std::ofstream(path, std::ios::trunc) << head << "\"replies\": {\n  \"Shop_Buy\": [\n    {\"do\": [{\"upsert\": 1}]}]}}";
+  EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(path); }),
+            path + ":3: replies.Shop_Buy[0].do[0]: unknown action \"upsert\"");
   // Edits without a schema have no tables to edit.
   EXPECT_EQ(testsupport::errorOf([] { Scenario::parse(R"({"replies": {"Shop_Buy": [{"do": [{"delete": "item", "id": 1}]}]}})"); }),
-            "replies.Shop_Buy[0].do[0].delete: record edits need a \"playerdata\" schema");
+            "line 1: replies.Shop_Buy[0].do[0].delete: record edits need a \"playerdata\" schema");
 }
 
 Scenario fixture() { return Scenario::load(std::string(GAME_FIXTURES_DIR) + "/localserver/rules.json"); }

@@ -63,7 +63,7 @@ TEST(ScenarioPlayerData, BadRowsAreRefusedWithThePlaceNamed) {
   };
   for (const auto& [text, error] : cases) {
     const std::string got = testsupport::errorOf([&] { Scenario::parse(text); });
-    EXPECT_EQ(got.substr(0, error.size()), error) << text;
+    EXPECT_EQ(got.substr(0, error.size() + 8), "line 1: " + error) << text;
   }
 }
 

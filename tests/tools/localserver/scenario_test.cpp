@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "native/msgtag.hpp"
 #include "tests/support/errors.hpp"
 
@@ -47,6 +49,9 @@ TEST(Scenario, BadFilesAreRefusedWithThePlaceNamed) {
        "replies.Shop_Buy[0].send[0].fields[0]: a field is an object with one of number, llong, text, field"},
       {R"({"replies": {"Shop_Buy": [{"send": [{"type": 1e3}]}]}})",
        "replies.Shop_Buy[0].send[0].type: a message is a name or a whole number"},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"llong": 1.0}]}]}]}})",
+       "replies.Shop_Buy[0].send[0].fields[0]: llong wants a whole number"},
+      {R"({"vars": {"x": 1, "x": 2}})", "vars.x: the key appears twice in one object"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -55,9 +60,15 @@ TEST(Scenario, BadFilesAreRefusedWithThePlaceNamed) {
     } catch (const localserver::ScenarioError& e) {
       error = e.what();
     }
-    EXPECT_EQ(error, c.error) << c.json;
+    EXPECT_EQ(error, std::string("line 1: ") + c.error) << c.json;
   }
-  EXPECT_TRUE(testsupport::errorOf([] { Scenario::parse("{"); }).starts_with("scenario: not JSON: "));
+  EXPECT_EQ(testsupport::errorOf([] { Scenario::parse("{\n"); }),
+            "line 2: a key in double quotes was expected, found the end of the text");
+  // Whole numbers keep all 64 bits; 1.0 is not whole.
+  const Scenario big = Scenario::parse(R"({"vars": {"max": 9223372036854775807, "min": -9223372036854775808, "f": 1.0}})");
+  EXPECT_EQ(big.vars().at("max"), localserver::VarValue(std::numeric_limits<std::int64_t>::max()));
+  EXPECT_EQ(big.vars().at("min"), localserver::VarValue(std::numeric_limits<std::int64_t>::min()));
+  EXPECT_EQ(big.vars().at("f"), localserver::VarValue(1.0));
   EXPECT_EQ(testsupport::errorOf([] { Scenario::load("/nonexistent/x.json"); }),
             "cannot read scenario file /nonexistent/x.json");
 }

@@ -106,14 +106,15 @@ TEST_F(GlobalSettingsTest, BadFilesNameFileAndPlaceAndChangeNothing) {
     const char* expected;
   } cases[] = {
       {"missing", nullptr, "is missing"},
-      {"bad JSON", "{\n  \"DEBUG\": 2,\n  oops\n}", "line 3, column 3"},
+      {"bad JSON", "{\n  \"DEBUG\": 2,\n  oops\n}", ":3: a key in double quotes was expected, found 'o'"},
       {"not an object", "[1, 2]", "the top level must be an object"},
-      {"number beyond a double", R"({"DEBUG": 44e540})", "number overflow"},
+      {"number beyond a double", R"({"DEBUG": 44e540})", ":1: DEBUG: the number 44e540 is too large"},
       {"port as text", R"({"DEBUG": 0, "SERVER_PORT": "541"})", "SERVER_PORT: expected a whole number"},
-      {"port out of range", R"({"SERVER_PORT": 70000})", "SERVER_PORT: expected a whole number from 1 to 65535"},
+      {"port out of range", "{\n  \"SERVER_PORT\": 70000}", ":2: SERVER_PORT: expected a whole number from 1 to 65535"},
       {"shift out of range", R"({"ORDER_SIGN_SHIFT": 32})", "ORDER_SIGN_SHIFT: expected a whole number from 0 to 31"},
       {"language with a path", R"({"LANGUAGE": "../x"})", "LANGUAGE: expected a language file name"},
-      {"null", R"({"FONT": null})", "FONT: null is not a setting value"},
+      {"null", R"({"FONT": null})", ":1: FONT: null is not a setting value"},
+      {"null deep down", "{\"A\": {\n \"b\": {\"c\": null}}}", ":2: A.b.c: null is not a setting value"},
       {"unknown channel table", R"({"PLATFORM_LOGINURLS": {}})", "PLATFORM_LOGINURLS: unknown channel table"},
       {"unknown rule key", R"({"PLATFORM_GAMEDATA": {"kw": {"roleId": {"source": "playerId", "asTxt": true}}}})",
        "PLATFORM_GAMEDATA.kw.roleId: unknown rule key \"asTxt\""},
@@ -187,6 +188,7 @@ TEST_F(GlobalSettingsTest, SettingsFromText) {
       {"CC_SHOW_FPS=1", "CC_SHOW_FPS: expected true or false"},
       {R"(PLATFORM_PAYDATA={"kw": {"a": {"action": "md5"}}})", "unknown action"},
       {"PLATFORM_NEW=1", "PLATFORM_NEW: unknown channel table"},
+      {R"(LOG_LEVELS={"net": null})", "LOG_LEVELS.net: null is not a setting value"},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.text);

@@ -11,6 +11,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "engine/file_utils.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 using app::Localization;
@@ -144,8 +145,10 @@ TEST_F(LocalizationTest, TableFilesReachTheGameTranslated) {
 
 TEST_F(LocalizationTest, BadLanguageFilesRaiseAndChangeNothing) {
   const std::pair<const char*, const char*> cases[] = {
-      {"{not json", "language file is not valid JSON"},
-      {"[1, 2]", "language file is not a JSON object"},
+      {"{not json", "line 1: a key in double quotes was expected, found 'n'"},
+      {"[1, 2]", "line 1: expected an object, found a list"},
+      {"[]", "line 1: expected an object, found an empty table"},
+      {"{\"苹果\": \"other\",\n \"k\": \"other\",\n \"k\": \"again\"}", "line 3: k: the key appears twice in one object"},
       {R"({"苹果": "other", "坏": "function(x) while true do end end"})",
        "can't convert language func of function(x) while true do end end"},
   };
@@ -176,5 +179,9 @@ TEST_F(LocalizationTest, InitLanguageReadsTheLanguageFolder) {
   Localization::InitLanguage("fr");
   EXPECT_EQ(desc("梨"), "poire");
   EXPECT_THROW(Localization::InitLanguage("xx"), core::ScriptError);
+  // A bad file is named with the line and key at fault.
+  ASSERT_TRUE(fu.writeStringToFile("{\"梨\": \"poire\",\n \"n\": 1e999}", dir + "config/language/bad.json"));
+  EXPECT_EQ(testsupport::errorOf([] { Localization::InitLanguage("bad"); }),
+            "config/language/bad.json:2: n: the number 1e999 is too large");
   fu.setSearchPaths(saved);
 }

@@ -43,7 +43,7 @@ TEST_F(LogLevelsSetting, ABadValueIsReportedAndChangesNothing) {
 
   std::string path = writeFile(R"({"DEBUG": 0, "LOG_LEVELS": {"res": "info", "battle": "verbose"}})");
   EXPECT_EQ(testsupport::errorOf([&] { app::loadGlobalSettings(path); }),
-            "settings file \"" + path + "\": LOG_LEVELS.battle: expected \"debug\", \"info\", \"error\" or \"off\"");
+            path + ":1: LOG_LEVELS.battle: expected \"debug\", \"info\", \"error\" or \"off\"");
   std::string error;
   EXPECT_FALSE(app::setSettingFromText("LOG_LEVELS=debug", error));
   EXPECT_EQ(error, "LOG_LEVELS: expected a table from log domain to level");

@@ -79,29 +79,29 @@ void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
 const DeliveryCase kDeliveryCases[] = {
     {"removed during a delivery: still called in it, not in the next",
      [](Bus& b) {
-       auto B = b.recorder("B");
-       listen(N, b.recorder("A", [B] { NotifyDispatch::RemoveNotifyListener(N, B); }));
-       listen(N, B);
+       auto recorderB = b.recorder("B");
+       listen(N, b.recorder("A", [recorderB] { NotifyDispatch::RemoveNotifyListener(N, recorderB); }));
+       listen(N, recorderB);
        NotifyDispatch::DispatchNotification(N);
        NotifyDispatch::DispatchNotification(N);
      },
      {"A() <>", "B() <>", "A() <>"}},
     {"added during a delivery: not called in it",
      [](Bus& b) {
-       auto B = b.recorder("B");
-       listen(N, b.recorder("A", [B] { listen(N, B); }));
+       auto recorderB = b.recorder("B");
+       listen(N, b.recorder("A", [recorderB] { listen(N, recorderB); }));
        NotifyDispatch::DispatchNotification(N);
        NotifyDispatch::DispatchNotification(N);
      },
      {"A() <>", "A() <>", "B() <>"}},
     {"one callback added twice: called twice; one remove takes the first",
      [](Bus& b) {
-       auto A = b.recorder("A");
-       listen(N, A);
+       auto recorderA = b.recorder("A");
+       listen(N, recorderA);
        listen(N, b.recorder("B"));
-       listen(N, A);
+       listen(N, recorderA);
        NotifyDispatch::DispatchNotification(N);
-       b.note(NotifyDispatch::RemoveNotifyListener(N, A) ? "removed" : "not removed");
+       b.note(NotifyDispatch::RemoveNotifyListener(N, recorderA) ? "removed" : "not removed");
        NotifyDispatch::DispatchNotification(N);
      },
      {"A() <>", "B() <>", "A() <>", "removed", "B() <>", "A() <>"}},

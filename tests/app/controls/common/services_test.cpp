@@ -135,17 +135,22 @@ INSTANTIATE_TEST_SUITE_P(Members, CommonServicesData, ::testing::ValuesIn(kDataC
                          [](const auto& info) { return std::string(info.param.member); });
 
 TEST_F(CommonServices, AQueueChangedFromItsOwnCompareFunctionRaises) {
-  EXPECT_THROW(run("PriorityQueue", R"(function(PQ)
-    local q = nil
-    q = PQ.create(function(e) return e end, function(a, b)
-      q:popFront()
+  // The queue is reached through a table the test empties afterwards: a
+  // compare function holding its own queue is a cycle that counting never
+  // frees.
+  const core::Ref<core::Table> holder = core::Table::make();
+  const Value args[] = {member("PriorityQueue"), Value(holder)};
+  EXPECT_THROW(script::compileFunction(R"(function(PQ, holder)
+    holder.q = PQ.create(function(e) return e end, function(a, b)
+      holder.q:popFront()
       return a < b
     end)
-    q:pushData(2)
-    q:pushData(1)
+    holder.q:pushData(2)
+    holder.q:pushData(1)
     return {}
-  end)"),
+  end)")->call(core::Args(args, 2)),
                core::ScriptError);
+  holder->clear();
 }
 
 TEST_F(CommonServices, BadArgumentsRaiseClearErrors) {

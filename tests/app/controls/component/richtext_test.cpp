@@ -12,6 +12,7 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 using app::ParseFace;
@@ -317,6 +318,33 @@ TEST_F(RichTextTest, PublishesItsMembersByName) {
   const core::Value gray[] = {core::Value(true)};
   r->call("setGray", core::Args(gray, 1));
   EXPECT_TRUE(r->member("isGray").isBool() && r->member("isGray").asBool());
+  EXPECT_TRUE(r->invoke("getBoundingBox").isNil());
+  r->invoke("setStringWithFont", "c", core::Table::map({{"r", 300}, {"g", 0}, {"b", 16}}), 128, core::Value(), 30);
+  EXPECT_EQ(r->text, "c");
+  EXPECT_EQ(r->defColor, (engine::Color3B{255, 0, 16}));
+  EXPECT_EQ(r->defOpacity, 128);
+  EXPECT_EQ(r->defFontSize, 30);
+  r->invoke("formatText");
+  EXPECT_TRUE(r->invoke("getBoundingBox").isTable());
+  r->invoke("setMaxWidth", 120);
+  EXPECT_EQ(r->member("maxWidth"), core::Value(120));
+
+  struct Case {
+    const char* method;
+    std::vector<core::Value> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"setString", {}, "bad argument #1 to 'setString' (string expected, got no value)"},
+      {"setString", {core::Value(5)}, "bad argument #1 to 'setString' (string expected, got number)"},
+      {"setMaxWidth", {core::Value("wide")}, "bad argument #1 to 'setMaxWidth' (number expected, got string)"},
+      {"setStringWithFont", {core::Value("t"), core::Value(), core::Value(), core::Value(3)},
+       "bad argument #4 to 'setStringWithFont' (string expected, got number)"},
+      {"setStringWithFont", {core::Value("t"), core::Value(), core::Value(), core::Value(), core::Value("big")},
+       "bad argument #5 to 'setStringWithFont' (number expected, got string)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testsupport::errorOf([&] { r->call(c.method, c.args); }), c.error) << c.method;
+  EXPECT_EQ(testsupport::errorOf([&] { r->setMember("text", core::Value("x")); }), "field 'text' of RichText is read-only");
 }
 
 TEST_F(RichTextTest, TheRichTextInitialiserReplacesALabel) {

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh app with the login manager and the player-data manager over the
 // source tree's schema, a running scene, an injected process clock, and
-// stand-ins that record what the manager shows: alerts and toasts (the
-// "common"/"BaseUtil" module) and every player-data change notice.
+// stand-ins that record what the manager shows: alerts and toasts (through
+// the typed services) and every player-data change notice.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
-#include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/login/loginmanager.hpp"
+#include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "engine/clock.hpp"
@@ -31,6 +31,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace logintest {
 
@@ -41,11 +42,7 @@ struct StubView : app::ViewBase {
   using ViewBase::ViewBase;
 };
 
-struct ShownAlert {
-  std::string text;
-  std::string title;  // "" for the standard button
-  std::function<void()> ok;
-};
+using ShownAlert = testsupport::RecordingAlerts::Shown;
 
 class LoginFixture : public ::testing::Test {
  protected:
@@ -54,6 +51,8 @@ class LoginFixture : public ::testing::Test {
     app_ = nullptr;
     alerts.clear();
     toasts.clear();
+    // An alert shows only over a running scene, as the real one does.
+    alertRecorder.canShow = [] { return engine::Director::instance().getRunningScene() != nullptr; };
     changes.clear();
     loginDescs.clear();
     testsupport::resetAppSingletons();
@@ -66,10 +65,10 @@ class LoginFixture : public ::testing::Test {
     engine::setProcessClock([this] { return clock; });
 
     playerdata::registerPlayerDataMgr();
-    login::registerLoginManager();
+    login::registerLoginModels();
     for (const char* v : {"MainScene", "city.uicity", "worldmap.mapscene", "campaignmap.mapscene", "battle.stub"})
-      app::registerView<StubView>(v);
-    provideUi();
+      standIns_.view<StubView>(v);
+    standIns_.service<app::Alerts>(alertRecorder).service<app::Toasts>(toastRecorder);
     app_ = app::MyApp::create();
     app::SceneStack::install();
     scene = engine::Node::create();
@@ -142,35 +141,14 @@ class LoginFixture : public ::testing::Test {
 
   double clock = 1000;
   core::Ref<engine::Node> scene;
-  std::vector<ShownAlert> alerts;
-  std::vector<std::pair<std::string, bool>> toasts;
+  testsupport::RecordingAlerts alertRecorder;
+  testsupport::RecordingToasts toastRecorder;
+  std::vector<ShownAlert>& alerts = alertRecorder.shown;
+  std::vector<std::pair<std::string, bool>>& toasts = toastRecorder.shown;
   Lines changes, loginDescs;
   core::Ref<app::MyApp> app_;
 
  private:
-  void provideUi() {
-    app::ServiceCatalog::instance().provide("common", "BaseUtil", [this] {
-      auto m = app::ServiceModule::create("BaseUtil");
-      m->method("Alert", core::function([this](core::Args a) {
-         ShownAlert shown;
-         shown.text = std::string(core::arg(a, 1).textOr(""));
-         shown.title = std::string(core::arg(a, 3).textOr(""));
-         if (core::arg(a, 2).isCallable()) {
-           core::Ref<core::Callable> f = core::arg(a, 2).callableRef();
-           shown.ok = [f] { f->call({}); };
-         }
-         EXPECT_EQ(core::arg(a, 0).isHost() ? &core::arg(a, 0).asHost() : nullptr,
-                   static_cast<core::HostObject*>(engine::Director::instance().getRunningScene()))
-             << "alerts go over the running scene";
-         alerts.push_back(std::move(shown));
-       }))
-          .method("FloatMsg", core::function([this](core::Args a) {
-            toasts.emplace_back(std::string(core::arg(a, 0).textOr("")), core::arg(a, 1).truthy());
-          }));
-      return core::Value(m);
-    });
-  }
-
   void listenToChanges() {
     app::NotifyDispatch::AddNotifyListener(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE),
                                            core::function([this](core::Args) {
@@ -185,6 +163,7 @@ class LoginFixture : public ::testing::Test {
   }
 
   core::Ref<login::LoginManager> mgr_;
+  testsupport::StandIns standIns_;
 };
 
 }  // namespace logintest

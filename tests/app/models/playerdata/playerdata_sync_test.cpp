@@ -259,39 +259,42 @@ TEST_F(Sync, BadPushesNeverCorruptHeldRows) {
   };
   using F = native::QelNetMsg::Field;
   const double ht = tagOf("hero");
-  const int S = native::MSG_TAG::MsgTpLogicSyncData;
-  const int B = native::MSG_TAG::MsgTpLogicSyncDataByFilter;
+  const int syncTag = native::MSG_TAG::MsgTpLogicSyncData;
+  const int filterTag = native::MSG_TAG::MsgTpLogicSyncDataByFilter;
   struct Bad {
     const char* name;
     core::Ref<native::QelNetMsg> m;
     std::string error;  // "" for a push that is simply empty
   };
   const std::vector<Bad> cases = {
-      {"empty message", msg(S, {}),
+      {"empty message", msg(syncTag, {}),
        "sync message 10, field 1 (leading 64-bit number): the message ends here, stop sync data!"},
       {"row count larger than the rows sent",
-       msg(S, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(3.0), F(1.0), F(5.0), F(std::string("n"))}),
+       msg(syncTag,
+           {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(3.0), F(1.0), F(5.0), F(std::string("n"))}),
        "sync message 10, field 9 (table block \"hero\", row 2, dataId): the message ends here, stop sync data!"},
-      {"truncated row", msg(S, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(1.0), F(5.0)}),
+      {"truncated row",
+       msg(syncTag, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(1.0), F(5.0)}),
        "sync message 10, field 8 (table block \"hero\", row 1, name): the message ends here, stop sync data!"},
       {"field of the wrong kind",
-       msg(S, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(1.0), F(std::string("x")),
-               F(std::string("n"))}),
+       msg(syncTag, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(1.0), F(std::string("x")),
+                     F(std::string("n"))}),
        "sync message 10, field 7 (table block \"hero\", row 1, tmplId): a number was expected, stop sync data!"},
-      {"unknown tag", msg(S, {F(std::int64_t{0}), F(1.0), F(std::string("ghost")), F(ht), F(1.0), F(1.0)}),
+      {"unknown tag", msg(syncTag, {F(std::int64_t{0}), F(1.0), F(std::string("ghost")), F(ht), F(1.0), F(1.0)}),
        "client data struct ghost wrong, stop sync data!"},
-      {"huge block count", msg(S, {F(std::int64_t{0}), F(1e300)}),
+      {"huge block count", msg(syncTag, {F(std::int64_t{0}), F(1e300)}),
        "sync message 10, field 3 (table block, table tag): the message ends here, stop sync data!"},
-      {"NaN dataId", msg(S, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(std::nan("")), F(5.0),
-                             F(std::string("n"))}),
+      {"NaN dataId",
+       msg(syncTag, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(1.0), F(std::nan("")), F(5.0),
+                     F(std::string("n"))}),
        "sync message 10, field 6 (table block \"hero\", row 1, dataId): NaN is no record id, stop sync data!"},
-      {"negative and NaN counts read as none", msg(S, {F(std::int64_t{0}), F(-4.0), F(std::nan(""))}), ""},
+      {"negative and NaN counts read as none", msg(syncTag, {F(std::int64_t{0}), F(-4.0), F(std::nan(""))}), ""},
       {"filter count past the end",
-       msg(B, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(2.0), F(std::string("tmplId")), F(1.0),
-               F(1.0)}),
+       msg(filterTag, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(2.0), F(std::string("tmplId")),
+                       F(1.0), F(1.0)}),
        "sync message 11, field 9 (table block \"hero\", filter field name): the message ends here, stop sync data!"},
       {"filter that would delete, then a truncated row",
-       msg(B, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(0.0), F(1.0), F(1.0)}),
+       msg(filterTag, {F(std::int64_t{0}), F(1.0), F(std::string("hero")), F(ht), F(0.0), F(1.0), F(1.0)}),
        "sync message 11, field 8 (table block \"hero\", row 1, tmplId): the message ends here, stop sync data!"},
   };
   for (const auto& c : cases) {
@@ -300,7 +303,7 @@ TEST_F(Sync, BadPushesNeverCorruptHeldRows) {
     mirror.OnSyncData(*sync({table("hero", {hero(1, 101, "a"), hero(2, 102, "b")})}));
     auto held = row("hero", 1);
     takeDelivered();
-    if (c.m->type() == S)
+    if (c.m->type() == syncTag)
       mirror.OnSyncData(*c.m);
     else
       mirror.OnSyncDataByFilter(*c.m);

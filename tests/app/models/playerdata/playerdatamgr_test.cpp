@@ -10,6 +10,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/models/playerdata/mirror_fixture.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 using playerdata::PlayerDataMgr;
@@ -66,6 +67,44 @@ TEST_F(Manager, DataReachesItByName) {
   EXPECT_EQ(mgr->member("_useSwap"), core::Value(true));
   mgr->invoke("DeletePlayerData", "nosuch", 1);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"data struct nosuch wrong, can't delete data!"});
+}
+
+TEST_F(Manager, DataWritesOnlyTheLoginValuesAndGetsArgumentErrorsNamed) {
+  auto mgr = app->getManagerAs<PlayerDataMgr>("playerdata.playerdatamgr");
+  mgr->setMember("m_sServerName", core::Value("s1"));
+  EXPECT_EQ(mgr->m_sServerName, "s1");
+  mgr->setMember("m_sServerName", core::Value());  // nil clears it
+  EXPECT_EQ(mgr->m_sServerName, "");
+  mgr->setMember("tRaidRes", core::Value(3));
+  EXPECT_EQ(mgr->tRaidRes, core::Value(3));
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"read-only flag", [&] { mgr->setMember("_useSwap", core::Value(true)); },
+       "field '_useSwap' of PlayerDataMgr is read-only"},
+      {"read-only schema", [&] { mgr->setMember("m_tDataStruct", core::Value()); },
+       "field 'm_tDataStruct' of PlayerDataMgr is read-only"},
+      {"server name of a number", [&] { mgr->setMember("m_sServerName", core::Value(5)); },
+       "bad value for field 'm_sServerName' of PlayerDataMgr (string expected, got number)"},
+      {"tag missing", [&] { mgr->invoke("GetPlayerDataAmount"); },
+       "bad argument #1 to 'GetPlayerDataAmount' (string expected, got no value)"},
+      {"filter of a text", [&] { mgr->invoke("GetPlayerDataOne", "player", "id"); },
+       "bad argument #2 to 'GetPlayerDataOne' (table expected, got string)"},
+      {"id of a text", [&] { mgr->invoke("GetPlayerData", "player", "1"); },
+       "bad argument #2 to 'GetPlayerData' (number expected, got string)"},
+      {"one argument too many", [&] { mgr->invoke("DeletePlayerDataAll", "player", 1); },
+       "bad argument #2 to 'DeletePlayerDataAll' (no value expected, got number)"},
+      {"sync of a row", [&] { mgr->invoke("OnSyncData", core::Value(mgr)); },
+       "bad argument #1 to 'OnSyncData' (QelNetMsg expected, got PlayerDataMgr)"},
+      {"cover of no new tag", [&] { mgr->invoke("setCoverMapping", "hero"); },
+       "bad argument #2 to 'setCoverMapping' (string expected, got no value)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testsupport::errorOf(c.act), c.error) << c.what;
+  EXPECT_FALSE(mgr->_useSwap);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/node_boxes.hpp"
 
 namespace {
@@ -210,6 +211,24 @@ TEST_F(AlertTest, SkipCloseKeepsTheAlertOpen) {
   EXPECT_FALSE(app::SecondaryView::isClosing(alert.get()));
   alert->call("doClose", {});
   EXPECT_TRUE(app::SecondaryView::isClosing(alert.get()));
+}
+
+TEST_F(AlertTest, DataWritesTheFlagsAndReadsTheRest) {
+  auto alert = AlertUtil::Alert(scene_.get(), "x", {}, "ok");
+  ASSERT_TRUE(alert);
+  alert->setMember("isImportant", core::Value(1));  // truthiness
+  EXPECT_TRUE(alert->isImportant());
+  EXPECT_EQ(alert->member("isImportant"), core::Value(true));
+  alert->setMember("skipClose", core::Value());
+  EXPECT_FALSE(alert->skipClose());
+  EXPECT_EQ(alert->member("maxWidth"), core::Value(alert->maxWidth()));
+  for (const char* field : {"repTag", "maxWidth", "ShowAlert"})
+    EXPECT_EQ(testsupport::errorOf([&] { alert->setMember(field, core::Value(1)); }),
+              "field '" + std::string(field) + "' of UIAlert is read-only");
+  EXPECT_EQ(testsupport::errorOf([&] { alert->invoke("ShowAlert", "again"); }),
+            "UIAlert: ShowAlert needs an alert made with a reuse tag");
+  EXPECT_EQ(testsupport::errorOf([&] { alert->invoke("doClose", true); }),
+            "bad argument #1 to 'doClose' (no value expected, got boolean)");
 }
 
 TEST_F(AlertTest, ImportantAlertsShowOneAfterTheOther) {

@@ -204,6 +204,51 @@ TEST_F(SecondaryViewTest, CloseAllListenersAndParentRemoval) {
   EXPECT_EQ(SecondaryView::liveCount(), 0u);
 }
 
+// A popup taken off by hand leaves its cleanup queued for the next frame,
+// holding the last references to the view; a reset then drops that queued
+// call, and the view's end reaches back into the scheduler.
+struct HandRemovalCase {
+  const char* name;
+  int framesBeforeRemoval;
+  bool closing;
+};
+
+class SecondaryViewHandRemoval : public SecondaryViewTest, public ::testing::WithParamInterface<HandRemovalCase> {};
+
+TEST_P(SecondaryViewHandRemoval, ResetAfterwardsFreesTheViewOnce) {
+  const HandRemovalCase c = GetParam();
+  // Counts its own end, so the view is seen to go exactly once.
+  struct Probe : engine::Node {
+    explicit Probe(int& ends) : ends_(ends) {}
+    ~Probe() override { ++ends_; }
+    int& ends_;
+  };
+  int ends = 0;
+  core::Ref<engine::Node> view(new Probe(ends));
+  view->addChild(makeView());
+  SecondaryView::OpenSecondaryView(scene_.get(), view);
+  step(c.framesBeforeRemoval);
+  if (c.closing) {
+    SecondaryView::CloseSecondaryView(scene_.get(), view.get());
+    step(2);
+  }
+  view->removeFromParent();
+  view = nullptr;
+  EXPECT_EQ(ends, 0) << "the queued cleanup holds it";
+  SecondaryView::Reset();
+  Director::instance().reset();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(SecondaryView::liveCount(), 0u);
+  EXPECT_TRUE(SecondaryView::openingView().empty());
+  EXPECT_EQ(Director::instance().scheduler().count(), 0u) << "the queued calls went with the reset";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondaryViewHandRemoval,
+                         ::testing::Values(HandRemovalCase{"DuringThePopIn", 2, false},
+                                           HandRemovalCase{"WhileOpen", 12, false},
+                                           HandRemovalCase{"WhileClosing", 12, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SecondaryViewTest, StackRemoveGoesByIdentity) {
   auto a = engine::Node::create();
   auto b = engine::Node::create();

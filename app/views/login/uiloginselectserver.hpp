@@ -27,9 +27,9 @@ class TableView;
 class TableViewCell;
 }
 
-namespace app {
+namespace login {
 
-class UILoginSelectServer final : public ViewBase {
+class UILoginSelectServer final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "uiloginselectserver";
   static constexpr const char* kTabCellLayout = "ui/login/login_server_tabnode";
@@ -37,7 +37,7 @@ class UILoginSelectServer final : public ViewBase {
   static constexpr float kTabCellHeight = 72;
   static constexpr float kRowHeight = 63;
   static constexpr float kTitledRowHeight = 109;
-  static inline const ViewClass<UILoginSelectServer> kViewClass{{.RESOURCE_FILENAME = "ui/login/login_server"}};
+  static inline const app::ViewClass<UILoginSelectServer> kViewClass{{.RESOURCE_FILENAME = "ui/login/login_server"}};
 
   struct Tab {
     std::string title;  // source text, shown through the text lookup
@@ -50,7 +50,7 @@ class UILoginSelectServer final : public ViewBase {
     std::array<core::Value, 2> servers;
   };
 
-  UILoginSelectServer(MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+  UILoginSelectServer(app::MyApp& app, std::string name, core::Args args) : app::ViewBase(app, std::move(name), args) {}
   std::string_view typeName() const override { return "UILoginSelectServer"; }
 
   const std::vector<Tab>& tabs() const { return tabs_; }
@@ -101,4 +101,4 @@ class UILoginSelectServer final : public ViewBase {
 // generic layout view its cells are made of.
 void registerLoginSelectServer();
 
-}  // namespace app
+}  // namespace login

@@ -21,18 +21,16 @@
 #include "packages/mvc/viewbase.hpp"
 
 namespace login {
+
 class LoginManager;
-}
 
-namespace app {
-
-class MainScene : public ViewBase {
+class MainScene : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "MainScene";
-  static inline const ViewClass<MainScene> kViewClass{{
+  static inline const app::ViewClass<MainScene> kViewClass{{
       .RESOURCE_FILENAME = "ui/uimainscene",
       .RESOURCE_GROUP =
-          ViewResourceGroup{
+          app::ViewResourceGroup{
               .items = {{.name = "spritesheets/common",
                          .type = "spritesheet",
                          .url = "spritesheets/common.plist",
@@ -62,7 +60,7 @@ class MainScene : public ViewBase {
   static constexpr const char* kUrlCommand = "hexa:lintFop=";
   static constexpr const char* kUrlKey = "SERVER_PLATFORM_URL_LOGIN";
 
-  MainScene(MyApp& app, std::string name, core::Args args);
+  MainScene(app::MyApp& app, std::string name, core::Args args);
   ~MainScene() override;
   std::string_view typeName() const override { return "MainScene"; }
 
@@ -117,7 +115,7 @@ class MainScene : public ViewBase {
   void setDesc(const std::string& sourceText) const;
   std::string savedText(std::string_view key) const;
 
-  login::LoginManager* login_ = nullptr;
+  LoginManager* login_ = nullptr;
   bool usePlatform_ = false;
   std::optional<int> lastSta_;
   bool progressRunning_ = false;
@@ -129,4 +127,4 @@ class MainScene : public ViewBase {
 // The one line that makes createView("MainScene") find it.
 void registerMainScene();
 
-}  // namespace app
+}  // namespace login

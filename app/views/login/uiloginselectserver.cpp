@@ -1,4 +1,4 @@
-#include "app/views/uiloginselectserver.hpp"
+#include "app/views/login/uiloginselectserver.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -19,7 +19,14 @@
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
-namespace app {
+namespace login {
+
+namespace ViewUtil = app::ViewUtil;
+using app::Localization;
+using app::MyApp;
+using app::SecondaryView;
+using app::UIEmptyView;
+using app::ViewBase;
 
 namespace {
 
@@ -321,8 +328,8 @@ core::Value UILoginSelectServer::call(std::string_view method, core::Args args) 
 }
 
 void registerLoginSelectServer() {
-  registerUIEmptyView();
-  registerView<UILoginSelectServer>(UILoginSelectServer::kViewName);
+  app::registerUIEmptyView();
+  app::registerView<UILoginSelectServer>(UILoginSelectServer::kViewName);
 }
 
-}  // namespace app
+}  // namespace login

@@ -1,4 +1,4 @@
-#include "app/views/mainscene.hpp"
+#include "app/views/login/mainscene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/login/loginmanager.hpp"
+#include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/login/registration.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -35,7 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app::MainScene;
+using login::MainScene;
 using core::Table;
 using core::Value;
 using engine::Director;
@@ -101,9 +103,9 @@ class MainSceneTest : public mvctest::MvcTest {
     app::ViewUtil::registerViewUtilBinding();
     app::ViewUtil::registerViewUtilCalls();
     app::registerFloatMsg();
-    login::registerLoginManager();
+    login::registerLoginModels();
     playerdata::registerPlayerDataMgr();
-    app::registerMainScene();
+    login::registerLoginViews();
     app::registerView<FirstScene>("worldmap.mapscene");
   }
   void newScene() {

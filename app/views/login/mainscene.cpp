@@ -1,4 +1,4 @@
-#include "app/views/mainscene.hpp"
+#include "app/views/login/mainscene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +30,23 @@
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewresloader.hpp"
 
-namespace app {
+namespace login {
+
+namespace ViewUtil = app::ViewUtil;
+using app::AppStatic;
+using app::FloatMsg;
+using app::Localization;
+using app::ModuleCatalog;
+using app::MyApp;
+using app::SavedLogin;
+using app::settingNumber;
+using app::settingText;
+using app::ViewBase;
+using app::ViewResInfo;
+using app::ViewResLoader;
+
 namespace {
 
-using login::LoginManager;
-using login::PlatOpt;
-using login::PlatSta;
 using ViewUtil::parseNumber;
 
 core::Ref<core::Table>& liveSaved() {
@@ -503,26 +514,6 @@ bool MainScene::isValidServerAddress(const std::string& text) {
   return login::LoginManager::ServerAddressProblem(text, 1).empty();
 }
 
-core::Value MainScene::member(std::string_view name) {
-  if (name == "usePlatform") return core::Value(usePlatform_);
-  if (name == "progress") return core::Value(progressRunning_);
-  if (name == "shownPercent") return core::Value(shown_);
-  if (name == "targetPercent") return core::Value(target_);
-  return ViewBase::member(name);
-}
+void registerMainScene() { app::registerView<MainScene>(MainScene::kViewName); }
 
-core::Value MainScene::call(std::string_view method, core::Args args) {
-  if (method == "onLoginPressed") {
-    onLoginPressed();
-    return {};
-  }
-  if (method == "onOkPressed") {
-    onOkPressed();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
-void registerMainScene() { registerView<MainScene>(MainScene::kViewName); }
-
-}  // namespace app
+}  // namespace login

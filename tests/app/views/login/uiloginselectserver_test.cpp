@@ -1,4 +1,4 @@
-#include "app/views/uiloginselectserver.hpp"
+#include "app/views/login/uiloginselectserver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 namespace {
 
 using app::SecondaryView;
-using app::UILoginSelectServer;
+using login::UILoginSelectServer;
 using core::Value;
 using engine::Director;
 using engine::ui::Color4B;
@@ -66,7 +66,7 @@ class LoginSelectServerTest : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     SecondaryView::Reset();
-    app::registerLoginSelectServer();
+    login::registerLoginSelectServer();
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }

@@ -1,0 +1,57 @@
+#include "app/client/modules.hpp"
+
+#include "app/controls/common/services.hpp"
+#include "app/controls/component/musicservice.hpp"
+#include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/waitingutil.hpp"
+#include "app/controls/message/errorreport.hpp"
+#include "app/controls/message/services.hpp"
+#include "app/models/login/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/alertutil.hpp"
+#include "app/views/base/baseservices.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatmsg.hpp"
+#include "app/views/base/trans/transdoor.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/login/registration.hpp"
+#include "core/log.hpp"
+#include "packages/resource/analyzer.hpp"
+
+namespace client {
+
+void registerModules() {
+  // The shared layers, bottom up.
+  app::registerCommonServices();
+  app::registerMessageServices();
+  playerdata::registerPlayerDataMgr();
+  app::ViewUtil::registerViewUtilBinding();
+  app::ViewUtil::registerViewUtilCalls();
+  app::registerRichText();
+  app::registerWaitingUtil();
+  app::registerBaseUtil();
+  app::registerAlerts();
+  app::registerFloatMsg();
+  app::registerMusicUtil();
+  app::registerTransDoor();
+  app::registerUIEmptyView();
+
+  // The features: models, then views.
+  login::registerLoginModels();
+  login::registerLoginViews();
+
+  // Script errors and error lines go to the server; the earlier hook only logs.
+  app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
+  // A picture that cannot be loaded is reported without ending the wait for it.
+  app::setResKeepWaitsReport([](const std::string& text) { app::printErrorWithoutThrow("%s", text.c_str()); });
+}
+
+void installServices() {
+  app::installBaseServices();
+  app::installMusicService();
+}
+
+}  // namespace client

@@ -1,0 +1,176 @@
+#include "app/client/run.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/client/buttonpress.hpp"
+#include "app/client/modules.hpp"
+#include "app/client/sceneshots.hpp"
+#include "app/client/screen.hpp"
+#include "app/controls/common/globalsettings.hpp"
+#include "core/log.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/text/font.hpp"
+#include "engine/text/stats_display.hpp"
+#include "engine/ui/event_pump.hpp"
+#include "native/gparam.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
+
+namespace client {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr const char* kSettingsFile = "res/config.json";
+
+// The settings file, then the settings given with --set over it, then what
+// the platform layer takes from them. False after a reported failure.
+bool applySettings(const std::vector<Setting>& settings) {
+  try {
+    app::loadGlobalSettings(kSettingsFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "client: %s\n", e.what());
+    return false;
+  }
+  for (const Setting& s : settings) {
+    std::string error;
+    if (!app::setSettingFromText(s.key + "=" + s.value, error)) {
+      // The reason never repeats the value: settings may be secrets.
+      std::fprintf(stderr, "client: --set %s: %s\n", s.key.c_str(), error.c_str());
+      return false;
+    }
+  }
+  // The environment still wins, so one run can be changed without the file.
+  if (!std::getenv("GAME_PLACEHOLDER_ART"))
+    engine::assets::setPlaceholderArt(app::globalSettings().get("PLACEHOLDER_ART").truthy());
+  const std::string font = app::settingText("FONT", "");
+  if (!font.empty() && !std::getenv("GAME_FONT")) engine::text::setSystemFontPath(font);
+  if (app::globalSettings().get("CC_SHOW_FPS").truthy()) engine::Director::instance().setDisplayStats(true);
+  return true;
+}
+
+// Holds the loop to 60 frames a second of wall time: the network answers
+// in real time while the director steps by a fixed 1/60 s.
+class FramePacer {
+ public:
+  void wait() {
+    const double now = engine::processSeconds();
+    if (next_ < 0) next_ = now;
+    next_ += kFrameSeconds;
+    if (next_ > now)
+      std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
+    else if (now - next_ > 0.25)
+      next_ = now;  // far behind (a long load): no burst of frames to catch up
+  }
+
+ private:
+  double next_ = -1;
+};
+
+}  // namespace
+
+int run(const RunOptions& options) {
+  if (!options.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.shots, ec);
+    if (ec || !std::filesystem::is_directory(options.shots)) {
+      std::fprintf(stderr, "client: --shots: cannot make the folder %s: %s\n", options.shots.c_str(),
+                   ec ? ec.message().c_str() : "a file has that name");
+      return 1;
+    }
+  }
+  auto& files = engine::FileUtils::instance();
+  if (const std::string error = files.prepareWritablePath(); !error.empty()) {
+    std::fprintf(stderr, "client: %s\n", error.c_str());
+    return 1;
+  }
+  core::printInfo("client: writable folder %s", files.writablePath().c_str());
+  Screen screen;
+  if (!makeScreen(screen, options.headless)) return 1;
+  const bool window = screen.window();
+  const int frameLimit = options.frames >= 0 ? options.frames : window ? -1 : kHeadlessFrames;
+
+  // The game's files first (our own resources under res/ answer to the
+  // names the code uses, "spritesheets/common.plist"), then the writable
+  // folder behind them.
+  files.addSearchPath(options.root);
+  files.addSearchPath((std::filesystem::path(options.root) / "res").string());
+  files.addSearchPath(files.writablePath());
+
+  if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
+
+  registerModules();
+  installServices();
+
+  if (!applySettings(options.settings)) return 1;
+
+  bool failed = false;
+  try {
+    // Server messages reach their handlers at the start of every frame.
+    engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
+    auto myApp = app::MyApp::create();
+    app::SceneStack::install();
+    core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
+                    myApp->registry("message").size(), myApp->registry("common").size(),
+                    myApp->registry("component").size());
+    myApp->run();
+    engine::Director& director = engine::Director::instance();
+    if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
+
+    std::unique_ptr<SceneShots> shots;
+    if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
+    std::unique_ptr<ButtonPress> press;
+    if (!options.press.empty()) press = std::make_unique<ButtonPress>(options.press);
+    engine::ui::EventPump pump;
+    engine::text::StatsDisplay statsDisplay;
+    double frameStart = engine::processSeconds();
+    FramePacer pacer;
+    engine::render::FrameStats stats;
+    int frames = 0;
+    while (frameLimit < 0 || frames < frameLimit) {
+      // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
+      if (!pump.pump()) break;
+      if (press) press->frame(director.getRunningScene());
+      director.step(kFrameSeconds);
+      const bool showStats = director.isDisplayStats();
+      stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
+      const double frameEnd = engine::processSeconds();
+      if (showStats) statsDisplay.frameDone(stats, frameEnd - frameStart);
+      frameStart = frameEnd;
+      ++frames;
+      if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
+      screen.context->present();
+      if (director.isEndRequested()) break;
+      pacer.wait();
+    }
+    core::printInfo("client: last frame had %d draw call(s), %d quad(s)", stats.drawCalls, stats.quads);
+    if (shots && shots->failed()) failed = true;
+    if (!options.screenshot.empty()) {
+      // A window's shown frame is gone after the swap (and a loop ended
+      // before its first frame drew none): draw it once more.
+      if (window || frames == 0) screen.scenes->renderFrame();
+      const std::string error = engine::render::saveScreenshot(*screen.renderer, options.screenshot);
+      if (!error.empty()) {
+        core::printError("client: %s", error.c_str());
+        return 1;
+      }
+      core::printInfo("client: screenshot saved to %s", options.screenshot.c_str());
+    }
+    core::printInfo("client: ran %d frame(s), exiting", frames);
+  } catch (const std::exception& e) {
+    core::printError("client: %s", e.what());
+    return 1;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace client

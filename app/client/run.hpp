@@ -1,0 +1,34 @@
+#pragma once
+// One run of the client: the search paths, every module registered, the
+// services hub filled, the settings applied, the app object created and
+// the frame loop until the window closes, the frame limit is reached or
+// the game ends itself.
+
+#include <string>
+#include <vector>
+
+namespace client {
+
+struct Setting {
+  std::string key;
+  std::string value;
+};
+
+struct RunOptions {
+  std::string root = ".";
+  int frames = -1;  // not given
+  bool headless = false;
+  std::string screenshot;
+  std::string shots;
+  bool developer = false;
+  std::vector<Setting> settings;  // over the settings file, in order
+  std::string press;
+};
+
+// Long enough for a login against a local server.
+constexpr int kHeadlessFrames = 900;
+
+// The process's exit code: 0, or 1 after a reported failure.
+int run(const RunOptions& options);
+
+}  // namespace client

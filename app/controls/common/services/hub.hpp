@@ -1,0 +1,84 @@
+#pragma once
+// The services hub: one pointer per typed service, filled at start-up by
+// the layers that implement them (the UI layer: alerts, toasts, the wait
+// spinner, music; the app object: scene entry) and by tests with
+// stand-ins. Models find their services here instead of calling a view by
+// name: app::alerts().alert(text, onOk).
+//
+// The hub holds no service; each implementer keeps its own alive for as
+// long as it is installed. Main thread only.
+
+#include <string>
+
+#include "app/controls/common/services/alerts.hpp"
+#include "app/controls/common/services/music.hpp"
+#include "app/controls/common/services/sceneentry.hpp"
+#include "app/controls/common/services/toasts.hpp"
+#include "app/controls/common/services/waitspinner.hpp"
+
+namespace app {
+
+struct Services {
+  Alerts* alerts = nullptr;
+  Toasts* toasts = nullptr;
+  WaitSpinner* waitSpinner = nullptr;
+  SceneEntry* sceneEntry = nullptr;
+  Music* music = nullptr;
+
+  // The slot of a service type: services().slot<Alerts>().
+  template <class T>
+  T*& slot();
+};
+
+template <>
+inline Alerts*& Services::slot<Alerts>() { return alerts; }
+template <>
+inline Toasts*& Services::slot<Toasts>() { return toasts; }
+template <>
+inline WaitSpinner*& Services::slot<WaitSpinner>() { return waitSpinner; }
+template <>
+inline SceneEntry*& Services::slot<SceneEntry>() { return sceneEntry; }
+template <>
+inline Music*& Services::slot<Music>() { return music; }
+
+// The one hub of the process.
+Services& services();
+// Empties every slot (tests, between two apps).
+void resetServices();
+// Raises a script error naming the missing service.
+[[noreturn]] void raiseMissingService(const char* serviceName);
+
+// The installed service; a missing one raises a script error that names it.
+template <class T>
+T& service() {
+  T* s = services().slot<T>();
+  if (!s) raiseMissingService(T::kServiceName);
+  return *s;
+}
+// Whether a service is installed, for callers that go on without it.
+template <class T>
+bool hasService() {
+  return services().slot<T>() != nullptr;
+}
+// Installs impl unless the slot is taken (a stand-in or an earlier
+// implementation wins). True when impl is now the installed one.
+template <class T>
+bool installService(T& impl) {
+  T*& s = services().slot<T>();
+  if (!s) s = &impl;
+  return s == &impl;
+}
+// Empties the slot if it still holds impl (an implementer going away).
+template <class T>
+void uninstallService(T& impl) {
+  T*& s = services().slot<T>();
+  if (s == &impl) s = nullptr;
+}
+
+inline Alerts& alerts() { return service<Alerts>(); }
+inline Toasts& toasts() { return service<Toasts>(); }
+inline WaitSpinner& waitSpinner() { return service<WaitSpinner>(); }
+inline SceneEntry& sceneEntry() { return service<SceneEntry>(); }
+inline Music& music() { return service<Music>(); }
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// What data may read and call on a rich text.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "app/controls/component/richtext.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+
+namespace app {
+namespace {
+
+using engine::Color3B;
+
+// Data gives the font defaults loosely: a colour table {r, g, b}, an
+// opacity number, clamped; anything else leaves the stored default.
+std::optional<std::uint8_t> opacityArg(const core::Value& v) {
+  if (!v.isNumber()) return std::nullopt;
+  return static_cast<std::uint8_t>(std::clamp(v.asNumber(), 0.0, 255.0));
+}
+
+std::optional<Color3B> colourArg(const core::Value& v) {
+  if (!v.isTable()) return std::nullopt;
+  const core::Table& t = v.asTable();
+  auto byte = [&](std::string_view key) {
+    const core::Value c = t.get(key);
+    return static_cast<std::uint8_t>(std::clamp(c.numberOr(0), 0.0, 255.0));
+  };
+  return Color3B{byte("r"), byte("g"), byte("b")};
+}
+
+core::Value rectValue(const std::optional<engine::Rect>& r) {
+  if (!r) return {};
+  return core::Value(core::Table::map(
+      {{"x", r->origin.x}, {"y", r->origin.y}, {"width", r->size.width}, {"height", r->size.height}}));
+}
+
+const core::MemberTable<RichText>& members() {
+  static const auto table = [] {
+    core::MemberTable<RichText> t;
+    t.field("isGray", &RichText::isGray)
+        .field("text", &RichText::text)
+        .field("maxWidth", &RichText::maxWidth)
+        .method("getString", &RichText::getString)
+        .method("setString", &RichText::setString)
+        .method("setStringWithFont",
+                [](RichText& r, core::Args a) {
+                  r.setStringWithFont(core::argAs<std::string>(a, 0, "setStringWithFont"), colourArg(core::arg(a, 1)),
+                                      opacityArg(core::arg(a, 2)),
+                                      core::argAs<std::optional<std::string>>(a, 3, "setStringWithFont"),
+                                      core::argAs<std::optional<float>>(a, 4, "setStringWithFont"));
+                  return core::Value();
+                })
+        .method("setMaxWidth", &RichText::setMaxWidth)
+        .method("setGray", &RichText::setGray)
+        .method("getBoundingBox", [](RichText& r, core::Args) { return rectValue(r.getBoundingBox()); })
+        .method("formatText", &RichText::formatText);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value RichText::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return RichTextWidget::member(name); });
+}
+
+void RichText::setMember(std::string_view name, const core::Value& v) {
+  members().setOr(*this, name, v, [&] { RichTextWidget::setMember(name, v); });
+}
+
+core::Value RichText::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return RichTextWidget::call(method, args); });
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// What data may read, write and call on an alert.
+
+#include "app/views/base/alertview.hpp"
+#include "core/callable.hpp"
+
+namespace app {
+namespace {
+
+const core::MemberTable<UIAlert>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIAlert> t;
+    t.field("repTag", &UIAlert::repTag)
+        .field("isImportant", &UIAlert::isImportant, &UIAlert::setImportant)
+        .field("skipClose", &UIAlert::skipClose, &UIAlert::setSkipClose)
+        .field("maxWidth", &UIAlert::maxWidth)
+        // alert.ShowAlert(...) as a function bound to the alert, only on an
+        // alert made with a reuse tag.
+        .field("ShowAlert",
+               [](UIAlert& a) {
+                 if (!a.hasShowAlert()) return core::Value();
+                 core::Ref<UIAlert> self(&a);
+                 return core::Value(core::function(
+                     [self](core::Args x) { return core::Value(self->ShowAlert(UIAlert::contentFromArgs(x, 0))); }));
+               })
+        .method("ShowAlert",
+                [](UIAlert& a, core::Args x) { return core::Value(a.ShowAlert(UIAlert::contentFromArgs(x, 0))); })
+        .method("doClose", &UIAlert::doClose);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UIAlert::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+void UIAlert::setMember(std::string_view name, const core::Value& v) {
+  members().setOr(*this, name, v, [&] { ViewBase::setMember(name, v); });
+}
+
+core::Value UIAlert::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace app

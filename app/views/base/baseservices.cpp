@@ -1,0 +1,65 @@
+#include "app/views/base/baseservices.hpp"
+
+#include <utility>
+
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/waitingutil.hpp"
+#include "app/views/base/alertutil.hpp"
+#include "app/views/base/floatmsg.hpp"
+#include "core/error.hpp"
+#include "core/log.hpp"
+#include "engine/director.hpp"
+
+namespace app {
+namespace {
+
+// The scene an alert goes over, or null (logged) when none runs.
+engine::Node* alertParent(const std::string& text) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  // Nothing to show it over; the caller learns that nothing shows.
+  if (!scene) core::printInfo("Alerts: no running scene, alert not shown: %s", text.c_str());
+  return scene;
+}
+
+class BaseAlerts final : public Alerts {
+ public:
+  bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
+    engine::Node* scene = alertParent(text);
+    return scene && core::guarded([&] { AlertUtil::Alert(scene, text, std::move(onOk), std::move(okTitle)); });
+  }
+  bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
+               std::optional<std::string> cancelTitle) override {
+    engine::Node* scene = alertParent(text);
+    return scene && core::guarded([&] {
+             AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel), std::move(confirmTitle),
+                                std::move(cancelTitle));
+           });
+  }
+};
+
+class BaseToasts final : public Toasts {
+ public:
+  void show(const std::string& text, bool good) override {
+    core::guarded([&] { FloatMsg(text, core::Value(good)); });
+  }
+};
+
+class BaseWaitSpinner final : public WaitSpinner {
+ public:
+  void start(const std::string& tag) override { WaitingUtil::StartWait(tag); }
+  void stop(const std::string& tag) override { WaitingUtil::StopWait(tag); }
+  bool isWaiting() const override { return WaitingUtil::isWaiting(); }
+};
+
+}  // namespace
+
+void installBaseServices() {
+  static BaseAlerts alerts;
+  static BaseToasts toasts;
+  static BaseWaitSpinner waitSpinner;
+  installService<Alerts>(alerts);
+  installService<Toasts>(toasts);
+  installService<WaitSpinner>(waitSpinner);
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// What data may call on a message.
+
+#include "core/callable.hpp"
+#include "native/qelnetmsg.hpp"
+
+namespace native {
+namespace {
+
+const core::MemberTable<QelNetMsg>& members() {
+  static const auto table = [] {
+    core::MemberTable<QelNetMsg> t;
+    // Its own error text: the delegate's SendSimpleMsg shares the check.
+    t.method("WriteType",
+             [](QelNetMsg& m, core::Args a) {
+               m.WriteType(QelNetMsg::messageNumber(core::arg(a, 0)));
+               return core::Value();
+             })
+        .method("Write", &QelNetMsg::Write)
+        .method("ReadType", &QelNetMsg::ReadType)
+        .method("ReadNumber", &QelNetMsg::ReadNumber)
+        .method("ReadString", &QelNetMsg::ReadString)
+        // Script numbers are doubles: exact up to 2^53.
+        .method("ReadLLong", &QelNetMsg::ReadLLong);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value QelNetMsg::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
+}
+
+}  // namespace native

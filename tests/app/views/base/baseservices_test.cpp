@@ -1,0 +1,74 @@
+#include "app/views/base/baseservices.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/views/base/alertutil.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatmsg.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "tests/packages/mvc/mvc_fixture.hpp"
+
+namespace {
+
+using engine::Director;
+
+class BaseServicesTest : public mvctest::MvcTest {
+ protected:
+  void SetUp() override {
+    MvcTest::SetUp();
+    app::ViewUtil::ResetCalls();
+    app::SecondaryView::Reset();
+    app::AlertUtil::Reset();
+    app::BaseFloatMsg::Reset();
+    app::registerBaseUtil();
+    app::registerAlerts();
+    app::registerFloatMsg();
+    app::installBaseServices();
+    scene_ = engine::Node::create();
+    Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    app::BaseFloatMsg::Reset();
+    app::AlertUtil::Reset();
+    app::SecondaryView::Reset();
+    app::ViewUtil::ResetCalls();
+    MvcTest::TearDown();
+  }
+  std::vector<app::UIAlert*> alertsOnScene() const {
+    std::vector<app::UIAlert*> out;
+    for (const auto& c : scene_->getChildren())
+      if (auto* a = dynamic_cast<app::UIAlert*>(c.get())) out.push_back(a);
+    return out;
+  }
+  core::Ref<engine::Node> scene_;
+};
+
+TEST_F(BaseServicesTest, AlertsAndConfirmationsGoOverTheRunningScene) {
+  EXPECT_TRUE(app::alerts().alert("网络断开", {}, "重 连"));
+  EXPECT_TRUE(app::alerts().confirm("确认出征吗？", [] {}, [] {}));
+  EXPECT_EQ(alertsOnScene().size(), 2u);
+}
+
+TEST_F(BaseServicesTest, WithNoRunningSceneNothingShowsAndTheCallerIsTold) {
+  Director::instance().reset();
+  EXPECT_FALSE(app::alerts().alert("网络断开"));
+  EXPECT_FALSE(app::alerts().confirm("确认出征吗？", [] {}));
+  EXPECT_TRUE(alertsOnScene().empty());
+}
+
+TEST_F(BaseServicesTest, ToastsAndTheWaitSpinnerReachTheirUtilities) {
+  app::toasts().show("登录成功", true);
+  EXPECT_EQ(app::BaseFloatMsg::pendingCount() + app::BaseFloatMsg::activeCount(), 1);
+  EXPECT_FALSE(app::waitSpinner().isWaiting());
+  app::waitSpinner().start("login");
+  EXPECT_TRUE(app::waitSpinner().isWaiting());
+  app::waitSpinner().stop("login");
+  EXPECT_FALSE(app::waitSpinner().isWaiting());
+}
+
+}  // namespace

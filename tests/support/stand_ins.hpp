@@ -1,0 +1,118 @@
+#pragma once
+// Stand-ins: a feature's tests put a neighbour that is not built yet (or
+// not wanted) under its key before the app object is created.
+//
+//   testsupport::RecordingAlerts alerts;
+//   testsupport::StandIns standIns;
+//   standIns.manager<FakeHeroMgr>("hero.heromgr")
+//       .view<StubView>("hero.uiherolist")
+//       .service<app::Alerts>(alerts);
+//
+// Managers and views go into the module catalog (cleared by
+// resetAppSingletons); services go into the hub and leave it again when
+// the StandIns object goes away. A service stand-in installed before the
+// start-up's own implementation wins over it. Header-only: tests/support
+// itself links only core.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/controls/common/services/hub.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace testsupport {
+
+class StandIns {
+ public:
+  StandIns() = default;
+  StandIns(const StandIns&) = delete;
+  StandIns& operator=(const StandIns&) = delete;
+  ~StandIns() {
+    for (auto& undo : undo_) undo();
+  }
+
+  // A manager under its key ("hero.heromgr"), made by factory.
+  StandIns& manager(const std::string& key, app::ModuleCatalog::ManagerFactory factory) {
+    app::ModuleCatalog::instance().addManager("app.models." + key, std::move(factory));
+    return *this;
+  }
+  // A manager class T(MyApp&, key) under its key.
+  template <class T>
+  StandIns& manager(const std::string& key) {
+    app::registerManager<T>(key);
+    return *this;
+  }
+  // A view under its module name ("hero.uiherolist"), made by factory.
+  StandIns& view(const std::string& name, app::ModuleCatalog::ViewFactory factory) {
+    app::ModuleCatalog::instance().addView("app.views." + name, std::move(factory));
+    return *this;
+  }
+  // A view class T(MyApp&, name, args) under its module name.
+  template <class T>
+  StandIns& view(const std::string& name) {
+    app::registerView<T>(name);
+    return *this;
+  }
+  // A service, replacing whatever the hub holds for T until this object
+  // goes away.
+  template <class T>
+  StandIns& service(T& impl) {
+    T*& slot = app::services().slot<T>();
+    slot = &impl;
+    undo_.push_back([&impl] { app::uninstallService<T>(impl); });
+    return *this;
+  }
+
+ private:
+  std::vector<std::function<void()>> undo_;
+};
+
+// Alerts and confirmations recorded instead of shown. canShow decides what
+// alert and confirm answer (an alert that cannot show is not recorded).
+class RecordingAlerts final : public app::Alerts {
+ public:
+  struct Shown {
+    std::string text;
+    std::string title;  // "" for the standard button
+    std::function<void()> ok;
+    bool confirm = false;
+    std::function<void()> cancel;  // confirmations only
+  };
+
+  bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
+    if (canShow && !canShow()) return false;
+    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}});
+    return true;
+  }
+  bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
+               std::optional<std::string>) override {
+    if (canShow && !canShow()) return false;
+    shown.push_back({text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel)});
+    return true;
+  }
+
+  std::vector<Shown> shown;
+  std::function<bool()> canShow;  // empty: always
+};
+
+// Toasts recorded as (text, good).
+class RecordingToasts final : public app::Toasts {
+ public:
+  void show(const std::string& text, bool good) override { shown.emplace_back(text, good); }
+  std::vector<std::pair<std::string, bool>> shown;
+};
+
+// Scene entries recorded by name; nothing is entered.
+class RecordingSceneEntry final : public app::SceneEntry {
+ public:
+  core::Value enterScene(std::string_view name, core::Args) override {
+    entered.emplace_back(name);
+    return {};
+  }
+  std::vector<std::string> entered;
+};
+
+}  // namespace testsupport
