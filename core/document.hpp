@@ -1,14 +1,18 @@
 #pragma once
 // A document read from a file: its value, and the line each table and each
 // table entry started on, so that any later check can name the line of the
-// value it rejects. DataNode walks a document and builds the key path as it
-// goes; its fail() throws the DataError for that place.
+// value it rejects. DataNode walks a document; its fail() throws the
+// DataError for that place. The key path is made only when an error or the
+// caller asks for it: a node reached through tables whose place the reader
+// recorded keeps just the table it sits in and its key.
 
+#include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data_error.hpp"
 #include "core/table.hpp"
@@ -27,26 +31,65 @@ class LineMap {
   int entryLine(const Table& t, const Value& key) const;
   // Whether the entry was given (a JSON null too, though the table lacks it).
   bool hasEntry(const Table& t, const Value& key) const;
-  // Every entry given, key -> line, in file order (JSON nulls too); null
-  // for a table the map does not know.
-  const Table* entryLines(const Table& t) const;
+
   // A number entry's text as written (JSON read with numberTexts); nothing
   // when not kept.
-  void setNumberText(const Table& t, const Value& key, std::string_view text);
   Value numberText(const Table& t, const Value& key) const;
   // A table read from a JSON array (an empty one too).
   void markArray(const Table& t);
   bool isArray(const Table& t) const;
 
- private:
-  struct Lines {
+  // For a reader whose tables form a tree and that knows a table's entries
+  // when the table closes: tables by number, each with its place (the table
+  // holding it and its key there; kNone for the root), so that a walk finds
+  // each table once and a key path is made from the places on demand.
+  using TableId = std::uint32_t;
+  static constexpr TableId kNone = 0xFFFFFFFFu;
+  struct EntryLine {
+    Value key;
     int line = 0;
-    Ref<Table> entries = Table::make();  // key -> line
-    Ref<Table> numbers;                  // key -> text, when kept
-    bool array = false;
   };
-  std::unordered_map<const Table*, Lines> tables_;  // looked up only, never walked
-  bool hasNumbers_ = false;
+  TableId addTable(const Table& t, int line, TableId parent, const Value& key, bool array = false);
+  // Moves entries[from..] to the table (its first entries) and drops them
+  // from the vector; texts, when given, holds each one's number text (nil
+  // for none) and is cut back the same.
+  void addEntries(TableId id, std::vector<EntryLine>& entries, std::size_t from, std::vector<Value>* texts = nullptr);
+  // Every entry given, in file order (JSON nulls too); empty for a table the
+  // map does not know.
+  std::span<const EntryLine> entryLines(const Table& t) const;
+
+ private:
+  friend class DataNode;
+  struct Record {
+    int line = 0;
+    std::uint32_t first = 0;  // into entries_
+    std::uint32_t count = 0;
+    std::uint32_t index = kNone;  // into indexes_, for tables of many entries
+    TableId parent = kNone;
+    bool placed = false;
+    bool array = false;
+    Value key;  // under parent
+  };
+  static constexpr std::uint32_t kLinear = 8;
+
+  TableId find(const Table& t) const noexcept;
+  TableId record(const Table& t);
+  const EntryLine* entry(TableId id, const Value& key) const noexcept;
+  const EntryLine* entry(TableId id, std::string_view key) const noexcept;
+  // From a guess at the entry's position (a walk in table order).
+  const EntryLine* entryFrom(TableId id, const Value& key, std::uint32_t& hint) const noexcept;
+  void append(Record& r, Value key, int line);
+  void reindex(Record& r);
+  DataPath pathOf(TableId id) const;
+  const Value& numberTextOf(TableId id, const Value& key) const noexcept;
+
+  std::vector<Record> records_;
+  std::vector<EntryLine> entries_;
+  std::vector<std::vector<std::uint32_t>> indexes_;  // offsets from a record's first entry
+  std::vector<std::pair<const Table*, TableId>> slots_;  // by identity; looked up only, never walked
+  // Beside entries_, one for one, once any number text is kept.
+  std::vector<Value> numberTexts_;
+  bool keepsTexts_ = false;
 };
 
 struct Document {
@@ -62,11 +105,11 @@ class DataNode {
  public:
   // The document's root.
   explicit DataNode(const Document& doc);
-  DataNode(const Document* doc, Value value, DataPath path, int line)
-      : doc_(doc), value_(std::move(value)), path_(std::move(path)), line_(line) {}
+  DataNode(const Document* doc, Value value, DataPath path, int line);
 
   const Value& value() const noexcept { return value_; }
-  const DataPath& path() const noexcept { return path_; }
+  // Made on each call.
+  DataPath path() const;
   int line() const noexcept { return line_; }
   const std::string& file() const;
   const Document* document() const noexcept { return doc_; }
@@ -87,8 +130,8 @@ class DataNode {
 
   // An entry of this table (nothing when this is not a table or the key is
   // absent; its line is then this node's).
-  DataNode operator[](std::string_view key) const { return child(Value(key)); }
-  DataNode operator[](const char* key) const { return child(Value(key)); }
+  DataNode operator[](std::string_view key) const;
+  DataNode operator[](const char* key) const { return (*this)[std::string_view(key)]; }
   // The i-th entry of a list, counting from 0 (the table's key i + 1).
   DataNode at(std::size_t i) const { return child(Value(static_cast<double>(i + 1))); }
   DataNode child(const Value& key) const;
@@ -99,7 +142,8 @@ class DataNode {
   template <class F>
   void forEach(F&& fn) const {
     if (!value_.isTable()) return;
-    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, entry(k, v)); });
+    std::uint32_t hint = 0;
+    value_.asTable().forEach([&](const Value& k, const Value& v) { fn(k, make(v, k, lineFrom(k, hint))); });
   }
 
   // Unchecked: the caller has tested the kind.
@@ -109,7 +153,7 @@ class DataNode {
   bool boolean() const noexcept { return value_.asBool(); }
   // A number as the text wrote it, when the reader kept it (readJson with
   // numberTexts); "" otherwise.
-  std::string_view numberText() const noexcept { return numberText_.isText() ? numberText_.asText() : std::string_view(); }
+  std::string_view numberText() const noexcept;
 
   DataError error(std::string message) const;
   [[noreturn]] void fail(std::string message) const;
@@ -117,14 +161,27 @@ class DataNode {
   void onlyKeys(std::initializer_list<std::string_view> keys) const;
 
  private:
-  int lineOf(const Value& key) const;
-  DataNode entry(const Value& key, Value v) const;
+  DataNode(const Document* doc, Value value, int line) : doc_(doc), value_(std::move(value)), line_(line) {}
+  void findTable() noexcept;
+  // The entry under this node's table.
+  DataNode make(Value value, const Value& key, int line) const;
+  // An absent entry: a short key is kept in the node, not as a made text.
+  DataNode makeAbsent(std::string_view key, int line) const;
+  bool placesChildren() const noexcept;
+  int lineOf(const LineMap::EntryLine* e) const noexcept;
+  int lineFrom(const Value& key, std::uint32_t& hint) const noexcept;
 
   const Document* doc_;
   Value value_;
-  DataPath path_;
   int line_;
-  Value numberText_;
+  LineMap::TableId table_ = LineMap::kNone;   // value_'s record, when it has one
+  LineMap::TableId parent_ = LineMap::kNone;  // the table holding this node (placed and kNone: the root)
+  bool placed_ = false;                       // the path is parent_'s path and key_
+  Value key_;                                 // under parent_
+  static constexpr std::size_t kShortKey = 23;
+  std::uint8_t shortKeySize_ = 0;  // placed with a nil key_: the key is shortKey_
+  char shortKey_[kShortKey] = {};
+  DataPath path_;  // when not placed
 };
 
 }  // namespace core

@@ -1,7 +1,9 @@
 #include "core/json.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/format.hpp"
@@ -13,7 +15,7 @@ namespace {
 class JsonReader {
  public:
   JsonReader(std::string_view text, Document& doc, const JsonLimits& limits)
-      : p_(text.data()), end_(text.data() + text.size()), doc_(doc), limits_(limits) {}
+      : p_(text.data()), end_(text.data() + text.size()), doc_(doc), lines_(*doc.lines), limits_(limits) {}
 
   Value document() {
     // A byte order mark is tolerated.
@@ -68,7 +70,7 @@ class JsonReader {
     switch (*p_) {
       case '{': return object(depth + 1);
       case '[': return array(depth + 1);
-      case '"': return Value(string());
+      case '"': return text();
       case 't':
         if (literal("true")) return Value(true);
         break;
@@ -88,32 +90,56 @@ class JsonReader {
     if (depth > limits_.maxDepth) fail(strprintf("nested deeper than %d arrays and objects", limits_.maxDepth));
   }
 
+  // A new table under the one being read, at the key being read. Its
+  // entries' lines wait in pending_ until it closes, so that each table's
+  // lines lie together.
+  LineMap::TableId open(const Table& t, bool array) {
+    return lines_.addTable(t, line_, table_, keys_.empty() ? Value() : keys_.back(), array);
+  }
+
+  // Beside pending_, one for one, when number texts are kept.
+  void pendNumberText(const Value& v) {
+    if (limits_.numberTexts) pendingTexts_.push_back(v.isNumber() ? Value(lastNumber_) : Value());
+  }
+
+  Value close(Ref<Table> t, LineMap::TableId outer, std::size_t base) {
+    lines_.addEntries(table_, pending_, base, limits_.numberTexts ? &pendingTexts_ : nullptr);
+    table_ = outer;
+    return Value(t);
+  }
+
   Value object(int depth) {
     enter(depth);
     auto t = Table::make();
-    doc_.lines->setTableLine(*t, line_);
+    const LineMap::TableId outer = std::exchange(table_, open(*t, false));
+    const std::size_t base = pending_.size();
+    Ref<Table> nulls;  // keys given as null: not in the table, yet taken
     ++p_;
     skipSpace();
     if (p_ < end_ && *p_ == '}') {
       ++p_;
-      return Value(t);
+      return close(t, outer, base);
     }
     for (;;) {
       skipSpace();
       if (p_ >= end_ || *p_ != '"') fail("a key in double quotes was expected, found " + near());
       const int keyLine = line_;
-      const std::string key = string();
-      const Value k(Text::intern(key));
-      keys_.push_back(k);
-      if (doc_.lines->hasEntry(*t, k)) fail("the key appears twice in one object");
+      keys_.push_back(key());
+      const Value k = keys_.back();
+      if (t->find(k) || (nulls && nulls->find(k))) fail("the key appears twice in one object");
       skipSpace();
       if (p_ >= end_ || *p_ != ':') fail("':' was expected after the key, found " + near());
       ++p_;
       skipSpace();
       Value v = value(depth);
-      if (limits_.numberTexts && v.isNumber()) doc_.lines->setNumberText(*t, k, lastNumber_);
-      if (!v.isNil()) t->set(k, std::move(v));
-      doc_.lines->setEntryLine(*t, k, keyLine);
+      pendNumberText(v);
+      if (!v.isNil()) {
+        t->set(k, std::move(v));
+      } else {
+        if (!nulls) nulls = Table::make();
+        nulls->set(k, Value(true));
+      }
+      pending_.push_back({std::move(keys_.back()), keyLine});
       keys_.pop_back();
       skipSpace();
       if (p_ < end_ && *p_ == ',') {
@@ -122,7 +148,7 @@ class JsonReader {
       }
       if (p_ < end_ && *p_ == '}') {
         ++p_;
-        return Value(t);
+        return close(t, outer, base);
       }
       fail("',' or '}' was expected in the object, found " + near());
     }
@@ -131,13 +157,13 @@ class JsonReader {
   Value array(int depth) {
     enter(depth);
     auto t = Table::make();
-    doc_.lines->setTableLine(*t, line_);
-    doc_.lines->markArray(*t);
+    const LineMap::TableId outer = std::exchange(table_, open(*t, true));
+    const std::size_t base = pending_.size();
     ++p_;
     skipSpace();
     if (p_ < end_ && *p_ == ']') {
       ++p_;
-      return Value(t);
+      return close(t, outer, base);
     }
     for (double i = 1;; ++i) {
       skipSpace();
@@ -145,9 +171,9 @@ class JsonReader {
       keys_.push_back(Value(i));
       Value v = value(depth);
       if (v.isNil()) fail("null inside an array (a list has no holes)");
-      if (limits_.numberTexts && v.isNumber()) doc_.lines->setNumberText(*t, Value(i), lastNumber_);
+      pendNumberText(v);
       t->push(std::move(v));
-      doc_.lines->setEntryLine(*t, Value(i), itemLine);
+      pending_.push_back({Value(i), itemLine});
       keys_.pop_back();
       skipSpace();
       if (p_ < end_ && *p_ == ',') {
@@ -156,10 +182,69 @@ class JsonReader {
       }
       if (p_ < end_ && *p_ == ']') {
         ++p_;
-        return Value(t);
+        return close(t, outer, base);
       }
       fail("',' or ']' was expected in the array, found " + near());
     }
+  }
+
+  // A text without escapes or bytes past ASCII, as it stands; else nothing
+  // (p_ stays at the opening quote).
+  bool plainText(std::string_view& out) {
+    const char* q = p_ + 1;
+    while (q < end_) {
+      const unsigned char c = static_cast<unsigned char>(*q);
+      if (c == '"') {
+        out = std::string_view(p_ + 1, static_cast<std::size_t>(q - p_ - 1));
+        p_ = q + 1;
+        return true;
+      }
+      if (c == '\\' || c < 32 || c >= 0x80) return false;
+      ++q;
+    }
+    return false;
+  }
+
+  Value text() {
+    std::string_view plain;
+    if (plainText(plain)) return Value(plain);
+    return Value(string());
+  }
+
+  // Keys are interned; a document repeats few of them, so the reader keeps
+  // its own small pool in front of the shared one.
+  Value key() {
+    std::string_view plain;
+    if (plainText(plain)) return internKey(plain);
+    const std::string s = string();
+    return internKey(s);
+  }
+
+  Value internKey(std::string_view s) {
+    if (s.size() > Text::kInternMaxBytes) return Value(Text::make(s));
+    if (keyCount_ * 2 >= keyPool_.size()) growKeyPool();
+    const std::size_t h = hashBytes(s);
+    const std::size_t mask = keyPool_.size() - 1;
+    std::size_t p = h & mask;
+    for (; !keyPool_[p].isNil(); p = (p + 1) & mask) {
+      const Text& t = keyPool_[p].textObject();
+      if (t.hash() == h && t.view() == s) return keyPool_[p];
+    }
+    keyPool_[p] = Value(Text::intern(s));
+    ++keyCount_;
+    return keyPool_[p];
+  }
+
+  void growKeyPool() {
+    std::vector<Value> old(std::max<std::size_t>(64, keyPool_.size() * 2));
+    old.swap(keyPool_);
+    const std::size_t mask = keyPool_.size() - 1;
+    for (Value& v : old)
+      if (!v.isNil()) {
+        std::size_t p = v.textObject().hash() & mask;
+        while (!keyPool_[p].isNil()) p = (p + 1) & mask;
+        keyPool_[p] = std::move(v);
+      }
   }
 
   double number() {
@@ -313,10 +398,16 @@ class JsonReader {
   const char* p_;
   const char* end_;
   Document& doc_;
+  LineMap& lines_;
   const JsonLimits& limits_;
   int line_ = 1;
   std::vector<Value> keys_;  // of the value being read
+  LineMap::TableId table_ = LineMap::kNone;  // being read
+  std::vector<LineMap::EntryLine> pending_;
+  std::vector<Value> pendingTexts_;
   std::string_view lastNumber_;  // the text of the number read last
+  std::vector<Value> keyPool_;
+  std::size_t keyCount_ = 0;
 };
 
 }  // namespace

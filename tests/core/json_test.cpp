@@ -42,10 +42,10 @@ TEST(Json, NullLeavesAKeyOutAndTextsDecode) {
   const core::Document doc = readOk(R"({"a": null, "s": "\u00e9\ud83d\ude00\n\"\\/"})");
   EXPECT_FALSE(doc.root.asTable().has(Value("a")));
   // The entries given still name it, for readers that refuse nulls.
-  const Table* given = doc.lines->entryLines(doc.root.asTable());
-  ASSERT_NE(given, nullptr);
-  EXPECT_TRUE(given->has(Value("a")));
-  EXPECT_EQ(given->size(), 2u);
+  const auto given = doc.lines->entryLines(doc.root.asTable());
+  ASSERT_EQ(given.size(), 2u);
+  EXPECT_EQ(given[0].key, Value("a"));
+  EXPECT_EQ(given[1].key, Value("s"));
   EXPECT_EQ(doc.root.asTable().get("s"), Value("\xC3\xA9\xF0\x9F\x98\x80\n\"\\/"));
 }
 
@@ -167,4 +167,65 @@ TEST(DataNode, OnlyKeysNamesTheFirstUnknownKeyAtItsLine) {
     EXPECT_EQ(f.error().text(), "t.json:2: colz: unknown key \"colz\"");
   }
   EXPECT_NO_THROW(root.onlyKeys({"rows", "colz"}));
+}
+
+// Paths are made from the tables' recorded places; each way of reaching a
+// node must give the path and line a walk with text paths gave.
+TEST(DataNode, PathsAndLinesByEveryWayOfReachingANode) {
+  std::string many = "{\n";
+  for (int i = 0; i < 20; ++i) many += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+  many += "\"deep\": {\"two words\": [[1, {\"x\": null}]]}\n}";
+  const core::Document doc = readOk(many);
+  const DataNode root(doc);
+  struct Case {
+    DataNode node;
+    const char* path;
+    int line;
+  };
+  DataNode viaForEach = root;
+  root.forEach([&](const Value& k, const DataNode& n) {
+    if (k.asText() == "k17") viaForEach = n;
+  });
+  const DataNode inner = root["deep"]["two words"].at(0).at(1);  // parents were temporaries
+  const Case cases[] = {
+      {root, "", 1},
+      {root["k3"], "k3", 5},
+      {viaForEach, "k17", 19},
+      {root["deep"]["two words"].at(0).at(0), "deep[\"two words\"][1][1]", 22},
+      {inner["x"], "deep[\"two words\"][1][2].x", 22},               // given as null
+      {inner["absent"], "deep[\"two words\"][1][2].absent", 22},     // a short absent key
+      {root["an absent key longer than any short key"], "[\"an absent key longer than any short key\"]", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.node.path().text(), c.path);
+    EXPECT_EQ(c.node.line(), c.line) << c.path;
+  }
+  EXPECT_EQ(root["k3"]["below"].error("m").text(), "t.json:5: k3.below: m");
+  // A node made with its own path keeps it for its entries.
+  const DataNode given(&doc, doc.root.asTable().get("deep"), core::DataPath("elsewhere"), 7);
+  EXPECT_EQ(given["two words"].at(0).path().text(), "elsewhere[\"two words\"][1]");
+  EXPECT_EQ(given["two words"].line(), 22);
+}
+
+// Lines given entry by entry, tables interleaved and past the size where a
+// table's entries are hashed; a later line for a key replaces the earlier.
+TEST(LineMap, EntriesGivenOneByOne) {
+  core::LineMap lines;
+  auto a = Table::make();
+  auto b = Table::make();
+  lines.setTableLine(*a, 1);
+  for (int i = 0; i < 30; ++i) {
+    lines.setEntryLine(*a, Value("a" + std::to_string(i)), 100 + i);
+    lines.setEntryLine(*b, Value(static_cast<double>(i + 1)), 200 + i);
+  }
+  lines.setEntryLine(*a, Value("a5"), 7);
+  EXPECT_EQ(lines.entryLine(*a, Value("a5")), 7);
+  EXPECT_EQ(lines.entryLine(*a, Value("a29")), 129);
+  EXPECT_EQ(lines.entryLine(*a, Value("none")), 1);
+  EXPECT_EQ(lines.entryLine(*b, Value(30)), 229);
+  EXPECT_EQ(lines.entryLine(*b, Value(31)), 0);
+  EXPECT_TRUE(lines.hasEntry(*b, Value(1)));
+  EXPECT_FALSE(lines.hasEntry(*b, Value("1")));
+  EXPECT_EQ(lines.tableLine(*b), 0);
+  EXPECT_EQ(lines.tableLine(*Table::make()), 0);
 }

@@ -25,10 +25,9 @@ std::optional<core::DataError> nullIn(const DataNode& n) {
   if (!n.isTable()) return std::nullopt;
   const Table& t = n.value().asTable();
   std::optional<core::DataError> found;
-  if (const Table* given = n.document() ? n.document()->lines->entryLines(t) : nullptr)
-    given->forEach([&](const Value& k, const Value&) {
-      if (!found && !t.has(k)) found = n.child(k).error("null is not a setting value");
-    });
+  if (n.document())
+    for (const auto& given : n.document()->lines->entryLines(t))
+      if (!found && !t.has(given.key)) found = n.child(given.key).error("null is not a setting value");
   n.forEach([&](const Value&, const DataNode& c) {
     if (!found) found = nullIn(c);
   });
