@@ -2,9 +2,11 @@
 // "Raises a script error": every callback boundary (frame, timer, touch,
 // network, HTTP) catches ScriptError and hands it to the global error hook.
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -14,6 +16,13 @@ class ScriptError : public std::runtime_error {
 };
 
 [[noreturn]] void raise(std::string message);
+
+// The script library's words for a bad argument, n counting from 1, for the
+// interpreter and the member tables alike:
+//   bad argument #2 to 'f' (number has no integer representation)     why
+//   bad argument #2 to 'f' (table expected, got string)                expected, got
+[[noreturn]] void raiseBadArgument(std::size_t n, std::string_view fn, std::string_view why);
+[[noreturn]] void raiseBadArgument(std::size_t n, std::string_view fn, std::string_view expected, std::string_view got);
 
 // The global error hook; the default one logs the error line.
 using ErrorHook = std::function<void(const std::string& message)>;

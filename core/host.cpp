@@ -16,10 +16,10 @@ Value HostObject::call(std::string_view method, Args) {
                   method.data(), static_cast<int>(typeName().size()), typeName().data()));
 }
 
-// The same words as the script library's own argument errors.
-std::string ValuePlace::prefix() const {
-  if (owner_.empty()) return "bad argument #" + std::to_string(index_ + 1) + " to '" + std::string(name_) + "'";
-  return "bad value for field '" + std::string(name_) + "' of " + std::string(owner_);
+// An argument in the script library's own words; a field in the same shape.
+void ValuePlace::raiseWhy(const std::string& why) const {
+  if (owner_.empty()) raiseBadArgument(index_ + 1, name_, why);
+  raise("bad value for field '" + std::string(name_) + "' of " + std::string(owner_) + " (" + why + ")");
 }
 
 void ValuePlace::fail(std::string_view expected, const Value& got) const {
@@ -27,10 +27,10 @@ void ValuePlace::fail(std::string_view expected, const Value& got) const {
   const std::string kind = !present_     ? std::string("no value")
                            : got.isHost() ? std::string(got.asHost().typeName())
                                           : std::string(got.kindName());
-  raise(prefix() + " (" + std::string(expected) + " expected, got " + kind + ")");
+  raiseWhy(std::string(expected) + " expected, got " + kind);
 }
 
-void ValuePlace::notInteger() const { raise(prefix() + " (number has no integer representation)"); }
+void ValuePlace::notInteger() const { raiseWhy("number has no integer representation"); }
 
 void raiseReadOnlyField(std::string_view owner, std::string_view field) {
   raise("field '" + std::string(field) + "' of " + std::string(owner) + " is read-only");

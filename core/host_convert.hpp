@@ -54,7 +54,7 @@ class ValuePlace {
  private:
   ValuePlace(std::string_view name, std::string_view owner, std::size_t index, bool present)
       : name_(name), owner_(owner), index_(index), present_(present) {}
-  std::string prefix() const;
+  [[noreturn]] void raiseWhy(const std::string& why) const;
 
   std::string_view name_;
   std::string_view owner_;  // empty for an argument

@@ -217,7 +217,7 @@ Value Print::eval(Frame& f) const {
 Value Require::eval(Frame& f) const {
   Value p = a->eval(f);
   if (!p.isText())
-    core::raise(core::strprintf("bad argument #1 to 'require' (string expected, got %s)", p.kindName()));
+    core::raiseBadArgument(1, "require", "string", p.kindName());
   int i = moduleIndex(p.asText());
   if (i < 0) core::raise("module '" + std::string(p.asText()) + "' not found");
   return gModules[i];

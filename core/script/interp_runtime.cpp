@@ -69,7 +69,7 @@ double argNumber(const Value& v, int n, const char* fn) {
   if (v.isNumber()) return v.asNumber();
   double d;
   if (v.isText() && textToNumber(v.asText(), d)) return d;
-  core::raise(core::strprintf("bad argument #%d to '%s' (number expected, got %s)", n, fn, v.kindName()));
+  core::raiseBadArgument(static_cast<std::size_t>(n), fn, "number", v.kindName());
 }
 
 namespace {

@@ -102,7 +102,7 @@ void Binding::bind(Frame& f, Value v) const {
 bool ForPairs::exec(Frame& f) const {
   Value tv = table->eval(f);
   if (!tv.isTable())
-    core::raise(core::strprintf("bad argument #1 to 'for iterator' (table expected, got %s)", tv.kindName()));
+    core::raiseBadArgument(1, "for iterator", "table", tv.kindName());
   core::Ref<core::Table> t = tv.tableRef();
   std::vector<Value> keys;
   keys.reserve(t->size());

@@ -4,46 +4,20 @@
 #include <string>
 
 #include "app/models/login/loginmanager.hpp"
-#include "app/models/login/loginmanager_detail.hpp"
 #include "core/callable.hpp"
 
 namespace login {
 
-using namespace detail;
-
 namespace {
-
-Msg messageArg(core::Args a, const char* method) {
-  const core::Value& v = core::arg(a, 0);
-  auto* m = v.isHost() ? dynamic_cast<native::QelNetMsg*>(&v.asHost()) : nullptr;
-  if (!m) core::raise(std::string("LoginManager:") + method + " expects a message");
-  return Msg(m);
-}
-
-std::optional<std::string> optText(const core::Value& v) {
-  if (v.isNil()) return std::nullopt;
-  if (!v.isText()) core::raise(std::string("LoginManager expects a text, got ") + v.kindName());
-  return std::string(v.asText());
-}
-
-std::optional<int> optPort(const core::Value& v) {
-  if (v.isNil()) return std::nullopt;
-  if (!v.isNumber()) core::raise(std::string("LoginManager:Connect expects a port number, got ") + v.kindName());
-  auto p = wholeInt(v.asNumber());
-  // An impossible port goes on as 0, which Connect refuses with its own message.
-  return p ? *p : 0;
-}
-
-core::Value optNumber(const std::optional<double>& v) { return v ? core::Value(*v) : core::Value(); }
 
 using LM = LoginManager;
 
 core::Value platformInfoValue(const PlatformInfo& p) {
   auto t = core::Table::make();
   t->set("params", core::Value(p.params));
-  t->set("status", optNumber(p.status));
+  t->set("status", core::toValue(p.status));
   t->set("curOpt", core::Value(p.curOpt));
-  t->set("lastOpt", optNumber(p.lastOpt));
+  t->set("lastOpt", core::toValue(p.lastOpt));
   t->set("lastErr", core::Value(p.lastErr));
   t->set("loginSta", core::Value(p.loginSta));
   return core::Value(t);
@@ -51,124 +25,80 @@ core::Value platformInfoValue(const PlatformInfo& p) {
 
 core::Value lastPlatInfoValue(const LastPlatInfo& p) {
   auto t = core::Table::make();
-  t->set("status", optNumber(p.status));
-  t->set("loginSta", p.loginSta ? core::Value(*p.loginSta) : core::Value());
+  t->set("status", core::toValue(p.status));
+  t->set("loginSta", core::toValue(p.loginSta));
   return core::Value(t);
 }
 
-std::function<void()> callbackArg(const core::Value& v) {
-  if (v.isNil()) return {};
-  if (!v.isCallable()) core::raise(std::string("LoginManager:Reset expects a function, got ") + v.kindName());
-  core::Ref<core::Callable> f = v.callableRef();
-  return [f] { f->call({}); };
-}
-
-std::string textArg(core::Args a, std::size_t i, const char* method) {
-  const core::Value& v = core::arg(a, i);
-  if (!v.isText())
-    core::raise(std::string("LoginManager:") + method + " expects a text as argument " + std::to_string(i + 1) +
-                ", got " + v.kindName());
-  return std::string(v.asText());
+// The flags data may set take true or false only, not any value by
+// truthiness: a number or nil written to one is a slip in the data.
+bool flagValue(const core::Value& v, std::string_view field) {
+  if (!v.isBool()) core::ValuePlace::field("LoginManager", field).fail("boolean", v);
+  return v.asBool();
 }
 
 const core::MemberTable<LM>& members() {
   static const auto table = [] {
     core::MemberTable<LM> t;
     // The password is left out on purpose: data never reads it.
-    t.field("connectStatus", [](LM& m) { return core::Value(m.connectStatus); })
-        .field("ipAddr", [](LM& m) { return core::Value(m.ipAddr); })
-        .field("port", [](LM& m) { return core::Value(m.port); })
-        .field("connectDirtyTime", [](LM& m) { return core::Value(m.connectDirtyTime); })
-        .field("connectTime", [](LM& m) { return core::Value(m.connectTime); })
-        .field("connectedTime", [](LM& m) { return core::Value(m.connectedTime); })
-        .field("loginedTime", [](LM& m) { return core::Value(m.loginedTime); })
-        .field("syncedTime", [](LM& m) { return core::Value(m.syncedTime); })
-        .field("completedTime", [](LM& m) { return core::Value(m.completedTime); })
-        .field("accountid", [](LM& m) { return core::Value(m.accountid); })
-        .field("serviceKey", [](LM& m) { return core::Value(m.serviceKey); })
-        .field("cltVersion", [](LM& m) { return core::Value(m.cltVersion); })
-        .field("svrSessionId", [](LM& m) { return core::Value(m.svrSessionId); })
-        .field("haveAccount", [](LM& m) { return core::Value(m.haveAccount); })
-        .field("onAlert", [](LM& m) { return core::Value(m.onAlert); })
-        .field("lockReset", [](LM& m) { return core::Value(m.lockReset); })
-        .field("testServer", [](LM& m) { return core::Value(m.testServer); })
-        .field("listenEscape", [](LM& m) { return core::Value(m.listenEscape); })
-        .field("scheduleId",
-               [](LM& m) { return m.scheduleId ? core::Value(static_cast<double>(*m.scheduleId)) : core::Value(); })
+    t.field("connectStatus", &LM::connectStatus)
+        .field("ipAddr", &LM::ipAddr)
+        .field("port", &LM::port)
+        .field("connectDirtyTime", &LM::connectDirtyTime)
+        .field("connectTime", &LM::connectTime)
+        .field("connectedTime", &LM::connectedTime)
+        .field("loginedTime", &LM::loginedTime)
+        .field("syncedTime", &LM::syncedTime)
+        .field("completedTime", &LM::completedTime)
+        .field("accountid", &LM::accountid)
+        .field("serviceKey", &LM::serviceKey)
+        .field("svrSessionId", &LM::svrSessionId)
+        .field("haveAccount", &LM::haveAccount)
+        .field("onAlert", &LM::onAlert)
+        .field("scheduleId", &LM::scheduleId)
+        // nil clears the client version back to unset (0).
+        .field("cltVersion", [](LM& m) { return core::Value(m.cltVersion); },
+               [](LM& m, const core::Value& v) {
+                 m.cltVersion = v.isNil() ? 0 : core::fieldAs<double>(v, "LoginManager", "cltVersion");
+               })
+        .field("lockReset", [](LM& m) { return core::Value(m.lockReset); },
+               [](LM& m, const core::Value& v) { m.lockReset = flagValue(v, "lockReset"); })
+        .field("testServer", [](LM& m) { return core::Value(m.testServer); },
+               [](LM& m, const core::Value& v) { m.testServer = flagValue(v, "testServer"); })
+        .field("listenEscape", [](LM& m) { return core::Value(m.listenEscape); },
+               [](LM& m, const core::Value& v) { m.listenEscape = flagValue(v, "listenEscape"); })
+        // nil: not decided yet.
+        .field("usePlatform", [](LM& m) { return core::toValue(m.usePlatform); },
+               [](LM& m, const core::Value& v) {
+                 m.usePlatform = v.isNil() ? std::nullopt : std::optional<bool>(flagValue(v, "usePlatform"));
+               })
         .field("platformInfo", [](LM& m) { return platformInfoValue(m.platformInfo); })
         .field("lastPlatInfo", [](LM& m) { return lastPlatInfoValue(m.lastPlatInfo); })
-        .field("usePlatform", [](LM& m) { return m.usePlatform ? core::Value(*m.usePlatform) : core::Value(); })
-        .method("Connect",
-                [](LM& m, core::Args a) {
-                  m.Connect(optText(core::arg(a, 0)), optPort(core::arg(a, 1)));
-                  return core::Value();
-                })
-        .method("Login",
-                [](LM& m, core::Args a) {
-                  const core::Value& key = core::arg(a, 2);
-                  m.Login(textArg(a, 0, "Login"), textArg(a, 1, "Login"),
-                          key.isNumber() ? std::optional<double>(key.asNumber()) : std::nullopt);
-                  return core::Value();
-                })
-        .method("DoDisConnect",
-                [](LM& m, core::Args) {
-                  m.DoDisConnect();
-                  return core::Value();
-                })
-        .method("GetFirstScene", [](LM& m, core::Args) { return core::Value(m.GetFirstScene()); })
+        .method("Connect", &LM::Connect)
+        .method("Login", &LM::Login)
+        .method("DoDisConnect", &LM::DoDisConnect)
+        .method("GetFirstScene", &LM::GetFirstScene)
+        .method("ReportBug", &LM::ReportBug)
+        .method("GetNetWorkStatus", &LM::GetNetWorkStatus)
+        .method("DoReturnToLoginScene", &LM::DoReturnToLoginScene)
+        .method("OnConnect", &LM::OnConnect)
+        .method("OnDisConnect", &LM::OnDisConnect)
+        .method("OnLogin", &LM::OnLogin)
+        .method("OnError", &LM::OnError)
+        .method("OnMsgError", &LM::OnMsgError)
+        .method("OnNewClientVersion", &LM::OnNewClientVersion)
+        .method("IsUsePlatform", &LM::IsUsePlatform)
+        // The callback is a function data passes; the manager takes a C++ one.
         .method("Reset",
                 [](LM& m, core::Args a) {
-                  m.Reset(core::arg(a, 0).truthy(), callbackArg(core::arg(a, 1)));
+                  const bool doTrans = core::argAs<bool>(a, 0, "Reset");
+                  core::Ref<core::Callable> f = core::argAs<core::Callable*>(a, 1, "Reset");
+                  m.Reset(doTrans, f ? std::function<void()>([f] { f->call({}); }) : std::function<void()>());
                   return core::Value();
                 })
-        .method("ReportBug",
-                [](LM& m, core::Args a) {
-                  const core::Value& v = core::arg(a, 0);
-                  m.ReportBug(v.isText() ? std::string(v.asText()) : core::toDisplayText(v));
-                  return core::Value();
-                })
-        .method("GetNetWorkStatus", [](LM& m, core::Args) { return core::Value(m.GetNetWorkStatus()); })
-        .method("DoReturnToLoginScene",
-                [](LM& m, core::Args a) {
-                  m.DoReturnToLoginScene(core::arg(a, 0).truthy());
-                  return core::Value();
-                })
-        .method("OnConnect",
-                [](LM& m, core::Args a) {
-                  m.OnConnect(messageArg(a, "OnConnect"));
-                  return core::Value();
-                })
-        .method("OnDisConnect",
-                [](LM& m, core::Args a) {
-                  m.OnDisConnect(messageArg(a, "OnDisConnect"));
-                  return core::Value();
-                })
-        .method("OnLogin",
-                [](LM& m, core::Args a) {
-                  m.OnLogin(messageArg(a, "OnLogin"));
-                  return core::Value();
-                })
-        .method("OnError",
-                [](LM& m, core::Args a) {
-                  m.OnError(messageArg(a, "OnError"));
-                  return core::Value();
-                })
-        .method("OnMsgError",
-                [](LM& m, core::Args a) {
-                  m.OnMsgError(messageArg(a, "OnMsgError"));
-                  return core::Value();
-                })
-        .method("OnNewClientVersion",
-                [](LM& m, core::Args a) {
-                  m.OnNewClientVersion(messageArg(a, "OnNewClientVersion"));
-                  return core::Value();
-                })
-        .method("IsUsePlatform", [](LM& m, core::Args) { return core::Value(m.IsUsePlatform()); })
+        // The parameters may be left out.
         .method("DoPlatformOpt", [](LM& m, core::Args a) {
-          const core::Value& opt = core::arg(a, 0);
-          const core::Value& params = core::arg(a, 1);
-          if (!opt.isNumber()) core::raise(std::string("LoginManager:DoPlatformOpt expects a number, got ") + opt.kindName());
-          m.DoPlatformOpt(wholeInt(opt.asNumber()).value_or(0), params.isTable() ? params.tableRef() : nullptr);
+          m.DoPlatformOpt(core::argAs<int>(a, 0, "DoPlatformOpt"), core::argAs<core::Table*>(a, 1, "DoPlatformOpt"));
           return core::Value();
         });
     return t;
@@ -176,42 +106,18 @@ const core::MemberTable<LM>& members() {
   return table;
 }
 
-bool flagArg(const core::Value& v, std::string_view name) {
-  if (!v.isBool())
-    core::raise("LoginManager." + std::string(name) + " takes true or false, got " + std::string(v.kindName()));
-  return v.asBool();
-}
-
 }  // namespace
 
 core::Value LoginManager::member(std::string_view name) {
-  core::Value out;
-  if (members().get(*this, name, out)) return out;
-  return ManagerBase::member(name);
+  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
 }
 
 void LoginManager::setMember(std::string_view name, const core::Value& v) {
-  if (name == "cltVersion") {
-    if (!v.isNumber() && !v.isNil())
-      core::raise(std::string("LoginManager.cltVersion takes a number, got ") + v.kindName());
-    cltVersion = v.numberOr(0);
-  } else if (name == "lockReset") {
-    lockReset = flagArg(v, name);
-  } else if (name == "testServer") {
-    testServer = flagArg(v, name);
-  } else if (name == "listenEscape") {
-    listenEscape = flagArg(v, name);
-  } else if (name == "usePlatform") {
-    usePlatform = v.isNil() ? std::nullopt : std::optional<bool>(flagArg(v, name));
-  } else {
-    ManagerBase::setMember(name, v);
-  }
+  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
 }
 
 core::Value LoginManager::call(std::string_view method, core::Args args) {
-  core::Value out;
-  if (members().call(*this, method, args, out)) return out;
-  return ManagerBase::call(method, args);
+  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
 }
 
 }  // namespace login

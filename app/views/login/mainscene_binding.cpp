@@ -11,19 +11,12 @@ namespace {
 const core::MemberTable<MainScene>& members() {
   static const auto table = [] {
     core::MemberTable<MainScene> t;
-    t.field("usePlatform", [](MainScene& v) { return core::Value(v.usesPlatform()); })
-        .field("progress", [](MainScene& v) { return core::Value(v.isProgressRunning()); })
-        .field("shownPercent", [](MainScene& v) { return core::Value(v.shownPercent()); })
-        .field("targetPercent", [](MainScene& v) { return core::Value(v.targetPercent()); })
-        .method("onLoginPressed",
-                [](MainScene& v, core::Args) {
-                  v.onLoginPressed();
-                  return core::Value();
-                })
-        .method("onOkPressed", [](MainScene& v, core::Args) {
-          v.onOkPressed();
-          return core::Value();
-        });
+    t.field("usePlatform", &MainScene::usesPlatform)
+        .field("progress", &MainScene::isProgressRunning)
+        .field("shownPercent", &MainScene::shownPercent)
+        .field("targetPercent", &MainScene::targetPercent)
+        .method("onLoginPressed", &MainScene::onLoginPressed)
+        .method("onOkPressed", &MainScene::onOkPressed);
     return t;
   }();
   return table;
@@ -32,15 +25,11 @@ const core::MemberTable<MainScene>& members() {
 }  // namespace
 
 core::Value MainScene::member(std::string_view name) {
-  core::Value out;
-  if (members().get(*this, name, out)) return out;
-  return ViewBase::member(name);
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
 }
 
 core::Value MainScene::call(std::string_view method, core::Args args) {
-  core::Value out;
-  if (members().call(*this, method, args, out)) return out;
-  return ViewBase::call(method, args);
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 }  // namespace login

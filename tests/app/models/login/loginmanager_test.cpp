@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
 #include "native/msgtag.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/app/models/login/login_fixture.hpp"
 
 namespace {
@@ -193,6 +195,67 @@ TEST_F(LoginManagerTest, ThePasswordIsNeverLoggedNorPublished) {
   for (const auto& l : testsupport::loggedLines()) EXPECT_EQ(l.text.find("pw-secret"), std::string::npos) << l.text;
   EXPECT_TRUE(mgr().member("password").isNil());
   EXPECT_EQ(mgr().member("accountid"), core::Value("dev"));
+}
+
+// Data writes only the flags and the client version; the flags take true or
+// false, not any value by truthiness.
+TEST_F(LoginManagerTest, DataWritesOnlyItsFlagsAndGetsArgumentErrorsNamed) {
+  mgr().setMember("lockReset", core::Value(true));
+  mgr().setMember("usePlatform", core::Value(false));
+  mgr().setMember("cltVersion", core::Value(12));
+  EXPECT_TRUE(mgr().lockReset);
+  EXPECT_EQ(mgr().usePlatform, std::optional<bool>(false));
+  EXPECT_EQ(mgr().member("cltVersion"), core::Value(12));
+  mgr().setMember("usePlatform", core::Value());
+  mgr().setMember("cltVersion", core::Value());
+  EXPECT_EQ(mgr().usePlatform, std::nullopt) << "nil: not decided";
+  EXPECT_EQ(mgr().cltVersion, 0) << "nil: unset";
+  int called = 0;
+  mgr().invoke("Reset", false, core::Value(core::function([&](core::Args) {
+                 ++called;
+                 return core::Value();
+               })));
+  EXPECT_EQ(called, 1) << "a data function is the callback";
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* error;
+  };
+  const core::Value self{core::Ref<core::HostObject>(&mgr())};
+  const Case cases[] = {
+      {"flag of a number", [&] { mgr().setMember("lockReset", core::Value(1)); },
+       "bad value for field 'lockReset' of LoginManager (boolean expected, got number)"},
+      {"channel flag of a text", [&] { mgr().setMember("usePlatform", core::Value("yes")); },
+       "bad value for field 'usePlatform' of LoginManager (boolean expected, got string)"},
+      {"version of a text", [&] { mgr().setMember("cltVersion", core::Value("3")); },
+       "bad value for field 'cltVersion' of LoginManager (number expected, got string)"},
+      {"read-only state", [&] { mgr().setMember("connectStatus", core::Value(4)); },
+       "field 'connectStatus' of LoginManager is read-only"},
+      {"the password", [&] { mgr().setMember("password", core::Value("x")); },
+       "LoginManager has no writable field \"password\""},
+      {"address of a number", [&] { mgr().invoke("Connect", 5); },
+       "bad argument #1 to 'Connect' (string expected, got number)"},
+      {"port of a fraction", [&] { mgr().invoke("Connect", "127.0.0.1", 1.5); },
+       "bad argument #2 to 'Connect' (number has no integer representation)"},
+      {"login without a password", [&] { mgr().invoke("Login", "dev"); },
+       "bad argument #2 to 'Login' (string expected, got no value)"},
+      {"service key of a text", [&] { mgr().invoke("Login", "dev", "pw", "k"); },
+       "bad argument #3 to 'Login' (number expected, got string)"},
+      {"handler given no message", [&] { mgr().invoke("OnConnect", self); },
+       "bad argument #1 to 'OnConnect' (QelNetMsg expected, got LoginManager)"},
+      {"one argument too many", [&] { mgr().invoke("GetFirstScene", 1); },
+       "bad argument #1 to 'GetFirstScene' (no value expected, got number)"},
+      {"callback of a number", [&] { mgr().invoke("Reset", false, 3); },
+       "bad argument #2 to 'Reset' (function expected, got number)"},
+      {"operation of a fraction", [&] { mgr().invoke("DoPlatformOpt", 100.5); },
+       "bad argument #1 to 'DoPlatformOpt' (number has no integer representation)"},
+      {"parameters of a text", [&] { mgr().invoke("DoPlatformOpt", 100, "x"); },
+       "bad argument #2 to 'DoPlatformOpt' (table expected, got string)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testsupport::errorOf(c.act), c.error) << c.what;
+  EXPECT_EQ(mgr().connectStatus, ConnectStatus::Sta_Disconnect);
+  EXPECT_TRUE(sent.empty()) << "no bad call sent anything";
 }
 
 // The data wait, with the login scene holding the reset (the completion
