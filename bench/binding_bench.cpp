@@ -9,10 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
@@ -87,7 +87,8 @@ void BuildOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(v.get());
   }
   state.counters["nodes"] = f.nodes;
-  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["layouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BuildOnly)->Unit(benchmark::kMicrosecond);
 
@@ -101,7 +102,8 @@ void BuildAndBind(benchmark::State& state) {
   if (!app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*v, "item", kGroups), "imgStar", 4))
     state.SkipWithError("the last group was not bound");
   state.counters["nodes"] = f.nodes;
-  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["layouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BuildAndBind)->Unit(benchmark::kMicrosecond);
 
@@ -111,7 +113,8 @@ void UpdateOneTag(benchmark::State& state) {
   auto v = f.app->createView("bench.bound");
   const core::Value data(core::Table::map({{"name", "name"}, {"exp", 30}, {"vip", true}}));
   for (auto _ : state) app::ViewUtil::UpdateComponent(*v, "data", data);
-  state.counters["updates/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["updates/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(UpdateOneTag)->Unit(benchmark::kMicrosecond);
 
@@ -168,14 +171,12 @@ const core::MemberTable<Records>& lambdaTable() {
   static const auto table = [] {
     core::MemberTable<Records> t;
     for (const auto& n : fillerNames()) t.method(n, [](Records& r, core::Args) { return core::Value(r.Filler()); });
-    t.method("GetPlayerDataAmount",
-             [](Records& r, core::Args a) {
-               return core::Value(r.Amount(textArg(a, 0, "GetPlayerDataAmount"), filterArg(a, 1)));
-             })
-        .method("DeletePlayerData", [](Records& r, core::Args a) {
-          r.Delete(textArg(a, 0, "DeletePlayerData"), numberArg(a, 1, "DeletePlayerData"));
-          return core::Value();
-        });
+    t.method("GetPlayerDataAmount", [](Records& r, core::Args a) {
+       return core::Value(r.Amount(textArg(a, 0, "GetPlayerDataAmount"), filterArg(a, 1)));
+     }).method("DeletePlayerData", [](Records& r, core::Args a) {
+      r.Delete(textArg(a, 0, "DeletePlayerData"), numberArg(a, 1, "DeletePlayerData"));
+      return core::Value();
+    });
     return t;
   }();
   return table;

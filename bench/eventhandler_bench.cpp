@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   }
   const double oursLarge = reporter.nanos(caseName("ours", kLarge));
   const double peerLarge = reporter.nanos(caseName("peer", kLarge));
-  if (oursLarge > 0 && peerLarge > 0)
-    std::printf("  ours/peer at N=%d: %.2f\n", kLarge, oursLarge / peerLarge);
+  if (oursLarge > 0 && peerLarge > 0) std::printf("  ours/peer at N=%d: %.2f\n", kLarge, oursLarge / peerLarge);
   benchmark::Shutdown();
   return 0;
 }

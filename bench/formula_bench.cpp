@@ -6,16 +6,16 @@
 #include <lua.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/bench_summary.hpp"
 #include "bench/lua_peer.hpp"
 #include "core/callable.hpp"
-#include "core/table.hpp"
 #include "core/script/script.hpp"
+#include "core/table.hpp"
 
 namespace {
 
@@ -29,8 +29,8 @@ const Formula kFormulas[] = {
     {"max", "function(level) return math.max(level - 1, 0) * 10 end", 1},
     {"branches",
      "function(level) if level < 3 then return 0 elseif level < 6 then return -2500 else return -9900 end end", 1},
-    {"owner_hp",
-     "function(level, damage, count, owner) local hp = owner.attributes.hp return - count * 0.05 * hp end", 4},
+    {"owner_hp", "function(level, damage, count, owner) local hp = owner.attributes.hp return - count * 0.05 * hp end",
+     4},
 };
 
 constexpr benchmark::IterationCount kCalls = 1000000;
@@ -51,7 +51,6 @@ core::Value makeOwner() {
   owner->set("count", core::Value(kCount));
   return core::Value(owner);
 }
-
 
 // Registry reference to the Lua function of a formula text.
 int luaFunction(const char* text) {
@@ -164,7 +163,8 @@ bool checkFormulas() {
       const core::Value ours = fn->call(core::Args(argv, static_cast<std::size_t>(f.params)));
       const double lua = callLua(L, lfn, owner, f.params, level);
       if (!ours.isNumber() || ours.asNumber() != lua) {
-        std::fprintf(stderr, "%s(level %d): ours %s, lua %.14g\n", f.name, level, core::toDisplayText(ours).c_str(), lua);
+        std::fprintf(stderr, "%s(level %d): ours %s, lua %.14g\n", f.name, level, core::toDisplayText(ours).c_str(),
+                     lua);
         same = false;
       }
     }
@@ -180,15 +180,23 @@ int main(int argc, char** argv) {
   if (!checkFormulas()) return 1;
   for (const Formula& f : kFormulas) {
     benchmark::RegisterBenchmark((std::string("ours/call_") + f.name).c_str(), callOurs, &f)
-        ->Iterations(kCalls)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Iterations(kCalls)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark((std::string("lua/call_") + f.name).c_str(), callLuaBench, &f)
-        ->Iterations(kCalls)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Iterations(kCalls)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
   }
   for (const Formula& f : kFormulas) {
     benchmark::RegisterBenchmark((std::string("ours/compile_") + f.name).c_str(), compileOurs, &f)
-        ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark((std::string("lua/compile_") + f.name).c_str(), compileLua, &f)
-        ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
   }
   return bench::runWithSummary(argc, argv, "buff formulas, Lua/ours (goal: >= 1 for calls)");
 }

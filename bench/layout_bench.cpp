@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/json.hpp"
@@ -72,7 +72,8 @@ void ParseOnly(benchmark::State& state) {
     auto parsed = engine::layout::parseLayout(f.text, "big.json");
     benchmark::DoNotOptimize(parsed.ok());
   }
-  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["layouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ParseOnly)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +109,8 @@ void LoadBuildAndLookUp(benchmark::State& state) {
   }
   if (found != f.names.size() * state.iterations()) state.SkipWithError("a node was not found by name");
   state.counters["nodes"] = static_cast<double>(f.names.size());
-  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["layouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LoadBuildAndLookUp)->Unit(benchmark::kMicrosecond);
 
@@ -122,7 +124,8 @@ void LoadUncachedBuildAndLookUp(benchmark::State& state) {
     for (const auto& n : f.names) found += (n == "root" || r->root->findChild(n)) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
-  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["layouts/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(LoadUncachedBuildAndLookUp)->Unit(benchmark::kMicrosecond);
 

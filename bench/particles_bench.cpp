@@ -39,7 +39,8 @@ void BM_EmitterUpdateAndQuads(benchmark::State& state) {
   auto node = busyEmitter(state.range(0) ? EmitterConfig::Type::Radial : EmitterConfig::Type::Gravity, nullptr);
   for (auto _ : state) {
     node->update(1.0f / 60);
-    node->forEachQuad(engine::AffineTransform::identity(), [](const engine::render::Quad& q) { benchmark::DoNotOptimize(q); });
+    node->forEachQuad(engine::AffineTransform::identity(),
+                      [](const engine::render::Quad& q) { benchmark::DoNotOptimize(q); });
   }
   state.counters["particles"] = node->getParticleCount();
 }

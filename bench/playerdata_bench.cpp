@@ -23,8 +23,8 @@ const wire::StructMap& schema() {
 core::Ref<native::QelNetMsg> push(std::int64_t rows) {
   wire::SyncTable t{"hero", static_cast<double>(schema().at("hero")->structtag), {}, {}};
   for (std::int64_t i = 0; i < rows; ++i)
-    t.rows.push_back({static_cast<double>(i + 1),
-                      {101.0 + i % 50, "hero name", 10.0, 1234.0, 3.0, 7.0, 1001.0, 1002.0}});
+    t.rows.push_back(
+        {static_cast<double>(i + 1), {101.0 + i % 50, "hero name", 10.0, 1234.0, 3.0, 7.0, 1001.0, 1002.0}});
   return wire::encodeSyncData({t}, {});
 }
 
@@ -42,8 +42,8 @@ void BM_SyncNewRows(benchmark::State& state) {
     mirror.reset();
     state.ResumeTiming();
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 
 void BM_SyncHeldRows(benchmark::State& state) {
@@ -53,8 +53,8 @@ void BM_SyncHeldRows(benchmark::State& state) {
   mirror.setDataStruct(schema());
   mirror.OnSyncData(*msg);
   for (auto _ : state) mirror.OnSyncData(*msg);
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_SyncNewRows)->Arg(100)->Arg(10000);

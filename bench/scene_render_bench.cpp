@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
   if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
   const double render = reporter.nanos("SceneFrame_Render") / 1e6, visit = reporter.nanos("SceneFrame_VisitOnly") / 1e6;
   if (render > 0 && visit > 0)
-    std::printf("\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",
-                render, visit, render / visit);
+    std::printf(
+        "\nframe of 5,000 sprite nodes: rendered %.3f ms, visit only %.3f ms, rendered/visit %.1f (median real time)\n",
+        render, visit, render / visit);
   benchmark::Shutdown();
   // The scene's textures go before the context that made them.
   engine::Director::instance().reset();

@@ -38,8 +38,10 @@ Texts thirtyBoneTexts() {
     if (i) slots += ",", skin += ",", keys += ",";
     slots += R"({"name":")" + slot + R"(","bone":")" + bone + R"(","attachment":"box"})";
     skin += "\"" + slot + R"(":{"box":{"x":5,"width":10,"height":6}})";
-    keys += "\"" + bone + R"(":{"rotate":[{"time":0,"angle":0},{"time":0.5,"angle":15,"curve":[0.25,0,0.75,1]},{"time":1,"angle":0}],)" +
-            R"("translate":[{"time":0,"x":0,"y":0},{"time":1,"x":2,"y":1}]})";
+    keys +=
+        "\"" + bone +
+        R"(":{"rotate":[{"time":0,"angle":0},{"time":0.5,"angle":15,"curve":[0.25,0,0.75,1]},{"time":1,"angle":0}],)" +
+        R"("translate":[{"time":0,"x":0,"y":0},{"time":1,"x":2,"y":1}]})";
   }
   const std::string json = R"({"bones":[)" + bones + R"(],"slots":[)" + slots + R"(],"skins":{"default":{)" + skin +
                            R"(}},"animations":{"walk":{"bones":{)" + keys + "}}}}";

@@ -17,8 +17,8 @@
 #include "bench/bench_summary.hpp"
 #include "bench/lua_peer.hpp"
 #include "core/callable.hpp"
-#include "core/table.hpp"
 #include "core/script/script.hpp"
+#include "core/table.hpp"
 
 namespace {
 
@@ -47,14 +47,14 @@ const char* const kChinese[] = {"火焰", "之剑", "士兵", "将军", "城池"
                                 "技能", "任务", "奖励", "金币", "粮食", "铁矿", "木材", "骑兵", "弓兵", "步兵",
                                 "英雄", "装备", "主城", "联盟", "国家", "活动", "每日", "升级", "提升", "获得",
                                 "消耗", "开启", "完成", "挑战", "副本", "关卡", "星级", "品质", "传说", "史诗"};
-const char* const kWords[] = {"hero", "icon", "btn", "common", "fire", "sword", "bg", "frame", "city", "map",
-                              "skill", "buff", "effect", "ui", "panel", "reward", "item", "troop", "gold", "red"};
-const char* const kKeys[] = {"id",      "name",   "desc",    "icon",     "type",    "level",  "quality", "star",
-                             "price",   "cost",   "reward",  "items",    "drops",   "attack", "defence", "hp",
-                             "speed",   "magic",  "next",    "prev",     "open",    "unlock", "cd",      "duration",
-                             "effect",  "buffs",  "skills",  "soldiers", "pos",     "scale",  "sound",   "anim",
-                             "order",   "weight", "limit",   "group",    "tag",     "count",  "max",     "min",
-                             "percent", "target", "range",   "camp",     "country", "vip",    "title",   "tips"};
+const char* const kWords[] = {"hero",  "icon", "btn",    "common", "fire",  "sword",  "bg",   "frame", "city", "map",
+                              "skill", "buff", "effect", "ui",     "panel", "reward", "item", "troop", "gold", "red"};
+const char* const kKeys[] = {"id",      "name",   "desc",   "icon",     "type",    "level",  "quality", "star",
+                             "price",   "cost",   "reward", "items",    "drops",   "attack", "defence", "hp",
+                             "speed",   "magic",  "next",   "prev",     "open",    "unlock", "cd",      "duration",
+                             "effect",  "buffs",  "skills", "soldiers", "pos",     "scale",  "sound",   "anim",
+                             "order",   "weight", "limit",  "group",    "tag",     "count",  "max",     "min",
+                             "percent", "target", "range",  "camp",     "country", "vip",    "title",   "tips"};
 const char* const kFormulas[] = {
     "function(level) return math.max(level - 1, 0) * 10 end",
     "function(level) if level < 3 then return 0 elseif level < 6 then return -2500 else return -9900 end end",
@@ -111,7 +111,10 @@ class Generator {
         numberKey(out, id, 1);
         subRecord(out, 2, rng_.range(3, 8));
       } else if (shape == 1) {  // list of records
-        if (writer_) numberKey(out, i + 1, 1); else indent(out, 1);
+        if (writer_)
+          numberKey(out, i + 1, 1);
+        else
+          indent(out, 1);
         subRecord(out, 2, rng_.range(2, 5));
       } else {  // text id -> display text
         std::string key = std::string(rng_.pick(kWords)) + "_" + std::to_string(id);
@@ -139,7 +142,9 @@ class Generator {
       out += "--[[ exported by the editor\n  do not edit by hand ]]\n";
     }
   }
-  void indent(std::string& out, int level) { out.append(static_cast<std::size_t>(writer_ ? 4 * level : 2 * level), ' '); }
+  void indent(std::string& out, int level) {
+    out.append(static_cast<std::size_t>(writer_ ? 4 * level : 2 * level), ' ');
+  }
   void openTable(std::string& out) { out += "{\n"; }
   void closeTable(std::string& out, int level) {
     indent(out, level - 1);
@@ -218,7 +223,8 @@ class Generator {
     quoted(out, s);
   }
   void asciiText(std::string& out) {
-    std::string s = std::string(rng_.pick(kWords)) + "/" + rng_.pick(kWords) + "_" + std::to_string(rng_.range(1, 9999));
+    std::string s =
+        std::string(rng_.pick(kWords)) + "/" + rng_.pick(kWords) + "_" + std::to_string(rng_.range(1, 9999));
     if (rng_.chance(50)) s += ".png";
     quoted(out, s);
   }
@@ -291,7 +297,10 @@ class Generator {
     const int n = rng_.range(1, 5);
     out += "{\n";
     for (int i = 0; i < n; ++i) {
-      if (writer_) numberKey(out, i + 1, level + 1); else indent(out, level + 1);
+      if (writer_)
+        numberKey(out, i + 1, level + 1);
+      else
+        indent(out, level + 1);
       subRecord(out, level + 2, rng_.range(2, 4));
       out += ",\n";
     }
@@ -377,7 +386,6 @@ core::Value fromLua(lua_State* L, int idx) {
   }
 }
 
-
 // Before timing anything: both readers must accept every text and build the
 // same data, or the comparison means nothing.
 bool checkCorpus() {
@@ -392,11 +400,13 @@ bool checkCorpus() {
     core::Value peer = fromLua(L, -1);
     lua_pop(L, 1);
     if (!r.ok()) {
-      if (++mismatches <= 3) std::fprintf(stderr, "our reader rejects a text Lua reads: %s\n%s\n\n", r.errorText().c_str(), d.text.c_str());
+      if (++mismatches <= 3)
+        std::fprintf(stderr, "our reader rejects a text Lua reads: %s\n%s\n\n", r.errorText().c_str(), d.text.c_str());
       continue;
     }
     if (!core::deepEqual(dataOf(r.value()), peer)) {
-      if (++mismatches <= 3) std::fprintf(stderr, "our reader and Lua read different data from:\n%s\n\n", d.text.c_str());
+      if (++mismatches <= 3)
+        std::fprintf(stderr, "our reader and Lua read different data from:\n%s\n\n", d.text.c_str());
     }
   }
   if (mismatches) std::fprintf(stderr, "%d of %zu texts differ between the readers\n", mismatches, corpus().all.size());
@@ -444,9 +454,13 @@ int main(int argc, char** argv) {
   } cases[] = {{"all", &c.all}, {"records", &c.records}, {"big_tables", &c.bigTables}};
   for (const Case& k : cases) {
     benchmark::RegisterBenchmark((std::string("ours/") + k.name).c_str(), readOurs, k.docs)
-        ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark((std::string("lua/") + k.name).c_str(), readLua, k.docs)
-        ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
   }
   return bench::runWithSummary(argc, argv, "table-file reading, Lua/ours (goal: >= 2)");
 }

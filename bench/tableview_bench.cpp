@@ -71,10 +71,22 @@ core::Ref<engine::ui::RichTextWidget> makeRichText() {
   auto w = RichTextWidget::create();
   w->ignoreContentAdaptWithSize(false);
   w->setContentSize(Size(400, 0));
-  const char* runs[] = {"The gate opens at dawn; ", "城门在黎明时打开，", "bring ", "三百名弓箭手",
-                        " and the siege engines from the ", "北方营地", ". Rewards: ", "金币 x500",
-                        ", ", "经验 x1200", " and a chest.", "大家准备好了吗？", "Report to ",
-                        "the captain", " before noon.", "完成后返回。"};
+  const char* runs[] = {"The gate opens at dawn; ",
+                        "城门在黎明时打开，",
+                        "bring ",
+                        "三百名弓箭手",
+                        " and the siege engines from the ",
+                        "北方营地",
+                        ". Rewards: ",
+                        "金币 x500",
+                        ", ",
+                        "经验 x1200",
+                        " and a chest.",
+                        "大家准备好了吗？",
+                        "Report to ",
+                        "the captain",
+                        " before noon.",
+                        "完成后返回。"};
   float sizes[] = {20, 24, 18};
   int k = 0;
   for (const char* r : runs) {

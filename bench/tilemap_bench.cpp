@@ -83,7 +83,8 @@ std::string csvLayer(const std::vector<std::uint32_t>& gids) {
 }
 
 std::string mapText(bool csv) {
-  std::string t = R"(<map version="1.10" orientation="orthogonal" width="200" height="200" tilewidth="32" tileheight="32">
+  std::string t =
+      R"(<map version="1.10" orientation="orthogonal" width="200" height="200" tilewidth="32" tileheight="32">
  <tileset firstgid="1" name="terrain" tilewidth="32" tileheight="32" tilecount="64" columns="8">
   <image source="terrain.png" width="256" height="256"/>
  </tileset>
@@ -97,12 +98,12 @@ std::string mapText(bool csv) {
   for (int i = 0; i < kObjects; ++i) {
     const std::string x = std::to_string(i * 37 % (kSide * kTile)), y = std::to_string(i * 53 % (kSide * kTile));
     if (i % 4 == 3)
-      t += "  <object id=\"" + std::to_string(i + 1) + "\" name=\"area" + std::to_string(i) + "\" x=\"" + x + "\" y=\"" +
-           y + "\"><polygon points=\"0,0 40,0 40,-30 0,-30\"/></object>\n";
+      t += "  <object id=\"" + std::to_string(i + 1) + "\" name=\"area" + std::to_string(i) + "\" x=\"" + x +
+           "\" y=\"" + y + "\"><polygon points=\"0,0 40,0 40,-30 0,-30\"/></object>\n";
     else
-      t += "  <object id=\"" + std::to_string(i + 1) + "\" name=\"tree" + std::to_string(i) + "\" type=\"decor\" gid=\"" +
-           std::to_string((1 + i % 64) | (i % 5 == 0 ? kFlipHorizontal : 0)) + "\" x=\"" + x + "\" y=\"" + y +
-           "\" width=\"64\" height=\"96\" rotation=\"" + std::to_string(i % 3 * 15) +
+      t += "  <object id=\"" + std::to_string(i + 1) + "\" name=\"tree" + std::to_string(i) +
+           "\" type=\"decor\" gid=\"" + std::to_string((1 + i % 64) | (i % 5 == 0 ? kFlipHorizontal : 0)) + "\" x=\"" +
+           x + "\" y=\"" + y + "\" width=\"64\" height=\"96\" rotation=\"" + std::to_string(i % 3 * 15) +
            "\"><properties><property name=\"layer\" type=\"int\" value=\"2\"/></properties></object>\n";
   }
   return t + " </objectgroup>\n</map>\n";
@@ -115,7 +116,8 @@ const std::string& folder() {
     engine::render::Image img = engine::render::Image::filled(256, 256, {40, 120, 60, 255});
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        if ((x / 32 + y / 32) % 2) img.set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 200, 255});
+        if ((x / 32 + y / 32) % 2)
+          img.set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 200, 255});
     engine::render::savePng(d + "terrain.png", img);
     return d;
   }();
@@ -133,7 +135,8 @@ void load(benchmark::State& state, bool csv) {
     benchmark::DoNotOptimize(read.map->layers[1].tiles.data());
   }
   state.counters["map_kib"] = static_cast<double>(text.size()) / 1024.0;
-  state.counters["maps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["maps_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 void TileMap_LoadZlib(benchmark::State& state) { load(state, false); }
 void TileMap_LoadCsv(benchmark::State& state) { load(state, true); }

@@ -309,7 +309,8 @@ bool DataNode::isObject() const {
 
 std::string_view DataNode::numberText() const noexcept {
   if (!doc_ || !value_.isNumber()) return {};
-  const Value& t = placed_ && parent_ == LineMap::kNone ? doc_->rootNumberText : doc_->lines->numberTextOf(parent_, key_);
+  const Value& t =
+      placed_ && parent_ == LineMap::kNone ? doc_->rootNumberText : doc_->lines->numberTextOf(parent_, key_);
   return t.isText() ? t.asText() : std::string_view();
 }
 
@@ -350,7 +351,9 @@ bool DataNode::has(std::string_view key) const { return value_.isTable() && !val
 
 std::size_t DataNode::length() const noexcept { return value_.isTable() ? value_.asTable().length() : 0; }
 
-DataError DataNode::error(std::string message) const { return DataError{file(), line_, path().text(), std::move(message)}; }
+DataError DataNode::error(std::string message) const {
+  return DataError{file(), line_, path().text(), std::move(message)};
+}
 
 void DataNode::fail(std::string message) const { failData(error(std::move(message))); }
 

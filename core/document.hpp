@@ -85,7 +85,7 @@ class LineMap {
 
   std::vector<Record> records_;
   std::vector<EntryLine> entries_;
-  std::vector<std::vector<std::uint32_t>> indexes_;  // offsets from a record's first entry
+  std::vector<std::vector<std::uint32_t>> indexes_;      // offsets from a record's first entry
   std::vector<std::pair<const Table*, TableId>> slots_;  // by identity; looked up only, never walked
   // Beside entries_, one for one, once any number text is kept.
   std::vector<Value> numberTexts_;

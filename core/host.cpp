@@ -12,8 +12,8 @@ void HostObject::setMember(std::string_view name, const Value&) {
 }
 
 Value HostObject::call(std::string_view method, Args) {
-  raise(strprintf("attempt to call method '%.*s' of %.*s (a nil value)", static_cast<int>(method.size()),
-                  method.data(), static_cast<int>(typeName().size()), typeName().data()));
+  raise(strprintf("attempt to call method '%.*s' of %.*s (a nil value)", static_cast<int>(method.size()), method.data(),
+                  static_cast<int>(typeName().size()), typeName().data()));
 }
 
 // An argument in the script library's own words; a field in the same shape.
@@ -24,7 +24,7 @@ void ValuePlace::raiseWhy(const std::string& why) const {
 
 void ValuePlace::fail(std::string_view expected, const Value& got) const {
   // A host object goes by its class, as a checked userdata does by its name.
-  const std::string kind = !present_     ? std::string("no value")
+  const std::string kind = !present_      ? std::string("no value")
                            : got.isHost() ? std::string(got.asHost().typeName())
                                           : std::string(got.kindName());
   raiseWhy(std::string(expected) + " expected, got " + kind);

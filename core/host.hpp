@@ -73,26 +73,23 @@ class MemberTable {
   MemberTable& field(std::string_view name, Getter g, Setter s) { return readWrite(name, g, s); }
   // A data member (read-only) or a const getter method.
   template <class P>
-    requires std::is_member_pointer_v<P>
-  MemberTable& field(std::string_view name, P p) {
+  requires std::is_member_pointer_v<P> MemberTable& field(std::string_view name, P p) {
     return addGetter(name, thunkOf<P>(), pack(p));
   }
   // A getter method and a setter method of one parameter.
   template <class G, class S>
-    requires(std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>)
-  MemberTable& field(std::string_view name, G g, S s) {
+  requires(std::is_member_function_pointer_v<G>&& std::is_member_function_pointer_v<S>)
+      MemberTable& field(std::string_view name, G g, S s) {
     return readWrite(name, g, s);
   }
   // A data member data may read and write.
   template <class P>
-    requires std::is_member_object_pointer_v<P>
-  MemberTable& writable(std::string_view name, P p) {
+  requires std::is_member_object_pointer_v<P> MemberTable& writable(std::string_view name, P p) {
     return readWrite(name, p, p);
   }
   MemberTable& method(std::string_view name, Method m) { return addMethod(name, callThunkOf<Method>(), pack(m)); }
   template <class P>
-    requires std::is_member_function_pointer_v<P>
-  MemberTable& method(std::string_view name, P p) {
+  requires std::is_member_function_pointer_v<P> MemberTable& method(std::string_view name, P p) {
     return addMethod(name, callThunkOf<P>(), pack(p));
   }
 
@@ -259,7 +256,8 @@ class MemberTable {
   // What a parameter receives: the rest of the arguments for a last Args,
   // else the converted value.
   template <class A>
-  using HeldOf = std::conditional_t<kIsRest<A>, Args, typename ParamFrom<std::conditional_t<kIsRest<A>, Value, A>>::Held>;
+  using HeldOf =
+      std::conditional_t<kIsRest<A>, Args, typename ParamFrom<std::conditional_t<kIsRest<A>, Value, A>>::Held>;
 
   template <class A, std::size_t I, std::size_t N>
   static HeldOf<A> argument(Args args, std::string_view name) {
@@ -304,8 +302,12 @@ class MemberTable {
     addGetter(name, thunkOf<G>(), pack(g));
     return addSetter(name, setThunkOf<S>(), pack(s));
   }
-  MemberTable& addGetter(std::string_view name, GetThunk t, Slot s) { return bind(name, &Entry::get, &Entry::getSlot, t, s); }
-  MemberTable& addSetter(std::string_view name, SetThunk t, Slot s) { return bind(name, &Entry::set, &Entry::setSlot, t, s); }
+  MemberTable& addGetter(std::string_view name, GetThunk t, Slot s) {
+    return bind(name, &Entry::get, &Entry::getSlot, t, s);
+  }
+  MemberTable& addSetter(std::string_view name, SetThunk t, Slot s) {
+    return bind(name, &Entry::set, &Entry::setSlot, t, s);
+  }
   MemberTable& addMethod(std::string_view name, CallThunk t, Slot s) {
     return bind(name, &Entry::call, &Entry::callSlot, t, s);
   }

@@ -100,7 +100,8 @@ Value toValue(const T& v) {
     return v ? toValue(*v) : Value();
   } else if constexpr (convert_detail::IsRef<T>::value) {
     return v ? Value(v) : Value();
-  } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<HostObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+  } else if constexpr (std::is_pointer_v<T> &&
+                       std::is_base_of_v<HostObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
     using H = std::remove_cv_t<std::remove_pointer_t<T>>;
     return v ? Value(Ref<HostObject>(const_cast<H*>(v))) : Value();
   } else {
@@ -234,9 +235,10 @@ typename FromValue<T>::Held fieldAs(const Value& v, std::string_view owner, std:
 // Parameter types map to the converter of their bare type: const Table*
 // and Table* alike, const std::string& and std::string alike.
 template <class P>
-using ParamType = std::conditional_t<std::is_pointer_v<std::remove_cvref_t<P>>,
-                                     std::add_pointer_t<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>>,
-                                     std::remove_cvref_t<P>>;
+using ParamType =
+    std::conditional_t<std::is_pointer_v<std::remove_cvref_t<P>>,
+                       std::add_pointer_t<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<P>>>>,
+                       std::remove_cvref_t<P>>;
 
 template <class P>
 using ParamFrom = FromValue<ParamType<P>>;

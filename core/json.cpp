@@ -390,7 +390,8 @@ class JsonReader {
           putUtf8(out, cp);
           break;
         }
-        default: fail(std::string("unknown escape \\") + (static_cast<unsigned char>(e) >= 32 ? std::string(1, e) : "?"));
+        default:
+          fail(std::string("unknown escape \\") + (static_cast<unsigned char>(e) >= 32 ? std::string(1, e) : "?"));
       }
     }
   }
@@ -401,7 +402,7 @@ class JsonReader {
   LineMap& lines_;
   const JsonLimits& limits_;
   int line_ = 1;
-  std::vector<Value> keys_;  // of the value being read
+  std::vector<Value> keys_;                  // of the value being read
   LineMap::TableId table_ = LineMap::kNone;  // being read
   std::vector<LineMap::EntryLine> pending_;
   std::vector<Value> pendingTexts_;

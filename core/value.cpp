@@ -42,11 +42,7 @@ Value::Value(const Ref<Table>& t) noexcept : kind_(Kind::Nil), bits_(0) { setObj
 Value::Value(const Ref<Callable>& f) noexcept : kind_(Kind::Nil), bits_(0) { setObject(Kind::Callable, f.get()); }
 Value::Value(const Ref<HostObject>& h) noexcept : kind_(Kind::Nil), bits_(0) { setObject(Kind::Host, h.get()); }
 
-
-
-Ref<Table> Value::tableRef() const noexcept {
-  return isTable() ? Ref<Table>(static_cast<Table*>(obj_)) : Ref<Table>();
-}
+Ref<Table> Value::tableRef() const noexcept { return isTable() ? Ref<Table>(static_cast<Table*>(obj_)) : Ref<Table>(); }
 Ref<Callable> Value::callableRef() const noexcept {
   return isCallable() ? Ref<Callable>(static_cast<Callable*>(obj_)) : Ref<Callable>();
 }

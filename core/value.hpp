@@ -42,7 +42,8 @@ class Value {
   Value(const Ref<Table>& t) noexcept;
   Value(const Ref<Callable>& f) noexcept;
   Value(const Ref<HostObject>& h) noexcept;
-  template <class T, std::enable_if_t<std::is_convertible_v<T*, HostObject*> && !std::is_same_v<T, HostObject>, int> = 0>
+  template <class T,
+            std::enable_if_t<std::is_convertible_v<T*, HostObject*> && !std::is_same_v<T, HostObject>, int> = 0>
   Value(const Ref<T>& h) noexcept : Value(Ref<HostObject>(h)) {}
   template <class T, std::enable_if_t<std::is_convertible_v<T*, Callable*> && !std::is_same_v<T, Callable>, int> = 0>
   Value(const Ref<T>& f) noexcept : Value(Ref<Callable>(f)) {}

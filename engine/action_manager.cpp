@@ -82,7 +82,9 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
   Element* e = find(target);
   if (!e) return 0;
   std::size_t n = 0;
-  for (auto* list : {&e->actions, &e->added}) n += static_cast<std::size_t>(std::count_if(list->begin(), list->end(), [](const core::Ref<Action>& a) { return bool(a); }));
+  for (auto* list : {&e->actions, &e->added})
+    n += static_cast<std::size_t>(
+        std::count_if(list->begin(), list->end(), [](const core::Ref<Action>& a) { return bool(a); }));
   return n;
 }
 

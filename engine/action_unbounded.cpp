@@ -41,7 +41,8 @@ void RepeatForever::step(float dt) {
   double over = inner_->overshoot();
   inner_->stop();
   inner_->startWithTarget(target_);
-  if (over > 0 && inner_->getDuration() > 0) inner_->step(static_cast<float>(std::min<double>(over, inner_->getDuration())));
+  if (over > 0 && inner_->getDuration() > 0)
+    inner_->step(static_cast<float>(std::min<double>(over, inner_->getDuration())));
 }
 
 core::Ref<Speed> Speed::create(const core::Ref<Action>& action, float speed) {

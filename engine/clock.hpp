@@ -11,7 +11,7 @@ std::int64_t deviceSeconds();
 // Monotonic process clock in seconds.
 double processSeconds();
 
-void setDeviceClock(std::function<std::int64_t()> clock);   // empty: the real clock
-void setProcessClock(std::function<double()> clock);        // empty: the real clock
+void setDeviceClock(std::function<std::int64_t()> clock);  // empty: the real clock
+void setProcessClock(std::function<double()> clock);       // empty: the real clock
 
 }  // namespace engine

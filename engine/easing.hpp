@@ -8,11 +8,21 @@ namespace engine {
 
 enum class Ease : std::uint8_t {
   Linear,
-  QuadIn, QuadOut, QuadInOut,
-  CubicIn, CubicOut, CubicInOut,
-  QuartIn, QuartOut, QuartInOut,
-  QuintIn, QuintOut, QuintInOut,
-  SineIn, SineOut, SineInOut,
+  QuadIn,
+  QuadOut,
+  QuadInOut,
+  CubicIn,
+  CubicOut,
+  CubicInOut,
+  QuartIn,
+  QuartOut,
+  QuartInOut,
+  QuintIn,
+  QuintOut,
+  QuintInOut,
+  SineIn,
+  SineOut,
+  SineInOut,
 };
 
 float ease(Ease e, float t);

@@ -28,9 +28,9 @@ class Node;
 
 struct Touch {
   int id = 0;
-  Vec2 location;       // design units of the running scene
-  Vec2 previous;       // location of the previous event of this touch
-  Vec2 start;          // location at began
+  Vec2 location;  // design units of the running scene
+  Vec2 previous;  // location of the previous event of this touch
+  Vec2 start;     // location at began
   Vec2 delta() const { return location - previous; }
 };
 
@@ -97,9 +97,9 @@ class EventDispatcher {
     core::Ref<core::Object> listener;
     TouchListener* touch;  // one of these two is set
     KeyListener* key;
-    Node* node;            // null for fixed priority
+    Node* node;  // null for fixed priority
     int priority;
-    std::uint64_t order;   // ties among fixed priorities by arrival
+    std::uint64_t order;  // ties among fixed priorities by arrival
     std::vector<int> claimed;
     bool removed;
   };

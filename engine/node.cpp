@@ -136,7 +136,8 @@ void Node::addChild(const core::Ref<Node>& child, int zOrder) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-  auto it = std::find_if(children_.begin(), children_.end(), [child](const core::Ref<Node>& c) { return c.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [child](const core::Ref<Node>& c) { return c.get() == child; });
   if (it == children_.end()) return;
   core::Ref<Node> keep = *it;  // stays alive through its own handlers
   if (running_) keep->onExit();
@@ -209,9 +210,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-Rect Node::getBoundingBox() const {
-  return getNodeToParentTransform().apply(Rect(0, 0, size_.width, size_.height));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(0, 0, size_.width, size_.height)); }
 
 void Node::addCascadeBox(Rect& box, bool& any, const AffineTransform& world) const {
   if (size_.width != 0 && size_.height != 0) {

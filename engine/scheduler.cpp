@@ -50,7 +50,8 @@ bool Scheduler::isScheduled(Id id) const {
 }
 
 std::size_t Scheduler::count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void Scheduler::scheduleUpdate(const void* target, Callback fn) {

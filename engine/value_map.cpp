@@ -114,8 +114,7 @@ core::Ref<core::Table> decodeValueMap(std::string_view text, std::string& error)
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    error = std::string("malformed value map: ") + parsed.description() + " at offset " +
-            std::to_string(parsed.offset);
+    error = std::string("malformed value map: ") + parsed.description() + " at offset " + std::to_string(parsed.offset);
     return {};
   }
   pugi::xml_node dict = doc.child("plist").child("dict");

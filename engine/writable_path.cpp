@@ -25,12 +25,12 @@ WritablePathChoice chooseWritablePath(std::string_view program, const EnvLookup&
   if (const char* given = env("GAME_WRITABLE_PATH"); given && *given) return {withSlash(given), ""};
   if (program.empty() || program.find('/') != std::string_view::npos || program == "." || program == "..")
     return {"", "no writable folder: the program name \"" + std::string(program) + "\" cannot name a folder"};
-  if (const char* data = absoluteValue(env, "XDG_DATA_HOME"))
-    return {withSlash(data) + std::string(program) + "/", ""};
+  if (const char* data = absoluteValue(env, "XDG_DATA_HOME")) return {withSlash(data) + std::string(program) + "/", ""};
   if (const char* home = absoluteValue(env, "HOME"))
     return {withSlash(home) + ".local/share/" + std::string(program) + "/", ""};
-  return {"", "no writable folder: HOME is not an absolute path and XDG_DATA_HOME is not set; "
-              "set GAME_WRITABLE_PATH to the folder to use"};
+  return {"",
+          "no writable folder: HOME is not an absolute path and XDG_DATA_HOME is not set; "
+          "set GAME_WRITABLE_PATH to the folder to use"};
 }
 
 const char* processEnv(const char* name) { return std::getenv(name); }

@@ -55,7 +55,8 @@ core::Ref<DataStruct> decodeStruct(const DataNode& j, bool child) {
     expect(sub, sub.isObject(), "an object");
     // Children come in tag order, whatever the file's order.
     std::vector<std::pair<std::string, DataNode>> children;
-    sub.forEach([&](const core::Value& tag, const DataNode& c) { children.emplace_back(std::string(tag.asText()), c); });
+    sub.forEach(
+        [&](const core::Value& tag, const DataNode& c) { children.emplace_back(std::string(tag.asText()), c); });
     std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [tag, c] : children) st->subtable.emplace_back(tag, decodeStruct(c, true));
   }
@@ -124,7 +125,8 @@ core::Decoded<StructMap> decodeSchema(std::string_view text, std::string file) {
   if (!root.isObject()) return root.error(std::string("expected an object, found ") + root.kindText());
   StructMap out;
   try {
-    root.forEach([&](const core::Value& tag, const DataNode& j) { out[std::string(tag.asText())] = decodeStruct(j, false); });
+    root.forEach(
+        [&](const core::Value& tag, const DataNode& j) { out[std::string(tag.asText())] = decodeStruct(j, false); });
   } catch (const core::DataFailure& f) {
     return f.error();
   }
@@ -251,9 +253,7 @@ bool SyncReader::text(std::string& out, const char* what) {
   return s != nullptr;
 }
 
-bool SyncReader::llong(const char* what) {
-  return next<std::int64_t>(what, "a 64-bit number was expected") != nullptr;
-}
+bool SyncReader::llong(const char* what) { return next<std::int64_t>(what, "a 64-bit number was expected") != nullptr; }
 
 bool SyncReader::count(std::uint64_t& out, const char* what) {
   double n = 0;

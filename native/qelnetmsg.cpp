@@ -10,12 +10,9 @@ namespace {
 
 const char* fieldKindName(std::size_t index) {
   switch (index) {
-    case 0:
-      return "number";
-    case 1:
-      return "64-bit number";
-    default:
-      return "string";
+    case 0: return "number";
+    case 1: return "64-bit number";
+    default: return "string";
   }
 }
 

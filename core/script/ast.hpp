@@ -67,7 +67,7 @@ struct FuncAst;
 
 struct Ast {
   A kind;
-  T op = T::Eof;  // Binary
+  T op = T::Eof;       // Binary
   bool keyed = false;  // Entry
   std::uint32_t line = 0;
   int index = -1;  // Upval, Host
@@ -111,6 +111,8 @@ enum class Builtin { None, Math, Pairs, Type, Print, Require };
 Builtin builtinOf(std::string_view name);
 
 // Reads one function literal from the lexer into a callable.
-inline core::Ref<core::Callable> compileLiteral(Lexer& lx, int depth) { return buildCallable(parseFunction(lx, depth)); }
+inline core::Ref<core::Callable> compileLiteral(Lexer& lx, int depth) {
+  return buildCallable(parseFunction(lx, depth));
+}
 
 }  // namespace script::detail

@@ -46,8 +46,8 @@ double numberArg(const Expr& e, Frame& f, int n, const char* fn) {
 }
 
 const Value& kindText(core::Kind k) {
-  static const Value texts[] = {Value("nil"),    Value("boolean"),  Value("number"),  Value("string"),
-                                Value("table"),  Value("function"), Value("userdata")};
+  static const Value texts[] = {Value("nil"),   Value("boolean"),  Value("number"),  Value("string"),
+                                Value("table"), Value("function"), Value("userdata")};
   return texts[static_cast<int>(k)];
 }
 
@@ -216,8 +216,7 @@ Value Print::eval(Frame& f) const {
 
 Value Require::eval(Frame& f) const {
   Value p = a->eval(f);
-  if (!p.isText())
-    core::raiseBadArgument(1, "require", "string", p.kindName());
+  if (!p.isText()) core::raiseBadArgument(1, "require", "string", p.kindName());
   int i = moduleIndex(p.asText());
   if (i < 0) core::raise("module '" + std::string(p.asText()) + "' not found");
   return gModules[i];

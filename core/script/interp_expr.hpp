@@ -240,7 +240,7 @@ struct Concat final : Expr {
 
 struct TableCtor final : Expr {
   struct Entry {
-    Value key;  // positional: the position; keyed: the constant key
+    Value key;      // positional: the position; keyed: the constant key
     ExprP keyExpr;  // keyed with a computed key (forms::kCodeExpressionKeys)
     ExprP value;
   };

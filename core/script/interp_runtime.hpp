@@ -87,7 +87,7 @@ struct Expr {
     Value t;
     return ref(f, t).truthy();
   }
-  std::string what;  // "local 'x'", "field 'hp'" ... for error texts
+  std::string what;      // "local 'x'", "field 'hp'" ... for error texts
   bool numeric = false;  // always gives a number (num() is then exact)
 };
 using ExprP = std::unique_ptr<Expr>;

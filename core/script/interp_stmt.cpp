@@ -20,8 +20,8 @@ void store(const Value& o, const Value& k, Value v, const std::string& what) {
   }
   if (o.isHost()) {
     if (!k.isText())
-      core::raise(core::strprintf("attempt to index a userdata value%s with a %s key", describe(what).c_str(),
-                                  k.kindName()));
+      core::raise(
+          core::strprintf("attempt to index a userdata value%s with a %s key", describe(what).c_str(), k.kindName()));
     o.asHost().setMember(k.asText(), v);
     return;
   }
@@ -101,8 +101,7 @@ void Binding::bind(Frame& f, Value v) const {
 
 bool ForPairs::exec(Frame& f) const {
   Value tv = table->eval(f);
-  if (!tv.isTable())
-    core::raiseBadArgument(1, "for iterator", "table", tv.kindName());
+  if (!tv.isTable()) core::raiseBadArgument(1, "for iterator", "table", tv.kindName());
   core::Ref<core::Table> t = tv.tableRef();
   std::vector<Value> keys;
   keys.reserve(t->size());

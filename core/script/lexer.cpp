@@ -151,8 +151,7 @@ const char* tokenName(T t) {
   return "?";
 }
 
-Lexer::Lexer(std::string_view source)
-    : begin_(source.data()), p_(source.data()), end_(source.data() + source.size()) {
+Lexer::Lexer(std::string_view source) : begin_(source.data()), p_(source.data()), end_(source.data() + source.size()) {
   if (source.size() >= 0xFFFFFFFFu) errorAt(begin_, "text too long");
 }
 
@@ -162,8 +161,8 @@ void Lexer::errorAt(const char* at, std::string_view message) const {
   std::string near(at, n);
   for (char& c : near)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  throw SyntaxError(core::strprintf("line %u: %.*s near '%s'", line_, static_cast<int>(message.size()),
-                                    message.data(), at >= end_ ? "<eof>" : near.c_str()));
+  throw SyntaxError(core::strprintf("line %u: %.*s near '%s'", line_, static_cast<int>(message.size()), message.data(),
+                                    at >= end_ ? "<eof>" : near.c_str()));
 }
 
 void Lexer::error(std::string_view message) const {
@@ -275,9 +274,7 @@ void Lexer::next() {
     case ')': t = T::RParen; break;
     case ',': t = T::Comma; break;
     case ';': t = T::Semicolon; break;
-    case ':':
-      t = has(':') ? (len = 2, T::DoubleColon) : T::Colon;
-      break;
+    case ':': t = has(':') ? (len = 2, T::DoubleColon) : T::Colon; break;
     case '.':
       if (has('.')) {
         len = 2;
@@ -292,14 +289,20 @@ void Lexer::next() {
     case '=': t = has('=') ? (len = 2, T::Eq) : T::Assign; break;
     case '~': t = has('=') ? (len = 2, T::Ne) : T::Tilde; break;
     case '<':
-      if (has('=')) len = 2, t = T::Le;
-      else if (has('<')) len = 2, t = T::Shl;
-      else t = T::Lt;
+      if (has('='))
+        len = 2, t = T::Le;
+      else if (has('<'))
+        len = 2, t = T::Shl;
+      else
+        t = T::Lt;
       break;
     case '>':
-      if (has('=')) len = 2, t = T::Ge;
-      else if (has('>')) len = 2, t = T::Shr;
-      else t = T::Gt;
+      if (has('='))
+        len = 2, t = T::Ge;
+      else if (has('>'))
+        len = 2, t = T::Shr;
+      else
+        t = T::Gt;
       break;
     case '+': t = T::Plus; break;
     case '-': t = T::Minus; break;
@@ -410,12 +413,30 @@ void Lexer::scanString(const char* start, char quote) {
     if (p >= end_) break;
     c = *p;
     switch (c) {
-      case 'n': buf_.push_back('\n'); ++p; break;
-      case 'r': buf_.push_back('\r'); ++p; break;
-      case 't': buf_.push_back('\t'); ++p; break;
-      case '\\': buf_.push_back('\\'); ++p; break;
-      case '"': buf_.push_back('"'); ++p; break;
-      case '\'': buf_.push_back('\''); ++p; break;
+      case 'n':
+        buf_.push_back('\n');
+        ++p;
+        break;
+      case 'r':
+        buf_.push_back('\r');
+        ++p;
+        break;
+      case 't':
+        buf_.push_back('\t');
+        ++p;
+        break;
+      case '\\':
+        buf_.push_back('\\');
+        ++p;
+        break;
+      case '"':
+        buf_.push_back('"');
+        ++p;
+        break;
+      case '\'':
+        buf_.push_back('\'');
+        ++p;
+        break;
       case '\n':
       case '\r':
         // A backslash and a line break stand for a line feed; "\r\n" and

@@ -109,9 +109,7 @@ class Parser {
     next();
     return n;
   }
-  [[noreturn]] void outside(std::string_view what) {
-    lx_.error(std::string(what) + " is not in the language");
-  }
+  [[noreturn]] void outside(std::string_view what) { lx_.error(std::string(what) + " is not in the language"); }
 
   AstP node(A k) { return std::make_unique<Ast>(k, tok().line); }
   AstP node(A k, std::uint32_t line) { return std::make_unique<Ast>(k, line); }
@@ -310,8 +308,8 @@ AstP Parser::statement() {
   AstP e = suffixed();
   if (tok().type == T::Assign) {
     if (e->kind == A::Host) lx_.error(core::strprintf("can not assign to host name '%s'", e->text.c_str()));
-    if (e->op == T::LParen || !(e->kind == A::Local || e->kind == A::Upval || e->kind == A::Field ||
-                                e->kind == A::Index))
+    if (e->op == T::LParen ||
+        !(e->kind == A::Local || e->kind == A::Upval || e->kind == A::Field || e->kind == A::Index))
       lx_.error("syntax error");
     if (e->kind == A::Local || e->kind == A::Upval) e->var->assigned = true;
     next();
@@ -505,8 +503,7 @@ AstP Parser::builtin(Builtin b, std::string_view n, std::uint32_t line) {
       args(*e, forms::kRequireArgs, "require");
       return e;
     }
-    case Builtin::Pairs:
-      lx_.error("'pairs' is only in the language as 'for k, v in pairs(expression) do'");
+    case Builtin::Pairs: lx_.error("'pairs' is only in the language as 'for k, v in pairs(expression) do'");
     case Builtin::None: break;
   }
   lx_.error(core::strprintf("unknown name '%.*s'", static_cast<int>(n.size()), n.data()));

@@ -252,7 +252,8 @@ core::DataError syntaxError(const std::string& file, std::string_view what) {
   if (what.starts_with("line ")) {
     std::size_t i = 5;
     int line = 0;
-    while (i < what.size() && what[i] >= '0' && what[i] <= '9' && line < 100000000) line = line * 10 + (what[i++] - '0');
+    while (i < what.size() && what[i] >= '0' && what[i] <= '9' && line < 100000000)
+      line = line * 10 + (what[i++] - '0');
     if (i > 5 && what.substr(i, 2) == ": ") {
       e.line = line;
       e.message = std::string(what.substr(i + 2));

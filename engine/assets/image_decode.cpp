@@ -33,8 +33,7 @@ std::string checkPngChunks(std::string_view b) {
   // The header chunk comes first: refuse absurd sizes before any decoding.
   if (b.size() >= 33 && b.compare(12, 4, "IHDR") == 0) {
     const long long w = be32(16), h = be32(20);
-    if (w <= 0 || h <= 0 || w * h > kMaxPixels)
-      return "bad size " + std::to_string(w) + "x" + std::to_string(h);
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return "bad size " + std::to_string(w) + "x" + std::to_string(h);
   }
   while (at + 12 <= b.size()) {
     const std::uint32_t length = be32(at);
@@ -57,8 +56,8 @@ std::string checkJpegSize(std::string_view b) {
       ++at;
       continue;
     }
-    const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
-                               static_cast<unsigned char>(b[at + 3]);
+    const std::size_t length =
+        (static_cast<std::size_t>(static_cast<unsigned char>(b[at + 2])) << 8) | static_cast<unsigned char>(b[at + 3]);
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       const long long h = (static_cast<unsigned char>(b[at + 5]) << 8) | static_cast<unsigned char>(b[at + 6]);

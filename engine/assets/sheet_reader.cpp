@@ -25,7 +25,8 @@ Dict readDict(const pugi::xml_node& dict, const std::string& where) {
   Dict out;
   for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
-    if (std::strcmp(n.name(), "key") != 0) throw Failure{where + ": expected a key, found <" + std::string(n.name()) + ">"};
+    if (std::strcmp(n.name(), "key") != 0)
+      throw Failure{where + ": expected a key, found <" + std::string(n.name()) + ">"};
     pugi::xml_node value = n.next_sibling();
     while (value && value.type() != pugi::node_element) value = value.next_sibling();
     if (!value) throw Failure{where + ": key \"" + std::string(n.child_value()) + "\" has no value"};
@@ -38,7 +39,8 @@ Dict readDict(const pugi::xml_node& dict, const std::string& where) {
 std::optional<float> parseNumber(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
   float v = 0;
@@ -54,8 +56,7 @@ float number(const Dict& d, const char* key, const std::string& where, std::opti
     throw Failure{where + ": no \"" + key + "\""};
   }
   const std::string tag = it->second.name();
-  if (tag != "integer" && tag != "real" && tag != "string")
-    throw Failure{where + ": \"" + key + "\" is not a number"};
+  if (tag != "integer" && tag != "real" && tag != "string") throw Failure{where + ": \"" + key + "\" is not a number"};
   auto v = parseNumber(it->second.child_value());
   if (!v) throw Failure{where + ": \"" + key + "\" is not a number"};
   return *v;
@@ -101,8 +102,7 @@ std::vector<float> numbers(const Dict& d, const char* key, std::size_t count, co
 
 void checkFrame(const SheetFrameData& f, const std::string& where) {
   const render::Rect& r = f.rect;
-  if (!(r.width > 0 && r.height > 0) || r.x < 0 || r.y < 0 || r.x + r.width > kMaxExtent ||
-      r.y + r.height > kMaxExtent)
+  if (!(r.width > 0 && r.height > 0) || r.x < 0 || r.y < 0 || r.x + r.width > kMaxExtent || r.y + r.height > kMaxExtent)
     throw Failure{where + ": bad rectangle"};
   if (std::fabs(f.offset.x) > kMaxExtent || std::fabs(f.offset.y) > kMaxExtent) throw Failure{where + ": bad offset"};
   if (!(f.originalSize.width >= 0 && f.originalSize.height >= 0) || f.originalSize.width > kMaxExtent ||

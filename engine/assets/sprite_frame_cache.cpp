@@ -160,15 +160,16 @@ void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist,
   }
   const std::string textureName = Impl::textureNameFor(plist, sheet);
   auto parsed = std::make_shared<SheetData>(std::move(sheet));
-  TextureCache::instance().addImageAsync(textureName, [this, plist, textureName, parsed, finish](const LoadedTexture& t) {
-    Impl& m = *impl_;
-    std::string error = m.install(plist, std::move(*parsed), textureName, t);
-    if (!error.empty() && placeholderArt()) {
-      m.addPlaceholderSheet(plist, error);
-      error.clear();
-    }
-    finish(error);
-  });
+  TextureCache::instance().addImageAsync(textureName,
+                                         [this, plist, textureName, parsed, finish](const LoadedTexture& t) {
+                                           Impl& m = *impl_;
+                                           std::string error = m.install(plist, std::move(*parsed), textureName, t);
+                                           if (!error.empty() && placeholderArt()) {
+                                             m.addPlaceholderSheet(plist, error);
+                                             error.clear();
+                                           }
+                                           finish(error);
+                                         });
 }
 
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return impl_->sheets.count(plist) > 0; }
@@ -229,8 +230,7 @@ void SpriteFrameCache::removeAll() {
 SpriteFrameCache::Display SpriteFrameCache::displayOf(const SpriteFrame& frame) {
   const int ow = static_cast<int>(std::lround(frame.originalSize.width));
   const int oh = static_cast<int>(std::lround(frame.originalSize.height));
-  const bool trimmed = frame.offset.x != 0 || frame.offset.y != 0 ||
-                       (ow > 0 && std::lround(frame.rect.width) != ow) ||
+  const bool trimmed = frame.offset.x != 0 || frame.offset.y != 0 || (ow > 0 && std::lround(frame.rect.width) != ow) ||
                        (oh > 0 && std::lround(frame.rect.height) != oh);
   if (!trimmed || !frame.texture || !frame.texture->isDeferred() || ow <= 0 || oh <= 0)
     return {frame.texture, frame.rect};
@@ -249,7 +249,8 @@ SpriteFrameCache::Display SpriteFrameCache::displayOf(const SpriteFrame& frame) 
   const int sx = static_cast<int>(std::lround(frame.rect.x)), sy = static_cast<int>(std::lround(frame.rect.y));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (left + x >= 0 && left + x < ow && top + y >= 0 && top + y < oh) img.set(left + x, top + y, src.at(sx + x, sy + y));
+      if (left + x >= 0 && left + x < ow && top + y >= 0 && top + y < oh)
+        img.set(left + x, top + y, src.at(sx + x, sy + y));
   auto texture = render::Texture::deferred(std::move(img)).texture;
   m.padded[frame.name] = {frame.texture, frame.rect, texture};
   return {texture, {}};

@@ -31,12 +31,12 @@ struct TextureCache::Impl {
 
   // Main thread only.
   std::map<std::string, Entry> cache;
-  PlaceholderLru placeholders;  // the placeholder entries of cache, for the bound
-  std::deque<Request> requests;               // in call order
-  std::map<std::string, int> waiting;         // name -> requests not yet called back
+  PlaceholderLru placeholders;                    // the placeholder entries of cache, for the bound
+  std::deque<Request> requests;                   // in call order
+  std::map<std::string, int> waiting;             // name -> requests not yet called back
   std::map<std::string, LoadedTexture> outcomes;  // finished loads still owed callbacks
-  std::map<std::string, Decoded> arrived;     // from the worker, not yet installed
-  std::set<std::string> queued;               // names the worker has or will have
+  std::map<std::string, Decoded> arrived;         // from the worker, not yet installed
+  std::set<std::string> queued;                   // names the worker has or will have
   bool polling = false;
 
   // Shared with the worker.

@@ -29,7 +29,7 @@ void setPlaceholderArt(bool on);
 
 struct LoadedTexture {
   std::shared_ptr<render::Texture> texture;  // null only on failure
-  std::string error;                          // names the file
+  std::string error;                         // names the file
   bool placeholder = false;
 };
 
@@ -78,12 +78,12 @@ class TextureCache {
 struct SpriteFrame {
   std::string name;
   std::shared_ptr<render::Texture> texture;
-  render::Rect rect;       // in the texture, pixels from its top-left
+  render::Rect rect;  // in the texture, pixels from its top-left
   // Stored turned 90 degrees clockwise. Frames from the cache are never
   // rotated: a rotated one gets an upright copy of its picture at load.
   bool rotated = false;
-  Vec2 offset;             // trimmed centre from untrimmed centre, y up
-  Size originalSize;       // the untrimmed size
+  Vec2 offset;        // trimmed centre from untrimmed centre, y up
+  Size originalSize;  // the untrimmed size
   bool placeholder = false;
 };
 

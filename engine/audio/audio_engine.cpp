@@ -117,9 +117,7 @@ bool AudioEngine::isSilent() const { return device_->tried && !device_->open; }
 
 std::string AudioEngine::driverName() const { return device_->open ? device_->driver : ""; }
 
-void AudioEngine::end() {
-  device_ = std::make_unique<Device>();
-}
+void AudioEngine::end() { device_ = std::make_unique<Device>(); }
 
 void AudioEngine::record(std::string line) {
   if (recording_) events_.push_back(std::move(line));

@@ -451,11 +451,11 @@ core::Decoded<std::shared_ptr<const LayoutDesc>> parseLayout(std::string_view te
 
 Ease easeByName(std::string_view name, bool& ok) {
   static const std::pair<const char*, Ease> names[] = {
-      {"linear", Ease::Linear},       {"quadIn", Ease::QuadIn},       {"quadOut", Ease::QuadOut},
-      {"quadInOut", Ease::QuadInOut}, {"cubicIn", Ease::CubicIn},     {"cubicOut", Ease::CubicOut},
-      {"cubicInOut", Ease::CubicInOut}, {"quartIn", Ease::QuartIn},   {"quartOut", Ease::QuartOut},
-      {"quartInOut", Ease::QuartInOut}, {"quintIn", Ease::QuintIn},   {"quintOut", Ease::QuintOut},
-      {"quintInOut", Ease::QuintInOut}, {"sineIn", Ease::SineIn},     {"sineOut", Ease::SineOut},
+      {"linear", Ease::Linear},         {"quadIn", Ease::QuadIn},   {"quadOut", Ease::QuadOut},
+      {"quadInOut", Ease::QuadInOut},   {"cubicIn", Ease::CubicIn}, {"cubicOut", Ease::CubicOut},
+      {"cubicInOut", Ease::CubicInOut}, {"quartIn", Ease::QuartIn}, {"quartOut", Ease::QuartOut},
+      {"quartInOut", Ease::QuartInOut}, {"quintIn", Ease::QuintIn}, {"quintOut", Ease::QuintOut},
+      {"quintInOut", Ease::QuintInOut}, {"sineIn", Ease::SineIn},   {"sineOut", Ease::SineOut},
       {"sineInOut", Ease::SineInOut},
   };
   for (const auto& [n, e] : names)

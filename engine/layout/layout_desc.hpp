@@ -18,7 +18,7 @@ namespace engine::layout {
 
 // Hard limits: a file beyond them is rejected, not half-built.
 constexpr std::size_t kMaxFileBytes = 8u << 20;
-constexpr int kMaxDepth = 64;          // node nesting
+constexpr int kMaxDepth = 64;  // node nesting
 constexpr int kMaxNodes = 20000;
 constexpr int kMaxKeyframes = 200000;  // over all tracks
 constexpr int kMaxFrames = 1000000;    // timeline duration
@@ -32,14 +32,14 @@ enum class PropKind : std::uint8_t {
   Byte,     // whole number 0..255
   Percent,  // number 0..100
   String,
-  Text,   // a string shown to the player: passes the text hook when built
-  Image,  // an image file ("ui/a.png") or "#" and a sheet frame name
-  Vec2,   // [x, y]
-  Scale,  // a number (both axes) or [x, y]
-  Colour, // [r, g, b], each 0..255
-  Quad,   // four numbers: a rectangle [x, y, width, height] or margins
-          // [left, top, right, bottom]
-  Enum,   // one of the names the property lists
+  Text,    // a string shown to the player: passes the text hook when built
+  Image,   // an image file ("ui/a.png") or "#" and a sheet frame name
+  Vec2,    // [x, y]
+  Scale,   // a number (both axes) or [x, y]
+  Colour,  // [r, g, b], each 0..255
+  Quad,    // four numbers: a rectangle [x, y, width, height] or margins
+           // [left, top, right, bottom]
+  Enum,    // one of the names the property lists
 };
 
 struct PropValue {
@@ -67,8 +67,8 @@ enum class TrackProperty : std::uint8_t { Position, Scale, Rotation, Opacity, Vi
 
 struct Keyframe {
   int frame = 0;
-  PropValue value;  // Vec2 (position, scale), Number (rotation), Byte
-                    // (opacity), Bool (visible), Colour, Image (sprite frame)
+  PropValue value;           // Vec2 (position, scale), Number (rotation), Byte
+                             // (opacity), Bool (visible), Colour, Image (sprite frame)
   Ease ease = Ease::Linear;  // towards the next keyframe
 };
 
@@ -106,7 +106,7 @@ struct LayoutDesc {
   // order first used: the listed sheets and images, then node images in
   // tree order, then timeline frames.
   std::vector<std::string> textures;
-  std::vector<std::string> sheets;  // the listed ".plist" entries
+  std::vector<std::string> sheets;               // the listed ".plist" entries
   std::shared_ptr<const TimelineDesc> timeline;  // null without a timeline
 };
 

@@ -45,7 +45,7 @@ struct TypeSpec {
   std::vector<PropSpec> props;  // applied in this order, before the common ones
   bool showsImage = false;      // may carry a sprite-frame track
   bool isWidget = false;
-  Adopt adopt = nullptr;              // null: Node::addChild
+  Adopt adopt = nullptr;  // null: Node::addChild
   bool childrenMustBeWidgets = false;
 };
 

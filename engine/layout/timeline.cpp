@@ -166,7 +166,7 @@ void Timeline::resume() { paused_ = false; }
 bool Timeline::enter(int frame) {
   const std::uint64_t gen = generation_;
   const auto range = std::equal_range(data_->events.begin(), data_->events.end(), FrameEvent{frame, {}},
-                                       [](const FrameEvent& a, const FrameEvent& b) { return a.frame < b.frame; });
+                                      [](const FrameEvent& a, const FrameEvent& b) { return a.frame < b.frame; });
   const bool atEnd = frame == end_;
   // Callbacks see the nodes as the frame shows them.
   if (range.first != range.second || atEnd) apply(frame);
@@ -225,8 +225,7 @@ void Timeline::apply(int frame) {
     if (!target) continue;
     const auto& keys = track.keys;
     // The last key at or before frame; before the first key, the first.
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](int f, const Keyframe& k) { return f < k.frame; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Keyframe& k) { return f < k.frame; });
     const std::size_t i = next == keys.begin() ? 0 : static_cast<std::size_t>(next - keys.begin() - 1);
     const Keyframe& k0 = keys[i];
     const bool between = i + 1 < keys.size() && frame > k0.frame;

@@ -103,8 +103,8 @@ class Timeline : public Action {
   bool loop_ = false;
   bool playing_ = false;
   bool paused_ = false;
-  bool enterPending_ = false;  // the play's first frame has not been entered yet
-  double frameTime_ = 0;       // frames gathered towards the next one
+  bool enterPending_ = false;     // the play's first frame has not been entered yet
+  double frameTime_ = 0;          // frames gathered towards the next one
   std::uint64_t generation_ = 0;  // bumped by every play, jump and stop
   FrameEventFn frameEventFn_;
   LastFrameFn lastFrameFn_;

@@ -34,7 +34,7 @@ struct EmitterConfig {
   float startSize = 1, startSizeVariance = 0;
   float finishSize = -1, finishSizeVariance = 0;  // negative: the start size
   float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;  // degrees, clockwise
-  int blendSource = 770, blendDestination = 771;  // GL blend factors
+  int blendSource = 770, blendDestination = 771;                                                 // GL blend factors
   std::string textureFileName;
   std::string textureImageData;  // base64 of a (gzipped) PNG; may be empty
   // Particles per second: "emissionRate" when given, else maxParticles / lifespan.

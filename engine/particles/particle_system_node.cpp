@@ -172,8 +172,9 @@ void ParticleSystemNode::emit(Vec2 ref) {
   p.start = ref;
   p.pos = {c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11()};
   auto colour = [&](const ColourF& base, const ColourF& var) {
-    return ColourF{std::clamp(base.r + var.r * random11(), 0.0f, 1.0f), std::clamp(base.g + var.g * random11(), 0.0f, 1.0f),
-                   std::clamp(base.b + var.b * random11(), 0.0f, 1.0f), std::clamp(base.a + var.a * random11(), 0.0f, 1.0f)};
+    return ColourF{
+        std::clamp(base.r + var.r * random11(), 0.0f, 1.0f), std::clamp(base.g + var.g * random11(), 0.0f, 1.0f),
+        std::clamp(base.b + var.b * random11(), 0.0f, 1.0f), std::clamp(base.a + var.a * random11(), 0.0f, 1.0f)};
   };
   const ColourF start = colour(c.startColour, c.startColourVariance);
   const ColourF end = colour(c.finishColour, c.finishColourVariance);

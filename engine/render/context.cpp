@@ -2,9 +2,9 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +59,8 @@ bool Context::displayAvailable() {
 
 Context::Made Context::create(const ContextOptions& options) {
   if (options.width <= 0 || options.height <= 0)
-    return {nullptr, "GL context: size " + std::to_string(options.width) + "x" +
-                         std::to_string(options.height) + " is not positive"};
+    return {nullptr, "GL context: size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                         " is not positive"};
   if (options.backend == Backend::Egl) return createEgl(options);
   if (options.backend != Backend::Auto) return createSdl(options, options.backend);
 
@@ -108,8 +108,7 @@ Context::Made Context::createSdl(const ContextOptions& options, Backend backend)
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice, SDL_HINT_OVERRIDE);
   }
   std::unique_ptr<Context> ctx(new Context);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return {nullptr, label + ": SDL video: " + SDL_GetError()};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, label + ": SDL video: " + SDL_GetError()};
   ctx->native_->sdlVideo = true;
   {
     const char* current = SDL_GetCurrentVideoDriver();
@@ -131,8 +130,8 @@ Context::Made Context::createSdl(const ContextOptions& options, Backend backend)
 
   // A window may be resized; the design height stays, the width follows.
   Uint32 flags = SDL_WINDOW_OPENGL | (driver ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  ctx->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  ctx->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
   if (!ctx->native_->window) return {nullptr, label + ": window: " + SDL_GetError()};
   ctx->native_->sdlContext = SDL_GL_CreateContext(ctx->native_->window);
   if (!ctx->native_->sdlContext) return {nullptr, label + ": GL ES 2 context: " + SDL_GetError()};
@@ -166,9 +165,21 @@ Context::Made Context::createEgl(const ContextOptions& options) {
     if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) n.display = d;
   }
   if (n.display == EGL_NO_DISPLAY) return {nullptr, label + ": " + eglErrorText("eglInitialize")};
-  const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                  EGL_STENCIL_SIZE, 8, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES2_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
+                                  EGL_STENCIL_SIZE,
+                                  8,
+                                  EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(n.display, configAttribs, &config, 1, &count) || count < 1)

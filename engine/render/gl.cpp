@@ -3,8 +3,8 @@
 namespace engine::render {
 
 std::string Gl::load(void* (*getProc)(const char* name)) {
-#define ENGINE_RENDER_GL_LOAD(fn, upper)                                   \
-  fn = reinterpret_cast<PFNGL##upper##PROC>(getProc("gl" #fn));            \
+#define ENGINE_RENDER_GL_LOAD(fn, upper)                        \
+  fn = reinterpret_cast<PFNGL##upper##PROC>(getProc("gl" #fn)); \
   if (!fn) return "gl" #fn;
   ENGINE_RENDER_GL_FUNCTIONS(ENGINE_RENDER_GL_LOAD)
 #undef ENGINE_RENDER_GL_LOAD

@@ -67,8 +67,7 @@ ImageRead loadPng(const std::string& path) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str()))
-    return {{}, "PNG \"" + path + "\": " + png.message};
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return {{}, "PNG \"" + path + "\": " + png.message};
   PngDecoded d = finishPng(png);
   if (d.fault != PngDecoded::None) return {{}, "PNG \"" + path + "\": " + d.why};
   return {std::move(d.image), ""};

@@ -212,8 +212,7 @@ const Program* ProgramCache::get(std::string_view name) const {
   return it == programs_.end() ? nullptr : it->second.get();
 }
 
-std::string ProgramCache::add(std::string_view name, std::string_view vertexSource,
-                              std::string_view fragmentSource) {
+std::string ProgramCache::add(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
   if (get(name)) return "program \"" + std::string(name) + "\" exists already";
   Program::Made made = Program::build(context_, name, vertexSource, fragmentSource);
   if (!made.program) return made.error;

@@ -61,20 +61,22 @@ Renderer::Renderer(Context& context, RendererOptions options)
   std::vector<GLushort> indices(kMaxQuads * 6);
   for (size_t q = 0; q < kMaxQuads; ++q) {
     const auto base = static_cast<GLushort>(q * 4);
-    const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                              static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 3),
+    const GLushort quad[6] = {base,
+                              static_cast<GLushort>(base + 1),
+                              static_cast<GLushort>(base + 2),
+                              static_cast<GLushort>(base + 1),
+                              static_cast<GLushort>(base + 3),
                               static_cast<GLushort>(base + 2)};
     std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
   }
   gl.GenBuffers(1, &vertexBuffer_);
   gl.GenBuffers(1, &indexBuffer_);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                indices.data(), GL_STATIC_DRAW);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                GL_STATIC_DRAW);
   vertices_.reserve(kMaxQuads * 4);
   targets_.push_back({Target{0, context.width(), context.height(),
-                             designView(context.width(), context.height(), options.designHeight),
-                             context.hasStencil()},
+                             designView(context.width(), context.height(), options.designHeight), context.hasStencil()},
                       {},
                       0});
 }
@@ -102,8 +104,7 @@ void Renderer::beginFrame() {
   batchTexture_.reset();
   targets_.resize(1);
   targets_[0] = {Target{0, context_.width(), context_.height(),
-                        designView(context_.width(), context_.height(), options_.designHeight),
-                        context_.hasStencil()},
+                        designView(context_.width(), context_.height(), options_.designHeight), context_.hasStencil()},
                  {},
                  0};
   const Gl& gl = context_.gl();
@@ -125,12 +126,13 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
   flush();
-  if (targets_.size() > 1) core::printError("renderer: a frame ended with %zu targets still pushed", targets_.size() - 1);
+  if (targets_.size() > 1)
+    core::printError("renderer: a frame ended with %zu targets still pushed", targets_.size() - 1);
   TargetState& t = targets_.front();
   if (!t.scissors.empty() || t.stencilLevel > 0 || targets_.size() > 1) {
     if (!t.scissors.empty() || t.stencilLevel > 0)
-      core::printError("renderer: a frame ended with %zu scissors and %d stencil masks still pushed",
-                       t.scissors.size(), t.stencilLevel);
+      core::printError("renderer: a frame ended with %zu scissors and %d stencil masks still pushed", t.scissors.size(),
+                       t.stencilLevel);
     targets_.resize(1);
     targets_[0].scissors.clear();
     targets_[0].stencilLevel = 0;
@@ -154,9 +156,8 @@ void Renderer::submit(const Quad& quad, const Texture& texture, const Program& p
   if (!texture.valid()) return;
   if (texture.isDeferred() && !texture.prepare(context_).empty()) return;
   const Program* p = &drawProgram(program);
-  if (!vertices_.empty() &&
-      (&texture != batchTexture_.get() || p != batchProgram_ || blend != batchBlend_ ||
-       vertices_.size() >= kMaxQuads * 4))
+  if (!vertices_.empty() && (&texture != batchTexture_.get() || p != batchProgram_ || blend != batchBlend_ ||
+                             vertices_.size() >= kMaxQuads * 4))
     flush();
   if (&texture != batchTexture_.get()) batchTexture_ = texture.shared_from_this();
   batchProgram_ = p;
@@ -190,9 +191,7 @@ void Renderer::flush() {
       case BlendMode::Premultiplied:
         gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         break;
-      case BlendMode::Additive:
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        break;
+      case BlendMode::Additive: gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
     }
     glBlend_ = static_cast<int>(batchBlend_);
   }

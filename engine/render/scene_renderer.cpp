@@ -18,7 +18,6 @@ Affine toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.
 
 namespace {
 
-
 float displayedOpacity(const Node& node) { return static_cast<float>(node.getDisplayedOpacity()) / 255.0f; }
 
 // Pixels for a length in world units; 0 when it cannot be drawn.
@@ -210,8 +209,7 @@ void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
           break;
         }
         auto& clip = static_cast<ClippingNode&>(*c.node);
-        const std::string error =
-            renderer_.pushStencil(clip.getAlphaThreshold(), [&] { drawMask(clip, world); });
+        const std::string error = renderer_.pushStencil(clip.getAlphaThreshold(), [&] { drawMask(clip, world); });
         if (error.empty()) {
           clips.push_back(Clip::Stencil);
         } else {

@@ -11,8 +11,6 @@ Image screenshot(Renderer& renderer) {
   return img;
 }
 
-std::string saveScreenshot(Renderer& renderer, const std::string& path) {
-  return savePng(path, screenshot(renderer));
-}
+std::string saveScreenshot(Renderer& renderer, const std::string& path) { return savePng(path, screenshot(renderer)); }
 
 }  // namespace engine::render

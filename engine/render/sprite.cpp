@@ -11,7 +11,7 @@ Affine Affine::rotation(float radians) {
 }
 
 Affine Affine::operator*(const Affine& n) const {
-  return {a * n.a + c * n.b, b * n.a + d * n.b, a * n.c + c * n.d,
+  return {a * n.a + c * n.b, b * n.a + d * n.b,        a * n.c + c * n.d,
           b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
 }
 

@@ -181,8 +181,7 @@ class Reader {
   }
 
   bool finishPage() {
-    if (!out_.pages.empty() && pageRegions_ == 0)
-      return fail("page \"" + out_.pages.back().name + "\" has no regions");
+    if (!out_.pages.empty() && pageRegions_ == 0) return fail("page \"" + out_.pages.back().name + "\" has no regions");
     return true;
   }
 

@@ -78,9 +78,7 @@ void Skeleton::updateWorldTransform() {
     float pa = p.a, pb = p.b, pc = p.c, pd = p.d;
     switch (data_->bones[i].transform) {
       case TransformMode::Normal: break;
-      case TransformMode::OnlyTranslation:
-        pa = 1, pb = 0, pc = 0, pd = 1;
-        break;
+      case TransformMode::OnlyTranslation: pa = 1, pb = 0, pc = 0, pd = 1; break;
       case TransformMode::NoRotationOrReflection: {
         // Keep the parent's scale along its axes, drop its turn and mirror.
         const float sx = std::sqrt(pa * pa + pc * pc);

@@ -456,7 +456,8 @@ class Reader {
       forEachKey(bones, [&](const std::string& boneName, const DataNode& timelines) {
         const int bone = data_->findBone(boneName);
         if (bone < 0) timelines.fail("animation " + quoted(anim.name) + ": no bone " + quoted(boneName));
-        if (!isObject(timelines)) timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
+        if (!isObject(timelines))
+          timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
         forEachKey(timelines, [&](const std::string& kind, const DataNode& keys) {
           BoneTimeline tl;
           tl.bone = bone;
@@ -503,7 +504,8 @@ class Reader {
       forEachKey(slots, [&](const std::string& slotName, const DataNode& timelines) {
         const int slot = data_->findSlot(slotName);
         if (slot < 0) timelines.fail("animation " + quoted(anim.name) + ": no slot " + quoted(slotName));
-        if (!isObject(timelines)) timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
+        if (!isObject(timelines))
+          timelines.fail(std::string("must be a map of timelines, found ") + timelines.kindText());
         forEachKey(timelines, [&](const std::string& kind, const DataNode& keys) {
           if (kind != "color" && kind != "rgba" && kind != "attachment") keys.fail("unknown timeline " + quoted(kind));
           keyList(keys);
@@ -516,7 +518,8 @@ class Reader {
               key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
               text(k, "name", key.name);
               if (!key.name.empty()) {
-                if (!known(slot, key.name)) k["name"].fail("no attachment " + quoted(key.name) + " in slot " + quoted(slotName));
+                if (!known(slot, key.name))
+                  k["name"].fail("no attachment " + quoted(key.name) + " in slot " + quoted(slotName));
                 key.attachment = data_->findAttachment(slot, key.name);
               }
               tl.keys.push_back(std::move(key));

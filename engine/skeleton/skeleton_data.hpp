@@ -35,7 +35,7 @@ struct SlotData {
   std::string name;
   int bone = 0;
   Colour colour;
-  std::string attachment;  // shown in the setup pose; empty for none
+  std::string attachment;    // shown in the setup pose; empty for none
   int setupAttachment = -1;  // its index in SkeletonData::attachments; -1 when none is drawn
   SlotBlend blend = SlotBlend::Normal;
 };
@@ -109,7 +109,7 @@ struct ColourTimeline {
 struct AttachmentTimeline {
   struct Key {
     float time;
-    std::string name;  // empty: no attachment
+    std::string name;     // empty: no attachment
     int attachment = -1;  // name's index in SkeletonData::attachments; -1 when none is drawn
   };
   int slot = 0;

@@ -120,7 +120,8 @@ void SkeletonNode::draw(render::Renderer& renderer, const AffineTransform& world
   forEachQuad(world, [&](const render::Quad& q, const AtlasPage& page, SlotBlend blend) {
     if (!page.texture) return;
     // Multiply and screen have no blend mode of their own here.
-    const render::BlendMode mode = blend == SlotBlend::Additive ? render::BlendMode::Additive : render::BlendMode::Normal;
+    const render::BlendMode mode =
+        blend == SlotBlend::Additive ? render::BlendMode::Additive : render::BlendMode::Normal;
     renderer.submit(q, *page.texture, program, mode);
   });
 }

@@ -88,7 +88,9 @@ Lines layoutTtfLines(const std::string& utf8, const TextStyle& style, float maxW
   const float wrapAt = maxWidth > 0 ? std::max(1.0f, maxWidth - 2 * ow) : 0;
   wrapText(
       utf8, wrapAt, [&](char32_t prev, char32_t c) { return glyphAdvance(f.font, prev, c); },
-      [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) { out.text.push_back(encodeUtf8(cps, a, b)); });
+      [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) {
+        out.text.push_back(encodeUtf8(cps, a, b));
+      });
   out.lineHeight = static_cast<float>(TTF_FontLineSkip(f.font));
   float widest = 0;
   for (const std::string& line : out.text) {
@@ -97,8 +99,7 @@ Lines layoutTtfLines(const std::string& utf8, const TextStyle& style, float maxW
     out.widths.push_back(static_cast<float>(w));
     widest = std::max(widest, static_cast<float>(w));
   }
-  if (!out.text.empty())
-    out.size = {widest + 2 * ow, out.lineHeight * static_cast<float>(out.text.size()) + 2 * ow};
+  if (!out.text.empty()) out.size = {widest + 2 * ow, out.lineHeight * static_cast<float>(out.text.size()) + 2 * ow};
   return out;
 }
 
@@ -113,7 +114,8 @@ Lines layoutBitmapLines(const std::string& utf8, const BMFont& font, float maxWi
   // Each line is measured and kept as code points while they are at hand.
   wrapText(utf8, maxWidth, advance, [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) {
     out.text.push_back(encodeUtf8(cps, a, b));
-    out.codepoints.emplace_back(cps.begin() + static_cast<std::ptrdiff_t>(a), cps.begin() + static_cast<std::ptrdiff_t>(b));
+    out.codepoints.emplace_back(cps.begin() + static_cast<std::ptrdiff_t>(a),
+                                cps.begin() + static_cast<std::ptrdiff_t>(b));
     float w = 0;
     for (std::size_t i = a; i < b; ++i) w += advance(i > a ? cps[i - 1] : 0, cps[i]);
     out.widths.push_back(w);
@@ -163,8 +165,7 @@ void blendOver(render::Image& dst, const SDL_Surface* src, int dx, int dy) {
       const int da = d[3];
       const int outA = sa + da * (255 - sa) / 255;
       if (outA == 0) continue;
-      for (int k = 0; k < 3; ++k)
-        d[k] = static_cast<std::uint8_t>((s[k] * sa + d[k] * da * (255 - sa) / 255) / outA);
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * sa + d[k] * da * (255 - sa) / 255) / outA);
       d[3] = static_cast<std::uint8_t>(outA);
     }
   }
@@ -202,8 +203,8 @@ Size measureText(const std::string& utf8, const TextStyle& style, float maxWidth
   return layoutTtfLines(utf8, style, maxWidth).size;
 }
 
-core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                                      Size dimensions, HAlign h, VAlign v) {
+core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, Size dimensions,
+                                      HAlign h, VAlign v) {
   core::Ref<Label> label(new Label());
   if (isBitmapFontFile(fontFile)) label->kind_ = Kind::BMFont;
   label->text_ = text;
@@ -219,8 +220,7 @@ core::Ref<Label> Label::createWithTTF(const std::string& text, const std::string
 core::Ref<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size,
                                              Size dimensions, HAlign h, VAlign v) {
   // A family name ("Arial") means the system font; only a font file counts.
-  const bool file = isOutlineFontFile(fontName) &&
-                    FileUtils::instance().isFileExist(fontName);
+  const bool file = isOutlineFontFile(fontName) && FileUtils::instance().isFileExist(fontName);
   return createWithTTF(text, file ? fontName : "", size, dimensions, h, v);
 }
 

@@ -44,10 +44,9 @@ class Label : public render::CustomDrawNode {
   static core::Ref<Label> createWithTTF(const std::string& text, const std::string& fontFile, float size,
                                         Size dimensions = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
   static core::Ref<Label> createWithSystemFont(const std::string& text, const std::string& fontName, float size,
-                                               Size dimensions = {}, HAlign h = HAlign::Left,
-                                               VAlign v = VAlign::Top);
-  static core::Ref<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
-                                           HAlign h = HAlign::Left, float maxLineWidth = 0);
+                                               Size dimensions = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
+  static core::Ref<Label> createWithBMFont(const std::string& fntFile, const std::string& text, HAlign h = HAlign::Left,
+                                           float maxLineWidth = 0);
   // Each character c drawn as the picture prefix + codepoint + ".png"
   // ("mainmenu/fnt" gives "mainmenu/fnt49.png" for "1").
   static core::Ref<Label> createWithImageFont(const std::string& text, const std::string& prefix);

@@ -14,21 +14,42 @@ namespace {
 // Punctuation that must not start a line, and that must not end one.
 bool noLineStart(char32_t c) {
   switch (c) {
-    case 0xFF0C: case 0x3002: case 0x3001: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A:
-    case 0xFF09: case 0x300B: case 0x300D: case 0x300F: case 0x201D: case 0x2019: case 0x3011:
-    case ',': case '.': case '!': case '?': case ';': case ':': case ')':
-      return true;
-    default:
-      return false;
+    case 0xFF0C:
+    case 0x3002:
+    case 0x3001:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0xFF1B:
+    case 0xFF1A:
+    case 0xFF09:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x201D:
+    case 0x2019:
+    case 0x3011:
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ';':
+    case ':':
+    case ')': return true;
+    default: return false;
   }
 }
 
 bool noLineEnd(char32_t c) {
   switch (c) {
-    case 0xFF08: case 0x300A: case 0x300C: case 0x300E: case 0x201C: case 0x2018: case 0x3010: case '(':
-      return true;
-    default:
-      return false;
+    case 0xFF08:
+    case 0x300A:
+    case 0x300C:
+    case 0x300E:
+    case 0x201C:
+    case 0x2018:
+    case 0x3010:
+    case '(': return true;
+    default: return false;
   }
 }
 

@@ -18,8 +18,8 @@ struct TilesetArt {
   };
   struct Set {
     const Tileset* tileset = nullptr;
-    Picture picture;                // the tile set's image
-    std::map<int, Picture> tiles;   // tiles with their own image
+    Picture picture;               // the tile set's image
+    std::map<int, Picture> tiles;  // tiles with their own image
   };
   std::vector<Set> sets;  // as the map's tile sets
   int maxTileWidth = 0;
@@ -169,8 +169,7 @@ TileMapNode::Made TileMapNode::createWithInfo(std::shared_ptr<const TileMapInfo>
 
   core::Ref<TileMapNode> node(new TileMapNode());
   node->info_ = info;
-  node->setContentSize(
-      Size(info->mapSize.width * info->tileSize.width, info->mapSize.height * info->tileSize.height));
+  node->setContentSize(Size(info->mapSize.width * info->tileSize.width, info->mapSize.height * info->tileSize.height));
   int z = 0;
   for (const TileMapInfo::LayerOrder& entry : info->order) {
     ++z;

@@ -24,9 +24,7 @@ class TileLayerNode : public render::CustomDrawNode {
 
   const TileLayer& getLayerInfo() const { return *layer_; }
   const std::string& getLayerName() const { return layer_->name; }
-  Size getLayerSize() const {
-    return Size(static_cast<float>(layer_->width), static_cast<float>(layer_->height));
-  }
+  Size getLayerSize() const { return Size(static_cast<float>(layer_->width), static_cast<float>(layer_->height)); }
   const Properties& getProperties() const { return layer_->properties; }
   // The gid (flags cleared) at a tile coordinate (column, row from the top);
   // 0 when empty or outside. flags, when given, receives the flip flags.

@@ -237,7 +237,8 @@ class Reader {
     pugi::xml_node root = doc.child("map");
     if (!root) fail("", "no <map> element");
     where_ = "map: ";
-    const std::string orientation = root.attribute("orientation") ? root.attribute("orientation").value() : "orthogonal";
+    const std::string orientation =
+        root.attribute("orientation") ? root.attribute("orientation").value() : "orthogonal";
     if (orientation != "orthogonal") fail(where_, "orientation " + inQuotes(orientation) + " is not supported");
     if (root.attribute("infinite") && std::string_view(root.attribute("infinite").value()) != "0")
       fail(where_, "infinite maps are not supported");
@@ -442,16 +443,15 @@ class Reader {
       TileInfo tile;
       tile.id = intAttr(t, "id", true, 0, 0, kGidMask);
       if (!set.image.source.empty() && tile.id >= count)
-        fail(where_, "tile id " + std::to_string(tile.id) + " is beyond the tile set's " + std::to_string(count) +
-                         " tiles");
+        fail(where_,
+             "tile id " + std::to_string(tile.id) + " is beyond the tile set's " + std::to_string(count) + " tiles");
       tile.properties = readProperties(t);
       if (pugi::xml_node image = t.child("image")) {
         tile.image = readImage(image, folder);
         // A tile with its own picture tells its users the picture and its size.
         tile.properties.try_emplace("image", Property(tile.image.path));
         if (tile.image.width > 0) tile.properties.try_emplace("tilewidth", Property(std::int64_t{tile.image.width}));
-        if (tile.image.height > 0)
-          tile.properties.try_emplace("tileheight", Property(std::int64_t{tile.image.height}));
+        if (tile.image.height > 0) tile.properties.try_emplace("tileheight", Property(std::int64_t{tile.image.height}));
       }
       highest = std::max<std::int64_t>(highest, tile.id);
       set.tiles[tile.id] = std::move(tile);
@@ -465,8 +465,7 @@ class Reader {
 
   void checkGid(const TileMapInfo& map, std::uint32_t stored, const std::string& what) const {
     const std::uint32_t gid = stored & kGidMask;
-    if (gid != 0 && !map.tilesetForGID(gid))
-      fail(where_, what + " gid " + std::to_string(gid) + " is in no tile set");
+    if (gid != 0 && !map.tilesetForGID(gid)) fail(where_, what + " gid " + std::to_string(gid) + " is in no tile set");
   }
 
   // Decompressed bytes of a compressed layer: exactly `expected` of them.
@@ -523,7 +522,8 @@ class Reader {
     if (encoding.empty()) {
       if (!compression.empty()) fail(where_, "compression without an encoding");
       for (pugi::xml_node t : data.children("tile")) {
-        if (layer.tiles.size() == cells_) fail(where_, "data holds more than " + std::to_string(cells_) + " tiles (width * height)");
+        if (layer.tiles.size() == cells_)
+          fail(where_, "data holds more than " + std::to_string(cells_) + " tiles (width * height)");
         layer.tiles.push_back(t.attribute("gid") ? gidValue(trim(t.attribute("gid").value()), "tile") : 0);
       }
     } else if (encoding == "csv") {
@@ -540,9 +540,9 @@ class Reader {
         sizeMismatch(bytes.size());
       }
       for (std::size_t i = 0; i < cells_; ++i)
-        layer.tiles.push_back(static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-                              static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
-                              static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
+        layer.tiles.push_back(
+            static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
+            static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 | static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
     } else {
       fail(where_, "encoding " + inQuotes(encoding) + " is not supported");
     }
@@ -576,7 +576,8 @@ class Reader {
         ++i;
       }
       if (i == start) fail(where_, "bad CSV data at item " + std::to_string(out.size() + 1));
-      if (out.size() == cells_) fail(where_, "data holds more than " + std::to_string(cells_) + " tiles (width * height)");
+      if (out.size() == cells_)
+        fail(where_, "data holds more than " + std::to_string(cells_) + " tiles (width * height)");
       out.push_back(static_cast<std::uint32_t>(v));
       skipSpace();
       if (i == n) return;
@@ -740,7 +741,8 @@ MapRead readTileMapFile(const std::string& name) {
 MapRead readTileMapText(std::string_view text, const std::string& resourcePath, const std::string& label) {
   Roots roots;
   const std::string file = label.empty() ? "tile map in " + inQuotes(resourcePath) : label;
-  if (!rootsFor(resourcePath, roots)) return {nullptr, file + ": resource folder " + inQuotes(resourcePath) + " leaves the search paths"};
+  if (!rootsFor(resourcePath, roots))
+    return {nullptr, file + ": resource folder " + inQuotes(resourcePath) + " leaves the search paths"};
   return run(file, roots, text);
 }
 

@@ -34,10 +34,10 @@ inline constexpr std::uint32_t kFlipMask = kFlipHorizontal | kFlipVertical | kFl
 inline constexpr std::uint32_t kGidMask = ~kFlipMask;
 
 // Limits a hostile file cannot exceed.
-inline constexpr std::int64_t kMaxMapTiles = 16 * 1024 * 1024;     // width * height of the map or a layer
-inline constexpr std::int64_t kMaxTotalCells = 32 * 1024 * 1024;   // over all layers
-inline constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;     // a map or tile-set file
-inline constexpr int kMaxTileSide = 65536;                          // pixels
+inline constexpr std::int64_t kMaxMapTiles = 16 * 1024 * 1024;    // width * height of the map or a layer
+inline constexpr std::int64_t kMaxTotalCells = 32 * 1024 * 1024;  // over all layers
+inline constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;    // a map or tile-set file
+inline constexpr int kMaxTileSide = 65536;                        // pixels
 
 class Property {
  public:
@@ -86,22 +86,22 @@ struct TileImage {
 };
 
 struct TileInfo {
-  int id = 0;                // local id in its tile set
+  int id = 0;  // local id in its tile set
   Properties properties;
-  TileImage image;        // empty source: the tile set's image
+  TileImage image;  // empty source: the tile set's image
 };
 
 struct Tileset {
   std::string name;
-  std::string source;        // external tile-set file as written, or ""
+  std::string source;  // external tile-set file as written, or ""
   std::uint32_t firstGid = 1;
   int tileWidth = 0;
   int tileHeight = 0;
   int spacing = 0;
   int margin = 0;
-  int columns = 0;           // of the tile-set image
-  int tileCount = 0;         // gids firstGid .. firstGid + tileCount - 1
-  TileImage image;        // empty source: each tile has its own image
+  int columns = 0;                // of the tile-set image
+  int tileCount = 0;              // gids firstGid .. firstGid + tileCount - 1
+  TileImage image;                // empty source: each tile has its own image
   std::map<int, TileInfo> tiles;  // tiles the file describes, by local id
 
   bool contains(std::uint32_t gid) const {
@@ -117,7 +117,7 @@ struct TileLayer {
   int height = 0;
   bool visible = true;
   float opacity = 1;
-  Vec2 offset;               // (offsetx, -offsety)
+  Vec2 offset;  // (offsetx, -offsety)
   Properties properties;
   // Row-major from the top row; each value a gid with its flip flags.
   std::vector<std::uint32_t> tiles;
@@ -131,13 +131,13 @@ struct MapObject {
   int id = 0;
   std::string name;
   std::string type;
-  std::uint32_t gid = 0;     // flags cleared; 0 for objects without a tile
+  std::uint32_t gid = 0;  // flags cleared; 0 for objects without a tile
   TileFlags flags;
-  float x = 0;               // lower-left corner, map node space (y up)
+  float x = 0;  // lower-left corner, map node space (y up)
   float y = 0;
   float width = 0;
   float height = 0;
-  float rotation = 0;        // degrees clockwise about (x, y)
+  float rotation = 0;  // degrees clockwise about (x, y)
   bool visible = true;
   bool polyline = false;     // points make an open line rather than a polygon
   std::vector<Vec2> points;  // offsets from the object's position, y down
@@ -150,7 +150,7 @@ struct MapObject {
 class ObjectGroup {
  public:
   std::string name;
-  Vec2 positionOffset;       // (offsetx, -offsety)
+  Vec2 positionOffset;  // (offsetx, -offsety)
   bool visible = true;
   float opacity = 1;
   Properties properties;
@@ -170,10 +170,10 @@ class TileMapInfo {
   std::string fileName;
   // Folder tile-set and image names in the map resolve against.
   std::string resourcePath;
-  Size mapSize;    // tiles
-  Size tileSize;   // pixels
+  Size mapSize;   // tiles
+  Size tileSize;  // pixels
   Properties properties;
-  std::vector<Tileset> tilesets;      // by ascending first gid
+  std::vector<Tileset> tilesets;          // by ascending first gid
   std::vector<TileLayer> layers;          // tile layers, in file order
   std::vector<ObjectGroup> objectGroups;  // in file order
   // Order of tile layers and object groups together: for each entry, true
@@ -198,7 +198,7 @@ class TileMapInfo {
 
 struct MapRead {
   std::shared_ptr<const TileMapInfo> map;  // null on failure
-  std::string error;                      // names the file (and layer)
+  std::string error;                       // names the file (and layer)
 };
 
 // A map file by name: relative names through the search paths.

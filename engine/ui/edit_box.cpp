@@ -132,8 +132,9 @@ void EditBox::refresh() {
 bool EditBox::isSingleLine() const { return inputMode_ != InputMode::Any; }
 
 bool EditBox::accepts(const std::string& c) const {
-  if (c.size() != 1) return inputMode_ == InputMode::Any || inputMode_ == InputMode::SingleLine ||
-                            inputMode_ == InputMode::EmailAddress || inputMode_ == InputMode::Url;
+  if (c.size() != 1)
+    return inputMode_ == InputMode::Any || inputMode_ == InputMode::SingleLine ||
+           inputMode_ == InputMode::EmailAddress || inputMode_ == InputMode::Url;
   const char ch = c[0];
   const bool digit = ch >= '0' && ch <= '9';
   switch (inputMode_) {

@@ -16,7 +16,7 @@ Vec2 windowToDesign(Vec2 pixels, Size frame) {
 int EventPump::fingerDown(const FingerKey& key) {
   // The smallest id no finger holds, so ids stay small and are reused.
   int id = 1;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (const auto& [k, v] : fingers_)
       if (v == id) {

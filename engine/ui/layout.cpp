@@ -85,9 +85,7 @@ class ColourFill : public render::CustomDrawNode {
 
 core::Ref<Layout> Layout::create() { return core::Ref<Layout>(new Layout()); }
 
-Layout::Layout() {
-  Widget::ignoreContentAdaptWithSize(false);
-}
+Layout::Layout() { Widget::ignoreContentAdaptWithSize(false); }
 
 bool Layout::isOwnRenderer(const Node* n) const {
   return n && (n == bgColour_.get() || n == bgImage_.get() || n == clipBegin_.get() || n == clipEnd_.get());
@@ -291,27 +289,90 @@ void Layout::layoutRelative() {
       using A = RelativeAlign;
       switch (p.align) {
         case A::None: break;
-        case A::ParentTopLeft: left = m.left; bottom = size.height - cs.height - m.top; break;
-        case A::ParentTopCenterHorizontal: left = (size.width - cs.width) / 2; bottom = size.height - cs.height - m.top; break;
-        case A::ParentTopRight: left = size.width - cs.width - m.right; bottom = size.height - cs.height - m.top; break;
-        case A::ParentLeftCenterVertical: left = m.left; bottom = (size.height - cs.height) / 2; break;
-        case A::CenterInParent: left = (size.width - cs.width) / 2; bottom = (size.height - cs.height) / 2; break;
-        case A::ParentRightCenterVertical: left = size.width - cs.width - m.right; bottom = (size.height - cs.height) / 2; break;
-        case A::ParentLeftBottom: left = m.left; bottom = m.bottom; break;
-        case A::ParentBottomCenterHorizontal: left = (size.width - cs.width) / 2; bottom = m.bottom; break;
-        case A::ParentRightBottom: left = size.width - cs.width - m.right; bottom = m.bottom; break;
-        case A::LocationAboveLeftAlign: left = r.minX() + m.left; bottom = r.maxY() + m.bottom; break;
-        case A::LocationAboveCenter: left = r.minX() + (r.size.width - cs.width) / 2; bottom = r.maxY() + m.bottom; break;
-        case A::LocationAboveRightAlign: left = r.maxX() - cs.width - m.right; bottom = r.maxY() + m.bottom; break;
-        case A::LocationLeftOfTopAlign: left = r.minX() - cs.width - m.right; bottom = r.maxY() - cs.height - m.top; break;
-        case A::LocationLeftOfCenter: left = r.minX() - cs.width - m.right; bottom = r.minY() + (r.size.height - cs.height) / 2; break;
-        case A::LocationLeftOfBottomAlign: left = r.minX() - cs.width - m.right; bottom = r.minY() + m.bottom; break;
-        case A::LocationRightOfTopAlign: left = r.maxX() + m.left; bottom = r.maxY() - cs.height - m.top; break;
-        case A::LocationRightOfCenter: left = r.maxX() + m.left; bottom = r.minY() + (r.size.height - cs.height) / 2; break;
-        case A::LocationRightOfBottomAlign: left = r.maxX() + m.left; bottom = r.minY() + m.bottom; break;
-        case A::LocationBelowLeftAlign: left = r.minX() + m.left; bottom = r.minY() - cs.height - m.top; break;
-        case A::LocationBelowCenter: left = r.minX() + (r.size.width - cs.width) / 2; bottom = r.minY() - cs.height - m.top; break;
-        case A::LocationBelowRightAlign: left = r.maxX() - cs.width - m.right; bottom = r.minY() - cs.height - m.top; break;
+        case A::ParentTopLeft:
+          left = m.left;
+          bottom = size.height - cs.height - m.top;
+          break;
+        case A::ParentTopCenterHorizontal:
+          left = (size.width - cs.width) / 2;
+          bottom = size.height - cs.height - m.top;
+          break;
+        case A::ParentTopRight:
+          left = size.width - cs.width - m.right;
+          bottom = size.height - cs.height - m.top;
+          break;
+        case A::ParentLeftCenterVertical:
+          left = m.left;
+          bottom = (size.height - cs.height) / 2;
+          break;
+        case A::CenterInParent:
+          left = (size.width - cs.width) / 2;
+          bottom = (size.height - cs.height) / 2;
+          break;
+        case A::ParentRightCenterVertical:
+          left = size.width - cs.width - m.right;
+          bottom = (size.height - cs.height) / 2;
+          break;
+        case A::ParentLeftBottom:
+          left = m.left;
+          bottom = m.bottom;
+          break;
+        case A::ParentBottomCenterHorizontal:
+          left = (size.width - cs.width) / 2;
+          bottom = m.bottom;
+          break;
+        case A::ParentRightBottom:
+          left = size.width - cs.width - m.right;
+          bottom = m.bottom;
+          break;
+        case A::LocationAboveLeftAlign:
+          left = r.minX() + m.left;
+          bottom = r.maxY() + m.bottom;
+          break;
+        case A::LocationAboveCenter:
+          left = r.minX() + (r.size.width - cs.width) / 2;
+          bottom = r.maxY() + m.bottom;
+          break;
+        case A::LocationAboveRightAlign:
+          left = r.maxX() - cs.width - m.right;
+          bottom = r.maxY() + m.bottom;
+          break;
+        case A::LocationLeftOfTopAlign:
+          left = r.minX() - cs.width - m.right;
+          bottom = r.maxY() - cs.height - m.top;
+          break;
+        case A::LocationLeftOfCenter:
+          left = r.minX() - cs.width - m.right;
+          bottom = r.minY() + (r.size.height - cs.height) / 2;
+          break;
+        case A::LocationLeftOfBottomAlign:
+          left = r.minX() - cs.width - m.right;
+          bottom = r.minY() + m.bottom;
+          break;
+        case A::LocationRightOfTopAlign:
+          left = r.maxX() + m.left;
+          bottom = r.maxY() - cs.height - m.top;
+          break;
+        case A::LocationRightOfCenter:
+          left = r.maxX() + m.left;
+          bottom = r.minY() + (r.size.height - cs.height) / 2;
+          break;
+        case A::LocationRightOfBottomAlign:
+          left = r.maxX() + m.left;
+          bottom = r.minY() + m.bottom;
+          break;
+        case A::LocationBelowLeftAlign:
+          left = r.minX() + m.left;
+          bottom = r.minY() - cs.height - m.top;
+          break;
+        case A::LocationBelowCenter:
+          left = r.minX() + (r.size.width - cs.width) / 2;
+          bottom = r.minY() - cs.height - m.top;
+          break;
+        case A::LocationBelowRightAlign:
+          left = r.maxX() - cs.width - m.right;
+          bottom = r.minY() - cs.height - m.top;
+          break;
       }
       const Vec2 ap = w->getAnchorPoint();
       w->setPosition(left + ap.x * cs.width, bottom + ap.y * cs.height);

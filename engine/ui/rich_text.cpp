@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/log.hpp"
@@ -37,7 +37,6 @@ core::Ref<RichElementCustomNode> RichElementCustomNode::create(int tag, Color3B 
 
 namespace {
 
-
 // Anything that is not a font file is the system font.
 text::TextStyle styleOf(const RichElementText& e) {
   text::TextStyle style;
@@ -60,10 +59,10 @@ struct Atom {
 // What the stream refers to: a text element's style or a box's node.
 struct Entry {
   const RichElement* element = nullptr;
-  text::TextStyle style;          // text
-  float lineHeight = 0;           // text: the font's; box: its height
-  core::Ref<engine::Node> node;   // box
-  Size size;                      // box
+  text::TextStyle style;         // text
+  float lineHeight = 0;          // text: the font's; box: its height
+  core::Ref<engine::Node> node;  // box
+  Size size;                     // box
 };
 
 // One laid-out item of a line before its node is made.
@@ -319,10 +318,11 @@ void RichTextWidget::layout() {
     std::size_t from = 0, breakIndex = 0;
     for (std::size_t i = 0; i <= atoms.size(); ++i) {
       if (i < atoms.size() && atoms[i].kind != Atom::Break) continue;
-      const float emptyHeight = breakHeights.empty() ? 0
+      const float emptyHeight = breakHeights.empty()               ? 0
                                 : breakIndex < breakHeights.size() ? breakHeights[breakIndex]
                                                                    : breakHeights.back();
-      for (auto [a, b] : wrapAtoms(atoms, from, i, width)) lines.push_back(buildLine(atoms, entries, a, b, emptyHeight));
+      for (auto [a, b] : wrapAtoms(atoms, from, i, width))
+        lines.push_back(buildLine(atoms, entries, a, b, emptyHeight));
       if (i < atoms.size()) ++breakIndex;
       from = i + 1;
     }

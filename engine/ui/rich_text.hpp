@@ -53,8 +53,7 @@ class RichElementText : public RichElement {
   float getFontSize() const { return fontSize_; }
 
  private:
-  RichElementText(int tag, Color3B colour, std::uint8_t opacity, std::string text, std::string fontName,
-                  float fontSize)
+  RichElementText(int tag, Color3B colour, std::uint8_t opacity, std::string text, std::string fontName, float fontSize)
       : RichElement(Type::Text, tag, colour, opacity),
         text_(std::move(text)),
         fontName_(std::move(fontName)),
@@ -97,8 +96,7 @@ class RichElementNewLine : public RichElement {
 // A node of the caller's laid out inline at its content size (scaled).
 class RichElementCustomNode : public RichElement {
  public:
-  static core::Ref<RichElementCustomNode> create(int tag, Color3B colour, std::uint8_t opacity,
-                                                 core::Ref<Node> node);
+  static core::Ref<RichElementCustomNode> create(int tag, Color3B colour, std::uint8_t opacity, core::Ref<Node> node);
   Node* getNode() const { return node_.get(); }
 
  private:

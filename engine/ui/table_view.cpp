@@ -71,7 +71,8 @@ void TableView::rebuildPositions() {
   }
   const Size view = getContentSize();
   const float total = positions_.back();
-  setInnerContainerSize(h ? Size(std::max(view.width, total), view.height) : Size(view.width, std::max(view.height, total)));
+  setInnerContainerSize(h ? Size(std::max(view.width, total), view.height)
+                          : Size(view.width, std::max(view.height, total)));
 }
 
 // Vertical top-down: cell 0's start edge is the inner container's top;
@@ -176,8 +177,8 @@ void TableView::layoutCells() {
   if (generation != generation_ || count_ == 0) return;
 
   // First index whose end reaches the window.
-  std::size_t first = static_cast<std::size_t>(
-      std::lower_bound(positions_.begin() + 1, positions_.end(), from) - (positions_.begin() + 1));
+  std::size_t first = static_cast<std::size_t>(std::lower_bound(positions_.begin() + 1, positions_.end(), from) -
+                                               (positions_.begin() + 1));
   for (std::size_t i = first; i < count_ && positions_[i] <= to; ++i) {
     if (!inSight(i) || cellAtIndex(i)) continue;
     core::Ref<TableViewCell> cell = source_.tableCellAtIndex ? source_.tableCellAtIndex(*this, i) : nullptr;
@@ -278,8 +279,8 @@ TableViewCell* TableView::cellAtPoint(Vec2 world) const {
   else
     d = p.y - (inner.height - getCellsLength());
   if (d < 0 || d >= getCellsLength()) return nullptr;
-  const auto idx = static_cast<std::size_t>(std::upper_bound(positions_.begin(), positions_.end(), d) -
-                                            positions_.begin()) - 1;
+  const auto idx =
+      static_cast<std::size_t>(std::upper_bound(positions_.begin(), positions_.end(), d) - positions_.begin()) - 1;
   return cellAtIndex(idx);
 }
 

@@ -151,7 +151,7 @@ class TableView : public ScrollView {
   TableViewDelegate delegate_;
   VerticalFillOrder fillOrder_ = VerticalFillOrder::TopDown;
   std::size_t count_ = 0;
-  std::vector<float> positions_;  // count_ + 1 running sums
+  std::vector<float> positions_;                // count_ + 1 running sums
   std::vector<core::Ref<TableViewCell>> used_;  // sorted by index
   std::vector<core::Ref<TableViewCell>> free_;  // oldest first
   std::size_t mostInSight_ = 0;

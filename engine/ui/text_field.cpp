@@ -107,9 +107,7 @@ void TextField::setTextAreaSize(Size s) {
   refresh();
 }
 
-void TextField::setTextHorizontalAlignment(text::HAlign h) {
-  label_->setAlignment(h, text::VAlign::Center);
-}
+void TextField::setTextHorizontalAlignment(text::HAlign h) { label_->setAlignment(h, text::VAlign::Center); }
 
 void TextField::setTextVerticalAlignment(text::VAlign v) { label_->setAlignment(text::HAlign::Left, v); }
 

@@ -18,7 +18,8 @@ bool haveWindow() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetKeyboardFo
 // Byte offsets where the characters of s begin.
 std::vector<std::size_t> charStarts(const std::string& s) {
   std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < s.size(); i += core::utf8LeadLength(static_cast<unsigned char>(s[i]))) starts.push_back(i);
+  for (std::size_t i = 0; i < s.size(); i += core::utf8LeadLength(static_cast<unsigned char>(s[i])))
+    starts.push_back(i);
   return starts;
 }
 }  // namespace

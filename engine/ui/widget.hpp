@@ -27,7 +27,9 @@ namespace engine::ui {
 
 struct Color4B {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  friend constexpr bool operator==(Color4B x, Color4B y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  friend constexpr bool operator==(Color4B x, Color4B y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
   Color3B rgb() const { return {r, g, b}; }
 };
 

@@ -47,9 +47,8 @@ class ModuleCatalog {
 // registerManager<T>("login.loginmanager"): T(MyApp&, key).
 template <class T>
 void registerManager(const std::string& key) {
-  ModuleCatalog::instance().addManager("app.models." + key, [](MyApp& app, const std::string& k) {
-    return core::Ref<ManagerBase>(new T(app, k));
-  });
+  ModuleCatalog::instance().addManager(
+      "app.models." + key, [](MyApp& app, const std::string& k) { return core::Ref<ManagerBase>(new T(app, k)); });
 }
 
 // registerView<T>("hero.uiherolist"): T(MyApp&, name, args), under "app.views".

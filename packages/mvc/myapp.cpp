@@ -153,7 +153,8 @@ core::Table& MyApp::registry(std::string_view name) {
 }
 
 core::Value MyApp::run(std::string_view name) {
-  std::string scene = name.empty() ? std::string(configs_->get("defaultSceneName").textOr("MainScene")) : std::string(name);
+  std::string scene =
+      name.empty() ? std::string(configs_->get("defaultSceneName").textOr("MainScene")) : std::string(name);
   return enterScene(scene);
 }
 
@@ -183,7 +184,8 @@ core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
   if (const auto* factory = ModuleCatalog::instance().findManager(path)) {
     // A manager whose init asks for itself would otherwise recurse forever.
     if (creating_.count(path))
-      core::raise(core::strprintf("MyApp:getManager() - manager \"%s\" asked for itself while being created", path.c_str()));
+      core::raise(
+          core::strprintf("MyApp:getManager() - manager \"%s\" asked for itself while being created", path.c_str()));
     creating_.insert(path);
     struct Done {
       std::set<std::string, std::less<>>& s;

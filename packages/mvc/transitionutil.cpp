@@ -89,17 +89,17 @@ void TransitionUtil::Reset() {
 core::Value TransitionUtil::module() {
   static core::Ref<ServiceModule> m = [] {
     auto mod = ServiceModule::create("transUtil");
-    mod->method("TransitionScene", core::function([](core::Args a) {
-         TransitionScene(textArg(a, 0), textArg(a, 1), argsFrom(a, 2));
-       }))
+    mod->method("TransitionScene",
+                core::function([](core::Args a) { TransitionScene(textArg(a, 0), textArg(a, 1), argsFrom(a, 2)); }))
         .method("realTransitionScene", core::function([](core::Args a) {
-          std::function<void()> done;
-          if (!core::arg(a, 1).isNil()) {
-            core::Ref<core::Callable> fn = callableArg(a, 1, "realTransitionScene");
-            done = [fn] { fn->call({}); };
-          }
-          realTransitionScene(core::arg(a, 0).truthy(), std::move(done), textArg(a, 2), textArg(a, 3), argsFrom(a, 4));
-        }))
+                  std::function<void()> done;
+                  if (!core::arg(a, 1).isNil()) {
+                    core::Ref<core::Callable> fn = callableArg(a, 1, "realTransitionScene");
+                    done = [fn] { fn->call({}); };
+                  }
+                  realTransitionScene(core::arg(a, 0).truthy(), std::move(done), textArg(a, 2), textArg(a, 3),
+                                      argsFrom(a, 4));
+                }))
         .method("setInScene", core::function([](core::Args a) { setInScene(textArg(a, 0), argsFrom(a, 1)); }))
         .method("exitOutScene", core::function([](core::Args) { exitOutScene(); }))
         .method("finish", core::function([](core::Args) { finish(); }));

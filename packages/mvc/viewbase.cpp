@@ -117,8 +117,8 @@ void ViewBase::createResourceNode(const std::string& file) {
   if (!loaded) {
     // The loader's own text names the file and the node.
     core::printInfo("%s", loaded.errorText().c_str());
-    core::raise(core::strprintf("ViewBase:createResourceNode() - load resouce node from file \"%s\" failed",
-                                file.c_str()));
+    core::raise(
+        core::strprintf("ViewBase:createResourceNode() - load resouce node from file \"%s\" failed", file.c_str()));
   }
   addChild(loaded->root);
   resourceNode_ = loaded->root;
@@ -128,7 +128,8 @@ void ViewBase::createResourceNode(const std::string& file) {
 void ViewBase::createResourceBinding(const std::map<std::string, ViewBinding>& binding) {
   if (!resourceNode_) core::raise("ViewBase:createResourceBinding() - not load resource node");
   for (const auto& [nodeName, record] : binding) {
-    engine::Node* node = resourceNode_->getName() == nodeName ? resourceNode_.get() : resourceNode_->findChild(nodeName);
+    engine::Node* node =
+        resourceNode_->getName() == nodeName ? resourceNode_.get() : resourceNode_->findChild(nodeName);
     if (!record.varname.empty()) {
       core::printInfo("binding resource node %s to %s", nodeName.c_str(), record.varname.c_str());
       if (!node) core::raise("node " + nodeName + " not exists!");
@@ -173,7 +174,8 @@ engine::Node* ViewBase::boundNode(std::string_view varname) const {
 
 core::Value ViewBase::member(std::string_view name) {
   if (name == "name_") return core::Value(name_);
-  if (name == "resourceNode_") return resourceNode_ ? core::Value(core::Ref<core::HostObject>(resourceNode_)) : core::Value();
+  if (name == "resourceNode_")
+    return resourceNode_ ? core::Value(core::Ref<core::HostObject>(resourceNode_)) : core::Value();
   if (engine::Node* n = boundNode(name)) return core::Value(core::Ref<core::HostObject>(n));
   if (boundMemberHook) {
     core::Value v = boundMemberHook(*this, name);

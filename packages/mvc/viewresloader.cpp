@@ -22,7 +22,8 @@ ResItem tagToResItem(const std::string& path, const std::string& kind) {
   if (kind == "skeleton")
     return makeResItem(path, RES_TYPE::SKELETON, path + "/skeleton.json", path + "/skeleton.png",
                        path + "/skeleton.atlas");
-  if (kind == "spritesheet" || kind == "plist") return makeResItem(path, RES_TYPE::SHEET, path + ".plist", path + ".pvr.ccz");
+  if (kind == "spritesheet" || kind == "plist")
+    return makeResItem(path, RES_TYPE::SHEET, path + ".plist", path + ".pvr.ccz");
   if (kind == "particle") return makeResItem(path, "particle", path + ".plist");
   return nullptr;
 }
@@ -44,8 +45,7 @@ std::optional<std::string> ViewResLoader::Load(const std::vector<std::string>& t
   return load(tags, std::move(onProgress), true);
 }
 
-std::optional<std::string> ViewResLoader::load(const std::vector<std::string>& tags, Progress onProgress,
-                                               bool copies) {
+std::optional<std::string> ViewResLoader::load(const std::vector<std::string>& tags, Progress onProgress, bool copies) {
   if (tags.empty()) return std::nullopt;
   callSeq_ = (callSeq_ + 1) & 0xFFFFFF;
   auto call = std::make_shared<Call>();
@@ -100,8 +100,8 @@ void ViewResLoader::loadNext(const std::shared_ptr<Call>& call) {
     } else {
       call->inRequest = true;
       call->syncCompleted = false;
-      bool accepted = RES().ResLoader.loadItemAsync(
-          item, true, [call, i](const std::string&, core::Args) { loaded(call, i); });
+      bool accepted =
+          RES().ResLoader.loadItemAsync(item, true, [call, i](const std::string&, core::Args) { loaded(call, i); });
       call->inRequest = false;
       if (accepted && !call->syncCompleted) {
         call->waiting = true;

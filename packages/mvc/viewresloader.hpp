@@ -63,13 +63,13 @@ class ViewResLoader {
   struct Call {
     ViewResInfo info;
     Progress listenHandler;
-    std::vector<bool> held;       // per tag: this call holds a shared count
-    bool waiting = false;         // a request of the current tag is in flight
-    bool inRequest = false;       // inside loadItemAsync
-    bool syncCompleted = false;   // ... which completed before returning
+    std::vector<bool> held;      // per tag: this call holds a shared count
+    bool waiting = false;        // a request of the current tag is in flight
+    bool inRequest = false;      // inside loadItemAsync
+    bool syncCompleted = false;  // ... which completed before returning
     bool released = false;
-    int countedIdx = 0;           // completions counted so far (one per request)
-    bool copies = true;           // progress callbacks get deep copies
+    int countedIdx = 0;  // completions counted so far (one per request)
+    bool copies = true;  // progress callbacks get deep copies
   };
   static std::optional<std::string> load(const std::vector<std::string>& tags, Progress onProgress, bool copies);
   static void loadNext(const std::shared_ptr<Call>& call);

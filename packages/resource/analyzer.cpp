@@ -59,9 +59,11 @@ void loadTexturesAsync(AnalyzerBase& image, const ResItem& item, std::function<v
   auto left = std::make_shared<std::size_t>(paths.size());
   auto done = std::make_shared<std::function<void()>>(std::move(then));
   for (const std::string& path : paths)
-    image.loadItemAsync(textureItem(path), [left, done](const std::string&, core::Args) {
-      if (--*left == 0) (*done)();
-    }, {});
+    image.loadItemAsync(textureItem(path),
+                        [left, done](const std::string&, core::Args) {
+                          if (--*left == 0) (*done)();
+                        },
+                        {});
 }
 
 void loadTextures(AnalyzerBase& image, const ResItem& item) {
@@ -152,8 +154,8 @@ void ImageAnalyzer::onRead(Request request, bool gotTexture) {
   finish(request);
   if (alive.expired()) return;
   if (!gotTexture)
-    reportKeepingWaits(core::strprintf("can't load image %s glErr %d", url.c_str(),
-                                       engine::assets::graphicsErrorCode()));
+    reportKeepingWaits(
+        core::strprintf("can't load image %s glErr %d", url.c_str(), engine::assets::graphicsErrorCode()));
   m_bLoading = false;
   startNext();
 }

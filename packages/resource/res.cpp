@@ -88,8 +88,8 @@ void Res::loadGroup(const std::string& name, ResOnComplete onComplete, ResExtra 
   loadGroup(name, true, std::move(onComplete), std::move(extra));
 }
 
-void Res::loadGroupProgress(const std::string& name, ResOnProgress onProgress, bool isCache,
-                            ResOnComplete onComplete, ResExtra extra) {
+void Res::loadGroupProgress(const std::string& name, ResOnProgress onProgress, bool isCache, ResOnComplete onComplete,
+                            ResExtra extra) {
   ResLoader.loadGroupProgress(groupOrRaise(name), name, std::move(onProgress), isCache, std::move(onComplete),
                               std::move(extra));
 }

@@ -49,8 +49,7 @@ class Res {
   // Images only: the item {name and url = path, type = kind}.
   void loadResByPath(const std::string& path, const std::string& kind, bool isCache, ResOnComplete onComplete,
                      ResExtra extra = {});
-  void loadResByPath(const std::string& path, const std::string& kind, ResOnComplete onComplete,
-                     ResExtra extra = {});
+  void loadResByPath(const std::string& path, const std::string& kind, ResOnComplete onComplete, ResExtra extra = {});
   void loadGroup(const std::string& name, bool isCache, ResOnComplete onComplete, ResExtra extra = {});
   void loadGroup(const std::string& name, ResOnComplete onComplete, ResExtra extra = {});
   void loadGroupProgress(const std::string& name, ResOnProgress onProgress, bool isCache, ResOnComplete onComplete,

@@ -24,11 +24,11 @@ struct RES_TYPE {
 
 // One resource: the registry, groups and callers share the record itself.
 struct ResItemInfo {
-  std::string name;      // registry key; completion callbacks receive it
-  std::string type;      // a kind string of RES_TYPE (or "particle")
-  std::string url;       // main file; references are counted per url
-  std::string textures;  // sheets and skeletons: texture paths joined by ","
-  std::string atlas;     // skeletons: the atlas file
+  std::string name;                  // registry key; completion callbacks receive it
+  std::string type;                  // a kind string of RES_TYPE (or "particle")
+  std::string url;                   // main file; references are counted per url
+  std::string textures;              // sheets and skeletons: texture paths joined by ","
+  std::string atlas;                 // skeletons: the atlas file
   std::optional<std::string> param;  // carried for callers, read by nobody here
 };
 using ResItem = std::shared_ptr<ResItemInfo>;

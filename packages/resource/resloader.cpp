@@ -73,8 +73,8 @@ void ResLoader::loadGroup(const ResGroup& group, const std::string& groupName, R
   loadGroupWith(group, groupName, nullptr, true, std::move(onComplete), std::move(extra));
 }
 
-void ResLoader::loadGroup(const ResGroup& group, const std::string& groupName, bool isCache,
-                          ResOnComplete onComplete, ResExtra extra) {
+void ResLoader::loadGroup(const ResGroup& group, const std::string& groupName, bool isCache, ResOnComplete onComplete,
+                          ResExtra extra) {
   loadGroupWith(group, groupName, nullptr, isCache, std::move(onComplete), std::move(extra));
 }
 

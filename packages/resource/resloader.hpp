@@ -37,11 +37,10 @@ class ResLoader {
   // onComplete(groupName, extra) once, after the last item.
   void loadGroup(const ResGroup& group, const std::string& groupName, bool isCache, ResOnComplete onComplete,
                  ResExtra extra = {});
-  void loadGroup(const ResGroup& group, const std::string& groupName, ResOnComplete onComplete,
-                 ResExtra extra = {});
+  void loadGroup(const ResGroup& group, const std::string& groupName, ResOnComplete onComplete, ResExtra extra = {});
   // As loadGroup, with onProgress(loaded before this item, total) per item.
-  void loadGroupProgress(const ResGroup& group, const std::string& groupName, ResOnProgress onProgress,
-                         bool isCache, ResOnComplete onComplete, ResExtra extra = {});
+  void loadGroupProgress(const ResGroup& group, const std::string& groupName, ResOnProgress onProgress, bool isCache,
+                         ResOnComplete onComplete, ResExtra extra = {});
   void loadGroupProgress(const ResGroup& group, const std::string& groupName, ResOnProgress onProgress,
                          ResOnComplete onComplete, ResExtra extra = {});
   void loadGroupSync(const ResGroup& group, const std::string& groupName, bool isCache = true);

@@ -192,8 +192,8 @@ TEST(DataNode, PathsAndLinesByEveryWayOfReachingANode) {
       {root["k3"], "k3", 5},
       {viaForEach, "k17", 19},
       {root["deep"]["two words"].at(0).at(0), "deep[\"two words\"][1][1]", 22},
-      {inner["x"], "deep[\"two words\"][1][2].x", 22},               // given as null
-      {inner["absent"], "deep[\"two words\"][1][2].absent", 22},     // a short absent key
+      {inner["x"], "deep[\"two words\"][1][2].x", 22},            // given as null
+      {inner["absent"], "deep[\"two words\"][1][2].absent", 22},  // a short absent key
       {root["an absent key longer than any short key"], "[\"an absent key longer than any short key\"]", 1},
   };
   for (const Case& c : cases) {

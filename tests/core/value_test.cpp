@@ -68,7 +68,13 @@ TEST(Value, CopiesShareAndReleaseObjects) {
 
 TEST(Format, NumbersTakeTheShortestFormWithFourteenDigits) {
   const std::pair<double, const char*> cases[] = {
-      {3, "3"}, {0.5, "0.5"}, {-2, "-2"}, {1e15, "1e+15"}, {4.5, "4.5"}, {0.1 + 0.2, "0.3"}, {123456789012345.0, "1.2345678901234e+14"},
+      {3, "3"},
+      {0.5, "0.5"},
+      {-2, "-2"},
+      {1e15, "1e+15"},
+      {4.5, "4.5"},
+      {0.1 + 0.2, "0.3"},
+      {123456789012345.0, "1.2345678901234e+14"},
   };
   for (auto [n, text] : cases) EXPECT_EQ(core::formatNumber(n), text);
 }

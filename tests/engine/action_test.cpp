@@ -36,8 +36,9 @@ class ActionTest : public ::testing::Test {
 // The popup's pop-in: two relative scalings with a fade to full opacity
 // alongside, then a completion step.
 core::Ref<Spawn> popIn() {
-  return Spawn::create({Sequence::create({ScaleBy::create(6 * kFrame, 1.1f / 0.4f), ScaleBy::create(4 * kFrame, 1 / 1.1f)}),
-                        FadeIn::create(6 * kFrame)});
+  return Spawn::create(
+      {Sequence::create({ScaleBy::create(6 * kFrame, 1.1f / 0.4f), ScaleBy::create(4 * kFrame, 1 / 1.1f)}),
+       FadeIn::create(6 * kFrame)});
 }
 
 }  // namespace
@@ -142,29 +143,59 @@ float posY(const Node& n) { return n.getPosition().y; }
 
 INSTANTIATE_TEST_SUITE_P(
     Action, IntervalActions,
-    ::testing::Values(
-        IntervalCase{"MoveTo", [](Node& n) { n.setPosition(10, 0); }, [] { return MoveTo::create(1, {30, 0}); }, posX, 20, 30},
-        IntervalCase{"MoveBy", [](Node& n) { n.setPosition(10, 0); }, [] { return MoveBy::create(1, {30, 0}); }, posX, 25, 40},
-        IntervalCase{"BezierByY", nullptr, [] { return BezierBy::create(1, {{0, 100}, {0, 100}, {0, 0}}); }, posY, 75, 0},
-        IntervalCase{"BezierToX", [](Node& n) { n.setPosition(100, 0); },
-                     [] { return BezierTo::create(1, {{100, 50}, {200, 50}, {200, 0}}); }, posX, 150, 200},
-        IntervalCase{"RotateToTheShortWay", [](Node& n) { n.setRotation(350); }, [] { return RotateTo::create(1, 10); },
-                     [](const Node& n) { return n.getRotation(); }, 360, 370},
-        IntervalCase{"RotateBy", nullptr, [] { return RotateBy::create(1, -90); }, [](const Node& n) { return n.getRotation(); },
-                     -45, -90},
-        IntervalCase{"ScaleTo", nullptr, [] { return ScaleTo::create(1, 3); }, [](const Node& n) { return n.getScaleY(); }, 2, 3},
-        IntervalCase{"ScaleBy", [](Node& n) { n.setScale(2); }, [] { return ScaleBy::create(1, 0.5f); },
-                     [](const Node& n) { return n.getScaleX(); }, 1.5f, 1},
-        IntervalCase{"FadeTo", nullptr, [] { return FadeTo::create(1, 55); },
-                     [](const Node& n) { return float(n.getOpacity()); }, 155, 55},
-        IntervalCase{"TintTo", nullptr, [] { return TintTo::create(1, {255, 55, 0}); },
-                     [](const Node& n) { return float(n.getColor().g); }, 155, 55},
-        IntervalCase{"TintByClamps", nullptr, [] { return TintBy::create(1, 0, 0, -400); },
-                     [](const Node& n) { return float(n.getColor().b); }, 55, 0},
-        IntervalCase{"EaseQuadIn", nullptr, [] { return EaseAction::create(MoveBy::create(1, {100, 0}), Ease::QuadIn); }, posX,
-                     25, 100},
-        IntervalCase{"SpeedDoubles", nullptr, [] { return Speed::create(MoveBy::create(2, {100, 0}), 2); }, posX, 50, 100},
-        IntervalCase{"RepeatRounds", nullptr, [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4); }, posX, 20, 40}),
+    ::testing::Values(IntervalCase{"MoveTo", [](Node& n) { n.setPosition(10, 0); },
+                                   [] {
+                                     return MoveTo::create(1, {30, 0});
+                                   },
+                                   posX, 20, 30},
+                      IntervalCase{"MoveBy", [](Node& n) { n.setPosition(10, 0); },
+                                   [] {
+                                     return MoveBy::create(1, {30, 0});
+                                   },
+                                   posX, 25, 40},
+                      IntervalCase{"BezierByY", nullptr,
+                                   [] {
+                                     return BezierBy::create(1, {{0, 100}, {0, 100}, {0, 0}});
+                                   },
+                                   posY, 75, 0},
+                      IntervalCase{"BezierToX", [](Node& n) { n.setPosition(100, 0); },
+                                   [] {
+                                     return BezierTo::create(1, {{100, 50}, {200, 50}, {200, 0}});
+                                   },
+                                   posX, 150, 200},
+                      IntervalCase{"RotateToTheShortWay", [](Node& n) { n.setRotation(350); },
+                                   [] { return RotateTo::create(1, 10); },
+                                   [](const Node& n) { return n.getRotation(); }, 360, 370},
+                      IntervalCase{"RotateBy", nullptr, [] { return RotateBy::create(1, -90); },
+                                   [](const Node& n) { return n.getRotation(); }, -45, -90},
+                      IntervalCase{"ScaleTo", nullptr, [] { return ScaleTo::create(1, 3); },
+                                   [](const Node& n) { return n.getScaleY(); }, 2, 3},
+                      IntervalCase{"ScaleBy", [](Node& n) { n.setScale(2); }, [] { return ScaleBy::create(1, 0.5f); },
+                                   [](const Node& n) { return n.getScaleX(); }, 1.5f, 1},
+                      IntervalCase{"FadeTo", nullptr, [] { return FadeTo::create(1, 55); },
+                                   [](const Node& n) { return float(n.getOpacity()); }, 155, 55},
+                      IntervalCase{"TintTo", nullptr,
+                                   [] {
+                                     return TintTo::create(1, {255, 55, 0});
+                                   },
+                                   [](const Node& n) { return float(n.getColor().g); }, 155, 55},
+                      IntervalCase{"TintByClamps", nullptr, [] { return TintBy::create(1, 0, 0, -400); },
+                                   [](const Node& n) { return float(n.getColor().b); }, 55, 0},
+                      IntervalCase{"EaseQuadIn", nullptr,
+                                   [] {
+                                     return EaseAction::create(MoveBy::create(1, {100, 0}), Ease::QuadIn);
+                                   },
+                                   posX, 25, 100},
+                      IntervalCase{"SpeedDoubles", nullptr,
+                                   [] {
+                                     return Speed::create(MoveBy::create(2, {100, 0}), 2);
+                                   },
+                                   posX, 50, 100},
+                      IntervalCase{"RepeatRounds", nullptr,
+                                   [] {
+                                     return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4);
+                                   },
+                                   posX, 20, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Played forwards then reversed, an action brings the node back.
@@ -192,19 +223,26 @@ TEST_P(ReversibleActions, UndoThemselves) {
   EXPECT_EQ(node->getColor(), (Color3B{100, 100, 100}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Action, ReversibleActions,
-    ::testing::Values(ReverseCase{"MoveBy", [] { return MoveBy::create(1, {5, -7}); }},
-                      ReverseCase{"BezierBy", [] { return BezierBy::create(1, {{0, 50}, {40, 50}, {40, 0}}); }},
-                      ReverseCase{"RotateBy", [] { return RotateBy::create(1, 200); }},
-                      ReverseCase{"ScaleBy", [] { return ScaleBy::create(1, 1.5f, 0.5f); }},
-                      ReverseCase{"TintBy", [] { return TintBy::create(1, 50, -50, 20); }},
-                      ReverseCase{"EasedSequence",
-                                  [] {
-                                    return Sequence::create({EaseAction::create(MoveBy::create(0.5f, {30, 0}), Ease::SineIn),
-                                                             ScaleBy::create(0.5f, 3)});
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Action, ReversibleActions,
+                         ::testing::Values(ReverseCase{"MoveBy",
+                                                       [] {
+                                                         return MoveBy::create(1, {5, -7});
+                                                       }},
+                                           ReverseCase{"BezierBy",
+                                                       [] {
+                                                         return BezierBy::create(1, {{0, 50}, {40, 50}, {40, 0}});
+                                                       }},
+                                           ReverseCase{"RotateBy", [] { return RotateBy::create(1, 200); }},
+                                           ReverseCase{"ScaleBy", [] { return ScaleBy::create(1, 1.5f, 0.5f); }},
+                                           ReverseCase{"TintBy", [] { return TintBy::create(1, 50, -50, 20); }},
+                                           ReverseCase{"EasedSequence",
+                                                       [] {
+                                                         return Sequence::create(
+                                                             {EaseAction::create(MoveBy::create(0.5f, {30, 0}),
+                                                                                 Ease::SineIn),
+                                                              ScaleBy::create(0.5f, 3)});
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActionReverse, IsNullWhereItMeansNothing) {
   EXPECT_FALSE(MoveTo::create(1, {1, 1})->reverse());
@@ -243,7 +281,8 @@ TEST_F(ActionTest, RepeatForeverCarriesTimeIntoTheNextRoundAndNeverEnds) {
 TEST_F(ActionTest, RemoveSelfEndsTheSequenceWithCleanup) {
   bool cleaned = false, after = false;
   node->addHandler(Node::Event::Cleanup, [&] { cleaned = true; });
-  node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+  node->runAction(
+      Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
   node = nullptr;  // the scene holds the only reference
   frames(10);
   EXPECT_TRUE(cleaned);
@@ -321,7 +360,8 @@ TEST_F(ActionTest, ANodeDestroyedMidActionTakesItsActionsAlong) {
 
 TEST_F(ActionTest, AnErrorInACallbackIsReportedAndTheActionEnds) {
   bool after = false;
-  node->runAction(Sequence::create({CallFunc::create([] { core::raise("bad callback"); }), CallFunc::create([&] { after = true; })}));
+  node->runAction(Sequence::create(
+      {CallFunc::create([] { core::raise("bad callback"); }), CallFunc::create([&] { after = true; })}));
   frames(1);
   EXPECT_TRUE(after);
   EXPECT_EQ(testsupport::takeErrors(), (std::vector<std::string>{"bad callback"}));

@@ -69,25 +69,29 @@ TEST_P(SceneChanges, TakeEffectAtTheNextFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Director, SceneChanges,
     ::testing::Values(
-        SceneCase{"Replace", [](Director& d, auto& b, auto&) { d.replaceScene(b); }, {"exit a", "cleanup a", "enter b"}, 1},
+        SceneCase{
+            "Replace", [](Director& d, auto& b, auto&) { d.replaceScene(b); }, {"exit a", "cleanup a", "enter b"}, 1},
         SceneCase{"Push", [](Director& d, auto& b, auto&) { d.pushScene(b); }, {"exit a", "enter b"}, 2},
         SceneCase{"PushThenPop",
                   [](Director& d, auto& b, auto&) {
                     d.pushScene(b);
                     d.popScene();
                   },
-                  {"exit a", "enter b", "exit b", "cleanup b", "enter a"}, 1},
+                  {"exit a", "enter b", "exit b", "cleanup b", "enter a"},
+                  1},
         SceneCase{"PopToRoot",
                   [](Director& d, auto& b, auto& c) {
                     d.pushScene(b);
                     d.pushScene(c);
                     d.popToRootScene();
                   },
-                  {"exit a", "enter b", "exit b", "enter c", "exit c", "cleanup c", "cleanup b", "enter a"}, 1},
+                  {"exit a", "enter b", "exit b", "enter c", "exit c", "cleanup c", "cleanup b", "enter a"},
+                  1},
         SceneCase{"PopTheLastDoesNothing", [](Director& d, auto&, auto&) { d.popScene(); }, {}, 1},
-        SceneCase{"PushTheRunningSceneAgainDoesNothing", [](Director& d, auto&, auto&) {
-                    d.pushScene(core::Ref<Node>(d.getRunningScene()));
-                  }, {}, 1}),
+        SceneCase{"PushTheRunningSceneAgainDoesNothing",
+                  [](Director& d, auto&, auto&) { d.pushScene(core::Ref<Node>(d.getRunningScene())); },
+                  {},
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, ACoveredSceneHoldsItsUpdates) {
@@ -119,10 +123,12 @@ TEST_P(DesignResolution, KeepsTheHeightFixed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Director, DesignResolution,
-                         ::testing::Values(FrameSizeCase{{1136, 640}, {1136, 640}}, FrameSizeCase{{2048, 1536}, {853.333f, 640}},
+                         ::testing::Values(FrameSizeCase{{1136, 640}, {1136, 640}},
+                                           FrameSizeCase{{2048, 1536}, {853.333f, 640}},
                                            FrameSizeCase{{2436, 1125}, {1385.8133f, 640}},
                                            // Sizes that make no window are ignored.
-                                           FrameSizeCase{{0, 640}, {1136, 640}}, FrameSizeCase{{800, -1}, {1136, 640}}));
+                                           FrameSizeCase{{0, 640}, {1136, 640}},
+                                           FrameSizeCase{{800, -1}, {1136, 640}}));
 
 TEST_F(DirectorTest, DrawFrameUsesTheFixedOrTheRealDelta) {
   auto& d = Director::instance();

@@ -45,9 +45,9 @@ TEST_P(EaseCurves, EndAtZeroAndOneAndMirrorInTime) {
 
 INSTANTIATE_TEST_SUITE_P(Easing, EaseCurves,
                          ::testing::Values(Ease::Linear, Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut, Ease::CubicIn,
-                                           Ease::CubicOut, Ease::CubicInOut, Ease::QuartIn, Ease::QuartOut, Ease::QuartInOut,
-                                           Ease::QuintIn, Ease::QuintOut, Ease::QuintInOut, Ease::SineIn, Ease::SineOut,
-                                           Ease::SineInOut));
+                                           Ease::CubicOut, Ease::CubicInOut, Ease::QuartIn, Ease::QuartOut,
+                                           Ease::QuartInOut, Ease::QuintIn, Ease::QuintOut, Ease::QuintInOut,
+                                           Ease::SineIn, Ease::SineOut, Ease::SineInOut));
 
 struct TweenCase {
   const char* name;
@@ -59,18 +59,18 @@ class TweenFormulas : public ::testing::TestWithParam<TweenCase> {};
 
 TEST_P(TweenFormulas, GiveTheirValues) { EXPECT_NEAR(GetParam().fn(GetParam().t), GetParam().expected, 1e-6); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Easing, TweenFormulas,
-    ::testing::Values(TweenCase{"quadInStart", engine::tween::quadEaseIn, 0, 0}, TweenCase{"quadIn", engine::tween::quadEaseIn, 0.3f, 0.09f},
-                      TweenCase{"quadOut", engine::tween::quadEaseOut, 0.3f, 0.51f},
-                      TweenCase{"quadOutEnd", engine::tween::quadEaseOut, 1, 1},
-                      // 2t^2 below the middle, 1 - 2(1 - t)^2 from there on.
-                      TweenCase{"quadInOutLow", engine::tween::quadEaseInOut, 0.2f, 0.08f},
-                      TweenCase{"quadInOutMiddle", engine::tween::quadEaseInOut, 0.5f, 0.5f},
-                      TweenCase{"quadInOutHigh", engine::tween::quadEaseInOut, 0.8f, 0.92f},
-                      TweenCase{"quadInOutEnd", engine::tween::quadEaseInOut, 1, 1},
-                      TweenCase{"quartOut", engine::tween::quartEaseOut, 0.5f, 0.9375f},
-                      TweenCase{"quartOutStart", engine::tween::quartEaseOut, 0, 0},
-                      TweenCase{"quintOut", engine::tween::quintEaseOut, 0.5f, 0.96875f},
-                      TweenCase{"quintOutEnd", engine::tween::quintEaseOut, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Easing, TweenFormulas,
+                         ::testing::Values(TweenCase{"quadInStart", engine::tween::quadEaseIn, 0, 0},
+                                           TweenCase{"quadIn", engine::tween::quadEaseIn, 0.3f, 0.09f},
+                                           TweenCase{"quadOut", engine::tween::quadEaseOut, 0.3f, 0.51f},
+                                           TweenCase{"quadOutEnd", engine::tween::quadEaseOut, 1, 1},
+                                           // 2t^2 below the middle, 1 - 2(1 - t)^2 from there on.
+                                           TweenCase{"quadInOutLow", engine::tween::quadEaseInOut, 0.2f, 0.08f},
+                                           TweenCase{"quadInOutMiddle", engine::tween::quadEaseInOut, 0.5f, 0.5f},
+                                           TweenCase{"quadInOutHigh", engine::tween::quadEaseInOut, 0.8f, 0.92f},
+                                           TweenCase{"quadInOutEnd", engine::tween::quadEaseInOut, 1, 1},
+                                           TweenCase{"quartOut", engine::tween::quartEaseOut, 0.5f, 0.9375f},
+                                           TweenCase{"quartOutStart", engine::tween::quartEaseOut, 0, 0},
+                                           TweenCase{"quintOut", engine::tween::quintEaseOut, 0.5f, 0.96875f},
+                                           TweenCase{"quintOutEnd", engine::tween::quintEaseOut, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -32,11 +32,11 @@ std::vector<std::string> names(const Node& parent) {
   return out;
 }
 
-#define EXPECT_VEC_NEAR(actual, ex, ey)   \
-  do {                                    \
-    Vec2 v_ = (actual);                   \
-    EXPECT_NEAR(v_.x, (ex), 1e-3);        \
-    EXPECT_NEAR(v_.y, (ey), 1e-3);        \
+#define EXPECT_VEC_NEAR(actual, ex, ey) \
+  do {                                  \
+    Vec2 v_ = (actual);                 \
+    EXPECT_NEAR(v_.x, (ex), 1e-3);      \
+    EXPECT_NEAR(v_.y, (ey), 1e-3);      \
   } while (0)
 
 #define EXPECT_RECT_NEAR(actual, ex, ey, ew, eh) \
@@ -80,36 +80,39 @@ TEST_P(NodeEvents, RunInTreeOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Node, NodeEvents,
-    ::testing::Values(
-        EventCase{"AddToRunning", [](Node& root, Node&, const core::Ref<Node>& a) { root.addChild(a); },
-                  {"enter a", "enter b"}},
-        EventCase{"RemoveWithCleanup",
-                  [](Node& root, Node&, const core::Ref<Node>& a) {
-                    root.addChild(a);
-                    a->removeFromParent(true);
-                  },
-                  {"enter a", "enter b", "exit b", "exit a", "cleanup a", "cleanup a again", "cleanup b"}},
-        EventCase{"RemoveWithoutCleanup",
-                  [](Node& root, Node&, const core::Ref<Node>& a) {
-                    root.addChild(a);
-                    a->removeFromParent(false);
-                  },
-                  {"enter a", "enter b", "exit b", "exit a"}},
-        EventCase{"Reparent",
-                  [](Node& root, Node& other, const core::Ref<Node>& a) {
-                    root.addChild(a);
-                    other.addChild(a);
-                  },
-                  {"enter a", "enter b", "exit b", "exit a", "enter a", "enter b"}},
-        EventCase{"CleanupOffStage", [](Node&, Node&, const core::Ref<Node>& a) { a->cleanup(); },
-                  {"cleanup a", "cleanup a again", "cleanup b"}},
-        EventCase{"RemovedHandlerDoesNotRun",
-                  [](Node& root, Node&, const core::Ref<Node>& a) {
-                    auto id = a->addHandler(Node::Event::Enter, [] { ADD_FAILURE() << "removed handler ran"; });
-                    a->removeHandler(id);
-                    root.addChild(a);
-                  },
-                  {"enter a", "enter b"}}),
+    ::testing::Values(EventCase{"AddToRunning",
+                                [](Node& root, Node&, const core::Ref<Node>& a) { root.addChild(a); },
+                                {"enter a", "enter b"}},
+                      EventCase{
+                          "RemoveWithCleanup",
+                          [](Node& root, Node&, const core::Ref<Node>& a) {
+                            root.addChild(a);
+                            a->removeFromParent(true);
+                          },
+                          {"enter a", "enter b", "exit b", "exit a", "cleanup a", "cleanup a again", "cleanup b"}},
+                      EventCase{"RemoveWithoutCleanup",
+                                [](Node& root, Node&, const core::Ref<Node>& a) {
+                                  root.addChild(a);
+                                  a->removeFromParent(false);
+                                },
+                                {"enter a", "enter b", "exit b", "exit a"}},
+                      EventCase{"Reparent",
+                                [](Node& root, Node& other, const core::Ref<Node>& a) {
+                                  root.addChild(a);
+                                  other.addChild(a);
+                                },
+                                {"enter a", "enter b", "exit b", "exit a", "enter a", "enter b"}},
+                      EventCase{"CleanupOffStage",
+                                [](Node&, Node&, const core::Ref<Node>& a) { a->cleanup(); },
+                                {"cleanup a", "cleanup a again", "cleanup b"}},
+                      EventCase{"RemovedHandlerDoesNotRun",
+                                [](Node& root, Node&, const core::Ref<Node>& a) {
+                                  auto id =
+                                      a->addHandler(Node::Event::Enter, [] { ADD_FAILURE() << "removed handler ran"; });
+                                  a->removeHandler(id);
+                                  root.addChild(a);
+                                },
+                                {"enter a", "enter b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, AChildDetachedByItsParentsCleanupSurvivesUncleaned) {

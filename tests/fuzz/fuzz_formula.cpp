@@ -13,8 +13,8 @@
 #include "core/callable.hpp"
 #include "core/host.hpp"
 #include "core/log.hpp"
-#include "core/table.hpp"
 #include "core/script/script.hpp"
+#include "core/table.hpp"
 
 namespace {
 
@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   callGuarded(*fn, {core::Value(2), core::Value(55.5), core::Value(4), core::Value(arena.unit()), core::Value(12),
                     core::Value(60), core::Value(1.5)});
   callGuarded(*fn, {core::Value(4), core::Value(soldiers), core::Value(9), core::Value(randomFunc)});
-  callGuarded(*fn, {core::Value("level"), core::Value(), core::Value(true), core::Value(owner), core::Value(randomFunc)});
+  callGuarded(*fn,
+              {core::Value("level"), core::Value(), core::Value(true), core::Value(owner), core::Value(randomFunc)});
   return 0;
 }

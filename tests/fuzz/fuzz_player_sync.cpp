@@ -23,7 +23,8 @@ const wire::StructMap& schema() {
     "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "name", "type": "string"}]},
     "item": {"fields": [{"name": "count", "type": "number"}]},
     "team": {"fields": [], "subtable": {"teamsoldier": {"bind": "teamId", "fields": [{"name": "teamId", "type": "number"}]}}}
-  })", "fuzz schema");
+  })",
+                                                     "fuzz schema");
   return s;
 }
 
@@ -48,9 +49,7 @@ core::Ref<native::QelNetMsg> build(Bytes in, int type) {
   while (in.take(b) && m->fields().size() < 4096) {
     std::uint8_t v = 0;
     switch (b % 8) {
-      case 0:
-        m->WriteLLong(0);
-        break;
+      case 0: m->WriteLLong(0); break;
       case 1:
         if (in.take(v)) m->WriteNumber(static_cast<double>(static_cast<std::int8_t>(v)));
         break;
@@ -72,9 +71,7 @@ core::Ref<native::QelNetMsg> build(Bytes in, int type) {
         m->WriteNumber(d);
         break;
       }
-      case 6:
-        m->WriteString("tmplId");
-        break;
+      case 6: m->WriteString("tmplId"); break;
       default:
         if (in.take(v)) m->WriteNumber(v % 3);
         break;

@@ -14,8 +14,8 @@
 
 #include "core/callable.hpp"
 #include "core/log.hpp"
-#include "core/table.hpp"
 #include "core/script/script.hpp"
+#include "core/table.hpp"
 
 namespace {
 

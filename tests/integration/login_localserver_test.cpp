@@ -177,15 +177,13 @@ TEST_F(LoginOverLoopback, EveryFailedLoginEndsWithItsAlertAndNothingHeld) {
   const std::string lost = "服务器断开连接，请检查您的网络设置，并尝试重新链接";
   const std::string cannot = "无法连接服务器，请检查网络设置并重试";
   const Case cases[] = {
-      {"the server closes while the records are awaited",
-       [&] { server->setVar("pushData", std::int64_t{0}); },
+      {"the server closes while the records are awaited", [&] { server->setVar("pushData", std::int64_t{0}); },
        [&] {
          ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == PlatSta::Sta_LsLogined; }));
          server->closeConnections();
        },
        lost},
-      {"the server closes before the login reply",
-       [&] { server->setDropped(tag::MsgTpChannelLogin, true); },
+      {"the server closes before the login reply", [&] { server->setDropped(tag::MsgTpChannelLogin, true); },
        [&] {
          ASSERT_TRUE(run([&] { return received(tag::MsgTpChannelLogin) == 1; }));
          server->closeConnections();
@@ -270,14 +268,16 @@ TEST_F(LoginOverLoopback, ALostConnectionLeavesNoRequestAwaitedAndTheReconnectAl
          startLogin();
          ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == PlatSta::Sta_LsLogined; }));
        },
-       1, {"locked", "locked"}},
+       1,
+       {"locked", "locked"}},
       {"while playing",
        [&] {
          server->setVar("pushWar", std::int64_t{0});
          startLogin();
          ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == PlatSta::Sta_LoginComplete; }));
        },
-       0, {"connection lost", "no connection"}},
+       0,
+       {"connection lost", "no connection"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);

@@ -9,12 +9,12 @@
 #include "tests/support/log_capture.hpp"
 #include "tools/localserver/localserver.hpp"
 
-using native::NetWork;
-using native::QelNetMsg;
 using loopback::loginRequest;
 using loopback::message;
 using loopback::pumpUntil;
 using loopback::waitUntil;
+using native::NetWork;
+using native::QelNetMsg;
 namespace tag = native::MSG_TAG;
 
 namespace {

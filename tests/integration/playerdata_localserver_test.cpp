@@ -19,8 +19,8 @@ TEST(PlayerDataOverLoopback, TheScenarioPlayerReadsBackThroughTheMirror) {
   auto& net = NetWork::instance();
   net.reset();
   app::NotifyDispatch::Reset();
-  auto text = engine::FileUtils::instance().getStringFromFile(std::string(GAME_SOURCE_DIR) +
-                                                              "/config/datastruct/structs.json");
+  auto text =
+      engine::FileUtils::instance().getStringFromFile(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
   ASSERT_TRUE(text);
   playerdata::PlayerDataMirror mirror;
   mirror.setDataStruct(native::playerdata::parseSchema(*text, "config/datastruct/structs.json"));

@@ -125,8 +125,9 @@ TEST_F(RulesOverLoopback, EveryRuleKindReachesTheClient) {
   EXPECT_EQ(server->playerTables().at("item").rows.count(1), 0u);
 
   // Every request, decoded, in order.
-  EXPECT_EQ(server->requestLog(), (std::vector<std::string>{"Home_BuildingUpgrade(25857)", "Home_BuildingUpgrade(25857)",
-                                                            "Shop_Buy(7, 2)", "601(1)"}));
+  EXPECT_EQ(server->requestLog(),
+            (std::vector<std::string>{"Home_BuildingUpgrade(25857)", "Home_BuildingUpgrade(25857)", "Shop_Buy(7, 2)",
+                                      "601(1)"}));
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "every structure tag agreed";
 }
 

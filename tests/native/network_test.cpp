@@ -201,7 +201,8 @@ TEST_F(NetWorkRouting, AConnectThatReplacesALiveConnectionDropsWhatTheOldOneQueu
   while (std::find(seen.begin(), seen.end(), "data 2") == seen.end() && std::chrono::steady_clock::now() < deadline)
     net.poll();
   ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2), (std::vector<std::string>{"session 2", "data 2"}));
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2),
+            (std::vector<std::string>{"session 2", "data 2"}));
   for (const auto& s : seen) EXPECT_EQ(s.find('1'), std::string::npos) << s << ": from the replaced connection";
 }
 

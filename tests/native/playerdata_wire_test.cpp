@@ -60,7 +60,8 @@ TEST(Schema, ChildrenAreMergedBesideTopLevelTags) {
              "subtable": {"kid": {"bind": "bId", "fields": [{"name": "bId", "type": "number"}],
                                   "subtable": {"grandkid": {"bind": "kidId", "fields": []}}}}},
     "comment": {"fields": [], "note": "other members are ignored"}
-  })", "s.json");
+  })",
+                           "s.json");
   ASSERT_EQ(s.size(), 5u);
   EXPECT_EQ(s.at("kid")->parentTag, "beta") << "the parent prepared last";
   EXPECT_EQ(s.at("kid")->bind, "bId");
@@ -86,7 +87,8 @@ TEST(Schema, BadFilesAreRefusedWithTheFileAndPlaceNamed) {
       {R"({"hero": {"fields": [{"type": "number"}]}})", "f.json:1: hero.fields[1].name: missing (required)"},
       {R"({"hero": {"fields": [], "subtable": {"x": {"fields": [{"name": "a"}]}}}})",
        "f.json:1: hero.subtable.x.fields[1].type: missing (required)"},
-      {R"({"hero": {"fields": [], "subtable": []}})", "f.json:1: hero.subtable: expected an object, found an empty table"},
+      {R"({"hero": {"fields": [], "subtable": []}})",
+       "f.json:1: hero.subtable: expected an object, found an empty table"},
       {R"({"hero": {"fields": [], "subtable": {"x": {"fields": [], "bind": 3}}}})",
        "f.json:1: hero.subtable.x.bind: expected a text, found a number"},
       {R"({"hero": {"fields": [], "bind": "x"}})", "f.json:1: hero.bind: belongs in a child table"},
@@ -99,8 +101,8 @@ TEST(Schema, BadFilesAreRefusedWithTheFileAndPlaceNamed) {
 }
 
 TEST(SyncWire, EncodedMessagesReadBackBlockByBlock) {
-  auto s = pd::parseSchema(R"({"hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "name", "type": "string"}]}})",
-                           "s.json");
+  auto s = pd::parseSchema(
+      R"({"hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "name", "type": "string"}]}})", "s.json");
   const double tag = s.at("hero")->structtag;
   auto m = pd::encodeSyncData({{"hero", tag, {{1, {101.0, "a"}}, {2, {102.0, "b"}}}, {}}}, {{"hero", tag, {3, 4}}});
   EXPECT_EQ(m->type(), native::MSG_TAG::MsgTpLogicSyncData);
@@ -120,7 +122,8 @@ TEST(SyncWire, EncodedMessagesReadBackBlockByBlock) {
   ASSERT_EQ(r.deletion(d, st), pd::SyncReader::Status::Ok);
   EXPECT_EQ(d.ids, (std::vector<double>{3, 4}));
 
-  auto f = pd::encodeSyncDataByFilter({{"hero", -1, {}, std::vector<pd::SyncFilterEntry>{{"tmplId", 101}, {"name", "a"}}}});
+  auto f =
+      pd::encodeSyncDataByFilter({{"hero", -1, {}, std::vector<pd::SyncFilterEntry>{{"tmplId", 101}, {"name", "a"}}}});
   EXPECT_EQ(f->type(), native::MSG_TAG::MsgTpLogicSyncDataByFilter);
   pd::SyncReader rf(*f, s);
   ASSERT_EQ(rf.header(n), pd::SyncReader::Status::Ok);
@@ -131,8 +134,9 @@ TEST(SyncWire, EncodedMessagesReadBackBlockByBlock) {
 
 TEST(SyncWire, FilterEntriesKeepTheirKinds) {
   auto s = pd::parseSchema(R"({"hero": {"fields": []}})", "s.json");
-  auto f = pd::encodeSyncDataByFilter({{"hero", 0, {}, std::vector<pd::SyncFilterEntry>{{"tmplId", 101}, {"name", "101"}}},
-                                       {"hero", 0, {{9, {}}}, std::nullopt}});
+  auto f =
+      pd::encodeSyncDataByFilter({{"hero", 0, {}, std::vector<pd::SyncFilterEntry>{{"tmplId", 101}, {"name", "101"}}},
+                                  {"hero", 0, {{9, {}}}, std::nullopt}});
   pd::SyncReader r(*f, s);
   std::uint64_t n = 0;
   pd::SyncTable t;
@@ -148,7 +152,9 @@ TEST(SyncWire, FilterEntriesKeepTheirKinds) {
 }
 
 TEST(SyncWire, ValuesOfOtherKindsAreRefusedByTheWriter) {
-  EXPECT_EQ(testsupport::errorOf([] { pd::encodeSyncData({{"hero", 0, {{1, {core::Value(true)}}}, {}}}, {}); }),
+  EXPECT_EQ(testsupport::errorOf([] {
+              pd::encodeSyncData({{"hero", 0, {{1, {core::Value(true)}}}, {}}}, {});
+            }),
             "sync row of \"hero\" holds a boolean, not a number or a text");
 }
 

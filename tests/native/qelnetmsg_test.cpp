@@ -66,7 +66,8 @@ TEST(QelNetMsg, ScriptCallsByName) {
             "QelNetMsg:WriteType expects a whole message number, got 1.5");
   EXPECT_EQ(errorOf([&] { m->invoke("Send"); }), "attempt to call method 'Send' of QelNetMsg (a nil value)");
   EXPECT_EQ(errorOf([&] { m->invoke("Write"); }), "QelNetMsg:Write of message 9 expects a number or a string, got nil");
-  EXPECT_EQ(errorOf([&] { m->invoke("ReadType", 1); }), "bad argument #1 to 'ReadType' (no value expected, got number)");
+  EXPECT_EQ(errorOf([&] { m->invoke("ReadType", 1); }),
+            "bad argument #1 to 'ReadType' (no value expected, got number)");
   EXPECT_EQ(errorOf([&] { m->invoke("Write", 1, 2); }), "bad argument #2 to 'Write' (no value expected, got number)");
 }
 

@@ -34,8 +34,8 @@ inline engine::Rect drawnBox(const engine::Node& n) {
 }
 
 inline std::string boxText(const engine::Rect& r) {
-  return "[" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + " .. " + std::to_string(r.maxX()) +
-         ", " + std::to_string(r.maxY()) + "]";
+  return "[" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + " .. " + std::to_string(r.maxX()) + ", " +
+         std::to_string(r.maxY()) + "]";
 }
 
 // Inner lies inside outer with at least margin to every edge.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/log.hpp"
 #include "tests/support/log_capture.hpp"
@@ -57,8 +57,8 @@ void clearLog() { lines().clear(); }
 
 std::string tempDir() {
   static int n = 0;
-  auto base = std::filesystem::temp_directory_path() /
-              ("gametest_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+  auto base =
+      std::filesystem::temp_directory_path() / ("gametest_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   tempDirs().push_back(base);

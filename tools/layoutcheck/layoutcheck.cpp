@@ -30,7 +30,7 @@ bool wholeNumber(const std::string& s, long long& out) {
 
 // What one binding target (the view, or an array element) holds so far.
 struct Target {
-  std::map<std::string, std::string> fields;                   // field -> node name
+  std::map<std::string, std::string> fields;                       // field -> node name
   std::map<std::string, std::map<long long, std::string>> arrays;  // array -> index -> node name
 };
 
@@ -100,8 +100,7 @@ class BindingWalk {
 
 class TextureWalk {
  public:
-  TextureWalk(const LayoutDesc& desc, const std::vector<std::string>& searchPaths)
-      : desc_(desc), paths_(searchPaths) {}
+  TextureWalk(const LayoutDesc& desc, const std::vector<std::string>& searchPaths) : desc_(desc), paths_(searchPaths) {}
 
   std::vector<std::string> run() {
     for (const std::string& sheet : desc_.sheets) readSheet(sheet);
@@ -137,7 +136,8 @@ class TextureWalk {
   void readSheet(const std::string& sheet) {
     const std::string path = find(sheet);
     if (path.empty()) {
-      problems_.push_back(desc_.file + ": textures: sheet \"" + sheet + "\" resolves nowhere (no file under the search paths)");
+      problems_.push_back(desc_.file + ": textures: sheet \"" + sheet +
+                          "\" resolves nowhere (no file under the search paths)");
       return;
     }
     std::ifstream in(path, std::ios::binary);

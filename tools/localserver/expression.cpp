@@ -15,10 +15,30 @@ using core::DataNode;
 namespace {
 
 enum class Op {
-  Const, Var, Field, Row,
-  Add, Sub, Mul, Div, Floor, Min, Max,
-  BitAnd, BitOr, Shl, Shr,
-  Eq, Ne, Lt, Le, Gt, Ge, And, Or, Not,
+  Const,
+  Var,
+  Field,
+  Row,
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Floor,
+  Min,
+  Max,
+  BitAnd,
+  BitOr,
+  Shl,
+  Shr,
+  Eq,
+  Ne,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  And,
+  Or,
+  Not,
 };
 
 struct OpInfo {
@@ -29,11 +49,11 @@ struct OpInfo {
 };
 
 constexpr OpInfo kOps[] = {
-    {"+", Op::Add, 2, 0},     {"-", Op::Sub, 1, 2},      {"*", Op::Mul, 2, 0},   {"/", Op::Div, 2, 2},
-    {"floor", Op::Floor, 1, 1}, {"min", Op::Min, 2, 0},  {"max", Op::Max, 2, 0}, {"&", Op::BitAnd, 2, 0},
-    {"|", Op::BitOr, 2, 0},   {"<<", Op::Shl, 2, 2},     {">>", Op::Shr, 2, 2},  {"==", Op::Eq, 2, 2},
-    {"!=", Op::Ne, 2, 2},     {"<", Op::Lt, 2, 2},       {"<=", Op::Le, 2, 2},   {">", Op::Gt, 2, 2},
-    {">=", Op::Ge, 2, 2},     {"and", Op::And, 1, 0},    {"or", Op::Or, 1, 0},   {"not", Op::Not, 1, 1},
+    {"+", Op::Add, 2, 0},       {"-", Op::Sub, 1, 2},   {"*", Op::Mul, 2, 0},   {"/", Op::Div, 2, 2},
+    {"floor", Op::Floor, 1, 1}, {"min", Op::Min, 2, 0}, {"max", Op::Max, 2, 0}, {"&", Op::BitAnd, 2, 0},
+    {"|", Op::BitOr, 2, 0},     {"<<", Op::Shl, 2, 2},  {">>", Op::Shr, 2, 2},  {"==", Op::Eq, 2, 2},
+    {"!=", Op::Ne, 2, 2},       {"<", Op::Lt, 2, 2},    {"<=", Op::Le, 2, 2},   {">", Op::Gt, 2, 2},
+    {">=", Op::Ge, 2, 2},       {"and", Op::And, 1, 0}, {"or", Op::Or, 1, 0},   {"not", Op::Not, 1, 1},
 };
 
 // Deeper nesting than this is no rule anybody writes.
@@ -188,8 +208,8 @@ Node parseNode(const DataNode& j, const ParseContext& names, const std::string& 
   const std::size_t count = n.args.size();
   if (count < info->minArgs || (info->maxArgs && count > info->maxArgs)) {
     std::string want = info->maxArgs == info->minArgs ? std::to_string(info->minArgs)
-                       : info->maxArgs             ? core::strprintf("%zu or %zu", info->minArgs, info->maxArgs)
-                                                   : core::strprintf("%zu or more", info->minArgs);
+                       : info->maxArgs                ? core::strprintf("%zu or %zu", info->minArgs, info->maxArgs)
+                                                      : core::strprintf("%zu or more", info->minArgs);
     failAt(j, where, core::strprintf("\"%s\" wants %s operands, not %zu", info->name, want.c_str(), count));
   }
   if ((n.op == Op::Shl || n.op == Op::Shr) && n.args[1].op == Op::Const) {
@@ -205,8 +225,7 @@ Node parseNode(const DataNode& j, const ParseContext& names, const std::string& 
 VarValue eval(const Node& n, const EvalContext& ctx) {
   auto arg = [&](std::size_t i) { return eval(n.args[i], ctx); };
   switch (n.op) {
-    case Op::Const:
-      return n.value;
+    case Op::Const: return n.value;
     case Op::Var: {
       if (n.name == kVarNow) return ctx.now;
       if (n.name == kVarSessionId) return ctx.sessionId;
@@ -232,7 +251,8 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
         Num a = num(acc, n.op), b = num(arg(i), n.op);
         std::int64_t r = 0;
         if (a.whole && b.whole) {
-          const bool overflow = n.op == Op::Add ? __builtin_add_overflow(a.i, b.i, &r) : __builtin_mul_overflow(a.i, b.i, &r);
+          const bool overflow =
+              n.op == Op::Add ? __builtin_add_overflow(a.i, b.i, &r) : __builtin_mul_overflow(a.i, b.i, &r);
           if (overflow) fail(core::strprintf("\"%s\" overflows the 64-bit range", opName(n.op)));
           acc = r;
         } else {
@@ -282,7 +302,8 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
     case Op::BitAnd:
     case Op::BitOr: {
       std::int64_t acc = whole(arg(0), n.op);
-      for (std::size_t i = 1; i < n.args.size(); ++i) acc = n.op == Op::BitAnd ? acc & whole(arg(i), n.op) : acc | whole(arg(i), n.op);
+      for (std::size_t i = 1; i < n.args.size(); ++i)
+        acc = n.op == Op::BitAnd ? acc & whole(arg(i), n.op) : acc | whole(arg(i), n.op);
       return acc;
     }
     case Op::Shl:
@@ -293,10 +314,8 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
       if (n.op == Op::Shl) return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << s);
       return a >> s;
     }
-    case Op::Eq:
-      return std::int64_t{sameValue(arg(0), arg(1))};
-    case Op::Ne:
-      return std::int64_t{!sameValue(arg(0), arg(1))};
+    case Op::Eq: return std::int64_t{sameValue(arg(0), arg(1))};
+    case Op::Ne: return std::int64_t{!sameValue(arg(0), arg(1))};
     case Op::Lt:
     case Op::Le:
     case Op::Gt:
@@ -313,8 +332,7 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
       for (std::size_t i = 0; i < n.args.size(); ++i)
         if (isTrue(arg(i))) return std::int64_t{1};
       return std::int64_t{0};
-    case Op::Not:
-      return std::int64_t{!isTrue(arg(0))};
+    case Op::Not: return std::int64_t{!isTrue(arg(0))};
   }
   fail("bad expression");
 }

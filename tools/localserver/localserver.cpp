@@ -1,8 +1,8 @@
 #include "tools/localserver/localserver.hpp"
 
 #include <array>
-#include <charconv>
 #include <asio.hpp>
+#include <charconv>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -128,13 +128,15 @@ struct LocalServer::Impl {
     c.sessionId = sessionId;
     auto fixed = world.vars.find(kVarNow);
     if (fixed != world.vars.end()) {
-      if (auto* i = std::get_if<std::int64_t>(&fixed->second)) c.now = *i;
-      else if (auto* d = std::get_if<double>(&fixed->second)) c.now = static_cast<std::int64_t>(*d);
+      if (auto* i = std::get_if<std::int64_t>(&fixed->second))
+        c.now = *i;
+      else if (auto* d = std::get_if<double>(&fixed->second))
+        c.now = static_cast<std::int64_t>(*d);
       return c;
     }
-    c.now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count() +
-            clockOffset;
+    c.now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        clockOffset;
     return c;
   }
 

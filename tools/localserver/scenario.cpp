@@ -13,10 +13,10 @@
 
 namespace localserver {
 
+using core::DataNode;
 using native::QelNetMsg;
 using native::playerdata::DataStruct;
 using native::playerdata::FieldType;
-using core::DataNode;
 
 namespace {
 
@@ -52,10 +52,10 @@ struct Action {
   // Record edits.
   std::string table;
   const DataStruct* st = nullptr;
-  std::optional<Val> id;                           // update, delete (none: the timed row); insert's dataId
-  std::vector<std::pair<std::size_t, Val>> set;    // field position -> value (insert: the row's fields)
-  std::vector<std::pair<std::size_t, Val>> add;    // field position -> amount
-  std::vector<std::pair<std::string, Val>> vars;   // set variables
+  std::optional<Val> id;                          // update, delete (none: the timed row); insert's dataId
+  std::vector<std::pair<std::size_t, Val>> set;   // field position -> value (insert: the row's fields)
+  std::vector<std::pair<std::size_t, Val>> add;   // field position -> amount
+  std::vector<std::pair<std::string, Val>> vars;  // set variables
   // Messages.
   std::optional<int> type;
   std::vector<FieldRecipe> fields;
@@ -580,11 +580,14 @@ class Run {
     c.now = clock_.now;
     c.sessionId = clock_.sessionId;
     if (row) {
-      c.row = [row](int i) -> VarValue { return i < 0 ? VarValue(row->dataId) : row->values[static_cast<std::size_t>(i)]; };
+      c.row = [row](int i) -> VarValue {
+        return i < 0 ? VarValue(row->dataId) : row->values[static_cast<std::size_t>(i)];
+      };
     } else if (!timedTable_.empty()) {
       c.row = [this](int i) -> VarValue {
         const PlayerRow* r = findRow(timedTable_, timedId_);
-        if (!r) throw ScenarioError(core::strprintf("the timed row %g of \"%s\" is gone", timedId_, timedTable_.c_str()));
+        if (!r)
+          throw ScenarioError(core::strprintf("the timed row %g of \"%s\" is gone", timedId_, timedTable_.c_str()));
         return i < 0 ? VarValue(r->dataId) : r->values[static_cast<std::size_t>(i)];
       };
     }
@@ -611,7 +614,8 @@ class Run {
         if (t.rows.count(id)) fail(a.where, core::strprintf("table \"%s\" already has row %g", a.table.c_str(), id));
         PlayerRow row;
         row.dataId = id;
-        for (const auto& f : a.st->fields) row.values.push_back(f.type == FieldType::Number ? VarValue(0.0) : VarValue(""));
+        for (const auto& f : a.st->fields)
+          row.values.push_back(f.type == FieldType::Number ? VarValue(0.0) : VarValue(""));
         const auto ctx = context();
         for (const auto& [i, v] : a.set) row.values[i] = checked(*a.st, i, v.eval(ctx), v.where);
         t.rows[id] = std::move(row);
@@ -631,7 +635,8 @@ class Run {
           VarValue sum = before.values[i];
           if (auto* x = std::get_if<std::int64_t>(&sum); x && std::holds_alternative<std::int64_t>(amount)) {
             std::int64_t r = 0;
-            if (__builtin_add_overflow(*x, std::get<std::int64_t>(amount), &r)) fail(v.where, "add overflows the 64-bit range");
+            if (__builtin_add_overflow(*x, std::get<std::int64_t>(amount), &r))
+              fail(v.where, "add overflows the 64-bit range");
             sum = r;
           } else {
             sum = realOf(sum) + realOf(amount);
@@ -722,7 +727,8 @@ class Run {
   void appendField(QelNetMsg& out, const FieldRecipe& f) const {
     if (f.kind == FieldRecipe::Kind::Copy) {
       if (!request_ || f.copy > request_->fields().size())
-        fail(f.value.where, core::strprintf("message %d has no field %zu to copy", request_ ? request_->type() : 0, f.copy));
+        fail(f.value.where,
+             core::strprintf("message %d has no field %zu to copy", request_ ? request_->type() : 0, f.copy));
       out.fields().push_back(request_->fields()[f.copy - 1]);
       return;
     }
@@ -736,14 +742,13 @@ class Run {
       case FieldRecipe::Kind::LLong:
         if (auto* i = std::get_if<std::int64_t>(&v)) return out.WriteLLong(*i);
         if (auto* d = std::get_if<double>(&v); d && *d == static_cast<double>(static_cast<std::int64_t>(*d)) &&
-                                                 *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
+                                               *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
           return out.WriteLLong(static_cast<std::int64_t>(*d));
         fail(f.value.where, what + " is not a whole number");
       case FieldRecipe::Kind::Text:
         if (auto* s = std::get_if<std::string>(&v)) return out.WriteString(*s);
         fail(f.value.where, what + " is not a text");
-      case FieldRecipe::Kind::Copy:
-        break;
+      case FieldRecipe::Kind::Copy: break;
     }
   }
 

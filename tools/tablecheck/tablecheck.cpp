@@ -20,9 +20,13 @@ using core::Value;
 
 constexpr std::string_view kBaseKinds[] = {"any", "boolean", "number", "integer", "text", "list", "map"};
 
-bool isBaseKind(std::string_view k) { return std::find(std::begin(kBaseKinds), std::end(kBaseKinds), k) != std::end(kBaseKinds); }
+bool isBaseKind(std::string_view k) {
+  return std::find(std::begin(kBaseKinds), std::end(kBaseKinds), k) != std::end(kBaseKinds);
+}
 
-bool wholeNumber(const Value& v) { return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() == std::floor(v.asNumber()); }
+bool wholeNumber(const Value& v) {
+  return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() == std::floor(v.asNumber());
+}
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -101,11 +105,16 @@ class Checker {
   void check(const DataNode& n, const std::string& kind, const std::string& of, const FieldSpec* spec) {
     bool fits = true;
     if (kind == "any") return;
-    if (kind == "boolean") fits = n.isBool();
-    else if (kind == "number") fits = n.isNumber();
-    else if (kind == "integer") fits = wholeNumber(n.value());
-    else if (kind == "text") fits = n.isText();
-    else fits = n.isTable();
+    if (kind == "boolean")
+      fits = n.isBool();
+    else if (kind == "number")
+      fits = n.isNumber();
+    else if (kind == "integer")
+      fits = wholeNumber(n.value());
+    else if (kind == "text")
+      fits = n.isText();
+    else
+      fits = n.isTable();
     if (!fits) return report(n, "expected " + wanted(kind, of) + ", found " + shown(n));
     if (kind == "text" && spec && !spec->choices.empty() &&
         std::find(spec->choices.begin(), spec->choices.end(), n.text()) == spec->choices.end()) {
@@ -138,8 +147,9 @@ class Checker {
   void shape(const DataNode& n, const Shape& s) {
     n.forEach([&](const Value& k, const DataNode& e) {
       const FieldSpec* f = k.isText() ? s.find(k.asText()) : nullptr;
-      if (!f) return report(e, "unknown key " + (k.isText() ? inQuotes(k.asText()) : core::toDisplayText(k)) + " in " +
-                                   s.name + suggestion(k, s));
+      if (!f)
+        return report(e, "unknown key " + (k.isText() ? inQuotes(k.asText()) : core::toDisplayText(k)) + " in " +
+                             s.name + suggestion(k, s));
       value(e, *f);
     });
     for (const FieldSpec& f : s.fields)
@@ -253,16 +263,18 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
 std::vector<core::DataError> checkRecord(const Schema& schema, const core::Document& doc, std::string_view fileName) {
   std::vector<core::DataError> out;
   if (schema.fileNames == "number") {
-    const bool digits = !fileName.empty() && std::all_of(fileName.begin(), fileName.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) out.push_back({doc.file, 0, "", "a " + schema.family + " record's file name is its id, a whole number"});
+    const bool digits =
+        !fileName.empty() && std::all_of(fileName.begin(), fileName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+      out.push_back({doc.file, 0, "", "a " + schema.family + " record's file name is its id, a whole number"});
   }
   Checker(schema, fileName, out).value(DataNode(doc), schema.record);
   return out;
 }
 
 std::vector<core::DataError> checkText(const Schema& schema, std::string_view text, const std::string& label) {
-  core::Decoded<core::Document> doc = schema.format == "json" ? core::readJson(text, label)
-                                                              : script::readDocumentLines(text, true, label);
+  core::Decoded<core::Document> doc =
+      schema.format == "json" ? core::readJson(text, label) : script::readDocumentLines(text, true, label);
   if (!doc) return {doc.error()};
   return checkRecord(schema, *doc, fs::path(label).filename().string());
 }

@@ -40,8 +40,8 @@ class EventHandler {
   static void Execute(std::string_view event, core::Args args = {});
 
   template <class... A>
-    requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> && ...))
-  static void Execute(std::string_view event, A&&... a) {
+  requires(sizeof...(A) > 0 &&
+           (std::constructible_from<core::Value, A> && ...)) static void Execute(std::string_view event, A&&... a) {
     const core::Value argv[] = {core::Value(std::forward<A>(a))...};
     Execute(event, core::Args(argv, sizeof...(A)));
   }

@@ -132,7 +132,8 @@ void checkSetting(std::string_view key, Value& value, const std::string& place, 
 void checkBackends(const std::vector<BackendRef>& refs, const std::function<Value(std::string_view)>& lookup) {
   for (const auto& r : refs) {
     Value host = lookup(r.key);
-    if (!host.isText() || host.asText().empty()) fail(r.place, "backend setting \"" + r.key + "\" is not a text setting");
+    if (!host.isText() || host.asText().empty())
+      fail(r.place, "backend setting \"" + r.key + "\" is not a text setting");
   }
 }
 

@@ -67,7 +67,8 @@ void checkEndpoint(const Value& endpoint, const std::string& place, std::vector<
 
 namespace {
 
-void checkChannelRows(const ChannelTable& table, Value& value, const std::string& place, std::vector<BackendRef>& refs) {
+void checkChannelRows(const ChannelTable& table, Value& value, const std::string& place,
+                      std::vector<BackendRef>& refs) {
   if (!value.isTable()) fail(place, "a channel table is an object keyed by channel key");
   Table& t = value.asTable();
   std::size_t cursor = 0;

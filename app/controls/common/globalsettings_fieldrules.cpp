@@ -17,9 +17,9 @@ using core::Table;
 using core::Value;
 
 using settings_detail::BackendRef;
+using settings_detail::checkEndpoint;
 using settings_detail::fail;
 using settings_detail::isWhole;
-using settings_detail::checkEndpoint;
 
 namespace {
 
@@ -28,10 +28,10 @@ struct ActionName {
   FieldAction action;
 };
 const ActionName kActions[] = {
-    {"orderSign", FieldAction::OrderSign},     {"formEncoded", FieldAction::FormEncoded},
-    {"yuanText", FieldAction::YuanText},       {"loginType", FieldAction::LoginType},
-    {"openKey", FieldAction::OpenKey},         {"channelProductId", FieldAction::ChannelProductId},
-    {"serverTime", FieldAction::ServerTime},   {"teamFightPower", FieldAction::TeamFightPower},
+    {"orderSign", FieldAction::OrderSign},   {"formEncoded", FieldAction::FormEncoded},
+    {"yuanText", FieldAction::YuanText},     {"loginType", FieldAction::LoginType},
+    {"openKey", FieldAction::OpenKey},       {"channelProductId", FieldAction::ChannelProductId},
+    {"serverTime", FieldAction::ServerTime}, {"teamFightPower", FieldAction::TeamFightPower},
 };
 
 std::optional<double> codeKey(const Value& k) {
@@ -60,8 +60,9 @@ FieldRule parseObjectRule(const Table& t, const std::string& place) {
   Value source = t.get("source");
   if (bases == 0 && !source.isNil()) bases = 1;
   if (bases != 1)
-    fail(place, "a rule needs exactly one of \"source\", \"number\", \"text\", \"setting\", \"endpoint\", \"join\", "
-                "\"byCode\", \"action\"");
+    fail(place,
+         "a rule needs exactly one of \"source\", \"number\", \"text\", \"setting\", \"endpoint\", \"join\", "
+         "\"byCode\", \"action\"");
   if (!source.isNil() && (!source.isText() || source.asText().empty())) fail(place + ".source", "a source name");
 
   FieldRule r;
@@ -86,7 +87,8 @@ FieldRule parseObjectRule(const Table& t, const std::string& place) {
       fail(place + ".join", "a list of rules");
     r.base = FieldRule::Base::Join;
     for (std::size_t i = 1; i <= v.asTable().length(); ++i)
-      r.parts.push_back(parseFieldRule(v.asTable().get(static_cast<double>(i)), core::strprintf("%s.join[%zu]", place.c_str(), i - 1)));
+      r.parts.push_back(parseFieldRule(v.asTable().get(static_cast<double>(i)),
+                                       core::strprintf("%s.join[%zu]", place.c_str(), i - 1)));
   } else if (Value v = t.get("byCode"); !v.isNil()) {
     if (!v.isText() || v.asText().empty()) fail(place + ".byCode", "a source name");
     r.base = FieldRule::Base::ByCode;
@@ -167,7 +169,8 @@ void normaliseFieldMap(Value& row, const std::string& place) {
   t.set("$after", Value());
   const Table& list = after.asTable();
   if (list.size() != list.length()) fail(place + ".$after", "a list of [name, rule] pairs");
-  for (std::size_t i = 1; i <= list.length(); ++i) t.set(Value(static_cast<double>(i)), list.get(static_cast<double>(i)));
+  for (std::size_t i = 1; i <= list.length(); ++i)
+    t.set(Value(static_cast<double>(i)), list.get(static_cast<double>(i)));
 }
 
 void collectRuleBackends(const FieldRule& r, const std::string& place, std::vector<BackendRef>& refs) {

@@ -30,17 +30,17 @@ enum class FieldAction {
 struct FieldRule {
   enum class Base { Source, Constant, Setting, Endpoint, Join, ByCode, Action };
   Base base = Base::Source;
-  std::string name;        // Source: source name; Setting: key; ByCode: code source; Action: input source
-  core::Value constant;    // Constant; Endpoint: the {"backend", "path"} row
+  std::string name;              // Source: source name; Setting: key; ByCode: code source; Action: input source
+  core::Value constant;          // Constant; Endpoint: the {"backend", "path"} row
   std::vector<FieldRule> parts;  // Join: the parts; ByCode: the case rules, then the else rule
   std::vector<double> codes;     // ByCode: the code of each case rule
   bool hasElse = false;          // ByCode: parts.back() is the else rule
   FieldAction action = FieldAction::None;
 
   // Modifiers, applied in this order.
-  std::string leaveOutCode;           // the rule yields nothing when this source holds
-  std::vector<double> leaveOutValues; // one of these numbers
-  core::Value fallback;               // given when the base yields nothing
+  std::string leaveOutCode;            // the rule yields nothing when this source holds
+  std::vector<double> leaveOutValues;  // one of these numbers
+  core::Value fallback;                // given when the base yields nothing
   std::optional<double> divideBy;
   bool asText = false;
 };

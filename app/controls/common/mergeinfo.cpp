@@ -5,7 +5,8 @@ namespace app {
 MergedRecord::MergedRecord(core::Args sources)
     : sources_(sources.begin(), sources.end()), mergeAry_(core::Table::make()), own_(core::Table::make()) {
   // Positions keep their places even for absent sources.
-  for (std::size_t i = 0; i < sources_.size(); ++i) mergeAry_->set(core::Value(static_cast<double>(i + 1)), sources_[i]);
+  for (std::size_t i = 0; i < sources_.size(); ++i)
+    mergeAry_->set(core::Value(static_cast<double>(i + 1)), sources_[i]);
 }
 
 core::Value recordField(const core::Value& record, std::string_view name) {

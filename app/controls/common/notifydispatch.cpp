@@ -15,7 +15,8 @@
 namespace app {
 
 std::list<NotifyDispatch::Notification> NotifyDispatch::s_NotificationList;
-std::unordered_map<core::Value, std::vector<NotifyDispatch::Listener>, NotifyDispatch::IdHash> NotifyDispatch::s_ListenerMap;
+std::unordered_map<core::Value, std::vector<NotifyDispatch::Listener>, NotifyDispatch::IdHash>
+    NotifyDispatch::s_ListenerMap;
 const NotifyDispatch::Notification* NotifyDispatch::s_curNotify = nullptr;
 
 namespace {
@@ -96,8 +97,7 @@ void NotifyDispatch::DispatchNotification(const core::Value& id, core::Args args
   deliver(makeNotification(id, args));
 }
 
-void NotifyDispatch::AddNotifyListener(const core::Value& id, core::Ref<core::Callable> callback,
-                                       core::Args params) {
+void NotifyDispatch::AddNotifyListener(const core::Value& id, core::Ref<core::Callable> callback, core::Args params) {
   if (id.isNil()) core::raise("AddNotifyListener: notification id is nil");
   if (!callback) core::raise("AddNotifyListener: callback is nil");
   Listener entry{std::move(callback), std::vector<core::Value>(params.begin(), params.end()),

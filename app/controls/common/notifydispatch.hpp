@@ -58,20 +58,21 @@ class NotifyDispatch {
   static std::vector<core::Value> curNotifyParam();
 
   template <class... A>
-    requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> && ...))
-  static void AddNotification(const core::Value& id, A&&... a) {
+  requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> &&
+                                ...)) static void AddNotification(const core::Value& id, A&&... a) {
     const core::Value argv[] = {core::Value(std::forward<A>(a))...};
     AddNotification(id, core::Args(argv, sizeof...(A)));
   }
   template <class... A>
-    requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> && ...))
-  static void DispatchNotification(const core::Value& id, A&&... a) {
+  requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> &&
+                                ...)) static void DispatchNotification(const core::Value& id, A&&... a) {
     const core::Value argv[] = {core::Value(std::forward<A>(a))...};
     DispatchNotification(id, core::Args(argv, sizeof...(A)));
   }
   template <class... A>
-    requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> && ...))
-  static void AddNotifyListener(const core::Value& id, core::Ref<core::Callable> callback, A&&... a) {
+  requires(sizeof...(A) > 0 && (std::constructible_from<core::Value, A> &&
+                                ...)) static void AddNotifyListener(const core::Value& id,
+                                                                    core::Ref<core::Callable> callback, A&&... a) {
     const core::Value argv[] = {core::Value(std::forward<A>(a))...};
     AddNotifyListener(id, std::move(callback), core::Args(argv, sizeof...(A)));
   }

@@ -12,7 +12,8 @@ core::Value ScriptPriorityQueue::call(std::string_view method, core::Args args) 
   // A key or compare function that changed the queue would move elements
   // under the operation that called it.
   if (busy_ && changes)
-    core::raise(std::string("PriorityQueue:") + std::string(method) + " called from the queue's own key or compare function");
+    core::raise(std::string("PriorityQueue:") + std::string(method) +
+                " called from the queue's own key or compare function");
   struct Busy {
     int& n;
     explicit Busy(int& c) : n(c) { ++n; }
@@ -42,9 +43,9 @@ core::Value ScriptPriorityQueue::call(std::string_view method, core::Args args) 
 core::Value ScriptPriorityQueue::classModule() {
   auto m = ServiceModule::create("PriorityQueue");
   m->method("create", core::function([](core::Args a) {
-    return core::Value(core::make<ScriptPriorityQueue>(callableArg(a, 0, "PriorityQueue.create"),
-                                                       callableArg(a, 1, "PriorityQueue.create")));
-  }));
+              return core::Value(core::make<ScriptPriorityQueue>(callableArg(a, 0, "PriorityQueue.create"),
+                                                                 callableArg(a, 1, "PriorityQueue.create")));
+            }));
   return core::Value(m);
 }
 

@@ -122,23 +122,15 @@ class PriorityQueue {
   }
 
   // By identity (==): also finds an element whose key a newer one took.
-  std::optional<T> popElement(const T& element)
-    requires std::equality_comparable<T>
-  {
+  std::optional<T> popElement(const T& element) requires std::equality_comparable<T> {
     const std::size_t p = positionOf(element);
     if (!p) return std::nullopt;
     return removeAt(p, m_dataPos.end());
   }
-  void changeElement(const T& element)
-    requires std::equality_comparable<T>
-  {
+  void changeElement(const T& element) requires std::equality_comparable<T> {
     if (const std::size_t p = positionOf(element)) restore(p);
   }
-  bool contains(const T& element) const
-    requires std::equality_comparable<T>
-  {
-    return positionOf(element) != 0;
-  }
+  bool contains(const T& element) const requires std::equality_comparable<T> { return positionOf(element) != 0; }
 
   std::size_t size() const { return m_dataAmt; }
   bool empty() const { return m_dataAmt == 0; }
@@ -211,9 +203,7 @@ class PriorityQueue {
     return element;
   }
 
-  std::size_t positionOf(const T& element) const
-    requires std::equality_comparable<T>
-  {
+  std::size_t positionOf(const T& element) const requires std::equality_comparable<T> {
     auto it = m_dataPos.find(m_hashKeyFunc(element));
     if (it != m_dataPos.end() && m_dataAry[it->second] == element) return it->second;
     for (const std::size_t& p : m_orphanPos)

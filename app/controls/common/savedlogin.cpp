@@ -14,7 +14,8 @@ core::Ref<core::Table> SavedLogin::load() {
   if (read.map) return read.map;
   // Not an error line: those go to the server, and a damaged file on the
   // device is no fault of the client's.
-  if (!read.error.empty()) core::printInfo("%s is unreadable, starting from an empty map: %s", file.c_str(), read.error.c_str());
+  if (!read.error.empty())
+    core::printInfo("%s is unreadable, starting from an empty map: %s", file.c_str(), read.error.c_str());
   return core::Table::make();
 }
 

@@ -53,8 +53,7 @@ class ServiceCatalog {
   // member): each adds its methods on top of what was provided before, in
   // whatever order they register. A member provided as something other
   // than a module is left as it is.
-  void extendModule(const std::string& registry, const std::string& member,
-                    std::function<void(ServiceModule&)> add);
+  void extendModule(const std::string& registry, const std::string& member, std::function<void(ServiceModule&)> add);
   void clear() { entries_.clear(); }
 
  private:

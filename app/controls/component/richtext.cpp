@@ -37,9 +37,10 @@ bool isVoidElement(std::string_view name) {
 // element named next opening inside it.
 bool closesOptionalEnd(std::string_view open, std::string_view next) {
   if (open == "p")
-    return isOneOf(next, {"p", "div", "ul", "ol", "li", "dl", "dt", "dd", "table", "h1", "h2", "h3", "h4", "h5",
-                          "h6", "pre", "blockquote", "form", "hr", "address", "center", "dir", "menu", "fieldset",
-                          "noframes", "isindex", "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "colgroup"});
+    return isOneOf(next, {"p",  "div",     "ul",     "ol",    "li",    "dl",       "dt",       "dd",         "table",
+                          "h1", "h2",      "h3",     "h4",    "h5",    "h6",       "pre",      "blockquote", "form",
+                          "hr", "address", "center", "dir",   "menu",  "fieldset", "noframes", "isindex",    "tr",
+                          "td", "th",      "thead",  "tbody", "tfoot", "caption",  "colgroup"});
   if (open == "li") return next == "li";
   if (open == "dt") return isOneOf(next, {"dt", "dd"});
   if (open == "td" || open == "th") return isOneOf(next, {"td", "th", "tr", "thead", "tbody", "tfoot"});

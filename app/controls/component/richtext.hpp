@@ -29,8 +29,8 @@ namespace app {
 // document root) so a very deep nesting costs no recursion.
 struct MarkupNode {
   bool isText = false;
-  std::string text;  // a text run, entities decoded
-  std::string name;  // an element's tag name, as written
+  std::string text;                                             // a text run, entities decoded
+  std::string name;                                             // an element's tag name, as written
   std::vector<std::pair<std::string, std::string>> attributes;  // first of a name wins
   std::vector<std::size_t> children;                            // indices into MarkupTree::nodes
 
@@ -51,8 +51,7 @@ class RichText : public engine::ui::RichTextWidget {
   static core::Ref<RichText> create(const std::string& text, double maxWidth = 0,
                                     std::optional<engine::Color3B> defColor = {},
                                     std::optional<std::uint8_t> defOpacity = {},
-                                    std::optional<std::string> defFontName = {},
-                                    std::optional<float> defFontSize = {});
+                                    std::optional<std::string> defFontName = {}, std::optional<float> defFontSize = {});
   std::string_view typeName() const override { return "RichText"; }
 
   // Each given default replaces the stored one, then setString(text).

@@ -32,8 +32,8 @@ std::optional<Color3B> colourArg(const core::Value& v) {
 
 core::Value rectValue(const std::optional<engine::Rect>& r) {
   if (!r) return {};
-  return core::Value(core::Table::map(
-      {{"x", r->origin.x}, {"y", r->origin.y}, {"width", r->size.width}, {"height", r->size.height}}));
+  return core::Value(
+      core::Table::map({{"x", r->origin.x}, {"y", r->origin.y}, {"width", r->size.width}, {"height", r->size.height}}));
 }
 
 const core::MemberTable<RichText>& members() {

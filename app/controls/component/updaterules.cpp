@@ -56,8 +56,10 @@ void registerBuiltins() {
   RegisterNodeOperation<engine::ui::LoadingBar>("setPercent", [](engine::ui::LoadingBar& b, Args a) {
     double n = 0;
     const Value& v = core::arg(a, 0);
-    if (v.isNumber()) n = v.asNumber();
-    else if (v.isText() && !parseNumber(v.asText(), n)) n = 0;
+    if (v.isNumber())
+      n = v.asNumber();
+    else if (v.isText() && !parseNumber(v.asText(), n))
+      n = 0;
     b.setPercent(static_cast<float>(n));
     return Value();
   });
@@ -73,7 +75,6 @@ std::vector<OperationEntry>& operations() {
   (void)once;
   return rawOperations();
 }
-
 
 struct Spec {
   std::string_view prefix;
@@ -103,9 +104,9 @@ std::string argumentLogText(std::string_view prefix, const core::Value& arg) {
 }
 
 bool isMissingMethod(const core::ScriptError& e, std::string_view method, const core::HostObject& on) {
-  const std::string expected = core::strprintf(
-      "attempt to call method '%.*s' of %.*s (a nil value)", static_cast<int>(method.size()), method.data(),
-      static_cast<int>(on.typeName().size()), on.typeName().data());
+  const std::string expected =
+      core::strprintf("attempt to call method '%.*s' of %.*s (a nil value)", static_cast<int>(method.size()),
+                      method.data(), static_cast<int>(on.typeName().size()), on.typeName().data());
   return expected == e.what();
 }
 

@@ -70,7 +70,6 @@ core::Value answerOf(Node& target, std::string_view name) {
               (other ? other->getName() : std::string()));
 }
 
-
 void standardSetup(Node& node) {
   if (auto* b = dynamic_cast<engine::ui::Button*>(&node)) {
     if (buttonPressSetup()) buttonPressSetup()(*b);
@@ -116,7 +115,8 @@ NodeRef bindSegment(const NodeRef& target, Node& node, std::string_view param) {
 void initSegment(const NodeRef& reached, const NodeRef& node, std::string_view tag) {
   auto& inits = specialInits();
   auto it = inits.find(tag);
-  if (it == inits.end()) core::raise("can't find special init func " + std::string(tag) + " at node " + node->getName());
+  if (it == inits.end())
+    core::raise("can't find special init func " + std::string(tag) + " at node " + node->getName());
   std::optional<std::string> bindName;
   std::optional<double> aryIdx;
   if (const BindState* s = findBindState(node.get())) {
@@ -147,15 +147,9 @@ void bindWalk(const NodeRef& target, const NodeRef& node) {
   const std::string name = node->getName();
   for (const engine::layout::BindingSegment& seg : engine::layout::bindingSegments(name)) {
     switch (seg.op) {
-      case '#':
-        current = bindSegment(current, *node, seg.param);
-        break;
-      case '@':
-        initSegment(target, node, seg.param);
-        break;
-      default:
-        recordUpdateRule(*node, seg.param);
-        break;
+      case '#': current = bindSegment(current, *node, seg.param); break;
+      case '@': initSegment(target, node, seg.param); break;
+      default: recordUpdateRule(*node, seg.param); break;
     }
   }
   const std::vector<NodeRef> children = node->getChildren();
@@ -241,13 +235,13 @@ void SetButtonPressSetup(std::function<void(engine::ui::Button&)> setup) { butto
 void addViewUtilBinding(ServiceModule& m) {
   m.method("BindComponent", core::function([](core::Args a) { BindComponent(*viewArg(a, "BindComponent")); }))
       .method("UpdateComponent", core::function([](core::Args a) {
-        UpdateComponent(*viewArg(a, "UpdateComponent"), core::toDisplayText(core::arg(a, 1)), core::arg(a, 2));
-      }))
+                UpdateComponent(*viewArg(a, "UpdateComponent"), core::toDisplayText(core::arg(a, 1)), core::arg(a, 2));
+              }))
       .method("RegisterSpecialInit", core::function([](core::Args a) {
-        const core::Value& fn = core::arg(a, 1);
-        if (!fn.isCallable()) core::raise("bad argument #2 to 'RegisterSpecialInit' (function expected)");
-        RegisterSpecialInit(core::toDisplayText(core::arg(a, 0)), fn.callableRef());
-      }))
+                const core::Value& fn = core::arg(a, 1);
+                if (!fn.isCallable()) core::raise("bad argument #2 to 'RegisterSpecialInit' (function expected)");
+                RegisterSpecialInit(core::toDisplayText(core::arg(a, 0)), fn.callableRef());
+              }))
       .method("MergeInfo", core::function([](core::Args a) { return core::Value(MergeInfo(a)); }))
       .method("ApplyDesc", CommonViewOperation("ApplyDesc").callableRef());
 }

@@ -423,32 +423,33 @@ core::Ref<EnterFrameStack> extendEnterFrame(engine::Node* node) {
 
 void addViewUtilCalls(ServiceModule& m) {
   m.method("ListenPlayerDataChange", core::function([](core::Args a) {
-     const core::Value& owner = core::arg(a, 0);
-     ListenPlayerDataChange(owner.isHost() ? &owner.asHost() : nullptr, PlayerDataTags::fromValue(core::arg(a, 1)),
-                            callableArg(a, 2, "ListenPlayerDataChange"));
-   }))
+             const core::Value& owner = core::arg(a, 0);
+             ListenPlayerDataChange(owner.isHost() ? &owner.asHost() : nullptr,
+                                    PlayerDataTags::fromValue(core::arg(a, 1)),
+                                    callableArg(a, 2, "ListenPlayerDataChange"));
+           }))
       .method("DispatchPlayerDataChange", core::function([](core::Args a) {
-        DispatchPlayerDataChange(core::toDisplayText(core::arg(a, 0)), core::arg(a, 1));
-      }))
+                DispatchPlayerDataChange(core::toDisplayText(core::arg(a, 0)), core::arg(a, 1));
+              }))
       .method("DispatchPlayerDataChangeImmediately", core::function([](core::Args a) {
-        DispatchPlayerDataChangeImmediately(core::toDisplayText(core::arg(a, 0)));
-      }))
+                DispatchPlayerDataChangeImmediately(core::toDisplayText(core::arg(a, 0)));
+              }))
       .method("RemovePlayerDataChange",
               core::function([](core::Args a) { RemovePlayerDataChange(core::toDisplayText(core::arg(a, 0))); }))
-      .method("SafeAckFunc", core::function([](core::Args a) {
-        return core::Value(
-            SafeAckFunc(nodeArg(a, 0), callableArg(a, 1, "SafeAckFunc"), core::arg(a, 2).truthy()));
-      }))
+      .method(
+          "SafeAckFunc", core::function([](core::Args a) {
+            return core::Value(SafeAckFunc(nodeArg(a, 0), callableArg(a, 1, "SafeAckFunc"), core::arg(a, 2).truthy()));
+          }))
       .method("CallLater", core::function([](core::Args a) {
-        CallLater(plainCall(callableArg(a, 0, "CallLater")), static_cast<float>(core::arg(a, 1).numberOr(0)));
-      }))
+                CallLater(plainCall(callableArg(a, 0, "CallLater")), static_cast<float>(core::arg(a, 1).numberOr(0)));
+              }))
       .method("DelayCallQueue",
               core::function([](core::Args a) { DelayCallQueue(plainCall(callableArg(a, 0, "DelayCallQueue"))); }))
       .method("SetFrequenceCall", core::function([](core::Args a) {
-        std::function<void()> cb;
-        if (!core::arg(a, 2).isNil()) cb = plainCall(callableArg(a, 2, "SetFrequenceCall"));
-        SetFrequenceCall(nodeArg(a, 0), static_cast<float>(core::arg(a, 1).numberOr(0)), std::move(cb));
-      }))
+                std::function<void()> cb;
+                if (!core::arg(a, 2).isNil()) cb = plainCall(callableArg(a, 2, "SetFrequenceCall"));
+                SetFrequenceCall(nodeArg(a, 0), static_cast<float>(core::arg(a, 1).numberOr(0)), std::move(cb));
+              }))
       .method("extendEnterFrame",
               core::function([](core::Args a) { return core::Value(extendEnterFrame(nodeArg(a, 0))); }));
 }

@@ -29,7 +29,9 @@ class WaitingModule final : public core::HostObject {
   }
   core::Value call(std::string_view method, core::Args args) override {
     const core::Value& tag = core::arg(args, 0);
-    std::string t = tag.isNil() ? std::string("default") : tag.isText() ? std::string(tag.asText()) : core::toDisplayText(tag);
+    std::string t = tag.isNil()    ? std::string("default")
+                    : tag.isText() ? std::string(tag.asText())
+                                   : core::toDisplayText(tag);
     if (method == "StartWait") {
       WaitingUtil::StartWait(t);
       return {};

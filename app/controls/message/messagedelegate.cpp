@@ -50,7 +50,8 @@ void MessageDelegate::notify(const DropNotice& dropped, Drop why) {
 void MessageDelegate::SendMsg(const Message& msg, bool waiting, core::Value callback, DropNotice dropped) {
   if (!msg) core::raise("MsgDelegate:SendMsg expects a message");
   if (lockAmt > 0) {
-    for (const auto& [tag, stack] : lockMap) core::printInfo("lock send msg tag %s stack %s", tag.c_str(), stack.c_str());
+    for (const auto& [tag, stack] : lockMap)
+      core::printInfo("lock send msg tag %s stack %s", tag.c_str(), stack.c_str());
     notify(dropped, Drop::Locked);
     return;
   }

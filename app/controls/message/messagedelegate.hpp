@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "core/source_place.hpp"
 #include "core/callable.hpp"
+#include "core/source_place.hpp"
 #include "native/qelnetmsg.hpp"
 
 namespace app {

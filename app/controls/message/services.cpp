@@ -20,14 +20,16 @@ core::Value msgTagTable() {
 
 int numberArg(core::Args a, const char* method) {
   const core::Value& v = core::arg(a, 0);
-  if (!v.isNumber()) core::raise(std::string("MsgDelegate:") + method + " expects a message number, got " + v.kindName());
+  if (!v.isNumber())
+    core::raise(std::string("MsgDelegate:") + method + " expects a message number, got " + v.kindName());
   return native::QelNetMsg::messageNumber(v);
 }
 
 // A drop notice from data: called with the reason's name.
 MessageDelegate::DropNotice dropNoticeArg(const core::Value& v) {
   if (v.isNil()) return {};
-  if (!v.isCallable()) core::raise(std::string("MsgDelegate:SendMsg expects a function as drop notice, got ") + v.kindName());
+  if (!v.isCallable())
+    core::raise(std::string("MsgDelegate:SendMsg expects a function as drop notice, got ") + v.kindName());
   core::Ref<core::Callable> f = v.callableRef();
   return [f](MessageDelegate::Drop why) { f->invoke(MessageDelegate::dropName(why)); };
 }
@@ -36,15 +38,15 @@ core::Value msgDelegateModule() {
   auto m = ServiceModule::create("MsgDelegate");
   m->method("AddDefaultHandler", core::function([](core::Args) { MessageDelegate::AddDefaultHandler(); }))
       .method("SendSimpleMsg", core::function([](core::Args a) {
-        MessageDelegate::SendSimpleMsg(numberArg(a, "SendSimpleMsg"), a.subspan(1));
-      }))
+                MessageDelegate::SendSimpleMsg(numberArg(a, "SendSimpleMsg"), a.subspan(1));
+              }))
       .method("SendMsg", core::function([](core::Args a) {
-        const core::Value& v = core::arg(a, 0);
-        auto* msg = v.isHost() ? dynamic_cast<native::QelNetMsg*>(&v.asHost()) : nullptr;
-        if (!msg) core::raise(std::string("MsgDelegate:SendMsg expects a message, got ") + v.kindName());
-        MessageDelegate::SendMsg(core::Ref<native::QelNetMsg>(msg), core::arg(a, 1).truthy(), core::arg(a, 2),
-                                 dropNoticeArg(core::arg(a, 3)));
-      }));
+                const core::Value& v = core::arg(a, 0);
+                auto* msg = v.isHost() ? dynamic_cast<native::QelNetMsg*>(&v.asHost()) : nullptr;
+                if (!msg) core::raise(std::string("MsgDelegate:SendMsg expects a message, got ") + v.kindName());
+                MessageDelegate::SendMsg(core::Ref<native::QelNetMsg>(msg), core::arg(a, 1).truthy(), core::arg(a, 2),
+                                         dropNoticeArg(core::arg(a, 3)));
+              }));
   return core::Value(m);
 }
 

@@ -46,8 +46,7 @@ struct Dumper {
   // Membership only; never iterated.
   std::set<const void*> written;
 
-  void item(const std::string& indent, const std::string& name, std::size_t fill, const core::Value& value,
-            int level) {
+  void item(const std::string& indent, const std::string& name, std::size_t fill, const core::Value& value, int level) {
     const std::string padded = name + std::string(fill > name.size() ? fill - name.size() : 0, ' ');
     if (!value.isTable()) {
       out.push_back(indent + padded + " = " + valueText(value));
@@ -79,9 +78,7 @@ struct Dumper {
 
 std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cast<std::size_t>(site)); }
 
-BattleLog::BattleLog(bool gather) : m_gathering(gather) {
-  m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end());
-}
+BattleLog::BattleLog(bool gather) : m_gathering(gather) { m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end()); }
 
 void BattleLog::write(LogSite site, const char* fmt, ...) {
   if (!m_gathering) return;
@@ -134,9 +131,7 @@ void BattleLog::setSiteText(LogSite site, std::string text) {
   m_siteTexts.at(static_cast<std::size_t>(site)) = std::move(text);
 }
 
-const std::string& BattleLog::siteText(LogSite site) const {
-  return m_siteTexts.at(static_cast<std::size_t>(site));
-}
+const std::string& BattleLog::siteText(LogSite site) const { return m_siteTexts.at(static_cast<std::size_t>(site)); }
 
 std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth) {
   std::vector<std::string> out;
@@ -152,12 +147,12 @@ std::string_view withoutLocation(std::string_view line) {
   return line.substr(close + 1);
 }
 
-std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours,
-                                           const std::vector<std::string>& theirs, LocationMode mode) {
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
+                                           LocationMode mode) {
   const std::size_t common = std::min(ours.size(), theirs.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const bool same = mode == LocationMode::Ignore ? withoutLocation(ours[i]) == withoutLocation(theirs[i])
-                                                   : ours[i] == theirs[i];
+    const bool same =
+        mode == LocationMode::Ignore ? withoutLocation(ours[i]) == withoutLocation(theirs[i]) : ours[i] == theirs[i];
     if (!same) return i;
   }
   if (ours.size() != theirs.size()) return common;

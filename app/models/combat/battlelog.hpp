@@ -74,7 +74,7 @@ std::string_view withoutLocation(std::string_view line);
 
 // Index of the first line where the two logs differ (a missing line counts),
 // or nothing when they agree.
-std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours,
-                                           const std::vector<std::string>& theirs, LocationMode mode);
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
+                                           LocationMode mode);
 
 }  // namespace combat

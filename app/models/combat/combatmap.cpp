@@ -36,8 +36,23 @@ void sortFrontier(std::vector<HexTile*>& frontier) {
 
 }  // namespace
 
-const std::array<OffsetCoord, 17> MAP_INIT_POS = {{{0, 4}, {0, 2}, {0, 3}, {0, 5}, {0, 1}, {0, 6}, {0, 0}, {1, 0}, {1, 1},
-                                                   {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 1}, {2, 3}, {2, 5}}};
+const std::array<OffsetCoord, 17> MAP_INIT_POS = {{{0, 4},
+                                                   {0, 2},
+                                                   {0, 3},
+                                                   {0, 5},
+                                                   {0, 1},
+                                                   {0, 6},
+                                                   {0, 0},
+                                                   {1, 0},
+                                                   {1, 1},
+                                                   {1, 2},
+                                                   {1, 3},
+                                                   {1, 4},
+                                                   {1, 5},
+                                                   {1, 6},
+                                                   {2, 1},
+                                                   {2, 3},
+                                                   {2, 5}}};
 
 HexTile::HexTile(const Hex& coord, int col, int row, CombatMap* map)
     : m_tCoord(coord), m_col(col), m_row(row), m_map(map), m_hashVal(HexLib::HexHash(coord)) {}

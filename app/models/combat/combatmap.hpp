@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <string>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,7 +66,7 @@ class MapWeightCache {
  public:
   struct Entry {
     bool link = false;
-    double weight = 0;         // a tile reached on foot
+    double weight = 0;          // a tile reached on foot
     std::int32_t jumpTile = 0;  // a link: the tile it was reached from
   };
   using WeightMap = std::map<std::int32_t, Entry>;

@@ -9,8 +9,7 @@
 namespace combat {
 
 CombatMapMgr::CombatMapMgr(FileReader reader) : m_reader(std::move(reader)) {
-  if (!m_reader)
-    m_reader = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
+  if (!m_reader) m_reader = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
 }
 
 core::Value CombatMapMgr::GetMapTemplate(double id) {

@@ -11,7 +11,7 @@ const double kSqrt3 = std::sqrt(3.0);
 
 const std::array<Hex, 6> kDirections = {Hex(1, 0, -1), Hex(1, -1, 0), Hex(0, -1, 1),
                                         Hex(-1, 0, 1), Hex(-1, 1, 0), Hex(0, 1, -1)};
-const std::array<Hex, 6> kDiagonals = {Hex(2, -1, -1), Hex(1, -2, 1), Hex(-1, -1, 2),
+const std::array<Hex, 6> kDiagonals = {Hex(2, -1, -1), Hex(1, -2, 1),  Hex(-1, -1, 2),
                                        Hex(-2, 1, 1),  Hex(-1, 2, -1), Hex(1, 1, -2)};
 
 bool validDirection(int n) { return n >= 1 && n <= 6; }

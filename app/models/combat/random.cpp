@@ -33,9 +33,9 @@ double Random::RandomNum(double n) {
   char nText[32], resultText[32], line[160];
   std::snprintf(nText, sizeof nText, "%.14g", n);
   std::snprintf(resultText, sizeof resultText, "%.14g", result);
-  const int length = std::snprintf(line, sizeof line,
-                                   "random number last seed: 0x%x this seed: 0x%x band:0x%x num:%s result:%s",
-                                   static_cast<std::uint32_t>(last) & 0x7fffffffu, band, band, nText, resultText);
+  const int length =
+      std::snprintf(line, sizeof line, "random number last seed: 0x%x this seed: 0x%x band:0x%x num:%s result:%s",
+                    static_cast<std::uint32_t>(last) & 0x7fffffffu, band, band, nText, resultText);
   const std::string_view text(line, static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)));
   if (m_logFunc)
     m_logFunc->writeText(LogSite::RandomNum, text);

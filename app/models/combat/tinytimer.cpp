@@ -26,8 +26,8 @@ bool TinyTimer::Update(TinyTimer& timer, double time) {
   if (time < timer.m_nextTime) return true;
   if (time >= timer.m_nStartTime) {
     // An interval of 0 or less would divide by zero: all calls are due at once.
-    double due = timer.m_nInterval > 0 ? std::floor((time - timer.m_nStartTime) / timer.m_nInterval) + 1
-                                       : timer.m_nCallAmt;
+    double due =
+        timer.m_nInterval > 0 ? std::floor((time - timer.m_nStartTime) / timer.m_nInterval) + 1 : timer.m_nCallAmt;
     due = std::min(due, timer.m_nCallAmt);
     while (timer.m_callCount < due) {
       timer.m_callCount += 1;

@@ -57,21 +57,26 @@ const core::MemberTable<LM>& members() {
         .field("onAlert", &LM::onAlert)
         .field("scheduleId", &LM::scheduleId)
         // nil clears the client version back to unset (0).
-        .field("cltVersion", [](LM& m) { return core::Value(m.cltVersion); },
-               [](LM& m, const core::Value& v) {
-                 m.cltVersion = v.isNil() ? 0 : core::fieldAs<double>(v, "LoginManager", "cltVersion");
-               })
-        .field("lockReset", [](LM& m) { return core::Value(m.lockReset); },
-               [](LM& m, const core::Value& v) { m.lockReset = flagValue(v, "lockReset"); })
-        .field("testServer", [](LM& m) { return core::Value(m.testServer); },
-               [](LM& m, const core::Value& v) { m.testServer = flagValue(v, "testServer"); })
-        .field("listenEscape", [](LM& m) { return core::Value(m.listenEscape); },
-               [](LM& m, const core::Value& v) { m.listenEscape = flagValue(v, "listenEscape"); })
+        .field(
+            "cltVersion", [](LM& m) { return core::Value(m.cltVersion); },
+            [](LM& m, const core::Value& v) {
+              m.cltVersion = v.isNil() ? 0 : core::fieldAs<double>(v, "LoginManager", "cltVersion");
+            })
+        .field(
+            "lockReset", [](LM& m) { return core::Value(m.lockReset); },
+            [](LM& m, const core::Value& v) { m.lockReset = flagValue(v, "lockReset"); })
+        .field(
+            "testServer", [](LM& m) { return core::Value(m.testServer); },
+            [](LM& m, const core::Value& v) { m.testServer = flagValue(v, "testServer"); })
+        .field(
+            "listenEscape", [](LM& m) { return core::Value(m.listenEscape); },
+            [](LM& m, const core::Value& v) { m.listenEscape = flagValue(v, "listenEscape"); })
         // nil: not decided yet.
-        .field("usePlatform", [](LM& m) { return core::toValue(m.usePlatform); },
-               [](LM& m, const core::Value& v) {
-                 m.usePlatform = v.isNil() ? std::nullopt : std::optional<bool>(flagValue(v, "usePlatform"));
-               })
+        .field(
+            "usePlatform", [](LM& m) { return core::toValue(m.usePlatform); },
+            [](LM& m, const core::Value& v) {
+              m.usePlatform = v.isNil() ? std::nullopt : std::optional<bool>(flagValue(v, "usePlatform"));
+            })
         .field("platformInfo", [](LM& m) { return platformInfoValue(m.platformInfo); })
         .field("lastPlatInfo", [](LM& m) { return lastPlatInfoValue(m.lastPlatInfo); })
         .method("Connect", &LM::Connect)

@@ -85,16 +85,15 @@ std::string LoginManager::ServerAddressProblem(const std::string& address, int p
 }
 
 void LoginManager::Connect(std::optional<std::string> address, std::optional<int> port) {
-  if (address && port && *address == ipAddr && *port == this->port &&
-      connectStatus != ConnectStatus::Sta_Disconnect && now() < connectDirtyTime)
+  if (address && port && *address == ipAddr && *port == this->port && connectStatus != ConnectStatus::Sta_Disconnect &&
+      now() < connectDirtyTime)
     return;
 
   const std::string host = address ? *address : ipAddr;
   const int toPort = port ? *port : this->port;
   if (std::string why = ServerAddressProblem(host, toPort); !why.empty()) {
     // Nothing reaches the resolver; this ends as a connect that failed.
-    core::printInfo("LoginManager: cannot connect to \"%s\" port %d: %s", printable(host).c_str(), toPort,
-                    why.c_str());
+    core::printInfo("LoginManager: cannot connect to \"%s\" port %d: %s", printable(host).c_str(), toPort, why.c_str());
     if (connectStatus != ConnectStatus::Sta_Disconnect) {
       connectStatus = ConnectStatus::Sta_Disconnect;
       native::NetWork::instance().Close();
@@ -173,13 +172,11 @@ void LoginManager::connectionLost() {
   if (!onAlert) {
     if (haveAccount || connectStatus == ConnectStatus::Sta_WaitLogin) {
       onAlert = true;
-      onAlert = showAlert(
-          app::Localization::GetDescText(kTextConnectionLost),
-          whileAlive([this] {
-            onAlert = false;
-            DoReturnToLoginScene();
-          }),
-          app::Localization::GetDescText(kTextReconnect));
+      onAlert = showAlert(app::Localization::GetDescText(kTextConnectionLost), whileAlive([this] {
+                            onAlert = false;
+                            DoReturnToLoginScene();
+                          }),
+                          app::Localization::GetDescText(kTextReconnect));
     } else if (connectStatus == ConnectStatus::Sta_Conneting) {
       onAlert = true;
       onAlert = showAlert(app::Localization::GetDescText(kTextCannotConnect), whileAlive([this] { onAlert = false; }));
@@ -227,10 +224,9 @@ void LoginManager::OnLogin(const Msg& msg) {
   const bool tooOld = code == kResultVersionTooLow;
   const std::optional<int> whole = wholeInt(code);
   // 0x20a's version goes in after the lookup, so that its translation fills it too.
-  const std::string text =
-      tooOld  ? app::Localization::GetDescText(kTextTooOld, minVersion)
-      : whole ? app::Localization::GetDescText(LoginFailText(*whole, minVersion))
-              : app::Localization::GetDescText("loginfailed:" + core::formatNumber(code));
+  const std::string text = tooOld  ? app::Localization::GetDescText(kTextTooOld, minVersion)
+                           : whole ? app::Localization::GetDescText(LoginFailText(*whole, minVersion))
+                                   : app::Localization::GetDescText("loginfailed:" + core::formatNumber(code));
   std::weak_ptr<bool> alive = alive_;
   onAlert = true;
   onAlert = showAlert(text, [this, alive, tooOld] {

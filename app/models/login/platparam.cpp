@@ -89,12 +89,9 @@ class Resolver {
 
   Value base(const FieldRule& r) const {
     switch (r.base) {
-      case FieldRule::Base::Source:
-        return lookup(r.name);
-      case FieldRule::Base::Constant:
-        return r.constant;
-      case FieldRule::Base::Setting:
-        return app::globalSettings().get(std::string_view(r.name));
+      case FieldRule::Base::Source: return lookup(r.name);
+      case FieldRule::Base::Constant: return r.constant;
+      case FieldRule::Base::Setting: return app::globalSettings().get(std::string_view(r.name));
       case FieldRule::Base::Endpoint: {
         auto text = app::endpointText(r.constant);
         return text ? Value(*text) : Value();
@@ -115,8 +112,7 @@ class Resolver {
             if (r.codes[i] == code.asNumber()) return eval(r.parts[i]);
         return r.hasElse ? eval(r.parts.back()) : Value();
       }
-      case FieldRule::Base::Action:
-        return action(r);
+      case FieldRule::Base::Action: return action(r);
     }
     return {};
   }
@@ -140,24 +136,20 @@ class Resolver {
         Value cents = lookup("priceCent");
         return cents.isNumber() ? Value(YuanText(cents.asNumber())) : Value();
       }
-      case FieldAction::LoginType:
-        return Value(LoginTypeWord(lookup("platform")));
-      case FieldAction::OpenKey:
-        return OpenKey(lookup("platform"), lookup("payToken"), lookup("accessToken"));
+      case FieldAction::LoginType: return Value(LoginTypeWord(lookup("platform")));
+      case FieldAction::OpenKey: return OpenKey(lookup("platform"), lookup("payToken"), lookup("accessToken"));
       case FieldAction::ChannelProductId: {
         Value channel = lookup("platName");
         return channel.isText() ? ChannelProductId(lookup("productId"), channel.asText()) : Value();
       }
-      case FieldAction::ServerTime:
-        return Value(std::floor(app::serverTime()));
+      case FieldAction::ServerTime: return Value(std::floor(app::serverTime()));
       case FieldAction::TeamFightPower: {
         auto soldiers = existingManager(kSoldierManager);
         if (!soldiers) return {};
         Value power = soldiers->invoke("GetTotalFightPower");
         return power.isNumber() ? power : Value();
       }
-      case FieldAction::None:
-        break;
+      case FieldAction::None: break;
     }
     return {};
   }
@@ -185,7 +177,8 @@ std::optional<std::string> endpointPath(const Value& row) {
 core::Ref<core::Table> ResolvePlatParam(const core::Value& fieldMap, std::span<const core::Ref<core::Table>> sources) {
   auto out = Table::make();
   if (fieldMap.isNil()) return out;
-  if (!fieldMap.isTable()) core::raise("GetPlatParam: a field map is a table, not a " + std::string(fieldMap.kindName()));
+  if (!fieldMap.isTable())
+    core::raise("GetPlatParam: a field map is a table, not a " + std::string(fieldMap.kindName()));
   Resolver resolver(sources, *out);
   std::vector<std::pair<double, Value>> numbered;
   fieldMap.asTable().forEach([&](const Value& k, const Value& v) {
@@ -201,7 +194,8 @@ core::Ref<core::Table> ResolvePlatParam(const core::Value& fieldMap, std::span<c
   std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [n, entry] : numbered) {
     std::string place = "numbered entry " + app::numberText(n);
-    if (!entry.isTable() || !entry.asTable().get(1.0).isText()) core::raise(place + ": a numbered entry is {name, rule}");
+    if (!entry.isTable() || !entry.asTable().get(1.0).isText())
+      core::raise(place + ": a numbered entry is {name, rule}");
     Value result = resolver.eval(app::parseFieldRule(entry.asTable().get(2.0), place));
     if (!result.isNil()) out->set(entry.asTable().get(1.0), std::move(result));
   }

@@ -19,7 +19,8 @@ const core::MemberTable<Mgr>& members() {
         .field(
             "m_sServerName", [](Mgr& m) { return core::Value(m.m_sServerName); },
             [](Mgr& m, const core::Value& v) {  // nil clears it
-              m.m_sServerName = core::fieldAs<std::optional<std::string>>(v, m.typeName(), "m_sServerName").value_or("");
+              m.m_sServerName =
+                  core::fieldAs<std::optional<std::string>>(v, m.typeName(), "m_sServerName").value_or("");
             })
         .field("_useSwap", &Mgr::_useSwap)
         .field("m_tDataStruct",

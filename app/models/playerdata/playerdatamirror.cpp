@@ -274,9 +274,7 @@ core::Ref<core::Table> PlayerDataMirror::queryRows(std::string_view tag) const {
   // makeCoverData: rebuilt at every query, so writes into it are not kept.
   const auto& keys = mapping->second.keyAry;
   std::unordered_map<std::string, core::Value> byKey;
-  cover->forEach([&](const core::Value&, const core::Value& row) {
-    byKey[keyText(row.asHost(), keys)] = row;
-  });
+  cover->forEach([&](const core::Value&, const core::Value& row) { byKey[keyText(row.asHost(), keys)] = row; });
   auto merged = core::Table::make();
   rows->forEach([&](const core::Value& id, const core::Value& row) {
     auto it = byKey.find(keyText(row.asHost(), keys));

@@ -42,7 +42,9 @@ UIAlert* asAlert(engine::Node* n) {
   return alert && alert->getName() == UIAlert::kViewName ? alert : nullptr;
 }
 
-core::Value viewOrNil(const core::Ref<UIAlert>& v) { return v ? core::Value(core::Ref<core::HostObject>(v)) : core::Value(); }
+core::Value viewOrNil(const core::Ref<UIAlert>& v) {
+  return v ? core::Value(core::Ref<core::HostObject>(v)) : core::Value();
+}
 
 }  // namespace
 
@@ -161,18 +163,20 @@ void registerAlerts() {
   auto* m = mod.isHost() ? dynamic_cast<ServiceModule*>(&mod.asHost()) : nullptr;
   if (!m) core::raise("registerAlerts: the BaseUtil module is not a service module");
   m->method("Alert", core::function([](core::Args a) {
-     return viewOrNil(AlertUtil::Alert(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
-                                       UIAlert::callbackFrom(core::arg(a, 2)), UIAlert::titleFrom(core::arg(a, 3))));
-   }))
+              return viewOrNil(AlertUtil::Alert(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
+                                                UIAlert::callbackFrom(core::arg(a, 2)),
+                                                UIAlert::titleFrom(core::arg(a, 3))));
+            }))
       .method("Confirm", core::function([](core::Args a) {
-        return viewOrNil(AlertUtil::Confirm(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
-                                            UIAlert::callbackFrom(core::arg(a, 2)),
-                                            UIAlert::callbackFrom(core::arg(a, 3)), UIAlert::titleFrom(core::arg(a, 4)),
-                                            UIAlert::titleFrom(core::arg(a, 5)), core::arg(a, 6), core::arg(a, 7)));
-      }))
+                return viewOrNil(
+                    AlertUtil::Confirm(UIAlert::nodeFrom(core::arg(a, 0)), UIAlert::textFrom(core::arg(a, 1)),
+                                       UIAlert::callbackFrom(core::arg(a, 2)), UIAlert::callbackFrom(core::arg(a, 3)),
+                                       UIAlert::titleFrom(core::arg(a, 4)), UIAlert::titleFrom(core::arg(a, 5)),
+                                       core::arg(a, 6), core::arg(a, 7)));
+              }))
       .method("AlertImportant", core::function([](core::Args a) {
-        AlertUtil::AlertImportant(UIAlert::textFrom(core::arg(a, 0)), UIAlert::callbackFrom(core::arg(a, 1)));
-      }));
+                AlertUtil::AlertImportant(UIAlert::textFrom(core::arg(a, 0)), UIAlert::callbackFrom(core::arg(a, 1)));
+              }));
 }
 
 }  // namespace app

@@ -238,31 +238,35 @@ core::Value BaseUtil::module() {
   static core::Ref<ServiceModule> m = [] {
     auto mod = ServiceModule::create("BaseUtil");
     mod->method("LockTouch", core::function([](core::Args a) {
-         const core::Value& tag = core::arg(a, 0);
-         BaseUtil::LockTouch(tag.isText() ? std::string(tag.asText()) : core::toDisplayText(tag), core::arg(a, 1).truthy());
-       }))
+                  const core::Value& tag = core::arg(a, 0);
+                  BaseUtil::LockTouch(tag.isText() ? std::string(tag.asText()) : core::toDisplayText(tag),
+                                      core::arg(a, 1).truthy());
+                }))
         .method("AddTimer", core::function([](core::Args a) {
-          const core::Value& time = core::arg(a, 0);
-          const core::Value& fn = core::arg(a, 1);
-          if (!time.isNumber()) core::raise(std::string("BaseUtil.AddTimer expects a time, got ") + time.kindName());
-          if (!fn.isCallable()) core::raise(std::string("BaseUtil.AddTimer expects a function, got ") + fn.kindName());
-          core::Ref<core::Callable> f(&fn.asCallable());
-          return core::Value(BaseUtil::AddTimer(time.asNumber(), [f] { f->call({}); }));
-        }))
+                  const core::Value& time = core::arg(a, 0);
+                  const core::Value& fn = core::arg(a, 1);
+                  if (!time.isNumber())
+                    core::raise(std::string("BaseUtil.AddTimer expects a time, got ") + time.kindName());
+                  if (!fn.isCallable())
+                    core::raise(std::string("BaseUtil.AddTimer expects a function, got ") + fn.kindName());
+                  core::Ref<core::Callable> f(&fn.asCallable());
+                  return core::Value(BaseUtil::AddTimer(time.asNumber(), [f] { f->call({}); }));
+                }))
         .method("RemoveTimer", core::function([](core::Args a) {
-          const core::Value& id = core::arg(a, 0);
-          if (id.isNumber() && id.asNumber() == std::floor(id.asNumber()) && std::abs(id.asNumber()) < 1e9)
-            BaseUtil::RemoveTimer(static_cast<int>(id.asNumber()));
-        }))
+                  const core::Value& id = core::arg(a, 0);
+                  if (id.isNumber() && id.asNumber() == std::floor(id.asNumber()) && std::abs(id.asNumber()) < 1e9)
+                    BaseUtil::RemoveTimer(static_cast<int>(id.asNumber()));
+                }))
         .method("LoadClientCfg", core::function([](core::Args a) {
-          const core::Value& key = core::arg(a, 0);
-          return key.isText() ? BaseUtil::LoadClientCfg(key.asText()) : core::Value();
-        }))
+                  const core::Value& key = core::arg(a, 0);
+                  return key.isText() ? BaseUtil::LoadClientCfg(key.asText()) : core::Value();
+                }))
         .method("SaveClientCfg", core::function([](core::Args a) {
-          const core::Value& key = core::arg(a, 0);
-          if (!key.isText()) core::raise(std::string("SaveClientCfg expects a text key, got ") + key.kindName());
-          BaseUtil::SaveClientCfg(key.asText(), core::arg(a, 1));
-        }));
+                  const core::Value& key = core::arg(a, 0);
+                  if (!key.isText())
+                    core::raise(std::string("SaveClientCfg expects a text key, got ") + key.kindName());
+                  BaseUtil::SaveClientCfg(key.asText(), core::arg(a, 1));
+                }));
     return mod;
   }();
   return core::Value(m);

@@ -61,9 +61,7 @@ void checkStyle(const core::Value& style) {
   core::raise(std::string("FloatMsg: a style is true, false or a colour, got ") + style.kindName());
 }
 
-int slotIndex(const std::vector<core::Value>& values) {
-  return static_cast<int>(values.at(0).asNumber());
-}
+int slotIndex(const std::vector<core::Value>& values) { return static_cast<int>(values.at(0).asNumber()); }
 
 }  // namespace
 
@@ -256,9 +254,9 @@ void registerFloatMsg() {
   auto* m = dynamic_cast<ServiceModule*>(&mod.asHost());
   if (!m || m->member("FloatMsg").isCallable()) return;
   m->method("FloatMsg", core::function([](core::Args a) {
-    const core::Value& text = core::arg(a, 0);
-    FloatMsg(text.isText() ? std::string(text.asText()) : core::toDisplayText(text), core::arg(a, 1));
-  }));
+              const core::Value& text = core::arg(a, 0);
+              FloatMsg(text.isText() ? std::string(text.asText()) : core::toDisplayText(text), core::arg(a, 1));
+            }));
 }
 
 }  // namespace app

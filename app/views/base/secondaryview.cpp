@@ -77,17 +77,20 @@ void callListeners(engine::Node* view) {
 
 core::Ref<engine::FiniteTimeAction> popIn(std::function<void()> done) {
   using namespace engine;
-  auto scale = Sequence::create({ScaleBy::create(SecondaryView::kGrowTime, SecondaryView::kPeakScale / SecondaryView::kStartScale),
-                                 ScaleBy::create(SecondaryView::kSettleTime, 1.0f / SecondaryView::kPeakScale)});
+  auto scale = Sequence::create(
+      {ScaleBy::create(SecondaryView::kGrowTime, SecondaryView::kPeakScale / SecondaryView::kStartScale),
+       ScaleBy::create(SecondaryView::kSettleTime, 1.0f / SecondaryView::kPeakScale)});
   auto body = Spawn::create({scale, FadeTo::create(SecondaryView::kGrowTime, 255)});
   return Sequence::create({body, CallFunc::create(std::move(done))});
 }
 
 core::Ref<engine::FiniteTimeAction> popOut(std::function<void()> done) {
   using namespace engine;
-  auto scale = Sequence::create({ScaleBy::create(SecondaryView::kSettleTime, SecondaryView::kPeakScale),
-                                 ScaleBy::create(SecondaryView::kGrowTime, SecondaryView::kStartScale / SecondaryView::kPeakScale)});
-  auto fade = Sequence::create({DelayTime::create(SecondaryView::kSettleTime), FadeTo::create(SecondaryView::kGrowTime, 0)});
+  auto scale = Sequence::create(
+      {ScaleBy::create(SecondaryView::kSettleTime, SecondaryView::kPeakScale),
+       ScaleBy::create(SecondaryView::kGrowTime, SecondaryView::kStartScale / SecondaryView::kPeakScale)});
+  auto fade =
+      Sequence::create({DelayTime::create(SecondaryView::kSettleTime), FadeTo::create(SecondaryView::kGrowTime, 0)});
   auto body = Spawn::create({scale, fade});
   return Sequence::create({body, CallFunc::create(std::move(done))});
 }
@@ -172,8 +175,9 @@ void SecondaryView::OpenSecondaryView(engine::Node* parent, const core::Ref<engi
     n->addHandler(engine::Node::Event::Cleanup, [weak, n] {
       if (auto s = weak.lock()) {
         auto& set = s->shieldNodes;
-        set.erase(std::remove_if(set.begin(), set.end(), [n](const core::Ref<engine::Node>& r) { return r.get() == n; }),
-                  set.end());
+        set.erase(
+            std::remove_if(set.begin(), set.end(), [n](const core::Ref<engine::Node>& r) { return r.get() == n; }),
+            set.end());
       }
     });
   }

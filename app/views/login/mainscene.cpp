@@ -142,7 +142,7 @@ void MainScene::onCreate(core::Args) {
   engine::FileUtils::instance().setFileReadCache(kFileReadCacheBytes, kFileReadCacheCount);
 
   auto background = engine::skeleton::SkeletonNode::createFromFiles("skeleton/loading/skeleton.json",
-                                                                     "skeleton/loading/skeleton.atlas");
+                                                                    "skeleton/loading/skeleton.atlas");
   if (background.node) {
     background.node->setAnimation(0, "Effect", true);
     const engine::Size size = getResourceNode() ? getResourceNode()->getContentSize() : engine::Size{};
@@ -174,7 +174,8 @@ void MainScene::onCreate(core::Args) {
   else
     developerPath();
 
-  ViewUtil::ListenPlayerDataChange(this, "platformInfo", [this](const core::Value&, const core::Value&) { onStatus(); });
+  ViewUtil::ListenPlayerDataChange(this, "platformInfo",
+                                   [this](const core::Value&, const core::Value&) { onStatus(); });
   onStatus();
 
   show("inputIp", false);
@@ -285,13 +286,12 @@ void MainScene::onStatus() {
     case PlatSta::Sta_LoginComplete:
       if (!bound("btLogin")->isVisible()) startProgress();
       break;
-    default:
-      break;
+    default: break;
   }
   // A server has just been assigned, or a login failed or the connection
   // dropped: offer the button again.
-  if (lastSta_ && (sta == PlatSta::Sta_LsAllocate ||
-                   (*lastSta_ <= PlatSta::Sta_PlatLogined && sta >= PlatSta::Sta_LsAllocate)))
+  if (lastSta_ &&
+      (sta == PlatSta::Sta_LsAllocate || (*lastSta_ <= PlatSta::Sta_PlatLogined && sta >= PlatSta::Sta_LsAllocate)))
     showLoginAgain();
   lastSta_ = sta;
 }
@@ -377,7 +377,8 @@ void MainScene::onLoginPressed() {
     }
     liveSaved()->set("account", text);
   } else {
-    if (login_->platformInfo.status && *login_->platformInfo.status == static_cast<double>(PlatSta::Sta_PlatBeforeLogin)) {
+    if (login_->platformInfo.status &&
+        *login_->platformInfo.status == static_cast<double>(PlatSta::Sta_PlatBeforeLogin)) {
       login_->DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
       engine::Node* btLogin = bound("btLogin");
       btLogin->stopAllActions();
@@ -464,7 +465,10 @@ void MainScene::startProgress() {
     core::printInfo("MainScene: the first scene %s has no view, nothing to preload", first.c_str());
   const auto total = static_cast<double>(tags.size());
   preloadFirstScene(
-      tags, [this, total](int done) { if (total > 0) target_ = 100 * done / total; },
+      tags,
+      [this, total](int done) {
+        if (total > 0) target_ = 100 * done / total;
+      },
       [this] { target_ = 100; });
 }
 

@@ -29,22 +29,20 @@ class MainScene : public app::ViewBase {
   static constexpr const char* kViewName = "MainScene";
   static inline const app::ViewClass<MainScene> kViewClass{{
       .RESOURCE_FILENAME = "ui/uimainscene",
-      .RESOURCE_GROUP =
-          app::ViewResourceGroup{
-              .items = {{.name = "spritesheets/common",
-                         .type = "spritesheet",
-                         .url = "spritesheets/common.plist",
-                         .textures = "spritesheets/common.pvr.ccz"},
-                        {.name = "skeleton/loading",
-                         .type = "skeleton",
-                         .url = "skeleton/loading/skeleton.json",
-                         .textures = "skeleton/loading/skeleton.png",
-                         .atlas = "skeleton/loading/skeleton.atlas"},
-                        {.name = "spritesheets/update",
-                         .type = "spritesheet",
-                         .url = "spritesheets/update.plist",
-                         .textures = "spritesheets/update.pvr.ccz"}},
-              .loadDirect = true},
+      .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/common",
+                                                          .type = "spritesheet",
+                                                          .url = "spritesheets/common.plist",
+                                                          .textures = "spritesheets/common.pvr.ccz"},
+                                                         {.name = "skeleton/loading",
+                                                          .type = "skeleton",
+                                                          .url = "skeleton/loading/skeleton.json",
+                                                          .textures = "skeleton/loading/skeleton.png",
+                                                          .atlas = "skeleton/loading/skeleton.atlas"},
+                                                         {.name = "spritesheets/update",
+                                                          .type = "spritesheet",
+                                                          .url = "spritesheets/update.plist",
+                                                          .textures = "spritesheets/update.pvr.ccz"}},
+                                               .loadDirect = true},
       .AUTO_LAYOUT = true,
   }};
 

@@ -48,8 +48,9 @@ void greyNode(engine::Node& node, bool grey) {
 template <class T>
 T& required(engine::Node& target, std::string_view name, const char* layout) {
   auto* n = dynamic_cast<T*>(ViewUtil::BoundNode(target, name));
-  if (!n) core::raise(core::strprintf("UILoginSelectServer: the layout \"%s\" has no %.*s of the right type", layout,
-                                      static_cast<int>(name.size()), name.data()));
+  if (!n)
+    core::raise(core::strprintf("UILoginSelectServer: the layout \"%s\" has no %.*s of the right type", layout,
+                                static_cast<int>(name.size()), name.data()));
   return *n;
 }
 
@@ -136,20 +137,25 @@ void UILoginSelectServer::onCreate(core::Args args) {
   tabs_.push_back({kAllServers, [this] { fillAllServers(); }, 0});
   for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i].position = static_cast<int>(i) + 1;
 
-  tabList_ = listIn(tabPanel, {
-      .numberOfCellsInTableView = [this](engine::ui::TableView&) { return tabs_.size(); },
-      .cellSizeForTable = [](engine::ui::TableView& t, std::size_t) {
-        return engine::Size{t.getViewSize().width, kTabCellHeight};
-      },
-      .tableCellAtIndex = [this](engine::ui::TableView& t, std::size_t idx) { return tabCellAt(t, idx); },
-  });
-  serverList_ = listIn(serverPanel, {
-      .numberOfCellsInTableView = [this](engine::ui::TableView&) { return rows_.size(); },
-      .cellSizeForTable = [this](engine::ui::TableView& t, std::size_t idx) {
-        return engine::Size{t.getViewSize().width, rowHeight(idx)};
-      },
-      .tableCellAtIndex = [this](engine::ui::TableView& t, std::size_t idx) { return rowCellAt(t, idx); },
-  });
+  tabList_ = listIn(
+      tabPanel, {
+                    .numberOfCellsInTableView = [this](engine::ui::TableView&) { return tabs_.size(); },
+                    .cellSizeForTable =
+                        [](engine::ui::TableView& t, std::size_t) {
+                          return engine::Size{t.getViewSize().width, kTabCellHeight};
+                        },
+                    .tableCellAtIndex = [this](engine::ui::TableView& t, std::size_t idx) { return tabCellAt(t, idx); },
+                });
+  serverList_ =
+      listIn(serverPanel,
+             {
+                 .numberOfCellsInTableView = [this](engine::ui::TableView&) { return rows_.size(); },
+                 .cellSizeForTable =
+                     [this](engine::ui::TableView& t, std::size_t idx) {
+                       return engine::Size{t.getViewSize().width, rowHeight(idx)};
+                     },
+                 .tableCellAtIndex = [this](engine::ui::TableView& t, std::size_t idx) { return rowCellAt(t, idx); },
+             });
 
   curTab_ = 0;
   tabs_[curTab_].fill();

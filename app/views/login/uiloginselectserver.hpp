@@ -25,7 +25,7 @@
 namespace engine::ui {
 class TableView;
 class TableViewCell;
-}
+}  // namespace engine::ui
 
 namespace login {
 

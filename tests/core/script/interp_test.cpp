@@ -89,7 +89,8 @@ TEST(ScriptInterp, FewerArgumentsBindNothing) {
 
 TEST(ScriptInterp, FormulaForms) {
   Value soldier(core::make<Unit>(50));
-  auto random = core::function([](core::Args a) { return Value(core::arg(a, 0).asNumber() + core::arg(a, 1).asNumber()); });
+  auto random =
+      core::function([](core::Args a) { return Value(core::arg(a, 0).asNumber() + core::arg(a, 1).asNumber()); });
   struct Case {
     const char* name;
     const char* text;
@@ -98,17 +99,27 @@ TEST(ScriptInterp, FormulaForms) {
   } cases[] = {
       {"decimal number", "function(level) return level * 0.5 end", {Value(3)}, Value(1.5)},
       {"real division", "function(level) return level / 4 end", {Value(3)}, Value(0.75)},
-      {"index by quoted text", "function(level, owner) return owner.attributes['hp'] end",
-       {Value(1), M({{"attributes", M({{"hp", 9}})}})}, Value(9)},
-      {"index by double-quoted text", "function(level, owner) return owner.attributes[\"hp\"] end",
-       {Value(1), M({{"attributes", M({{"hp", 9}})}})}, Value(9)},
+      {"index by quoted text",
+       "function(level, owner) return owner.attributes['hp'] end",
+       {Value(1), M({{"attributes", M({{"hp", 9}})}})},
+       Value(9)},
+      {"index by double-quoted text",
+       "function(level, owner) return owner.attributes[\"hp\"] end",
+       {Value(1), M({{"attributes", M({{"hp", 9}})}})},
+       Value(9)},
       {"math.floor", "function(level) return math.floor(level / 2) end", {Value(7)}, Value(3)},
       {"math.floor negative", "function(level) return math.floor(-level / 2) end", {Value(7)}, Value(-4)},
-      {"call of a callable parameter", "function(level, soldiers, survive, randomFunc) return randomFunc(level, 2) end",
-       {Value(1), Value(), Value(), Value(random)}, Value(3)},
-      {"method call on a parameter", "function(level, soldier) return soldier:GetSurroundSoldierAmount(2, 3) end",
-       {Value(1), soldier}, Value(23)},
-      {"host field", "function(level, owner) return owner.count + owner.attributes.attack end", {Value(1), soldier},
+      {"call of a callable parameter",
+       "function(level, soldiers, survive, randomFunc) return randomFunc(level, 2) end",
+       {Value(1), Value(), Value(), Value(random)},
+       Value(3)},
+      {"method call on a parameter",
+       "function(level, soldier) return soldier:GetSurroundSoldierAmount(2, 3) end",
+       {Value(1), soldier},
+       Value(23)},
+      {"host field",
+       "function(level, owner) return owner.count + owner.attributes.attack end",
+       {Value(1), soldier},
        Value(37)},
       {"and gives second", "function(level) return level > 1 and 5 end", {Value(2)}, Value(5)},
       {"and gives first", "function(level) return level > 1 and 5 end", {Value(1)}, Value(false)},
@@ -133,36 +144,22 @@ TEST(ScriptInterp, Precedence) {
     const char* expr;
     Value expected;
   } cases[] = {
-      {"1 + 2 * 3", Value(7)},
-      {"(1 + 2) * 3", Value(9)},
-      {"10 - 4 - 3", Value(3)},        // left
-      {"64 / 4 / 2", Value(8)},        // left
-      {"2 * 3 / 4", Value(1.5)},
-      {"- 2 * 3", Value(-6)},
-      {"- x * 3", Value(-6)},
-      {"-x - -x", Value(0)},
-      {"1 + 2 < 4", Value(true)},
-      {"1 < 2 == true", Value(true)},  // comparisons group from the left
-      {"1 .. 2 .. 3", Value("123")},
-      {"\"a\" .. 1 + 2", Value("a3")},  // + above ..
-      {"1 + 2 .. \"\"", Value("3")},
-      {"\"1\" .. \"2\" == \"12\"", Value(true)},  // .. above ==
-      {"1 < 2 and 2 < 3", Value(true)},
-      {"nil and 1 or 2", Value(2)},     // and above or
-      {"1 or nil and false", Value(1)},
-      {"false or nil", Value()},
-      {"nil or false", Value(false)},
-      {"not nil == true", Value(true)},  // not above ==
-      {"not 1 == 2", Value(false)},
-      {"not (1 == 2)", Value(true)},
-      {"x * 2 >= 4", Value(true)},
-      {"3 > 2 and 2 > 1", Value(true)},
-      {"1 ~= 2", Value(true)},
-      {"\"a\" ~= \"a\"", Value(false)},
-      {"1.5 .. \"\"", Value("1.5")},
-      {"0x10 + 1", Value(17)},
-      {"10 / 4 * 2", Value(5)},
-      {"- - x", Value(2)},
+      {"1 + 2 * 3", Value(7)},          {"(1 + 2) * 3", Value(9)},
+      {"10 - 4 - 3", Value(3)},  // left
+      {"64 / 4 / 2", Value(8)},  // left
+      {"2 * 3 / 4", Value(1.5)},        {"- 2 * 3", Value(-6)},
+      {"- x * 3", Value(-6)},           {"-x - -x", Value(0)},
+      {"1 + 2 < 4", Value(true)},       {"1 < 2 == true", Value(true)},             // comparisons group from the left
+      {"1 .. 2 .. 3", Value("123")},    {"\"a\" .. 1 + 2", Value("a3")},            // + above ..
+      {"1 + 2 .. \"\"", Value("3")},    {"\"1\" .. \"2\" == \"12\"", Value(true)},  // .. above ==
+      {"1 < 2 and 2 < 3", Value(true)}, {"nil and 1 or 2", Value(2)},               // and above or
+      {"1 or nil and false", Value(1)}, {"false or nil", Value()},
+      {"nil or false", Value(false)},   {"not nil == true", Value(true)},  // not above ==
+      {"not 1 == 2", Value(false)},     {"not (1 == 2)", Value(true)},
+      {"x * 2 >= 4", Value(true)},      {"3 > 2 and 2 > 1", Value(true)},
+      {"1 ~= 2", Value(true)},          {"\"a\" ~= \"a\"", Value(false)},
+      {"1.5 .. \"\"", Value("1.5")},    {"0x10 + 1", Value(17)},
+      {"10 / 4 * 2", Value(5)},         {"- - x", Value(2)},
       {"not not x", Value(true)},
   };
   for (const Case& c : cases) {
@@ -179,9 +176,10 @@ TEST(ScriptInterp, Truth) {
     Value v;
     bool truth;
   } cases[] = {
-      {"nil", Value(), false},       {"false", Value(false), false}, {"true", Value(true), true},
-      {"zero", Value(0), true},      {"empty text", Value(""), true}, {"text", Value("x"), true},
-      {"table", M({}), true},        {"callable", Value(core::function([](core::Args) {})), true},
+      {"nil", Value(), false},         {"false", Value(false), false},
+      {"true", Value(true), true},     {"zero", Value(0), true},
+      {"empty text", Value(""), true}, {"text", Value("x"), true},
+      {"table", M({}), true},          {"callable", Value(core::function([](core::Args) {})), true},
   };
   auto f = script::compileFunction("function(v) if v then return 1 else return 2 end end");
   auto g = script::compileFunction("function(v) return not v end");
@@ -218,7 +216,8 @@ TEST(ScriptInterp, Semantics) {
       {"type of function", "return type(x)", Value(core::function([](core::Args) {})), Value("function")},
       {"table constructor", "return {1, x, k = x, [\"s\"] = 2, [-1] = 3}", Value(5),
        M({{1, 1}, {2, 5}, {"k", 5}, {"s", 2}, {-1, 3}})},
-      {"field assignment", "local t = {} t.a = x t['b'] = 2 t[3] = x return t", Value(1), M({{"a", 1}, {"b", 2}, {3, 1}})},
+      {"field assignment", "local t = {} t.a = x t['b'] = 2 t[3] = x return t", Value(1),
+       M({{"a", 1}, {"b", 2}, {3, 1}})},
       {"index by expression", "local t = {10, 20} return t[x]", Value(2), Value(20)},
       {"assign a parameter", "x = x + 1 return x", Value(1), Value(2)},
       {"table method call", "local t = {n = 3} t.get = function(self, a) return self.n + a end return t:get(x)",
@@ -274,14 +273,18 @@ TEST(ScriptInterp, RuntimeErrors) {
       {"function(x) return math.max(1, x) end", {M({})}, "bad argument #2 to 'max' (number expected, got table)"},
       {"function(x) local t = {} t[x] = 1 end", {}, "table index is nil"},
       {"function(x) x.y = 1 end", {}, "attempt to index a nil value (local 'x')"},
-      {"function(x) for k, v in pairs(x) do end end", {}, "bad argument #1 to 'for iterator' (table expected, got nil)"},
+      {"function(x) for k, v in pairs(x) do end end",
+       {},
+       "bad argument #1 to 'for iterator' (table expected, got nil)"},
       {"function() return AppStatic.x end", {}, "attempt to index a nil value (global 'AppStatic')"},
       {"function() return require(\"app.other\") end", {}, "module 'app.other' not found"},
       {"function(x) return x:upper() end", {Value("s")}, "attempt to index a string value (local 'x')"},
-      {"function(x) for k, v in pairs(x) do end end", {Value(core::make<Unit>(1))},
+      {"function(x) for k, v in pairs(x) do end end",
+       {Value(core::make<Unit>(1))},
        "bad argument #1 to 'for iterator' (table expected, got userdata)"},
       {"function(t) return t.a.b.c end", {M({{"a", M({})}})}, "attempt to index a nil value (field 'b')"},
-      {"function(u) return u:Nope() end", {Value(core::make<Unit>(1))},
+      {"function(u) return u:Nope() end",
+       {Value(core::make<Unit>(1))},
        "attempt to call method 'Nope' of Unit (a nil value)"},
   };
   for (const Case& c : cases) {
@@ -474,7 +477,8 @@ TEST(ScriptInterp, CallbackPassedToHost) {
 
 TEST(ScriptInterp, PairsWalksInFixedOrder) {
   Value t = M({{1, "a"}, {2, "b"}, {"x", "c"}, {"y", "d"}});
-  Value r = run("function(t) local s = \"\" for k, v in pairs(t) do s = s .. k .. \"=\" .. v .. \";\" end return s end", t);
+  Value r =
+      run("function(t) local s = \"\" for k, v in pairs(t) do s = s .. k .. \"=\" .. v .. \";\" end return s end", t);
   EXPECT_EQ(r, Value("1=a;2=b;x=c;y=d;"));
 }
 
@@ -488,10 +492,10 @@ TEST(ScriptInterp, PairsBodyAddingKeysEnds) {
 
 TEST(ScriptInterp, PairsSkipsRemovedEntriesAndSeesCurrentValues) {
   Value t = L({1, 2, 3});
-  Value r = run(
-      "function(t) local s = 0 for k, v in pairs(t) do if k == 1 then t[2] = nil t[3] = 30 end s = s + v end "
-      "return s end",
-      t);
+  Value r =
+      run("function(t) local s = 0 for k, v in pairs(t) do if k == 1 then t[2] = nil t[3] = 30 end s = s + v end "
+          "return s end",
+          t);
   EXPECT_EQ(r, Value(31));
 }
 
@@ -540,7 +544,8 @@ TEST(ScriptInterp, HostNames) {
   script::defineHostName("LateName", Value(8));
   EXPECT_EQ(run("function() return LateName end"), Value(8));
   EXPECT_NE(errorOf([] { script::registerHostName("pairs"); }), "");
-  EXPECT_EQ(errorOf([] { script::defineModule("app.later", Value(1)); }), "'app.later' is not a module that data may require");
+  EXPECT_EQ(errorOf([] { script::defineModule("app.later", Value(1)); }),
+            "'app.later' is not a module that data may require");
   EXPECT_NE(errorOf([] { run("function() return require(\"app.later\") end"); }).find("module 'app.later' not found"),
             std::string::npos);
   script::registerModulePath("app.later");

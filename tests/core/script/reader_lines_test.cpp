@@ -5,7 +5,8 @@
 using core::DataNode;
 
 TEST(TableFile, ReaderKeepsLinesLikeTheJsonReader) {
-  const char* text = "return {\n  rows = 7,\n  hexsize = { x = 55,\n    y = 41 },\n  obstacles = {\n    { cost = -1 },\n  },\n}\n";
+  const char* text =
+      "return {\n  rows = 7,\n  hexsize = { x = 55,\n    y = 41 },\n  obstacles = {\n    { cost = -1 },\n  },\n}\n";
   core::Decoded<core::Document> d = script::readDocumentLines(text, true, "config/combatmap/1001");
   ASSERT_TRUE(d.ok()) << d.errorText();
   const DataNode root(*d);

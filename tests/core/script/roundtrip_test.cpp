@@ -55,7 +55,7 @@ class Gen {
 
   Value key(int i) {
     switch (pick(8)) {
-      case 0: return Value(i + 1);  // array part
+      case 0: return Value(i + 1);                    // array part
       case 1: return Value(std::to_string(pick(5)));  // "1" next to 1
       case 2: return Value(pick(5));
       case 3: return Value(-(pick(50) + 1));

@@ -36,7 +36,11 @@ TEST(ScriptWriter, Cases) {
       {"quote and backslash", Value("a\"b\\c"), 1, R"("a\"b\\c")"},
       {"line feed", Value("a\nb"), 1, "\"a\\\nb\""},
       {"carriage return", Value("a\rb"), 1, R"("a\rb")"},
-      {"tab and other control bytes", Value(std::string_view("\t\x01\0" "9\x7f", 5)), 1, R"("\009\001\0009\127")"},
+      {"tab and other control bytes",
+       Value(std::string_view("\t\x01\0"
+                              "9\x7f",
+                              5)),
+       1, R"("\009\001\0009\127")"},
       {"high bytes as they are", Value("\xe4\xb8\xad\xff"), 1, "\"\xe4\xb8\xad\xff\""},
       {"empty table at level 1", M({}), 1, "{\n}"},
       {"empty table at level 2", M({}), 2, "{\n    }"},

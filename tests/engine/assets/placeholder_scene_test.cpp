@@ -53,8 +53,8 @@ TEST_F(PlaceholderScene, TenMissingAssetsDrawAsLabelledPlaceholdersWithOneLineEa
   ASSERT_EQ(SpriteFrameCache::instance().addSpriteFrames("spritesheets/notex.plist"), "");
   ASSERT_EQ(SpriteFrameCache::instance().addSpriteFrames("spritesheets/absent.plist"), "");
   const std::vector<std::string> names = {
-      "ui/btn_ok.png",  "ui/bg_main.jpg",   "icon/item/1001.png", "head/b12.png",     "#icon_gold.png",
-      "#icon_wood.png", "#absent_flag.png", "#notex_a.png",       "#notex_b.png",     "#campaign/tips.png",
+      "ui/btn_ok.png",  "ui/bg_main.jpg",   "icon/item/1001.png", "head/b12.png", "#icon_gold.png",
+      "#icon_wood.png", "#absent_flag.png", "#notex_a.png",       "#notex_b.png", "#campaign/tips.png",
   };
   auto scene = Node::create();
   std::vector<core::Ref<render::SpriteNode>> sprites;
@@ -105,7 +105,7 @@ TEST_F(PlaceholderScene, TenMissingAssetsDrawAsLabelledPlaceholdersWithOneLineEa
 
 TEST_F(PlaceholderScene, GivesTheGraphicsErrorCode) {
   EXPECT_EQ(graphicsErrorCode(), 0);
-  ctx_->gl().Enable(0x7FFF);  // no such capability
+  ctx_->gl().Enable(0x7FFF);               // no such capability
   EXPECT_EQ(graphicsErrorCode(), 0x0500);  // GL_INVALID_ENUM
   EXPECT_EQ(graphicsErrorCode(), 0) << "reading clears it";
 }

@@ -131,8 +131,8 @@ TEST_F(LayoutTest, EveryTextPassesTheHook) {
 }
 
 TEST_F(LayoutTest, ListsTheTexturesOnceInFirstUseOrder) {
-  const std::vector<std::string> expected = {"spritesheets/test_sheet.plist", "ui/test/icon.png",
-                                             "ui/test/panel.png", "ui/test/star_a.png"};
+  const std::vector<std::string> expected = {"spritesheets/test_sheet.plist", "ui/test/icon.png", "ui/test/panel.png",
+                                             "ui/test/star_a.png"};
   EXPECT_EQ(Layout::getTextures("ui/test/round_trip"), expected);
   LoadResult r = Layout::load("ui/test/round_trip");
   EXPECT_EQ(r->textures, expected);
@@ -414,57 +414,75 @@ TEST_F(LayoutTest, BadInputIsAClearErrorNamingFileLineKeyAndNode) {
   const std::string head = R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [)";
   const std::string tail = "]}}";
   const std::vector<Case> cases = {
-      {"malformed JSON", R"({"version": 1, "root": {"type": "Node", "name": )",
+      {"malformed JSON",
+       R"({"version": 1, "root": {"type": "Node", "name": )",
        {"bad.json:1: root.name: a value was expected, found the end of the text"}},
       {"not an object", "[1, 2]", {"bad.json:1: the layout must be a JSON object, found a list"}},
       {"no root", R"({"version": 1})", {"bad.json:1: root: missing (required)"}},
-      {"future version", R"({"version": 9, "root": {"type": "Node", "name": ""}})",
+      {"future version",
+       R"({"version": 9, "root": {"type": "Node", "name": ""}})",
        {"bad.json:1: version: unsupported version 9"}},
       {"unknown top-level key", R"({"version": 1, "rot": {}})", {"bad.json:1: rot: unknown key \"rot\""}},
       {"unknown widget type",
        head + "\n" + R"({"type": "Layout", "name": "box", "children": [)" + "\n" +
            R"({"type": "Buton", "name": "bt"}]})" + tail,
        {"bad.json:3: root.children[1].children[1].type: unknown widget type \"Buton\"", "(node root/box/bt)"}},
-      {"node without a name", head + R"({"type": "Sprite", "image": "a.png"})" + tail,
+      {"node without a name",
+       head + R"({"type": "Sprite", "image": "a.png"})" + tail,
        {"bad.json:1: root.children[1].name: missing", "(node root/[0])"}},
-      {"name of the wrong type", head + R"({"type": "Sprite", "name": 5})" + tail,
+      {"name of the wrong type",
+       head + R"({"type": "Sprite", "name": 5})" + tail,
        {"root.children[1].name: must be a text, found a number"}},
-      {"wrong property type", head + "\n\n" + R"({"type": "Text", "name": "lb", "fontSize": "big"})" + tail,
+      {"wrong property type",
+       head + "\n\n" + R"({"type": "Text", "name": "lb", "fontSize": "big"})" + tail,
        {"bad.json:3: root.children[1].fontSize: must be a number, found a text (node root/lb)"}},
-      {"opacity out of range", head + R"({"type": "Node", "name": "n", "opacity": 300})" + tail,
+      {"opacity out of range",
+       head + R"({"type": "Node", "name": "n", "opacity": 300})" + tail,
        {"root.children[1].opacity: must be a whole number from 0 to 255 (node root/n)"}},
-      {"colour of two parts", head + R"({"type": "Node", "name": "n", "colour": [1, 2]})" + tail,
+      {"colour of two parts",
+       head + R"({"type": "Node", "name": "n", "colour": [1, 2]})" + tail,
        {"root.children[1].colour: must be [r, g, b]", "(node root/n)"}},
-      {"unknown property", head + R"({"type": "Sprite", "name": "s", "imag": "a.png"})" + tail,
+      {"unknown property",
+       head + R"({"type": "Sprite", "name": "s", "imag": "a.png"})" + tail,
        {"root.children[1].imag: unknown property \"imag\" for Sprite (node root/s)"}},
-      {"image that is no picture", head + R"({"type": "Sprite", "name": "s", "image": "a.txt"})" + tail,
+      {"image that is no picture",
+       head + R"({"type": "Sprite", "name": "s", "image": "a.txt"})" + tail,
        {"root.children[1].image: \"a.txt\" must be a .png or .jpg file", "(node root/s)"}},
-      {"image outside the search paths", head + R"({"type": "Sprite", "name": "s", "image": "../x.png"})" + tail,
+      {"image outside the search paths",
+       head + R"({"type": "Sprite", "name": "s", "image": "../x.png"})" + tail,
        {"root.children[1].image: \"../x.png\" must not contain \"..\" (node root/s)"}},
-      {"children not a list", head + R"({"type": "Node", "name": "n", "children": {"a": 1}})" + tail,
+      {"children not a list",
+       head + R"({"type": "Node", "name": "n", "children": {"a": 1}})" + tail,
        {"root.children[1].children: must be a list of nodes, found a table (node root/n)"}},
-      {"plain node in a list", R"({"version": 1, "root": {"type": "ListView", "name": "l", "children": [
+      {"plain node in a list",
+       R"({"version": 1, "root": {"type": "ListView", "name": "l", "children": [
           {"type": "Sprite", "name": "s"}]}})",
        {"bad.json:2: root.children[1].type: a ListView holds widgets only, not a Sprite (node l/s)"}},
-      {"a key given twice", head + R"({"type": "Node", "name": "n", "name": "m"})" + tail,
+      {"a key given twice",
+       head + R"({"type": "Node", "name": "n", "name": "m"})" + tail,
        {"bad.json:1: root.children[1].name: the key appears twice in one object"}},
-      {"track of a missing node", R"({"version": 1, "root": {"type": "Node", "name": "root"},
+      {"track of a missing node",
+       R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "ghost", "property": "position",
           "keys": [{"frame": 0, "value": [0, 0]}]}]}})",
        {"bad.json:2: timeline.tracks[1].node: node path \"ghost\" names no node (no \"ghost\")"}},
-      {"keyframes out of order", R"({"version": 1, "root": {"type": "Node", "name": "root"},
+      {"keyframes out of order",
+       R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "", "property": "opacity",
           "keys": [{"frame": 5, "value": 0},
                    {"frame": 2, "value": 9}]}]}})",
        {"bad.json:4: timeline.tracks[1].keys[2].frame: frame 2 does not come after frame 5"}},
-      {"event past the end", R"({"version": 1, "root": {"type": "Node", "name": "root"},
+      {"event past the end",
+       R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "events": [{"frame": 11, "name": "x"}]}})",
        {"bad.json:2: timeline.events[1].frame: must be a whole frame number from 0 to 10"}},
-      {"animation twice", R"({"version": 1, "root": {"type": "Node", "name": "root"},
+      {"animation twice",
+       R"({"version": 1, "root": {"type": "Node", "name": "root"},
           "timeline": {"duration": 10, "animations": [{"name": "a", "start": 0, "end": 1},
           {"name": "a", "start": 2, "end": 3}]}})",
        {"bad.json:3: timeline.animations[2].name: animation name \"a\" is used twice"}},
-      {"sprite frame on a text", R"({"version": 1, "root": {"type": "Text", "name": "root"},
+      {"sprite frame on a text",
+       R"({"version": 1, "root": {"type": "Text", "name": "root"},
           "timeline": {"duration": 10, "tracks": [{"node": "", "property": "spriteFrame",
           "keys": [{"frame": 0, "value": "#a.png"}]}]}})",
        {"bad.json:2: timeline.tracks[1].property: a Text shows no sprite frame"}},
@@ -473,7 +491,8 @@ TEST_F(LayoutTest, BadInputIsAClearErrorNamingFileLineKeyAndNode) {
     LoadResult r = Layout::loadFromText(c.text, "bad.json");
     ASSERT_FALSE(r) << c.what;
     EXPECT_EQ(r.error().file, "bad.json") << c.what;
-    for (const auto& m : c.mentions) EXPECT_NE(r.errorText().find(m), std::string::npos) << c.what << ": " << r.errorText();
+    for (const auto& m : c.mentions)
+      EXPECT_NE(r.errorText().find(m), std::string::npos) << c.what << ": " << r.errorText();
   }
 }
 

@@ -42,7 +42,9 @@ EmitterConfig parsed(const std::string& text) {
   return c;
 }
 
-core::Ref<ParticleSystemNode> system(const EmitterConfig& c) { return ParticleSystemNode::createWithConfig(c, nullptr); }
+core::Ref<ParticleSystemNode> system(const EmitterConfig& c) {
+  return ParticleSystemNode::createWithConfig(c, nullptr);
+}
 
 void run(ParticleSystemNode& node, float seconds, float dt = 1.0f / 60) {
   for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i) node.update(dt);
@@ -206,7 +208,7 @@ TEST(ParticleSystem, PositionTypesDecideWhetherParticlesFollowTheEmitter) {
     holder->addChild(s);
     s->update(0.2f);
     ASSERT_EQ(s->getParticleCount(), 1);
-    s->setPosition(100, 0);   // the emitter moves in its parent
+    s->setPosition(100, 0);      // the emitter moves in its parent
     holder->setPosition(0, 50);  // and the parent in the world
     float cx = 0, cy = 0;
     s->forEachQuad(AffineTransform::identity(), [&](const render::Quad& q) {
@@ -283,7 +285,8 @@ TEST_F(ParticleFiles, MissingFileIsOurEmitterWithAPlaceholderOrAnError) {
   ASSERT_TRUE(a.node->getTexture());
   EXPECT_EQ(a.node->config().maxParticles, parsed(builtinEmitterPlist()).maxParticles);
   int lines = 0;
-  for (const auto& l : testsupport::infoLines()) lines += l == "particle file " + name + " is missing: a placeholder stands in";
+  for (const auto& l : testsupport::infoLines())
+    lines += l == "particle file " + name + " is missing: a placeholder stands in";
   EXPECT_EQ(lines, 1);
 
   assets::setPlaceholderArt(false);

@@ -36,10 +36,10 @@ inline const bool kSharedContextFirst = (sharedContext(), true);
 }  // namespace engine::render::testing
 
 // Gives the shared context as `ctx`, or skips the test.
-#define RENDER_NEED_CONTEXT()                                                            \
-  auto& shared_ = ::engine::render::testing::sharedContext();                            \
-  if (!shared_.context) GTEST_SKIP() << "no GL context: " << shared_.error;              \
-  ::engine::render::Context& ctx = *shared_.context;                                     \
+#define RENDER_NEED_CONTEXT()                                               \
+  auto& shared_ = ::engine::render::testing::sharedContext();               \
+  if (!shared_.context) GTEST_SKIP() << "no GL context: " << shared_.error; \
+  ::engine::render::Context& ctx = *shared_.context;                        \
   ctx.makeCurrent()
 
 #include <cstdlib>

@@ -24,8 +24,8 @@ TEST(ProgramCache, HasEveryBuiltinLookAndNothingElse) {
   RENDER_NEED_CONTEXT();
   auto made = ProgramCache::create(ctx);
   ASSERT_TRUE(made.cache) << made.error;
-  for (auto name : {programs::kTextured, programs::kGrey, programs::kOverlay, programs::kGreyOverlay,
-                    programs::kAlphaMask}) {
+  for (auto name :
+       {programs::kTextured, programs::kGrey, programs::kOverlay, programs::kGreyOverlay, programs::kAlphaMask}) {
     const Program* p = made.cache->get(name);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_EQ(p->name(), name);

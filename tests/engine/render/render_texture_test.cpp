@@ -62,10 +62,12 @@ TEST_F(RenderTextureTest, AutoRedrawDrawsAtEveryFrameStartUntilTurnedOff) {
   RenderTexture& rt = *made.texture;
   int runs = 0;
   Rgba colour{255, 0, 0, 255};
-  rt.setAutoRedraw(r(), [&](Renderer& rr) {
-    ++runs;
-    drawSprite(rr, sprite(solid(colour), {0, 0, 2, 4}));
-  }, {0, 0, 255, 255});
+  rt.setAutoRedraw(r(),
+                   [&](Renderer& rr) {
+                     ++runs;
+                     drawSprite(rr, sprite(solid(colour), {0, 0, 2, 4}));
+                   },
+                   {0, 0, 255, 255});
   EXPECT_TRUE(rt.autoRedraw());
   r().beginFrame();
   EXPECT_EQ(runs, 1);

@@ -43,7 +43,8 @@ TEST_F(Batching, OnlyConsecutiveQuadsOfOneStateShareADrawCall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     r().beginFrame();
-    for (const Submit& s : c.submits) r().submit(rectQuad({0, 0, 8, 8}, {255, 255, 255, 255}), *s.texture, *s.program, s.blend);
+    for (const Submit& s : c.submits)
+      r().submit(rectQuad({0, 0, 8, 8}, {255, 255, 255, 255}), *s.texture, *s.program, s.blend);
     r().endFrame();
     EXPECT_EQ(r().stats().drawCalls, c.drawCalls);
     EXPECT_EQ(r().stats().quads, static_cast<int>(c.submits.size()));
@@ -141,15 +142,23 @@ TEST_F(Blending, LooksColourTheTextureAsTheirProgramsSay) {
       {"normal multiplies", Look::Normal, {200, 100, 50, 255}, {255, 128, 255, 255}, {200, 50, 50, 255}},
       {"grey of red is its luma", Look::Grey, {255, 0, 0, 255}, {255, 255, 255, 255}, {54, 54, 54, 255}},
       {"grey takes the tint first", Look::Grey, {255, 255, 255, 255}, {0, 255, 0, 255}, {182, 182, 182, 255}},
-      {"overlay with mid grey keeps the picture", Look::Overlay, {64, 192, 0, 255}, {128, 128, 128, 255},
+      {"overlay with mid grey keeps the picture",
+       Look::Overlay,
+       {64, 192, 0, 255},
+       {128, 128, 128, 255},
        {64, 192, 0, 255}},
-      {"overlay on mid grey shows the colour", Look::Overlay, {128, 128, 128, 255}, {255, 0, 51, 255},
+      {"overlay on mid grey shows the colour",
+       Look::Overlay,
+       {128, 128, 128, 255},
+       {255, 0, 51, 255},
        {255, 1, 52, 255}},
       {"overlay keeps black black", Look::Overlay, {0, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}},
       {"overlay keeps white white", Look::Overlay, {255, 255, 255, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
-      {"grey overlay works on the luma", Look::GreyOverlay, {255, 0, 0, 255}, {128, 128, 128, 255},
-       {54, 54, 54, 255}},
-      {"grey overlay darkens with a dark tint", Look::GreyOverlay, {255, 0, 0, 255}, {0, 255, 255, 255},
+      {"grey overlay works on the luma", Look::GreyOverlay, {255, 0, 0, 255}, {128, 128, 128, 255}, {54, 54, 54, 255}},
+      {"grey overlay darkens with a dark tint",
+       Look::GreyOverlay,
+       {255, 0, 0, 255},
+       {0, 255, 255, 255},
        {0, 108, 108, 255}},
   };
   for (const Case& c : cases) {
@@ -225,8 +234,16 @@ TEST_F(Clipping, ScissorsIntersectAndPopBack) {
     Rgba expected;
   };
   const Rgba black{0, 0, 0, 255}, w{255, 255, 255, 255}, rd{255, 0, 0, 255};
-  for (const Probe& p : {Probe{45, 30, w}, {59, 59, w}, {60, 30, black}, {39, 30, black}, {45, 9, black},
-                         {45, 60, black}, {20, 30, rd}, {9, 30, black}, {20, 61, black}, {31, 30, black}}) {
+  for (const Probe& p : {Probe{45, 30, w},
+                         {59, 59, w},
+                         {60, 30, black},
+                         {39, 30, black},
+                         {45, 9, black},
+                         {45, 60, black},
+                         {20, 30, rd},
+                         {9, 30, black},
+                         {20, 61, black},
+                         {31, 30, black}}) {
     EXPECT_EQ(at(img, p.x, p.y), p.expected) << p.x << "," << p.y;
   }
 }
@@ -257,8 +274,16 @@ TEST_F(Clipping, StencilMasksKeepOnlyPixelsAtTheThresholdAndNest) {
     Rgba expected;
   };
   const Rgba black{0, 0, 0, 255}, w{255, 255, 255, 255}, g{0, 255, 0, 255};
-  for (const Probe& p : {Probe{50, 20, w}, {63, 40, w}, {47, 20, black}, {64, 20, black}, {70, 20, black},
-                         {50, 10, black}, {20, 20, black}, {40, 56, g}, {31, 56, black}, {64, 56, black},
+  for (const Probe& p : {Probe{50, 20, w},
+                         {63, 40, w},
+                         {47, 20, black},
+                         {64, 20, black},
+                         {70, 20, black},
+                         {50, 10, black},
+                         {20, 20, black},
+                         {40, 56, g},
+                         {31, 56, black},
+                         {64, 56, black},
                          {100, 56, black}}) {
     EXPECT_EQ(at(img, p.x, p.y), p.expected) << p.x << "," << p.y;
   }
@@ -274,10 +299,9 @@ TEST_F(Clipping, UnbalancedPopsAndLeftoversAreReported) {
   r().popScissor();
   r().popStencil();
   r().popTarget();
-  EXPECT_EQ(testsupport::takeErrors(),
-            (std::vector<std::string>{"renderer: popScissor without a pushed scissor",
-                                      "renderer: popStencil without a pushed mask",
-                                      "renderer: popTarget without a pushed target"}));
+  EXPECT_EQ(testsupport::takeErrors(), (std::vector<std::string>{"renderer: popScissor without a pushed scissor",
+                                                                 "renderer: popStencil without a pushed mask",
+                                                                 "renderer: popTarget without a pushed target"}));
   r().pushScissor({0, 0, 10, 10});
   ASSERT_EQ(r().pushStencil(0, [] {}), "");
   r().endFrame();

@@ -19,7 +19,8 @@ TEST(Texture, BadSizesAreClearErrors) {
       {0, 0, "texture of size 0x0: the size is not positive"},
       {0, 4, "texture of size 0x4: the size is not positive"},
       {4, -1, "texture of size 4x-1: the size is not positive"},
-      {max + 1, 1, "texture of size " + std::to_string(max + 1) + "x1: larger than the GL limit " + std::to_string(max)},
+      {max + 1, 1,
+       "texture of size " + std::to_string(max + 1) + "x1: larger than the GL limit " + std::to_string(max)},
   };
   for (const Case& c : cases) {
     auto made = Texture::fromPixels(ctx, c.w, c.h, nullptr);

@@ -115,9 +115,8 @@ TEST(AnimationStateEvents, OrderWithinAPassAndAcrossALoopInOneBigStep) {
   Player p;
   p.state.setAnimation(0, "swing", true);
   p.step(2.6f);
-  const std::vector<std::string> want = {"start swing",        "event sound ding", "event hit ",
-                                         "complete swing",     "event sound ding", "event hit ",
-                                         "complete swing",     "event sound ding"};
+  const std::vector<std::string> want = {"start swing",      "event sound ding", "event hit ",     "complete swing",
+                                         "event sound ding", "event hit ",       "complete swing", "event sound ding"};
   EXPECT_EQ(p.log, want);
 }
 
@@ -157,8 +156,8 @@ TEST(AnimationStateQueue, SecondPlaysAfterTheFirst) {
   auto cur = p.state.getCurrent(0);
   EXPECT_EQ(cur->animation->name, "rest");
   EXPECT_NEAR(cur->trackTime, 0.1f, 1e-4);
-  const std::vector<std::string> want = {"start swing", "event sound ding", "event hit ", "complete swing",
-                                         "end swing",   "start rest"};
+  const std::vector<std::string> want = {"start swing",    "event sound ding", "event hit ",
+                                         "complete swing", "end swing",        "start rest"};
   EXPECT_EQ(p.log, want);
   // rest turns the arm back by 90 (it points along x) and leaves root at rest.
   expectNear(p.bone("hand"), {20, 20}, "rest pose");
@@ -284,7 +283,8 @@ TEST_F(SkeletonNodeTest, PlaysInTheDirectorsFramesAndPauses) {
   node->setStartListener([&](const TrackEntry& e) { log.push_back("start " + e.animation->name); });
   node->setCompleteListener([&](const TrackEntry& e) { log.push_back("complete " + e.animation->name); });
   node->setEndListener([&](const TrackEntry& e) { log.push_back("end " + e.animation->name); });
-  node->setEventListener([&](const TrackEntry&, const AnimationEvent& ev) { log.push_back(ev.name + "=" + ev.stringValue); });
+  node->setEventListener(
+      [&](const TrackEntry&, const AnimationEvent& ev) { log.push_back(ev.name + "=" + ev.stringValue); });
   node->setAnimation(0, "swing", false);
   Director::instance().step(0.25f);
   EXPECT_NEAR(node->state().getCurrent(0)->trackTime, 0.25f, 1e-5);
@@ -326,9 +326,8 @@ TEST_F(SkeletonNodeTest, QuadsFollowBonesAndSlotColour) {
   auto node = SkeletonNode::create(chainData());
   node->setOpacity(128);
   std::vector<render::Quad> quads;
-  node->forEachQuad(AffineTransform::identity(), [&](const render::Quad& q, const AtlasPage&, SlotBlend) {
-    quads.push_back(q);
-  });
+  node->forEachQuad(AffineTransform::identity(),
+                    [&](const render::Quad& q, const AtlasPage&, SlotBlend) { quads.push_back(q); });
   ASSERT_EQ(quads.size(), 2u);
   // The arm's box is centred on the arm bone at (10, 20), turned 90.
   float cx = 0, cy = 0;

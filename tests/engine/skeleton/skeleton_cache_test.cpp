@@ -101,7 +101,8 @@ TEST_F(SkeletonCacheTest, MissingSkeletonIsAPlaceholderWithOneInfoLinePerName) {
   LoadedSkeleton b = cache.addSkeletonData(name + "/skeleton.json", name + "/skeleton.atlas");
   ASSERT_TRUE(b.data);
   int lines = 0;
-  for (const auto& l : testsupport::infoLines()) lines += l == "skeleton " + name + " is missing: a placeholder stands in";
+  for (const auto& l : testsupport::infoLines())
+    lines += l == "skeleton " + name + " is missing: a placeholder stands in";
   EXPECT_EQ(lines, 1);
 
   // Any animation name plays the placeholder's own, so callers' end

@@ -100,7 +100,7 @@ TEST(SkeletonData, ReadsTheChainFixture) {
 
 TEST(SkeletonData, ScaleMultipliesLengthsAndPositions) {
   auto parsed = parseSkeleton(readText(fixture("chain/skeleton.json")), "chain.json",
-                            readText(fixture("chain/skeleton.atlas")), "chain.atlas", 2);
+                              readText(fixture("chain/skeleton.atlas")), "chain.atlas", 2);
   ASSERT_TRUE(parsed) << parsed.errorText();
   auto data = *parsed;
   EXPECT_FLOAT_EQ(data->bones[1].x, 40);
@@ -185,7 +185,8 @@ TEST(SkeletonData, BadJsonGivesAnErrorNamingFileLineAndKey) {
       {"region not in atlas",
        R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"gone":{}}}}})",
        "1: skins.default.s.gone: attachment \"gone\": region \"gone\" is not in the atlas"},
-      {"setup attachment unknown", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"q"}]})",
+      {"setup attachment unknown",
+       R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"q"}]})",
        "1: slots[1].attachment: slot \"s\": no attachment \"q\""},
       {"keys out of order",
        "{\"bones\":[{\"name\":\"root\"}],\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":1},\n\n"
@@ -202,8 +203,9 @@ TEST(SkeletonData, BadJsonGivesAnErrorNamingFileLineAndKey) {
       {"bad curve",
        R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"curve":[1,2]}]}}}}})",
        "1: animations.a.bones.root.rotate[1].curve: a curve needs four numbers"},
-      {"attachment key unknown", R"({"bones":[{"name":"root"}],)" + slots +
-                                     R"(,"animations":{"a":{"slots":{"s":{"attachment":[{"time":0,"name":"zz"}]}}}}})",
+      {"attachment key unknown",
+       R"({"bones":[{"name":"root"}],)" + slots +
+           R"(,"animations":{"a":{"slots":{"s":{"attachment":[{"time":0,"name":"zz"}]}}}}})",
        "2: animations.a.slots.s.attachment[1].name: no attachment \"zz\" in slot \"s\""},
   };
   for (const Case& c : cases) {

@@ -77,13 +77,10 @@ TEST_F(LabelTest, WrapsAtSpacesAndBetweenChineseCharacters) {
     int lines;
   };
   const std::vector<Case> cases = {
-      {"hello world again", "hello world", 2},
-      {"hello world again", "hello world again", 1},
-      {"一二三四五六七", "一二三", 3},
-      {"中文和English混排", "中文和English", 2},
+      {"hello world again", "hello world", 2}, {"hello world again", "hello world again", 1},
+      {"一二三四五六七", "一二三", 3},         {"中文和English混排", "中文和English", 2},
       {"abcdefghijklmnop", "abcd", 4},  // one long word is cut
-      {"line one\nline two", "", 2},
-      {"", "", 0},
+      {"line one\nline two", "", 2},           {"", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

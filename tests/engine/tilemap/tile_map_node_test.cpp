@@ -61,7 +61,8 @@ TEST(TileMapNode, ErrorsNameTheMap) {
   // it fails the map.
   const std::string noPicture =
       R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" name="s" tilewidth="8" tileheight="8" tilecount="1" columns="1"><image source="nothing_here.png" width="8" height="8"/></tileset><layer name="g" width="1" height="1"><data encoding="csv">1</data></layer></map>)";
-  TileMapNode::Made placeholder = TileMapNode::createWithXML(noPicture, "worldmap/tiledmap/", "worldmap/tiledmap/4.tmx");
+  TileMapNode::Made placeholder =
+      TileMapNode::createWithXML(noPicture, "worldmap/tiledmap/", "worldmap/tiledmap/4.tmx");
   EXPECT_TRUE(placeholder.map) << placeholder.error;
   assets::TextureCache::instance().removeAll();
   assets::setPlaceholderArt(false);

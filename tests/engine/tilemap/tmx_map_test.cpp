@@ -66,7 +66,8 @@ std::string mapWith(const std::string& body,
  <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="4" columns="2">
   <image source="t.png" width="16" height="16"/>
  </tileset>
-)" + body + "\n</map>";
+)" + body +
+         "\n</map>";
 }
 
 std::string layer(const std::string& name, const std::string& dataAttrs, const std::string& data,
@@ -158,8 +159,8 @@ TEST(TileMapReader, LayersOfEveryEncodingDecodeExactly) {
   };
   const std::vector<Case> cases = {
       {"ground", {1, 2, 3, 4, 0x80000002, 0, 0x40000003, 4, 1, 1, 0x20000003, 0xE0000004}},  // CSV
-      {"detail", {4, 3, 2, 1, 0, 0, 0, 0, 0x80000001, 0x40000002, 0x20000003, 5}},          // zlib
-      {"cover", {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 0xC0000004}},                             // gzip
+      {"detail", {4, 3, 2, 1, 0, 0, 0, 0, 0x80000001, 0x40000002, 0x20000003, 5}},           // zlib
+      {"cover", {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 0xC0000004}},                              // gzip
   };
   for (const Case& c : cases) {
     const TileLayer* l = map.getLayer(c.layer);
@@ -310,7 +311,8 @@ TEST(TileMapReader, BadInputGivesAnErrorNamingTheFileAndLayer) {
        "layer \"ground\": data holds 3 tiles, width * height is 4"},
       {"csv too long", mapWith(layer("ground", R"(encoding="csv")", "1,2,3,4,1")),
        "layer \"ground\": data holds more than 4 tiles"},
-      {"csv bad value", mapWith(layer("ground", R"(encoding="csv")", "1,x,3,4")), "layer \"ground\": bad CSV data at item 2"},
+      {"csv bad value", mapWith(layer("ground", R"(encoding="csv")", "1,x,3,4")),
+       "layer \"ground\": bad CSV data at item 2"},
       {"csv empty value", mapWith(layer("ground", R"(encoding="csv")", "1,,3,4")), "bad CSV data"},
       {"csv past 32 bits", mapWith(layer("ground", R"(encoding="csv")", "1,4294967296,3,4")), "past 4294967295"},
       {"gid beyond tilesets", mapWith(layer("ground", R"(encoding="csv")", "1,2,3,5")),
@@ -338,15 +340,18 @@ TEST(TileMapReader, BadInputGivesAnErrorNamingTheFileAndLayer) {
        "property \"n\" is not a whole number"},
       {"bad bool property", mapWith(R"( <properties><property name="b" type="bool" value="yes"/></properties>)"),
        "property \"b\" is not true or false"},
-      {"bad visible", mapWith(R"( <layer name="g" width="2" height="2" visible="2"><data encoding="csv">1,1,1,1</data></layer>)"),
+      {"bad visible",
+       mapWith(R"( <layer name="g" width="2" height="2" visible="2"><data encoding="csv">1,1,1,1</data></layer>)"),
        "\"visible\" is not 0 or 1"},
-      {"bad point", mapWith(R"( <objectgroup name="n"><object id="1"><polygon points="0,0 1;1"/></object></objectgroup>)"),
+      {"bad point",
+       mapWith(R"( <objectgroup name="n"><object id="1"><polygon points="0,0 1;1"/></object></objectgroup>)"),
        "object group \"n\": object 1: bad point"},
       {"tile id beyond set",
        R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" name="s" tilewidth="8" tileheight="8" tilecount="2" columns="2"><image source="a.png"/><tile id="2"/></tileset></map>)",
        "tileset \"s\": tile id 2 is beyond"},
       {"overlapping tile sets",
-       mapWith(R"( <tileset firstgid="3" name="u" tilewidth="8" tileheight="8" tilecount="1" columns="1"><image source="u.png"/></tileset>)"),
+       mapWith(
+           R"( <tileset firstgid="3" name="u" tilewidth="8" tileheight="8" tilecount="1" columns="1"><image source="u.png"/></tileset>)"),
        "the gids of tile sets \"t\" and \"u\" overlap"},
       {"tileset without firstgid",
        R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset name="s" tilewidth="8" tileheight="8"/></map>)",
@@ -366,9 +371,7 @@ TEST(TileMapReader, MissingFileIsAnError) {
   EXPECT_EQ(read.error, "worldmap/tiledmap/none.tmx: no such tile map file");
 }
 
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 const char* kTsx =
     R"(<tileset name="ext" tilewidth="8" tileheight="8" tilecount="1" columns="1"><image source="e.png" width="8" height="8"/></tileset>)";
@@ -394,9 +397,14 @@ TEST(TileMapReader, ExternalTilesetsStayInsideTheMapsRoot) {
     bool allowed;
   };
   const std::vector<Case> absoluteCases = {
-      {"sub/inner.tsx", true},          {"./sub/../ok.tsx", true},    {"ok.tsx", true},
-      {"../shared/outer.tsx", false},   {"sub/../../shared/outer.tsx", false},
-      {"/etc/passwd", false},           {"C:\\x.tsx", false},         {"..\\shared\\outer.tsx", false},
+      {"sub/inner.tsx", true},
+      {"./sub/../ok.tsx", true},
+      {"ok.tsx", true},
+      {"../shared/outer.tsx", false},
+      {"sub/../../shared/outer.tsx", false},
+      {"/etc/passwd", false},
+      {"C:\\x.tsx", false},
+      {"..\\shared\\outer.tsx", false},
       {root + "maps/ok.tsx", false},
   };
   for (const Case& c : absoluteCases) {

@@ -41,19 +41,18 @@ TEST_P(ButtonGesture, ClicksOnlyOnAReleaseInsideThatStayedATap) {
   EXPECT_FALSE(b->isHighlighted());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, ButtonGesture,
-    ::testing::Values(Gesture{"tap", {150, 130}, {150, 130}, true, "ended"},
-                      Gesture{"small wobble", {150, 130}, {156, 134}, true, "ended"},
-                      Gesture{"long drag inside", {110, 130}, {190, 130}, false, "ended"},
-                      Gesture{"drag out", {150, 130}, {300, 130}, false, "canceled"},
-                      Gesture{"released just outside", {195, 130}, {205, 130}, false, "canceled"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (c == ' ') c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Gestures, ButtonGesture,
+                         ::testing::Values(Gesture{"tap", {150, 130}, {150, 130}, true, "ended"},
+                                           Gesture{"small wobble", {150, 130}, {156, 134}, true, "ended"},
+                                           Gesture{"long drag inside", {110, 130}, {190, 130}, false, "ended"},
+                                           Gesture{"drag out", {150, 130}, {300, 130}, false, "canceled"},
+                                           Gesture{"released just outside", {195, 130}, {205, 130}, false, "canceled"}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == ' ') c = '_';
+                           return n;
+                         });
 
 TEST_F(ButtonTest, DragOutAndBackInEndsWithoutAClick) {
   Button* b = button();

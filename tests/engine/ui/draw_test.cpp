@@ -74,8 +74,8 @@ TEST_F(DrawTest, GradientPieAndGreyLookDrawWhereTheyShould) {
   panel->setBackGroundColor({255, 0, 0}, {0, 0, 255});
   scene->addChild(panel);
   // A green picture shown as a pie of a quarter, at (60, 60) to (100, 100).
-  auto picture = render::SpriteNode::create(
-      render::Texture::deferred(render::Image::filled(40, 40, {0, 255, 0, 255})).texture);
+  auto picture =
+      render::SpriteNode::create(render::Texture::deferred(render::Image::filled(40, 40, {0, 255, 0, 255})).texture);
   auto pie = RadialProgress::create(picture.get());
   pie->setPercentage(25);
   pie->setPosition(60, 60);

@@ -14,9 +14,8 @@ class InputTest : public uitest::UiTest {
   EditBox* box(Size size = {200, 40}) {
     auto b = EditBox::create(size, "login/bg1.png");
     b->setAnchorPoint({0, 0});
-    b->addEventListener([this](const std::string& event, EditBox* sender) {
-      log.push_back(event + ":" + sender->getText());
-    });
+    b->addEventListener(
+        [this](const std::string& event, EditBox* sender) { log.push_back(event + ":" + sender->getText()); });
     return add(b, {100, 100});
   }
 };

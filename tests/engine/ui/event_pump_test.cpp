@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -117,11 +117,11 @@ TEST(WindowToDesign, MapsWindowPixelsOntoTheFixedDesignHeight) {
     Vec2 design;
   };
   const Case cases[] = {
-      {{1136, 640}, {0, 0}, {0, 640}},          // top-left corner
-      {{1136, 640}, {1136, 640}, {1136, 0}},    // bottom-right corner
+      {{1136, 640}, {0, 0}, {0, 640}},        // top-left corner
+      {{1136, 640}, {1136, 640}, {1136, 0}},  // bottom-right corner
       {{1136, 640}, {568, 320}, {568, 320}},
-      {{2272, 1280}, {2272, 0}, {1136, 640}},   // twice the pixels, same units
-      {{1024, 768}, {0, 768}, {0, 0}},          // 4:3: narrower visible width
+      {{2272, 1280}, {2272, 0}, {1136, 640}},  // twice the pixels, same units
+      {{1024, 768}, {0, 768}, {0, 0}},         // 4:3: narrower visible width
       {{1024, 768}, {1024, 0}, {853.333f, 640}},
       {{1024, 768}, {512, 384}, {426.667f, 320}},
   };
@@ -165,10 +165,10 @@ TEST_F(EventPumpTest, TheLeftMouseButtonIsTouchZeroInDesignUnits) {
 }
 
 TEST_F(EventPumpTest, OtherMouseInputMakesNoTouch) {
-  push(mouseMotion(10, 10, 0));                                  // hovering
+  push(mouseMotion(10, 10, 0));  // hovering
   push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
   push(mouseButton(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT));
-  push(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));                  // a release without a press
+  push(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));  // a release without a press
   // SDL's copy of a finger as the mouse: the finger events carry it.
   push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
   push(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));  // and the mouse as a finger
@@ -190,7 +190,7 @@ TEST_F(EventPumpTest, FingersGetTheirOwnIdsFromOneAndGiveThemBack) {
   push(finger(SDL_FINGERDOWN, 502, 0.25f, 0.0f));
   push(finger(SDL_FINGERMOTION, 501, 1.0f, 1.0f));
   push(finger(SDL_FINGERUP, 501, 1.0f, 1.0f));
-  push(finger(SDL_FINGERDOWN, 503, 0.0f, 1.0f));   // takes the freed id 1
+  push(finger(SDL_FINGERDOWN, 503, 0.0f, 1.0f));    // takes the freed id 1
   push(finger(SDL_FINGERMOTION, 999, 0.0f, 0.0f));  // never went down
   push(finger(SDL_FINGERUP, 502, 0.25f, 0.0f));
   push(finger(SDL_FINGERUP, 503, 0.0f, 1.0f));

@@ -32,8 +32,7 @@ TEST_P(LoadingBarPercent, Clamps) {
 
 INSTANTIATE_TEST_SUITE_P(Values, LoadingBarPercent,
                          ::testing::Values(PercentCase{-20, 0}, PercentCase{0, 0}, PercentCase{37.5f, 37.5f},
-                                           PercentCase{100, 100}, PercentCase{250, 100},
-                                           PercentCase{std::nanf(""), 0},
+                                           PercentCase{100, 100}, PercentCase{250, 100}, PercentCase{std::nanf(""), 0},
                                            PercentCase{INFINITY, 100}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -133,7 +132,8 @@ TEST_F(BarTest, SliderFollowsTheFingerAndReportsChanges) {
 }
 
 TEST_F(BarTest, RadialProgressSweepsItsShare) {
-  auto sprite = render::SpriteNode::create(render::Texture::deferred(render::Image::filled(40, 20, {255, 0, 0, 255})).texture);
+  auto sprite =
+      render::SpriteNode::create(render::Texture::deferred(render::Image::filled(40, 20, {255, 0, 0, 255})).texture);
   auto radial = RadialProgress::create(sprite.get());
   EXPECT_EQ(radial->getContentSize(), Size(40, 20));
   auto area = [&] {

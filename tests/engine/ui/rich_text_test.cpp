@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/assets/placeholder.hpp"
-#include "engine/director.hpp"
 #include "engine/assets/texture_cache.hpp"
+#include "engine/director.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/text/label.hpp"
@@ -168,10 +168,11 @@ TEST_P(RichTextChinese, BreaksBetweenCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     RichText, RichTextChinese,
-    ::testing::Values(ChineseCase{"AnyTwoCharacters", "一二三四五六七八九十", "一二三", {"一二三", "四五六", "七八九", "十"}},
-                      // A comma never starts a line: it takes the character before along.
-                      ChineseCase{"CommaStaysWithItsCharacter", "一二三，四五", "一二三", {"一二", "三，四", "五"}},
-                      ChineseCase{"AfterLatinWithoutSpace", "hello世界", "hello世", {"hello世", "界"}}),
+    ::testing::Values(
+        ChineseCase{"AnyTwoCharacters", "一二三四五六七八九十", "一二三", {"一二三", "四五六", "七八九", "十"}},
+        // A comma never starts a line: it takes the character before along.
+        ChineseCase{"CommaStaysWithItsCharacter", "一二三，四五", "一二三", {"一二", "三，四", "五"}},
+        ChineseCase{"AfterLatinWithoutSpace", "hello世界", "hello世", {"hello世", "界"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RichTextTest, AWordLongerThanALineIsCutBetweenCharacters) {
@@ -220,15 +221,15 @@ TEST_P(RichTextBreaks, Lines) {
   EXPECT_FLOAT_EQ(w->getContentSize().height, h * static_cast<float>(GetParam().lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RichText, RichTextBreaks,
-    ::testing::Values(BreakCase{"NewLineElement", {"ab", "\x01", "cd"}, {"ab", "cd"}},
-                      BreakCase{"NewLineInText", {"ab\ncd"}, {"ab", "cd"}},
-                      BreakCase{"CarriageReturnNewLine", {"ab\r\ncd"}, {"ab", "cd"}},
-                      BreakCase{"EmptyLineKeepsItsHeight", {"ab\n\ncd"}, {"ab", "", "cd"}},
-                      BreakCase{"TwoNewLineElements", {"ab", "\x01", "\x01", "cd"}, {"ab", "", "cd"}},
-                      BreakCase{"BreakAcrossElements", {"ab\nc", "d"}, {"ab", "cd"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RichText, RichTextBreaks,
+                         ::testing::Values(BreakCase{"NewLineElement", {"ab", "\x01", "cd"}, {"ab", "cd"}},
+                                           BreakCase{"NewLineInText", {"ab\ncd"}, {"ab", "cd"}},
+                                           BreakCase{"CarriageReturnNewLine", {"ab\r\ncd"}, {"ab", "cd"}},
+                                           BreakCase{"EmptyLineKeepsItsHeight", {"ab\n\ncd"}, {"ab", "", "cd"}},
+                                           BreakCase{
+                                               "TwoNewLineElements", {"ab", "\x01", "\x01", "cd"}, {"ab", "", "cd"}},
+                                           BreakCase{"BreakAcrossElements", {"ab\nc", "d"}, {"ab", "cd"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RichTextTest, NothingToShowLaysOutNothing) {
   for (const std::vector<std::string>& elements : {std::vector<std::string>{}, {""}, {"", ""}}) {

@@ -7,8 +7,8 @@
 
 #include "engine/action.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/widget.hpp"
 #include "engine/ui/table_view.hpp"
+#include "engine/ui/widget.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -24,12 +24,12 @@ namespace {
 class Rows {
  public:
   std::size_t count = 1000;
-  float length = 100;               // every row, unless lengths is given
+  float length = 100;  // every row, unless lengths is given
   std::vector<float> lengths;
   bool reuse = true;
   std::function<std::string(std::size_t)> tagOf;  // reuse tag per row
   int created = 0;
-  std::vector<std::size_t> asked;   // indexes tableCellAtIndex was called with
+  std::vector<std::size_t> asked;  // indexes tableCellAtIndex was called with
 
   engine::ui::TableViewDataSource source() {
     engine::ui::TableViewDataSource s;
@@ -159,7 +159,8 @@ TEST_F(TableViewTest, InPlaceReloadKeepsWhatIsInSight) {
   EXPECT_EQ(onScreen(*t, 300), before);
   EXPECT_EQ(inSight(*t), range(300, 308));
   // Every cell in sight was asked for again, none was made.
-  EXPECT_EQ(std::set<std::size_t>(rows.asked.begin(), rows.asked.end()), std::set<std::size_t>({300, 301, 302, 303, 304, 305, 306, 307, 308}));
+  EXPECT_EQ(std::set<std::size_t>(rows.asked.begin(), rows.asked.end()),
+            std::set<std::size_t>({300, 301, 302, 303, 304, 305, 306, 307, 308}));
   EXPECT_LE(rows.created, 10);
 
   // Rows removed beyond the end: the offset is clamped into the new range.
@@ -322,7 +323,7 @@ TEST_F(TableViewTest, ADataSourceThatNeverReusesKeepsTheQueueBounded) {
 struct TouchCase {
   const char* name;
   Vec2 from, to;
-  int steps;  // 0: a tap at from
+  int steps;     // 0: a tap at from
   long touched;  // -1: none
 };
 
@@ -358,15 +359,14 @@ TEST_P(TableViewTouch, TapsReportTheirCellDragsDoNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TableView, TableViewTouch,
-    ::testing::Values(TouchCase{"TapOnTopRow", {200, 750}, {}, 0, 10},
-                      TouchCase{"TapOnFourthRow", {150, 450}, {}, 0, 13},
-                      TouchCase{"TapOnBottomRow", {390, 10}, {}, 0, 17},
-                      TouchCase{"SmallWobbleIsATap", {200, 450}, {203, 454}, 4, 13},
-                      TouchCase{"DragIsNoTap", {200, 450}, {200, 600}, 10, -1},
-                      TouchCase{"OutsideTheView", {50, 450}, {}, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TableView, TableViewTouch,
+                         ::testing::Values(TouchCase{"TapOnTopRow", {200, 750}, {}, 0, 10},
+                                           TouchCase{"TapOnFourthRow", {150, 450}, {}, 0, 13},
+                                           TouchCase{"TapOnBottomRow", {390, 10}, {}, 0, 17},
+                                           TouchCase{"SmallWobbleIsATap", {200, 450}, {203, 454}, 4, 13},
+                                           TouchCase{"DragIsNoTap", {200, 450}, {200, 600}, 10, -1},
+                                           TouchCase{"OutsideTheView", {50, 450}, {}, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewTest, ADragThatComesBackIsNoTap) {
   auto t = make();

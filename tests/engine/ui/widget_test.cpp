@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinearCase{"horizontal_top", Layout::Type::Horizontal, LinearGravity::Top, {}, {0, 80}, {40, 80}},
         LinearCase{"horizontal_gaps", Layout::Type::Horizontal, LinearGravity::Top, {3, 0, 7, 0}, {3, 80}, {53, 80}},
         LinearCase{"horizontal_bottom", Layout::Type::Horizontal, LinearGravity::Bottom, {}, {0, 0}, {40, 0}},
-        LinearCase{"horizontal_centre", Layout::Type::Horizontal, LinearGravity::CenterVertical, {}, {0, 40},
-                   {40, 40}}),
+        LinearCase{
+            "horizontal_centre", Layout::Type::Horizontal, LinearGravity::CenterVertical, {}, {0, 40}, {40, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, RelativeLayoutPlacesAgainstParentAndSibling) {

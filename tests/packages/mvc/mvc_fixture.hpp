@@ -38,7 +38,8 @@ class MvcTest : public ::testing::Test {
     app::ViewResLoader::Reset();
     engine::layout::Layout::clearCache();
     root_ = testsupport::tempDir();
-    engine::FileUtils::instance().setSearchPaths({root_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});  // as the client searches
+    engine::FileUtils::instance().setSearchPaths(
+        {root_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});  // as the client searches
     placeholder_ = engine::assets::placeholderArt();
     engine::assets::setPlaceholderArt(false);
     app_ = app::MyApp::create();
@@ -75,7 +76,7 @@ class MvcTest : public ::testing::Test {
     write("res/" + name + ".json", R"({"version": 1, "size": [100, 100], "root": {"type": "Node", "name": "root",
       "children": [{"type": "Button", "name": "btn"},
                    {"type": "Layout", "name": "panel", "children": [{"type": "Text", "name": "label", "text": "t"}]})" +
-                                           sprites + "]}}");
+                                       sprites + "]}}");
   }
 
   // Steps the director until done() or the bound runs out; before each

@@ -18,7 +18,7 @@ using core::Value;
 
 namespace {
 
-std::vector<std::string> created;   // views in creation order
+std::vector<std::string> created;    // views in creation order
 std::vector<std::string> cleanedUp;  // views in cleanup order
 
 struct SceneView : ViewBase {
@@ -231,8 +231,8 @@ TEST_F(SceneStackTest, EachEntryFormReturnsWhatItShows) {
   };
   startInCity();
   const Case cases[] = {
-      {"hero.uiherolist", true},     // pushed plainly over the root
-      {"hero.uiherodetail", true},   // replaces the plain scene above the root
+      {"hero.uiherolist", true},      // pushed plainly over the root
+      {"hero.uiherodetail", true},    // replaces the plain scene above the root
       {"combat.combatscene", false},  // doors
       {"worldmap.mapscene", false},   // doors
   };

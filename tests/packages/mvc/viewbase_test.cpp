@@ -97,8 +97,8 @@ struct GroupView : RecordingView {
 struct DirectView : RecordingView {
   using RecordingView::RecordingView;
   static inline const ViewClass<DirectView> kViewClass{{
-      .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "dv", .type = "image", .url = "img/dv.png"}},
-                                               .loadDirect = true},
+      .RESOURCE_GROUP =
+          app::ViewResourceGroup{.items = {{.name = "dv", .type = "image", .url = "img/dv.png"}}, .loadDirect = true},
   }};
 };
 
@@ -186,7 +186,6 @@ TEST_F(ViewBaseTest, BuildBindsNamedNodesAndTouchHandlersBeforeOnCreate) {
   EXPECT_TRUE(sawCreateLine);
 }
 
-
 TEST_F(ViewBaseTest, ABoundTouchHandlerOutlivingItsViewDoesNothing) {
   auto v = app_->createView("test.layout");
   core::Ref<engine::ui::Widget> btn(dynamic_cast<engine::ui::Widget*>(as<LayoutView>(v).boundNode("m_btn")));
@@ -249,7 +248,9 @@ TEST_F(ViewBaseTest, LayoutAndBindingFailuresRaiseTheirTexts) {
   auto v = app_->createView("test.plain");
   EXPECT_EQ(testsupport::errorOf([&] { v->createResourceNode("test/broken"); }),
             "ViewBase:createResourceNode() - load resouce node from file \"test/broken\" failed");
-  EXPECT_EQ(testsupport::errorOf([&] { v->createResourceBinding({{"btn", {.varname = "m_btn"}}}); }),
+  EXPECT_EQ(testsupport::errorOf([&] {
+              v->createResourceBinding({{"btn", {.varname = "m_btn"}}});
+            }),
             "ViewBase:createResourceBinding() - not load resource node");
 }
 

@@ -247,10 +247,10 @@ TEST_F(ViewResLoaderTest, TagListsExpandViewReferencesFunctionsAndLayoutTextures
   app::registerView<HudView>("test.hud");
   app::registerView<CityView>("test.city");
   app::registerView<SubCityView>("test.subcity");
-  EXPECT_EQ(ViewResLoader::GetViewResTagAry("app.views.test.city"),
-            (std::vector<std::string>{"icon/minibg.jpg", "spritesheets/citybldg.spritesheet", "icon/hud.png",
-                                      "ui/hud.png", "map/terrain.plist", "icon/hud.png", "ui/hud.png",
-                                      "ui/city.jpg", "ui/hud.png"}));
+  EXPECT_EQ(
+      ViewResLoader::GetViewResTagAry("app.views.test.city"),
+      (std::vector<std::string>{"icon/minibg.jpg", "spritesheets/citybldg.spritesheet", "icon/hud.png", "ui/hud.png",
+                                "map/terrain.plist", "icon/hud.png", "ui/hud.png", "ui/city.jpg", "ui/hud.png"}));
   EXPECT_TRUE(ViewResLoader::GetViewResTagAry("app.views.test.subcity").empty());
   EXPECT_TRUE(ViewResLoader::GetViewResTagAry(nullptr).empty());
 }
@@ -264,8 +264,8 @@ TEST_F(ViewResLoaderTest, ResItemsFromTags) {
   const Case cases[] = {
       {"icon/city/minibg.jpg", "icon/city/minibg", "image", "icon/city/minibg.jpg", "", "", std::nullopt},
       {"a.b/pic.png", "a.b/pic", "image", "a.b/pic.png", "", "", std::nullopt},
-      {"spritesheets/x.spritesheet", "spritesheets/x", "spritesheet", "spritesheets/x.plist",
-       "spritesheets/x.pvr.ccz", "", std::nullopt},
+      {"spritesheets/x.spritesheet", "spritesheets/x", "spritesheet", "spritesheets/x.plist", "spritesheets/x.pvr.ccz",
+       "", std::nullopt},
       {"sheets/y.plist", "sheets/y", "spritesheet", "sheets/y.plist", "sheets/y.pvr.ccz", "", std::nullopt},
       {"hero/h1.skeleton@animation@x", "hero/h1", "skeleton", "hero/h1/skeleton.json", "hero/h1/skeleton.png",
        "hero/h1/skeleton.atlas", "animation"},

@@ -90,7 +90,8 @@ TEST_F(ResConfigTest, CreateGroupMergesGroupsAndItemsAndReportsUnknownKeys) {
 TEST_F(ResConfigTest, ReplacingAnItemLeavesEarlierGroupsWithTheFormerRecord) {
   auto first = config().createCustomItem("x", "image", "old.png");
   ASSERT_TRUE(res().createGroup("g", {"x"}));
-  auto second = config().createCustomItem("x", "skeleton", "new/skeleton.json", "new/skeleton.png", "new/skeleton.atlas");
+  auto second =
+      config().createCustomItem("x", "skeleton", "new/skeleton.json", "new/skeleton.png", "new/skeleton.atlas");
   EXPECT_NE(first, second);
   EXPECT_EQ(config().getResItemInfo("x"), second);
   EXPECT_EQ(config().getResItemInfo("x")->atlas, "new/skeleton.atlas");
@@ -118,14 +119,13 @@ TEST_F(ResConfigTest, LoadConfigRegistersItemsAndGroupsKeepingEarlierItems) {
   // " chain" keeps its space and so names nothing.
   EXPECT_EQ(namesOf(res().getGroupByName("spaced")), Keys{"bg_city"});
 
-  const std::vector<std::string> expected = {
-      "parse resource chain url resource/skeletons/chain/skeleton.json",
-      "parse resource blip url resource/audio/blip.wav",
-      "parse group city",
-      "group city contains item: bg_city",
-      "group city contains item: chain",
-      "parse group spaced",
-      "group spaced contains item: bg_city"};
+  const std::vector<std::string> expected = {"parse resource chain url resource/skeletons/chain/skeleton.json",
+                                             "parse resource blip url resource/audio/blip.wav",
+                                             "parse group city",
+                                             "group city contains item: bg_city",
+                                             "group city contains item: chain",
+                                             "parse group spaced",
+                                             "group spaced contains item: bg_city"};
   EXPECT_EQ(testsupport::infoLines(), expected);
 }
 
@@ -151,7 +151,8 @@ TEST_F(ResConfigTest, MalformedConfigurationsAreReportedNamingTheFile) {
       {"[1, 2]", ":1: expected an object, found a list"},
       {"{\"resources\": {}}", ":1: resources: expected a list, found an empty table"},
       {"{\"resources\": [7]}", ":1: resources[1]: expected an object, found a number"},
-      {"{\"resources\": [{\"name\": \"a\", \"type\": \"image\", \"url\": \"a.png\"},\n {\"name\": \"b\", \"type\": \"image\"}]}",
+      {"{\"resources\": [{\"name\": \"a\", \"type\": \"image\", \"url\": \"a.png\"},\n {\"name\": \"b\", \"type\": "
+       "\"image\"}]}",
        ":2: resources[2].url: missing (required)"},
       {"{\"resources\": [{\"name\": 3, \"type\": \"image\", \"url\": \"a.png\"}]}",
        ":1: resources[1].name: expected a text, found a number"},

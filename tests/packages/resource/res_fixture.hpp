@@ -25,10 +25,10 @@
 
 namespace app::testing {
 
-using testsupport::loggedInfo;
 using engine::assets::SpriteFrameCache;
 using engine::assets::TextureCache;
 using engine::skeleton::SkeletonDataCache;
+using testsupport::loggedInfo;
 
 // A completion that records what it was called with.
 struct Calls {
@@ -118,7 +118,8 @@ class ResTest : public ::testing::Test {
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
               frame(base + "_a.png", 0) + frame(base + "_b.png", 8) +
               "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-              "<string>" + base + ".png</string><key>size</key><string>{16,8}</string></dict></dict></plist>\n");
+              "<string>" +
+              base + ".png</string><key>size</key><string>{16,8}</string></dict></dict></plist>\n");
     writePng(stem + ".png", 16, 8);
   }
   // Info lines holding part.

@@ -184,7 +184,8 @@ TEST_F(ResLoaderTest, AnEmptyGroupCompletesAtOnce) {
   testsupport::takeErrors();  // "add item failed!"
   Calls calls;
   res().loadGroup("void", calls.record());
-  res().loadGroupProgress("void", [](int, int) { ADD_FAILURE() << "no items, no progress"; }, calls.record());
+  res().loadGroupProgress(
+      "void", [](int, int) { ADD_FAILURE() << "no items, no progress"; }, calls.record());
   EXPECT_EQ(calls.names, (Lines{"void", "void"}));
 }
 

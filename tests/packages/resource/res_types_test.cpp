@@ -60,9 +60,15 @@ struct TypeCase {
 
 TEST_F(ResTypesTest, EachKindLoadsAndFreesThroughThePackage) {
   auto reg = [](ResTypesTest& t, const char* type, const std::string& url, const std::string& textures = {},
-                const std::string& atlas = {}) { t.res().ResConfig.createCustomItem("it", type, url, textures, atlas); };
+                const std::string& atlas = {}) {
+    t.res().ResConfig.createCustomItem("it", type, url, textures, atlas);
+  };
   const std::vector<TypeCase> cases = {
-      {"image", [&](ResTypesTest& t) { t.writePng("img/t.png"); reg(t, "image", "img/t.png"); },
+      {"image",
+       [&](ResTypesTest& t) {
+         t.writePng("img/t.png");
+         reg(t, "image", "img/t.png");
+       },
        [] { return cached("img/t.png"); }, [] { return !cached("img/t.png"); }},
       {"sprite sheet",
        [&](ResTypesTest& t) {
@@ -70,7 +76,10 @@ TEST_F(ResTypesTest, EachKindLoadsAndFreesThroughThePackage) {
          reg(t, "spritesheet", "sheets/icons.plist", "sheets/icons.png");
        },
        [] { return cached("sheets/icons.png") && frame("icons_a.png") && frame("icons_b.png"); },
-       [] { return !cached("sheets/icons.png") && !frame("icons_a.png") && !SpriteFrameCache::instance().isSheetLoaded("sheets/icons.plist"); }},
+       [] {
+         return !cached("sheets/icons.png") && !frame("icons_a.png") &&
+                !SpriteFrameCache::instance().isSheetLoaded("sheets/icons.plist");
+       }},
       // The preloader names a sheet's texture ".pvr.ccz"; the frames bring
       // the plist's own texture, and the free takes both out again.
       {"sprite sheet with a texture name of its own",
@@ -186,7 +195,8 @@ TEST_F(ResTypesTest, SheetAndSkeletonsWithMissingFilesStillComplete) {
   ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
   const Lines errors = testsupport::takeErrors();
   auto has = [&](const std::string& part) {
-    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const std::string& e) { return e.find(part) != std::string::npos; });
   };
   EXPECT_TRUE(has("file sheets/lost.png not exist"));
   EXPECT_TRUE(has("file skel/none/skeleton.png not exist"));

@@ -16,7 +16,8 @@ namespace {
 const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/layout";
 
 std::vector<std::string> bindingProblems(const std::string& children) {
-  const std::string text = R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [)" + children + "]}}";
+  const std::string text =
+      R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [)" + children + "]}}";
   auto parsed = engine::layout::parseLayout(text, "view.json");
   EXPECT_TRUE(parsed) << parsed.errorText();
   if (!parsed) return {"unreadable"};
@@ -72,13 +73,17 @@ TEST(LayoutCheckBindings, DuplicateBoundNamesCollideOnlyOnOneTarget) {
     std::vector<const char*> problem;  // parts of the one problem; empty: none
   };
   const std::vector<Case> cases = {
-      {"one name twice on the view", node("#lbName") + "," + node("#lbName"),
+      {"one name twice on the view",
+       node("#lbName") + "," + node("#lbName"),
        {"view.json", "node root/#lbName", "bind node find duplicate name lbName at node #lbName and #lbName"}},
-      {"the same name under two array elements", node("#item_1", node("#lbName")) + "," + node("#item_2", node("#lbName")),
+      {"the same name under two array elements",
+       node("#item_1", node("#lbName")) + "," + node("#item_2", node("#lbName")),
        {}},
-      {"a plain group does not start a new target", node("#lbName") + "," + node("group", node("#lbName@richText")),
+      {"a plain group does not start a new target",
+       node("#lbName") + "," + node("group", node("#lbName@richText")),
        {"node root/group/#lbName@richText", "duplicate name lbName at node #lbName@richText and #lbName"}},
-      {"one array slot twice", node("#item_1") + "," + node("#item_1@viewCache"),
+      {"one array slot twice",
+       node("#item_1") + "," + node("#item_1@viewCache"),
        {"duplicate name item at node #item_1@viewCache and #item_1"}},
       {"slots out of order and with holes", node("#item_3") + "," + node("#item_1"), {}},
       {"an index that is no number", node("#item_x"), {"array index \"x\" of item at node #item_x is not a number"}},
@@ -94,7 +99,8 @@ TEST(LayoutCheckBindings, DuplicateBoundNamesCollideOnlyOnOneTarget) {
       continue;
     }
     ASSERT_EQ(problems.size(), 1u) << c.what;
-    for (const char* part : c.problem) EXPECT_NE(problems[0].find(part), std::string::npos) << c.what << ": " << problems[0];
+    for (const char* part : c.problem)
+      EXPECT_NE(problems[0].find(part), std::string::npos) << c.what << ": " << problems[0];
   }
 }
 

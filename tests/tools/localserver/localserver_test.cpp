@@ -115,5 +115,7 @@ TEST(LocalServer, RecipeThatCannotBeFilledIsLoggedNotSent) {
   buy->WriteType(native::MSG_TAG::Shop_Buy);
   buy->WriteNumber(1);
   asio::write(client.socket, asio::buffer(native::wire::encodeFrame(*buy)));
-  EXPECT_TRUE(log.waitFor("localserver: no reply to message 600: replies.Shop_Buy[0].send[0].fields[0]: message 600 has no field 2 to copy"));
+  EXPECT_TRUE(
+      log.waitFor("localserver: no reply to message 600: replies.Shop_Buy[0].send[0].fields[0]: message 600 has no "
+                  "field 2 to copy"));
 }

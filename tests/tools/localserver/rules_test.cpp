@@ -10,8 +10,8 @@
 
 using localserver::Expression;
 using localserver::Scenario;
-using localserver::VarValue;
 using localserver::Vars;
+using localserver::VarValue;
 using native::QelNetMsg;
 
 namespace {
@@ -78,8 +78,10 @@ TEST(RuleExpression, EvaluatesOrRefusesClearly) {
       {R"({"-": [1, 2, 3]})", {}, "line 1: expression: \"-\" wants 1 or 2 operands, not 3"},
       {R"({"+": [1]})", {}, "line 1: expression: \"+\" wants 2 or more operands, not 1"},
       {R"("$nobody")", {}, "line 1: expression: undeclared variable \"nobody\""},
-      {R"({"max": [1, {"floor": [true]}]})", {}, "line 1: expression.max[1].floor[0]: an expression is a number, a text, a "
-                                                 "\"$variable\" or an object of one operator"},
+      {R"({"max": [1, {"floor": [true]}]})",
+       {},
+       "line 1: expression.max[1].floor[0]: an expression is a number, a text, a "
+       "\"$variable\" or an object of one operator"},
       {R"({"field": 0})", {}, "line 1: expression: field wants the position of a request field, from 1"},
       {R"({"row": "level"})", {}, "line 1: expression: there is no row here to read"},
       {"18446744073709551615", {}, "line 1: expression: number out of the 64-bit range"},
@@ -109,7 +111,8 @@ TEST(RuleExpression, EvaluatesOrRefusesClearly) {
 
 // Each bad file is refused with the file and the place in it.
 TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
-  const std::string head = R"({"vars": {"v": 1}, "playerdata": {"schema": "tests/fixtures/localserver/structs.json"}, )";
+  const std::string head =
+      R"({"vars": {"v": 1}, "playerdata": {"schema": "tests/fixtures/localserver/structs.json"}, )";
   struct Case {
     const char* body;
     const char* error;
@@ -117,7 +120,8 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
   const Case cases[] = {
       {R"("replies": {"Home_BuildingUpgrade": [{"do": [{"reply": {}}, {"var": {"v": 2}}, {"update": "building", "id": 1, "set": {"level": {"pow": [2, 3]}}}]}]})",
        "replies.Home_BuildingUpgrade[0].do[2].set.level: unknown operator \"pow\""},
-      {R"("replies": {"Shop_Buy": [{"do": [{"upsert": "item"}]}]})", "replies.Shop_Buy[0].do[0]: unknown action \"upsert\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"upsert": "item"}]}]})",
+       "replies.Shop_Buy[0].do[0]: unknown action \"upsert\""},
       {R"("replies": {"Shop_Buy": [{"do": [{"insert": "ghost", "row": {"dataId": 1}}]}]})",
        "replies.Shop_Buy[0].do[0].insert: the schema has no table \"ghost\""},
       {R"("replies": {"Shop_Buy": [{"do": [{"insert": "item", "row": {"count": 1}}]}]})",
@@ -138,14 +142,17 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
        "replies.Shop_Buy[0].do[0].set.gold: table \"player\" has no field \"level\""},
       {R"("replies": {"Shop_Buy": [{"do": [{"delete": "item", "id": 1, "set": {}}]}]})",
        "replies.Shop_Buy[0].do[0]: unknown key \"set\" in delete"},
-      {R"("replies": {"Shop_Buy": [{"do": [{"var": {"w": 1}}]}]})", "replies.Shop_Buy[0].do[0].var.w: undeclared variable \"w\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"var": {"w": 1}}]}]})",
+       "replies.Shop_Buy[0].do[0].var.w: undeclared variable \"w\""},
       {R"("replies": {"Shop_Buy": [{"do": [{"var": {"now": 1}}]}]})",
        "replies.Shop_Buy[0].do[0].var.now: a built-in variable cannot be set"},
       {R"("replies": {"Shop_Buy": [{"do": [{"error": 5}]}]})", "replies.Shop_Buy[0].do[0].error: error wants a text"},
-      {R"("replies": {"Shop_Buy": [{"do": [{"reply": {"text": 0}}]}]})", "replies.Shop_Buy[0].do[0].reply.text: text wants a text"},
+      {R"("replies": {"Shop_Buy": [{"do": [{"reply": {"text": 0}}]}]})",
+       "replies.Shop_Buy[0].do[0].reply.text: text wants a text"},
       {R"("replies": {"Shop_Buy": [{"do": [{"reply": {"fields": [{"number": "x"}]}}]}]})",
        "replies.Shop_Buy[0].do[0].reply.fields[0]: number wants a number"},
-      {R"("replies": {"Shop_Buy": [{"do": [{"reply": {"code": 1}}]}]})", "replies.Shop_Buy[0].do[0].reply: unknown key \"code\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"reply": {"code": 1}}]}]})",
+       "replies.Shop_Buy[0].do[0].reply: unknown key \"code\""},
       {R"("replies": {"Shop_Buy": [{"do": [{"sync": ["ghost"]}]}]})",
        "replies.Shop_Buy[0].do[0].sync[0]: the schema has no table \"ghost\""},
       {R"("replies": {"Shop_Buy": [{"if": {"==": [{"field": 1}]}}]})",
@@ -171,11 +178,13 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
     EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(path); }), path + ":1: " + c.error) << c.body;
   }
   // The line is the line of the value at fault.
-  std::ofstream(path, std::ios::trunc) << head << "\"replies\": {\n  \"Shop_Buy\": [\n    {\"do\": [{\"upsert\": 1}]}]}}";
+  std::ofstream(path, std::ios::trunc) << head
+                                       << "\"replies\": {\n  \"Shop_Buy\": [\n    {\"do\": [{\"upsert\": 1}]}]}}";
   EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(path); }),
             path + ":3: replies.Shop_Buy[0].do[0]: unknown action \"upsert\"");
   // Edits without a schema have no tables to edit.
-  EXPECT_EQ(testsupport::errorOf([] { Scenario::parse(R"({"replies": {"Shop_Buy": [{"do": [{"delete": "item", "id": 1}]}]}})"); }),
+  EXPECT_EQ(testsupport::errorOf(
+                [] { Scenario::parse(R"({"replies": {"Shop_Buy": [{"do": [{"delete": "item", "id": 1}]}]}})"); }),
             "line 1: replies.Shop_Buy[0].do[0].delete: record edits need a \"playerdata\" schema");
 }
 
@@ -210,11 +219,14 @@ TEST(RuleScenario, AFailingRuleChangesNothing) {
   // Selling an item that is not there fails at the delete: no reply, no edit.
   EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(601, {5.0}), world, clock); }),
             "replies.601[0].do[0]: table \"item\" has no row 5");
-  EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(native::MSG_TAG::Shop_Buy, {7.0, std::string("two")}), world, clock); }),
+  EXPECT_EQ(testsupport::errorOf([&] {
+              s.answer(*request(native::MSG_TAG::Shop_Buy, {7.0, std::string("two")}), world, clock);
+            }),
             "replies.Shop_Buy[0].do[0].row.count: field \"count\" holds a number");
   EXPECT_EQ(world.tables.at("item").rows.size(), 1u) << "the insert was undone";
   EXPECT_EQ(world.vars.at("nextItemId"), VarValue(std::int64_t{1}));
-  EXPECT_EQ(world.tables.at("player").rows.at(501).values[1], VarValue(std::int64_t{900})) << "gold as the upgrade left it";
+  EXPECT_EQ(world.tables.at("player").rows.at(501).values[1], VarValue(std::int64_t{900}))
+      << "gold as the upgrade left it";
 }
 
 TEST(RuleScenario, ATimedRuleFiresOnceWhenTheClockPassesItsField) {

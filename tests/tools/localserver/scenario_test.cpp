@@ -65,7 +65,8 @@ TEST(Scenario, BadFilesAreRefusedWithThePlaceNamed) {
   EXPECT_EQ(testsupport::errorOf([] { Scenario::parse("{\n"); }),
             "line 2: a key in double quotes was expected, found the end of the text");
   // Whole numbers keep all 64 bits; 1.0 is not whole.
-  const Scenario big = Scenario::parse(R"({"vars": {"max": 9223372036854775807, "min": -9223372036854775808, "f": 1.0}})");
+  const Scenario big =
+      Scenario::parse(R"({"vars": {"max": 9223372036854775807, "min": -9223372036854775808, "f": 1.0}})");
   EXPECT_EQ(big.vars().at("max"), localserver::VarValue(std::numeric_limits<std::int64_t>::max()));
   EXPECT_EQ(big.vars().at("min"), localserver::VarValue(std::numeric_limits<std::int64_t>::min()));
   EXPECT_EQ(big.vars().at("f"), localserver::VarValue(1.0));
@@ -117,7 +118,8 @@ TEST(Scenario, RecipesThatCannotBeFilledRaise) {
   };
   const Case cases[] = {
       {native::MSG_TAG::Shop_Buy, "replies.Shop_Buy[0].send[0].fields[0]: message 600 has no field 3 to copy"},
-      {native::MSG_TAG::Raid_Dispatch, "replies.Raid_Dispatch[0].send[0].fields[0]: variable \"t\" is not a whole number"},
+      {native::MSG_TAG::Raid_Dispatch,
+       "replies.Raid_Dispatch[0].send[0].fields[0]: variable \"t\" is not a whole number"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(testsupport::errorOf([&] { s.replies(*request(c.type, {1.0}), s.vars()); }), c.error) << c.type;

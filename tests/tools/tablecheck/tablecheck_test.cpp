@@ -57,7 +57,8 @@ TEST(TableCheck, BadSchemasAreRefusedWithTheirPlace) {
       {R"({"family": "f", "record": {"kind": "Nowhere"}})", "s.json:1: record.kind: unknown kind \"Nowhere\""},
       {R"({"family": "f", "record": {"kind": "list"}})", "s.json:1: record.of: missing (required)"},
       {R"({"family": "f", "record": {"kind": "text"}, "shape": {}})", "s.json:1: shape: unknown key \"shape\""},
-      {"{\"family\": \"f\", \"record\": {\"kind\": \"A\"},\n \"shapes\": {\"A\": {\"fields\": [\n {\"name\": \"x\", \"kind\": "
+      {"{\"family\": \"f\", \"record\": {\"kind\": \"A\"},\n \"shapes\": {\"A\": {\"fields\": [\n {\"name\": \"x\", "
+       "\"kind\": "
        "\"nmber\"}]}}}",
        "s.json:3: shapes.A.fields[1].kind: unknown kind \"nmber\""},
       {R"({"family": "f", "record": {"kind": "number", "choices": ["a"]}})", "record.choices: only a text has choices"},
@@ -75,8 +76,9 @@ TEST(TableCheck, JsonFamiliesAndChoices) {
           "shapes": {"F": {"fields": [{"name": "type", "kind": "text", "choices": ["number", "string"]}]}}})",
       "s.json");
   ASSERT_TRUE(s.ok()) << s.errorText();
-  EXPECT_EQ(lines(tablecheck::checkText(*s, "{\"a\": {\"type\": \"number\"},\n \"b\": {\"type\": \"nmber\"}}", "d.json")),
-            (std::vector<std::string>{"d.json:2: b.type: \"nmber\" is not one of number, string"}));
+  EXPECT_EQ(
+      lines(tablecheck::checkText(*s, "{\"a\": {\"type\": \"number\"},\n \"b\": {\"type\": \"nmber\"}}", "d.json")),
+      (std::vector<std::string>{"d.json:2: b.type: \"nmber\" is not one of number, string"}));
   EXPECT_EQ(lines(tablecheck::checkText(*s, "{\"a\": ", "d.json")),
             (std::vector<std::string>{"d.json:1: a: a value was expected, found the end of the text"}));
 }

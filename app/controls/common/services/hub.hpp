@@ -31,15 +31,25 @@ struct Services {
 };
 
 template <>
-inline Alerts*& Services::slot<Alerts>() { return alerts; }
+inline Alerts*& Services::slot<Alerts>() {
+  return alerts;
+}
 template <>
-inline Toasts*& Services::slot<Toasts>() { return toasts; }
+inline Toasts*& Services::slot<Toasts>() {
+  return toasts;
+}
 template <>
-inline WaitSpinner*& Services::slot<WaitSpinner>() { return waitSpinner; }
+inline WaitSpinner*& Services::slot<WaitSpinner>() {
+  return waitSpinner;
+}
 template <>
-inline SceneEntry*& Services::slot<SceneEntry>() { return sceneEntry; }
+inline SceneEntry*& Services::slot<SceneEntry>() {
+  return sceneEntry;
+}
 template <>
-inline Music*& Services::slot<Music>() { return music; }
+inline Music*& Services::slot<Music>() {
+  return music;
+}
 
 // The one hub of the process.
 Services& services();

@@ -54,7 +54,8 @@ TEST_F(EventHandlerTest, AKeySeenAgainAfterTheWrapTakesOverItsEntryInPlace) {
   EXPECT_EQ(EventHandler::RegisterListener("e", recorder("a")), "1700000000_1");
   EventHandler::RegisterListener("e", recorder("b"));
   auto other = recorder("x");
-  for (int seq = 3; seq <= 65536; ++seq) EventHandler::UnRegisterListener("e", EventHandler::RegisterListener("e", other));
+  for (int seq = 3; seq <= 65536; ++seq)
+    EventHandler::UnRegisterListener("e", EventHandler::RegisterListener("e", other));
   EXPECT_EQ(EventHandler::RegisterListener("e", recorder("c")), "1700000000_1");
   EventHandler::Execute("e");
   EXPECT_EQ(calls, (std::vector<std::string>{"c", "b"}));

@@ -52,9 +52,9 @@ TEST_F(GlobalSettingsTest, ShippedFileLoadsWithItsKinds) {
   EXPECT_EQ(d.height, 640);
   EXPECT_EQ(d.autoscale, "FIXED_HEIGHT");
 
-  const char* channels[] = {"ferrowIOS", "ferrow", "bastrelIOS", "bastrel", "kw",     "norvane",
-                            "norvaneIOS", "83komIOS", "83komJ3", "83komJ3QD", "gelmo", "zl742",
-                            "pewlit",    "dromak",   "oru",     "morvant"};
+  const char* channels[] = {"ferrowIOS",  "ferrow",   "bastrelIOS", "bastrel",   "kw",    "norvane",
+                            "norvaneIOS", "83komIOS", "83komJ3",    "83komJ3QD", "gelmo", "zl742",
+                            "pewlit",     "dromak",   "oru",        "morvant"};
   for (const char* c : channels) {
     SCOPED_TRACE(c);
     EXPECT_TRUE(app::channelEndpoint("PLATFORM_LOGINURL", c));
@@ -235,8 +235,9 @@ TEST_F(GlobalSettingsTest, RuleVocabularyRefusesWhatItCannotHold) {
   }
   // Every shape the shipped maps use parses.
   app::FieldRule r = app::parseFieldRule(
-      app::valueFromJson(R"({"source": "playerLevel", "asText": true, "default": 0, "leaveOutWhen": {"source": "smTp", "in": [8]}})",
-                         "rule"),
+      app::valueFromJson(
+          R"({"source": "playerLevel", "asText": true, "default": 0, "leaveOutWhen": {"source": "smTp", "in": [8]}})",
+          "rule"),
       "x");
   EXPECT_EQ(r.name, "playerLevel");
   EXPECT_TRUE(r.asText);
@@ -244,8 +245,8 @@ TEST_F(GlobalSettingsTest, RuleVocabularyRefusesWhatItCannotHold) {
 }
 
 TEST_F(GlobalSettingsTest, NumberedEntriesFromJson) {
-  app::loadGlobalSettings(writeFile(
-      R"({"PLATFORM_PAYDATA": {"kw": {"a": "x", "$after": [["b", "a"], ["c", {"join": ["b", "a"]}]]}}})"));
+  app::loadGlobalSettings(
+      writeFile(R"({"PLATFORM_PAYDATA": {"kw": {"a": "x", "$after": [["b", "a"], ["c", {"join": ["b", "a"]}]]}}})"));
   Value row = app::channelEntry("PLATFORM_PAYDATA", "kw");
   ASSERT_TRUE(row.isTable());
   EXPECT_TRUE(row.asTable().get("$after").isNil());

@@ -105,10 +105,16 @@ TEST_F(LocalizationTest, ErrorCodesAndNumerals) {
 TEST_F(LocalizationTest, ErrorCodesAreTheir32BitValueAndANonNumberIsUnknown) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<Value, const char*> cases[] = {
-      {Value(-1), "0xFFFFFFFF"},        {Value(4294967297.0), "0x1"}, {Value(1e300), "0x0"},
-      {Value(-4294967296.0 - 513), "0xFFFFFDFF"}, {Value(522.9), "version too old"},
-      {Value(std::nan("")), "0x?"},     {Value(inf), "0x?"},         {Value(-inf), "0x?"},
-      {Value("0x20A"), "0x?"},          {Value(), "0x?"},
+      {Value(-1), "0xFFFFFFFF"},
+      {Value(4294967297.0), "0x1"},
+      {Value(1e300), "0x0"},
+      {Value(-4294967296.0 - 513), "0xFFFFFDFF"},
+      {Value(522.9), "version too old"},
+      {Value(std::nan("")), "0x?"},
+      {Value(inf), "0x?"},
+      {Value(-inf), "0x?"},
+      {Value("0x20A"), "0x?"},
+      {Value(), "0x?"},
   };
   for (const auto& [code, shown] : cases)
     EXPECT_EQ(core::toDisplayText(Localization::GetErrDesc(code)), shown) << core::toDisplayText(code);
@@ -148,7 +154,8 @@ TEST_F(LocalizationTest, BadLanguageFilesRaiseAndChangeNothing) {
       {"{not json", "line 1: a key in double quotes was expected, found 'n'"},
       {"[1, 2]", "line 1: expected an object, found a list"},
       {"[]", "line 1: expected an object, found an empty table"},
-      {"{\"苹果\": \"other\",\n \"k\": \"other\",\n \"k\": \"again\"}", "line 3: k: the key appears twice in one object"},
+      {"{\"苹果\": \"other\",\n \"k\": \"other\",\n \"k\": \"again\"}",
+       "line 3: k: the key appears twice in one object"},
       {R"({"苹果": "other", "坏": "function(x) while true do end end"})",
        "can't convert language func of function(x) while true do end end"},
   };

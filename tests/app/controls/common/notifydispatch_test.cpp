@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,13 +208,12 @@ TEST_P(NotifyDelivery, FollowsTheDeliveryRules) {
   EXPECT_EQ(testsupport::takeErrors(), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NotifyDelivery, ::testing::ValuesIn(kDeliveryCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, NotifyDelivery, ::testing::ValuesIn(kDeliveryCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 TEST(NotifyDispatchLog, WritesTheFixedTexts) {
   Bus bus;

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +40,7 @@ using TimerQueue = app::PriorityQueue<Timer*, TimerKey, Earlier>;
 // parent.
 ::testing::AssertionResult consistent(const TimerQueue& q) {
   if (q.m_dataAry.size() != q.m_dataAmt + 1) return ::testing::AssertionFailure() << "heap size";
-  if (q.m_dataPos.size() + q.orphanCount() != q.m_dataAmt)
-    return ::testing::AssertionFailure() << "position map size";
+  if (q.m_dataPos.size() + q.orphanCount() != q.m_dataAmt) return ::testing::AssertionFailure() << "position map size";
   for (const auto& [key, p] : q.m_dataPos)
     if (p < 1 || p > q.m_dataAmt || q.m_dataAry[p]->key != key)
       return ::testing::AssertionFailure() << "key " << key << " not at position " << p;
@@ -74,7 +73,13 @@ void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
 const QueueCase kQueueCases[] = {
     {"times 5 3 8 come out 3 5 8",
      true,
-     {{Op::Push, 1, 5}, {Op::Push, 2, 3}, {Op::Push, 3, 8}, {Op::Front}, {Op::PopFront}, {Op::PopFront}, {Op::PopFront},
+     {{Op::Push, 1, 5},
+      {Op::Push, 2, 3},
+      {Op::Push, 3, 8},
+      {Op::Front},
+      {Op::PopFront},
+      {Op::PopFront},
+      {Op::PopFront},
       {Op::PopFront}},
      {2, 2, 1, 3, -1},
      {}},
@@ -85,20 +90,38 @@ const QueueCase kQueueCases[] = {
      {1, 2, 3}},
     {"popData in the middle sifts the last element up",
      true,
-     {{Op::Push, 1, 1}, {Op::Push, 2, 5}, {Op::Push, 3, 2}, {Op::Push, 4, 6}, {Op::Push, 5, 7}, {Op::Push, 6, 3},
+     {{Op::Push, 1, 1},
+      {Op::Push, 2, 5},
+      {Op::Push, 3, 2},
+      {Op::Push, 4, 6},
+      {Op::Push, 5, 7},
+      {Op::Push, 6, 3},
       {Op::Pop, 4}},
      {4},
      {1, 6, 3, 2, 5}},
     {"popData of the root sifts the last element down",
      true,
-     {{Op::Push, 1, 1}, {Op::Push, 2, 5}, {Op::Push, 3, 2}, {Op::Push, 4, 6}, {Op::Push, 5, 7}, {Op::Push, 6, 3},
+     {{Op::Push, 1, 1},
+      {Op::Push, 2, 5},
+      {Op::Push, 3, 2},
+      {Op::Push, 4, 6},
+      {Op::Push, 5, 7},
+      {Op::Push, 6, 3},
       {Op::Pop, 1}},
      {1},
      {3, 2, 6, 4, 5}},
     {"a lowered time comes forward, a raised one goes back",
      true,
-     {{Op::Push, 1, 1}, {Op::Push, 2, 2}, {Op::Push, 3, 3}, {Op::Change, 3, 0}, {Op::Front}, {Op::Change, 3, 10},
-      {Op::Front}, {Op::PopFront}, {Op::PopFront}, {Op::PopFront}},
+     {{Op::Push, 1, 1},
+      {Op::Push, 2, 2},
+      {Op::Push, 3, 3},
+      {Op::Change, 3, 0},
+      {Op::Front},
+      {Op::Change, 3, 10},
+      {Op::Front},
+      {Op::PopFront},
+      {Op::PopFront},
+      {Op::PopFront}},
      {3, 1, 1, 2, 3},
      {}},
     {"missing keys and an empty queue give nothing",

@@ -147,7 +147,9 @@ TEST_F(SerializeTest, Serialize) {
             Value("{\n    [\"a\"]={\n        [\"x\"]=\"y\",\n    },\n    [\"b\"]=1,\n}"));
   EXPECT_EQ(Serialize::serialize(map({{1, 1}, {2, 2}, {10, 10}}), 2),
             Value("{\n        [1]=1,\n        [10]=10,\n        [2]=2,\n    }"));
-  EXPECT_EQ(testsupport::errorOf([] { Serialize::serialize(map({{"f", Value(core::function([](core::Args) {}))}})); }),
+  EXPECT_EQ(testsupport::errorOf([] {
+              Serialize::serialize(map({{"f", Value(core::function([](core::Args) {}))}}));
+            }),
             "can not serialize a function type.");
 }
 
@@ -159,7 +161,8 @@ TEST_F(SerializeTest, ALevelOutsideZeroToSixteenIsRefused) {
     EXPECT_EQ(error.rfind("Serialize.serialize level must be a whole number from 0 to 16, got ", 0), 0u) << error;
   }
   EXPECT_EQ(Serialize::serialize(t, 0), Value("{\n[\"a\"]=1,\n}"));
-  EXPECT_EQ(Serialize::serialize(t, 16), Value("{\n" + std::string(64, ' ') + "[\"a\"]=1,\n" + std::string(60, ' ') + "}"));
+  EXPECT_EQ(Serialize::serialize(t, 16),
+            Value("{\n" + std::string(64, ' ') + "[\"a\"]=1,\n" + std::string(60, ' ') + "}"));
 }
 
 TEST_F(SerializeTest, RoundTrip) {

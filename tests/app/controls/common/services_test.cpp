@@ -24,14 +24,15 @@ using core::Value;
 
 struct DataCase {
   const char* member;
-  const char* script;  // one function of the member's module
+  const char* script;         // one function of the member's module
   std::vector<Value> result;  // the list it returns
 };
 
 void PrintTo(const DataCase& c, std::ostream* os) { *os << c.member; }
 
 const DataCase kDataCases[] = {
-    {"NotifyDispatch", R"(function(nd)
+    {"NotifyDispatch",
+     R"(function(nd)
        local n = 0
        local got = ""
        local f = function(extra)
@@ -47,7 +48,8 @@ const DataCase kDataCases[] = {
        return {n, got, removed, nd:RemoveNotifyListener(7, f), nd.curNotifyParam()}
      end)",
      {Value(1), Value("extra x"), Value(true), Value(false)}},
-    {"ViewStack", R"(function(vs)
+    {"ViewStack",
+     R"(function(vs)
        local n = 0
        vs.changeListener[1] = function() n = n + 1 end
        vs.pushView(function() n = n + 100 end)
@@ -59,13 +61,15 @@ const DataCase kDataCases[] = {
        return {size, afterTop, vs.size(), n, vs.popView()}
      end)",
      {Value(1), Value(103), Value(0), Value(105)}},
-    {"LocalConfig", R"(function(lc)
+    {"LocalConfig",
+     R"(function(lc)
        lc.SetConfig("bgmEnabled", "false")
        lc:SetConfig("guildWatchApplyTime", 12)
        return {lc.GetConfig("bgmEnabled"), lc.GetConfig("guildWatchApplyTime"), lc.GetConfig("soundEnabled")}
      end)",
      {Value("false"), Value(12)}},
-    {"PriorityQueue", R"(function(PQ)
+    {"PriorityQueue",
+     R"(function(PQ)
        local q = PQ.create(function(e) return e.key end, function(a, b) return a.time < b.time end)
        q:pushData({key = 1, time = 5})
        q:pushData({key = 2, time = 3})
@@ -78,7 +82,8 @@ const DataCase kDataCases[] = {
        return {first, gone, q:front().key, q:popFront().key, q:popData(2), q:popFront()}
      end)",
      {Value(3), Value(2), Value(1), Value(1)}},
-    {"EventHandler", R"(function(eh)
+    {"EventHandler",
+     R"(function(eh)
        local got = ""
        local f = function(a, b) got = got .. a .. b end
        local k = eh.RegisterListener("ev", f)
@@ -148,7 +153,8 @@ TEST_F(CommonServices, AQueueChangedFromItsOwnCompareFunctionRaises) {
     holder.q:pushData(2)
     holder.q:pushData(1)
     return {}
-  end)")->call(core::Args(args, 2)),
+  end)")
+                   ->call(core::Args(args, 2)),
                core::ScriptError);
   holder->clear();
 }

@@ -20,10 +20,10 @@ TEST(ApplyDesc, FillsTheExpressionsOfTheSkillTables) {
     const char* lv2;
   };
   const Case cases[] = {
-      {"2+(lv-1)*2", "2", "4"},   {"1+(lv-1)*2", "1", "3"},   {"1+(lv-1)*1", "1", "2"},  {"6+(lv-1)*2", "6", "8"},
-      {"12+(lv-1)*4", "12", "16"}, {"lv*4", "4", "8"},         {"lv*2", "2", "4"},        {"3+lv*lv", "4", "7"},
-      {"(1+lv)*1.5", "3", "4.5"}, {"(1+lv)*2", "4", "6"},     {"(1+lv)*3", "6", "9"},    {"(1+lv)*4", "8", "12"},
-      {"(1+lv)*6", "12", "18"},   {"(1+lv)*8", "16", "24"},   {"(1+lv)*12", "24", "36"},
+      {"2+(lv-1)*2", "2", "4"},    {"1+(lv-1)*2", "1", "3"}, {"1+(lv-1)*1", "1", "2"},  {"6+(lv-1)*2", "6", "8"},
+      {"12+(lv-1)*4", "12", "16"}, {"lv*4", "4", "8"},       {"lv*2", "2", "4"},        {"3+lv*lv", "4", "7"},
+      {"(1+lv)*1.5", "3", "4.5"},  {"(1+lv)*2", "4", "6"},   {"(1+lv)*3", "6", "9"},    {"(1+lv)*4", "8", "12"},
+      {"(1+lv)*6", "12", "18"},    {"(1+lv)*8", "16", "24"}, {"(1+lv)*12", "24", "36"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("${") + c.expr + "}";
@@ -73,6 +73,7 @@ TEST(ApplyDesc, FailsWithTheContentErrors) {
     EXPECT_EQ(testsupport::errorOf([&] { ApplyDesc(c.text, *params(2)); }), c.error) << c.text;
   // Deep nesting is refused, not followed down the stack.
   std::string deep = "${" + std::string(100000, '(') + "1" + std::string(100000, ')') + "}";
-  EXPECT_EQ(testsupport::errorOf([&] { ApplyDesc(deep, *params(1)); }).rfind("wrong desc format cant convert function ((", 0),
-            0u);
+  EXPECT_EQ(
+      testsupport::errorOf([&] { ApplyDesc(deep, *params(1)); }).rfind("wrong desc format cant convert function ((", 0),
+      0u);
 }

@@ -164,12 +164,12 @@ TEST_F(BindingTest, InitialiserReplacementStandsUnderTheBindName) {
   });
   ViewUtil::RegisterSpecialInit("probe", [&](Node& target, Node&, const std::string&) {
     probeTargets.push_back(&target);
-    if (auto* view = dynamic_cast<app::ViewBase*>(&target)) opsDuringWalk = !ViewUtil::BoundField(*view, "ApplyDesc").isNil();
+    if (auto* view = dynamic_cast<app::ViewBase*>(&target))
+      opsDuringWalk = !ViewUtil::BoundField(*view, "ApplyDesc").isNil();
     return Value();
   });
-  ViewUtil::RegisterSpecialInit("same", [](Node&, Node& node, const std::string&) {
-    return Value(core::Ref<core::HostObject>(&node));
-  });
+  ViewUtil::RegisterSpecialInit(
+      "same", [](Node&, Node& node, const std::string&) { return Value(core::Ref<core::HostObject>(&node)); });
   write("res/case/init.json", layoutOf(R"(
       {"type": "Text", "name": "#lbDesc@swap", "children": [{"type": "Node", "name": "#ndInner"}]},
       {"type": "Text", "name": "#item_2@swap"},

@@ -216,9 +216,8 @@ TEST_F(MusicUtilTest, PendingMusicDuringAFade) {
 TEST_F(MusicUtilTest, BgmFunctionsAndTheTopViewDecide) {
   install();
   addView(Value("a.wav"));
-  BgmNode* top = addView(Value(core::function([](core::Args) {
-    return Value(core::function([](core::Args) { return Value("b.wav"); }));
-  })));
+  BgmNode* top = addView(Value(
+      core::function([](core::Args) { return Value(core::function([](core::Args) { return Value("b.wav"); })); })));
   settle("b.wav");  // a function giving a function giving a path
   // A top view whose BGM gives nothing hides the views below and keeps
   // the music.
@@ -256,8 +255,8 @@ TEST_F(MusicUtilTest, SwitchesReadFromTheSettings) {
     Value saved;
     bool on;
   };
-  const Case cases[] = {{Value(), true}, {Value("false"), false}, {Value("true"), true},
-                        {Value("no"), true}, {Value(false), true}, {Value(0), true}};
+  const Case cases[] = {{Value(), true},     {Value("false"), false}, {Value("true"), true},
+                        {Value("no"), true}, {Value(false), true},    {Value(0), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(core::toDisplayText(c.saved) + " " + c.saved.kindName());
     MusicUtil::Reset();

@@ -42,8 +42,7 @@ struct Piece {
   }
   friend std::ostream& operator<<(std::ostream& os, const Piece& p) {
     return os << (p.image ? "image " : "text ") << '"' << p.content << "\" rgb(" << int(p.colour.r) << ","
-              << int(p.colour.g) << "," << int(p.colour.b) << ") a" << p.opacity << " size " << p.size << " "
-              << p.font;
+              << int(p.colour.g) << "," << int(p.colour.b) << ") a" << p.opacity << " size " << p.size << " " << p.font;
   }
 };
 
@@ -103,9 +102,7 @@ TEST_F(RichTextTest, MarkupBecomesStyledPieces) {
   const Case cases[] = {
       {"plain text", "hello", {text("hello")}},
       {"empty string", "", {}},
-      {"a red run between white ones",
-       "a<font color='#ff0000'>b</font>c",
-       {text("a"), text("b", red), text("c")}},
+      {"a red run between white ones", "a<font color='#ff0000'>b</font>c", {text("a"), text("b", red), text("c")}},
       {"double quotes and spaces around =", "<font color = \"#00ff00\">g</font>", {text("g", green)}},
       {"eight digits carry opacity", "<font color='#00ff0080'>g</font>", {text("g", green, 0x80)}},
       {"short colour: missing slices are 0xFF", "<font color='#00'>x</font>", {text("x", {0, 0xFF, 0xFF})}},
@@ -163,7 +160,8 @@ TEST_F(RichTextTest, TheReaderIsLenient) {
       {"empty brackets are text", "a<>b", {text("a<>b")}},
       {"unterminated tag is text", "a<font color='#ff0000'", {text("a<font color='#ff0000'")}},
       {"unterminated element holds the rest", "a<font color='#ff0000'>b", {text("a"), text("b", red)}},
-      {"unclosed image holds the rest", "<image src='res/icon/face/smile.png'>rest",
+      {"unclosed image holds the rest",
+       "<image src='res/icon/face/smile.png'>rest",
        {image("res/icon/face/smile.png"), text("rest")}},
       {"end tag without open element", "a</font>b", {text("a"), text("b")}},
       {"end tag closes the inner elements too",
@@ -172,7 +170,8 @@ TEST_F(RichTextTest, TheReaderIsLenient) {
       {"crossed tags", "<font color='#ff0000'>a<b>b</font>c</b>", {text("a", red), text("b", red), text("c")}},
       {"unterminated quote", "<font color='#ff0000>x</font>", {text("x")}},
       {"garbage in the tag", "<font %% color='#ff0000' / =>x", {text("x", red)}},
-      {"self-closing image stays open", "<image src='res/icon/face/smile.png'/>x",
+      {"self-closing image stays open",
+       "<image src='res/icon/face/smile.png'/>x",
        {image("res/icon/face/smile.png"), text("x")}},
       {"comment-like tag", "a<!-- c -->b", {text("a"), text("b")}},
       {"only brackets", "<<<>>>", {text("<<<>>>")}},
@@ -276,8 +275,8 @@ TEST_F(RichTextTest, GrayModeRecoloursEveryPiece) {
   auto r = RichText::create("a<font color='#ff000080'>b<image src='res/icon/face/smile.png'></font>", 0);
   r->setGray(true);
   EXPECT_TRUE(r->isGray);
-  EXPECT_EQ(pieces(*r),
-            (std::vector<Piece>{text("a", kGray), text("b", kGray, 0x80), image("res/icon/face/smile.png", kGray, 0x80)}));
+  EXPECT_EQ(pieces(*r), (std::vector<Piece>{text("a", kGray), text("b", kGray, 0x80),
+                                            image("res/icon/face/smile.png", kGray, 0x80)}));
   r->setGray(false);
   EXPECT_EQ(pieces(*r), (std::vector<Piece>{text("a"), text("b", {0xFF, 0, 0}, 0x80),
                                             image("res/icon/face/smile.png", {0xFF, 0, 0}, 0x80)}));
@@ -338,13 +337,16 @@ TEST_F(RichTextTest, PublishesItsMembersByName) {
       {"setString", {}, "bad argument #1 to 'setString' (string expected, got no value)"},
       {"setString", {core::Value(5)}, "bad argument #1 to 'setString' (string expected, got number)"},
       {"setMaxWidth", {core::Value("wide")}, "bad argument #1 to 'setMaxWidth' (number expected, got string)"},
-      {"setStringWithFont", {core::Value("t"), core::Value(), core::Value(), core::Value(3)},
+      {"setStringWithFont",
+       {core::Value("t"), core::Value(), core::Value(), core::Value(3)},
        "bad argument #4 to 'setStringWithFont' (string expected, got number)"},
-      {"setStringWithFont", {core::Value("t"), core::Value(), core::Value(), core::Value(), core::Value("big")},
+      {"setStringWithFont",
+       {core::Value("t"), core::Value(), core::Value(), core::Value(), core::Value("big")},
        "bad argument #5 to 'setStringWithFont' (number expected, got string)"},
   };
   for (const auto& c : cases) EXPECT_EQ(testsupport::errorOf([&] { r->call(c.method, c.args); }), c.error) << c.method;
-  EXPECT_EQ(testsupport::errorOf([&] { r->setMember("text", core::Value("x")); }), "field 'text' of RichText is read-only");
+  EXPECT_EQ(testsupport::errorOf([&] { r->setMember("text", core::Value("x")); }),
+            "field 'text' of RichText is read-only");
 }
 
 TEST_F(RichTextTest, TheRichTextInitialiserReplacesALabel) {

@@ -75,11 +75,11 @@ TEST(UpdateRuleArguments, SpecsReadTheRecordByPrefix) {
     Value expected;
   };
   const Case cases[] = {
-      {"bname", true},      {"bflag", false},    {"bmissing", false}, {"bzero", true},     {"b", true},
-      {"~bname", false},    {"~bflag", true},    {"~bmissing", true}, {"~b", false},      {"nlv", 3},
-      {"nlvText", 12},      {"nhex", 16},        {"nbad", Value()},   {"ninf", Value()},  {"nmissing", Value()},
-      {"sname", "Hero"},    {"slv", "3"},        {"shalf", "4.5"},    {"shuge", "1e+14"}, {"smissing", "nil"},
-      {"sflag", "false"},   {"xname", "Hero"},   {"~xname", "Hero"},  {"xmissing", Value()},
+      {"bname", true},    {"bflag", false},  {"bmissing", false}, {"bzero", true},       {"b", true},
+      {"~bname", false},  {"~bflag", true},  {"~bmissing", true}, {"~b", false},         {"nlv", 3},
+      {"nlvText", 12},    {"nhex", 16},      {"nbad", Value()},   {"ninf", Value()},     {"nmissing", Value()},
+      {"sname", "Hero"},  {"slv", "3"},      {"shalf", "4.5"},    {"shuge", "1e+14"},    {"smissing", "nil"},
+      {"sflag", "false"}, {"xname", "Hero"}, {"~xname", "Hero"},  {"xmissing", Value()},
   };
   for (const Case& c : cases) EXPECT_TRUE(core::deepEqual(ViewUtil::ruleArgument(c.spec, data), c.expected)) << c.spec;
   // An empty key is the record itself, whatever the prefix.
@@ -116,8 +116,9 @@ TEST_F(BindingTest, RulesOfATagCallTheirOperations) {
   EXPECT_TRUE(testsupport::loggedInfo("node #lbName$tmpl_setString_sname func setString param Hero"));
   EXPECT_TRUE(testsupport::loggedInfo("node #ndVip$tmpl_setVisible_bvip func setVisible param true"));
   // The missing operation is logged and the rules after it still run.
-  EXPECT_EQ(testsupport::takeErrors(),
-            std::vector<std::string>{"can't find component update function noSuchOp at node #ndMissing$tmpl_noSuchOp_sname"});
+  EXPECT_EQ(
+      testsupport::takeErrors(),
+      std::vector<std::string>{"can't find component update function noSuchOp at node #ndMissing$tmpl_noSuchOp_sname"});
 
   // The view's own method, with the node first and one argument per rule parameter.
   ASSERT_EQ(v->titles.size(), 1u);
@@ -149,10 +150,11 @@ TEST_F(BindingTest, RulesOfATagCallTheirOperations) {
 
 TEST_F(BindingTest, NodeOperationsComeBeforeTheViewsAndNodesAddedLaterRunToo) {
   std::vector<std::string> calls;
-  ViewUtil::RegisterCommonViewOperation("SetLocalString", core::function([&](core::Args a) {
-    auto* node = dynamic_cast<Node*>(&core::arg(a, 0).asHost());
-    calls.push_back("common " + node->getName() + " " + core::toDisplayText(core::arg(a, 1)));
-  }));
+  ViewUtil::RegisterCommonViewOperation(
+      "SetLocalString", core::function([&](core::Args a) {
+        auto* node = dynamic_cast<Node*>(&core::arg(a, 0).asHost());
+        calls.push_back("common " + node->getName() + " " + core::toDisplayText(core::arg(a, 1)));
+      }));
   write("res/case/ops.json", R"({"version": 1, "root": {"type": "Node", "name": "root", "children": [
       {"type": "Text", "name": "#lbA$t_SetLocalString_sname"},
       {"type": "Node", "name": "#ndStar$t_setStar_nlv"},
@@ -171,8 +173,9 @@ TEST_F(BindingTest, NodeOperationsComeBeforeTheViewsAndNodesAddedLaterRunToo) {
   ViewUtil::UpdateComponent(*v, "t", Value(core::Table::map({{"name", "N"}, {"lv", 2}})));
   EXPECT_EQ(calls, (std::vector<std::string>{"common #lbA$t_SetLocalString_sname N", "star 2", "common late N"}));
   // setString belongs to texts: a plain node has none, nor has the view.
-  EXPECT_EQ(testsupport::takeErrors(),
-            std::vector<std::string>{"can't find component update function setString at node #ndPlain$t_setString_sname"});
+  EXPECT_EQ(
+      testsupport::takeErrors(),
+      std::vector<std::string>{"can't find component update function setString at node #ndPlain$t_setString_sname"});
   ViewUtil::RegisterCommonViewOperation("SetLocalString", nullptr);
 }
 

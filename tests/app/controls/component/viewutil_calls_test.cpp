@@ -146,9 +146,8 @@ TEST_F(ViewUtilCalls, NodeListenersGoWithANodeFreedWithoutCleanup) {
   {
     auto loose = Node::create();  // never in a tree, never cleaned up
     Node* raw = loose.get();
-    VU::ListenPlayerDataChange(loose.get(), {}, [&calls, raw](const Value&, const Value&) {
-      calls += raw->getTag() == Node::kNoTag;
-    });
+    VU::ListenPlayerDataChange(loose.get(), {},
+                               [&calls, raw](const Value&, const Value&) { calls += raw->getTag() == Node::kNoTag; });
     EXPECT_EQ(changeListeners(), 1u);
   }
   EXPECT_EQ(changeListeners(), 0u);
@@ -251,10 +250,10 @@ TEST_F(ViewUtilCalls, SafeAckFuncLifetimes) {
 
 TEST_F(ViewUtilCalls, SafeAckFuncPassesArgumentsAndResults) {
   auto view = child();
-  auto wrapper = VU::SafeAckFunc(view.get(), core::function([](core::Args a) {
-                                   return Value(core::toDisplayText(core::arg(a, 0)) + "/" +
-                                                core::toDisplayText(core::arg(a, 1)));
-                                 }));
+  auto wrapper =
+      VU::SafeAckFunc(view.get(), core::function([](core::Args a) {
+                        return Value(core::toDisplayText(core::arg(a, 0)) + "/" + core::toDisplayText(core::arg(a, 1)));
+                      }));
   EXPECT_EQ(wrapper->invoke("", 7), Value("/7"));
   EXPECT_TRUE(wrapper->invoke("again").isNil()) << "spent: nothing returned";
 }

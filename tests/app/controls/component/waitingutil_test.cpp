@@ -181,16 +181,16 @@ TEST_P(WaitEnds, TheLockAndTheSpinnerGo) {
   EXPECT_EQ(WaitingUtil::elapsedTime(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaitingUtil, WaitEnds,
-    ::testing::Values(EndCase{"the server's general error names the request (UnWaitMsg)",
-                              [] { MessageDelegate::UnWaitMsg(kReq); }},
-                      EndCase{"a disconnect or error resets the delegate", [] { MessageDelegate::Reset(); }},
-                      EndCase{"the reply arrives", [] {
-                                auto msg = native::QelNetMsg::create();
-                                msg->WriteType(kReq);
-                                MessageDelegate::OnReceiveMsg(msg);
-                              }}));
+INSTANTIATE_TEST_SUITE_P(WaitingUtil, WaitEnds,
+                         ::testing::Values(EndCase{"the server's general error names the request (UnWaitMsg)",
+                                                   [] { MessageDelegate::UnWaitMsg(kReq); }},
+                                           EndCase{"a disconnect or error resets the delegate",
+                                                   [] { MessageDelegate::Reset(); }},
+                                           EndCase{"the reply arrives", [] {
+                                                     auto msg = native::QelNetMsg::create();
+                                                     msg->WriteType(kReq);
+                                                     MessageDelegate::OnReceiveMsg(msg);
+                                                   }}));
 
 TEST_F(WaitingUtilTest, ResetOfTheDelegateLeavesAPaymentWaitOn) {
   WaitingUtil::StartWait("pay_waiting");

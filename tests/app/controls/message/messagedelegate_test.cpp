@@ -266,7 +266,8 @@ TEST(DropNoticeErrors, ARaisingNoticeIsReportedAndTheOthersAreStillCalled) {
   MessageDelegate::Reset();
   core::setErrorHook(nullptr);
   EXPECT_EQ(reported, std::vector<std::string>{"boom"});
-  EXPECT_EQ(wire.trace, (std::vector<std::string>{"StartWait", "sent 9100[]", "StartWait", "sent 9101[]", "StopWait", "told"}));
+  EXPECT_EQ(wire.trace,
+            (std::vector<std::string>{"StartWait", "sent 9100[]", "StartWait", "sent 9101[]", "StopWait", "told"}));
 }
 
 class DelegateLog : public ::testing::Test {
@@ -313,8 +314,9 @@ TEST_F(DelegateLog, SendsLogTheirWaitAndCallback) {
   MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, wire.reader("a"));
   MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, wire.reader("b"));
   MessageDelegate::SendSimpleWaitingMsg(kReq, {}, false, wire.reader("c"));
-  EXPECT_EQ(testsupport::infoLines(), (std::vector<std::string>{"open waiting at msg 9100", "msg 9100 wait callback amt 1",
-                                                                "msg 9100 is waiting!!!!", "msg 9100 wait callback amt 2"}));
+  EXPECT_EQ(testsupport::infoLines(),
+            (std::vector<std::string>{"open waiting at msg 9100", "msg 9100 wait callback amt 1",
+                                      "msg 9100 is waiting!!!!", "msg 9100 wait callback amt 2"}));
   EXPECT_EQ(MessageDelegate::callbackCount(kReq), 2);
 }
 

@@ -99,8 +99,8 @@ TEST_F(MessageServices, DataSendingABadMessageNumberGetsTheMessagesOwnError) {
     double number;
     const char* shown;
   };
-  const Case cases[] = {{1e20, "1e+20"}, {-1e20, "-1e+20"}, {std::nan(""), "nan"}, {4294967297.0, "4294967297"},
-                        {12.5, "12.5"}};
+  const Case cases[] = {
+      {1e20, "1e+20"}, {-1e20, "-1e+20"}, {std::nan(""), "nan"}, {4294967297.0, "4294967297"}, {12.5, "12.5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     const std::string viaDelegate = testsupport::errorOf([&] { delegate().invoke("SendSimpleMsg", c.number, 1); });

@@ -126,16 +126,24 @@ const Rebase kRebases[] = {
      1.01,
      5,
      3},
-    {"late reply under the cap: the ratio rises a fifth of the way to the estimate", 1000, {{20, 1021}},
-     1.0049897505124743, 5, 3},
+    {"late reply under the cap: the ratio rises a fifth of the way to the estimate",
+     1000,
+     {{20, 1021}},
+     1.0049897505124743,
+     5,
+     3},
     {"client ahead (reads 1010, told 1009): ratio halves towards the estimate, interval 5",
      984,
      {{5, 990}, {5, 995}, {5, 1000}, {10, 1009}},
      0.979952504749525,
      5,
      2},
-    {"a reply that finds the client behind restores three errors left", 1000, {{5, 1004}, {5, 1009}}, 0.9499100179964006,
-     10, 3},
+    {"a reply that finds the client behind restores three errors left",
+     1000,
+     {{5, 1004}, {5, 1009}},
+     0.9499100179964006,
+     10,
+     3},
 };
 
 class ServerClockRebase : public ServerClock, public ::testing::WithParamInterface<Rebase> {};
@@ -161,7 +169,8 @@ TEST_F(ServerClock, RebaseIsLogged) {
   serverSends(1000);
   seconds(5);
   serverSends(1006);
-  EXPECT_TRUE(testsupport::loggedInfo("syncTime unixtime 1006.000000 ratio 1.010000 checkdelta 5.000000 diff -1.000000"));
+  EXPECT_TRUE(
+      testsupport::loggedInfo("syncTime unixtime 1006.000000 ratio 1.010000 checkdelta 5.000000 diff -1.000000"));
 }
 
 TEST_F(ServerClock, ThirdReplyInARowThatFindsTheClientAheadIsReported) {
@@ -258,7 +267,7 @@ TEST_F(ServerClock, SmallDriftIsTolerated) {
 TEST_F(ServerClock, DatesAreInTheServersZone) {
   serverSends(1000, 28800);
   auto date = SyncTimer::GetLocalDate(0);
-  const std::vector<std::pair<const char*, double>> want = {{"year", 1970}, {"month", 1}, {"day", 1}, {"hour", 8},
+  const std::vector<std::pair<const char*, double>> want = {{"year", 1970}, {"month", 1}, {"day", 1},  {"hour", 8},
                                                             {"min", 0},     {"sec", 0},   {"wday", 5}, {"yday", 1}};
   for (const auto& [key, value] : want) EXPECT_EQ(date->get(key).asNumber(), value) << key;
   EXPECT_EQ(date->get("isdst"), core::Value(false));

@@ -20,9 +20,9 @@ TEST(BattleLogWrite, LinesCarryTheSiteAndPrintfExactText) {
   log.write(LogSite::RandomNum, "%d|%.2f|%f|%x|%s", static_cast<int>(-3.9), 0.125, 1.5, 255u, "t");
   log.setSiteText(LogSite::RandomNum, "battle/random.lua:44");
   log.write(LogSite::RandomNum, "x");
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"[combat/random:RandomNum]frame 3.0 start",
-                                                   "[combat/random:RandomNum]-3|0.12|1.500000|ff|t",
-                                                   "[battle/random.lua:44]x"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"[combat/random:RandomNum]frame 3.0 start",
+                                      "[combat/random:RandomNum]-3|0.12|1.500000|ff|t", "[battle/random.lua:44]x"}));
 }
 
 TEST(BattleLogSites, EverySiteHasItsOwnText) {
@@ -97,23 +97,16 @@ TEST(BattleLogDump, NeedsDebugLevelTwo) {
 
 TEST(BattleLogDump, KeysSortedFilledAndValuesWritten) {
   auto rec = Table::map({{"speed", 1.5}, {10, true}, {2, "x%d"}, {"a", false}});
-  EXPECT_EQ(dumpLines(rec, Value(), 3), (std::vector<std::string>{"- <var> = {",
-                                                                   "-     2       = \"x%d\"",
-                                                                   "-     10      = true",
-                                                                   "-     \"a\"     = false",
-                                                                   "-     \"speed\" = 1.5",
-                                                                   "- }"}));
+  EXPECT_EQ(dumpLines(rec, Value(), 3),
+            (std::vector<std::string>{"- <var> = {", "-     2       = \"x%d\"", "-     10      = true",
+                                      "-     \"a\"     = false", "-     \"speed\" = 1.5", "- }"}));
 }
 
 TEST(BattleLogDump, SharedRecordIsWrittenOnceThenRef) {
   auto shared = Table::list({7});
   auto rec = Table::map({{"a", shared}, {"bb", shared}});
-  EXPECT_EQ(dumpLines(rec, 5, 3), (std::vector<std::string>{"- 5 = {",
-                                                             "-     \"a\" = {",
-                                                             "-         1 = 7",
-                                                             "-     }",
-                                                             "-     \"bb\" = *REF*",
-                                                             "- }"}));
+  EXPECT_EQ(dumpLines(rec, 5, 3), (std::vector<std::string>{"- 5 = {", "-     \"a\" = {", "-         1 = 7", "-     }",
+                                                            "-     \"bb\" = *REF*", "- }"}));
 }
 
 TEST(BattleLogDump, DepthLimitsNesting) {

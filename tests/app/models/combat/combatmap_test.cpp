@@ -65,7 +65,7 @@ TEST(CombatMapGrid, TileCountsAndOrigin) {
 
 TEST(CombatMapSlots, SlotTableOnEightColumns) {
   MapOf m(1001);
-  const Hex attacker[17] = {{-2, 4, -2}, {-1, 2, -1}, {-2, 3, -1}, {-3, 5, -2}, {-1, 1, 0}, {-3, 6, -3},
+  const Hex attacker[17] = {{-2, 4, -2}, {-1, 2, -1}, {-2, 3, -1}, {-3, 5, -2}, {-1, 1, 0},  {-3, 6, -3},
                             {0, 0, 0},   {1, 0, -1},  {0, 1, -1},  {0, 2, -2},  {-1, 3, -2}, {-1, 4, -3},
                             {-2, 5, -3}, {-2, 6, -4}, {1, 1, -2},  {0, 3, -3},  {-1, 5, -4}};
   const Hex defender[17] = {{4, 4, -8}, {5, 2, -7}, {5, 3, -8}, {4, 5, -9}, {6, 1, -7}, {3, 6, -9},
@@ -144,14 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{1011, {15, 16}, {9, 11, 16}, kNone}, BlockedCase{1012, {8, 9, 10, 15}, kNone, kNone},
                       BlockedCase{1014, {8, 10, 15, 16}, {8, 9, 10, 11}, kNone},
                       BlockedCase{1015, {10}, {2, 8, 10, 12}, kNone},
-                      BlockedCase{1016, {15, 16}, {9, 11, 15, 16}, kNone},
-                      BlockedCase{1017, kNone, {8, 15, 16}, kNone}, BlockedCase{1018, kNone, kNone, kNone},
-                      BlockedCase{1019, k1019a, k1019d, kNone}, BlockedCase{1020, kNone, kNone, kNone},
-                      BlockedCase{1021, k1021, k1021, kNone}, BlockedCase{1022, k1019a, k1019d, kNone},
-                      BlockedCase{1023, kNone, kNone, kNone}, BlockedCase{1024, k1021, k1021, kNone},
-                      BlockedCase{1025, kNone, kNone, kNone}, BlockedCase{1026, k1019a, k1019d, kNone},
-                      BlockedCase{1027, kNone, kNone, kNone}, BlockedCase{1028, k1021, k1021, kNone},
-                      BlockedCase{1029, k1021, k1021, kNone}),
+                      BlockedCase{1016, {15, 16}, {9, 11, 15, 16}, kNone}, BlockedCase{1017, kNone, {8, 15, 16}, kNone},
+                      BlockedCase{1018, kNone, kNone, kNone}, BlockedCase{1019, k1019a, k1019d, kNone},
+                      BlockedCase{1020, kNone, kNone, kNone}, BlockedCase{1021, k1021, k1021, kNone},
+                      BlockedCase{1022, k1019a, k1019d, kNone}, BlockedCase{1023, kNone, kNone, kNone},
+                      BlockedCase{1024, k1021, k1021, kNone}, BlockedCase{1025, kNone, kNone, kNone},
+                      BlockedCase{1026, k1019a, k1019d, kNone}, BlockedCase{1027, kNone, kNone, kNone},
+                      BlockedCase{1028, k1021, k1021, kNone}, BlockedCase{1029, k1021, k1021, kNone}),
     [](const auto& info) { return std::to_string(info.param.id); });
 
 TEST(CombatMapTiles, SetSoldierKeepsBothLinks) {
@@ -189,7 +188,8 @@ TEST(CombatMapTiles, NeighbourOrders) {
   // Row 0, column 0: only east, north-west and north-east exist.
   HexTile& corner = m.at(0, 0);
   std::vector<int> around;
-  for (HexTile* t : m.map.directionNeighbors(corner, 1)) around.push_back(HexLib::get_direction(corner.m_tCoord, t->m_tCoord));
+  for (HexTile* t : m.map.directionNeighbors(corner, 1))
+    around.push_back(HexLib::get_direction(corner.m_tCoord, t->m_tCoord));
   EXPECT_EQ(around, (std::vector<int>{1, 6, 5}));
 }
 
@@ -274,7 +274,8 @@ TEST(CombatMapStep, TargetTwoLinksDeepStopsWalkerNotFlier) {
   m.at(0, 3).SetSoldier(&flier);
   HexTile* step = m.map.FindMoveDirection(flier, target);
   ASSERT_NE(step, nullptr);
-  EXPECT_LT(HexLib::hex_distance(step->m_tCoord, deep->m_tCoord), HexLib::hex_distance(m.at(0, 3).m_tCoord, deep->m_tCoord));
+  EXPECT_LT(HexLib::hex_distance(step->m_tCoord, deep->m_tCoord),
+            HexLib::hex_distance(m.at(0, 3).m_tCoord, deep->m_tCoord));
 }
 
 TEST(CombatMapStep, OccupiedBestTileTurnsToTheSearchAndMarks) {

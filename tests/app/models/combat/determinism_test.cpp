@@ -21,13 +21,17 @@ std::vector<std::string> simulate(std::int64_t seed) {
   TimerKeyHolder keys;
   TimerQueue queue;
   for (int unit = 0; unit < 8; ++unit) {
-    queue.pushData(TinyTimer::Create(unit * 7, [&, unit] {
-      const double roll = random.RandomNum(10000);
-      if (roll < 3000) {
-        queue.pushData(TinyTimer::Create(roll / 10, [&] { random.RandomNum(6); }, 1, 1, keys));
-      }
-      log.write(LogSite::RandomNum, "unit %d roll %s", unit, core::formatNumber(roll / 3).c_str());
-    }, 0xffffff, 100 + unit, keys));
+    queue.pushData(TinyTimer::Create(
+        unit * 7,
+        [&, unit] {
+          const double roll = random.RandomNum(10000);
+          if (roll < 3000) {
+            queue.pushData(TinyTimer::Create(
+                roll / 10, [&] { random.RandomNum(6); }, 1, 1, keys));
+          }
+          log.write(LogSite::RandomNum, "unit %d roll %s", unit, core::formatNumber(roll / 3).c_str());
+        },
+        0xffffff, 100 + unit, keys));
   }
   for (int step = 1; step <= 300; ++step) {
     const double clock = std::floor((step * (1.0 / 30)) * 1000);

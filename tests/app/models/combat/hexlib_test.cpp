@@ -31,9 +31,8 @@ TEST(HexLibRound, HalvesGoUpAndTiesFallToLaterBranches) {
 }
 
 TEST(HexLibLine, DrawsWithoutNudge) {
-  EXPECT_EQ(hex_linedraw(Hex(0, 0, 0), Hex(1, -5, 4)),
-            (std::vector<Hex>{Hex(0, 0, 0), Hex(0, -1, 1), Hex(0, -2, 2), Hex(1, -3, 2), Hex(1, -4, 3),
-                              Hex(1, -5, 4)}));
+  EXPECT_EQ(hex_linedraw(Hex(0, 0, 0), Hex(1, -5, 4)), (std::vector<Hex>{Hex(0, 0, 0), Hex(0, -1, 1), Hex(0, -2, 2),
+                                                                         Hex(1, -3, 2), Hex(1, -4, 3), Hex(1, -5, 4)}));
   EXPECT_EQ(hex_linedraw(Hex(2, -1, -1), Hex(2, -1, -1)), std::vector<Hex>{Hex(2, -1, -1)});
 }
 
@@ -71,10 +70,12 @@ TEST(HexLibOffset, RoundTripsAndWorkedValues) {
 TEST(HexLibPixel, RoundTripsAndSpacing) {
   for (const Orientation* o : {&layout_pointy, &layout_flat}) {
     const Layout layout{*o, {10, 15}, {35, 71}};
-    for (const Hex& h : {Hex(3, 4, -7), Hex(-2, 5, -3), Hex(0, 0, 0)}) EXPECT_EQ(pixel_to_hex(layout, hex_to_pixel(layout, h)), h);
+    for (const Hex& h : {Hex(3, 4, -7), Hex(-2, 5, -3), Hex(0, 0, 0)})
+      EXPECT_EQ(pixel_to_hex(layout, hex_to_pixel(layout, h)), h);
   }
   const Layout pointy{layout_pointy, {55, 41}, {0, 0}};
-  EXPECT_DOUBLE_EQ(point_distance(hex_to_pixel(pointy, Hex(0, 0)), hex_to_pixel(pointy, Hex(1, 0))), std::sqrt(3.0) * 55);
+  EXPECT_DOUBLE_EQ(point_distance(hex_to_pixel(pointy, Hex(0, 0)), hex_to_pixel(pointy, Hex(1, 0))),
+                   std::sqrt(3.0) * 55);
   EXPECT_EQ(hex_to_pixel(pointy, Hex(0, 2)).y, 1.5 * 2 * 41);
   EXPECT_EQ(point_length({3, 4}), 5);
 }

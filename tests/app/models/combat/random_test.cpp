@@ -99,8 +99,8 @@ TEST(RandomNum, WithoutBattleLogWritesToInfoLog) {
   Random random;
   random.m_nLastSeed = 1;
   random.RandomNum(100);
-  EXPECT_TRUE(testsupport::loggedInfo(
-      "random number last seed: 0x1 this seed: 0x68070001 band:0x68070001 num:100 result:17"));
+  EXPECT_TRUE(
+      testsupport::loggedInfo("random number last seed: 0x1 this seed: 0x68070001 band:0x68070001 num:100 result:17"));
 }
 
 TEST(RandomNum, GatheringOffDrawsButWritesNothing) {

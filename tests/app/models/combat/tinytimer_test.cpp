@@ -17,7 +17,8 @@ struct TimerField {
   std::vector<std::string> calls;
 
   TimerRef add(double start, const std::string& name, double amt = 1, double interval = 1) {
-    TimerRef t = TinyTimer::Create(start, [this, name] { calls.push_back(name); }, amt, interval, keys);
+    TimerRef t = TinyTimer::Create(
+        start, [this, name] { calls.push_back(name); }, amt, interval, keys);
     queue.pushData(t);
     return t;
   }
@@ -138,12 +139,27 @@ TEST(TinyTimerDrain, ZeroIntervalMakesAllCallsAtOnce) {
 
 TEST(TinyTimerKeys, CountFromOneAndWrapAt24Bits) {
   TimerKeyHolder keys;
-  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 1);
-  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 2);
+  EXPECT_EQ(TinyTimer::Create(
+                0, [] {}, 1, 1, keys)
+                ->m_key,
+            1);
+  EXPECT_EQ(TinyTimer::Create(
+                0, [] {}, 1, 1, keys)
+                ->m_key,
+            2);
   keys.keySeq = 0xfffffe;
-  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 0xffffff);
-  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 0);  // the 0x1000000-th
-  EXPECT_EQ(TinyTimer::Create(0, [] {}, 1, 1, keys)->m_key, 1);
+  EXPECT_EQ(TinyTimer::Create(
+                0, [] {}, 1, 1, keys)
+                ->m_key,
+            0xffffff);
+  EXPECT_EQ(TinyTimer::Create(
+                0, [] {}, 1, 1, keys)
+                ->m_key,
+            0);  // the 0x1000000-th
+  EXPECT_EQ(TinyTimer::Create(
+                0, [] {}, 1, 1, keys)
+                ->m_key,
+            1);
 }
 
 // After the key counter wrapped, "new" takes key 1 while "old" still holds it.
@@ -176,12 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TinyTimerWrappedKey,
     ::testing::Values(WrappedKeyCase{"both fire in time order", 10, 1, false, {20}, {"new", "old"}},
                       WrappedKeyCase{"the key finds the newer timer", 10, 1, true, {20}, {"old"}},
-                      WrappedKeyCase{"the older repeats in its place",
-                                     0,
-                                     3,
-                                     false,
-                                     {0, 5, 10, 20},
-                                     {"old", "new", "old", "old"}}),
+                      WrappedKeyCase{
+                          "the older repeats in its place", 0, 3, false, {0, 5, 10, 20}, {"old", "new", "old", "old"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TinyTimerRecord, FractionalIntervalIsReportedAndWorks) {
@@ -194,7 +206,8 @@ TEST(TinyTimerRecord, FractionalIntervalIsReportedAndWorks) {
 
 TEST(TinyTimerRecord, PrintAndDeadTimer) {
   TimerKeyHolder keys;
-  TimerRef t = TinyTimer::Create(2, [] {}, 3, 100, keys);
+  TimerRef t = TinyTimer::Create(
+      2, [] {}, 3, 100, keys);
   EXPECT_EQ(TinyTimer::Print(*t), "start 2.000000 call amt 0/3 intv 100 next 2.000000");
   t->m_callBack = nullptr;
   EXPECT_FALSE(TinyTimer::Update(*t, 1000));

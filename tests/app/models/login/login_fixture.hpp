@@ -150,16 +150,16 @@ class LoginFixture : public ::testing::Test {
 
  private:
   void listenToChanges() {
-    app::NotifyDispatch::AddNotifyListener(core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE),
-                                           core::function([this](core::Args) {
-                                             auto params = app::NotifyDispatch::curNotifyParam();
-                                             if (params.empty() || !params[0].isTable()) return;
-                                             params[0].asTable().forEach([&](const core::Value& k, const core::Value& v) {
-                                               std::string tag = core::toDisplayText(k);
-                                               if (tag == "loginDesc") loginDescs.push_back(core::toDisplayText(v));
-                                               changes.push_back(tag);
-                                             });
-                                           }));
+    app::NotifyDispatch::AddNotifyListener(
+        core::Value(app::NOTIFY_TAG::PLAYERDATA_CHANGE), core::function([this](core::Args) {
+          auto params = app::NotifyDispatch::curNotifyParam();
+          if (params.empty() || !params[0].isTable()) return;
+          params[0].asTable().forEach([&](const core::Value& k, const core::Value& v) {
+            std::string tag = core::toDisplayText(k);
+            if (tag == "loginDesc") loginDescs.push_back(core::toDisplayText(v));
+            changes.push_back(tag);
+          });
+        }));
   }
 
   core::Ref<login::LoginManager> mgr_;

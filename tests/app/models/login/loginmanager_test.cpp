@@ -15,8 +15,8 @@
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
 #include "native/msgtag.hpp"
-#include "tests/support/errors.hpp"
 #include "tests/app/models/login/login_fixture.hpp"
+#include "tests/support/errors.hpp"
 
 namespace {
 
@@ -94,7 +94,8 @@ class LoginManagerTest : public logintest::LoginFixture {
   void pushFirstRecords(std::int64_t playerId, double countryId = 0) {
     const double id = static_cast<double>(playerId);
     injectRows(rowMessage("player", id, {{"playerId", core::Value(id)}, {"level", core::Value(3)}}));
-    injectRows(rowMessage("dsplayerinfo", id, {{"infoPlayerId", core::Value(id)}, {"countryId", core::Value(countryId)}}));
+    injectRows(
+        rowMessage("dsplayerinfo", id, {{"infoPlayerId", core::Value(id)}, {"countryId", core::Value(countryId)}}));
     injectRows(rowMessage("map", id, {{"inCity", core::Value(1)}}));
   }
   // Sent messages of one number.
@@ -277,7 +278,8 @@ TEST_F(LoginManagerTest, TheLoginCompletesOnlyOnceTheFirstRecordsAreInTheSwapSet
     injectRows(rowMessage("player", 10001, {{"level", core::Value(3)}}));
     frames(3);
     EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsLogined) << "dsplayerinfo is missing";
-    injectRows(rowMessage("dsplayerinfo", 10001, {{"infoPlayerId", core::Value(10001)}, {"countryId", core::Value(country)}}));
+    injectRows(
+        rowMessage("dsplayerinfo", 10001, {{"infoPlayerId", core::Value(10001)}, {"countryId", core::Value(country)}}));
     frames(3);
     if (country > 0) {
       EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_LsLogined) << "a player with a country waits for warplayer";
@@ -306,10 +308,9 @@ TEST_F(LoginManagerTest, TheLoginCompletesOnlyOnceTheFirstRecordsAreInTheSwapSet
 
 TEST_F(LoginManagerTest, PlayerResetOnlyWhenALaterLoginHasAnotherPlayer) {
   std::vector<int> lockAtReset;
-  app::ViewUtil::ListenPlayerDataChange(nullptr, "playerReset",
-                                        [&](const core::Value&, const core::Value&) {
-                                          lockAtReset.push_back(app::MessageDelegate::lockCount());
-                                        });
+  app::ViewUtil::ListenPlayerDataChange(nullptr, "playerReset", [&](const core::Value&, const core::Value&) {
+    lockAtReset.push_back(app::MessageDelegate::lockCount());
+  });
   mgr().lockReset = true;
   struct Step {
     std::int64_t player;
@@ -338,16 +339,11 @@ TEST_F(LoginManagerTest, RefusedLoginsShowTheirTextAndFallBack) {
     bool ends;
   };
   const Case cases[] = {
-      {0x201, "账号不存在", false},
-      {0x202, "Wrong password", false},
-      {0x203, "账号封停", false},
-      {0x204, "数据服务器断开", false},
-      {0x205, "总控服务器断开", false},
-      {0x206, "无法连接服务器，请稍后重试.", false},
-      {0x207, "密码过期", false},
-      {0x208, "无法连接服务器，请稍后重试!", false},
-      {0x209, "账号创建失败", false},
-      {0x20a, "客户端版本过低，需要版本12，请重启游戏进行更新", true},
+      {0x201, "账号不存在", false},      {0x202, "Wrong password", false},
+      {0x203, "账号封停", false},        {0x204, "数据服务器断开", false},
+      {0x205, "总控服务器断开", false},  {0x206, "无法连接服务器，请稍后重试.", false},
+      {0x207, "密码过期", false},        {0x208, "无法连接服务器，请稍后重试!", false},
+      {0x209, "账号创建失败", false},    {0x20a, "客户端版本过低，需要版本12，请重启游戏进行更新", true},
       {1000, "loginfailed:1000", false},
   };
   for (const Case& c : cases) {
@@ -388,8 +384,19 @@ TEST_F(LoginManagerTest, ADisconnectReportAlertsByState) {
   const std::string cannot = "无法连接服务器，请检查网络设置并重试";
   const Case cases[] = {
       {"connecting", [&] { connect(); }, cannot, ""},
-      {"session up, no login yet", [&] { connect(); session(1); }, "", ""},
-      {"login reply awaited", [&] { connect(); mgr().Login("dev", "pw"); session(2); }, lost, "重 连"},
+      {"session up, no login yet",
+       [&] {
+         connect();
+         session(1);
+       },
+       "", ""},
+      {"login reply awaited",
+       [&] {
+         connect();
+         mgr().Login("dev", "pw");
+         session(2);
+       },
+       lost, "重 连"},
       {"playing", [&] { loginAs(10001, 3); }, lost, "重 连"},
   };
   for (const Case& c : cases) {
@@ -417,8 +424,9 @@ TEST_F(LoginManagerTest, ADisconnectReportAlertsByState) {
     // dropped with its notice, not left awaited.
     EXPECT_EQ(app::MessageDelegate::lockCount(), 1);
     Lines drops;
-    app::MessageDelegate::SendSimpleWaitingMsg(
-        9300, {}, true, {}, [&](app::MessageDelegate::Drop why) { drops.push_back(app::MessageDelegate::dropName(why)); });
+    app::MessageDelegate::SendSimpleWaitingMsg(9300, {}, true, {}, [&](app::MessageDelegate::Drop why) {
+      drops.push_back(app::MessageDelegate::dropName(why));
+    });
     EXPECT_EQ(drops, Lines{"locked"});
     EXPECT_FALSE(app::MessageDelegate::isWaiting(9300));
     EXPECT_TRUE(sentOf(9300).empty());
@@ -436,7 +444,11 @@ TEST_F(LoginManagerTest, EveryEndOfTheConnectionTellsTheAwaitedRequestsOnce) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"lost", [&] { inject(tag::MsgTpSocketDisConnect); frame(); }},
+      {"lost",
+       [&] {
+         inject(tag::MsgTpSocketDisConnect);
+         frame();
+       }},
       {"closed by the client", [&] { mgr().DoDisConnect(); }},
       {"replaced by a connect to another server",
        [&] { mgr().Connect("127.0.0.1", port.port() == 65535 ? 1 : port.port() + 1); }},
@@ -569,9 +581,9 @@ TEST_F(LoginManagerTest, ABadAddressStartsNoConnectAndEndsLikeAFailedOne) {
     int port;
   };
   const Case cases[] = {
-      {"", 541},        {"game server", 541}, {"a;rm -rf /", 541}, {"host\nname", 541}, {longName, 541},
-      {"999.1.1.1", 541}, {"1.2.3", 541},     {"-x.example", 541}, {"a..b", 541},       {"127.0.0.1", 0},
-      {"127.0.0.1", 65536}, {"127.0.0.1", -1},
+      {"", 541},       {"game server", 541}, {"a;rm -rf /", 541},  {"host\nname", 541},
+      {longName, 541}, {"999.1.1.1", 541},   {"1.2.3", 541},       {"-x.example", 541},
+      {"a..b", 541},   {"127.0.0.1", 0},     {"127.0.0.1", 65536}, {"127.0.0.1", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address + ":" + std::to_string(c.port));

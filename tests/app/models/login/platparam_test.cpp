@@ -22,9 +22,9 @@ using core::Table;
 using core::Value;
 using login::ResolvePlatParam;
 
-const char* const kChannels[] = {"ferrowIOS", "ferrow", "bastrelIOS", "bastrel", "kw",     "norvane",
-                                 "norvaneIOS", "83komIOS", "83komJ3", "83komJ3QD", "gelmo", "zl742",
-                                 "pewlit",    "dromak",   "oru",     "morvant"};
+const char* const kChannels[] = {"ferrowIOS",  "ferrow",   "bastrelIOS", "bastrel",   "kw",    "norvane",
+                                 "norvaneIOS", "83komIOS", "83komJ3",    "83komJ3QD", "gelmo", "zl742",
+                                 "pewlit",     "dromak",   "oru",        "morvant"};
 
 // Stand-ins for the managers some actions ask.
 class FakeActivity final : public core::HostObject {
@@ -77,12 +77,13 @@ class PlatParamTest : public ::testing::Test {
 
   // Makes a fake manager count as part of the build.
   static void provide(const std::string& key) {
-    app::ModuleCatalog::instance().addManager("app.models." + key,
-                                              [](app::MyApp&, const std::string&) { return core::Ref<app::ManagerBase>(); });
+    app::ModuleCatalog::instance().addManager(
+        "app.models." + key, [](app::MyApp&, const std::string&) { return core::Ref<app::ManagerBase>(); });
   }
 
   static core::Ref<Table> record(std::initializer_list<std::pair<Value, Value>> entries) { return Table::map(entries); }
-  static core::Ref<Table> resolve(const char* table, const char* channel, std::initializer_list<core::Ref<Table>> sources) {
+  static core::Ref<Table> resolve(const char* table, const char* channel,
+                                  std::initializer_list<core::Ref<Table>> sources) {
     Value map = app::channelEntry(table, channel);
     EXPECT_TRUE(map.isTable()) << table << " has no row for " << channel;
     return ResolvePlatParam(map, sources);
@@ -135,13 +136,15 @@ TEST_F(PlatParamTest, FormEncoding) {
   EXPECT_EQ(login::FormEncode(""), "");
 
   // Only the sign is encoded; the other login fields go as they are.
-  auto channel = record({{Value("nruserid"), Value("u 1")}, {Value("timestamp"), Value("t/2")}, {Value("sign"), Value("a b/c_d=")}});
+  auto channel = record(
+      {{Value("nruserid"), Value("u 1")}, {Value("timestamp"), Value("t/2")}, {Value("sign"), Value("a b/c_d=")}});
   auto out = resolve("PLATFORM_LOGINPARAM", "norvane", {channel});
   expectValue(out, "sign", Value("a+b%2Fc%5Fd%3D"));
   expectValue(out, "nruserid", Value("u 1"));
   expectValue(out, "timestamp", Value("t/2"));
-  auto dromak = resolve("PLATFORM_LOGINPARAM", "dromak",
-                        {record({{Value("uid"), Value(5)}, {Value("gameAuthSign"), Value("x=y")}, {Value("ts"), Value(9)}})});
+  auto dromak =
+      resolve("PLATFORM_LOGINPARAM", "dromak",
+              {record({{Value("uid"), Value(5)}, {Value("gameAuthSign"), Value("x=y")}, {Value("ts"), Value(9)}})});
   expectValue(dromak, "playerSSign", Value("x%3Dy"));
   expectValue(dromak, "playerId", Value(5));
   EXPECT_FALSE(dromak->has(Value("playerLevel")));
@@ -341,11 +344,8 @@ TEST_F(PlatParamTest, MorvantLoginWordsAndCommit) {
     const char* loginType;
     Value openKey;
   } cases[] = {
-      {Value(1), "hv", Value("pay-tok")},
-      {Value(2), "rj", Value("acc-tok")},
-      {Value(3), "none", Value("none")},
-      {Value(), "none", Value("none")},
-      {Value("1"), "none", Value("none")},
+      {Value(1), "hv", Value("pay-tok")}, {Value(2), "rj", Value("acc-tok")},  {Value(3), "none", Value("none")},
+      {Value(), "none", Value("none")},   {Value("1"), "none", Value("none")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(core::toDisplayText(c.platform));
@@ -367,7 +367,8 @@ TEST_F(PlatParamTest, MorvantLoginWordsAndCommit) {
     expectValue(out, "openkey", c.openKey);
     expectValue(out, "itemId", Value("1001"));
     expectValue(out, "pfkey", Value("pfk"));
-    expectValue(out, "sign", Value(login::OrderSign(77, 1001, 600, static_cast<int>(app::settingNumber("ORDER_SIGN_SHIFT", 0)))));
+    expectValue(out, "sign",
+                Value(login::OrderSign(77, 1001, 600, static_cast<int>(app::settingNumber("ORDER_SIGN_SHIFT", 0)))));
   }
 }
 
@@ -402,7 +403,8 @@ TEST_F(PlatParamTest, CallbackEndpointsFollowTheBackends) {
   expectValue(kw, "serverId", Value(1));
   expectValue(kw, "exInfo", Value(""));
   auto zl = resolve("PLATFORM_PAYDATA", "zl742", {payInfo()});
-  expectValue(zl, "notify_uri", Value("http://" + std::string(app::settingText("CHANNEL_BACKEND_3", "")) + ":9080/zlPay.do"));
+  expectValue(zl, "notify_uri",
+              Value("http://" + std::string(app::settingText("CHANNEL_BACKEND_3", "")) + ":9080/zlPay.do"));
   expectValue(zl, "amount", Value("600"));
   expectValue(zl, "ROLE_VIP", Value(0));
 }
@@ -465,8 +467,9 @@ TEST_F(PlatParamTest, ResolverOrderAndNumberedEntries) {
   EXPECT_FALSE(out->has(Value("named")));
 
   EXPECT_TRUE(ResolvePlatParam(Value(), {first})->empty());
-  EXPECT_NE(testsupport::errorOf([&] { ResolvePlatParam(Value(Table::map({{Value("f"), Value(true)}})), {first}); })
-                .find("field f"),
+  EXPECT_NE(testsupport::errorOf([&] {
+              ResolvePlatParam(Value(Table::map({{Value("f"), Value(true)}})), {first});
+            }).find("field f"),
             std::string::npos);
 }
 

@@ -60,7 +60,8 @@ inline wire::SyncTable filtered(const std::string& t, std::optional<std::vector<
 
 inline wire::SyncRow hero(double id, double tmplId, const char* name) { return {id, {tmplId, name}}; }
 
-inline core::Ref<native::QelNetMsg> sync(std::vector<wire::SyncTable> tables, std::vector<wire::SyncDelete> deletes = {}) {
+inline core::Ref<native::QelNetMsg> sync(std::vector<wire::SyncTable> tables,
+                                         std::vector<wire::SyncDelete> deletes = {}) {
   return wire::encodeSyncData(tables, deletes);
 }
 inline core::Ref<native::QelNetMsg> syncByFilter(std::vector<wire::SyncTable> tables) {

@@ -157,9 +157,9 @@ TEST_F(SharedChildren, ARowAnswersOnlyTheChildTagsWhoseStructNamesItsTag) {
       {"beta", 8, "kid", std::vector<double>{71}},
       {"kid", 70, "grandkid", std::vector<double>{700}},
       {"kid", 71, "grandkid", std::vector<double>{}},
-      {"alpha", 7, "kid", std::nullopt},    // listed by alpha, but kid follows beta
-      {"alpha", 7, "beta", std::nullopt},   // beta is a top-level table
-      {"beta", 7, "alpha", std::nullopt},   // a top-level tag, no child at all
+      {"alpha", 7, "kid", std::nullopt},      // listed by alpha, but kid follows beta
+      {"alpha", 7, "beta", std::nullopt},     // beta is a top-level table
+      {"beta", 7, "alpha", std::nullopt},     // a top-level tag, no child at all
       {"beta", 7, "grandkid", std::nullopt},  // a grandchild is no child
       {"alpha", 7, "nosuch", std::nullopt},
   };

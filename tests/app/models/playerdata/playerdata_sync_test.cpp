@@ -42,142 +42,152 @@ TEST_F(Sync, MessagesApplyAndAnnounceAsTheCaseSays) {
   wire::SyncDelete delHero{"hero", tagOf("hero"), {1, 5}};
   wire::SyncDelete delAbsentTag{"item", tagOf("item"), {9}};
 
-  const std::vector<SyncCase> cases = {
-      {"new rows are stored and announced in one notice", {}, apply(heroes12), {"hero{1=row,2=row}"}, {},
-       "hero[1:101,a 2:102,b]", {}, nullptr},
-      {"a row sent again keeps its row object and shows the new values",
-       {heroes12},
-       apply(sync({table("hero", {hero(1, 111, "z")})})),
-       {"hero{1=row}"},
-       {},
-       "hero[1:111,z 2:102,b]",
-       {},
-       [](PlayerDataMirror& p, const auto& held) {
-         EXPECT_EQ(p.GetPlayerData("hero", 1).get(), held[0].get()) << "same row object";
-         EXPECT_EQ(held[0]->get("tmplId"), core::Value(111)) << "the held row sees the push";
-       }},
-      {"filter count 0 replaces all rows of the tag; the others show as deleted",
-       {heroes123},
-       apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{}, {hero(2, 202, "B"), hero(4, 104, "d")})})),
-       {"hero{1=del,2=row,3=del,4=row}"},
-       {},
-       "hero[2:202,B 4:104,d]",
-       {},
-       [](PlayerDataMirror& p, const auto& held) {
-         EXPECT_EQ(p.GetPlayerData("hero", 2).get(), held[1].get()) << "a row sent again is put back as itself";
-         EXPECT_EQ(held[0]->owner(), nullptr) << "a removed row no longer belongs to the set";
-       }},
-      {"a negative filter count deletes nothing; only the rows sent are announced",
-       {heroes12},
-       apply(syncByFilter({filtered("hero", std::nullopt, {hero(3, 103, "c")})})),
-       {"hero{3=row}"},
-       {},
-       "hero[1:101,a 2:102,b 3:103,c]",
-       {},
-       nullptr},
-      {"a filter by the number 101 removes the matching row only",
-       {heroes12},
-       apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", 101}}, {})})),
-       {"hero{1=del}"},
-       {},
-       "hero[2:102,b]",
-       {},
-       nullptr},
-      {"a filter by the text \"101\" matches no number",
-       {heroes12},
-       apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", "101"}}, {}),
-                           table("item", {{1, {3.0}}})})),
-       {"hero{};item{1=row}"},
-       {},
-       "hero[1:101,a 2:102,b] item[1:3]",
-       {},
-       nullptr},
-      {"a filtered message that changes nothing sends no notice",
-       {heroes12},
-       apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", 999}}, {})})),
-       {},
-       {},
-       "hero[1:101,a 2:102,b]",
-       {},
-       nullptr},
-      {"delete blocks remove held rows; ids not held announce nothing",
-       {heroes12},
-       apply(sync({}, {delHero, delAbsentTag})),
-       {"hero{1=del}"},
-       {},
-       "hero[2:102,b]",
-       {},
-       nullptr},
-      {"a struct-tag mismatch in the second block keeps the first and stops reading",
-       {},
-       apply(sync({table("hero", {hero(1, 101, "a")}), badTag, table("hero", {hero(2, 102, "b")})}, {delHero})),
-       {"hero{1=row}"},
-       {},
-       "hero[1:101,a] item[]",
-       {"client data struct item wrong, stop sync data!"},
-       [](PlayerDataMirror& p, const auto&) { EXPECT_TRUE(p.autoNotifyChange()) << "notice resumes after a stop"; }},
-      {"a tag the schema lacks stops the sync and is named",
-       {heroes12},
-       apply(sync({table("nosuch", {{1, {}}}), table("hero", {hero(1, 5, "x")})})),
-       {},
-       {},
-       "hero[1:101,a 2:102,b]",
-       {"client data struct nosuch wrong, stop sync data!"},
-       nullptr},
-      {"with the lock on a sync applies silently and ResumeNotify sends nothing either",
-       {},
-       [&](PlayerDataMirror& p) {
-         p.PauseNotify();
-         p.OnSyncData(*heroes12);
-         EXPECT_TRUE(p.lockNotifyChange());
-         p.ResumeNotify();
-       },
-       {},
-       {},
-       "hero[1:101,a 2:102,b]",
-       {},
-       nullptr},
-      {"two writes into a row in one frame queue two notices, each listing the row",
-       {heroes12},
-       [](PlayerDataMirror& p) {
-         auto r = p.GetPlayerData("hero", 1);
-         r->setMember("tmplId", core::Value(7));
-         r->setMember("tmplId", core::Value(7));
-       },
-       {},
-       {"hero{1=row}", "hero{1=row}"},
-       "hero[1:7,a 2:102,b]",
-       {},
-       nullptr},
-      {"a write between PauseAutoNotify and ResumeAutoNotify is stored and announced nowhere",
-       {heroes12},
-       [](PlayerDataMirror& p) {
-         p.PauseAutoNotify();
-         p.GetPlayerData("hero", 2)->setMember("name", core::Value("q"));
-         p.ResumeAutoNotify();
-         p.NotifyChange();
-       },
-       {},
-       {},
-       "hero[1:101,a 2:102,q]",
-       {},
-       nullptr},
-      {"writing an identity name logs and changes nothing",
-       {heroes12},
-       [](PlayerDataMirror& p) {
-         auto r = p.GetPlayerData("hero", 1);
-         r->setMember("dataId", core::Value(9));
-         r->setMember("tag", core::Value("item"));
-       },
-       {},
-       {},
-       "hero[1:101,a 2:102,b]",
-       {"field dataId is not allow to change", "field tag is not allow to change"},
-       [](PlayerDataMirror& p, const auto&) {
-         EXPECT_EQ(p.GetPlayerData("hero", 1)->member("dataId"), core::Value(1));
-         EXPECT_EQ(p.GetPlayerData("hero", 1)->member("tag"), core::Value("hero"));
-       }},
-  };
+  const std::vector<SyncCase> cases =
+      {
+          {"new rows are stored and announced in one notice",
+           {},
+           apply(heroes12),
+           {"hero{1=row,2=row}"},
+           {},
+           "hero[1:101,a 2:102,b]",
+           {},
+           nullptr},
+          {"a row sent again keeps its row object and shows the new values",
+           {heroes12},
+           apply(sync({table("hero", {hero(1, 111, "z")})})),
+           {"hero{1=row}"},
+           {},
+           "hero[1:111,z 2:102,b]",
+           {},
+           [](PlayerDataMirror& p, const auto& held) {
+             EXPECT_EQ(p.GetPlayerData("hero", 1).get(), held[0].get()) << "same row object";
+             EXPECT_EQ(held[0]->get("tmplId"), core::Value(111)) << "the held row sees the push";
+           }},
+          {"filter count 0 replaces all rows of the tag; the others show as deleted",
+           {heroes123},
+           apply(syncByFilter(
+               {filtered("hero", std::vector<wire::SyncFilterEntry>{}, {hero(2, 202, "B"), hero(4, 104, "d")})})),
+           {"hero{1=del,2=row,3=del,4=row}"},
+           {},
+           "hero[2:202,B 4:104,d]",
+           {},
+           [](PlayerDataMirror& p, const auto& held) {
+             EXPECT_EQ(p.GetPlayerData("hero", 2).get(), held[1].get()) << "a row sent again is put back as itself";
+             EXPECT_EQ(held[0]->owner(), nullptr) << "a removed row no longer belongs to the set";
+           }},
+          {"a negative filter count deletes nothing; only the rows sent are announced",
+           {heroes12},
+           apply(syncByFilter({filtered("hero", std::nullopt, {hero(3, 103, "c")})})),
+           {"hero{3=row}"},
+           {},
+           "hero[1:101,a 2:102,b 3:103,c]",
+           {},
+           nullptr},
+          {"a filter by the number 101 removes the matching row only",
+           {heroes12},
+           apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", 101}}, {})})),
+           {"hero{1=del}"},
+           {},
+           "hero[2:102,b]",
+           {},
+           nullptr},
+          {"a filter by the text \"101\" matches no number",
+           {heroes12},
+           apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", "101"}}, {}),
+                               table("item", {{1, {3.0}}})})),
+           {"hero{};item{1=row}"},
+           {},
+           "hero[1:101,a 2:102,b] item[1:3]",
+           {},
+           nullptr},
+          {"a filtered message that changes nothing sends no notice",
+           {heroes12},
+           apply(syncByFilter({filtered("hero", std::vector<wire::SyncFilterEntry>{{"tmplId", 999}}, {})})),
+           {},
+           {},
+           "hero[1:101,a 2:102,b]",
+           {},
+           nullptr},
+          {"delete blocks remove held rows; ids not held announce nothing",
+           {heroes12},
+           apply(sync({}, {delHero, delAbsentTag})),
+           {"hero{1=del}"},
+           {},
+           "hero[2:102,b]",
+           {},
+           nullptr},
+          {"a struct-tag mismatch in the second block keeps the first and stops reading",
+           {},
+           apply(sync({table("hero", {hero(1, 101, "a")}), badTag, table("hero", {hero(2, 102, "b")})}, {delHero})),
+           {"hero{1=row}"},
+           {},
+           "hero[1:101,a] item[]",
+           {"client data struct item wrong, stop sync data!"},
+           [](PlayerDataMirror& p, const auto&) {
+             EXPECT_TRUE(p.autoNotifyChange()) << "notice resumes after a stop";
+           }},
+          {"a tag the schema lacks stops the sync and is named",
+           {heroes12},
+           apply(sync({table("nosuch", {{1, {}}}), table("hero", {hero(1, 5, "x")})})),
+           {},
+           {},
+           "hero[1:101,a 2:102,b]",
+           {"client data struct nosuch wrong, stop sync data!"},
+           nullptr},
+          {"with the lock on a sync applies silently and ResumeNotify sends nothing either",
+           {},
+           [&](PlayerDataMirror& p) {
+             p.PauseNotify();
+             p.OnSyncData(*heroes12);
+             EXPECT_TRUE(p.lockNotifyChange());
+             p.ResumeNotify();
+           },
+           {},
+           {},
+           "hero[1:101,a 2:102,b]",
+           {},
+           nullptr},
+          {"two writes into a row in one frame queue two notices, each listing the row",
+           {heroes12},
+           [](PlayerDataMirror& p) {
+             auto r = p.GetPlayerData("hero", 1);
+             r->setMember("tmplId", core::Value(7));
+             r->setMember("tmplId", core::Value(7));
+           },
+           {},
+           {"hero{1=row}", "hero{1=row}"},
+           "hero[1:7,a 2:102,b]",
+           {},
+           nullptr},
+          {"a write between PauseAutoNotify and ResumeAutoNotify is stored and announced nowhere",
+           {heroes12},
+           [](PlayerDataMirror& p) {
+             p.PauseAutoNotify();
+             p.GetPlayerData("hero", 2)->setMember("name", core::Value("q"));
+             p.ResumeAutoNotify();
+             p.NotifyChange();
+           },
+           {},
+           {},
+           "hero[1:101,a 2:102,q]",
+           {},
+           nullptr},
+          {"writing an identity name logs and changes nothing",
+           {heroes12},
+           [](PlayerDataMirror& p) {
+             auto r = p.GetPlayerData("hero", 1);
+             r->setMember("dataId", core::Value(9));
+             r->setMember("tag", core::Value("item"));
+           },
+           {},
+           {},
+           "hero[1:101,a 2:102,b]",
+           {"field dataId is not allow to change", "field tag is not allow to change"},
+           [](PlayerDataMirror& p, const auto&) {
+             EXPECT_EQ(p.GetPlayerData("hero", 1)->member("dataId"), core::Value(1));
+             EXPECT_EQ(p.GetPlayerData("hero", 1)->member("tag"), core::Value("hero"));
+           }},
+      };
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,8 +37,8 @@ TEST_F(Manager, CreatedByKeyItLoadsTheSchemaAndTakesTheSyncMessages) {
   testsupport::clearLog();
   auto mgr = app->getManagerAs<PlayerDataMgr>("playerdata.playerdatamgr");
   EXPECT_TRUE(testsupport::loggedInfo("playerdata manager call init"));
-  for (const char* t : {"player", "dsplayerinfo", "map", "warplayer", "hero", "team", "teamsoldier", "wararmy",
-                        "warguidearmy"})
+  for (const char* t :
+       {"player", "dsplayerinfo", "map", "warplayer", "hero", "team", "teamsoldier", "wararmy", "warguidearmy"})
     EXPECT_TRUE(mgr->m_tDataStruct.count(t)) << t;
   EXPECT_EQ(mgr->m_tDataStruct.at("teamsoldier")->parentTag, "team");
   EXPECT_EQ(mgr->m_tPlayerData.get(), mgr->m_tPlayerDataSwap.get());

@@ -47,7 +47,9 @@ class AlertTest : public mvctest::MvcTest {
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }
-  static void frames(int n) { for (int i = 0; i < n; ++i) Director::instance().step(1.0f / 60); }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Director::instance().step(1.0f / 60);
+  }
   static engine::Node* node(UIAlert& a, std::string_view name) { return app::ViewUtil::BoundNode(a, name); }
   static std::string text(UIAlert& a, std::string_view name) {
     auto* t = dynamic_cast<engine::ui::Text*>(node(a, name));
@@ -72,9 +74,10 @@ class AlertTest : public mvctest::MvcTest {
 
 TEST_F(AlertTest, ConfirmShowsTheTwoButtonFormAndClosesBeforeItsCallback) {
   std::vector<std::string> calls;
-  auto alert = AlertUtil::Confirm(scene_.get(), "确认出征吗？", [&] {
-    calls.push_back(app::SecondaryView::isClosing(alert_) ? "confirm while closing" : "confirm");
-  }, [&] { calls.push_back("cancel"); }, "出征");
+  auto alert = AlertUtil::Confirm(
+      scene_.get(), "确认出征吗？",
+      [&] { calls.push_back(app::SecondaryView::isClosing(alert_) ? "confirm while closing" : "confirm"); },
+      [&] { calls.push_back("cancel"); }, "出征");
   alert_ = alert.get();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->getName(), "base.view.uialert");
@@ -117,8 +120,8 @@ TEST_F(AlertTest, AlertShowsOneButton) {
 
 TEST_F(AlertTest, SkipTagsLastForTheRunAndConfirmAtOnce) {
   int confirmed = 0, cancelled = 0;
-  auto first = AlertUtil::Confirm(scene_.get(), "a", [&] { ++confirmed; }, [&] { ++cancelled; }, {}, {},
-                                  core::Value("buyTip"));
+  auto first = AlertUtil::Confirm(
+      scene_.get(), "a", [&] { ++confirmed; }, [&] { ++cancelled; }, {}, {}, core::Value("buyTip"));
   EXPECT_TRUE(node(*first, "ndSkipTag")->isVisible());
   EXPECT_FALSE(node(*first, "imgSkipTag")->isVisible());
   frames(10);
@@ -130,7 +133,8 @@ TEST_F(AlertTest, SkipTagsLastForTheRunAndConfirmAtOnce) {
   frames(11);
 
   int later = 0;
-  auto skipped = AlertUtil::Confirm(scene_.get(), "b", [&] { ++later; }, {}, {}, {}, core::Value("buyTip"));
+  auto skipped = AlertUtil::Confirm(
+      scene_.get(), "b", [&] { ++later; }, {}, {}, {}, core::Value("buyTip"));
   EXPECT_EQ(later, 1) << "before Confirm returns";
   ASSERT_TRUE(skipped);
   EXPECT_TRUE(skipped->wasSkipped());
@@ -159,12 +163,14 @@ TEST_F(AlertTest, TheTextIsReadAsMarkup) {
 
 TEST_F(AlertTest, ReuseTagRefillsTheOpenAlert) {
   int oldConfirm = 0, newConfirm = 0;
-  auto open = AlertUtil::Confirm(scene_.get(), "old", [&] { ++oldConfirm; }, {}, {}, {}, {}, core::Value("rep"));
+  auto open = AlertUtil::Confirm(
+      scene_.get(), "old", [&] { ++oldConfirm; }, {}, {}, {}, {}, core::Value("rep"));
   ASSERT_TRUE(open);
   EXPECT_EQ(open->member("repTag"), core::Value("rep"));
   EXPECT_TRUE(open->member("ShowAlert").isCallable());
   frames(10);
-  auto again = AlertUtil::Confirm(scene_.get(), "new", [&] { ++newConfirm; }, {}, {}, {}, {}, core::Value("rep"));
+  auto again = AlertUtil::Confirm(
+      scene_.get(), "new", [&] { ++newConfirm; }, {}, {}, {}, {}, core::Value("rep"));
   EXPECT_FALSE(again) << "refilled: nothing comes back";
   EXPECT_EQ(alertsOnScene().size(), 1u);
   auto* el = dynamic_cast<engine::ui::RichElementText*>(open->desc()->getElements().at(0).get());
@@ -182,10 +188,12 @@ TEST_F(AlertTest, ReuseTagRefillsTheOpenAlert) {
 
 TEST_F(AlertTest, ARefillWhoseSkipAppliesDoesNotLeaveTheConfirmationLive) {
   int first = 0, second = 0;
-  auto open = AlertUtil::Confirm(scene_.get(), "q", [&] { ++first; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
+  auto open = AlertUtil::Confirm(
+      scene_.get(), "q", [&] { ++first; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
   frames(10);
   press(*open, "lySkipTag");  // ticked while the alert stays open
-  auto again = AlertUtil::Confirm(scene_.get(), "q", [&] { ++second; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
+  auto again = AlertUtil::Confirm(
+      scene_.get(), "q", [&] { ++second; }, {}, {}, {}, core::Value("tag"), core::Value("rep"));
   EXPECT_FALSE(again);
   EXPECT_EQ(second, 1) << "confirmed before Confirm returns";
   // The still-open alert runs nothing a second time.
@@ -202,7 +210,8 @@ TEST_F(AlertTest, ARefillWhoseSkipAppliesDoesNotLeaveTheConfirmationLive) {
 
 TEST_F(AlertTest, SkipCloseKeepsTheAlertOpen) {
   int retries = 0;
-  auto alert = AlertUtil::Alert(scene_.get(), "连接失败", [&] { ++retries; }, "重试");
+  auto alert = AlertUtil::Alert(
+      scene_.get(), "连接失败", [&] { ++retries; }, "重试");
   alert->setMember("skipClose", core::Value(true));
   frames(10);
   press(*alert, "btAlertSure");
@@ -381,7 +390,9 @@ TEST_F(AlertPicture, TheTextsLieInsideTheDialogAndApart) {
       {"confirm", [&](engine::Node* p) { return AlertUtil::Confirm(p, oneLine); }, {"btCancel", "btSure"}, false, 1},
       {"confirm with the skip row, two lines",
        [&](engine::Node* p) { return AlertUtil::Confirm(p, twoLines, {}, {}, {}, {}, core::Value("layout_skip")); },
-       {"btCancel", "btSure"}, true, 2},
+       {"btCancel", "btSure"},
+       true,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -50,7 +50,8 @@ class BaseServicesTest : public mvctest::MvcTest {
 
 TEST_F(BaseServicesTest, AlertsAndConfirmationsGoOverTheRunningScene) {
   EXPECT_TRUE(app::alerts().alert("网络断开", {}, "重 连"));
-  EXPECT_TRUE(app::alerts().confirm("确认出征吗？", [] {}, [] {}));
+  EXPECT_TRUE(app::alerts().confirm(
+      "确认出征吗？", [] {}, [] {}));
   EXPECT_EQ(alertsOnScene().size(), 2u);
 }
 

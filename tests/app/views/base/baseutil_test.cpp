@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"x", false}, {"a", true}, {"x", false}, {"a", false}, {"a", false}},
                  "10011"},
         LockCase{"a released tag can be taken again", {{"a", true}, {"a", false}, {"a", true}, {"a", false}}, "0101"},
-        LockCase{"interleaved tags", {{"a", true}, {"b", true}, {"b", false}, {"c", true}, {"a", false}, {"c", false}},
+        LockCase{"interleaved tags",
+                 {{"a", true}, {"b", true}, {"b", false}, {"c", true}, {"a", false}, {"c", false}},
                  "000001"}));
 
 TEST_F(BaseUtilTest, TouchLockBlocksTapsUntilReleased) {
@@ -211,19 +212,16 @@ TEST_P(TimerRemovalCases, RemovingTimersNeverDelaysTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     BaseUtil, TimerRemovalCases,
-    ::testing::Values(RemovalCase{"none removed", {1003, 1001, 1002.5, 1001, 1004.75, 1000.25}, {}},
-                      RemovalCase{"the earliest removed", {1003, 1001, 1002.5, 1000.5, 1004.75}, {4}},
-                      RemovalCase{"the last of the heap removed", {1001, 1002, 1003, 1004}, {4}},
-                      RemovalCase{"a middle record whose replacement must move up",
-                                  {1001, 1005, 1002, 1006, 1007, 1003, 1004},
-                                  {4}},
-                      RemovalCase{"a middle record whose replacement must move down",
-                                  {1001, 1002, 1008, 1003, 1004, 1009, 1010},
-                                  {2}},
-                      RemovalCase{"several, in an order unlike the times",
-                                  {1004, 1001.5, 1006, 1002, 1003, 1001, 1007, 1005},
-                                  {7, 2, 5, 1}},
-                      RemovalCase{"removed twice and unknown ids", {1001, 1002, 1003}, {2, 2, 9, 0}}));
+    ::testing::Values(
+        RemovalCase{"none removed", {1003, 1001, 1002.5, 1001, 1004.75, 1000.25}, {}},
+        RemovalCase{"the earliest removed", {1003, 1001, 1002.5, 1000.5, 1004.75}, {4}},
+        RemovalCase{"the last of the heap removed", {1001, 1002, 1003, 1004}, {4}},
+        RemovalCase{"a middle record whose replacement must move up", {1001, 1005, 1002, 1006, 1007, 1003, 1004}, {4}},
+        RemovalCase{
+            "a middle record whose replacement must move down", {1001, 1002, 1008, 1003, 1004, 1009, 1010}, {2}},
+        RemovalCase{
+            "several, in an order unlike the times", {1004, 1001.5, 1006, 1002, 1003, 1001, 1007, 1005}, {7, 2, 5, 1}},
+        RemovalCase{"removed twice and unknown ids", {1001, 1002, 1003}, {2, 2, 9, 0}}));
 
 TEST_F(BaseUtilTest, TimersFireInTheirFrameUnderRandomAddsAndRemoves) {
   std::mt19937 rng(99);
@@ -321,15 +319,15 @@ TEST_P(TimerAddedByCallbackCases, AnAlreadyDueTimerFiresInTheSameTick) {
 }
 
 // The pump's clock reads 1000 + frames x dt; 1/16 s frames keep it exact.
-INSTANTIATE_TEST_SUITE_P(
-    BaseUtil, TimerAddedByCallbackCases,
-    ::testing::Values(
-        AddedByCallbackCase{"added one already past", 1000, kDt, 1001, 1000, 4, 4},
-        AddedByCallbackCase{"added one later", 1000, kDt, 1001, 1001.5, 4, 6},
-        // The first fires at clock 1001.9375 while the server reads 1001.9875:
-        // the emptied heap must not restart the clock from 1001.
-        AddedByCallbackCase{"due between the whole second and the clock", 1000.05, 1.0f / 16, 1001.9, 1001.5, 31, 31},
-        AddedByCallbackCase{"due just after the clock", 1000.05, 1.0f / 16, 1001.9, 1001.95, 31, 32}));
+INSTANTIATE_TEST_SUITE_P(BaseUtil, TimerAddedByCallbackCases,
+                         ::testing::Values(AddedByCallbackCase{"added one already past", 1000, kDt, 1001, 1000, 4, 4},
+                                           AddedByCallbackCase{"added one later", 1000, kDt, 1001, 1001.5, 4, 6},
+                                           // The first fires at clock 1001.9375 while the server reads 1001.9875:
+                                           // the emptied heap must not restart the clock from 1001.
+                                           AddedByCallbackCase{"due between the whole second and the clock", 1000.05,
+                                                               1.0f / 16, 1001.9, 1001.5, 31, 31},
+                                           AddedByCallbackCase{"due just after the clock", 1000.05, 1.0f / 16, 1001.9,
+                                                               1001.95, 31, 32}));
 
 TEST_F(BaseUtilTest, ACallbackMayRemoveAnotherDueTimer) {
   std::vector<std::string> fired;

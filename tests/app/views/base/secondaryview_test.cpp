@@ -140,8 +140,7 @@ TEST_P(SecondaryViewClose, RunsOneScalingAndRemovesEverything) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondaryViewClose,
                          ::testing::Values(CloseCase{"AfterThePopIn", 12, -1}, CloseCase{"Twice", 12, 2},
-                                           CloseCase{"DuringThePopIn", 3, -1},
-                                           CloseCase{"TwiceDuringThePopIn", 3, 0}),
+                                           CloseCase{"DuringThePopIn", 3, -1}, CloseCase{"TwiceDuringThePopIn", 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SecondaryViewTest, TheShieldCallsTheTouchCallbackOnlyForTapsOutsideTheView) {
@@ -166,7 +165,8 @@ TEST_F(SecondaryViewTest, TheShieldCallsTheTouchCallbackOnlyForTapsOutsideTheVie
 
   int all = 0;
   auto second = makeView();
-  SecondaryView::OpenSecondaryView(scene_.get(), second, 128, 3, [&] { ++all; }, true);
+  SecondaryView::OpenSecondaryView(
+      scene_.get(), second, 128, 3, [&] { ++all; }, true);
   step(12);
   events.tap({568, 320});
   EXPECT_EQ(all, 1) << "touch-all: a tap on the view counts too";

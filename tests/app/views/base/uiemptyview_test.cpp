@@ -105,10 +105,10 @@ TEST_F(UIEmptyViewTest, ClosesCleanlyWithWhatWasBoundToIt) {
   scene->addChild(view);
   app::ViewBase* raw = view.get();
   int heard = 0, acked = 0, ticks = 0;
-  app::ViewUtil::ListenPlayerDataChange(view.get(), "hero", [&heard, raw](const Value&, const Value&) {
-    heard += raw->isBuilt();
-  });
-  auto ack = app::ViewUtil::SafeAckFunc(view.get(), core::function([&acked, raw](core::Args) { acked += raw->isBuilt(); }));
+  app::ViewUtil::ListenPlayerDataChange(view.get(), "hero",
+                                        [&heard, raw](const Value&, const Value&) { heard += raw->isBuilt(); });
+  auto ack =
+      app::ViewUtil::SafeAckFunc(view.get(), core::function([&acked, raw](core::Args) { acked += raw->isBuilt(); }));
   app::ViewUtil::SetFrequenceCall(view.get(), 0.125f, [&ticks, raw] { ticks += raw->isBuilt(); });
   app::ViewUtil::extendEnterFrame(view.get())->addEnterFrame("afterEnter", [&ticks, raw](float) {
     ticks += raw->isBuilt();

@@ -23,13 +23,13 @@
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/render/screenshot.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/gparam.hpp"
-#include "engine/render/screenshot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
@@ -37,11 +37,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using login::MainScene;
 using core::Table;
 using core::Value;
 using engine::Director;
 using login::LoginManager;
+using login::MainScene;
 using login::PlatSta;
 
 // The first scene the stub and an empty mirror both choose; it lists
@@ -63,7 +63,8 @@ struct SlowMainScene : MainScene {
   using MainScene::MainScene;
   static inline std::function<void(int)> progress;
   static inline std::function<void()> complete;
-  void preloadFirstScene(const std::vector<std::string>&, std::function<void(int)> p, std::function<void()> c) override {
+  void preloadFirstScene(const std::vector<std::string>&, std::function<void(int)> p,
+                         std::function<void()> c) override {
     progress = std::move(p);
     complete = std::move(c);
   }
@@ -242,11 +243,21 @@ TEST_F(MainSceneTest, HiddenAccountCommandsWorkOnlyInADeveloperRun) {
     bool developer;
     Outcome outcome;
   } cases[] = {
-      {"mgv", true, Reveal},          {"MGV", true, Reveal},           {"mGv", true, Reveal},
-      {"morgavintelsq", true, Reveal}, {"Morgavintelsq", true, TooLong}, {"qbk", true, Destroy},
-      {"QbK", true, Destroy},          {"quibstaronelk", true, Destroy}, {"hexa:", true, Nothing},
-      {"hexa:lint", true, Nothing},    {"mgv", false, Login},            {"QBK", false, Login},
-      {"morgavintelsq", false, TooLong}, {"hexa:lintFop=x", false, TooLong}, {"hexa:", false, Login},
+      {"mgv", true, Reveal},
+      {"MGV", true, Reveal},
+      {"mGv", true, Reveal},
+      {"morgavintelsq", true, Reveal},
+      {"Morgavintelsq", true, TooLong},
+      {"qbk", true, Destroy},
+      {"QbK", true, Destroy},
+      {"quibstaronelk", true, Destroy},
+      {"hexa:", true, Nothing},
+      {"hexa:lint", true, Nothing},
+      {"mgv", false, Login},
+      {"QBK", false, Login},
+      {"morgavintelsq", false, TooLong},
+      {"hexa:lintFop=x", false, TooLong},
+      {"hexa:", false, Login},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.developer ? " (developer run)" : " (normal run)"));
@@ -291,9 +302,9 @@ TEST_F(MainSceneTest, ThePortBoxTakesOnlyAPlainPortNumber) {
   const struct {
     const char* text;
     std::optional<int> port;
-  } cases[] = {{"541", 541},          {"0541", {}},  {" 541", {}}, {"541 ", {}}, {"", {}},
-               {"abc", {}},           {"5e2", {}},   {"541.0", {}}, {"1.5", {}}, {"0", {}},
-               {"-1", {}},            {"65536", {}}, {"65535", 65535}, {"1", 1}, {"0x21d", {}}};
+  } cases[] = {{"541", 541}, {"0541", {}},  {" 541", {}},     {"541 ", {}}, {"", {}},
+               {"abc", {}},  {"5e2", {}},   {"541.0", {}},    {"1.5", {}},  {"0", {}},
+               {"-1", {}},   {"65536", {}}, {"65535", 65535}, {"1", 1},     {"0x21d", {}}};
   native::G_PARAM().set("DEVELOPER", true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -517,8 +528,8 @@ TEST_F(ChannelSceneTest, SdkSupportDecidesTheSwitchHintAndAccountCentre) {
   const struct {
     Value support;
     bool hint, centre;
-  } cases[] = {{3, true, true}, {1, true, false}, {2, false, true}, {"3", true, true}, {8, false, false},
-               {Value(), false, false}};
+  } cases[] = {{3, true, true},   {1, true, false},  {2, false, true},
+               {"3", true, true}, {8, false, false}, {Value(), false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(core::toDisplayText(c.support));
     newRun();
@@ -571,13 +582,20 @@ TEST_F(ChannelSceneTest, OnlyAUsableServerAddressIsTaken) {
   const struct {
     Value ip, port;
     bool taken;
-  } cases[] = {{"192.168.1.20", 7001, true},      {"game-1.example.com", "7001", true},
-               {"999.1.1.1", 7001, false},        {"1.2.3", 7001, false},
-               {"a b", 7001, false},              {"1.2.3.4;x", 7001, false},
-               {"", 7001, false},                 {"-oProxy", 7001, false},
-               {"1.2.3.4", 0, false},             {"1.2.3.4", 65536, false},
-               {"1.2.3.4", "07001", false},       {"1.2.3.4", 7001.5, false},
-               {Value(), Value(), false},         {"1.2.3.4", Value(), false}};
+  } cases[] = {{"192.168.1.20", 7001, true},
+               {"game-1.example.com", "7001", true},
+               {"999.1.1.1", 7001, false},
+               {"1.2.3", 7001, false},
+               {"a b", 7001, false},
+               {"1.2.3.4;x", 7001, false},
+               {"", 7001, false},
+               {"-oProxy", 7001, false},
+               {"1.2.3.4", 0, false},
+               {"1.2.3.4", 65536, false},
+               {"1.2.3.4", "07001", false},
+               {"1.2.3.4", 7001.5, false},
+               {Value(), Value(), false},
+               {"1.2.3.4", Value(), false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(core::toDisplayText(c.ip) + ":" + core::toDisplayText(c.port));
     newRun();
@@ -817,10 +835,21 @@ TEST(MainSceneAddress, ServerAddressesAndPorts) {
   const struct {
     const char* text;
     bool ok;
-  } addresses[] = {{"127.0.0.1", true},  {"255.255.255.255", true}, {"256.1.1.1", false}, {"1.2.3", false},
-                   {"1.2.3.4.5", false}, {"01.2.3.4", false},       {"login.example.com", true},
-                   {"a-b.c", true},      {"-a.b", false},          {"a..b", false},     {"a.b.", false},
-                   {"a_b", false},       {"a/b", false},           {"a:80", false},     {"", false},
+  } addresses[] = {{"127.0.0.1", true},
+                   {"255.255.255.255", true},
+                   {"256.1.1.1", false},
+                   {"1.2.3", false},
+                   {"1.2.3.4.5", false},
+                   {"01.2.3.4", false},
+                   {"login.example.com", true},
+                   {"a-b.c", true},
+                   {"-a.b", false},
+                   {"a..b", false},
+                   {"a.b.", false},
+                   {"a_b", false},
+                   {"a/b", false},
+                   {"a:80", false},
+                   {"", false},
                    {"中文.com", false}};
   for (const auto& a : addresses) EXPECT_EQ(MainScene::isValidServerAddress(a.text), a.ok) << a.text;
   EXPECT_EQ(MainScene::validPort(Value(541)), 541);

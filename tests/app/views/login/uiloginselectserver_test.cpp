@@ -24,10 +24,10 @@
 namespace {
 
 using app::SecondaryView;
-using login::UILoginSelectServer;
 using core::Value;
 using engine::Director;
 using engine::ui::Color4B;
+using login::UILoginSelectServer;
 
 constexpr Color4B kLayoutColour{120, 230, 120, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
@@ -98,8 +98,7 @@ class LoginSelectServerTest : public mvctest::MvcTest {
   // Opens the popup; the callback records the ids and gives answer.
   core::Ref<UILoginSelectServer> open(const std::vector<Server>& servers, const std::vector<double>& last,
                                       bool answer = false) {
-    const Value args[] = {Value(core::Ref<engine::Node>(scene_)), Value(table(servers)),
-                          ids(last), Value(kNow),
+    const Value args[] = {Value(core::Ref<engine::Node>(scene_)), Value(table(servers)), ids(last), Value(kNow),
                           Value(core::function([this, answer](core::Args a) {
                             picked_.push_back(core::arg(a, 0));
                             return Value(answer);
@@ -206,11 +205,10 @@ TEST_P(LoginSelectServerTabs, MyServersOnlyWithLastIdsAndTheFirstTabIsCurrent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoginSelectServerTabs,
-    ::testing::Values(TabCase{"NoLastIds", {}, {{"推荐服务器", true}}},
-                      TabCase{"OneLastId", {3}, {{"我的服务器", true}, {"推荐服务器", false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginSelectServerTabs,
+                         ::testing::Values(TabCase{"NoLastIds", {}, {{"推荐服务器", true}}},
+                                           TabCase{"OneLastId", {3}, {{"我的服务器", true}, {"推荐服务器", false}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MyRowsCase {
   const char* name;
@@ -231,12 +229,12 @@ TEST_P(LoginSelectServerMyRows, LastIdsTwoToARowFirstTitled) {
   EXPECT_EQ(row(*popup, 0).title, "上次登录");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoginSelectServerMyRows,
-    ::testing::Values(MyRowsCase{"One", {3}, {"S3", "-"}},
-                      MyRowsCase{"Five", {5, 1, 4, 2, 3}, {"S5", "S1", "S4", "S2", "S3", "-"}},
-                      MyRowsCase{"UnknownIdsLeaveTheirSlotEmpty", {9, 2, 8, 7}, {"-", "S2", "-", "-"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginSelectServerMyRows,
+                         ::testing::Values(MyRowsCase{"One", {3}, {"S3", "-"}},
+                                           MyRowsCase{"Five", {5, 1, 4, 2, 3}, {"S5", "S1", "S4", "S2", "S3", "-"}},
+                                           MyRowsCase{
+                                               "UnknownIdsLeaveTheirSlotEmpty", {9, 2, 8, 7}, {"-", "S2", "-", "-"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StateCase {
   const char* name;

@@ -2,8 +2,8 @@
 // one when Xvfb is installed). Its own program: SDL runs one video
 // driver at a time, and the other render tests take the off-screen one.
 
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
