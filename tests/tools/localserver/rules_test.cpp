@@ -6,6 +6,7 @@
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/tools/localserver/request.hpp"
 #include "tools/localserver/scenario.hpp"
 
 using localserver::Expression;
@@ -16,12 +17,7 @@ using native::QelNetMsg;
 
 namespace {
 
-core::Ref<QelNetMsg> request(int type, std::vector<QelNetMsg::Field> fields = {}) {
-  auto m = QelNetMsg::create();
-  m->WriteType(type);
-  m->fields() = std::move(fields);
-  return m;
-}
+using localserver_test::request;
 
 TEST(RuleExpression, EvaluatesOrRefusesClearly) {
   struct Case {

@@ -6,6 +6,7 @@
 
 #include "native/msgtag.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/tools/localserver/request.hpp"
 
 using localserver::Scenario;
 using localserver::Vars;
@@ -13,12 +14,7 @@ using native::QelNetMsg;
 
 namespace {
 
-core::Ref<QelNetMsg> request(int type, std::vector<QelNetMsg::Field> fields = {}) {
-  auto m = QelNetMsg::create();
-  m->WriteType(type);
-  m->fields() = std::move(fields);
-  return m;
-}
+using localserver_test::request;
 
 }  // namespace
 
