@@ -141,6 +141,18 @@ CORE_LOG_DOMAIN_LINE(info, LogLevel::Info)
 CORE_LOG_DOMAIN_LINE(error, LogLevel::Error)
 #undef CORE_LOG_DOMAIN_LINE
 
+#define CORE_LOG_DOMAIN_PRINT(method, level)           \
+  void LogDomain::method(const char* fmt, ...) const { \
+    if (!enabled(level)) return;                       \
+    va_list args;                                      \
+    va_start(args, fmt);                               \
+    vlog(level, "", fmt, args);                        \
+    va_end(args);                                      \
+  }
+CORE_LOG_DOMAIN_PRINT(printInfo, LogLevel::Info)
+CORE_LOG_DOMAIN_PRINT(printError, LogLevel::Error)
+#undef CORE_LOG_DOMAIN_PRINT
+
 void logLine(LogLevel level, std::string_view line) {
   LogState& s = state();
   if (s.console) {

@@ -37,6 +37,11 @@ class LogDomain {
   void debug(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
   void info(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
   void error(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  // printInfo and printError of the domain's code: filtered by the domain's
+  // level, written as formatted with no tag, since those texts are read (and
+  // error lines reported) as they stand.
+  void printInfo(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  void printError(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
 
  private:
   LogThreshold threshold() const;

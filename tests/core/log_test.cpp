@@ -76,6 +76,18 @@ TEST_F(LogLevels, EachDomainFiltersByItsOwnLevelAndUnnamedDomainsUseTheDefault) 
   }
 }
 
+TEST_F(LogLevels, ADomainsPrintLinesStandAsWrittenAndFollowItsLevel) {
+  core::setLogLevels(levels({{"login", "error"}}));
+  testsupport::clearLog();
+  kLogin.printInfo("LoginManager: Connect To %s:%d", "127.0.0.1", 541);
+  kLogin.printError("Server Return Error: %s", "busy");
+  kBattle.printInfo("startPoint(%d, %d)", 3, 4);
+  std::vector<std::string> out;
+  for (const auto& line : testsupport::loggedLines()) out.push_back((line.error ? "E " : "I ") + line.text);
+  testsupport::clearLog();
+  EXPECT_EQ(out, (std::vector<std::string>{"E Server Return Error: busy", "I startPoint(3, 4)"}));
+}
+
 TEST_F(LogLevels, LevelsAreReadBackPerDomain) {
   core::setLogLevels(levels({{"battle", "debug"}, {"default", "error"}}));
   EXPECT_EQ(core::logThreshold("battle"), LogThreshold::Debug);

@@ -12,6 +12,10 @@ namespace login {
 
 using namespace detail;
 
+namespace detail {
+const core::LogDomain kLog("login");
+}  // namespace detail
+
 LoginManager::LoginManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {}
 
 LoginManager::~LoginManager() {
@@ -55,7 +59,7 @@ int LoginManager::GetNetWorkStatus() const { return native::NetWork::instance().
 
 bool LoginManager::showAlert(const std::string& text, std::function<void()> onOk, std::optional<std::string> okTitle) {
   if (!app::hasService<app::Alerts>()) {
-    core::printInfo("LoginManager: no alert service, not shown: %s", text.c_str());
+    kLog.printInfo("LoginManager: no alert service, not shown: %s", text.c_str());
     return false;
   }
   return app::alerts().alert(text, std::move(onOk), std::move(okTitle));
@@ -63,7 +67,7 @@ bool LoginManager::showAlert(const std::string& text, std::function<void()> onOk
 
 void LoginManager::showToast(const std::string& text, bool good) {
   if (!app::hasService<app::Toasts>()) {
-    core::printInfo("LoginManager: no toast service, not shown: %s", text.c_str());
+    kLog.printInfo("LoginManager: no toast service, not shown: %s", text.c_str());
     return;
   }
   app::toasts().show(text, good);

@@ -93,7 +93,7 @@ void LoginManager::Connect(std::optional<std::string> address, std::optional<int
   const int toPort = port ? *port : this->port;
   if (std::string why = ServerAddressProblem(host, toPort); !why.empty()) {
     // Nothing reaches the resolver; this ends as a connect that failed.
-    core::printInfo("LoginManager: cannot connect to \"%s\" port %d: %s", printable(host).c_str(), toPort, why.c_str());
+    kLog.printInfo("LoginManager: cannot connect to \"%s\" port %d: %s", printable(host).c_str(), toPort, why.c_str());
     if (connectStatus != ConnectStatus::Sta_Disconnect) {
       connectStatus = ConnectStatus::Sta_Disconnect;
       native::NetWork::instance().Close();
@@ -106,7 +106,7 @@ void LoginManager::Connect(std::optional<std::string> address, std::optional<int
 
   ipAddr = host;
   this->port = toPort;
-  core::printInfo("LoginManager: Connect To %s:%d", ipAddr.c_str(), this->port);
+  kLog.printInfo("LoginManager: Connect To %s:%d", ipAddr.c_str(), this->port);
   RaiseLoginDesc(kTextConnecting);
   connectStatus = ConnectStatus::Sta_Conneting;
   native::NetWork::instance().Connect(ipAddr, static_cast<std::uint16_t>(this->port));
@@ -133,7 +133,7 @@ void LoginManager::Login(const std::string& account, const std::string& pass, st
   msg->WriteString(password);
   msg->WriteNumber(cltVersion);
   msg->WriteNumber(serviceKey);
-  core::printInfo("LoginManager: login accountid:%s", printable(accountid).c_str());
+  kLog.printInfo("LoginManager: login accountid:%s", printable(accountid).c_str());
   RaiseLoginDesc(kTextLoggingIn);
   native::NetWork::instance().SendMsg(msg);
   startReplyTimer();
@@ -152,7 +152,7 @@ void LoginManager::DoDisConnect() {
 }
 
 void LoginManager::OnConnect(const Msg& msg) {
-  core::printInfo("LoginManager: Connection established");
+  kLog.printInfo("LoginManager: Connection established");
   const double id = msg->ReadNumber();
   if ((haveAccount || connectStatus == ConnectStatus::Sta_WaitLogin) && id == svrSessionId) return;
   svrSessionId = id;
@@ -163,7 +163,7 @@ void LoginManager::OnConnect(const Msg& msg) {
 }
 
 void LoginManager::OnDisConnect(const Msg&) {
-  core::printInfo("LoginManager: recv disconnect");
+  kLog.printInfo("LoginManager: recv disconnect");
   if (connectStatus == ConnectStatus::Sta_Disconnect) return;
   connectionLost();
 }
@@ -191,7 +191,7 @@ void LoginManager::connectionLost() {
   stopDataWait();
   stopReplyTimer();
   app::MessageDelegate::ConnectionLost();
-  core::printInfo("LoginManager: state disconnect");
+  kLog.printInfo("LoginManager: state disconnect");
   RaisePlatformInfo();
 }
 
@@ -220,7 +220,7 @@ void LoginManager::OnLogin(const Msg& msg) {
     return;
   }
 
-  core::printInfo("login failed error:%.1f", code);
+  kLog.printInfo("login failed error:%.1f", code);
   const bool tooOld = code == kResultVersionTooLow;
   const std::optional<int> whole = wholeInt(code);
   // 0x20a's version goes in after the lookup, so that its translation fills it too.
@@ -247,7 +247,7 @@ void LoginManager::OnError(const Msg& msg) {
     return;
   }
   if (testServer) {
-    core::printError("%s%s", kServerErrorPrefix, text.c_str());
+    kLog.printError("%s%s", kServerErrorPrefix, text.c_str());
     return;
   }
   ReportBug(kServerErrorPrefix + text);
@@ -259,7 +259,7 @@ void LoginManager::OnMsgError(const Msg& msg) {
   const std::int64_t number = msg->ReadLLong();
   showToast(text, true);
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-    core::printInfo("LoginManager: MsgError names no message number (%lld)", static_cast<long long>(number));
+    kLog.printInfo("LoginManager: MsgError names no message number (%lld)", static_cast<long long>(number));
     return;
   }
   app::MessageDelegate::UnWaitMsg(static_cast<int>(number));
@@ -301,7 +301,7 @@ void LoginManager::startReplyTimer() {
         if (connectStatus != ConnectStatus::Sta_WaitLogin) return;
         // A server that takes the login and never answers would leave the
         // player with no way on; closing makes it an ordinary lost connection.
-        core::printInfo("LoginManager: no login reply within %g s, closing the connection", limit);
+        kLog.printInfo("LoginManager: no login reply within %g s, closing the connection", limit);
         native::NetWork::instance().Close();
       }),
       static_cast<float>(limit));

@@ -148,8 +148,8 @@ void LoginManager::completeLogin() {
   getApp().debugTime("loginManager login complete");
   getApp().printDebugTime();
   completedTime = now();
-  core::printInfo("LoginManager: connect %f connected %f logined %f synced %f completed %f", connectTime, connectedTime,
-                  loginedTime, syncedTime, completedTime);
+  kLog.printInfo("LoginManager: connect %f connected %f logined %f synced %f completed %f", connectTime, connectedTime,
+                 loginedTime, syncedTime, completedTime);
 
   if (platformInfo.loginSta == PlatSta::Sta_LsLogined) platformInfo.loginSta = PlatSta::Sta_LoginComplete;
   RaisePlatformInfo();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/log.hpp"
 #include "engine/clock.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -33,6 +34,9 @@ inline constexpr const char* kTextCannotConnect = "无法连接服务器，请�
 inline constexpr const char* kTextTooOld = "客户端版本过低，需要版本{1}，请重启游戏进行更新";
 inline constexpr const char* kTextNewVersion = "新版本{1}放出，请重启游戏进行更新";
 inline constexpr const char* kServerErrorPrefix = "Server Return Error: ";
+
+// The login feature logs under "login" (LOG_LEVELS), its lines as written.
+extern const core::LogDomain kLog;
 
 inline constexpr int kResultVersionTooLow = 0x20a;
 
