@@ -141,12 +141,15 @@ CORE_LOG_DOMAIN_LINE(info, LogLevel::Info)
 CORE_LOG_DOMAIN_LINE(error, LogLevel::Error)
 #undef CORE_LOG_DOMAIN_LINE
 
+void LogDomain::vprint(LogLevel level, const char* fmt, va_list args) const {
+  if (enabled(level)) vlog(level, "", fmt, args);
+}
+
 #define CORE_LOG_DOMAIN_PRINT(method, level)           \
   void LogDomain::method(const char* fmt, ...) const { \
-    if (!enabled(level)) return;                       \
     va_list args;                                      \
     va_start(args, fmt);                               \
-    vlog(level, "", fmt, args);                        \
+    vprint(level, fmt, args);                          \
     va_end(args);                                      \
   }
 CORE_LOG_DOMAIN_PRINT(printInfo, LogLevel::Info)

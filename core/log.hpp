@@ -9,6 +9,7 @@
 // printInfo and printError log without a domain, under the default level.
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ class LogDomain {
   // error lines reported) as they stand.
   void printInfo(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
   void printError(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  // The same for a wrapper that takes its own arguments.
+  void vprint(LogLevel level, const char* fmt, va_list args) const;
 
  private:
   LogThreshold threshold() const;

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 
-#include "core/format.hpp"
 #include "core/log.hpp"
 
 namespace combat {
@@ -10,24 +9,19 @@ namespace {
 
 const core::LogDomain kLog("battle");
 
-void line(core::LogLevel level, const char* fmt, va_list args) {
-  if (!kLog.enabled(level)) return;
-  core::logLine(level, core::vstrprintf(fmt, args));
-}
-
 }  // namespace
 
 void printInfo(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  line(core::LogLevel::Info, fmt, args);
+  kLog.vprint(core::LogLevel::Info, fmt, args);
   va_end(args);
 }
 
 void printError(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  line(core::LogLevel::Error, fmt, args);
+  kLog.vprint(core::LogLevel::Error, fmt, args);
   va_end(args);
 }
 
