@@ -448,6 +448,23 @@ class Reader {
     if (!isArray(list)) list.fail(std::string("must be a list of keys, found ") + list.kindText());
   }
 
+  // A timeline's keys, each from `blank` and no earlier than the one before;
+  // a timeline with keys joins `into` and stretches the animation.
+  template <class Timeline, class Fill>
+  void readKeys(const DataNode& list, Timeline tl, const typename Timeline::Key& blank, float& duration,
+                std::vector<Timeline>& into, Fill fill) {
+    for (std::size_t i = 0; i < list.length(); ++i) {
+      const DataNode k = list.at(i);
+      typename Timeline::Key key = blank;
+      key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
+      fill(k, key);
+      tl.keys.push_back(std::move(key));
+    }
+    if (tl.keys.empty()) return;
+    duration = std::max(duration, tl.keys.back().time);
+    into.push_back(std::move(tl));
+  }
+
   void animation(Animation& anim, const DataNode& a) {
     mustBeObject(a);
     float duration = 0;
@@ -476,26 +493,21 @@ class Reader {
             keys.fail("unknown timeline " + quoted(kind));
           }
           keyList(keys);
-          for (std::size_t i = 0; i < keys.length(); ++i) {
-            const DataNode k = keys.at(i);
-            BoneTimeline::Key key{0, da, db, {}};
-            key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
-            if (tl.type == BoneTimeline::Rotate) {
-              // Older files call the angle "angle", newer ones "value".
-              number(k, "angle", key.a);
-              number(k, "value", key.a);
-            } else {
-              number(k, "x", key.a);
-              number(k, "y", key.b);
-            }
-            key.a *= scale;
-            key.b *= scale;
-            curve(k, key.curve);
-            tl.keys.push_back(key);
-          }
-          if (tl.keys.empty()) return;
-          duration = std::max(duration, tl.keys.back().time);
-          anim.bones.push_back(std::move(tl));
+          const bool rotate = tl.type == BoneTimeline::Rotate;
+          readKeys(keys, std::move(tl), BoneTimeline::Key{0, da, db, {}}, duration, anim.bones,
+                   [&](const DataNode& k, BoneTimeline::Key& key) {
+                     if (rotate) {
+                       // Older files call the angle "angle", newer ones "value".
+                       number(k, "angle", key.a);
+                       number(k, "value", key.a);
+                     } else {
+                       number(k, "x", key.a);
+                       number(k, "y", key.b);
+                     }
+                     key.a *= scale;
+                     key.b *= scale;
+                     curve(k, key.curve);
+                   });
         });
       });
     }
@@ -512,36 +524,23 @@ class Reader {
           if (kind == "attachment") {
             AttachmentTimeline tl;
             tl.slot = slot;
-            for (std::size_t i = 0; i < keys.length(); ++i) {
-              const DataNode k = keys.at(i);
-              AttachmentTimeline::Key key{0, {}, -1};
-              key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
-              text(k, "name", key.name);
-              if (!key.name.empty()) {
-                if (!known(slot, key.name))
-                  k["name"].fail("no attachment " + quoted(key.name) + " in slot " + quoted(slotName));
-                key.attachment = data_->findAttachment(slot, key.name);
-              }
-              tl.keys.push_back(std::move(key));
-            }
-            if (tl.keys.empty()) return;
-            duration = std::max(duration, tl.keys.back().time);
-            anim.attachments.push_back(std::move(tl));
+            readKeys(keys, std::move(tl), AttachmentTimeline::Key{0, {}, -1}, duration, anim.attachments,
+                     [&](const DataNode& k, AttachmentTimeline::Key& key) {
+                       text(k, "name", key.name);
+                       if (key.name.empty()) return;
+                       if (!known(slot, key.name))
+                         k["name"].fail("no attachment " + quoted(key.name) + " in slot " + quoted(slotName));
+                       key.attachment = data_->findAttachment(slot, key.name);
+                     });
             return;
           }
           ColourTimeline tl;
           tl.slot = slot;
-          for (std::size_t i = 0; i < keys.length(); ++i) {
-            const DataNode k = keys.at(i);
-            ColourTimeline::Key key{0, {}, {}};
-            key.time = keyTime(k, tl.keys.empty() ? 0 : tl.keys.back().time);
-            colour(k, "color", key.colour);
-            curve(k, key.curve);
-            tl.keys.push_back(key);
-          }
-          if (tl.keys.empty()) return;
-          duration = std::max(duration, tl.keys.back().time);
-          anim.colours.push_back(std::move(tl));
+          readKeys(keys, std::move(tl), ColourTimeline::Key{0, {}, {}}, duration, anim.colours,
+                   [&](const DataNode& k, ColourTimeline::Key& key) {
+                     colour(k, "color", key.colour);
+                     curve(k, key.curve);
+                   });
         });
       });
     }
