@@ -239,6 +239,17 @@ struct Parser {
 
   // A message: {"type", "text", "fields"}, or in the old "send" lists also
   // {"syncData": [tables]}.
+  // A leading text field (a reply's "text", an error's text): any value but a
+  // number constant.
+  FieldRecipe textField(const DataNode& j, const ParseContext& c, const std::string& where, const char* what) const {
+    FieldRecipe f;
+    f.kind = FieldRecipe::Kind::Text;
+    f.value = value(j, c, where);
+    if (const VarValue* k = f.value.e.constant(); k && isNumber(*k))
+      failAt(j, where, std::string(what) + " wants a text");
+    return f;
+  }
+
   Action message(const DataNode& j, const ParseContext& c, const std::string& where, bool allowSync) const {
     if (!j.isObject()) failAt(j, where, "a message is an object");
     const auto entries = sortedEntries(j);
@@ -251,14 +262,7 @@ struct Parser {
       return a;
     }
     a.kind = Action::Kind::Reply;
-    if (j.has("text")) {
-      FieldRecipe f;
-      f.kind = FieldRecipe::Kind::Text;
-      f.value = value(j["text"], c, where + ".text");
-      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k))
-        failAt(j["text"], where + ".text", "text wants a text");
-      a.fields.push_back(std::move(f));
-    }
+    if (j.has("text")) a.fields.push_back(textField(j["text"], c, where + ".text", "text"));
     for (const auto& [key, v] : entries) {
       if (key == "type") {
         a.type = messageNumber(v, where + ".type");
@@ -359,12 +363,7 @@ struct Parser {
         return a;
       }
       a.kind = Action::Kind::Error;
-      FieldRecipe f;
-      f.kind = FieldRecipe::Kind::Text;
-      f.value = value(j["error"], c, where + ".error");
-      if (const VarValue* k = f.value.e.constant(); k && isNumber(*k))
-        failAt(j["error"], where + ".error", "error wants a text");
-      a.fields.push_back(std::move(f));
+      a.fields.push_back(textField(j["error"], c, where + ".error", "error"));
       return a;
     }
     failAt(j, where, "unknown action \"" + kind + "\"");
