@@ -22,6 +22,8 @@ std::size_t utf8CharLength(std::string_view s, std::size_t i, char32_t* cp = nul
 std::size_t utf8LeadLength(unsigned char b);
 
 std::vector<char32_t> decodeUtf8(std::string_view s);
+// The code point cp (at most 0x10FFFF) as UTF-8, after out.
+void appendUtf8(std::string& out, char32_t cp);
 // Code points [from, to) of cps as UTF-8.
 std::string encodeUtf8(const std::vector<char32_t>& cps, std::size_t from, std::size_t to);
 
