@@ -93,7 +93,7 @@ void applyLook(Node& node, Look look) {
 void grayText(engine::ui::Text& text, LookState& s, bool grey) {
   if (grey) {
     if (!s.colorUtilValue) s.colorUtilValue = text.getTextColor();
-    const std::uint8_t l = ColorUtil::GrayLevel(s.colorUtilValue->rgb());
+    const std::uint8_t l = ColorUtil::grayLevel(s.colorUtilValue->rgb());
     text.setTextColor({l, l, l, text.getTextColor().a});
   } else if (s.colorUtilValue) {
     text.setTextColor(*s.colorUtilValue);
@@ -135,16 +135,16 @@ std::vector<core::Ref<Node>> lookChildren(const Node& node) {
   return out;
 }
 
-void SetLookCallBack(Node& node, const std::string& key, std::function<void()> fn) {
+void setLookCallBack(Node& node, const std::string& key, std::function<void()> fn) {
   state(node).callbacks[key] = std::move(fn);
 }
 
-bool HasLookCallBack(const Node& node, std::string_view key) {
+bool hasLookCallBack(const Node& node, std::string_view key) {
   const LookState* s = findState(node);
   return s && s->callbacks.find(key) != s->callbacks.end();
 }
 
-void ReapplyNodeLook(Node& node) {
+void reapplyNodeLook(Node& node) {
   const LookState* s = findState(node);
   if (!s) return;
   std::vector<std::function<void()>> calls;
@@ -155,7 +155,7 @@ void ReapplyNodeLook(Node& node) {
 
 namespace ColorUtil {
 
-std::uint8_t GrayLevel(engine::Color3B c) {
+std::uint8_t grayLevel(engine::Color3B c) {
   const double l = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
   return static_cast<std::uint8_t>(std::floor(l));
 }
@@ -185,14 +185,14 @@ void GrayNode(Node& node, bool isGray, bool isRecursive, std::optional<bool> nod
   }
   s.isGray = grey;
   if (!isRecursive) return;
-  SetLookCallBack(node, kGrayKey, [n = &node, isGray] { GrayNode(*n, isGray, true); });
+  setLookCallBack(node, kGrayKey, [n = &node, isGray] { GrayNode(*n, isGray, true); });
   for (const core::Ref<Node>& c : lookChildren(node)) GrayNode(*c, grey, true);
 }
 
 void SetNodeOverlay(Node& node, bool isOverlay, bool isRecursive) {
   const NodeKind kind = nodeKind(node);
   if (kind != NodeKind::ProgressTimer && kind != NodeKind::Skeleton) {
-    const bool grey = IsGray(node);
+    const bool grey = isGray(node);
     Look look = grey ? Look::Grey : Look::Normal;
     if (isOverlay) {
       look = grey ? Look::GreyOverlay : Look::Overlay;
@@ -204,26 +204,26 @@ void SetNodeOverlay(Node& node, bool isOverlay, bool isRecursive) {
     applyLook(node, look);
   }
   if (!isRecursive) return;
-  SetLookCallBack(node, kOverlayKey, [n = &node, isOverlay] { SetNodeOverlay(*n, isOverlay, true); });
+  setLookCallBack(node, kOverlayKey, [n = &node, isOverlay] { SetNodeOverlay(*n, isOverlay, true); });
   for (const core::Ref<Node>& c : lookChildren(node)) SetNodeOverlay(*c, isOverlay, true);
 }
 
-bool IsGray(const Node& node) {
+bool isGray(const Node& node) {
   const LookState* s = findState(node);
   return s && s->isGray;
 }
 
-std::optional<bool> NodeGray(const Node& node) {
+std::optional<bool> nodeGray(const Node& node) {
   const LookState* s = findState(node);
   return s ? s->nodeGray : std::nullopt;
 }
 
-std::optional<engine::ui::Color4B> SavedTextColor(const Node& node) {
+std::optional<engine::ui::Color4B> savedTextColor(const Node& node) {
   const LookState* s = findState(node);
   return s ? s->colorUtilValue : std::nullopt;
 }
 
-void SetProgramCheck(ProgramCheck check) { programCheck() = std::move(check); }
+void setProgramCheck(ProgramCheck check) { programCheck() = std::move(check); }
 
 core::Value module() {
   static core::Ref<ServiceModule> m = [] {

@@ -3,7 +3,7 @@
 // overlay mode (pressed buttons, flashes). Both act by the node's exact kind
 // and reach pictures that arrive later: working on a tree, they leave a
 // re-application on every node it holds, which runs again whenever a
-// picture lands on that node (ReapplyNodeLook).
+// picture lands on that node (reapplyNodeLook).
 //
 // What is kept on a node (it goes when the node is destroyed):
 //   isGray     whether GrayNode last drew the node grey (overlay reads it)
@@ -54,15 +54,15 @@ std::vector<core::Ref<engine::Node>> lookChildren(const engine::Node& node);
 
 // Stores fn under key among the node's look re-applications, replacing an
 // earlier one. fn must not hold a reference on the node (it lives on it).
-void SetLookCallBack(engine::Node& node, const std::string& key, std::function<void()> fn);
-bool HasLookCallBack(const engine::Node& node, std::string_view key);
+void setLookCallBack(engine::Node& node, const std::string& key, std::function<void()> fn);
+bool hasLookCallBack(const engine::Node& node, std::string_view key);
 // The icon code calls this each time an icon (or any picture) lands on the
 // node: the node's grey, overlay and quality re-applications run again over
 // the node and its subtree as it is now, so a picture that loads after the
 // effect shows the effect too. They run in the order of their keys (grey
 // before overlay, whose program depends on the grey state), from a copy, so
 // each may replace its own entry.
-void ReapplyNodeLook(engine::Node& node);
+void reapplyNodeLook(engine::Node& node);
 
 namespace ColorUtil {
 
@@ -82,18 +82,18 @@ void GrayNode(engine::Node& node, bool isGray, bool isRecursive = true, std::opt
 // be had, nothing changes at all.
 void SetNodeOverlay(engine::Node& node, bool isOverlay, bool isRecursive = true);
 
-bool IsGray(const engine::Node& node);
-std::optional<bool> NodeGray(const engine::Node& node);
+bool isGray(const engine::Node& node);
+std::optional<bool> nodeGray(const engine::Node& node);
 // ColorUtilValue: the colour a grey text had before.
-std::optional<engine::ui::Color4B> SavedTextColor(const engine::Node& node);
+std::optional<engine::ui::Color4B> savedTextColor(const engine::Node& node);
 // floor(0.2126 R + 0.7152 G + 0.0722 B), the grey text's level.
-std::uint8_t GrayLevel(engine::Color3B colour);
+std::uint8_t grayLevel(engine::Color3B colour);
 
 // Whether the engine can give the program of that engine name ("overlay",
 // "grey_overlay"). The built-ins come with every renderer, so by default
 // they are there; a host without them (or a test) says otherwise.
 using ProgramCheck = std::function<bool(std::string_view engineProgram)>;
-void SetProgramCheck(ProgramCheck check);
+void setProgramCheck(ProgramCheck check);
 
 // The module as data sees it: GrayNode(node, isGray, isRecursive,
 // nodeIsGray), SetNodeOverlay(node, isOverlay, isRecursive).

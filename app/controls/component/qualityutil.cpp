@@ -80,7 +80,7 @@ using ColorOf = Color3B (*)(std::optional<double>);
 void tintTree(Node& node, ColorOf colorOf, std::optional<double> grade, bool isRecursive) {
   tint(node, colorOf(grade));
   if (!isRecursive) return;
-  SetLookCallBack(node, kQualityKey, [n = &node, colorOf, grade] { tintTree(*n, colorOf, grade, true); });
+  setLookCallBack(node, kQualityKey, [n = &node, colorOf, grade] { tintTree(*n, colorOf, grade, true); });
   for (const core::Ref<Node>& c : lookChildren(node)) tintTree(*c, colorOf, grade, true);
 }
 

@@ -57,7 +57,7 @@ core::Ref<engine::ui::Text> textOf(Color4B c) {
 core::Ref<SpriteNode> landIcon(Node& node) {
   auto icon = SpriteNode::create();
   node.addChild(icon);
-  app::ReapplyNodeLook(node);
+  app::reapplyNodeLook(node);
   return icon;
 }
 
@@ -145,7 +145,7 @@ const std::vector<Case>& cases() {
          auto lone = SpriteNode::create();
          Q::SetQuality(*lone, 5, false);
          EXPECT_EQ(lone->getColor(), kOrange);
-         EXPECT_FALSE(app::HasLookCallBack(*lone, Q::kQualityKey));
+         EXPECT_FALSE(app::hasLookCallBack(*lone, Q::kQualityKey));
        }},
       {"quality and soldier grade reach an icon that lands later; the later call wins",
        [] {
@@ -162,8 +162,8 @@ const std::vector<Case>& cases() {
          auto holder = Node::create();
          Q::SetQuality(*holder, 6);
          C::SetNodeOverlay(*holder, true);
-         EXPECT_TRUE(app::HasLookCallBack(*holder, Q::kQualityKey));
-         EXPECT_TRUE(app::HasLookCallBack(*holder, C::kOverlayKey));
+         EXPECT_TRUE(app::hasLookCallBack(*holder, Q::kQualityKey));
+         EXPECT_TRUE(app::hasLookCallBack(*holder, C::kOverlayKey));
          auto icon = landIcon(*holder);
          EXPECT_EQ(icon->getColor(), kGold);
          EXPECT_EQ(icon->getLook(), Look::Overlay);
@@ -172,17 +172,17 @@ const std::vector<Case>& cases() {
        }},
       {"red text greys to (54, 54, 54) and back; grey twice, restore once",
        [] {
-         EXPECT_EQ(C::GrayLevel({0xFF, 0x00, 0x00}), 54);
+         EXPECT_EQ(C::grayLevel({0xFF, 0x00, 0x00}), 54);
          auto text = textOf(kRed);
          C::GrayNode(*text, true);
          EXPECT_EQ(text->getTextColor(), kRedGrey);
-         EXPECT_EQ(C::SavedTextColor(*text), kRed);
+         EXPECT_EQ(C::savedTextColor(*text), kRed);
          C::GrayNode(*text, true);
          EXPECT_EQ(text->getTextColor(), kRedGrey);
          C::GrayNode(*text, false);
          EXPECT_EQ(text->getTextColor(), kRed);
-         EXPECT_FALSE(C::SavedTextColor(*text));
-         EXPECT_FALSE(C::IsGray(*text));
+         EXPECT_FALSE(C::savedTextColor(*text));
+         EXPECT_FALSE(C::isGray(*text));
        }},
       {"a colour set while grey shows at once; the restore brings the one from before",
        [] {
@@ -203,7 +203,7 @@ const std::vector<Case>& cases() {
          auto rich = app::RichText::create("hi");
          for (const core::Ref<Node>& n : std::vector<core::Ref<Node>>{sprite, img, bar, bt, rich}) root->addChild(n);
          C::GrayNode(*root, true);
-         EXPECT_TRUE(C::IsGray(*root));
+         EXPECT_TRUE(C::isGray(*root));
          EXPECT_EQ(sprite->getLook(), Look::Grey);
          EXPECT_EQ(rendererLook(*img), Look::Grey);
          EXPECT_EQ(rendererLook(*bar), Look::Grey);
@@ -227,12 +227,12 @@ const std::vector<Case>& cases() {
          C::GrayNode(*parent, true);
          C::GrayNode(*parent, false);
          EXPECT_EQ(own->getLook(), Look::Grey);
-         EXPECT_TRUE(C::IsGray(*own));
+         EXPECT_TRUE(C::isGray(*own));
          EXPECT_EQ(other->getLook(), Look::Normal);
          // Its own flag taken away restores it at once.
          C::GrayNode(*own, false, true, false);
          EXPECT_EQ(own->getLook(), Look::Normal);
-         EXPECT_EQ(C::NodeGray(*own), false);
+         EXPECT_EQ(C::nodeGray(*own), false);
        }},
       {"grey set before the icon lands shows on it",
        [] {
@@ -281,12 +281,12 @@ const std::vector<Case>& cases() {
          auto root = Node::create();
          auto sprite = SpriteNode::create();
          root->addChild(sprite);
-         C::SetProgramCheck([](std::string_view name) { return name != "overlay"; });
+         C::setProgramCheck([](std::string_view name) { return name != "overlay"; });
          C::SetNodeOverlay(*root, true);
-         C::SetProgramCheck(nullptr);
+         C::setProgramCheck(nullptr);
          EXPECT_EQ(sprite->getLook(), Look::Normal);
-         EXPECT_FALSE(app::HasLookCallBack(*root, C::kOverlayKey));
-         EXPECT_FALSE(app::HasLookCallBack(*sprite, C::kOverlayKey));
+         EXPECT_FALSE(app::hasLookCallBack(*root, C::kOverlayKey));
+         EXPECT_FALSE(app::hasLookCallBack(*sprite, C::kOverlayKey));
        }},
       {"hero frame: a plain node is reported with its kind",
        [] {
