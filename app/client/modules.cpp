@@ -1,8 +1,11 @@
 #include "app/client/modules.hpp"
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/component/btpressaction.hpp"
+#include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -36,6 +39,9 @@ void registerModules() {
   app::registerAlerts();
   app::registerFloatMsg();
   app::registerMusicUtil();
+  app::registerColorUtil();
+  app::registerQualityUtil();
+  app::registerBtPressAction();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
