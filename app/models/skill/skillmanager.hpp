@@ -9,7 +9,9 @@
 // learnt skills ("heroskill": heroId, tmplId) come from the player-data
 // manager; hero templates from the hero manager when the build has one.
 // Records are walked by ascending record id, and every sort ends ties on
-// the record id, so each answer repeats from run to run.
+// the record id, so each answer repeats from run to run. GetSkillTmpl may
+// be asked from any thread (battles); the academy's answers read player
+// data and belong to the main thread.
 
 #include <functional>
 #include <optional>
