@@ -74,7 +74,7 @@ bool printSkill(const skill::SkillTmpl& s, std::ostream& out, std::ostream& err)
       return false;
     }
   }
-  out << s.id << "\t" << s.type << "\t" << skill::SchoolName(s.school) << "\t" << s.name << "\n";
+  out << s.id << "\t" << s.type << "\t" << skill::schoolName(s.school) << "\t" << s.name << "\n";
   for (int lv = 1; lv <= kDescLevels; ++lv) out << "  lv" << lv << ": " << indented(descs[lv - 1]) << "\n";
   return true;
 }

@@ -20,7 +20,7 @@ std::string_view schoolSourceName(int school) {
   }
 }
 
-std::string SchoolName(int school) {
+std::string schoolName(int school) {
   const std::string_view source = schoolSourceName(school);
   return source.empty() ? std::string() : app::Localization::GetDescText(source);
 }

@@ -11,6 +11,6 @@ namespace skill {
 // value that is no school.
 std::string_view schoolSourceName(int school);
 // The name through the text lookup; "" for a value that is no school.
-std::string SchoolName(int school);
+std::string schoolName(int school);
 
 }  // namespace skill

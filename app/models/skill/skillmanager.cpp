@@ -81,7 +81,7 @@ std::optional<double> SkillManager::GetHeroNewSkill(double heroDataId) const {
   return std::nullopt;
 }
 
-std::string SkillManager::GetSchoolName(int school) const { return SchoolName(school); }
+std::string SkillManager::GetSchoolName(int school) const { return schoolName(school); }
 
 std::vector<core::Ref<app::MergedRecord>> SkillManager::academySkills(bool finished) {
   std::vector<core::Ref<app::MergedRecord>> out;
@@ -113,7 +113,7 @@ std::vector<core::Ref<app::MergedRecord>> SkillManager::GetResearchHeroSkill() {
   return out;
 }
 
-bool SkillManager::AcademyOrder(app::MergedRecord& a, app::MergedRecord& b) {
+bool SkillManager::academyOrder(app::MergedRecord& a, app::MergedRecord& b) {
   const double qa = numberField(a, "quality"), qb = numberField(b, "quality");
   if (qa != qb) return qa > qb;
   return numberField(a, "tmplId") > numberField(b, "tmplId");

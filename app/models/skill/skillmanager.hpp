@@ -71,7 +71,7 @@ class SkillManager final : public app::ManagerBase {
 
   // The order the academy screen gives GetAvailableHeroSkill: higher
   // quality first, then higher tmplId.
-  static bool AcademyOrder(app::MergedRecord& a, app::MergedRecord& b);
+  static bool academyOrder(app::MergedRecord& a, app::MergedRecord& b);
 
   SkillTemplates m_tSkillTemplate;
   AcademyRows m_tHeroToSkillExp;

@@ -87,13 +87,13 @@ TEST_F(SkillManagerTest, AcademyListsAndTheirOrders) {
            {1, 21010, 10}});
   EXPECT_EQ(tmplIds(mgr().GetAvailableHeroSkill()), (Ids{30011, 32101, 22021, 2001}));
   // Quality 4 (22021), 3 (30011, 2001), 2 (32101); equal quality: higher id.
-  EXPECT_EQ(tmplIds(mgr().GetAvailableHeroSkill(SkillManager::AcademyOrder)), (Ids{22021, 30011, 2001, 32101}));
+  EXPECT_EQ(tmplIds(mgr().GetAvailableHeroSkill(SkillManager::academyOrder)), (Ids{22021, 30011, 2001, 32101}));
   // An order that sees no difference leaves the record ids to decide.
   EXPECT_EQ(tmplIds(mgr().GetAvailableHeroSkill([](auto&, auto&) { return false; })), (Ids{30011, 32101, 22021, 2001}));
   // exp descending, then the higher template id.
   EXPECT_EQ(tmplIds(mgr().GetResearchHeroSkill()), (Ids{22025, 30031, 2002, 21010}));
   // Merged views: the record first, then the template.
-  auto first = mgr().GetAvailableHeroSkill(SkillManager::AcademyOrder).front();
+  auto first = mgr().GetAvailableHeroSkill(SkillManager::academyOrder).front();
   EXPECT_EQ(first->get("exp").numberOr(-1), 100);
   EXPECT_EQ(first->get("name").textOr(""), "哀嚎");
 }
