@@ -23,7 +23,6 @@ AcademyTable readAcademyTable(const FileReader& reader, const std::string& file,
   for (double i = 1;; ++i) {
     const core::Value row = rows.asTable().get(i);
     if (row.isNil()) break;
-    ++out.rowsRead;
     const std::string place = file + ": row " + core::formatNumber(i);
     if (!row.isTable()) {
       out.errors.push_back(place + " is not a table");

@@ -22,7 +22,6 @@ using AcademyRows = std::map<std::string, core::Value, std::less<>>;
 
 struct AcademyTable {
   AcademyRows rows;
-  int rowsRead = 0;
   // For the error log: a missing or unreadable file, a row that is not a
   // table or lacks a key field (left out).
   std::vector<std::string> errors;

@@ -47,7 +47,6 @@ class SkillTemplates {
   // Reads the template afresh, logging nothing and keeping nothing.
   SkillRead read(int id) const;
 
-  bool editor() const { return options_.editor; }
   // Ids held now, ascending.
   std::vector<int> cachedIds() const;
 
