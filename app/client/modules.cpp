@@ -14,6 +14,7 @@
 #include "app/controls/message/services.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -48,6 +49,7 @@ void registerModules() {
   // The features: models, then views.
   login::registerLoginModels();
   login::registerLoginViews();
+  skill::registerSkillModels();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
