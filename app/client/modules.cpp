@@ -4,6 +4,7 @@
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -36,6 +37,7 @@ void registerModules() {
   app::registerAlerts();
   app::registerFloatMsg();
   app::registerMusicUtil();
+  app::registerTimeLineUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
