@@ -5,6 +5,7 @@
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/timelineutil.hpp"
+#include "app/controls/component/viewcache.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -38,6 +39,7 @@ void registerModules() {
   app::registerFloatMsg();
   app::registerMusicUtil();
   app::registerTimeLineUtil();
+  app::registerViewCache();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
