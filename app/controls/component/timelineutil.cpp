@@ -66,7 +66,7 @@ void TimeLineUtil::start() {
   m_viewScheduler = scheduler().schedule([self](float) { self->check(); }, kCheckInterval);
   m_view->addHandler(engine::Node::Event::Cleanup, [self] {
     self->stopChecks();
-    self->m_cleanedUp = true;
+    self->cleanedUp_ = true;
   });
 }
 
@@ -76,7 +76,7 @@ void TimeLineUtil::stopChecks() {
 }
 
 void TimeLineUtil::play(const std::string& name, std::optional<int> startFrame, EndFunc endFunc) {
-  if (!m_view || m_cleanedUp) core::raise("TimeLineUtil: play(\"" + name + "\") after its view was cleaned up");
+  if (!m_view || cleanedUp_) core::raise("TimeLineUtil: play(\"" + name + "\") after its view was cleaned up");
   if (!m_timeLine) start();
   engine::layout::Timeline& timeline = *m_timeLine;
   if (!endFunc) {
@@ -118,12 +118,12 @@ core::Value TimeLineUtil::call(std::string_view method, core::Args args) {
 core::Value TimeLineUtil::module() {
   auto m = ServiceModule::create("TimeLineUtil");
   m->method("create", core::function([](core::Args a) {
-    const core::Value& v = core::arg(a, 0);
-    auto* view = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-    if (!view) core::raiseBadArgument(1, "create", "node", v.kindName());
-    auto csbName = core::argAs<std::optional<std::string>>(a, 1, "create");
-    return core::Value(core::Ref<core::HostObject>(create(*view, std::move(csbName))));
-  }));
+              const core::Value& v = core::arg(a, 0);
+              auto* view = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+              if (!view) core::raiseBadArgument(1, "create", "node", v.kindName());
+              auto csbName = core::argAs<std::optional<std::string>>(a, 1, "create");
+              return core::Value(core::Ref<core::HostObject>(create(*view, std::move(csbName))));
+            }));
   return core::Value(core::Ref<core::HostObject>(m));
 }
 

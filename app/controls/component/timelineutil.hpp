@@ -61,7 +61,7 @@ class TimeLineUtil final : public core::HostObject {
   EndFunc m_endFunc;
   std::optional<int> m_currentFrame;
   engine::Scheduler::Id m_viewScheduler = 0;
-  bool m_cleanedUp = false;
+  bool cleanedUp_ = false;
 };
 
 // Provides "component"/"timelineUtil".

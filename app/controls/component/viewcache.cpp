@@ -25,7 +25,9 @@ int texturePixels(float length, double unitsPerPixel) {
   return pixels > 0 && pixels <= ViewCache::kMaxPixels ? static_cast<int>(pixels) : 0;
 }
 
-core::Value hostValue(engine::Node* node) { return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value(); }
+core::Value hostValue(engine::Node* node) {
+  return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value();
+}
 
 }  // namespace
 
@@ -103,11 +105,11 @@ core::Value ViewCache::member(std::string_view name) {
 core::Value ViewCache::module() {
   auto m = ServiceModule::create("ViewCache");
   m->method("create", core::function([](core::Args a) {
-    const core::Value& v = core::arg(a, 0);
-    auto* node = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-    if (!node) core::raiseBadArgument(1, "create", "node", v.kindName());
-    return core::Value(core::Ref<core::HostObject>(create(*node)));
-  }));
+              const core::Value& v = core::arg(a, 0);
+              auto* node = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+              if (!node) core::raiseBadArgument(1, "create", "node", v.kindName());
+              return core::Value(core::Ref<core::HostObject>(create(*node)));
+            }));
   return core::Value(core::Ref<core::HostObject>(m));
 }
 

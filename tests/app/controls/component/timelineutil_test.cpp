@@ -82,8 +82,8 @@ TEST_F(TimeLineUtilTest, StartFrameCountsWithinTheAnimationModuloItsLength) {
     int expected;
   };
   const Case cases[] = {
-      {"open", 0, 0},      {"open", 4, 4},      {"open", -1, 10},    {"open", 11, 0},      {"warning", 0, 20},
-      {"warning", 2, 22},  {"warning", -1, 30}, {"warning", -11, 20}, {"warning", 13, 22}, {"warning", -12, 30},
+      {"open", 0, 0},     {"open", 4, 4},      {"open", -1, 10},     {"open", 11, 0},     {"warning", 0, 20},
+      {"warning", 2, 22}, {"warning", -1, 30}, {"warning", -11, 20}, {"warning", 13, 22}, {"warning", -12, 30},
   };
   for (const Case& c : cases) {
     int calls = 0;
@@ -229,7 +229,9 @@ TEST_F(TimeLineUtilTest, DataCreatesAndPlaysThroughTheModule) {
   };
   const Bad bad[] = {
       {"create", {}, "bad argument #1 to 'create' (node expected, got nil)"},
-      {"play", {core::Value("open"), core::Value(1.5)}, "bad argument #2 to 'play' (number has no integer representation)"},
+      {"play",
+       {core::Value("open"), core::Value(1.5)},
+       "bad argument #2 to 'play' (number has no integer representation)"},
       {"play", {core::Value("open"), core::Value(), core::Value(3)}, "bad argument #3 to 'play'"},
   };
   for (const Bad& b : bad) {

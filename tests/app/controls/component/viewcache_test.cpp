@@ -136,8 +136,8 @@ TEST_F(ViewCacheTest, DrawsInPlaceAndAfterALostContextAgainThroughANewTexture) {
     int x, y;
     bool inside;
   };
-  const Probe probes[] = {{127, 72, true}, {150, 82, true},  {173, 93, true},
-                          {121, 82, false}, {179, 82, false}, {150, 67, false}, {150, 98, false}};
+  const Probe probes[] = {{127, 72, true},  {150, 82, true},  {173, 93, true}, {121, 82, false},
+                          {179, 82, false}, {150, 67, false}, {150, 98, false}};
   auto expectPicture = [&](engine::render::Renderer& renderer, const char* when) {
     const engine::render::Image shot = engine::render::screenshot(renderer);
     for (const Probe& p : probes)
