@@ -96,6 +96,51 @@ void ViewCache::build() {
   ++builds_;
 }
 
+core::Ref<engine::render::SpriteNode> ViewCache::BuildCacheTex(engine::render::SceneRenderer& scenes,
+                                                               engine::Node& node) {
+  const engine::Rect box = node.getCascadeBoundingBox();
+  if (!drawable(box)) return nullptr;
+  // The node's world scale, undone so the picture has the node's own units.
+  const engine::Vec2 origin = node.convertToWorldSpace({0, 0});
+  const engine::Vec2 corner = node.convertToWorldSpace({box.size.width, box.size.height});
+  const double sx = box.size.width / (corner.x - origin.x), sy = box.size.height / (corner.y - origin.y);
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !(sx > 0) || !(sy > 0)) return nullptr;
+  const double x = (box.minX() - origin.x) * sx, y = (box.minY() - origin.y) * sy;
+  const double width = box.size.width * sx, height = box.size.height * sy;
+  core::printInfo(" cache tex %f, %f, %f, %f", x, y, width, height);
+  const double pixelWidth = std::ceil(width), pixelHeight = std::ceil(height);
+  if (!(pixelWidth <= kMaxPixels && pixelHeight <= kMaxPixels)) {
+    core::printError("ViewCache: %s is too large for a snapshot (%g x %g)", node.getName().c_str(), width, height);
+    return nullptr;
+  }
+  engine::render::Renderer& renderer = scenes.renderer();
+  auto made = engine::render::RenderTexture::create(renderer, static_cast<int>(pixelWidth),
+                                                    static_cast<int>(pixelHeight), true);
+  if (!made.texture) {
+    core::printError("ViewCache: snapshot of %s: %s", node.getName().c_str(), made.error.c_str());
+    return nullptr;
+  }
+  engine::render::RenderTexture& target = *made.texture;
+  // One pixel to a unit of the node's space: the box's world rectangle,
+  // widened to the whole pixels.
+  const engine::render::Rect view{box.minX(), box.minY(), static_cast<float>(pixelWidth / sx),
+                                  static_cast<float>(pixelHeight / sy)};
+  const std::string error = target.begin(renderer, view);
+  if (!error.empty()) {
+    core::printError("ViewCache: snapshot of %s: %s", node.getName().c_str(), error.c_str());
+    return nullptr;
+  }
+  scenes.draw(node);
+  target.end(renderer);
+  target.texture()->setLinearFilter(true);
+  auto sprite = engine::render::SpriteNode::create(target.texture());
+  sprite->setAnchorPoint({0, 0});
+  sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
+  // Drawn onto transparent, the picture holds colour times alpha.
+  sprite->setBlendMode(engine::render::BlendMode::Premultiplied);
+  return sprite;
+}
+
 core::Value ViewCache::member(std::string_view name) {
   if (name == "texture") return hostValue(texture_);
   if (name == "node") return hostValue(node_.get());

@@ -15,6 +15,7 @@
 #include "engine/geometry.hpp"
 #include "engine/node.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/render/scene_renderer.hpp"
 
 namespace app {
 
@@ -32,6 +33,15 @@ class ViewCache final : public core::HostObject {
     engine::Rect world;
   };
   static Texture textureFor(const engine::Rect& box, double ux, double uy);
+
+  // One picture of the node tree, drawn at once at one pixel per unit of
+  // the node's own space, as a sprite whose lower-left corner sits at the
+  // corner of the tree's box in that space: shown in place of the node (by
+  // a node with the node's transform, or by its parent when the node is at
+  // the parent's origin), it covers what the tree drew. It does not follow
+  // later changes; after a lost context its texture is gone and the caller
+  // takes a new one. Null when the tree draws nothing.
+  static core::Ref<engine::render::SpriteNode> BuildCacheTex(engine::render::SceneRenderer& scenes, engine::Node& node);
 
   // The node drawn through the texture, null when it was left alone.
   engine::render::RenderTextureNode* texture() const { return texture_; }

@@ -40,6 +40,25 @@ class ViewCacheTest : public ::testing::Test {
     engine::Director::instance().runWithScene(scene_);
   }
 
+  // The pixels of the world box (250, 140) to (350, 190) on a screen of half
+  // a pixel per unit are red, those just outside it the background.
+  static void expectPicture(engine::render::Renderer& renderer, const char* when) {
+    struct Probe {
+      int x, y;
+      bool inside;
+    };
+    const Probe probes[] = {{127, 72, true},  {150, 82, true},  {173, 93, true}, {121, 82, false},
+                            {179, 82, false}, {150, 67, false}, {150, 98, false}};
+    const engine::render::Image shot = engine::render::screenshot(renderer);
+    for (const Probe& p : probes)
+      EXPECT_TRUE(engine::render::testing::near(shot.at(p.x, shot.height - 1 - p.y), p.inside ? kRed : kBackground))
+          << when << " at " << p.x << ", " << p.y;
+  }
+  static std::shared_ptr<engine::render::Texture> solidRed(engine::render::Context& context) {
+    return engine::render::Texture::fromImage(context, engine::render::Image::filled(4, 4, kRed)).texture;
+  }
+
+  static constexpr Rgba kRed{220, 30, 30, 255}, kBackground{0, 0, 64, 255};
   core::Ref<Node> scene_, place_, node_;
 };
 
@@ -122,29 +141,12 @@ TEST_F(ViewCacheTest, ATreeTooLargeForATextureStaysLive) {
 TEST_F(ViewCacheTest, DrawsInPlaceAndAfterALostContextAgainThroughANewTexture) {
   auto screen = engine::render::testing::makePictureScreen();  // 568 x 320: half a pixel per unit
   if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
-  const Rgba red{220, 30, 30, 255}, background{0, 0, 64, 255};
-  auto solidRed = [&] {
-    return engine::render::Texture::fromImage(*screen.context, engine::render::Image::filled(4, 4, red)).texture;
-  };
-  auto sprite = engine::render::SpriteNode::create(solidRed());
+  auto sprite = engine::render::SpriteNode::create(solidRed(*screen.context));
   makeTree(sprite);
   auto cache = app::ViewCache::create(*node_);
   ASSERT_NE(cache->texture(), nullptr);
 
-  // Pixels of the world box (250, 140) to (350, 190), and just outside it.
-  struct Probe {
-    int x, y;
-    bool inside;
-  };
-  const Probe probes[] = {{127, 72, true},  {150, 82, true},  {173, 93, true}, {121, 82, false},
-                          {179, 82, false}, {150, 67, false}, {150, 98, false}};
-  auto expectPicture = [&](engine::render::Renderer& renderer, const char* when) {
-    const engine::render::Image shot = engine::render::screenshot(renderer);
-    for (const Probe& p : probes)
-      EXPECT_TRUE(engine::render::testing::near(shot.at(p.x, shot.height - 1 - p.y), p.inside ? red : background))
-          << when << " at " << p.x << ", " << p.y;
-  };
-  screen.scenes->renderFrame(background);
+  screen.scenes->renderFrame(kBackground);
   ASSERT_NE(cache->texture()->getRenderTexture(), nullptr);
   EXPECT_EQ(cache->texture()->getRenderTexture()->width(), 101);
   EXPECT_EQ(cache->texture()->getRenderTexture()->height(), 51);
@@ -168,10 +170,46 @@ TEST_F(ViewCacheTest, DrawsInPlaceAndAfterALostContextAgainThroughANewTexture) {
   auto renderer = engine::render::Renderer::create(*screen.context, {});
   ASSERT_TRUE(renderer.renderer) << renderer.error;
   engine::render::SceneRenderer scenes(*renderer.renderer);
-  sprite->setTexture(solidRed());
+  sprite->setTexture(solidRed(*screen.context));
   sprite->setContentSize({50, 25});
-  scenes.renderFrame(background);
+  scenes.renderFrame(kBackground);
   expectPicture(*renderer.renderer, "after the loss");
+}
+
+TEST_F(ViewCacheTest, ASnapshotPicturesTheTreeOnceInTheNodesOwnUnits) {
+  auto screen = engine::render::testing::makePictureScreen();
+  if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
+  // The node at its parent's origin, its picture at (75, 40) of it: the
+  // same world box as above.
+  makeTree(engine::render::SpriteNode::create(solidRed(*screen.context)));
+  node_->setPosition(0, 0);
+  node_->getChildren()[0]->setPosition(75, 40);
+  // A blue band along its top: the picture must not come out upside down.
+  const Rgba blue{30, 30, 220, 255};
+  auto band = engine::render::SpriteNode::create(
+      engine::render::Texture::fromImage(*screen.context, engine::render::Image::filled(4, 4, blue)).texture);
+  band->setContentSize({50, 5});
+  band->setPosition(75, 60);
+  node_->addChild(band);
+  auto empty = Node::create();
+  place_->addChild(empty);
+  EXPECT_EQ(app::ViewCache::BuildCacheTex(*screen.scenes, *empty), nullptr);
+
+  auto snapshot = app::ViewCache::BuildCacheTex(*screen.scenes, *node_);
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_TRUE(testsupport::loggedInfo(" cache tex 75.000000, 40.000000, 50.000000, 25.000000"));
+  EXPECT_EQ(snapshot->getTexture()->width(), 50);
+  EXPECT_EQ(snapshot->getTexture()->height(), 25);
+  EXPECT_EQ(snapshot->getPosition(), engine::Vec2(75, 40));
+  EXPECT_EQ(node_->getPosition(), engine::Vec2(0, 0));
+  node_->setVisible(false);
+  place_->addChild(snapshot);
+  screen.scenes->renderFrame(kBackground);
+  const engine::render::Image shot = engine::render::screenshot(*screen.renderer);
+  EXPECT_TRUE(engine::render::testing::near(shot.at(150, shot.height - 1 - 72), kRed));
+  EXPECT_TRUE(engine::render::testing::near(shot.at(150, shot.height - 1 - 93), blue));
+  EXPECT_TRUE(engine::render::testing::near(shot.at(150, shot.height - 1 - 99), kBackground));
+  EXPECT_TRUE(engine::render::testing::near(shot.at(121, shot.height - 1 - 82), kBackground));
 }
 
 TEST_F(ViewCacheTest, DataMakesACacheThroughTheModule) {
