@@ -7,6 +7,8 @@
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/timelineutil.hpp"
+#include "app/controls/component/viewcache.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -43,13 +45,15 @@ void registerModules() {
   app::registerColorUtil();
   app::registerQualityUtil();
   app::registerBtPressAction();
+  app::registerTimeLineUtil();
+  app::registerViewCache();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
   // The features: models, then views.
   login::registerLoginModels();
-  login::registerLoginViews();
   skill::registerSkillModels();
+  login::registerLoginViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

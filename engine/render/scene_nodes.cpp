@@ -60,4 +60,11 @@ core::Ref<RenderTextureNode> RenderTextureNode::create(Size size, Redraw redraw)
   return node;
 }
 
+void RenderTextureNode::setCapture(engine::Rect region, int pixelWidth, int pixelHeight) {
+  captureRegion_ = region;
+  captureWidth_ = pixelWidth;
+  captureHeight_ = pixelHeight;
+  dirty_ = true;
+}
+
 }  // namespace engine::render

@@ -4,7 +4,9 @@
 // Colour and opacity come from the node's displayed colour and opacity;
 // flipping is the node's own (it mirrors the picture about the anchor).
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/node.hpp"
 #include "engine/render/render_texture.hpp"
@@ -117,6 +119,17 @@ class RenderTextureNode : public RenderNode {
   // Null until first drawn.
   RenderTexture* getRenderTexture() const { return texture_.get(); }
 
+  // What the texture holds when not the content rectangle at the screen's
+  // density: a rectangle of this node's own space, at a size in pixels. It
+  // is shown over that same rectangle.
+  void setCapture(engine::Rect region, int pixelWidth, int pixelHeight);
+  const std::optional<engine::Rect>& getCaptureRegion() const { return captureRegion_; }
+  int getCaptureWidth() const { return captureWidth_; }
+  int getCaptureHeight() const { return captureHeight_; }
+  // Runs when the texture hears that the graphics context was lost; it may
+  // remove and drop this node.
+  void setLostCallback(std::function<void()> callback) { onLost_ = std::move(callback); }
+
  private:
   friend class SceneRenderer;
   explicit RenderTextureNode(Redraw redraw) : RenderNode(Kind::RenderTarget), redraw_(redraw) {}
@@ -124,6 +137,9 @@ class RenderTextureNode : public RenderNode {
   Redraw redraw_;
   bool dirty_ = true;
   std::unique_ptr<RenderTexture> texture_;
+  std::optional<engine::Rect> captureRegion_;
+  int captureWidth_ = 0, captureHeight_ = 0;
+  std::function<void()> onLost_;
   // The size that last failed to make a texture, so it is not retried
   // (and reported) every frame.
   int failedWidth_ = 0, failedHeight_ = 0;

@@ -151,7 +151,14 @@ void SceneRenderer::sync(Pass& pass, const std::vector<RenderNode*>& chain) {
 void SceneRenderer::drawRenderTexture(Pass& pass) {
   RenderTextureNode& node = *pass.owner;
   const Size size = node.getContentSize();
-  const int w = pixels(size.width, pixelsPerUnit_), h = pixels(size.height, pixelsPerUnit_);
+  Rect view{0, 0, size.width, size.height};
+  int w = pixels(size.width, pixelsPerUnit_), h = pixels(size.height, pixelsPerUnit_);
+  if (const auto& region = node.captureRegion_) {
+    view = {region->minX(), region->minY(), region->size.width, region->size.height};
+    const bool drawable = view.width > 0 && view.height > 0 && node.captureWidth_ > 0 && node.captureHeight_ > 0;
+    w = drawable ? node.captureWidth_ : 0;
+    h = drawable ? node.captureHeight_ : 0;
+  }
   if (RenderTexture* rt = node.texture_.get();
       rt && (rt->lost() || !rt->texture()->valid() || rt->width() != w || rt->height() != h)) {
     node.texture_.reset();
@@ -169,11 +176,16 @@ void SceneRenderer::drawRenderTexture(Pass& pass) {
     }
     node.failedWidth_ = node.failedHeight_ = 0;
     node.texture_ = std::move(made.texture);
+    node.texture_->setLostCallback([&node] {
+      if (!node.onLost_) return;
+      auto fn = node.onLost_;  // it may drop the node
+      fn();
+    });
     node.dirty_ = true;
   }
   if (!pass.record) return;
   RenderTexture& rt = *node.texture_;
-  const std::string error = rt.begin(renderer_, {0, 0, size.width, size.height});
+  const std::string error = rt.begin(renderer_, view);
   if (!error.empty()) {
     reportOnce(error);
     return;
@@ -238,6 +250,10 @@ void SceneRenderer::drawNode(RenderNode& node, const AffineTransform& world) {
     static_cast<CustomDrawNode&>(node).draw(renderer_, world);
     return;
   }
+  if (node.renderKind() == RenderNode::Kind::RenderTarget) {
+    drawTexture(static_cast<RenderTextureNode&>(node), world);
+    return;
+  }
   const Size size = node.getContentSize();
   if (size.width == 0 || size.height == 0) return;
   if (node.renderKind() == RenderNode::Kind::Sprite) {
@@ -247,16 +263,21 @@ void SceneRenderer::drawNode(RenderNode& node, const AffineTransform& world) {
     s.look = sprite.getLook();
     s.blend = sprite.getBlendMode();
     drawSprite(renderer_, s);
-    return;
   }
-  if (node.renderKind() != RenderNode::Kind::RenderTarget) return;
-  RenderTexture* rt = static_cast<RenderTextureNode&>(node).texture_.get();
+}
+
+void SceneRenderer::drawTexture(RenderTextureNode& node, const AffineTransform& world) {
+  RenderTexture* rt = node.texture_.get();
   if (!rt || rt->lost()) return;
+  const Size size = node.getContentSize();
+  engine::Rect shown(0, 0, size.width, size.height);
+  if (node.captureRegion_) shown = *node.captureRegion_;
+  if (shown.size.width == 0 || shown.size.height == 0) return;
   Sprite s;
   s.texture = rt->texture();
-  s.width = size.width;
-  s.height = size.height;
-  s.transform = toAffine(world);
+  s.width = shown.size.width;
+  s.height = shown.size.height;
+  s.transform = toAffine(world * AffineTransform{1, 0, 0, 1, shown.minX(), shown.minY()});
   s.colour = displayedColour(node);
   s.opacity = displayedOpacity(node);
   // Drawn onto transparent, the texture holds colour times alpha.

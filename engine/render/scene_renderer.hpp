@@ -48,6 +48,7 @@ class SceneRenderer {
   void drawRenderTexture(Pass& pass);
   void run(const Pass& pass, const AffineTransform* toTarget);
   void drawNode(RenderNode& node, const AffineTransform& world);
+  void drawTexture(RenderTextureNode& node, const AffineTransform& world);
   void drawMask(ClippingNode& clip, const AffineTransform& world);
   void reportOnce(const std::string& error);
 
