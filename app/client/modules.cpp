@@ -4,8 +4,10 @@
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
@@ -30,6 +32,8 @@ void registerModules() {
   playerdata::registerPlayerDataMgr();
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
+  app::ViewUtil::registerViewUtilNodes();
+  app::registerTimeUtil();
   app::registerRichText();
   app::registerWaitingUtil();
   app::registerBaseUtil();
