@@ -40,14 +40,14 @@ std::int64_t wholeSeconds(double seconds) {
 struct CountDown final : core::HostObject {
   std::string_view typeName() const override { return "TimeCountDown"; }
 
-  std::optional<double> endTime;      // _timeUtilEndTime
-  TimeUtil::Format format;            // _timeUtilFormat
-  TimeUtil::EndFunc endFunc;          // _timeUtilEndFunc
-  TimeUtil::UpdateFunc updateFunc;    // _timeUtilUpdateFunc
-  bool isTxt = false;                 // _timeUtilIsTxt
-  bool hasStep = false;               // _timeUtilOnUpdateTime
-  double timeCount = 0;               // _timeUtilTimeCount
-  bool watched = false;               // _timeUtilExit
+  std::optional<double> endTime;    // _timeUtilEndTime
+  TimeUtil::Format format;          // _timeUtilFormat
+  TimeUtil::EndFunc endFunc;        // _timeUtilEndFunc
+  TimeUtil::UpdateFunc updateFunc;  // _timeUtilUpdateFunc
+  bool isTxt = false;               // _timeUtilIsTxt
+  bool hasStep = false;             // _timeUtilOnUpdateTime
+  double timeCount = 0;             // _timeUtilTimeCount
+  bool watched = false;             // _timeUtilExit
   Node::HandlerId exitId = 0, enterId = 0;
 };
 
@@ -214,9 +214,7 @@ engine::Node& nodeArg(core::Args a, const char* op) {
 TimeUtil::Format formatArg(const core::Value& v) {
   if (v.isCallable()) {
     core::Ref<core::Callable> fn = v.callableRef();
-    return [fn](std::int64_t remaining) {
-      return core::toDisplayText(fn->invoke(static_cast<double>(remaining)));
-    };
+    return [fn](std::int64_t remaining) { return core::toDisplayText(fn->invoke(static_cast<double>(remaining))); };
   }
   return v.isNil() ? std::string() : core::toDisplayText(v);
 }
@@ -224,18 +222,18 @@ TimeUtil::Format formatArg(const core::Value& v) {
 core::Value timeUtilModule() {
   auto m = ServiceModule::create("timeUtil");
   m->method("SetTimeCountDown", core::function([](core::Args a) {
-     Node& node = nodeArg(a, "SetTimeCountDown");
-     std::optional<double> end;
-     if (core::arg(a, 2).isNumber()) end = core::arg(a, 2).asNumber();
-     TimeUtil::EndFunc endFn;
-     if (!core::arg(a, 3).isNil()) endFn = [fn = callableArg(a, 3, "SetTimeCountDown")] { fn->call({}); };
-     TimeUtil::UpdateFunc updateFn;
-     if (!core::arg(a, 4).isNil())
-       updateFn = [fn = callableArg(a, 4, "SetTimeCountDown")](std::int64_t r) {
-         fn->invoke(static_cast<double>(r));
-       };
-     TimeUtil::SetTimeCountDown(node, formatArg(core::arg(a, 1)), end, std::move(endFn), std::move(updateFn));
-   }))
+              Node& node = nodeArg(a, "SetTimeCountDown");
+              std::optional<double> end;
+              if (core::arg(a, 2).isNumber()) end = core::arg(a, 2).asNumber();
+              TimeUtil::EndFunc endFn;
+              if (!core::arg(a, 3).isNil()) endFn = [fn = callableArg(a, 3, "SetTimeCountDown")] { fn->call({}); };
+              TimeUtil::UpdateFunc updateFn;
+              if (!core::arg(a, 4).isNil())
+                updateFn = [fn = callableArg(a, 4, "SetTimeCountDown")](std::int64_t r) {
+                  fn->invoke(static_cast<double>(r));
+                };
+              TimeUtil::SetTimeCountDown(node, formatArg(core::arg(a, 1)), end, std::move(endFn), std::move(updateFn));
+            }))
       .method("StopTimeCountDown",
               core::function([](core::Args a) { TimeUtil::StopTimeCountDown(nodeArg(a, "StopTimeCountDown")); }))
       .method("FormatTime", core::function([](core::Args a) {
@@ -255,10 +253,9 @@ core::Value timeUtilModule() {
               }))
       .method("GetYMDT", core::function([](core::Args a) {
                 const TimeUtil::YMDT d = TimeUtil::GetYMDT(core::arg(a, 0).numberOr(0));
-                return core::Value(core::Table::list({core::Value(static_cast<double>(d.year)),
-                                                      core::Value(static_cast<double>(d.month)),
-                                                      core::Value(static_cast<double>(d.day)),
-                                                      core::Value(d.secondsSinceMidnight)}));
+                return core::Value(core::Table::list(
+                    {core::Value(static_cast<double>(d.year)), core::Value(static_cast<double>(d.month)),
+                     core::Value(static_cast<double>(d.day)), core::Value(d.secondsSinceMidnight)}));
               }))
       .method("GetNextDayTime", core::function([](core::Args a) {
                 return core::Value(TimeUtil::GetNextDayTime(core::arg(a, 0).numberOr(0)));
@@ -351,7 +348,8 @@ std::string TimeUtil::DescTime(std::string_view format, double seconds, bool tri
   std::vector<std::size_t> byPlace;
   for (std::size_t i = 0; i < found.size(); ++i)
     if (shown[i]) byPlace.push_back(i);
-  std::sort(byPlace.begin(), byPlace.end(), [&](std::size_t a, std::size_t b) { return found[a].place < found[b].place; });
+  std::sort(byPlace.begin(), byPlace.end(),
+            [&](std::size_t a, std::size_t b) { return found[a].place < found[b].place; });
   std::size_t lastPlace = 0;
   for (const Found& f : found) lastPlace = std::max(lastPlace, f.place);
   int kept = 0;
@@ -390,10 +388,10 @@ TimeUtil::YMDT TimeUtil::GetYMDT(double time) {
   return r;
 }
 
-double TimeUtil::GetNextDayTime(double time) {
-  return midnightOf(*SyncTimer::GetLocalDate(time)) + 86400;
-}
+double TimeUtil::GetNextDayTime(double time) { return midnightOf(*SyncTimer::GetLocalDate(time)) + 86400; }
 
-void registerTimeUtil() { ServiceCatalog::instance().provide("component", "timeUtil", [] { return timeUtilModule(); }); }
+void registerTimeUtil() {
+  ServiceCatalog::instance().provide("component", "timeUtil", [] { return timeUtilModule(); });
+}
 
 }  // namespace app

@@ -122,7 +122,9 @@ std::size_t Utf8CharAt(std::string_view text, std::size_t i) {
 
 namespace {
 // A character is wide by its lead byte, even when the text cuts it short.
-bool isWide(std::string_view text, std::size_t i) { return core::utf8LeadLength(static_cast<unsigned char>(text[i])) > 1; }
+bool isWide(std::string_view text, std::size_t i) {
+  return core::utf8LeadLength(static_cast<unsigned char>(text[i])) > 1;
+}
 }  // namespace
 
 StringLen GetStringLen(std::string_view text) {
@@ -404,14 +406,14 @@ void addViewUtilNodes(ServiceModule& m) {
       .method("SetContentSizeWithChildren", core::function([](core::Args a) {
                 SetContentSizeWithChildren(requireNode(a, 0, "SetContentSizeWithChildren"));
               }))
-      .method("FindSceneView", core::function([](core::Args a) {
-                const std::optional<SceneView> hit = FindSceneView(textArg(a, 0));
-                if (!hit) return core::Value();
-                return core::Value(core::Table::list({nodeValue(hit->view), core::Value(static_cast<double>(hit->index)),
-                                                      core::Value(static_cast<double>(hit->count))}));
-              }))
-      .method("SearchUINode",
-              core::function([](core::Args a) { return nodeValue(SearchUINode(textArg(a, 0))); }))
+      .method(
+          "FindSceneView", core::function([](core::Args a) {
+            const std::optional<SceneView> hit = FindSceneView(textArg(a, 0));
+            if (!hit) return core::Value();
+            return core::Value(core::Table::list({nodeValue(hit->view), core::Value(static_cast<double>(hit->index)),
+                                                  core::Value(static_cast<double>(hit->count))}));
+          }))
+      .method("SearchUINode", core::function([](core::Args a) { return nodeValue(SearchUINode(textArg(a, 0))); }))
       .method("SetScreenTouch", core::function([](core::Args a) {
                 core::Ref<core::Callable> fn = callableArg(a, 0, "SetScreenTouch");
                 return nodeValue(SetScreenTouch([fn] { fn->call({}); }, nodeArg(a, 1)));
@@ -429,9 +431,8 @@ void addViewUtilNodes(ServiceModule& m) {
                   fn->invoke(core::Ref<engine::render::SpriteNode>(&pic));
                 });
               }))
-      .method("GetAnimationDirection", core::function([](core::Args a) {
-                return core::Value(GetAnimationDirection(vecArg(a, 0, Vec2())));
-              }));
+      .method("GetAnimationDirection",
+              core::function([](core::Args a) { return core::Value(GetAnimationDirection(vecArg(a, 0, Vec2()))); }));
 }
 
 void registerViewUtilNodes() {

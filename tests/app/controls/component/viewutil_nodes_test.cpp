@@ -82,14 +82,23 @@ TEST_F(ViewUtilNodes, TextsAreMeasuredAndCutByCharacter) {
     bool chn;
   };
   const Case cases[] = {
-      {"two Chinese characters and three digits", "\xE4\xB8\xAD\xE6\x96\x87" "123", 5, 7, true},
+      {"two Chinese characters and three digits",
+       "\xE4\xB8\xAD\xE6\x96\x87"
+       "123",
+       5, 7, true},
       {"plain digits", "12/50", 5, 5, false},
       {"empty", "", 0, 0, false},
-      {"a stray continuation byte is a character", "\x80" "ab", 3, 3, false},
+      {"a stray continuation byte is a character",
+       "\x80"
+       "ab",
+       3, 3, false},
       {"a lone 0xFC announces six bytes and ends the text", "\xFC", 1, 2, true},
       {"a 0xFC cut short after letters", "ab\xFC\x80", 3, 4, true},
       {"a three-byte character cut after two bytes", "a\xE4\xB8", 2, 3, true},
-      {"a four-byte character", "\xF0\x9F\x98\x80" "x", 2, 3, true},
+      {"a four-byte character",
+       "\xF0\x9F\x98\x80"
+       "x",
+       2, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,10 +136,10 @@ TEST_F(ViewUtilNodes, DirectionsNameTheSectorAroundTheVector) {
     double degrees;  // -1: the zero vector
     const char* want;
   };
-  const Case cases[] = {{90, "Up"},          {315, "RightDown"}, {180, "Left"},     {-1, "LeftUp"},
-                        {0, "Right"},        {22, "Right"},      {23, "RightUp"},   {67, "RightUp"},
-                        {68, "Up"},          {135, "LeftUp"},    {200, "Left"},     {203, "LeftDown"},
-                        {270, "Down"},       {293, "RightDown"}, {338, "Right"},    {250, "Down"}};
+  const Case cases[] = {{90, "Up"},    {315, "RightDown"}, {180, "Left"},   {-1, "LeftUp"},
+                        {0, "Right"},  {22, "Right"},      {23, "RightUp"}, {67, "RightUp"},
+                        {68, "Up"},    {135, "LeftUp"},    {200, "Left"},   {203, "LeftDown"},
+                        {270, "Down"}, {293, "RightDown"}, {338, "Right"},  {250, "Down"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
     Vec2 v;
@@ -339,7 +348,9 @@ TEST_F(ViewUtilNodes, OperationsAreReachableByName) {
   EXPECT_EQ(core::toDisplayText(m->call("CheckLongString", core::Args(argv, 3))), kFiveChn.substr(0, 9) + kEllipsis);
   const core::Value dir[] = {core::Value(core::Table::map({{"x", core::Value(0.0)}, {"y", core::Value(1.0)}}))};
   EXPECT_EQ(core::toDisplayText(m->call("GetAnimationDirection", core::Args(dir, 1))), "Up");
-  const core::Value len[] = {core::Value("\xE4\xB8\xAD" "12")};
+  const core::Value len[] = {
+      core::Value("\xE4\xB8\xAD"
+                  "12")};
   const core::Value got = m->call("GetStringLen", core::Args(len, 1));
   ASSERT_TRUE(got.isTable());
   EXPECT_EQ(got.asTable().get(1.0).numberOr(0), 3);
