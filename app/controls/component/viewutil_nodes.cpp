@@ -19,10 +19,16 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
+#include "engine/layout/layout.hpp"
+#include "engine/layout/timeline.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/image_view.hpp"
+#include "engine/ui/radial_progress.hpp"
 #include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "packages/resource/res.hpp"
 
 namespace app::ViewUtil {
 namespace {
@@ -37,6 +43,15 @@ constexpr std::string_view kFrameWidth = "frameWidth";
 constexpr std::string_view kFrameHeight = "frameHeight";
 // The picture child of an image-font character node.
 constexpr std::string_view kCharPicture = "sfStrSpr";
+constexpr std::string_view kTimeLine = "timeLine";
+constexpr const char* kLayoutView = "base.view.uiemptyview";
+
+// The timeline a view of CreateUIView keeps as its field.
+struct TimeLineField final : core::HostObject {
+  explicit TimeLineField(core::Ref<engine::layout::Timeline> t) : timeline(std::move(t)) {}
+  std::string_view typeName() const override { return "Timeline"; }
+  core::Ref<engine::layout::Timeline> timeline;
+};
 
 // Code point of the character at text[i] of len bytes: the lead byte's
 // payload bits, then six bits of each further byte.
@@ -102,6 +117,23 @@ core::Value nodeValue(Node* n) { return n ? core::Value(core::Ref<Node>(n)) : co
 const core::Ref<core::Callable>& setLocalStringOp() {
   static const core::Ref<core::Callable> op = core::function(
       [](core::Args a) { return nodeValue(SetLocalString(&requireNode(a, 0, "SetLocalString"), argsFrom(a, 1))); });
+  return op;
+}
+
+const core::Ref<core::Callable>& setSimpleSkeletonOp() {
+  static const core::Ref<core::Callable> op = core::function([](core::Args a) {
+    core::Ref<engine::skeleton::SkeletonNode> made = SetSimpleSkeleton(nodeArg(a, 0), textArg(a, 1));
+    return made ? core::Value(made) : core::Value();
+  });
+  return op;
+}
+
+const core::Ref<core::Callable>& createRadialProgressOp() {
+  static const core::Ref<core::Callable> op = core::function([](core::Args a) {
+    auto* sprite = dynamic_cast<engine::render::SpriteNode*>(nodeArg(a, 0));
+    if (!sprite) core::raiseBadArgument(1, "CreateRadialProgress", "sprite", core::arg(a, 0).kindName());
+    return core::Value(CreateRadialProgress(*sprite));
+  });
   return op;
 }
 
@@ -186,6 +218,58 @@ Node* SetSpriteFrame(Node* node, std::string_view frameName) {
   }
   node->setVisible(true);
   return node;
+}
+
+core::Ref<engine::skeleton::SkeletonNode> SetSimpleSkeleton(Node* node, const std::string& path) {
+  if (!node) return {};
+  Res& res = RES();
+  res.ResConfig.createCustomItem(path, RES_TYPE::SKELETON, path + "/skeleton.json", path + "/skeleton.png",
+                                 path + "/skeleton.atlas");
+  res.loadRes(path);
+  auto made = engine::skeleton::SkeletonNode::createFromFiles(path + "/skeleton.json", path + "/skeleton.atlas");
+  if (!made.node) {
+    res.unloadRes(path);
+    core::printError("SetSimpleSkeleton %s: %s", path.c_str(), made.error.c_str());
+    return {};
+  }
+  Node* skeleton = made.node.get();
+  skeleton->addHandler(Node::Event::Cleanup, [skeleton, path] {
+    if (Node* parent = skeleton->getParent()) parent->removeChild(skeleton, false);
+    RES().unloadRes(path);
+  });
+  node->addChild(made.node);
+  return made.node;
+}
+
+core::Ref<engine::ui::RadialProgress> CreateRadialProgress(engine::render::SpriteNode& sprite) {
+  core::Ref<Node> keep(&sprite);
+  Node* parent = sprite.getParent();
+  const int z = sprite.getLocalZOrder();
+  sprite.removeFromParent(false);
+  core::Ref<engine::ui::RadialProgress> bar = engine::ui::RadialProgress::create(&sprite);
+  bar->setAnchorPoint(sprite.getAnchorPoint());
+  bar->setPosition(sprite.getPosition());
+  if (parent) parent->addChild(bar, z);
+  return bar;
+}
+
+core::Ref<Node> CreateUIView(Node& parent, const std::string& layout, const std::string& animation) {
+  if (!AppStatic) core::raise("CreateUIView: no app");
+  const core::Value argv[] = {core::Value(layout)};
+  core::Ref<ViewBase> view = AppStatic->createView(kLayoutView, core::Args(argv, 1));
+  parent.addChild(view);
+  if (core::Ref<engine::layout::Timeline> timeline = engine::layout::Layout::createTimeline(layout)) {
+    SetBoundField(*view, kTimeLine, core::Value(core::make<TimeLineField>(timeline)));
+    view->runAction(timeline);
+    timeline->play(animation, true);
+  }
+  return view;
+}
+
+engine::layout::Timeline* CreatedTimeline(Node& view) {
+  const core::Value v = BoundField(view, kTimeLine);
+  auto* field = v.isHost() ? dynamic_cast<TimeLineField*>(&v.asHost()) : nullptr;
+  return field ? field->timeline.get() : nullptr;
 }
 
 // ---- rows and boxes ----
@@ -396,6 +480,11 @@ void addViewUtilNodes(ServiceModule& m) {
               }))
       .method("SetLocalString", setLocalStringOp())
       .method("SetSpriteFrame", setSpriteFrameOp())
+      .method("SetSimpleSkeleton", setSimpleSkeletonOp())
+      .method("CreateRadialProgress", createRadialProgressOp())
+      .method("CreateUIView", core::function([](core::Args a) {
+                return core::Value(CreateUIView(requireNode(a, 0, "CreateUIView"), textArg(a, 1), textArg(a, 2)));
+              }))
       .method("CenterWithParent", core::function([](core::Args a) {
                 std::vector<Node*> nodes;
                 if (core::arg(a, 0).isTable())
@@ -438,6 +527,8 @@ void addViewUtilNodes(ServiceModule& m) {
 void registerViewUtilNodes() {
   RegisterCommonViewOperation("SetLocalString", setLocalStringOp());
   RegisterCommonViewOperation("SetSpriteFrame", setSpriteFrameOp());
+  RegisterCommonViewOperation("SetSimpleSkeleton", setSimpleSkeletonOp());
+  RegisterCommonViewOperation("CreateRadialProgress", createRadialProgressOp());
   ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) { addViewUtilNodes(m); });
 }
 

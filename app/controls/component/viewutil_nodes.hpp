@@ -24,8 +24,17 @@
 #include "engine/geometry.hpp"
 #include "engine/node.hpp"
 
+namespace engine::layout {
+class Timeline;
+}
 namespace engine::render {
 class SpriteNode;
+}
+namespace engine::skeleton {
+class SkeletonNode;
+}
+namespace engine::ui {
+class RadialProgress;
 }
 
 namespace app {
@@ -64,6 +73,21 @@ std::optional<std::string> LocalStringOf(const engine::Node& label);
 // frame) or an image view (as its image) and makes the node visible; other
 // kinds are only shown. Returns the node.
 engine::Node* SetSpriteFrame(engine::Node* node, std::string_view frameName);
+
+// Declares the skeleton resource item of the folder path (its
+// "skeleton.json", "skeleton.png" and "skeleton.atlas"), loads it and adds a
+// skeleton node of it to node. The skeleton node's cleanup takes it out of
+// its parent and unloads the item. Null for an absent node, or (with an
+// error line) when the skeleton cannot be made.
+core::Ref<engine::skeleton::SkeletonNode> SetSimpleSkeleton(engine::Node* node, const std::string& path);
+// Puts a radial progress bar of the sprite's picture where the sprite stood
+// (its parent, position and anchor) and takes the sprite out.
+core::Ref<engine::ui::RadialProgress> CreateRadialProgress(engine::render::SpriteNode& sprite);
+// A generic layout view of the layout under parent, its layout timeline
+// ("timeLine") running on it and playing animation in a loop.
+core::Ref<engine::Node> CreateUIView(engine::Node& parent, const std::string& layout, const std::string& animation);
+// The timeline CreateUIView keeps on its view (null for other nodes).
+engine::layout::Timeline* CreatedTimeline(engine::Node& view);
 
 // ---- rows and boxes ----
 

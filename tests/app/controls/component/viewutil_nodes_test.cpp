@@ -14,8 +14,13 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/layout/timeline.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
+#include "engine/ui/radial_progress.hpp"
 #include "engine/ui/text.hpp"
+#include "packages/resource/res.hpp"
+#include "tests/app/controls/component/binding_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -359,6 +364,75 @@ TEST_F(ViewUtilNodes, OperationsAreReachableByName) {
   VU::registerViewUtilNodes();
   EXPECT_TRUE(VU::CommonViewOperation("SetLocalString").isCallable());
   EXPECT_TRUE(VU::CommonViewOperation("SetSpriteFrame").isCallable());
+}
+
+}  // namespace
+
+namespace {
+
+// Operations that build views and load resources, in a fresh app.
+class ViewUtilNodesInApp : public bindtest::BindingTest {
+ protected:
+  void SetUp() override {
+    BindingTest::SetUp();
+    engine::FileUtils::instance().setSearchPaths({root_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    scene_ = Node::create();
+    engine::Director::instance().runWithScene(scene_);
+  }
+  core::Ref<Node> scene_;
+};
+
+TEST_F(ViewUtilNodesInApp, SimpleSkeletonUnloadsAndDetachesAtItsCleanup) {
+  EXPECT_EQ(VU::SetSimpleSkeleton(nullptr, "skeleton/walker"), nullptr);
+  EXPECT_FALSE(app::RES().hasRes("skeleton/walker")) << "an absent node loads nothing";
+
+  auto holder = Node::create();
+  scene_->addChild(holder);
+  auto skeleton = VU::SetSimpleSkeleton(holder.get(), "skeleton/walker");
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->getParent(), holder.get());
+  EXPECT_EQ(app::RES().ResLoader.refCount("skeleton/walker/skeleton.json"), 1);
+
+  holder->removeFromParent();  // cleans the skeleton up with it
+  EXPECT_EQ(skeleton->getParent(), nullptr);
+  EXPECT_EQ(holder->getChildrenCount(), 0u);
+  EXPECT_EQ(app::RES().ResLoader.refCount("skeleton/walker/skeleton.json"), 0);
+}
+
+TEST_F(ViewUtilNodesInApp, RadialProgressTakesTheSpritesPlace) {
+  auto parent = Node::create();
+  auto sprite = engine::render::SpriteNode::create();
+  sprite->setPosition(30, 40);
+  sprite->setAnchorPoint(Vec2(0, 1));
+  parent->addChild(sprite, 5);
+  auto bar = VU::CreateRadialProgress(*sprite);
+  EXPECT_EQ(sprite->getParent(), nullptr);
+  EXPECT_EQ(bar->getParent(), parent.get());
+  EXPECT_EQ(bar->getPosition().x, 30);
+  EXPECT_EQ(bar->getPosition().y, 40);
+  EXPECT_EQ(bar->getAnchorPoint().y, 1);
+  EXPECT_EQ(bar->getLocalZOrder(), 5);
+}
+
+TEST_F(ViewUtilNodesInApp, UIViewPlaysItsLayoutAnimationInALoop) {
+  app::registerView<bindtest::BoundView>("base.view.uiemptyview");
+  auto parent = Node::create();
+  scene_->addChild(parent);
+  core::Ref<Node> view = VU::CreateUIView(*parent, "ui/uibasefloatmsg", "float");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getParent(), parent.get());
+  engine::layout::Timeline* timeline = VU::CreatedTimeline(*view);
+  ASSERT_NE(timeline, nullptr);
+  EXPECT_TRUE(timeline->isPlaying());
+  EXPECT_TRUE(timeline->isLooping());
+  EXPECT_EQ(timeline->getEndFrame(), 120);
+
+  // A view is found in the scene by its creation name.
+  core::Ref<Node> top = VU::CreateUIView(*scene_, "ui/uibasefloatmsg", "float");
+  const auto hit = VU::FindSceneView("base.view.uiemptyview");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->view, top.get());
+  EXPECT_EQ(hit->index, hit->count) << "on top";
 }
 
 }  // namespace
