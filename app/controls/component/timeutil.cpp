@@ -56,10 +56,25 @@ CountDown* findCountDown(const Node& node) {
   return v.isHost() ? dynamic_cast<CountDown*>(&v.asHost()) : nullptr;
 }
 
+void dropStep(Node& node, CountDown& cd) {
+  cd.hasStep = false;
+  node.unscheduleUpdate();
+}
+
 CountDown& countDownOf(Node& node) {
   if (CountDown* cd = findCountDown(node)) return *cd;
   auto made = core::make<CountDown>();
   ViewUtil::SetBoundField(node, kStateField, core::Value(made));
+  // Callbacks often hold the label's own view: a cleaned-up label lets go of
+  // them, so that the view is not kept alive by its own label.
+  node.addHandler(Node::Event::Cleanup, [n = &node] {
+    if (CountDown* cd = findCountDown(*n)) {
+      dropStep(*n, *cd);
+      cd->format = std::string();
+      cd->endFunc = nullptr;
+      cd->updateFunc = nullptr;
+    }
+  });
   return *made;
 }
 
@@ -104,11 +119,6 @@ void startStep(Node& node, const core::Ref<CountDown>& cd) {
   });
   core::Ref<Node> keep(&node);
   refresh(node, cd);
-}
-
-void dropStep(Node& node, CountDown& cd) {
-  cd.hasStep = false;
-  node.unscheduleUpdate();
 }
 
 void watch(Node& node, CountDown& cd) {

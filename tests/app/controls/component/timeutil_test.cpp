@@ -204,6 +204,19 @@ TEST_F(CountDownTest, ACleanedUpLabelIsNotRestarted) {
   EXPECT_FALSE(TimeUtil::IsCountingDown(*label));
 }
 
+TEST_F(CountDownTest, ACleanedUpLabelLetsGoOfCallbacksHoldingItsView) {
+  auto view = Node::create();
+  scene_->addChild(view);
+  auto own = engine::ui::Text::create("{1}");
+  view->addChild(own);
+  const auto before = view->referenceCount();
+  TimeUtil::SetTimeCountDown(
+      *own, {}, 1100.0, [view] {}, [view](std::int64_t) {});
+  EXPECT_EQ(view->referenceCount(), before + 2);
+  view->removeFromParent();
+  EXPECT_EQ(view->referenceCount(), before - 1) << "only the scene's reference went besides the callbacks'";
+}
+
 // ---- time texts ----
 
 TEST(TimeTexts, FormatTime) {
