@@ -15,6 +15,7 @@
 #include "app/controls/message/synctimer.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/host_convert.hpp"
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 
@@ -221,20 +222,23 @@ engine::Node& nodeArg(core::Args a, const char* op) {
   return *n;
 }
 
-TimeUtil::Format formatArg(const core::Value& v) {
+TimeUtil::Format formatArg(core::Args a) {
+  const core::Value& v = core::arg(a, 1);
+  if (!v.isNil() && !v.isText() && !v.isCallable())
+    core::raiseBadArgument(2, "SetTimeCountDown", "string or function", v.kindName());
   if (v.isCallable()) {
     core::Ref<core::Callable> fn = v.callableRef();
     return [fn](std::int64_t remaining) { return core::toDisplayText(fn->invoke(static_cast<double>(remaining))); };
   }
-  return v.isNil() ? std::string() : core::toDisplayText(v);
+  return v.isNil() ? std::string() : std::string(v.asText());
 }
 
 core::Value timeUtilModule() {
   auto m = ServiceModule::create("timeUtil");
   m->method("SetTimeCountDown", core::function([](core::Args a) {
               Node& node = nodeArg(a, "SetTimeCountDown");
-              std::optional<double> end;
-              if (core::arg(a, 2).isNumber()) end = core::arg(a, 2).asNumber();
+              TimeUtil::Format format = formatArg(a);
+              const std::optional<double> end = core::argAs<std::optional<double>>(a, 2, "SetTimeCountDown");
               TimeUtil::EndFunc endFn;
               if (!core::arg(a, 3).isNil()) endFn = [fn = callableArg(a, 3, "SetTimeCountDown")] { fn->call({}); };
               TimeUtil::UpdateFunc updateFn;
@@ -242,33 +246,32 @@ core::Value timeUtilModule() {
                 updateFn = [fn = callableArg(a, 4, "SetTimeCountDown")](std::int64_t r) {
                   fn->invoke(static_cast<double>(r));
                 };
-              TimeUtil::SetTimeCountDown(node, formatArg(core::arg(a, 1)), end, std::move(endFn), std::move(updateFn));
+              TimeUtil::SetTimeCountDown(node, std::move(format), end, std::move(endFn), std::move(updateFn));
             }))
       .method("StopTimeCountDown",
               core::function([](core::Args a) { TimeUtil::StopTimeCountDown(nodeArg(a, "StopTimeCountDown")); }))
       .method("FormatTime", core::function([](core::Args a) {
-                return core::Value(TimeUtil::FormatTime(textArg(a, 0), core::arg(a, 1).numberOr(0)));
+                return core::Value(TimeUtil::FormatTime(textArg(a, 0), core::argAs<double>(a, 1, "FormatTime")));
               }))
       .method("DescTime", core::function([](core::Args a) {
-                std::optional<int> maxUnits;
-                if (core::arg(a, 3).isNumber()) maxUnits = static_cast<int>(core::arg(a, 3).asNumber());
+                const std::optional<int> maxUnits = core::argAs<std::optional<int>>(a, 3, "DescTime");
                 TimeUtil::UnitTexts units;
                 if (core::arg(a, 4).isTable())
                   for (const Unit& u : kUnits) {
                     const core::Value t = core::arg(a, 4).asTable().get(u.tag);
                     if (!t.isNil()) units.emplace(std::string(u.tag), core::toDisplayText(t));
                   }
-                return core::Value(TimeUtil::DescTime(textArg(a, 0), core::arg(a, 1).numberOr(0),
+                return core::Value(TimeUtil::DescTime(textArg(a, 0), core::argAs<double>(a, 1, "DescTime"),
                                                       core::arg(a, 2).truthy(), maxUnits, units));
               }))
       .method("GetYMDT", core::function([](core::Args a) {
-                const TimeUtil::YMDT d = TimeUtil::GetYMDT(core::arg(a, 0).numberOr(0));
+                const TimeUtil::YMDT d = TimeUtil::GetYMDT(core::argAs<double>(a, 0, "GetYMDT"));
                 return core::Value(core::Table::list(
                     {core::Value(static_cast<double>(d.year)), core::Value(static_cast<double>(d.month)),
                      core::Value(static_cast<double>(d.day)), core::Value(d.secondsSinceMidnight)}));
               }))
       .method("GetNextDayTime", core::function([](core::Args a) {
-                return core::Value(TimeUtil::GetNextDayTime(core::arg(a, 0).numberOr(0)));
+                return core::Value(TimeUtil::GetNextDayTime(core::argAs<double>(a, 0, "GetNextDayTime")));
               }));
   return core::Value(m);
 }

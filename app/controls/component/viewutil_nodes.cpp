@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/host_convert.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/utf8.hpp"
@@ -474,8 +475,9 @@ void addViewUtilNodes(ServiceModule& m) {
            }))
       .method("IsStringChn", core::function([](core::Args a) { return core::Value(IsStringChn(textArg(a, 0))); }))
       .method("CheckLongString", core::function([](core::Args a) {
-                const double limit = core::arg(a, 1).numberOr(0);
-                return core::Value(CheckLongString(textArg(a, 0), limit > 0 ? static_cast<std::size_t>(limit) : 0,
+                const double limit = core::argAs<double>(a, 1, "CheckLongString");
+                return core::Value(CheckLongString(textArg(a, 0),
+                                                   limit > 0 ? static_cast<std::size_t>(std::min(limit, 1e15)) : 0,
                                                    core::arg(a, 2).isNil() ? std::string() : textArg(a, 2)));
               }))
       .method("SetLocalString", setLocalStringOp())

@@ -17,6 +17,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/errors.hpp"
 
 namespace {
 
@@ -353,6 +354,18 @@ TEST_F(ServerDates, ModuleOperationsByName) {
   ASSERT_TRUE(ymdt.isTable());
   EXPECT_EQ(ymdt.asTable().get(3.0).numberOr(0), 27);
   EXPECT_EQ(ymdt.asTable().get(4.0).numberOr(0), 61);
+
+  // Bad arguments from data are named.
+  auto label = engine::ui::Text::create("{1}");
+  const core::Value soon[] = {core::Value(core::Ref<Node>(label)), core::Value(), core::Value("soon")};
+  EXPECT_EQ(testsupport::errorOf([&] { m.asHost().call("SetTimeCountDown", core::Args(soon, 3)); }),
+            "bad argument #3 to 'SetTimeCountDown' (number expected, got string)");
+  const core::Value table[] = {core::Value(core::Ref<Node>(label)), core::Value(core::Table::make())};
+  EXPECT_EQ(testsupport::errorOf([&] { m.asHost().call("SetTimeCountDown", core::Args(table, 2)); }),
+            "bad argument #2 to 'SetTimeCountDown' (string or function expected, got table)");
+  const core::Value text[] = {core::Value("%ss"), core::Value("5")};
+  EXPECT_EQ(testsupport::errorOf([&] { m.asHost().call("FormatTime", core::Args(text, 2)); }),
+            "bad argument #2 to 'FormatTime' (number expected, got string)");
 }
 
 }  // namespace
