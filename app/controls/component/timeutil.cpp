@@ -71,7 +71,7 @@ CountDown& countDownOf(Node& node) {
   node.addHandler(Node::Event::Cleanup, [n = &node] {
     if (CountDown* cd = findCountDown(*n)) {
       dropStep(*n, *cd);
-      cd->format = std::string();
+      cd->format = {};
       cd->endFunc = nullptr;
       cd->updateFunc = nullptr;
     }
@@ -88,9 +88,8 @@ void refresh(Node& node, const core::Ref<CountDown>& cd) {
     if (const auto* fn = std::get_if<std::function<std::string(std::int64_t)>>(&cd->format)) {
       text = *fn ? (*fn)(remaining) : std::string();
     } else {
-      const std::string& f = std::get<std::string>(cd->format);
-      text = TimeUtil::FormatTime(f.empty() ? TimeUtil::kDefaultFormat : std::string_view(f),
-                                  static_cast<double>(remaining));
+      const auto* f = std::get_if<std::string>(&cd->format);
+      text = TimeUtil::FormatTime(f ? std::string_view(*f) : TimeUtil::kDefaultFormat, static_cast<double>(remaining));
     }
     const core::Value argv[] = {core::Value(text)};
     ViewUtil::SetLocalString(&node, core::Args(argv, 1));
@@ -230,7 +229,8 @@ TimeUtil::Format formatArg(core::Args a) {
     core::Ref<core::Callable> fn = v.callableRef();
     return [fn](std::int64_t remaining) { return core::toDisplayText(fn->invoke(static_cast<double>(remaining))); };
   }
-  return v.isNil() ? std::string() : std::string(v.asText());
+  if (v.isNil()) return {};
+  return std::string(v.asText());
 }
 
 core::Value timeUtilModule() {

@@ -28,18 +28,17 @@ class ServiceModule;
 class TimeUtil {
  public:
   static constexpr std::string_view kDefaultFormat = "%.2hh:%.2mm:%.2ss";
-  // A format text for FormatTime, or a function of the remaining seconds;
-  // the empty text stands for kDefaultFormat.
-  using Format = std::variant<std::string, std::function<std::string(std::int64_t remaining)>>;
+  // None (kDefaultFormat), a format text for FormatTime, or a function of
+  // the remaining seconds.
+  using Format = std::variant<std::monostate, std::string, std::function<std::string(std::int64_t remaining)>>;
   using EndFunc = std::function<void()>;
   using UpdateFunc = std::function<void(std::int64_t remaining)>;
 
   // Starts, retargets or (without an end time) parks the node's count-down.
-  // A running one shows the new values at its next refresh. The callbacks
-  // must not hold the node itself (the node holds them).
-  static void SetTimeCountDown(engine::Node& node, Format format = std::string(),
-                               std::optional<double> endTime = std::nullopt, EndFunc endFunc = {},
-                               UpdateFunc updateFunc = {});
+  // A running one shows the new values at its next refresh. The node holds
+  // the callbacks until its cleanup.
+  static void SetTimeCountDown(engine::Node& node, Format format = {}, std::optional<double> endTime = std::nullopt,
+                               EndFunc endFunc = {}, UpdateFunc updateFunc = {});
   // Ends the count-down; the label keeps its text.
   static void StopTimeCountDown(engine::Node& node);
   // Whether the node's count-down has its refresh step (running, finished

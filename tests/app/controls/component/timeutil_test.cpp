@@ -161,6 +161,12 @@ TEST_F(CountDownTest, FormatFunctionAndParking) {
   TimeUtil::SetTimeCountDown(
       *label, [](std::int64_t r) { return "left " + std::to_string(r); }, 1005.0);
   EXPECT_EQ(shown(), "left 5");
+  TimeUtil::StopTimeCountDown(*label);
+  TimeUtil::SetTimeCountDown(*label, std::string(), 1005.0);
+  EXPECT_EQ(shown(), "") << "an empty format is no default";
+  TimeUtil::StopTimeCountDown(*label);
+  TimeUtil::SetTimeCountDown(
+      *label, [](std::int64_t r) { return "left " + std::to_string(r); }, 1005.0);
   int calls = 0;
   TimeUtil::SetTimeCountDown(
       *label, {}, std::nullopt, [&] { ++calls; }, [&](std::int64_t) { ++calls; });
