@@ -21,7 +21,9 @@ std::size_t utf8CharLength(std::string_view s, std::size_t i, char32_t* cp) {
       c = (c << 6) | (n & 0x3F);
     }
   }
-  if (!ok || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+  // An over-long form (C0 80 for 0) is no character: each byte is its own.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (!ok || c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
     if (cp) *cp = b;
     return 1;
   }

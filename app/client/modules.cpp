@@ -8,9 +8,11 @@
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/timelineutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewcache.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
@@ -36,6 +38,8 @@ void registerModules() {
   playerdata::registerPlayerDataMgr();
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
+  app::ViewUtil::registerViewUtilNodes();
+  app::registerTimeUtil();
   app::registerRichText();
   app::registerWaitingUtil();
   app::registerBaseUtil();

@@ -1,0 +1,410 @@
+#include "app/controls/component/timeutil.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/host_convert.hpp"
+#include "core/table.hpp"
+#include "engine/ui/text.hpp"
+
+namespace app {
+namespace {
+
+using engine::Node;
+
+constexpr std::string_view kStateField = "_timeUtil";
+// Larger counts of seconds are shown as this many (about 285 million
+// years), so every unit stays exact in a double and an int64.
+constexpr double kMaxSeconds = 9e15;
+// Widths and precisions beyond this leave the field as written.
+constexpr int kMaxFieldWidth = 512;
+
+std::int64_t wholeSeconds(double seconds) {
+  if (!(seconds > 0)) return 0;  // NaN too
+  return static_cast<std::int64_t>(std::floor(std::min(seconds, kMaxSeconds)));
+}
+
+// ---- the count-down on a node ----
+
+struct CountDown final : core::HostObject {
+  std::string_view typeName() const override { return "TimeCountDown"; }
+
+  std::optional<double> endTime;    // _timeUtilEndTime
+  TimeUtil::Format format;          // _timeUtilFormat
+  TimeUtil::EndFunc endFunc;        // _timeUtilEndFunc
+  TimeUtil::UpdateFunc updateFunc;  // _timeUtilUpdateFunc
+  bool isTxt = false;               // _timeUtilIsTxt
+  bool hasStep = false;             // _timeUtilOnUpdateTime
+  double timeCount = 0;             // _timeUtilTimeCount
+  bool watched = false;             // _timeUtilExit
+  Node::HandlerId exitId = 0, enterId = 0;
+};
+
+CountDown* findCountDown(const Node& node) {
+  const core::Value v = ViewUtil::BoundField(const_cast<Node&>(node), kStateField);
+  return v.isHost() ? dynamic_cast<CountDown*>(&v.asHost()) : nullptr;
+}
+
+void dropStep(Node& node, CountDown& cd) {
+  cd.hasStep = false;
+  node.unscheduleUpdate();
+}
+
+CountDown& countDownOf(Node& node) {
+  if (CountDown* cd = findCountDown(node)) return *cd;
+  auto made = core::make<CountDown>();
+  ViewUtil::SetBoundField(node, kStateField, core::Value(made));
+  // Callbacks often hold the label's own view: a cleaned-up label lets go of
+  // them, so that the view is not kept alive by its own label.
+  node.addHandler(Node::Event::Cleanup, [n = &node] {
+    if (CountDown* cd = findCountDown(*n)) {
+      dropStep(*n, *cd);
+      cd->format = {};
+      cd->endFunc = nullptr;
+      cd->updateFunc = nullptr;
+    }
+  });
+  return *made;
+}
+
+void refresh(Node& node, const core::Ref<CountDown>& cd) {
+  if (!cd->endTime) return;
+  const std::int64_t now = SyncTimer::GetServerTime().first;
+  const std::int64_t remaining = wholeSeconds(*cd->endTime - static_cast<double>(now));
+  if (cd->isTxt) {
+    std::string text;
+    if (const auto* fn = std::get_if<std::function<std::string(std::int64_t)>>(&cd->format)) {
+      text = *fn ? (*fn)(remaining) : std::string();
+    } else {
+      const auto* f = std::get_if<std::string>(&cd->format);
+      text = TimeUtil::FormatTime(f ? std::string_view(*f) : TimeUtil::kDefaultFormat, static_cast<double>(remaining));
+    }
+    const core::Value argv[] = {core::Value(text)};
+    ViewUtil::SetLocalString(&node, core::Args(argv, 1));
+  }
+  if (remaining == 0 && cd->endFunc) {
+    TimeUtil::EndFunc end = std::exchange(cd->endFunc, nullptr);
+    cd->updateFunc = nullptr;
+    end();
+  }
+  // The end callback may have set new callbacks: those are the ones called.
+  if (cd->updateFunc) {
+    TimeUtil::UpdateFunc update = cd->updateFunc;
+    update(remaining);
+  }
+}
+
+void startStep(Node& node, const core::Ref<CountDown>& cd) {
+  cd->hasStep = true;
+  cd->timeCount = 0;
+  node.scheduleUpdate([n = &node, cd](float dt) {
+    cd->timeCount += dt;
+    if (cd->timeCount <= 1) return;
+    cd->timeCount = 0;
+    // The refresh's callbacks may drop the node's last other holder.
+    core::Ref<Node> keep(n);
+    refresh(*n, cd);
+  });
+  core::Ref<Node> keep(&node);
+  refresh(node, cd);
+}
+
+void watch(Node& node, CountDown& cd) {
+  cd.watched = true;
+  cd.exitId = node.addHandler(Node::Event::Exit, [n = &node] {
+    if (CountDown* c = findCountDown(*n)) dropStep(*n, *c);
+  });
+  cd.enterId = node.addHandler(Node::Event::Enter, [n = &node] {
+    ViewUtil::CallLater(ViewUtil::SafeAckFunc(n, [n] {
+      CountDown* c = findCountDown(*n);
+      if (!c || c->hasStep || !c->endTime) return;
+      TimeUtil::SetTimeCountDown(*n, c->format, c->endTime, c->endFunc, c->updateFunc);
+    }));
+  });
+}
+
+// ---- formatting ----
+
+// Appends the field text[at, end) ("%" ... "d") formatted with value; its
+// characters are checked to be flags, digits and one dot.
+void appendField(std::string& out, std::string_view field, std::int64_t value) {
+  std::string spec(field.substr(0, field.size() - 1));
+  spec += "lld";
+  std::array<char, kMaxFieldWidth * 2 + 64> buf{};
+  const int n = std::snprintf(buf.data(), buf.size(), spec.c_str(), static_cast<long long>(value));
+  if (n > 0) out.append(buf.data(), std::min(static_cast<std::size_t>(n), buf.size() - 1));
+}
+
+// The end of a "%[flags][width][.prec]d" field starting at text[i] (a
+// "%"), one past its "d"; 0 when none starts there.
+std::size_t fieldEnd(std::string_view text, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < text.size() && (text[j] == '-' || text[j] == '+' || text[j] == ' ' || text[j] == '0')) ++j;
+  const auto digits = [&] {
+    int v = 0;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+      v = std::min(v * 10 + (text[j] - '0'), kMaxFieldWidth + 1);
+      ++j;
+    }
+    return v;
+  };
+  if (digits() > kMaxFieldWidth) return 0;
+  if (j < text.size() && text[j] == '.') {
+    ++j;
+    if (digits() > kMaxFieldWidth) return 0;
+  }
+  return j < text.size() && text[j] == 'd' ? j + 1 : 0;
+}
+
+// printf's reading of text for "%...d" fields only, each taking the next
+// value while values are left; any other "%" stays as written.
+std::string formatFields(std::string_view text, const std::vector<std::int64_t>& values) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '%' && next < values.size()) {
+      if (const std::size_t end = fieldEnd(text, i)) {
+        appendField(out, text.substr(i, end - i), values[next++]);
+        i = end;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
+    out.append(text.substr(done, at - done)).append(to);
+    done = at + from.size();
+  }
+  return out.append(text.substr(done));
+}
+
+struct Unit {
+  std::string_view tag;
+  std::int64_t seconds;  // 0: what is left modulo 60
+  const char* word;      // looked up when the caller gives none
+};
+constexpr Unit kUnits[] = {{"dd", 86400, "天"}, {"hh", 3600, "时"}, {"mm", 60, "分"}, {"ss", 0, "秒"}};
+
+// The moment of the date table's day at 00:00:00 (the table is changed).
+double midnightOf(core::Table& date) {
+  date.set("hour", core::Value(0.0));
+  date.set("min", core::Value(0.0));
+  date.set("sec", core::Value(0.0));
+  return SyncTimer::GetLocalTime(date);
+}
+
+// ---- registry ----
+
+engine::Node& nodeArg(core::Args a, const char* op) {
+  const core::Value& v = core::arg(a, 0);
+  auto* n = v.isHost() ? dynamic_cast<Node*>(&v.asHost()) : nullptr;
+  if (!n) core::raiseBadArgument(1, op, "node", v.kindName());
+  return *n;
+}
+
+TimeUtil::Format formatArg(core::Args a) {
+  const core::Value& v = core::arg(a, 1);
+  if (!v.isNil() && !v.isText() && !v.isCallable())
+    core::raiseBadArgument(2, "SetTimeCountDown", "string or function", v.kindName());
+  if (v.isCallable()) {
+    core::Ref<core::Callable> fn = v.callableRef();
+    return [fn](std::int64_t remaining) { return core::toDisplayText(fn->invoke(static_cast<double>(remaining))); };
+  }
+  if (v.isNil()) return {};
+  return std::string(v.asText());
+}
+
+core::Value timeUtilModule() {
+  auto m = ServiceModule::create("timeUtil");
+  m->method("SetTimeCountDown", core::function([](core::Args a) {
+              Node& node = nodeArg(a, "SetTimeCountDown");
+              TimeUtil::Format format = formatArg(a);
+              const std::optional<double> end = core::argAs<std::optional<double>>(a, 2, "SetTimeCountDown");
+              TimeUtil::EndFunc endFn;
+              if (!core::arg(a, 3).isNil()) endFn = [fn = callableArg(a, 3, "SetTimeCountDown")] { fn->call({}); };
+              TimeUtil::UpdateFunc updateFn;
+              if (!core::arg(a, 4).isNil())
+                updateFn = [fn = callableArg(a, 4, "SetTimeCountDown")](std::int64_t r) {
+                  fn->invoke(static_cast<double>(r));
+                };
+              TimeUtil::SetTimeCountDown(node, std::move(format), end, std::move(endFn), std::move(updateFn));
+            }))
+      .method("StopTimeCountDown",
+              core::function([](core::Args a) { TimeUtil::StopTimeCountDown(nodeArg(a, "StopTimeCountDown")); }))
+      .method("FormatTime", core::function([](core::Args a) {
+                return core::Value(TimeUtil::FormatTime(textArg(a, 0), core::argAs<double>(a, 1, "FormatTime")));
+              }))
+      .method("DescTime", core::function([](core::Args a) {
+                const std::optional<int> maxUnits = core::argAs<std::optional<int>>(a, 3, "DescTime");
+                TimeUtil::UnitTexts units;
+                if (core::arg(a, 4).isTable())
+                  for (const Unit& u : kUnits) {
+                    const core::Value t = core::arg(a, 4).asTable().get(u.tag);
+                    if (!t.isNil()) units.emplace(std::string(u.tag), core::toDisplayText(t));
+                  }
+                return core::Value(TimeUtil::DescTime(textArg(a, 0), core::argAs<double>(a, 1, "DescTime"),
+                                                      core::arg(a, 2).truthy(), maxUnits, units));
+              }))
+      .method("GetYMDT", core::function([](core::Args a) {
+                const TimeUtil::YMDT d = TimeUtil::GetYMDT(core::argAs<double>(a, 0, "GetYMDT"));
+                return core::Value(core::Table::list(
+                    {core::Value(static_cast<double>(d.year)), core::Value(static_cast<double>(d.month)),
+                     core::Value(static_cast<double>(d.day)), core::Value(d.secondsSinceMidnight)}));
+              }))
+      .method("GetNextDayTime", core::function([](core::Args a) {
+                return core::Value(TimeUtil::GetNextDayTime(core::argAs<double>(a, 0, "GetNextDayTime")));
+              }));
+  return core::Value(m);
+}
+
+}  // namespace
+
+void TimeUtil::SetTimeCountDown(Node& node, Format format, std::optional<double> endTime, EndFunc endFunc,
+                                UpdateFunc updateFunc) {
+  core::Ref<CountDown> cd(&countDownOf(node));
+  cd->endTime = endTime;
+  cd->format = std::move(format);
+  cd->endFunc = std::move(endFunc);
+  cd->updateFunc = std::move(updateFunc);
+  cd->isTxt = dynamic_cast<engine::ui::Text*>(&node) != nullptr;
+  if (!cd->hasStep) startStep(node, cd);
+  if (!cd->watched) watch(node, *cd);
+}
+
+void TimeUtil::StopTimeCountDown(Node& node) {
+  CountDown* cd = findCountDown(node);
+  if (!cd) return;
+  dropStep(node, *cd);
+  cd->updateFunc = nullptr;
+  cd->endTime.reset();
+  if (cd->watched) {
+    node.removeHandler(cd->exitId);
+    node.removeHandler(cd->enterId);
+    cd->watched = false;
+  }
+}
+
+bool TimeUtil::IsCountingDown(const Node& node) {
+  const CountDown* cd = findCountDown(node);
+  return cd && cd->hasStep;
+}
+
+std::string TimeUtil::FormatTime(std::string_view format, double seconds) {
+  std::int64_t left = wholeSeconds(seconds);
+  std::string text(format);
+  std::vector<std::int64_t> values;
+  for (const Unit& u : {kUnits[1], kUnits[2], kUnits[3]}) {
+    if (text.find(u.tag) == std::string::npos) continue;
+    text = replaceAll(text, u.tag, "d");
+    if (u.seconds) {
+      values.push_back(left / u.seconds);
+      left %= u.seconds;
+    } else {
+      values.push_back(left % 60);
+    }
+  }
+  return formatFields(text, values);
+}
+
+std::string TimeUtil::DescTime(std::string_view format, double seconds, bool trim, std::optional<int> maxUnits,
+                               const UnitTexts& units) {
+  struct Found {
+    const Unit* unit;
+    std::size_t place;
+    std::int64_t value;
+    std::string word;
+    bool kept = false;
+  };
+  std::vector<Found> found;
+  std::int64_t left = wholeSeconds(seconds);
+  for (const Unit& u : kUnits) {
+    const std::size_t place = format.find(u.tag);
+    if (place == std::string_view::npos) continue;
+    std::int64_t value = left % 60;
+    if (u.seconds) {
+      value = left / u.seconds;
+      left %= u.seconds;
+    }
+    auto given = units.find(u.tag);
+    found.push_back({&u, place, value, given != units.end() ? given->second : Localization::GetDescText(u.word)});
+  }
+  if (found.empty()) return {};
+
+  // Leading zero units vanish; with none above 0 the smallest unit shows 0.
+  std::vector<bool> shown(found.size(), false);
+  bool seenValue = false;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    seenValue = seenValue || found[i].value > 0;
+    shown[i] = seenValue;
+  }
+  if (!seenValue) shown.back() = true;
+
+  std::vector<std::size_t> byPlace;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (shown[i]) byPlace.push_back(i);
+  std::sort(byPlace.begin(), byPlace.end(),
+            [&](std::size_t a, std::size_t b) { return found[a].place < found[b].place; });
+  std::size_t lastPlace = 0;
+  for (const Found& f : found) lastPlace = std::max(lastPlace, f.place);
+  int kept = 0;
+  for (std::size_t i : byPlace) {
+    Found& f = found[i];
+    if (maxUnits && kept >= *maxUnits) continue;
+    if (trim && f.value == 0 && !(f.place == lastPlace && kept == 0)) continue;
+    f.kept = true;
+    ++kept;
+  }
+
+  // One walk over the format, so that an inserted unit word is never read
+  // as a tag.
+  std::string out;
+  for (std::size_t i = 0; i < format.size();) {
+    const Found* hit = nullptr;
+    for (const Found& f : found)
+      if (format.substr(i, 2) == f.unit->tag) hit = &f;
+    if (!hit) {
+      out += format[i++];
+      continue;
+    }
+    if (hit->kept) out += std::to_string(hit->value) + hit->word;
+    i += 2;
+  }
+  return out;
+}
+
+TimeUtil::YMDT TimeUtil::GetYMDT(double time) {
+  const core::Ref<core::Table> date = SyncTimer::GetLocalDate(time);
+  YMDT r;
+  r.year = static_cast<std::int64_t>(date->get("year").numberOr(0));
+  r.month = static_cast<std::int64_t>(date->get("month").numberOr(0));
+  r.day = static_cast<std::int64_t>(date->get("day").numberOr(0));
+  r.secondsSinceMidnight = time - midnightOf(*date);
+  return r;
+}
+
+double TimeUtil::GetNextDayTime(double time) { return midnightOf(*SyncTimer::GetLocalDate(time)) + 86400; }
+
+void registerTimeUtil() {
+  ServiceCatalog::instance().provide("component", "timeUtil", [] { return timeUtilModule(); });
+}
+
+}  // namespace app
