@@ -169,12 +169,18 @@ std::size_t fieldEnd(std::string_view text, std::size_t i) {
 }
 
 // printf's reading of text for "%...d" fields only, each taking the next
-// value while values are left; any other "%" stays as written.
+// value while values are left, and "%%" as one "%"; any other "%" stays as
+// written.
 std::string formatFields(std::string_view text, const std::vector<std::int64_t>& values) {
   std::string out;
   out.reserve(text.size() + 8);
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+      out += '%';
+      i += 2;
+      continue;
+    }
     if (text[i] == '%' && next < values.size()) {
       if (const std::size_t end = fieldEnd(text, i)) {
         appendField(out, text.substr(i, end - i), values[next++]);

@@ -243,7 +243,7 @@ TEST(TimeTexts, FormatTime) {
       {"%5.3hh|%-3ss|%+mm", 3723, "  001|2  |+3"},  // in the order hh, mm, ss
       {"%s %hh", 7200, "%s 2"},                     // no value for %s: as written
       {"%n%hh", 3600, "%n1"},
-      {"100%% %hh", 3600, "100%% 1"},
+      {"100%% %hh", 3600, "100% 1"},
       {"%d %hh", 3600, "1 %d"},     // a field without value stays
       {"%ld %hh", 3600, "%ld 1"},   // length modifiers are no field
       {"%9999hh", 3600, "%9999d"},  // too wide: as written
