@@ -3,6 +3,7 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -36,6 +37,7 @@ void registerModules() {
   app::registerAlerts();
   app::registerFloatMsg();
   app::registerMusicUtil();
+  app::registerPortraitUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
