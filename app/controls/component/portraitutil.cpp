@@ -158,6 +158,27 @@ std::optional<std::string> resolveImage(const core::Value& name, const std::stri
 
 std::string maskPath(const std::string& name) { return "icon/" + name + ".png"; }
 
+// Whether held is "icon/" + name + postFix, without building that text.
+bool isIconPath(const std::optional<std::string>& held, std::string_view name, std::string_view postFix) {
+  constexpr std::string_view kPrefix = "icon/";
+  if (!held || held->size() != kPrefix.size() + name.size() + postFix.size()) return false;
+  const std::string_view h = *held;
+  return h.starts_with(kPrefix) && h.substr(kPrefix.size(), name.size()) == name && h.ends_with(postFix);
+}
+
+// The node already shows (or is loading) this request. Cells refresh with
+// the same icon over and over, so this answers without making any text; a
+// function name is resolved first.
+bool sameRequest(const PortraitState& st, const core::Value& name, const IconOptions& options) {
+  if (options.stencil ? !isIconPath(st.portraitStencil, *options.stencil, ".png") : st.portraitStencil.has_value())
+    return false;
+  if (name.isNil()) return !st.portraitName;
+  if (!name.isText()) return false;
+  const std::string_view text = name.asText();
+  if (!text.empty() && text.front() == '#') return st.portraitName == text;
+  return isIconPath(st.portraitName, text, options.postFix);
+}
+
 void registerImage(const std::string& image) {
   Res& res = RES();
   if (image.front() != '#') {
@@ -269,9 +290,10 @@ void clippingCleanup(PortraitState& st) {
 
 Node* SetIcon(Node* node, const core::Value& name, const IconOptions& options) {
   detail::requireNode(node, "SetIcon");
+  PortraitState& st = detail::stateOf(*node);
+  if (sameRequest(st, name, options)) return node;
   Resolved want{resolveImage(name, options.postFix), {}};
   if (options.stencil) want.stencil = maskPath(*options.stencil);
-  PortraitState& st = detail::stateOf(*node);
   if (st.portraitName == want.image && st.portraitStencil == want.stencil) return node;
   st.portraitName = want.image;
   st.portraitStencil = want.stencil;
