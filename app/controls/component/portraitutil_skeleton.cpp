@@ -165,19 +165,18 @@ Node* SetSoldierModel(Node* node, const std::string& resid, engine::ui::Widget* 
   detail::requireNode(node, "SetSoldierModel");
   const std::string path = "skeleton/soldier/" + resid;
   PortraitState& st = detail::stateOf(*node);
-  if (st.modelName != path) {
-    st.modelName = path;
-    RecordRef rec = st.mdcleanupInfo.add();
-    detail::installCleanup(*node, st.mdcleanupInfo, modelCleanup);
-    detail::registerSkeleton(path);
-    detail::load(rec, {path}, false, "PortraitUpdateModel" + path, [node, rec, path] { modelLanded(node, rec, path); });
-  }
+  if (st.modelName == path) return node;
+  st.modelName = path;
+  RecordRef rec = st.mdcleanupInfo.add();
+  detail::installCleanup(*node, st.mdcleanupInfo, modelCleanup);
+  detail::registerSkeleton(path);
+  detail::load(rec, {path}, false, "PortraitUpdateModel" + path, [node, rec, path] { modelLanded(node, rec, path); });
   if (showTouch) {
     PortraitState& ws = detail::stateOf(*showTouch);
     if (!ws.showClickHandler) {
       ws.showClickHandler = true;
-      showTouch->addClickEventListener([node, alive = std::weak_ptr<int>(detail::stateOf(*node).alive)](
-                                           engine::ui::Widget*) { modelTapped(node, alive); });
+      showTouch->addClickEventListener(
+          [node, alive = std::weak_ptr<int>(st.alive)](engine::ui::Widget*) { modelTapped(node, alive); });
     }
   }
   return node;

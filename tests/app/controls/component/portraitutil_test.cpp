@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -213,7 +214,7 @@ TEST_F(PortraitUtilTest, NoNameRemovesSpriteAndClippingAtOnceAndRunsTheMap) {
 TEST_F(PortraitUtilTest, MaskThenNoMaskMakesAPlainSprite) {
   const PU::IconOptions masked{.stencil = "exploremap/mask2", .sync = true};
   PU::SetIcon(host_.get(), Value("head/b12"), masked);
-  ClippingNode* clip = PU::PortraitClip(host_.get());
+  const core::Ref<ClippingNode> clip(PU::PortraitClip(host_.get()));
   ASSERT_NE(clip, nullptr);
   PU::SetIcon(host_.get(), Value("head/b12"), sync());
   EXPECT_EQ(PU::PortraitClip(host_.get()), nullptr);
@@ -488,6 +489,11 @@ TEST_F(PortraitUtilTest, BoundViewsGetSetIconAndDataArgumentsAreChecked) {
   EXPECT_TRUE(shows(host_.get(), kHead));
   pump();
   EXPECT_TRUE(shows(host_.get(), kA));
+  // The registry's member answers as the module.
+  const auto* loader = app::ServiceCatalog::instance().find("component", "portraitUtil");
+  ASSERT_NE(loader, nullptr);
+  const Value module = (*loader)();
+  EXPECT_EQ(module.asHost().invoke("IsSkeletonExist", "skeleton/soldier/101"), Value(true));
   const Value bad[] = {node, Value(3.0)};
   EXPECT_EQ(testsupport::errorOf([&] { op.asCallable().call(bad); }),
             "bad argument #2 to 'SetIcon' (string, function or nil expected, got number)");
