@@ -293,6 +293,7 @@ TEST_F(PortraitUtilTest, HundredIconChangesThenCleanupLeaveTheCountsAtStart) {
   EXPECT_EQ(refs(kB), start_[1] + 1);
   EXPECT_EQ(refs(kMask), start_[3]);
   EXPECT_EQ(refs(kWalkerJson), start_[4] + 1);
+  EXPECT_NE(PU::SkeletonAnima(host_.get()), nullptr);  // icons leave the skeleton alone
   host_->removeFromParent();
   expectCountsAtStart();
 }
@@ -393,11 +394,12 @@ TEST_F(PortraitUtilTest, SkeletonLoopsThenPlaysOnceWithItsEndFunctionOnTheNextFr
   EXPECT_EQ(PU::CurAnimaName(anima), "idle");
   EXPECT_TRUE(anima->state().getCurrent(0)->loop);
 
-  int ended = 0;
+  int ended = 0, started = 0;
   const core::Ref<core::Callable> f = core::function([&ended](core::Args) { ++ended; });
+  const core::Ref<core::Callable> s = core::function([&started](core::Args) { ++started; });
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    PU::SetSkeletonAnima(host_.get(), std::string(kWalker), "attack", f);
+    PU::SetSkeletonAnima(host_.get(), std::string(kWalker), "attack", f, s);
     pump();
     EXPECT_EQ(PU::SkeletonAnima(host_.get()), anima);  // same path, same node
     EXPECT_EQ(PU::CurAnimaName(anima), "attack");
@@ -407,6 +409,7 @@ TEST_F(PortraitUtilTest, SkeletonLoopsThenPlaysOnceWithItsEndFunctionOnTheNextFr
     EXPECT_EQ(ended, round - 1);
     Director::instance().step(1.f / 60);
     EXPECT_EQ(ended, round);
+    EXPECT_EQ(started, round);
   }
 }
 
