@@ -5,6 +5,7 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/timelineutil.hpp"
@@ -51,6 +52,7 @@ void registerModules() {
   app::registerBtPressAction();
   app::registerTimeLineUtil();
   app::registerViewCache();
+  app::registerPortraitUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
 
