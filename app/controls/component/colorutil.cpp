@@ -8,6 +8,7 @@
 
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/bindstate.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/callable.hpp"
@@ -36,8 +37,6 @@ struct LookState {
   bool isGray = false;
   std::optional<bool> nodeGray;
   std::optional<engine::ui::Color4B> colorUtilValue;
-  // Sorted by key: grey runs before overlay.
-  std::map<std::string, std::function<void()>, std::less<>> callbacks;
 };
 
 // Each entry goes when its node is destroyed (whenNodeDestroyed), so an
@@ -63,7 +62,7 @@ LookState& state(Node& node) {
     auto& m = states();
     auto found = m.find(n);
     if (found == m.end()) return;
-    // Out of the map before it goes: its callbacks are being destroyed.
+    // Out of the map before it goes.
     std::unique_ptr<LookState> gone = std::move(found->second);
     m.erase(found);
   });
@@ -136,22 +135,12 @@ std::vector<core::Ref<Node>> lookChildren(const Node& node) {
 }
 
 void setLookCallBack(Node& node, const std::string& key, std::function<void()> fn) {
-  state(node).callbacks[key] = std::move(fn);
+  PortraitUtil::SetIconCompleteCallBack(&node, key, std::move(fn));
 }
 
-bool hasLookCallBack(const Node& node, std::string_view key) {
-  const LookState* s = findState(node);
-  return s && s->callbacks.find(key) != s->callbacks.end();
-}
+bool hasLookCallBack(const Node& node, std::string_view key) { return PortraitUtil::HasIconCompleteCallBack(&node, key); }
 
-void reapplyNodeLook(Node& node) {
-  const LookState* s = findState(node);
-  if (!s) return;
-  std::vector<std::function<void()>> calls;
-  calls.reserve(s->callbacks.size());
-  for (const auto& [key, fn] : s->callbacks) calls.push_back(fn);
-  for (const auto& fn : calls) fn();
-}
+void reapplyNodeLook(Node& node) { PortraitUtil::RunIconCompleteCallBacks(&node); }
 
 namespace ColorUtil {
 

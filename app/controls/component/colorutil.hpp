@@ -52,8 +52,10 @@ std::vector<core::Ref<engine::Node>> lookChildren(const engine::Node& node);
 
 // ---- Re-applying a node's look when a picture lands ----
 
-// Stores fn under key among the node's look re-applications, replacing an
-// earlier one. fn must not hold a reference on the node (it lives on it).
+// The re-applications are entries of the node's icon callback map
+// (PortraitUtil::SetIconCompleteCallBack), which every landing icon runs.
+// Stores fn under key, replacing an earlier one. fn must not hold a
+// reference on the node (it lives on it).
 void setLookCallBack(engine::Node& node, const std::string& key, std::function<void()> fn);
 bool hasLookCallBack(const engine::Node& node, std::string_view key);
 // The icon code calls this each time an icon (or any picture) lands on the

@@ -320,6 +320,15 @@ void SetIconCompleteCallBack(Node* node, const std::string& tag, std::function<v
   detail::stateOf(*node).addChildCallBack[tag] = std::move(func);
 }
 
+bool HasIconCompleteCallBack(const Node* node, std::string_view tag) {
+  const PortraitState* st = detail::findState(node);
+  return st && st->addChildCallBack.find(tag) != st->addChildCallBack.end();
+}
+
+void RunIconCompleteCallBacks(Node* node) {
+  if (const PortraitState* st = detail::findState(node)) runCallbacks(*st);
+}
+
 void SetIconSubNode(Node* node, std::vector<core::Ref<Node>> subNodes) {
   detail::requireNode(node, "SetIconSubNode");
   detail::stateOf(*node).iconSubNode = std::move(subNodes);

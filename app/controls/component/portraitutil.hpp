@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/callable.hpp"
@@ -60,6 +61,10 @@ engine::Node* SetIcon(engine::Node* node, const core::Value& name, const IconOpt
 // Stores func under tag in the node's callback map, replacing an earlier
 // one of that tag; every icon that lands on the node runs the whole map.
 void SetIconCompleteCallBack(engine::Node* node, const std::string& tag, std::function<void()> func);
+bool HasIconCompleteCallBack(const engine::Node* node, std::string_view tag);
+// Runs the node's callback map as a landing icon does: in tag order, from a
+// copy, so each callback may replace its own entry.
+void RunIconCompleteCallBacks(engine::Node* node);
 // A decoration dropped when the next icon lands on the node (not when it is
 // asked for); replaces an earlier one.
 void SetIconSubNode(engine::Node* node, std::vector<core::Ref<engine::Node>> subNodes);

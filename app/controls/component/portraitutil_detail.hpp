@@ -48,7 +48,7 @@ struct PortraitState {
   core::Ref<engine::render::SpriteNode> portraitSpr, portraitStencilSpr;
   core::Ref<engine::render::ClippingNode> portraitStencilClip;
   std::vector<core::Ref<engine::Node>> iconSubNode;
-  std::map<std::string, std::function<void()>> addChildCallBack;  // by tag: runs in a fixed order
+  std::map<std::string, std::function<void()>, std::less<>> addChildCallBack;  // by tag: runs in a fixed order
   RecordList cleanupInfo;
   // clipping
   std::optional<std::string> clippingName;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/callable.hpp"
@@ -335,6 +337,29 @@ TEST_F(PortraitUtilTest, GreyAndTintSetBeforeTheIconLandsShowOnIt) {
   PU::SetIcon(node, Value("item/b"), sync());
   EXPECT_EQ(PU::PortraitSprite(node)->getLook(), Look::Normal);
   EXPECT_EQ(replaced, 1);
+}
+
+// The real effects: grey on one holder, a quality tint and grey on the
+// other, each set before its icon was even asked for.
+TEST_F(PortraitUtilTest, GrayNodeAndSetQualityReachIconsThatLandLater) {
+  Node* grey = host_.get();
+  core::Ref<Node> tinted = Node::create();
+  scene_->addChild(tinted);
+  app::ColorUtil::GrayNode(*grey, true);
+  app::QualityUtil::SetQuality(*tinted, 3.0);
+  PU::SetIcon(grey, Value("item/a"));
+  PU::SetIcon(tinted.get(), Value("item/b"));
+  pump();
+  ASSERT_NE(PU::PortraitSprite(grey), nullptr);
+  ASSERT_NE(PU::PortraitSprite(tinted.get()), nullptr);
+  EXPECT_EQ(PU::PortraitSprite(grey)->getLook(), Look::Grey);
+  EXPECT_EQ(PU::PortraitSprite(tinted.get())->getColor(), (engine::Color3B{0x05, 0xA9, 0xFC}));
+  EXPECT_EQ(PU::PortraitSprite(tinted.get())->getLook(), Look::Normal);
+  // Restored, the next icon lands in colour.
+  app::ColorUtil::GrayNode(*grey, false);
+  PU::SetIcon(grey, Value("item/b"), sync());
+  EXPECT_EQ(PU::PortraitSprite(grey)->getLook(), Look::Normal);
+  tinted->removeFromParent();
 }
 
 TEST_F(PortraitUtilTest, IconSubNodeGoesWhenTheNextIconLands) {
