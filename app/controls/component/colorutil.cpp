@@ -138,7 +138,9 @@ void setLookCallBack(Node& node, const std::string& key, std::function<void()> f
   PortraitUtil::SetIconCompleteCallBack(&node, key, std::move(fn));
 }
 
-bool hasLookCallBack(const Node& node, std::string_view key) { return PortraitUtil::HasIconCompleteCallBack(&node, key); }
+bool hasLookCallBack(const Node& node, std::string_view key) {
+  return PortraitUtil::HasIconCompleteCallBack(&node, key);
+}
 
 void reapplyNodeLook(Node& node) { PortraitUtil::RunIconCompleteCallBacks(&node); }
 
