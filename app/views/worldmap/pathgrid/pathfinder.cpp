@@ -387,8 +387,7 @@ std::vector<std::pair<DIRECTION, TileCoord>> PathFinder::neighbors(TileCoord til
   return out;
 }
 
-WayPoint PathFinder::FindNextWayPoint(Vector2f start, std::size_t startNode, const NodePath& path,
-                                      Vector2f end) const {
+WayPoint PathFinder::FindNextWayPoint(Vector2f start, std::size_t startNode, const NodePath& path, Vector2f end) const {
   const std::size_t last = path.empty() ? 0 : path.size() - 1;
   if (startNode >= last) return {end, last};
   // Node i's portal: the side it shares with node i + 1, its left end b and

@@ -30,8 +30,7 @@ class PathMiniGrid {
   // Tiles past the end of a short `data` are blocked. A tile's entry that
   // points past the end of `obsid` leaves the tile to the bitmap; keys that
   // are not cell numbers are the map tools' own and are skipped.
-  static core::Decoded<PathMiniGrid> decode(const nlohmann::json& grid, int columns, int rows,
-                                            const std::string& file);
+  static core::Decoded<PathMiniGrid> decode(const nlohmann::json& grid, int columns, int rows, const std::string& file);
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
