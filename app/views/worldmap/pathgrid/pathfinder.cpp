@@ -53,12 +53,39 @@ DIRECTION stepDirection(TileCoord from, TileCoord to) {
 // An open-list entry. Lower F first; among equal F the entry added last.
 struct HeapEntry {
   double f;
-  double g;
   std::uint32_t seq;
-  std::int32_t key;
+  std::uint32_t key;
 };
-struct LaterFirst {
-  bool operator()(const HeapEntry& p, const HeapEntry& q) const { return p.f > q.f || (p.f == q.f && p.seq < q.seq); }
+bool before(const HeapEntry& p, const HeapEntry& q) { return p.f < q.f || (p.f == q.f && p.seq > q.seq); }
+
+// The open list: a binary heap on `before`.
+class OpenList {
+ public:
+  bool empty() const { return items_.empty(); }
+  void clear() { items_.clear(); }
+  void push(HeapEntry e) {
+    items_.push_back(e);
+    std::push_heap(items_.begin(), items_.end(), after);
+  }
+  HeapEntry pop() {
+    std::pop_heap(items_.begin(), items_.end(), after);
+    const HeapEntry top = items_.back();
+    items_.pop_back();
+    return top;
+  }
+
+ private:
+  static bool after(const HeapEntry& p, const HeapEntry& q) { return before(q, p); }
+  std::vector<HeapEntry> items_;
+};
+
+// A tile's mark in one search: reached when stamp is the search's
+// generation, its cost from the end, F, and the tile one step nearer the end.
+struct TileMark {
+  double g;
+  double f;
+  std::uint32_t stamp;
+  std::int32_t parent;
 };
 
 }  // namespace
@@ -66,26 +93,22 @@ struct LaterFirst {
 // One search's marks, costs and links, by tile key; a mark counts only when
 // it carries this search's generation, so a reused state needs no clearing.
 struct PathFinder::SearchState {
-  std::vector<std::uint32_t> stamp;
-  std::vector<double> g;
-  std::vector<std::int32_t> parent;
-  std::vector<std::uint8_t> arrive;
-  std::vector<HeapEntry> heap;
+  std::vector<TileMark> marks;
+  OpenList heap;
   std::vector<std::int8_t> opened;  // per obsid position: -1 not asked yet
   std::uint32_t generation = 0;
 
-  SearchState(std::size_t tiles, std::size_t buildings)
-      : stamp(tiles, 0), g(tiles, 0), parent(tiles, -1), arrive(tiles, 0), opened(buildings, -1) {}
+  SearchState(std::size_t tiles, std::size_t buildings) : marks(tiles, TileMark{0, 0, 0, -1}), opened(buildings, -1) {}
 
   void begin() {
     if (++generation == 0) {
-      std::fill(stamp.begin(), stamp.end(), 0);
+      for (TileMark& m : marks) m.stamp = 0;
       generation = 1;
     }
     heap.clear();
     std::fill(opened.begin(), opened.end(), -1);
   }
-  bool visited(std::size_t key) const { return stamp[key] == generation; }
+  bool visited(std::size_t key) const { return marks[key].stamp == generation; }
 };
 
 class PathFinder::StatePool {
@@ -115,19 +138,24 @@ class PathFinder::StatePool {
 class PathFinder::Search {
  public:
   explicit Search(const PathFinder& finder)
-      : f_(finder),
-        s_(finder.pool_->take(static_cast<std::size_t>(finder.columns()) * finder.rows(),
-                              finder.grid_.obsid().size())) {
+      : f_(finder), s_(finder.pool_->take(finder.framed_.size(), finder.grid_.obsid().size())) {
     s_->begin();
   }
   ~Search() { f_.pool_->give(std::move(s_)); }
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
 
-  std::size_t key(TileCoord t) const { return static_cast<std::size_t>(t.y) * f_.columns() + t.x; }
+  // Tiles are keyed on the framed grid (a blocked border one tile wide).
+  std::size_t key(TileCoord t) const { return static_cast<std::size_t>(t.y + 1) * f_.stride_ + t.x + 1; }
+  TileCoord tileOf(std::size_t key) const {
+    const int y = static_cast<int>(key / f_.stride_);
+    return {static_cast<int>(key) - y * f_.stride_ - 1, y - 1};
+  }
 
-  bool open(TileCoord t, std::optional<std::int64_t> target) {
-    const std::int32_t code = f_.grid_.code(key(t));
+  bool open(TileCoord t, std::optional<std::int64_t> target) { return openKey(key(t), target); }
+
+  bool openKey(std::size_t key, std::optional<std::int64_t> target) {
+    const std::int32_t code = f_.framed_[key];
     if (code <= 0) return code == 0;
     const std::int64_t id = f_.grid_.obsid()[code - 1];
     if (target && *target == id) return true;
@@ -138,50 +166,43 @@ class PathFinder::Search {
 
   std::optional<NodePath> run(TileCoord start, TileCoord end, std::optional<std::int64_t> target) {
     SearchState& s = *s_;
-    const int columns = f_.columns();
-    const int rows = f_.rows();
     const double w = f_.tileWidth_;
     const double h = f_.tileHeight_;
     const Vector2f goal = f_.center(start);
     const std::size_t startKey = key(start);
     const std::size_t endKey = key(end);
+    const std::ptrdiff_t stride = f_.stride_;
+    // Direction order RIGHT, DOWN, LEFT, UP.
+    const std::ptrdiff_t offsets[] = {1, -stride, -1, stride};
+    const double steps[] = {w, h, w, h};
+    const int stepX[] = {1, 0, -1, 0};
+    const int stepY[] = {0, -1, 0, 1};
     std::uint32_t seq = 0;
 
-    s.stamp[endKey] = s.generation;
-    s.g[endKey] = 0;
-    s.parent[endKey] = -1;
-    s.heap.push_back({0, 0, seq++, static_cast<std::int32_t>(endKey)});
+    s.marks[endKey] = {0, 0, s.generation, -1};
+    s.heap.push({0, seq++, static_cast<std::uint32_t>(endKey)});
     bool reached = false;
     while (!s.heap.empty()) {
-      std::pop_heap(s.heap.begin(), s.heap.end(), LaterFirst{});
-      const HeapEntry e = s.heap.back();
-      s.heap.pop_back();
-      const std::size_t cur = static_cast<std::size_t>(e.key);
+      const HeapEntry e = s.heap.pop();
+      const std::size_t cur = e.key;
       // An entry whose node has since been reached more cheaply: its node
       // was taken (or will be) through the cheaper entry.
-      if (e.g > s.g[cur]) continue;
+      if (e.f > s.marks[cur].f) continue;
       if (cur == startKey) {
         reached = true;
         break;
       }
-      const int cx = static_cast<int>(cur % columns);
-      const int cy = static_cast<int>(cur / columns);
-      for (DIRECTION d : kDirections) {
-        const int i = static_cast<int>(d);
-        const int nx = cx + kStepX[i];
-        const int ny = cy + kStepY[i];
-        if (nx < 0 || nx >= columns || ny < 0 || ny >= rows) continue;
-        if (!open({nx, ny}, target)) continue;
-        const std::size_t next = static_cast<std::size_t>(ny) * columns + nx;
-        const double cost = s.g[cur] + (d == DIRECTION::RIGHT || d == DIRECTION::LEFT ? w : h);
-        if (s.visited(next) && !(cost < s.g[next])) continue;
-        s.stamp[next] = s.generation;
-        s.g[next] = cost;
-        s.parent[next] = static_cast<std::int32_t>(cur);
-        s.arrive[next] = static_cast<std::uint8_t>(i);
-        const double f = cost + distance({nx * w + w / 2, ny * h + h / 2}, goal);
-        s.heap.push_back({f, cost, seq++, static_cast<std::int32_t>(next)});
-        std::push_heap(s.heap.begin(), s.heap.end(), LaterFirst{});
+      const TileCoord at = tileOf(cur);
+      const double g = s.marks[cur].g;
+      for (int d = 0; d < 4; ++d) {
+        const std::size_t next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cur) + offsets[d]);
+        if (!openKey(next, target)) continue;
+        const double cost = g + steps[d];
+        TileMark& mark = s.marks[next];
+        if (mark.stamp == s.generation && !(cost < mark.g)) continue;
+        const double f = cost + distance({(at.x + stepX[d]) * w + w / 2, (at.y + stepY[d]) * h + h / 2}, goal);
+        mark = {cost, f, s.generation, static_cast<std::int32_t>(cur)};
+        s.heap.push({f, seq++, static_cast<std::uint32_t>(next)});
       }
     }
     if (!reached) return std::nullopt;
@@ -189,16 +210,16 @@ class PathFinder::Search {
     NodePath path;
     std::size_t at = startKey;
     for (;;) {
-      const TileCoord tile{static_cast<int>(at % columns), static_cast<int>(at / columns)};
+      const TileCoord tile = tileOf(at);
       PathNode n = *f_.node(tile);
       if (at == endKey) {
         path.push_back(n);
         return path;
       }
-      const std::int32_t up = s.parent[at];
+      const std::int32_t up = s.marks[at].parent;
       if (up < 0 || !s.visited(static_cast<std::size_t>(up)) || path.size() >= kMaxPathLinks) return std::nullopt;
-      n.parent = TileCoord{static_cast<int>(up % columns), static_cast<int>(up / columns)};
-      n.arriveIndex = static_cast<DIRECTION>(s.arrive[at]);
+      n.parent = tileOf(static_cast<std::size_t>(up));
+      n.arriveIndex = stepDirection(*n.parent, tile);
       path.push_back(n);
       at = static_cast<std::size_t>(up);
     }
@@ -243,7 +264,14 @@ PathFinder::PathFinder(PathMiniGrid grid, double tileWidth, double tileHeight, B
       tileWidth_(tileWidth),
       tileHeight_(tileHeight),
       opened_(std::move(opened)),
-      pool_(std::make_unique<StatePool>()) {}
+      stride_(grid_.columns() + 2),
+      framed_(static_cast<std::size_t>(stride_) * (grid_.rows() + 2), -1),
+      pool_(std::make_unique<StatePool>()) {
+  for (int y = 0; y < grid_.rows(); ++y)
+    for (int x = 0; x < grid_.columns(); ++x)
+      framed_[static_cast<std::size_t>(y + 1) * stride_ + x + 1] =
+          grid_.code(static_cast<std::size_t>(y) * grid_.columns() + x);
+}
 
 PathFinder::PathFinder(PathFinder&&) noexcept = default;
 PathFinder& PathFinder::operator=(PathFinder&&) noexcept = default;

@@ -145,6 +145,10 @@ class PathFinder {
   double tileWidth_ = 0;
   double tileHeight_ = 0;
   BuildingOpened opened_;
+  // The grid's codes with a blocked frame one tile wide, so a search steps
+  // by key offsets and never off the map.
+  int stride_ = 0;
+  std::vector<std::int32_t> framed_;
   // Search states kept for reuse; a search takes one for itself.
   std::unique_ptr<StatePool> pool_;
 };
