@@ -20,9 +20,9 @@ namespace worldmap::pathgrid {
 inline constexpr std::int64_t kOpenCell = 0;
 inline constexpr std::int64_t kBlockedCell = -1;
 
-// A larger grid is refused: the path finder keeps a few bytes per tile for
-// each search running at once.
-inline constexpr std::int64_t kMaxGridTiles = std::int64_t{1} << 22;
+// A larger grid is refused: every search running at once keeps a few dozen
+// bytes per tile.
+inline constexpr std::int64_t kMaxGridTiles = std::int64_t{1} << 20;
 
 class PathMiniGrid {
  public:

@@ -101,9 +101,9 @@ TEST(PathMiniGrid, RefusesBadGridsNamingTheFileAndField) {
        "map.json: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
       {R"({"data": "f", "3": "0", "obsid": [7]})", 2, 2,
        "map.json: pathminigrid[\"3\"]: expected the position of a building in obsid"},
-      {R"({"data": "f"})", 0, 2, "map.json: pathminigrid: a grid of 0 x 2 tiles is outside 1 to 4194304 tiles"},
-      {R"({"data": "f"})", 4096, 2048,
-       "map.json: pathminigrid: a grid of 4096 x 2048 tiles is outside 1 to 4194304 tiles"},
+      {R"({"data": "f"})", 0, 2, "map.json: pathminigrid: a grid of 0 x 2 tiles is outside 1 to 1048576 tiles"},
+      {R"({"data": "f"})", 1024, 1025,
+       "map.json: pathminigrid: a grid of 1024 x 1025 tiles is outside 1 to 1048576 tiles"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -128,7 +128,7 @@ TEST(PathMiniGrid, DescriptionsWithBadSizesAreRefused) {
       {R"({"width": 64, "height": 64, "tilewidth": 32, "tileheight": 32, "pathminigrid": {"data": "x"}})",
        "map.json: pathminigrid.data: character 1 is not a hexadecimal digit"},
       {R"({"width": 1e9, "height": 1e9, "tilewidth": 1, "tileheight": 1, "pathminigrid": {"data": ""}})",
-       "map.json: the map has more than 4194304 tiles"},
+       "map.json: the map has more than 1048576 tiles"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
