@@ -1,9 +1,12 @@
 #include "app/client/modules.hpp"
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/tab.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -17,6 +20,7 @@
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -38,6 +42,10 @@ void registerModules() {
   app::registerMusicUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::registerTableViewUtil();
+  app::registerHugeListUtil();
+  app::registerUIHugeListStatus();
+  app::registerTab();
 
   // The features: models, then views.
   login::registerLoginModels();
