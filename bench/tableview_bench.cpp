@@ -207,8 +207,9 @@ int main(int argc, char** argv) {
   const double ours = reporter.nanos("ours/measured_list_10k_scroll");
   const double peer = reporter.nanos("peer/raw_table_10k_scroll");
   if (ours > 0 && peer > 0)
-    std::printf("\n10,000 rows scrolled through: measured TableViewUtil %.3f ms, raw engine table %.3f ms, ours/peer %.2f\n",
-                ours / 1e6, peer / 1e6, ours / peer);
+    std::printf(
+        "\n10,000 rows scrolled through: measured TableViewUtil %.3f ms, raw engine table %.3f ms, ours/peer %.2f\n",
+        ours / 1e6, peer / 1e6, ours / peer);
   benchmark::Shutdown();
   return 0;
 }

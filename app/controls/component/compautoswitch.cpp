@@ -46,8 +46,8 @@ void switchStep(SwitchState& s) {
   int found = 0;
   for (int k = 0; k < n; ++k) {
     s.idx = s.idx % n + 1;
-    const auto& test = s.idx <= static_cast<int>(s.tests.size()) ? s.tests[static_cast<std::size_t>(s.idx) - 1]
-                                                                  : VisibleTest();
+    const auto& test =
+        s.idx <= static_cast<int>(s.tests.size()) ? s.tests[static_cast<std::size_t>(s.idx) - 1] : VisibleTest();
     if (test && test()) {
       found = s.idx;
       break;

@@ -104,8 +104,8 @@ core::Ref<HugeListView> HugeListUtil::Create(float width, float height, CellView
         status = made.get();
       }
       status->setVisible(!(t->hideNothingStatus && t->cellLoadComplete));
-      const core::Value args[] = {core::Value(static_cast<double>(t->compWidth)), core::Value(static_cast<double>(kStatusHeight)),
-                                  core::Value(t->cellLoadComplete)};
+      const core::Value args[] = {core::Value(static_cast<double>(t->compWidth)),
+                                  core::Value(static_cast<double>(kStatusHeight)), core::Value(t->cellLoadComplete)};
       status->call("onUpdate", core::Args(args, 3));
       if (!t->cellLoadComplete && !t->cellLoad) askNextPage(*t, loadFunc);
     } else {
@@ -117,7 +117,8 @@ core::Ref<HugeListView> HugeListUtil::Create(float width, float height, CellView
   table->setDataSource(std::move(source));
   if (touchFunc) {
     engine::ui::TableViewDelegate d;
-    d.tableCellTouched = [t, touchFunc = std::move(touchFunc)](engine::ui::TableView&, engine::ui::TableViewCell& cell) {
+    d.tableCellTouched = [t, touchFunc = std::move(touchFunc)](engine::ui::TableView&,
+                                                               engine::ui::TableViewCell& cell) {
       reportCellTouch(t->cellDataAry, touchFunc, cell);
     };
     table->setDelegate(std::move(d));
@@ -161,17 +162,17 @@ core::Value HugeListUtil::module() {
   static core::Ref<ServiceModule> m = [] {
     auto mod = ServiceModule::create("HugeListUtil");
     mod->method("Create", core::function([](core::Args a) -> core::Value {
-         KeyFn key;
-         if (core::arg(a, 6).isCallable())
-           key = [fn = core::arg(a, 6).callableRef()](const core::Value& row) { return fn->invoke(row); };
-         std::function<void()> load;
-         if (core::arg(a, 9).isCallable()) load = [fn = core::arg(a, 9).callableRef()] { fn->invoke(); };
-         return core::Value(Create(static_cast<float>(core::arg(a, 0).numberOr(0)),
-                                   static_cast<float>(core::arg(a, 1).numberOr(0)), cellViewArg(core::arg(a, 2), "Create"),
-                                   initHeightArg(core::arg(a, 3)), listRows(core::arg(a, 4)), core::arg(a, 5).truthy(),
-                                   std::move(key), updateArg(core::arg(a, 7)), touchArg(core::arg(a, 8)),
-                                   std::move(load), core::arg(a, 10).truthy()));
-       }))
+                  KeyFn key;
+                  if (core::arg(a, 6).isCallable())
+                    key = [fn = core::arg(a, 6).callableRef()](const core::Value& row) { return fn->invoke(row); };
+                  std::function<void()> load;
+                  if (core::arg(a, 9).isCallable()) load = [fn = core::arg(a, 9).callableRef()] { fn->invoke(); };
+                  return core::Value(Create(
+                      static_cast<float>(core::arg(a, 0).numberOr(0)), static_cast<float>(core::arg(a, 1).numberOr(0)),
+                      cellViewArg(core::arg(a, 2), "Create"), initHeightArg(core::arg(a, 3)), listRows(core::arg(a, 4)),
+                      core::arg(a, 5).truthy(), std::move(key), updateArg(core::arg(a, 7)), touchArg(core::arg(a, 8)),
+                      std::move(load), core::arg(a, 10).truthy()));
+                }))
         .method("Update", core::function([](core::Args a) {
                   Update(hugeArg(a, 0, "Update"), listRows(core::arg(a, 1)), core::arg(a, 2).truthy());
                 }));

@@ -52,8 +52,8 @@ class HugeListUtil {
 
   // A row's initial height: one number, or (row data, cached height or
   // none) giving a height or none.
-  using InitHeight = std::variant<float, std::function<std::optional<float>(const core::Value& row,
-                                                                            std::optional<float> cached)>>;
+  using InitHeight =
+      std::variant<float, std::function<std::optional<float>(const core::Value& row, std::optional<float> cached)>>;
   using KeyFn = std::function<core::Value(const core::Value& row)>;
 
   static core::Ref<HugeListView> Create(float width, float height, CellViewSource cellView, InitHeight initHeight,

@@ -49,10 +49,10 @@ void slide(const std::shared_ptr<Swap>& s, int dir) {
     if (sw->noWrap) showButtons(*sw);
     sw->moving->setPosition(sw->home.x - static_cast<float>(dir) * kSwapDistance, sw->home.y);
   });
-  auto out = Spawn::create({FadeTo::create(kSwapTime, 0),
-                            EaseAction::create(MoveTo::create(kSwapTime, Vec2(x + static_cast<float>(dir) * kSwapDistance,
-                                                                               s->home.y)),
-                                               Ease::CubicIn)});
+  auto out = Spawn::create(
+      {FadeTo::create(kSwapTime, 0),
+       EaseAction::create(MoveTo::create(kSwapTime, Vec2(x + static_cast<float>(dir) * kSwapDistance, s->home.y)),
+                          Ease::CubicIn)});
   auto in = Spawn::create(
       {FadeTo::create(kSwapTime, 255), EaseAction::create(MoveTo::create(kSwapTime, s->home), Ease::CubicOut)});
   s->moving->runAction(Sequence::create({out, DelayTime::create(1.0f / 60), change, in}));
@@ -64,7 +64,8 @@ int SwapDataIdx(engine::Node& view) { return static_cast<int>(BoundField(view, "
 
 void SetSwapDataAction(engine::Node& view, std::vector<core::Value> dataAry, int first, SwapUpdateFn update,
                        bool noWrap, engine::Node* moving) {
-  auto s = std::make_shared<Swap>(Swap{&view, moving ? moving : &view, {}, std::move(dataAry), std::move(update), noWrap});
+  auto s =
+      std::make_shared<Swap>(Swap{&view, moving ? moving : &view, {}, std::move(dataAry), std::move(update), noWrap});
   s->home = s->moving->getPosition();
   auto list = core::Table::make();
   for (const core::Value& r : s->rows) list->push(r);

@@ -94,7 +94,8 @@ void Tab::select(int pos) {
   }
   if (tabNode && pView) {
     const std::vector<std::string>* names = TabViews(pView->getName());
-    if (names && static_cast<std::size_t>(pos) <= names->size() && !(*names)[static_cast<std::size_t>(pos) - 1].empty()) {
+    if (names && static_cast<std::size_t>(pos) <= names->size() &&
+        !(*names)[static_cast<std::size_t>(pos) - 1].empty()) {
       core::Ref<ViewBase> page = pView->getApp().createView((*names)[static_cast<std::size_t>(pos) - 1]);
       tabNode->addChild(page);
       m_tabView = page;
@@ -146,7 +147,8 @@ void Tab::refreshDot(int pos) {
   if (!dot) return;
   const std::vector<std::string>* names = TabViews(pView->getName());
   const PageClass* page = nullptr;
-  if (names && static_cast<std::size_t>(pos) <= names->size()) page = pageClass((*names)[static_cast<std::size_t>(pos) - 1]);
+  if (names && static_cast<std::size_t>(pos) <= names->size())
+    page = pageClass((*names)[static_cast<std::size_t>(pos) - 1]);
   dot->setVisible(page && page->IsHaveDot && page->IsHaveDot());
 }
 

@@ -29,8 +29,10 @@ TableViewCellAction::TableViewCellAction(core::Ref<engine::Node> view, float del
   if (delay > 0) steps.push_back(DelayTime::create(delay));
   const auto t1 = static_cast<float>(TableViewUtil::cellActionTime1);
   const auto t2 = static_cast<float>(TableViewUtil::cellActionTime2);
-  steps.push_back(Spawn::create({FadeTo::create(t1, 128), EaseAction::create(ScaleTo::create(t1, 1.1f), Ease::CubicOut)}));
-  steps.push_back(Spawn::create({FadeTo::create(t2, 255), EaseAction::create(ScaleTo::create(t2, 1.0f), Ease::SineIn)}));
+  steps.push_back(
+      Spawn::create({FadeTo::create(t1, 128), EaseAction::create(ScaleTo::create(t1, 1.1f), Ease::CubicOut)}));
+  steps.push_back(
+      Spawn::create({FadeTo::create(t2, 255), EaseAction::create(ScaleTo::create(t2, 1.0f), Ease::SineIn)}));
   cellAction = Sequence::create(std::move(steps));
   cellView->runAction(cellAction);
 }
@@ -272,8 +274,8 @@ core::Value TableViewUtil::module() {
                   return core::Value(CreateTableView(
                       static_cast<float>(core::arg(a, 0).numberOr(0)), static_cast<float>(core::arg(a, 1).numberOr(0)),
                       cellViewArg(core::arg(a, 2), "CreateTableView"), sizeArg(core::arg(a, 3), "the cell width"),
-                      sizeArg(core::arg(a, 4), "the cell height"), listRows(core::arg(a, 5)), updateArg(core::arg(a, 6)),
-                      touchArg(core::arg(a, 7)), delay, std::move(tag)));
+                      sizeArg(core::arg(a, 4), "the cell height"), listRows(core::arg(a, 5)),
+                      updateArg(core::arg(a, 6)), touchArg(core::arg(a, 7)), delay, std::move(tag)));
                 }))
         .method("UpdateData", core::function([](core::Args a) {
                   UpdateData(tableArg(a, 0, "UpdateData"), listRows(core::arg(a, 1)));

@@ -112,9 +112,9 @@ class TableViewUtil {
   // Without cellWidth and cellHeight the list measures its cells. An appear
   // delay (0 included) opens the appear window.
   static core::Ref<UtilTableView> CreateTableView(float width, float height, CellViewSource cellView,
-                                                  std::optional<CellSize> cellWidth,
-                                                  std::optional<CellSize> cellHeight, std::vector<core::Value> dataAry,
-                                                  ListUpdateFn updateFunc, ListTouchFn touchFunc = nullptr,
+                                                  std::optional<CellSize> cellWidth, std::optional<CellSize> cellHeight,
+                                                  std::vector<core::Value> dataAry, ListUpdateFn updateFunc,
+                                                  ListTouchFn touchFunc = nullptr,
                                                   std::optional<float> delay = std::nullopt, TagFn tagFunc = nullptr);
   // New rows, whole table rebuilt; the appear window is not opened again.
   static void UpdateData(UtilTableView& table, std::vector<core::Value> dataAry);

@@ -55,9 +55,7 @@ class HugeListUtilTest : public listtest::ListTest {
     scene->addChild(t);
     return t;
   }
-  static float heightAt(HugeListView& t, std::size_t i) {
-    return t.getDataSource().cellSizeForTable(t, i).height;
-  }
+  static float heightAt(HugeListView& t, std::size_t i) { return t.getDataSource().cellSizeForTable(t, i).height; }
   static ListCell* statusCell(HugeListView& t) {
     return static_cast<ListCell*>(t.cellAtIndex(t.getNumberOfCells() - 1));
   }

@@ -28,7 +28,8 @@ class ScaledViewTest : public listtest::ListTest {
     n->setAnchorPoint(Vec2(0, 0));
     n->setPosition(at);
     scene->addChild(n);
-    app::ViewUtil::SetScaledView(n.get(), content, maxScale, minScale, [this](int touches) { calls.push_back(touches); });
+    app::ViewUtil::SetScaledView(n.get(), content, maxScale, minScale,
+                                 [this](int touches) { calls.push_back(touches); });
     return n;
   }
   void down(int id, Vec2 p) { events().touchesBegan({Point{id, p}}); }

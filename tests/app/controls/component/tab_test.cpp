@@ -115,11 +115,7 @@ TEST_F(TabTest, SelectionsRunTheirCallbacksInOrderAndVetoesChangeNothing) {
        0,
        {"sel 4 idx 4", "removed test.page2", "unsel 2", "change 4"},
        4},
-      {"back to a left page makes it again",
-       1,
-       0,
-       {"sel 1 idx 1", "unsel 4", "page test.page1", "change 1"},
-       1},
+      {"back to a left page makes it again", 1, 0, {"sel 1 idx 1", "unsel 4", "page test.page1", "change 1"}, 1},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -68,8 +68,8 @@ TEST_F(TableViewUtilTest, TheStartDelayOfACellDecidesWhenItsStepsBegin) {
     float delay;   // the list's appear delay
     float before;  // frame time before the rows come
     std::size_t row;
-    float after;   // frame time after the rows came
-    bool moved;    // opacity above 0
+    float after;  // frame time after the rows came
+    bool moved;   // opacity above 0
   };
   const Case cases[] = {
       {"delay 0, first row: at once", 0, 0, 0, 0.05f, true},
@@ -151,9 +151,8 @@ TEST_F(TableViewUtilTest, ReuseByTagKeepsACellOnItsRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto tags = c.tags;
-    auto t = list(listtest::numbers(3), std::nullopt, [tags](const core::Value& row) {
-      return tags[static_cast<std::size_t>(row.asNumber()) - 1];
-    });
+    auto t = list(listtest::numbers(3), std::nullopt,
+                  [tags](const core::Value& row) { return tags[static_cast<std::size_t>(row.asNumber()) - 1]; });
     std::vector<ListCell*> before = {cell(*t, 0), cell(*t, 1), cell(*t, 2)};
     const int madeBefore = made;
     TableViewUtil::UpdateData(*t, {core::Value(3.0), core::Value(1.0), core::Value(2.0)});
