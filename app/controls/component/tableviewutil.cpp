@@ -27,8 +27,8 @@ TableViewCellAction::TableViewCellAction(core::Ref<engine::Node> view, float del
   cellView->setOpacity(0);
   std::vector<ActionRef> steps;
   if (delay > 0) steps.push_back(DelayTime::create(delay));
-  const auto t1 = static_cast<float>(TableViewUtil::cellActionTime1);
-  const auto t2 = static_cast<float>(TableViewUtil::cellActionTime2);
+  const auto t1 = static_cast<float>(TableViewUtil::kCellActionTime1);
+  const auto t2 = static_cast<float>(TableViewUtil::kCellActionTime2);
   steps.push_back(
       Spawn::create({FadeTo::create(t1, 128), EaseAction::create(ScaleTo::create(t1, 1.1f), Ease::CubicOut)}));
   steps.push_back(
@@ -157,7 +157,7 @@ core::Ref<UtilTableView> TableViewUtil::CreateTableView(float width, float heigh
     }
     view->setVisible(true);
     if (t->actionWindowOpen && !cell->action) {
-      const double delay = cellSpaceTime * static_cast<double>(i) - t->actionLastTime;
+      const double delay = kCellSpaceTime * static_cast<double>(i) - t->actionLastTime;
       cell->action = core::make<TableViewCellAction>(core::Ref<engine::Node>(view), static_cast<float>(delay));
     } else {
       view->setOpacity(255);
@@ -195,7 +195,7 @@ core::Ref<UtilTableView> TableViewUtil::CreateTableView(float width, float heigh
   if (delay) {
     table->actionWindowOpen = true;
     table->actionLastTime = -static_cast<double>(*delay);
-    table->actionEndTime = cellSpaceTime * static_cast<double>(table->cellDataAry.size()) + cellActionTotleTime;
+    table->actionEndTime = kCellSpaceTime * static_cast<double>(table->cellDataAry.size()) + kCellActionTotleTime;
   }
   table->keepFrameSlot();
   table->reloadData();
@@ -257,10 +257,10 @@ ListTouchFn touchArg(const core::Value& v) {
 core::Value TableViewUtil::module() {
   static core::Ref<ServiceModule> m = [] {
     auto mod = ServiceModule::create("TableViewUtil");
-    mod->field("cellSpaceTime", core::Value(cellSpaceTime))
-        .field("cellActionTime1", core::Value(cellActionTime1))
-        .field("cellActionTime2", core::Value(cellActionTime2))
-        .field("cellActionTotleTime", core::Value(cellActionTotleTime))
+    mod->field("cellSpaceTime", core::Value(kCellSpaceTime))
+        .field("cellActionTime1", core::Value(kCellActionTime1))
+        .field("cellActionTime2", core::Value(kCellActionTime2))
+        .field("cellActionTotleTime", core::Value(kCellActionTotleTime))
         .method("CreateTableView", core::function([](core::Args a) -> core::Value {
                   std::optional<float> delay;
                   if (core::arg(a, 8).isNumber()) delay = static_cast<float>(core::arg(a, 8).asNumber());

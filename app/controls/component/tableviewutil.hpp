@@ -99,10 +99,12 @@ class UtilTableView final : public engine::ui::TableView {
 
 class TableViewUtil {
  public:
-  static constexpr double cellSpaceTime = 0.066;
-  static constexpr double cellActionTime1 = 0.15;
-  static constexpr double cellActionTime2 = 0.183;
-  static constexpr double cellActionTotleTime = 0.333;
+  // The appear timing; data reads them as cellSpaceTime, cellActionTime1,
+  // cellActionTime2 and cellActionTotleTime.
+  static constexpr double kCellSpaceTime = 0.066;
+  static constexpr double kCellActionTime1 = 0.15;
+  static constexpr double kCellActionTime2 = 0.183;
+  static constexpr double kCellActionTotleTime = 0.333;
 
   // A cell size: one value for every row, or (row data, position from 0).
   using CellSize = std::variant<float, std::function<float(const core::Value& row, int idx)>>;
