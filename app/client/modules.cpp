@@ -1,10 +1,13 @@
 #include "app/client/modules.hpp"
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/component/compautoswitch.hpp"
 #include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/scaledview.hpp"
+#include "app/controls/component/swapdata.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -46,6 +49,9 @@ void registerModules() {
   app::registerHugeListUtil();
   app::registerUIHugeListStatus();
   app::registerTab();
+  app::ViewUtil::registerScaledView();
+  app::ViewUtil::registerSwapDataAction();
+  app::ViewUtil::registerCompAutoSwitch();
 
   // The features: models, then views.
   login::registerLoginModels();

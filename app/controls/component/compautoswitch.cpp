@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/error.hpp"
 #include "core/host.hpp"
+#include "core/table.hpp"
 #include "engine/action.hpp"
 
 namespace app::ViewUtil {
@@ -123,6 +125,29 @@ CompAutoSwitchState CompAutoSwitchInfo(engine::Node& owner) {
   const SwitchState* s = stateOf(owner);
   if (!s) return {};
   return {s->idx, s->shown.get(), s->count, s->running};
+}
+
+void registerCompAutoSwitch() {
+  ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) {
+    m.method("CompAutoSwitch", core::function([](core::Args a) {
+               const core::Value& o = core::arg(a, 0);
+               auto* owner = o.isHost() ? dynamic_cast<engine::Node*>(&o.asHost()) : nullptr;
+               std::vector<core::Ref<engine::Node>> comps;
+               if (core::arg(a, 1).isTable())
+                 for (const core::Value& v : core::arg(a, 1).asTable().arrayPart())
+                   comps.emplace_back(v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr);
+               std::vector<VisibleTest> tests;
+               if (core::arg(a, 2).isTable())
+                 for (const core::Value& v : core::arg(a, 2).asTable().arrayPart()) {
+                   if (!v.isCallable()) {
+                     tests.emplace_back();
+                     continue;
+                   }
+                   tests.emplace_back([fn = v.callableRef()] { return fn->invoke().truthy(); });
+                 }
+               CompAutoSwitch(owner, std::move(comps), std::move(tests));
+             }));
+  });
 }
 
 }  // namespace app::ViewUtil

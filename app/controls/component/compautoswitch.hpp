@@ -31,4 +31,8 @@ struct CompAutoSwitchState {
 };
 CompAutoSwitchState CompAutoSwitchInfo(engine::Node& owner);
 
+// Makes the component registry's "viewUtil" carry CompAutoSwitch(owner,
+// nodes, tests).
+void registerCompAutoSwitch();
+
 }  // namespace app::ViewUtil

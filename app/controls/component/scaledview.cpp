@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/error.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
 
 namespace app::ViewUtil {
@@ -182,6 +184,33 @@ void SetScaledView(engine::Node* node, engine::Size contentSize, std::optional<f
   });
   node->addHandler(engine::Node::Event::Cleanup, [weak] {
     if (auto s = weak.lock()) s->stop();
+  });
+}
+
+namespace {
+
+engine::Node* nodeOf(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
+
+std::optional<float> numberArg(const core::Value& v) {
+  if (!v.isNumber()) return std::nullopt;
+  return static_cast<float>(v.asNumber());
+}
+
+}  // namespace
+
+void registerScaledView() {
+  ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) {
+    m.method("SetScaledView", core::function([](core::Args a) {
+               const core::Value& size = core::arg(a, 1);
+               if (!size.isTable()) core::raise("SetScaledView: the content size is not a table");
+               const engine::Size content(static_cast<float>(size.asTable().get("width").numberOr(0)),
+                                          static_cast<float>(size.asTable().get("height").numberOr(0)));
+               std::function<void(int)> update;
+               if (core::arg(a, 4).isCallable())
+                 update = [fn = core::arg(a, 4).callableRef()](int n) { fn->invoke(static_cast<double>(n)); };
+               SetScaledView(nodeOf(core::arg(a, 0)), content, numberArg(core::arg(a, 2)), numberArg(core::arg(a, 3)),
+                             std::move(update));
+             }));
   });
 }
 

@@ -21,4 +21,8 @@ constexpr int kScaledViewPriority = 1;
 void SetScaledView(engine::Node* node, engine::Size contentSize, std::optional<float> maxScale = std::nullopt,
                    std::optional<float> minScale = std::nullopt, std::function<void(int touches)> update = nullptr);
 
+// Makes the component registry's "viewUtil" carry SetScaledView(node,
+// contentSize {width, height}, maxScale, minScale, update).
+void registerScaledView();
+
 }  // namespace app::ViewUtil

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/controls/common/servicemodule.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
@@ -91,6 +92,30 @@ void SetSwapDataAction(engine::Node& view, std::vector<core::Value> dataAry, int
   }
   if (s->update) s->update(s->row(first), first);
   if (noWrap) showButtons(*s);
+}
+
+void registerSwapDataAction() {
+  ServiceCatalog::instance().extendModule("component", "viewUtil", [](ServiceModule& m) {
+    m.method("SetSwapDataAction", core::function([](core::Args a) {
+               auto node = [](const core::Value& v) {
+                 return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+               };
+               engine::Node* view = node(core::arg(a, 0));
+               if (!view) core::raise("SetSwapDataAction: bad argument #1 (Node expected)");
+               std::vector<core::Value> rows;
+               if (core::arg(a, 1).isTable()) {
+                 const auto& part = core::arg(a, 1).asTable().arrayPart();
+                 rows.assign(part.begin(), part.end());
+               }
+               SwapUpdateFn update;
+               if (core::arg(a, 3).isCallable())
+                 update = [fn = core::arg(a, 3).callableRef()](const core::Value& row, int idx) {
+                   fn->invoke(row, static_cast<double>(idx));
+                 };
+               SetSwapDataAction(*view, std::move(rows), static_cast<int>(core::arg(a, 2).numberOr(1)),
+                                 std::move(update), core::arg(a, 4).truthy(), node(core::arg(a, 5)));
+             }));
+  });
 }
 
 }  // namespace app::ViewUtil

@@ -25,4 +25,8 @@ void SetSwapDataAction(engine::Node& view, std::vector<core::Value> dataAry, int
 // The view's current position (0 before SetSwapDataAction).
 int SwapDataIdx(engine::Node& view);
 
+// Makes the component registry's "viewUtil" carry SetSwapDataAction(view,
+// dataAry, first, update, noWrap, moving).
+void registerSwapDataAction();
+
 }  // namespace app::ViewUtil

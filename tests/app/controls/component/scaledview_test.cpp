@@ -9,7 +9,11 @@
 #include <cmath>
 #include <vector>
 
+#include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/compautoswitch.hpp"
+#include "app/controls/component/swapdata.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/app/controls/component/list_fixture.hpp"
 
@@ -168,6 +172,44 @@ TEST_F(ScaledViewTest, LeavingTheStageForgetsTouchesAndCleanupEndsTheGesture) {
   up(0, Vec2(600, 300));
   n->removeFromParent();  // cleanup
   EXPECT_EQ(events().listenerCount(), listeners - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The three pieces as data reaches them through "viewUtil".
+TEST_F(ScaledViewTest, DataReachesThePiecesThroughViewUtil) {
+  app::ViewUtil::registerScaledView();
+  app::ViewUtil::registerSwapDataAction();
+  app::ViewUtil::registerCompAutoSwitch();
+  const auto* loader = app::ServiceCatalog::instance().find("component", "viewUtil");
+  ASSERT_NE(loader, nullptr);
+  core::Value viewUtil = (*loader)();
+  auto node = engine::Node::create();
+  scene->addChild(node);
+  auto size = core::Table::make();
+  size->set("width", core::Value(2272.0));
+  size->set("height", core::Value(1280.0));
+  const core::Value scaled[] = {core::Value(node), core::Value(size), core::Value(1.5)};
+  viewUtil.asHost().call("SetScaledView", core::Args(scaled, 3));
+  EXPECT_EQ(app::ViewUtil::BoundField(*node, "maxScale").asNumber(), 1.5);
+
+  std::vector<double> seen;
+  auto rows = core::Table::list({core::Value(7.0), core::Value(8.0)});
+  const core::Value swap[] = {
+      core::Value(node), core::Value(rows), core::Value(2.0),
+      core::Value(core::function([&](core::Args a) { seen.push_back(core::arg(a, 0).asNumber()); }))};
+  viewUtil.asHost().call("SetSwapDataAction", core::Args(swap, 4));
+  EXPECT_EQ(seen, std::vector<double>{8});
+
+  auto comp = engine::Node::create();
+  node->addChild(comp);
+  auto tests = core::Table::list({core::Value(core::function([](core::Args) { return core::Value(true); }))});
+  const core::Value rotate[] = {core::Value(node), core::Value(core::Table::list({core::Value(comp)})),
+                                core::Value(tests)};
+  viewUtil.asHost().call("CompAutoSwitch", core::Args(rotate, 3));
+  EXPECT_EQ(app::ViewUtil::CompAutoSwitchInfo(*node).shown, comp.get());
 }
 
 }  // namespace

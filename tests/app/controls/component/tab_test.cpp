@@ -191,3 +191,32 @@ TEST_F(TabTest, DotsFollowThePageClassesAndTheirTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// From data a select callback that returns nothing accepts, false vetoes.
+TEST_F(TabTest, DataSelectCallbacksVetoOnlyWithFalse) {
+  core::Value group = Tab::module().asHost().call("create", {});
+  std::vector<core::Value> answers = {core::Value(), core::Value(false), core::Value(0.0)};
+  auto b1 = engine::ui::Button::create();
+  auto b2 = engine::ui::Button::create();
+  auto b3 = engine::ui::Button::create();
+  int i = 0;
+  for (auto& b : {b1, b2, b3}) {
+    const core::Value answer = answers[static_cast<std::size_t>(i++)];
+    const core::Value args[] = {core::Value(b), core::Value(core::function([answer](core::Args) { return answer; }))};
+    group.asHost().call("AddTabButton", core::Args(args, 2));
+  }
+  struct Case {
+    core::Ref<engine::ui::Button> bt;
+    double idx;
+  };
+  const Case cases[] = {{b1, 1}, {b2, 1}, {b3, 3}};
+  for (const Case& c : cases) {
+    const core::Value arg[] = {core::Value(c.bt)};
+    group.asHost().call("ClickTabButton", core::Args(arg, 1));
+    EXPECT_EQ(group.asHost().call("GetIdx", {}).asNumber(), c.idx);
+  }
+}
+
+}  // namespace
