@@ -102,6 +102,21 @@ TEST_F(ScaledViewTest, ThePinchZoomsWithTheDistanceAndKeepsThePointBetweenTheFin
   }
 }
 
+// The clamp takes the node's scale when the move comes, not the new zoom:
+// a pinch within one frame is held to the unzoomed bounds.
+TEST_F(ScaledViewTest, APinchIsClampedWithTheScaleTheNodeHasWhenTheMoveComes) {
+  const Size screen = engine::Director::instance().getVisibleSize();
+  auto n = map(Size(2272, 1280), Vec2(-500, -300), 2.0f, 0.5f);
+  const Vec2 mid(568, 320);
+  down(0, mid - Vec2(50, 0));
+  down(1, mid + Vec2(50, 0));
+  move(0, mid - Vec2(100, 0));
+  move(1, mid + Vec2(100, 0));
+  frames(1);
+  EXPECT_FLOAT_EQ(n->getScale(), 2);
+  EXPECT_EQ(n->getPosition(), Vec2(screen.width - 2272, screen.height - 1280));
+}
+
 TEST_F(ScaledViewTest, TheLimitsDefaultToOneAndToJustCoveringTheScreen) {
   const Size screen = engine::Director::instance().getVisibleSize();
   auto n = map(Size(2272, 1600), Vec2(0, 0), std::nullopt, std::nullopt);
