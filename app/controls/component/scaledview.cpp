@@ -162,17 +162,19 @@ void SetScaledView(engine::Node* node, engine::Size contentSize, std::optional<f
 
   auto l = engine::TouchListener::create();
   l->swallow = false;
-  // The listener and the frame entry hold the gesture; both go at cleanup.
-  l->onBegan = [g](const engine::Touch& t) {
-    if (!g->nodeAlive()) return false;
-    g->began(t);
+  // The frame entry owns the gesture; the listener reaches it weakly, so
+  // nothing holds itself. Both go at the node's cleanup.
+  l->onBegan = [weak](const engine::Touch& t) {
+    auto s = weak.lock();
+    if (!s || !s->nodeAlive()) return false;
+    s->began(t);
     return true;
   };
-  l->onMoved = [g](const engine::Touch& t) {
-    if (g->nodeAlive()) g->moved(t);
+  l->onMoved = [weak](const engine::Touch& t) {
+    if (auto s = weak.lock(); s && s->nodeAlive()) s->moved(t);
   };
-  l->onEnded = [g](const engine::Touch& t) {
-    if (g->nodeAlive()) g->ended(t.id);
+  l->onEnded = [weak](const engine::Touch& t) {
+    if (auto s = weak.lock(); s && s->nodeAlive()) s->ended(t.id);
   };
   l->onCancelled = l->onEnded;
   g->listener = l;
