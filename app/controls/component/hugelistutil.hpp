@@ -24,6 +24,8 @@ namespace app {
 class HugeListView final : public engine::ui::TableView {
  public:
   std::string_view typeName() const override { return "HugeListView"; }
+  // Data reads the fields below by name (cellDataAry as a copy).
+  core::Value member(std::string_view name) override;
 
   float compWidth = 0;
   float compHeight = 0;

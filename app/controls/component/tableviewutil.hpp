@@ -73,6 +73,10 @@ using ListTouchFn = std::function<void(const core::Value& row, int idx, engine::
 class UtilTableView final : public engine::ui::TableView {
  public:
   std::string_view typeName() const override { return "UtilTableView"; }
+  // Data reads cellDataAry (a copy) and updateFunc, and may replace
+  // cellDataAry before updating the table.
+  core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
 
   std::vector<core::Value> cellDataAry;
   ListUpdateFn updateFunc;
@@ -128,6 +132,8 @@ class TableViewUtil {
 
 // The rows of a data array: its list part, first row at position 1.
 std::vector<core::Value> listRows(const core::Value& ary);
+// The rows as a data array.
+core::Value rowsValue(const std::vector<core::Value>& rows);
 // Touches on list cells: the row at the cell's dataIdx, when present, goes
 // to the callback with (row, dataIdx, cell view).
 void reportCellTouch(const std::vector<core::Value>& rows, const ListTouchFn& touch, engine::ui::TableViewCell& cell);

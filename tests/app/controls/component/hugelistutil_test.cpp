@@ -83,6 +83,10 @@ TEST_F(HugeListUtilTest, NRowsMakeNPlusOneCellsEndingInTheStatusCell) {
   EXPECT_EQ(u[1].asNumber(), 60);
   EXPECT_TRUE(u[2].asBool());
   EXPECT_EQ(heightAt(*t, 3), 60);
+  // Screens that shrink the list read the size it was made with.
+  EXPECT_EQ(t->member("compWidth").asNumber(), 300);
+  EXPECT_EQ(t->member("compHeight").asNumber(), 400);
+  EXPECT_EQ(t->member("cellDataAry").asTable().length(), 3u);
   frames(2);
   EXPECT_EQ(loads, 0);  // complete: no requests
 }

@@ -180,10 +180,31 @@ TEST_F(TableViewUtilTest, UpdateCountsFromZeroAndTouchFromOne) {
   EXPECT_EQ(touches[0], std::make_pair(8.0, 2));
 }
 
-TEST_F(TableViewUtilTest, DataReachesTheModuleByName) {
+TEST_F(TableViewUtilTest, DataReachesTheModuleAndTheListByName) {
   core::Value m = TableViewUtil::module();
   EXPECT_DOUBLE_EQ(m.asHost().member("cellSpaceTime").asNumber(), 0.066);
   EXPECT_DOUBLE_EQ(m.asHost().member("cellActionTotleTime").asNumber(), 0.333);
+
+  std::vector<double> seen;
+  auto make = core::function([this](core::Args) { return core::Value(rowView(Size(100, 40))()); });
+  auto update = core::function([&](core::Args a) { seen.push_back(core::arg(a, 1).asNumber()); });
+  const core::Value args[] = {core::Value(300.0), core::Value(400.0),
+                              core::Value(make),  core::Value(300.0),
+                              core::Value(50.0),  core::Value(core::Table::list({core::Value(4.0), core::Value(5.0)})),
+                              core::Value(update)};
+  core::Value table = m.asHost().call("CreateTableView", core::Args(args, 7));
+  EXPECT_EQ(seen, (std::vector<double>{4, 5}));
+  // Screens replace the rows, then update the table; they also redraw a
+  // cell through updateFunc.
+  table.asHost().setMember("cellDataAry", core::Value(core::Table::list({core::Value(9.0)})));
+  EXPECT_EQ(table.asHost().member("cellDataAry").asTable().length(), 1u);
+  auto& t = dynamic_cast<UtilTableView&>(table.asHost());
+  t.reloadData();
+  EXPECT_EQ(seen.back(), 9);
+  const core::Value redraw[] = {core::Value(core::Ref<engine::Node>(cell(t, 0)->cellView())), core::Value(6.0),
+                                core::Value(0.0)};
+  table.asHost().member("updateFunc").asCallable().call(core::Args(redraw, 3));
+  EXPECT_EQ(seen.back(), 6);
 }
 
 }  // namespace
