@@ -120,6 +120,28 @@ TEST_F(HugeListUtilTest, TheStatusCellAsksOnceBetweenTwoUpdates) {
   EXPECT_EQ(loads, 2);
 }
 
+TEST_F(HugeListUtilTest, ACellServesAsRowAndAsStatusCellOverItsLife) {
+  auto t = list(listtest::numbers(20), true);
+  scrollToEnd(*t);
+  ListCell* status = statusCell(*t);
+  ASSERT_NE(status, nullptr);
+  scrollToTop(*t);
+  scrollToEnd(*t);
+  scrollToTop(*t);
+  // Every cell in sight shows its row, whatever it showed before.
+  bool sawBoth = false;
+  for (const auto& c : t->getCellsInSight()) {
+    auto* k = static_cast<ListCell*>(c.get());
+    ASSERT_NE(k->cellView(), nullptr);
+    EXPECT_TRUE(k->cellView()->isVisible());
+    if (k->statusView()) {
+      sawBoth = true;
+      EXPECT_FALSE(k->statusView()->isVisible());
+    }
+  }
+  EXPECT_TRUE(sawBoth);
+}
+
 TEST_F(HugeListUtilTest, AnUpdateBeforeTheRequestWentOutDropsIt) {
   auto t = list({}, false);
   HugeListUtil::Update(*t, listtest::numbers(2), true);
