@@ -1,10 +1,16 @@
 // A 1,000-row table view scrolled step by step (one step is one frame's
-// drag), and laying out a rich text of 20 elements.
+// drag), laying out a rich text of 20 elements, and a 10,000-row measured
+// TableViewUtil list scrolled through against the engine table with a raw
+// fixed-size source (the peer), one frame per step.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
+#include "app/controls/component/tableviewutil.hpp"
+#include "bench/bench_summary.hpp"
+#include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/text/label.hpp"
 #include "engine/ui/rich_text.hpp"
@@ -113,6 +119,97 @@ void RichTextFormat20Elements(benchmark::State& state) {
 }
 BENCHMARK(RichTextFormat20Elements)->Unit(benchmark::kMicrosecond);
 
+// ---- 10,000 rows, scrolled through once per iteration ----
+
+constexpr std::size_t kRows = 10000;
+constexpr float kRowHeight = 100;
+constexpr float kScrollStep = 120;  // one frame's drag
+
+core::Ref<engine::Node> rowView() {
+  auto n = engine::Node::create();
+  n->setContentSize(Size(600, kRowHeight));
+  auto label = engine::text::Label::createWithSystemFont("", "", 20);
+  label->setName("title");
+  n->addChild(label);
+  return n;
+}
+
+void setRow(engine::Node& view, std::size_t i) {
+  static_cast<engine::text::Label*>(view.getChildByName("title"))->setString("row " + std::to_string(i));
+}
+
+// From the top to the bottom, a frame per step (the measured list's in-place
+// updates run in the frames).
+void scrollThrough(TableView& table) {
+  const float top = table.minContainerOffset().y;
+  const float bottom = table.maxContainerOffset().y;
+  for (float y = top; y < bottom; y += kScrollStep) {
+    table.setContentOffset(Vec2(0, y));
+    engine::Director::instance().step(1.0f / 60);
+  }
+  table.setContentOffset(Vec2(0, top));
+}
+
+core::Ref<engine::Node> benchScene() {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  return scene;
+}
+
+void MeasuredListScroll(benchmark::State& state) {
+  auto scene = benchScene();
+  std::vector<core::Value> rows;
+  for (std::size_t i = 0; i < kRows; ++i) rows.emplace_back(static_cast<double>(i));
+  auto table = app::TableViewUtil::CreateTableView(
+      600, 800, app::CellViewSource(rowView), std::nullopt, std::nullopt, std::move(rows),
+      [](engine::Node& view, const core::Value&, int i) { setRow(view, static_cast<std::size_t>(i)); });
+  scene->addChild(table);
+  engine::Director::instance().step(1.0f / 60);  // the first row measured
+  for (auto _ : state) scrollThrough(*table);
+  state.counters["rows"] = static_cast<double>(table->getNumberOfCells());
+  engine::Director::instance().reset();
+}
+
+void RawTableScroll(benchmark::State& state) {
+  auto scene = benchScene();
+  engine::ui::TableViewDataSource s;
+  s.numberOfCellsInTableView = [](TableView&) { return kRows; };
+  s.cellSizeForTable = [](TableView&, std::size_t) { return Size(600, kRowHeight); };
+  s.tableCellAtIndex = [](TableView& t, std::size_t i) {
+    core::Ref<TableViewCell> cell = t.dequeueCell();
+    if (!cell) {
+      cell = TableViewCell::create();
+      auto view = rowView();
+      view->setName("cellView");
+      cell->addChild(view);
+    }
+    setRow(*cell->getChildByName("cellView"), i);
+    return cell;
+  };
+  auto table = TableView::create(s, Size(600, 800));
+  table->reloadData();
+  scene->addChild(table);
+  for (auto _ : state) scrollThrough(*table);
+  state.counters["rows"] = static_cast<double>(table->getNumberOfCells());
+  engine::Director::instance().reset();
+}
+
+BENCHMARK(MeasuredListScroll)->Name("ours/measured_list_10k_scroll")->Unit(benchmark::kMillisecond);
+BENCHMARK(RawTableScroll)->Name("peer/raw_table_10k_scroll")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The measured list logs each row's first measurement.
+  core::setConsoleLogging(false);
+  bench::SummaryReporter reporter;
+  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
+  const double ours = reporter.nanos("ours/measured_list_10k_scroll");
+  const double peer = reporter.nanos("peer/raw_table_10k_scroll");
+  if (ours > 0 && peer > 0)
+    std::printf(
+        "\n10,000 rows scrolled through: measured TableViewUtil %.3f ms, raw engine table %.3f ms, ours/peer %.2f\n",
+        ours / 1e6, peer / 1e6, ours / peer);
+  benchmark::Shutdown();
+  return 0;
+}

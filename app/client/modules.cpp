@@ -3,11 +3,17 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/component/btpressaction.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/compautoswitch.hpp"
+#include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/scaledview.hpp"
+#include "app/controls/component/swapdata.hpp"
+#include "app/controls/component/tab.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewcache.hpp"
@@ -26,6 +32,7 @@
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -55,6 +62,13 @@ void registerModules() {
   app::registerPortraitUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::registerTableViewUtil();
+  app::registerHugeListUtil();
+  app::registerUIHugeListStatus();
+  app::registerTab();
+  app::ViewUtil::registerScaledView();
+  app::ViewUtil::registerSwapDataAction();
+  app::ViewUtil::registerCompAutoSwitch();
 
   // The features: models, then views.
   login::registerLoginModels();
