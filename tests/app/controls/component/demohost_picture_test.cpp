@@ -120,6 +120,7 @@ TEST_F(DemoHostPicture, IconsTintsGreyMaskImageFontCountDownAndPress) {
   view->Show(static_cast<double>(start_ + 3723));
   EXPECT_EQ(app::PortraitUtil::PortraitSprite(grey), nullptr) << "greyed before its picture is there";
   EXPECT_TRUE(app::ColorUtil::isGray(*grey));
+  EXPECT_EQ(time->getString(), "Ends in 01:02:03") << "written at once, not on the first frame";
   for (int i = 0; i < 3; ++i) frame();
   ASSERT_NE(app::PortraitUtil::PortraitSprite(grey), nullptr);
   EXPECT_EQ(time->getString(), "Ends in 01:02:03");
