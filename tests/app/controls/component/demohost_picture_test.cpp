@@ -25,6 +25,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "packages/resource/res.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/fixtures/demohost/uidemohost.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
@@ -202,6 +203,18 @@ TEST_F(DemoHostPicture, IconsTintsGreyMaskImageFontCountDownAndPress) {
   EXPECT_TRUE(near(pixel(bl.x, bl.y), pressed, 3));
 
   Director::instance().eventDispatcher().touchesCancelled({{0, press}});
+
+  // Each shown icon holds one reference; closing the view gives them all back.
+  struct Refs {
+    const char* url;
+    int shown;
+  };
+  const Refs refs[] = {
+      {"icon/item/a.png", 6}, {"icon/item/b.png", 1}, {"icon/head/b12.png", 1}, {"icon/exploremap/mask2.png", 1}};
+  for (const Refs& r : refs) EXPECT_EQ(app::RES().ResLoader.refCount(r.url), r.shown) << r.url;
+  created->removeFromParent();
+  frame();
+  for (const Refs& r : refs) EXPECT_EQ(app::RES().ResLoader.refCount(r.url), 0) << r.url;
 }
 
 }  // namespace
