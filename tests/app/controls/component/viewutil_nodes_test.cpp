@@ -384,7 +384,8 @@ class ViewUtilNodesInApp : public bindtest::BindingTest {
 
 TEST_F(ViewUtilNodesInApp, SimpleSkeletonUnloadsAndDetachesAtItsCleanup) {
   EXPECT_EQ(VU::SetSimpleSkeleton(nullptr, "skeleton/walker"), nullptr);
-  EXPECT_FALSE(app::RES().hasRes("skeleton/walker")) << "an absent node loads nothing";
+  // Refcounts, not declarations: other tests of the program may have declared the item.
+  EXPECT_EQ(app::RES().ResLoader.refCount("skeleton/walker/skeleton.json"), 0) << "an absent node loads nothing";
 
   auto holder = Node::create();
   scene_->addChild(holder);
