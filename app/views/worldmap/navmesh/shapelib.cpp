@@ -19,9 +19,6 @@ bool Rect::containsPoint(const Vector2f& p) const {
 
 namespace ShapeLib {
 
-bool vec_equal(const Vector2f& p, const Vector2f& q, double epsilon) {
-  return std::abs(p.x - q.x) < epsilon && std::abs(p.y - q.y) < epsilon;
-}
 Vector2f vec_add(const Vector2f& p, const Vector2f& q) { return {p.x + q.x, p.y + q.y}; }
 Vector2f vec_sub(const Vector2f& p, const Vector2f& q) { return {p.x - q.x, p.y - q.y}; }
 Vector2f vec_mul(const Vector2f& p, double factor) { return {p.x * factor, p.y * factor}; }
@@ -30,13 +27,6 @@ double vec_dot(const Vector2f& p, const Vector2f& q) { return p.x * q.x + p.y * 
 double vec_length(const Vector2f& p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 double vec_distance(const Vector2f& p, const Vector2f& q) { return vec_length(vec_sub(p, q)); }
 
-PointSide line_classify_point(const Line2D& line, const Vector2f& p, double epsilon) {
-  const double value = (p.x - line.a.x) * (line.b.y - line.a.y) - (p.y - line.a.y) * (line.b.x - line.a.x);
-  if (value > epsilon) return {RIGHT, value};
-  if (value < -epsilon) return {LEFT, value};
-  return {ONLINE, value};
-}
-
 double line_length(const Line2D& line) { return vec_distance(line.a, line.b); }
 
 bool line_equal(const Line2D& s1, const Line2D& s2) {
@@ -44,25 +34,6 @@ bool line_equal(const Line2D& s1, const Line2D& s2) {
 }
 
 Vector2f line_direction(const Line2D& line) { return vec_sub(line.b, line.a); }
-
-LineCrossing line_intersection(const Line2D& first, const Line2D& second) {
-  const Vector2f& a = first.a;
-  const Vector2f& b = first.b;
-  const Vector2f& c = second.a;
-  const Vector2f& d = second.b;
-  if (std::min(a.x, b.x) > std::max(c.x, d.x) || std::min(c.x, d.x) > std::max(a.x, b.x) ||
-      std::min(a.y, b.y) > std::max(c.y, d.y) || std::min(c.y, d.y) > std::max(a.y, b.y))
-    return {NO_INTERSECTION, {}};
-  const PointSide sc = line_classify_point(first, c);
-  const PointSide sd = line_classify_point(first, d);
-  const PointSide sa = line_classify_point(second, a);
-  const PointSide sb = line_classify_point(second, b);
-  if (sc.pos == ONLINE && sd.pos == ONLINE) return {COINSIDE, {}};
-  if (sc.pos == sd.pos || sa.pos == sb.pos) return {NO_INTERSECTION, {}};
-  const double wc = std::abs(sc.value);
-  const double wd = std::abs(sd.value);
-  return {SEGMENTS_INTERSECT, {(d.x * wc + c.x * wd) / (wc + wd), (d.y * wc + c.y * wd) / (wc + wd)}};
-}
 
 double line_signed_distance(const Line2D& line, const Vector2f& p) {
   return line_classify_point(line, p).value / line_length(line);

@@ -8,7 +8,9 @@
 // Points are values: a segment or a triangle holds copies, and a caller gives
 // a segment a new end by assigning its b.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -84,7 +86,10 @@ namespace ShapeLib {
 
 inline constexpr double kEpsilon = 0.000001;
 
-bool vec_equal(const Vector2f& p, const Vector2f& q, double epsilon = kEpsilon);
+// The tests the triangulation runs millions of times stay inline.
+inline bool vec_equal(const Vector2f& p, const Vector2f& q, double epsilon = kEpsilon) {
+  return std::abs(p.x - q.x) < epsilon && std::abs(p.y - q.y) < epsilon;
+}
 Vector2f vec_add(const Vector2f& p, const Vector2f& q);
 Vector2f vec_sub(const Vector2f& p, const Vector2f& q);
 Vector2f vec_mul(const Vector2f& p, double factor);
@@ -93,11 +98,36 @@ double vec_dot(const Vector2f& p, const Vector2f& q);
 double vec_length(const Vector2f& p);
 double vec_distance(const Vector2f& p, const Vector2f& q);
 
-PointSide line_classify_point(const Line2D& line, const Vector2f& p, double epsilon = kEpsilon);
+inline PointSide line_classify_point(const Line2D& line, const Vector2f& p, double epsilon = kEpsilon) {
+  const double value = (p.x - line.a.x) * (line.b.y - line.a.y) - (p.y - line.a.y) * (line.b.x - line.a.x);
+  if (value > epsilon) return {RIGHT, value};
+  if (value < -epsilon) return {LEFT, value};
+  return {ONLINE, value};
+}
 double line_length(const Line2D& line);
 bool line_equal(const Line2D& s1, const Line2D& s2);
 Vector2f line_direction(const Line2D& line);
-LineCrossing line_intersection(const Line2D& first, const Line2D& second);
+inline LineCrossing line_intersection(const Line2D& first, const Line2D& second) {
+  const Vector2f& a = first.a;
+  const Vector2f& b = first.b;
+  const Vector2f& c = second.a;
+  const Vector2f& d = second.b;
+  // Boxes that only touch pass on.
+  if (std::min(a.x, b.x) > std::max(c.x, d.x) || std::min(c.x, d.x) > std::max(a.x, b.x) ||
+      std::min(a.y, b.y) > std::max(c.y, d.y) || std::min(c.y, d.y) > std::max(a.y, b.y))
+    return {NO_INTERSECTION, {}};
+  const PointSide sc = line_classify_point(first, c);
+  const PointSide sd = line_classify_point(first, d);
+  if (sc.pos == ONLINE && sd.pos == ONLINE) return {COINSIDE, {}};
+  if (sc.pos == sd.pos) return {NO_INTERSECTION, {}};
+  const PointSide sa = line_classify_point(second, a);
+  const PointSide sb = line_classify_point(second, b);
+  if (sa.pos == sb.pos) return {NO_INTERSECTION, {}};
+  // ONLINE is a class of its own: a touching end passes on to here.
+  const double wc = std::abs(sc.value);
+  const double wd = std::abs(sd.value);
+  return {SEGMENTS_INTERSECT, {(d.x * wc + c.x * wd) / (wc + wd), (d.y * wc + c.y * wd) / (wc + wd)}};
+}
 double line_signed_distance(const Line2D& line, const Vector2f& p);
 
 const Vector2f& triangle_getvertex(const Triangle& t, int i);
