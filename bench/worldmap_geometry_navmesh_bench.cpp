@@ -42,7 +42,8 @@ struct Ratios {
       std::printf("  %5d vertices  ours %10.6f s", size, mine);
       for (const char* peer : {"scan", "cgal"}) {
         auto p = seconds[peer].find(size);
-        if (p != seconds[peer].end()) std::printf("   %s %10.6f s  %s/ours %8.2f", peer, p->second, peer, p->second / mine);
+        if (p != seconds[peer].end())
+          std::printf("   %s %10.6f s  %s/ours %8.2f", peer, p->second, peer, p->second / mine);
       }
       auto s = same.find(size);
       if (s != same.end()) std::printf("   %s", s->second ? "same triangles" : "TRIANGLES DIFFER");

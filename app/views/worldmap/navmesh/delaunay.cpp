@@ -173,11 +173,10 @@ Triangulation::Triangulation(const std::vector<Polygon>& polygons) {
                  static_cast<std::size_t>(grid_.column(vertices_[i].x))]
         .push_back(static_cast<int>(i));
   for (std::size_t e = 0; e < constraintLines_.size(); ++e)
-    corridor(constraintLines_[e].a, constraintLines_[e].b,
-             [&](std::size_t c) {
-               edgeCells_[c].push_back(static_cast<int>(e));
-               return true;
-             });
+    corridor(constraintLines_[e].a, constraintLines_[e].b, [&](std::size_t c) {
+      edgeCells_[c].push_back(static_cast<int>(e));
+      return true;
+    });
 
   for (std::size_t i = 0; i < vertices_.size() && positionsAreKeys_; ++i) {
     const Vector2f& p = vertices_[i];
@@ -292,9 +291,10 @@ bool Triangulation::sight(int from, int to) {
   row->used = ++sightUse_;
   std::uint8_t& state = row->state[static_cast<std::size_t>(to)];
   if (state == 0)
-    state = clearSight(vertices_[static_cast<std::size_t>(from)], vertices_[static_cast<std::size_t>(to)], row->blockers)
-                ? 1
-                : 2;
+    state =
+        clearSight(vertices_[static_cast<std::size_t>(from)], vertices_[static_cast<std::size_t>(to)], row->blockers)
+            ? 1
+            : 2;
   return state == 1;
 }
 

@@ -38,7 +38,8 @@ const core::DataNode& list(const core::DataNode& node, std::size_t least) {
 }
 
 double number(const core::DataNode& node) {
-  if (!node.isNumber() || !std::isfinite(node.number())) node.fail(std::string("expected a number, got ") + node.kindText());
+  if (!node.isNumber() || !std::isfinite(node.number()))
+    node.fail(std::string("expected a number, got ") + node.kindText());
   return node.number();
 }
 
@@ -228,7 +229,8 @@ void PathFinder::CheckAndLoadGridMesh(const std::string& gridKey) {
     const core::DataNode vertexList = list(root.at(0), 0);
     for (std::size_t i = 0; i < vertexList.length(); ++i) vertices.push_back(point(vertexList.at(i)));
     const core::DataNode areaMap = root.at(1);
-    if (!areaMap.isTable()) areaMap.fail(std::string("expected an object or an array of areas, got ") + areaMap.kindText());
+    if (!areaMap.isTable())
+      areaMap.fail(std::string("expected an object or an array of areas, got ") + areaMap.kindText());
     std::set<int> seen;
     areaMap.forEach([&](const core::Value& key, const core::DataNode& node) {
       Area area;

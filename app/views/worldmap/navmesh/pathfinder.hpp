@@ -108,7 +108,8 @@ class PathFinder {
   class Search;
   class OutpostMemo;
   const TriangleNode* nodeByPoint(const Vector2f& point, OutpostMemo& memo) const;
-  std::optional<NodePath> buildNodePath(int startTriangle, int endTriangle, bool ignoreBorders, OutpostMemo& memo) const;
+  std::optional<NodePath> buildNodePath(int startTriangle, int endTriangle, bool ignoreBorders,
+                                        OutpostMemo& memo) const;
   // Replaces a border hop after path[at] by its triangles; false when the
   // way is blocked (path[at] then has no successor).
   bool refineHop(NodePath& path, std::size_t at);

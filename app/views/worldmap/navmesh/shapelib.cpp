@@ -145,7 +145,8 @@ int crossingNode(NodeList& list, std::size_t vertices, std::size_t edge, const V
 // The boundary in chain order, crossings included.
 std::vector<Vector2f> chainRing(const NodeList& list) {
   std::vector<Vector2f> ring;
-  for (int at = list.empty() ? -1 : 0; at >= 0 && ring.size() < list.size(); at = list[static_cast<std::size_t>(at)].next)
+  for (int at = list.empty() ? -1 : 0; at >= 0 && ring.size() < list.size();
+       at = list[static_cast<std::size_t>(at)].next)
     ring.push_back(list[static_cast<std::size_t>(at)].vertex);
   return ring;
 }

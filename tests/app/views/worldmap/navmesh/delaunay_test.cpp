@@ -71,10 +71,10 @@ TEST(Delaunay, AnEqualEdgeOnTheStackCancelsInEitherDirection) {
   // The centre's four triangles: the last forms (2,2)-(0,0), which waits on
   // the stack as (0,0)-(2,2) and is taken off instead of searched again.
   const std::vector<Polygon> region{{{{0, 0}, {0, 4}, {4, 4}, {4, 0}}}, {{{2, 2}}}};
-  EXPECT_EQ(corners(Delaunay::create(region)), (std::vector<Points>{{{0, 0}, {0, 4}, {2, 2}},
-                                                                    {{2, 2}, {0, 4}, {4, 4}},
-                                                                    {{2, 2}, {4, 4}, {4, 0}},
-                                                                    {{2, 2}, {4, 0}, {0, 0}}}));
+  EXPECT_EQ(
+      corners(Delaunay::create(region)),
+      (std::vector<Points>{
+          {{0, 0}, {0, 4}, {2, 2}}, {{2, 2}, {0, 4}, {4, 4}}, {{2, 2}, {4, 4}, {4, 0}}, {{2, 2}, {4, 0}, {0, 0}}}));
 }
 
 TEST(Delaunay, DelaunayPointSearch) {
@@ -139,8 +139,7 @@ TEST(Delaunay, MalformedRegionsEnd) {
       Polygon polygon;
       const int n = static_cast<int>(random.range(1, 7));
       for (int k = 0; k < n; ++k)
-        polygon.vertexs.push_back(
-            {static_cast<double>(random.range(0, 6)), static_cast<double>(random.range(0, 6))});
+        polygon.vertexs.push_back({static_cast<double>(random.range(0, 6)), static_cast<double>(random.range(0, 6))});
       region.push_back(polygon);
     }
     const std::vector<Triangle> got = Delaunay::create(region);
@@ -204,8 +203,8 @@ TEST_P(SeededRegions, TriangulateTheRegionAsTheScanDoes) {
     }
   }
   for (const auto& [edge, count] : uses)
-    EXPECT_EQ(count, constraints.count(edge) ? 1 : 2) << edge.first.first << "," << edge.first.second << " "
-                                                      << edge.second.first << "," << edge.second.second;
+    EXPECT_EQ(count, constraints.count(edge) ? 1 : 2)
+        << edge.first.first << "," << edge.first.second << " " << edge.second.first << "," << edge.second.second;
   EXPECT_NEAR(covered, area, area * 1e-9);
   EXPECT_EQ(corners(got), corners(testsupport::DelaunayReference::create(region)));
 }

@@ -31,7 +31,7 @@ struct OutpostBox {
 };
 
 struct MeshFixture {
-  std::map<std::string, std::string> files;  // path -> text
+  std::map<std::string, std::string> files;   // path -> text
   std::vector<worldmap::Triangle> triangles;  // triangle index i + 1
   std::vector<std::string> cellOf;            // by position
   std::vector<int> areaOf;
@@ -128,7 +128,8 @@ inline MeshFixture writeMeshFixture(const std::string& mapId, const std::vector<
       if (out.cellOf[i] != key) continue;
       nlohmann::json triangle = nlohmann::json::array();
       for (const Vector2f& p : out.triangles[i].p) {
-        auto [it, added] = vertexPosition.emplace(std::make_pair(p.x, p.y), static_cast<int>(vertexPosition.size()) + 1);
+        auto [it, added] =
+            vertexPosition.emplace(std::make_pair(p.x, p.y), static_cast<int>(vertexPosition.size()) + 1);
         if (added) vertices.push_back({p.x, p.y});
         triangle.push_back(it->second);
       }

@@ -49,8 +49,7 @@ std::vector<std::vector<Polygon>> walledMap() {
 
 const testsupport::MeshFixture& fixture() {
   static const testsupport::MeshFixture f = testsupport::writeMeshFixture(
-      "7", walledMap(), {128, 128},
-      {{{0, 96, 20, 64}, kLeftGate}, {{236, 96, 20, 64}, kRightGate}});
+      "7", walledMap(), {128, 128}, {{{0, 96, 20, 64}, kLeftGate}, {{236, 96, 20, 64}, kRightGate}});
   return f;
 }
 
@@ -155,8 +154,7 @@ TEST(MeshPathFinder, AroundTheWallThroughAnOpenGate) {
     // portal holds it; the walk turns at the wall's corner by the open gate.
     const WayPoint first = finder.FindNextWayPoint(start, 0, *path, end);
     const Triangle& credited = (*path)[first.node].triangle;
-    EXPECT_TRUE(credited.p[0] == first.point || credited.p[1] == first.point || credited.p[2] == first.point)
-        << c.name;
+    EXPECT_TRUE(credited.p[0] == first.point || credited.p[1] == first.point || credited.p[2] == first.point) << c.name;
     std::optional<NodePath> again = finder.FindPath(start, end);
     ASSERT_TRUE(again.has_value());
     const std::vector<Vector2f> points = walk(finder, start, *again, end);
@@ -317,7 +315,8 @@ TEST(MeshPathFinder, BadFilesAreRefusedWithTheirName) {
     finder.CheckAndLoadGridMesh("0_0");
     const std::vector<std::string> errors = testsupport::takeErrors();
     ASSERT_FALSE(errors.empty()) << c.name;
-    EXPECT_NE(errors.front().find("navmesh file refused: " + path), std::string::npos) << c.name << ": " << errors.front();
+    EXPECT_NE(errors.front().find("navmesh file refused: " + path), std::string::npos)
+        << c.name << ": " << errors.front();
     if (std::string(c.path) == "edges.json") {
       EXPECT_TRUE(finder.edgeNodes().empty()) << c.name;
       EXPECT_FALSE(finder.FindPath({30, 30}, {60, 60}).has_value()) << c.name;

@@ -192,8 +192,9 @@ TEST(ShapeLib, UnionAllMergesCrossingPolygons) {
   std::vector<Polygon> chained{a, c, b};
   polygon_union_all(chained);
   ASSERT_EQ(chained.size(), 1u);
-  EXPECT_TRUE(sameRing(chained[0].vertexs, {{0, 0}, {0, 2}, {1, 2}, {1, 3}, {2.5, 3}, {2.5, 4}, {4, 4}, {4, 2.5},
-                                            {3, 2.5}, {3, 1}, {2, 1}, {2, 0}}))
+  EXPECT_TRUE(sameRing(
+      chained[0].vertexs,
+      {{0, 0}, {0, 2}, {1, 2}, {1, 3}, {2.5, 3}, {2.5, 4}, {4, 4}, {4, 2.5}, {3, 2.5}, {3, 1}, {2, 1}, {2, 0}}))
       << text(chained[0].vertexs);
 
   // Two coincident squares end, both kept: they share no area beyond
