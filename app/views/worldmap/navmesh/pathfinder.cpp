@@ -121,15 +121,26 @@ std::string gridKeyOf(const Vector2f& p, const Vector2f& cellSize) {
   return key;
 }
 
+namespace {
+
+// The link's position, appended when absent; its cost set either way.
+std::size_t setLink(std::vector<int>& link, std::vector<double>& linkCost, int other, double cost) {
+  std::size_t at = 0;
+  while (at < link.size() && link[at] != other) ++at;
+  if (at == link.size()) {
+    link.push_back(other);
+    linkCost.push_back(cost);
+  }
+  linkCost[at] = cost;
+  return at;
+}
+
+}  // namespace
+
 void TriangleNode::AddLink(int other, double cost, int side) {
-  for (std::size_t i = 0; i < link.size(); ++i)
-    if (link[i] == other) {
-      linkCost[i] = cost;
-      return;
-    }
-  link.push_back(other);
-  linkCost.push_back(cost);
-  linkEdge.push_back(side);
+  const std::size_t at = setLink(link, linkCost, other, cost);
+  if (at == linkEdge.size()) linkEdge.push_back(side);
+  linkEdge[at] = side;
 }
 
 Vector2f TriangleNode::centre() const {
@@ -138,15 +149,7 @@ Vector2f TriangleNode::centre() const {
   return {(p[0].x + p[1].x + p[2].x) / 3, (p[0].y + p[1].y + p[2].y) / 3};
 }
 
-void EdgeNode::AddLink(int other, double cost) {
-  for (std::size_t i = 0; i < link.size(); ++i)
-    if (link[i] == other) {
-      linkCost[i] = cost;
-      return;
-    }
-  link.push_back(other);
-  linkCost.push_back(cost);
-}
+void EdgeNode::AddLink(int other, double cost) { setLink(link, linkCost, other, cost); }
 
 // ---- Loading ----
 

@@ -77,6 +77,13 @@ struct Files {
   }
 };
 
+// The path between two points, which must exist (empty when it does not).
+NodePath pathOf(PathFinder& finder, const Vector2f& start, const Vector2f& end) {
+  std::optional<NodePath> path = finder.FindPath(start, end);
+  EXPECT_TRUE(path.has_value()) << start.x << "," << start.y << " to " << end.x << "," << end.y;
+  return path.value_or(NodePath{});
+}
+
 bool insideWall(const Vector2f& p) { return p.x > 20 && p.x < 236 && p.y > 120 && p.y < 136; }
 
 // Walks a found path to its end; the way points in order.
@@ -167,15 +174,14 @@ TEST(MeshPathFinder, AroundTheWallThroughAnOpenGate) {
 TEST(MeshPathFinder, TheFirstWayPointOfABendIsItsInsideCorner) {
   Files files;
   PathFinder finder = files.finder();
-  const Vector2f start{60, 100};
   Vector2f end{60, 160};
-  std::optional<NodePath> path = finder.FindPath(start, end);
-  ASSERT_TRUE(path.has_value());
-  const WayPoint first = finder.FindNextWayPoint(start, 0, *path, end);
+  NodePath path = pathOf(finder, {60, 100}, end);
+  const WayPoint first = finder.FindNextWayPoint({60, 100}, 0, path, end);
   EXPECT_EQ(first.point, (Vector2f{20, 120}));
-  const Triangle& credited = (*path)[first.node].triangle;
+  ASSERT_LT(first.node, path.size());
+  const Triangle& credited = path[first.node].triangle;
   EXPECT_TRUE(credited.p[0] == first.point || credited.p[1] == first.point || credited.p[2] == first.point);
-  EXPECT_EQ(finder.FindNextWayPoint(first.point, first.node, *path, end).point, (Vector2f{20, 136}));
+  EXPECT_EQ(finder.FindNextWayPoint(first.point, first.node, path, end).point, (Vector2f{20, 136}));
 }
 
 TEST(MeshPathFinder, ABlockedWayEndsInTheNodeItReached) {
@@ -184,15 +190,13 @@ TEST(MeshPathFinder, ABlockedWayEndsInTheNodeItReached) {
   Files files;
   files.closed = {kLeftGate, kRightGate};
   PathFinder finder = files.finder();
-  const Vector2f start{60, 100};
   Vector2f end{60, 160};
-  std::optional<NodePath> path = finder.FindPath(start, end);
-  ASSERT_TRUE(path.has_value());
-  const std::vector<Vector2f> points = walk(finder, start, *path, end);
+  NodePath path = pathOf(finder, {60, 100}, end);
+  const std::vector<Vector2f> points = walk(finder, {60, 100}, path, end);
   ASSERT_FALSE(points.empty());
   EXPECT_EQ(points.back(), end);
   EXPECT_LT(end.y, 120);  // moved to the middle of a triangle below the wall
-  EXPECT_EQ(path->back().centre, end);
+  EXPECT_EQ(path.back().centre, end);
 }
 
 TEST(MeshPathFinder, BorderHopsAreRefinedWhenTheWalkReachesThem) {
