@@ -144,6 +144,17 @@ Triangulation::Triangulation(const std::vector<Polygon>& polygons) {
       for (int i = 0; i < count; ++i) constraintEdges_.push_back({first + i, first + (i + 1) % count});
   }
   if (!polygons.empty()) outerCount_ = static_cast<int>(polygons.front().vertexs.size());
+  for (const Polygon& polygon : polygons) {
+    if (polygon.vertexs.empty()) continue;
+    Span span{spans_.empty() ? 0 : spans_.back().end, 0, 0, 0, 0, 0};
+    span.end = span.first + static_cast<int>(polygon.vertexs.size());
+    const Rect box = ShapeLib::polygon_rect(polygon);
+    span.minX = box.x;
+    span.minY = box.y;
+    span.maxX = box.x + box.width;
+    span.maxY = box.y + box.height;
+    spans_.push_back(span);
+  }
 
   // One grid for both: about one vertex a cell.
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -277,25 +288,78 @@ bool Triangulation::isVisiblePointOfLine(int p, Edge edge) {
 
 // Consecutive edges share an end, so the sight lines from the last few ends
 // are kept by vertex.
-bool Triangulation::sight(int from, int to) {
-  SightRow* row = nullptr;
+Triangulation::SightRow& Triangulation::rowOf(int from) {
   for (SightRow& r : sightRows_)
-    if (r.from == from) row = &r;
-  if (!row) {
-    row = &*std::min_element(sightRows_.begin(), sightRows_.end(),
-                             [](const SightRow& x, const SightRow& y) { return x.used < y.used; });
-    row->from = from;
-    row->state.assign(vertices_.size(), 0);
-    row->blockers.fill(-1);
-  }
-  row->used = ++sightUse_;
-  std::uint8_t& state = row->state[static_cast<std::size_t>(to)];
+    if (r.from == from) {
+      r.used = ++sightUse_;
+      return r;
+    }
+  SightRow& row = *std::min_element(sightRows_.begin(), sightRows_.end(),
+                                    [](const SightRow& x, const SightRow& y) { return x.used < y.used; });
+  row.from = from;
+  row.state.assign(vertices_.size(), 0);
+  row.blockers.fill(-1);
+  row.used = ++sightUse_;
+  return row;
+}
+
+bool Triangulation::sight(int from, int to) {
+  SightRow& row = rowOf(from);
+  std::uint8_t& state = row.state[static_cast<std::size_t>(to)];
   if (state == 0)
-    state =
-        clearSight(vertices_[static_cast<std::size_t>(from)], vertices_[static_cast<std::size_t>(to)], row->blockers)
-            ? 1
-            : 2;
+    state = clearSight(vertices_[static_cast<std::size_t>(from)], vertices_[static_cast<std::size_t>(to)], row.blockers)
+                ? 1
+                : 2;
   return state == 1;
+}
+
+// Whether no vertex of the polygon can be a candidate of edge a-b, told from
+// its bounding box alone, with margins far above the tolerance so that the
+// per-vertex tests could only agree: the box lies left of the edge, or one
+// recent blocker of a sight line from a or b crosses every sight line from
+// that end into the box (the box lies in the blocker's shadow).
+bool Triangulation::outOfSight(const Span& span, Edge edge) {
+  constexpr double kMargin = 0.001;
+  const Vector2f corners[4] = {
+      {span.minX, span.minY}, {span.minX, span.maxY}, {span.maxX, span.minY}, {span.maxX, span.maxY}};
+  const Vector2f& a = vertices_[static_cast<std::size_t>(edge.a)];
+  const Vector2f& b = vertices_[static_cast<std::size_t>(edge.b)];
+  bool left = true;
+  for (const Vector2f& c : corners) left = left && line_classify_point({a, b}, c).value < -kMargin;
+  if (left) return true;
+  for (int end : {edge.a, edge.b}) {
+    const Vector2f& o = vertices_[static_cast<std::size_t>(end)];
+    const Blockers& blockers = rowOf(end).blockers;
+    for (std::size_t k = 0; k < 4 && blockers[k] >= 0; ++k) {
+      const Line2D& e = constraintLines_[static_cast<std::size_t>(blockers[k])];
+      // |dx| + |dy| bounds a length from above: a wider margin, no root.
+      const double across = kMargin * (1 + std::abs(e.b.x - e.a.x) + std::abs(e.b.y - e.a.y));
+      // o on one side of the blocker's line, the whole box on the other.
+      const double so = line_classify_point(e, o).value;
+      if (std::abs(so) <= across) continue;
+      bool shadow = true;
+      for (const Vector2f& c : corners) {
+        const double sc = line_classify_point(e, c).value;
+        if ((sc > 0) == (so > 0) || std::abs(sc) <= across) {
+          shadow = false;
+          break;
+        }
+      }
+      // The blocker's ends on either side of every sight line from o into
+      // the box: their sides are linear in the box point, so they keep
+      // their signs over the box when they do at its corners.
+      bool firstPositive = false;
+      for (std::size_t i = 0; i < 4 && shadow; ++i) {
+        const Vector2f& c = corners[i];
+        const double ea = line_classify_point({o, c}, e.a).value, eb = line_classify_point({o, c}, e.b).value;
+        const double reach = kMargin * (1 + std::abs(c.x - o.x) + std::abs(c.y - o.y));
+        if (i == 0) firstPositive = ea > 0;
+        shadow = (ea > 0) == firstPositive && (eb > 0) != firstPositive && std::abs(ea) > reach && std::abs(eb) > reach;
+      }
+      if (shadow) return true;
+    }
+  }
+  return false;
 }
 
 int Triangulation::findDT(Edge edge) {
@@ -306,8 +370,12 @@ int Triangulation::findDT(Edge edge) {
   const Vector2f& a = vertices_[static_cast<std::size_t>(edge.a)];
   const Vector2f& b = vertices_[static_cast<std::size_t>(edge.b)];
   int p3 = -1;
-  for (std::size_t v = 0; v < vertices_.size() && p3 < 0; ++v)
-    if (isVisiblePointOfLine(static_cast<int>(v), edge)) p3 = static_cast<int>(v);
+  for (const Span& span : spans_) {
+    if (outOfSight(span, edge)) continue;
+    for (int v = span.first; v < span.end && p3 < 0; ++v)
+      if (isVisiblePointOfLine(v, edge)) p3 = v;
+    if (p3 >= 0) break;
+  }
   if (p3 < 0) return -1;
   for (;;) {
     const Vector2f p = vertices_[static_cast<std::size_t>(p3)];
@@ -325,8 +393,10 @@ int Triangulation::findDT(Edge edge) {
       for (int c = c0; c <= c1; ++c)
         for (int v : vertexCells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid_.cols) + c]) {
           const Vector2f& q = vertices_[static_cast<std::size_t>(v)];
+          // Only a vertex right of the edge can be visible: tested before
+          // the angle, which costs more.
           if (square.containsPoint(q) && !vec_equal(q, a) && !vec_equal(q, b) && !vec_equal(q, p) &&
-              std::abs(lineAngle(a, q, b)) > angle)
+              line_classify_point({a, b}, q, EPSILON).pos == RIGHT && std::abs(lineAngle(a, q, b)) > angle)
             found_.push_back(v);
         }
     std::sort(found_.begin(), found_.end());

@@ -117,7 +117,15 @@ class Triangulation {
     std::uint64_t used = 0;
     std::vector<std::uint8_t> state;  // by vertex: 0 not known, 1 clear, 2 blocked
   };
+  SightRow& rowOf(int from);
   bool sight(int from, int to);
+  // One input polygon's stretch of the vertex list and its bounding box.
+  struct Span {
+    int first, end;
+    double minX, minY, maxX, maxY;
+  };
+  bool outOfSight(const Span& span, Edge edge);
+  std::vector<Span> spans_;
   std::array<SightRow, 4> sightRows_;
   std::uint64_t sightUse_ = 0;
   std::uint32_t query_ = 0;
