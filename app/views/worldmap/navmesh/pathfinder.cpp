@@ -153,8 +153,8 @@ void EdgeNode::AddLink(int other, double cost) { setLink(link, linkCost, other, 
 
 // ---- Loading ----
 
-PathFinder::PathFinder(std::string mapId_, FileReader read, OutpostTest isOutpostOpen)
-    : mapId(std::move(mapId_)), read_(std::move(read)), isOutpostOpen_(std::move(isOutpostOpen)) {
+PathFinder::PathFinder(std::string id, FileReader read, OutpostTest isOutpostOpen)
+    : mapId(std::move(id)), read_(std::move(read)), isOutpostOpen_(std::move(isOutpostOpen)) {
   LoadEdgeNodes();
 }
 

@@ -97,6 +97,8 @@ class PathFinder {
   // move endPoint; pass the same two every call.
   WayPoint FindNextWayPoint(const Vector2f& current, std::size_t currentNode, NodePath& path, Vector2f& endPoint);
 
+  const std::string mapId;
+
   // Loaded triangles by index, border nodes by triangle index, cells asked
   // for (a missing or refused one too) with their triangles, the cell size.
   const std::map<int, TriangleNode>& pathNodes() const { return m_tPathNodes; }
@@ -114,7 +116,6 @@ class PathFinder {
   // way is blocked (path[at] then has no successor).
   bool refineHop(NodePath& path, std::size_t at);
 
-  std::string mapId;
   FileReader read_;
   OutpostTest isOutpostOpen_;
   std::map<int, TriangleNode> m_tPathNodes;
