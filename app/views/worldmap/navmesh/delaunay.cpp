@@ -330,7 +330,7 @@ bool Triangulation::outOfSight(const Span& span, Edge edge) {
   for (int end : {edge.a, edge.b}) {
     const Vector2f& o = vertices_[static_cast<std::size_t>(end)];
     const Blockers& blockers = rowOf(end).blockers;
-    for (std::size_t k = 0; k < 4 && blockers[k] >= 0; ++k) {
+    for (std::size_t k = 0; k < blockers.size() && blockers[k] >= 0; ++k) {
       const Line2D& e = constraintLines_[static_cast<std::size_t>(blockers[k])];
       // |dx| + |dy| bounds a length from above: a wider margin, no root.
       const double across = kMargin * (1 + std::abs(e.b.x - e.a.x) + std::abs(e.b.y - e.a.y));

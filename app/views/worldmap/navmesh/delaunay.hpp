@@ -109,7 +109,7 @@ class Triangulation {
   std::vector<bool> visible_;
   std::uint32_t call_ = 0;
   std::vector<std::uint32_t> edgeStamp_;
-  using Blockers = std::array<int, 8>;
+  using Blockers = std::array<int, 16>;
   bool clearSight(const Vector2f& a, const Vector2f& b, Blockers& blockers);
   struct SightRow {
     int from = -1;
