@@ -280,7 +280,7 @@ bool Triangulation::isVisiblePointOfLine(int p, Edge edge) {
   const Vector2f& a = vertices_[static_cast<std::size_t>(edge.a)];
   const Vector2f& b = vertices_[static_cast<std::size_t>(edge.b)];
   const bool visible = !vec_equal(v, a) && !vec_equal(v, b) && line_classify_point({a, b}, v, EPSILON).pos == RIGHT &&
-                       sight(edge.a, p) && sight(edge.b, p);
+                       sight(rowFor(edge.a), p) && sight(rowFor(edge.b), p);
   visibleStamp_[at] = call_;
   visible_[at] = visible;
   return visible;
@@ -303,13 +303,20 @@ Triangulation::SightRow& Triangulation::rowOf(int from) {
   return row;
 }
 
-bool Triangulation::sight(int from, int to) {
-  SightRow& row = rowOf(from);
+// The row of an end of the edge being searched, found once a search.
+Triangulation::SightRow& Triangulation::rowFor(int from) {
+  for (SightRow* row : {searchRows_[0], searchRows_[1]})
+    if (row && row->from == from) return *row;
+  return rowOf(from);
+}
+
+bool Triangulation::sight(SightRow& row, int to) {
   std::uint8_t& state = row.state[static_cast<std::size_t>(to)];
   if (state == 0)
-    state = clearSight(vertices_[static_cast<std::size_t>(from)], vertices_[static_cast<std::size_t>(to)], row.blockers)
-                ? 1
-                : 2;
+    state =
+        clearSight(vertices_[static_cast<std::size_t>(row.from)], vertices_[static_cast<std::size_t>(to)], row.blockers)
+            ? 1
+            : 2;
   return state == 1;
 }
 
@@ -329,8 +336,9 @@ bool Triangulation::outOfSight(const Span& span, Edge edge) {
   if (left) return true;
   for (int end : {edge.a, edge.b}) {
     const Vector2f& o = vertices_[static_cast<std::size_t>(end)];
-    const Blockers& blockers = rowOf(end).blockers;
-    for (std::size_t k = 0; k < blockers.size() && blockers[k] >= 0; ++k) {
+    const Blockers& blockers = rowFor(end).blockers;
+    // The most recent half: older blockers rarely shadow a whole polygon.
+    for (std::size_t k = 0; k < blockers.size() / 2 && blockers[k] >= 0; ++k) {
       const Line2D& e = constraintLines_[static_cast<std::size_t>(blockers[k])];
       // |dx| + |dy| bounds a length from above: a wider margin, no root.
       const double across = kMargin * (1 + std::abs(e.b.x - e.a.x) + std::abs(e.b.y - e.a.y));
@@ -369,6 +377,7 @@ int Triangulation::findDT(Edge edge) {
   }
   const Vector2f& a = vertices_[static_cast<std::size_t>(edge.a)];
   const Vector2f& b = vertices_[static_cast<std::size_t>(edge.b)];
+  searchRows_ = {&rowOf(edge.a), &rowOf(edge.b)};
   int p3 = -1;
   for (const Span& span : spans_) {
     if (outOfSight(span, edge)) continue;

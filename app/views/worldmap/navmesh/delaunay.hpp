@@ -118,7 +118,9 @@ class Triangulation {
     std::vector<std::uint8_t> state;  // by vertex: 0 not known, 1 clear, 2 blocked
   };
   SightRow& rowOf(int from);
-  bool sight(int from, int to);
+  SightRow& rowFor(int from);
+  bool sight(SightRow& row, int to);
+  std::array<SightRow*, 2> searchRows_ = {nullptr, nullptr};
   // One input polygon's stretch of the vertex list and its bounding box.
   struct Span {
     int first, end;
