@@ -298,6 +298,7 @@ Triangulation::SightRow& Triangulation::rowOf(int from) {
                                     [](const SightRow& x, const SightRow& y) { return x.used < y.used; });
   row.from = from;
   row.state.assign(vertices_.size(), 0);
+  row.shadowed.assign(spans_.size(), false);
   row.blockers.fill(-1);
   row.used = ++sightUse_;
   return row;
@@ -325,7 +326,8 @@ bool Triangulation::sight(SightRow& row, int to) {
 // per-vertex tests could only agree: the box lies left of the edge, or one
 // recent blocker of a sight line from a or b crosses every sight line from
 // that end into the box (the box lies in the blocker's shadow).
-bool Triangulation::outOfSight(const Span& span, Edge edge) {
+bool Triangulation::outOfSight(std::size_t polygon, Edge edge) {
+  const Span& span = spans_[polygon];
   constexpr double kMargin = 0.001;
   const Vector2f corners[4] = {
       {span.minX, span.minY}, {span.minX, span.maxY}, {span.maxX, span.minY}, {span.maxX, span.maxY}};
@@ -334,9 +336,13 @@ bool Triangulation::outOfSight(const Span& span, Edge edge) {
   bool left = true;
   for (const Vector2f& c : corners) left = left && line_classify_point({a, b}, c).value < -kMargin;
   if (left) return true;
-  for (int end : {edge.a, edge.b}) {
-    const Vector2f& o = vertices_[static_cast<std::size_t>(end)];
-    const Blockers& blockers = rowFor(end).blockers;
+  // A shadow depends on the end, the box and the blocker only: once found
+  // it holds for every later edge from that end.
+  SightRow* rows[2] = {&rowFor(edge.a), &rowFor(edge.b)};
+  if (rows[0]->shadowed[polygon] || rows[1]->shadowed[polygon]) return true;
+  for (SightRow* row : rows) {
+    const Vector2f& o = vertices_[static_cast<std::size_t>(row->from)];
+    const Blockers& blockers = row->blockers;
     // The most recent half: older blockers rarely shadow a whole polygon.
     for (std::size_t k = 0; k < blockers.size() / 2 && blockers[k] >= 0; ++k) {
       const Line2D& e = constraintLines_[static_cast<std::size_t>(blockers[k])];
@@ -364,7 +370,10 @@ bool Triangulation::outOfSight(const Span& span, Edge edge) {
         if (i == 0) firstPositive = ea > 0;
         shadow = (ea > 0) == firstPositive && (eb > 0) != firstPositive && std::abs(ea) > reach && std::abs(eb) > reach;
       }
-      if (shadow) return true;
+      if (shadow) {
+        row->shadowed[polygon] = true;
+        return true;
+      }
     }
   }
   return false;
@@ -379,8 +388,9 @@ int Triangulation::findDT(Edge edge) {
   const Vector2f& b = vertices_[static_cast<std::size_t>(edge.b)];
   searchRows_ = {&rowOf(edge.a), &rowOf(edge.b)};
   int p3 = -1;
-  for (const Span& span : spans_) {
-    if (outOfSight(span, edge)) continue;
+  for (std::size_t polygon = 0; polygon < spans_.size(); ++polygon) {
+    if (outOfSight(polygon, edge)) continue;
+    const Span& span = spans_[polygon];
     for (int v = span.first; v < span.end && p3 < 0; ++v)
       if (isVisiblePointOfLine(v, edge)) p3 = v;
     if (p3 >= 0) break;

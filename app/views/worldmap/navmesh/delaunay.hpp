@@ -116,6 +116,7 @@ class Triangulation {
     Blockers blockers;
     std::uint64_t used = 0;
     std::vector<std::uint8_t> state;  // by vertex: 0 not known, 1 clear, 2 blocked
+    std::vector<bool> shadowed;       // by polygon: hidden whole from this end
   };
   SightRow& rowOf(int from);
   SightRow& rowFor(int from);
@@ -126,9 +127,9 @@ class Triangulation {
     int first, end;
     double minX, minY, maxX, maxY;
   };
-  bool outOfSight(const Span& span, Edge edge);
+  bool outOfSight(std::size_t polygon, Edge edge);
   std::vector<Span> spans_;
-  std::array<SightRow, 4> sightRows_;
+  std::array<SightRow, 8> sightRows_;
   std::uint64_t sightUse_ = 0;
   std::uint32_t query_ = 0;
   std::vector<int> found_;
