@@ -151,6 +151,22 @@ TEST(Delaunay, MalformedRegionsEnd) {
   }
 }
 
+TEST(Delaunay, LinedUpCornersGiveTheScansTriangles) {
+  // Rectangles in rows and columns and a boundary cut every 8: many vertices
+  // share lines, where the tolerance decides.
+  Polygon outer;
+  for (double y = 0; y < 64; y += 8) outer.vertexs.push_back({0, y});
+  for (double x = 0; x < 64; x += 8) outer.vertexs.push_back({x, 64});
+  for (double y = 64; y > 0; y -= 8) outer.vertexs.push_back({64, y});
+  for (double x = 64; x > 0; x -= 8) outer.vertexs.push_back({x, 0});
+  std::vector<Polygon> region{outer};
+  for (double x = 6; x < 56; x += 16)
+    for (double y = 6; y < 56; y += 16) region.push_back({{{x, y}, {x, y + 6}, {x + 8, y + 6}, {x + 8, y}}});
+  const std::vector<Triangle> got = Delaunay::create(region);
+  EXPECT_EQ(got.size(), (outer.vertexs.size() + 4 * (region.size() - 1)) + 2 * (region.size() - 1) - 2);
+  EXPECT_EQ(corners(got), corners(testsupport::DelaunayReference::create(region)));
+}
+
 struct SeededCase {
   std::uint64_t seed;
   int holes;
