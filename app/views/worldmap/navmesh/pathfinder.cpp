@@ -356,6 +356,11 @@ bool PathFinder::IsNodeOpen(const TriangleNode& node) const {
   return memo.open(node);
 }
 
+bool PathFinder::IsNodeOpen(const EdgeNode& node) const {
+  auto tri = m_tPathNodes.find(node.triIdx);
+  return tri == m_tPathNodes.end() || IsNodeOpen(tri->second);
+}
+
 const TriangleNode* PathFinder::nodeByPoint(const Vector2f& p, OutpostMemo& memo) const {
   for (const auto& [index, node] : m_tPathNodes)
     if (ShapeLib::triangle_ispointin(node.triangle, p) && memo.open(node)) return &node;

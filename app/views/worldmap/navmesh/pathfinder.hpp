@@ -90,6 +90,8 @@ class PathFinder {
   // Loaded and open; in index order.
   const TriangleNode* GetNodeByPoint(const Vector2f& point) const;
   bool IsNodeOpen(const TriangleNode& node) const;
+  // By its triangle; open while that is not loaded.
+  bool IsNodeOpen(const EdgeNode& node) const;
   std::optional<NodePath> BuildNodePath(int startTriangle, int endTriangle, bool ignoreBorders = false) const;
   std::optional<NodePath> FindPath(const Vector2f& start, const Vector2f& end,
                                    std::optional<double> greatestLength = std::nullopt);
