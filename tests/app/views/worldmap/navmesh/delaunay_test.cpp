@@ -128,6 +128,15 @@ TEST(Delaunay, HelpersAndStops) {
   EXPECT_EQ(corners(Delaunay::create(small)), (std::vector<Points>{{{10, 10}, {10, 12}, {12, 12}}}));
 }
 
+TEST(Delaunay, ARunawayStopsWithAnError) {
+  // A flat outer ring with a repeated corner and a hole reaching out of it:
+  // the triangles would go on past two a vertex.
+  const std::vector<Polygon> region{{{{3, 2}, {5, 2}, {5, 2}}}, {{{4, 2}, {1, 0}, {1, 6}, {4, 4}}}};
+  EXPECT_TRUE(Delaunay::create(region).empty());
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"Delaunay: more than 14 triangles for 7 vertices, the polygons bound no region"});
+}
+
 TEST(Delaunay, MalformedRegionsEnd) {
   // Crossing holes, holes outside, a counter-clockwise outer ring, repeated
   // points: whatever comes out, the call returns; a runaway says so.
