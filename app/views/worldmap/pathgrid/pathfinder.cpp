@@ -14,27 +14,14 @@ const core::LogDomain kLog("pathgrid");
 // A path walk longer than this is taken for a broken chain of links.
 constexpr std::size_t kMaxPathLinks = 100000;
 
-// The side test and point comparison of the funnel: the side value is the
-// unnormalised cross product, so the band of points on a line narrows as the
-// line grows.
-constexpr double kEpsilon = 0.000001;
-enum class POINT_POS { LEFT = 1, RIGHT = 2, ONLINE = 3 };
+// The funnel's side test and point comparison are the plane geometry's: the
+// side value is the unnormalised cross product, so the band of points on a
+// line narrows as the line grows.
+using ShapeLib::vec_distance;
+using ShapeLib::vec_equal;
 
 POINT_POS classify(const Vector2f& a, const Vector2f& b, const Vector2f& p) {
-  const double side = (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x);
-  if (side > kEpsilon) return POINT_POS::RIGHT;
-  if (side < -kEpsilon) return POINT_POS::LEFT;
-  return POINT_POS::ONLINE;
-}
-
-bool samePoint(const Vector2f& p, const Vector2f& q) {
-  return std::abs(p.x - q.x) < kEpsilon && std::abs(p.y - q.y) < kEpsilon;
-}
-
-double distance(const Vector2f& p, const Vector2f& q) {
-  const double dx = p.x - q.x;
-  const double dy = p.y - q.y;
-  return std::sqrt(dx * dx + dy * dy);
+  return ShapeLib::line_classify_point(Line2D{a, b}, p).pos;
 }
 
 constexpr DIRECTION kDirections[] = {DIRECTION::RIGHT, DIRECTION::DOWN, DIRECTION::LEFT, DIRECTION::UP};
@@ -200,7 +187,7 @@ class PathFinder::Search {
         const double cost = g + steps[d];
         TileMark& mark = s.marks[next];
         if (mark.stamp == s.generation && !(cost < mark.g)) continue;
-        const double f = cost + distance({(at.x + stepX[d]) * w + w / 2, (at.y + stepY[d]) * h + h / 2}, goal);
+        const double f = cost + vec_distance({(at.x + stepX[d]) * w + w / 2, (at.y + stepY[d]) * h + h / 2}, goal);
         mark = {cost, f, s.generation, static_cast<std::int32_t>(cur)};
         s.heap.push({f, seq++, static_cast<std::uint32_t>(next)});
       }
@@ -312,7 +299,7 @@ PathResult PathFinder::FindPath(Vector2f start, Vector2f end, std::optional<doub
                                 std::optional<std::int64_t> targetObsId) const {
   PathResult result;
   result.endPoint = end;
-  if (maxLength && distance(start, end) > *maxLength) {
+  if (maxLength && vec_distance(start, end) > *maxLength) {
     kLog.debug("reach max length");
     result.status = PathStatus::TooLong;
     return result;
@@ -446,16 +433,16 @@ WayPoint PathFinder::FindNextWayPoint(Vector2f start, std::size_t startNode, con
       testLeft = p->b;
       testRight = p->a;
     }
-    if (!samePoint(testLeft, left)) {
-      if (classify(start, right, testLeft) == POINT_POS::RIGHT) return corner(right, rightNode);
-      if (classify(start, left, testLeft) != POINT_POS::LEFT) {
+    if (!vec_equal(testLeft, left)) {
+      if (classify(start, right, testLeft) == RIGHT) return corner(right, rightNode);
+      if (classify(start, left, testLeft) != LEFT) {
         left = testLeft;
         leftNode = i;
       }
     }
-    if (!samePoint(testRight, right)) {
-      if (classify(start, left, testRight) == POINT_POS::LEFT) return corner(left, leftNode);
-      if (classify(start, right, testRight) != POINT_POS::RIGHT) {
+    if (!vec_equal(testRight, right)) {
+      if (classify(start, left, testRight) == LEFT) return corner(left, leftNode);
+      if (classify(start, right, testRight) != RIGHT) {
         right = testRight;
         rightNode = i;
       }

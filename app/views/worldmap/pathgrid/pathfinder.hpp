@@ -22,21 +22,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/views/worldmap/navmesh/shapelib.hpp"
 #include "core/data_error.hpp"
 
 namespace worldmap::pathgrid {
 
 // A point in map pixels, y upwards from the map's bottom edge, and a segment
-// from a to b.
-struct Vector2f {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const Vector2f&, const Vector2f&) = default;
-};
-struct Line2D {
-  Vector2f a;
-  Vector2f b;
-};
+// from a to b: the plane geometry's own records.
+using Vector2f = worldmap::Vector2f;
+using Line2D = worldmap::Line2D;
 
 enum class DIRECTION : int { NONE = 0, RIGHT = 1, DOWN = 2, LEFT = 3, UP = 4 };
 
