@@ -115,4 +115,19 @@ class RecordingSceneEntry final : public app::SceneEntry {
   std::vector<std::string> entered;
 };
 
+// Views opened over the running scene, recorded by name with their
+// arguments (the running scene left out); nothing is shown.
+class RecordingSceneViews final : public app::SceneViews {
+ public:
+  struct Opened {
+    std::string name;
+    std::vector<core::Value> args;
+  };
+  bool open(std::string_view name, core::Args viewArgs) override {
+    opened.push_back({std::string(name), {viewArgs.begin(), viewArgs.end()}});
+    return true;
+  }
+  std::vector<Opened> opened;
+};
+
 }  // namespace testsupport
