@@ -144,13 +144,11 @@ void ActPointMgr::confirmPurchase(int code, double costValue) {
   // A request the delegate does not send is not a purchase.
   auto sent = std::make_shared<bool>(true);
   const core::Value fields[] = {core::Value(code)};
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::ActPint_Buy, fields, true, {},
-                                             [sent](app::MessageDelegate::Drop why) {
-                                               using Drop = app::MessageDelegate::Drop;
-                                               if (why == Drop::Locked || why == Drop::AlreadyAwaited ||
-                                                   why == Drop::NoConnection)
-                                                 *sent = false;
-                                             });
+  app::MessageDelegate::SendSimpleWaitingMsg(
+      native::MSG_TAG::ActPint_Buy, fields, true, {}, [sent](app::MessageDelegate::Drop why) {
+        using Drop = app::MessageDelegate::Drop;
+        if (why == Drop::Locked || why == Drop::AlreadyAwaited || why == Drop::NoConnection) *sent = false;
+      });
   if (*sent) reportPurchase(costValue);
 }
 

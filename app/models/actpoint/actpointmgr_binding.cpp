@@ -23,7 +23,8 @@ const core::MemberTable<AM>& members() {
         .method("GetCurrentActPoint", &AM::GetCurrentActPoint)
         .method("GetCurrentActPointBuyTmpl",
                 [](AM& m, core::Args a) {
-                  const AM::Today today = m.GetCurrentActPointBuyTmpl(core::argAs<int>(a, 0, "GetCurrentActPointBuyTmpl"));
+                  const AM::Today today =
+                      m.GetCurrentActPointBuyTmpl(core::argAs<int>(a, 0, "GetCurrentActPointBuyTmpl"));
                   auto out = core::Table::make();
                   if (today.tier) out->set(core::Value(1), today.tier->row);
                   if (today.count) out->set(core::Value(2), core::Value(*today.count));

@@ -20,8 +20,8 @@ void readRows(const TableReader& reader, const std::string& file, std::initializ
   const std::optional<std::string> text = reader(file);
   const core::Value rows = app::Serialize::unserialize(text.value_or(""));
   if (!rows.isTable()) {
-    errors.push_back(file + (text && !text->empty() ? ": the file does not read as a list of rows"
-                                                    : ": the pool table is missing"));
+    errors.push_back(
+        file + (text && !text->empty() ? ": the file does not read as a list of rows" : ": the pool table is missing"));
     return;
   }
   for (double i = 1;; ++i) {

@@ -43,8 +43,8 @@ struct BuyTmpl {
 };
 
 struct PoolTables {
-  std::map<int, RecoverTmpl> recover;              // by currencyType
-  std::map<std::pair<int, int>, BuyTmpl> buy;      // by (currencyType, buyAmt)
+  std::map<int, RecoverTmpl> recover;          // by currencyType
+  std::map<std::pair<int, int>, BuyTmpl> buy;  // by (currencyType, buyAmt)
   // For the error log: a missing or unreadable file, a row that is not a
   // table or lacks a key field (left out).
   std::vector<std::string> errors;

@@ -14,17 +14,14 @@ using CM = CostMgr;
 const core::MemberTable<CM>& members() {
   static const auto table = [] {
     core::MemberTable<CM> t;
-    t.method("CheckCost",
-             [](CM& m, core::Args a) {
-               auto [ok, held] = m.CheckCost(core::argAs<int>(a, 0, "CheckCost"), core::argAs<double>(a, 1, "CheckCost"),
-                                             core::argAs<double>(a, 2, "CheckCost"),
-                                             core::arg(a, 3).truthy());
-               auto out = core::Table::make();
-               out->push(core::Value(ok));
-               out->push(core::Value(held));
-               return core::Value(out);
-             })
-        .method("GetCanCostAmount", &CM::GetCanCostAmount);
+    t.method("CheckCost", [](CM& m, core::Args a) {
+       auto [ok, held] = m.CheckCost(core::argAs<int>(a, 0, "CheckCost"), core::argAs<double>(a, 1, "CheckCost"),
+                                     core::argAs<double>(a, 2, "CheckCost"), core::arg(a, 3).truthy());
+       auto out = core::Table::make();
+       out->push(core::Value(ok));
+       out->push(core::Value(held));
+       return core::Value(out);
+     }).method("GetCanCostAmount", &CM::GetCanCostAmount);
     return t;
   }();
   return table;

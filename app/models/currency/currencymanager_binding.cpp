@@ -34,9 +34,10 @@ const core::MemberTable<CM>& members() {
         .method("GetCurrencyGotoDesc", &CM::GetCurrencyGotoDesc)
         .method("GetCurrencyTypeByName", &CM::GetCurrencyTypeByName)
         .method("GetCurrencyQuality", &CM::GetCurrencyQuality)
-        .method("GetCurrencyString", [](CM&, core::Args a) {
-          return core::Value(CM::GetCurrencyString(core::argAs<double>(a, 0, "GetCurrencyString")));
-        })
+        .method("GetCurrencyString",
+                [](CM&, core::Args a) {
+                  return core::Value(CM::GetCurrencyString(core::argAs<double>(a, 0, "GetCurrencyString")));
+                })
         .method("GetCurrencyTotleString", [](CM&, core::Args a) {
           return core::Value(CM::GetCurrencyTotleString(core::argAs<double>(a, 0, "GetCurrencyTotleString")));
         });
