@@ -13,6 +13,13 @@
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class Text;
+}
+
 namespace currency {
 
 // Currency codes by name.
@@ -73,6 +80,15 @@ class CurrencyManager final : public app::ManagerBase {
   int GetCurrencyQuality(int code) const;
   static std::string GetCurrencyString(double value);
   static std::string GetCurrencyTotleString(double value);
+
+  // Draws an amount into widgets a screen already has; each may be absent
+  // (and value with the amount label). With check, an amount the stored
+  // balance does not cover turns its label red; nothing turns it back.
+  void SetCurrency(int code, std::optional<double> value, engine::Node* icon, engine::ui::Text* amount,
+                   engine::ui::Text* name, bool check = false) const;
+  // The same for an amount drawn like a currency, by its drop type.
+  void SetSpeCurrency(int dropType, std::optional<double> value, engine::Node* icon, engine::ui::Text* amount,
+                      engine::ui::Text* name) const;
 
   std::string_view typeName() const override { return "CurrencyManager"; }
   // The members data may use: currencymanager_binding.cpp.

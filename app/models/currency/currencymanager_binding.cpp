@@ -2,7 +2,9 @@
 // and the questions on codes, balances and amounts.
 
 #include "app/models/currency/currencymanager.hpp"
+#include "core/callable.hpp"
 #include "core/table.hpp"
+#include "engine/ui/text.hpp"
 
 namespace currency {
 
@@ -23,6 +25,18 @@ core::Value nameTable() {
   return core::Value(t);
 }
 
+// A widget argument: nil, or a node of that kind (anything else counts as absent).
+template <class T>
+T* widgetArg(core::Args a, std::size_t i) {
+  const core::Value& v = core::arg(a, i);
+  return v.isHost() ? dynamic_cast<T*>(&v.asHost()) : nullptr;
+}
+
+std::optional<double> amountArg(core::Args a, std::size_t i) {
+  const core::Value& v = core::arg(a, i);
+  return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
+}
+
 const core::MemberTable<CM>& members() {
   static const auto table = [] {
     core::MemberTable<CM> t;
@@ -37,6 +51,20 @@ const core::MemberTable<CM>& members() {
         .method("GetCurrencyString",
                 [](CM&, core::Args a) {
                   return core::Value(CM::GetCurrencyString(core::argAs<double>(a, 0, "GetCurrencyString")));
+                })
+        .method("SetCurrency",
+                [](CM& m, core::Args a) {
+                  m.SetCurrency(core::argAs<int>(a, 0, "SetCurrency"), amountArg(a, 1), widgetArg<engine::Node>(a, 2),
+                                widgetArg<engine::ui::Text>(a, 3), widgetArg<engine::ui::Text>(a, 4),
+                                core::arg(a, 5).truthy());
+                  return core::Value();
+                })
+        .method("SetSpeCurrency",
+                [](CM& m, core::Args a) {
+                  m.SetSpeCurrency(core::argAs<int>(a, 0, "SetSpeCurrency"), amountArg(a, 1),
+                                   widgetArg<engine::Node>(a, 2), widgetArg<engine::ui::Text>(a, 3),
+                                   widgetArg<engine::ui::Text>(a, 4));
+                  return core::Value();
                 })
         .method("GetCurrencyTotleString", [](CM&, core::Args a) {
           return core::Value(CM::GetCurrencyTotleString(core::argAs<double>(a, 0, "GetCurrencyTotleString")));

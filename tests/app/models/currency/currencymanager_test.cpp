@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/models/currency/currencymanager.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 
 namespace {
@@ -95,6 +96,60 @@ TEST_F(CurrencyManagerTest, DataReachesTheTablesAndTheForms) {
   EXPECT_EQ(m.member("CURRENCY_NAME").asTable().get(core::Value(1)).asText(), "gold");
   EXPECT_EQ(m.invoke("GetCurrencyString", 999999).asText(), "999.9K");
   EXPECT_EQ(m.invoke("GetCurrencyTypeByName", "honor").asNumber(), 11);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::ui::Color4B;
+
+class CurrencyWidgetsTest : public economytest::EconomyFixture {
+ protected:
+  core::Ref<engine::ui::Text> amount = engine::ui::Text::create("");
+  core::Ref<engine::ui::Text> name = engine::ui::Text::create("");
+};
+
+TEST_F(CurrencyWidgetsTest, SetCurrencyDrawsTheShortFormAndRedOnlyWhenShortWithTheCheck) {
+  balance(currency::CURRENCY_TYPE::Coin, 20000);
+  const Color4B layoutColour{1, 2, 3, 255};
+  // clang-format off
+  const struct { double value; bool check; const char* text; Color4B colour; } cases[] = {
+      {12345, true,  "12.3K", layoutColour},
+      {30000, false, "30.0K", layoutColour},
+      {30000, true,  "30.0K", Color4B{255, 0, 0, 255}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    amount->setTextColor(layoutColour);
+    currencies().SetCurrency(currency::CURRENCY_TYPE::Coin, c.value, nullptr, amount.get(), name.get(), c.check);
+    EXPECT_EQ(amount->getString(), c.text);
+    EXPECT_EQ(amount->getTextColor(), c.colour);
+    EXPECT_EQ(name->getString(), "coin");
+  }
+  // A red label stays red: the caller colours it back.
+  currencies().SetCurrency(currency::CURRENCY_TYPE::Coin, 5, nullptr, amount.get(), nullptr, true);
+  EXPECT_EQ(amount->getTextColor(), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(CurrencyWidgetsTest, SetSpeCurrencyNamesThePseudoCurrencyAndNeverColours) {
+  const Color4B layoutColour{1, 2, 3, 255};
+  amount->setTextColor(layoutColour);
+  currencies().SetSpeCurrency(20, 1234567, nullptr, amount.get(), name.get());
+  EXPECT_EQ(amount->getString(), "1.23M");
+  EXPECT_EQ(amount->getTextColor(), layoutColour);
+  EXPECT_EQ(name->getString(), "国家贡献");
+  currencies().SetSpeCurrency(13, 5, nullptr, nullptr, name.get());
+  EXPECT_EQ(name->getString(), "玩家经验");
+}
+
+TEST_F(CurrencyWidgetsTest, DataPassesWidgetsOrNil) {
+  balance(currency::CURRENCY_TYPE::Coin, 1);
+  currencies().invoke("SetCurrency", 2, 50, core::Value(), core::Value(core::Ref<core::HostObject>(amount.get())),
+                      core::Value(), true);
+  EXPECT_EQ(amount->getString(), "50");
+  EXPECT_EQ(amount->getTextColor(), (Color4B{255, 0, 0, 255}));
 }
 
 }  // namespace
