@@ -29,6 +29,10 @@ constexpr const char* kMonthCardCancel = "放弃";
 constexpr const char* kMonthCardPage = "card";
 constexpr int kPremium = currency::CURRENCY_TYPE::RMB;
 
+// kMaxSeconds bounds the times that have a calendar date.
+constexpr double kMaxSeconds = 9007199254740992.0;
+constexpr double kMaxCount = 1e9;
+
 double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 // Whether two server times fall on one calendar day of the server's zone.
@@ -95,10 +99,15 @@ ActPointMgr::Today ActPointMgr::GetCurrentActPointBuyTmpl(int code) const {
   if (first == tables_.buy.end() || first->first.first != code) return {};
   int count = 0;
   if (core::Ref<core::HostObject> record = poolRecord(code)) {
-    count = static_cast<int>(record->member("buyAmt").numberOr(0));
+    const double bought = record->member("buyAmt").numberOr(0);
+    // A count no tier can have finds none.
+    count = bought >= 0 && bought <= kMaxCount && bought == std::floor(bought) ? static_cast<int>(bought) : -1;
     const core::Value fresh = record->member("freshTime");
-    // The count belongs to freshTime's day; a new day starts from none.
-    if (fresh.isNumber() && !sameServerDay(fresh.asNumber(), serverNow())) count = 0;
+    // The count belongs to freshTime's day; a new day starts from none, and
+    // a time without a date is no day of ours.
+    if (fresh.isNumber() &&
+        (!(std::fabs(fresh.asNumber()) <= kMaxSeconds) || !sameServerDay(fresh.asNumber(), serverNow())))
+      count = 0;
   }
   auto it = tables_.buy.find({code, count});
   return {it == tables_.buy.end() ? nullptr : &it->second, count};

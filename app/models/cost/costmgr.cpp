@@ -60,7 +60,7 @@ std::pair<bool, double> CostMgr::CheckCost(int type, double param, double value,
   bool ok = false;
   double held = 0;
   if (type == CostType::Currency) {
-    const int code = static_cast<int>(param);
+    const int code = currency::currencyCode(param);
     held = currencyHeld(code);
     ok = value == 0 || value <= held;
     if (!ok && floatHint) hintCurrency(code);
@@ -77,7 +77,7 @@ double CostMgr::GetCanCostAmount(int type, double param, double value) {
   if (!(value > 0)) return 0;
   double held = 0;
   if (type == CostType::Currency) {
-    held = currencyHeld(static_cast<int>(param));
+    held = currencyHeld(currency::currencyCode(param));
   } else if (type == CostType::Item) {
     const std::optional<double> stack = itemStack(param);
     if (!stack) return 0;

@@ -32,6 +32,10 @@ constexpr std::array<CurrencyInfo, 13> kCurrencies{{
 
 }  // namespace
 
+int currencyCode(double n) {
+  return n >= 1 && n <= static_cast<double>(kCurrencies.size()) && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
+}
+
 const CurrencyInfo* currencyInfo(int code) {
   if (code < 1 || code > static_cast<int>(kCurrencies.size())) return nullptr;
   return &kCurrencies[static_cast<std::size_t>(code - 1)];

@@ -48,6 +48,8 @@ struct CurrencyInfo {
   int quality;
 };
 
+// The code a number names: a whole number from 1 to 13, else 0 (no currency).
+int currencyCode(double n);
 // The row of a code, or null for a code outside 1..13.
 const CurrencyInfo* currencyInfo(int code);
 // The balance field of a code ("gold" for 1); "" outside 1..13.

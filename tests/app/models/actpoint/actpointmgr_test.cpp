@@ -186,6 +186,11 @@ TEST_F(ActPointTest, TiersByCount) {
   pool(kCrystal, 8, kNoon);
   EXPECT_EQ(pools().GetCurrentActPointBuyTmpl(kCrystal).tier, nullptr) << "the ninth crystal purchase";
   EXPECT_EQ(pools().GetCurrentActPointBuyTmpl(currency::CURRENCY_TYPE::Coin).count, std::nullopt) << "no tiers";
+  // Bad pushes: a count no tier has, a time without a date (a new day).
+  pool(kActionPt, 2.5, kNoon);
+  EXPECT_EQ(pools().GetCurrentActPointBuyTmpl(kActionPt).tier, nullptr);
+  pool(kActionPt, 3, 1e300);
+  EXPECT_EQ(pools().GetCurrentActPointBuyTmpl(kActionPt).count, 0);
 }
 
 TEST_F(ActPointTest, NoTierLeftIsRefused) {

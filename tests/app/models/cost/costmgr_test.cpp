@@ -76,6 +76,8 @@ TEST_F(CostTest, CheckCostGivesTheTestAndTheAmountHeld) {
       {"an item not held, price 0",      4, 777, 0,   true,  0},
       {"a hero",                         2, 101, 0,   false, 0},
       {"a soldier",                      3, 1,   0,   false, 0},
+      {"no currency code",               1, 2.5, 1,   false, 0},
+      {"no currency code, price 0",      1, 99,  0,   true,  0},
   };
   // clang-format on
   for (const CheckCase& c : cases) {
