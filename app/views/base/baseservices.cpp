@@ -9,6 +9,7 @@
 #include "app/views/base/floatmsg.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -67,6 +68,14 @@ class BaseSceneViews final : public SceneViews {
       core::Ref<ViewBase> view = AppStatic->createView(name, core::Args(argv.data(), argv.size()));
       // A view that does not open itself as a popup goes on the scene.
       if (view && !view->getParent()) scene->addChild(view);
+    });
+  }
+  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) override {
+    if (!AppStatic) return false;
+    return core::guarded([&] {
+      core::Ref<ViewBase> hint = AppStatic->createView(name, viewArgs);
+      auto at = core::Table::map({{core::Value("x"), core::Value(x)}, {core::Value("y"), core::Value(y)}});
+      hint->invoke("ShowHint", core::Value(at), direction ? core::Value(*direction) : core::Value());
     });
   }
 };
