@@ -23,6 +23,9 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/models/actpoint/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
@@ -73,6 +76,9 @@ void registerModules() {
   // The features: models, then views.
   login::registerLoginModels();
   skill::registerSkillModels();
+  currency::registerCurrencyModels();
+  cost::registerCostModels();
+  actpoint::registerActPointModels();
   login::registerLoginViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.

@@ -115,4 +115,30 @@ class RecordingSceneEntry final : public app::SceneEntry {
   std::vector<std::string> entered;
 };
 
+// Views opened over the running scene and tooltips shown, recorded by name
+// with their arguments (the running scene left out); nothing is shown.
+class RecordingSceneViews final : public app::SceneViews {
+ public:
+  struct Opened {
+    std::string name;
+    std::vector<core::Value> args;
+  };
+  bool open(std::string_view name, core::Args viewArgs) override {
+    opened.push_back({std::string(name), {viewArgs.begin(), viewArgs.end()}});
+    return true;
+  }
+  struct Hinted {
+    std::string name;
+    std::vector<core::Value> args;
+    float x, y;
+    std::optional<int> direction;
+  };
+  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) override {
+    hints.push_back({std::string(name), {viewArgs.begin(), viewArgs.end()}, x, y, direction});
+    return true;
+  }
+  std::vector<Opened> opened;
+  std::vector<Hinted> hints;
+};
+
 }  // namespace testsupport

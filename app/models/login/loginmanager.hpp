@@ -146,6 +146,9 @@ class LoginManager final : public app::ManagerBase {
   // DoPlatformOpt does nothing.
   bool IsUsePlatform();
   void DoPlatformOpt(int optType, const core::Ref<core::Table>& params = {});
+  // A role event's channel game-data report (SmTp), with the event's
+  // optional values (moneyNum, itemName, itemNumber, itemPrice).
+  void GatherGameData(int smTp, core::Args values = {});
 
   // The text shown for a refused login's result code (before the text
   // lookup); minVersion fills 0x20a's {1}.

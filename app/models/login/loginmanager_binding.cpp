@@ -93,6 +93,7 @@ const core::MemberTable<LM>& members() {
         .method("OnMsgError", &LM::OnMsgError)
         .method("OnNewClientVersion", &LM::OnNewClientVersion)
         .method("IsUsePlatform", &LM::IsUsePlatform)
+        .method("GatherGameData", &LM::GatherGameData)
         // The callback is a function data passes; the manager takes a C++ one.
         .method("Reset",
                 [](LM& m, core::Args a) {

@@ -18,6 +18,8 @@ void LoginManager::gatherGameData(int) {
   // The reports go through the channel SDK; this build has none.
 }
 
+void LoginManager::GatherGameData(int smTp, core::Args) { gatherGameData(smTp); }
+
 void LoginManager::RaisePlatformInfo() { app::ViewUtil::DispatchPlayerDataChange("platformInfo"); }
 
 void LoginManager::RaiseLoginDesc(const std::string& text) {

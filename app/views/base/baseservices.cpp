@@ -1,6 +1,7 @@
 #include "app/views/base/baseservices.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/waitingutil.hpp"
@@ -8,7 +9,9 @@
 #include "app/views/base/floatmsg.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace app {
 namespace {
@@ -51,15 +54,43 @@ class BaseWaitSpinner final : public WaitSpinner {
   bool isWaiting() const override { return WaitingUtil::isWaiting(); }
 };
 
+class BaseSceneViews final : public SceneViews {
+ public:
+  bool open(std::string_view name, core::Args viewArgs) override {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!scene || !AppStatic) {
+      core::printInfo("SceneViews: no running scene, %.*s not shown", static_cast<int>(name.size()), name.data());
+      return false;
+    }
+    std::vector<core::Value> argv{core::Value(core::Ref<core::HostObject>(scene))};
+    argv.insert(argv.end(), viewArgs.begin(), viewArgs.end());
+    return core::guarded([&] {
+      core::Ref<ViewBase> view = AppStatic->createView(name, core::Args(argv.data(), argv.size()));
+      // A view that does not open itself as a popup goes on the scene.
+      if (view && !view->getParent()) scene->addChild(view);
+    });
+  }
+  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) override {
+    if (!AppStatic) return false;
+    return core::guarded([&] {
+      core::Ref<ViewBase> hint = AppStatic->createView(name, viewArgs);
+      auto at = core::Table::map({{core::Value("x"), core::Value(x)}, {core::Value("y"), core::Value(y)}});
+      hint->invoke("ShowHint", core::Value(at), direction ? core::Value(*direction) : core::Value());
+    });
+  }
+};
+
 }  // namespace
 
 void installBaseServices() {
   static BaseAlerts alerts;
   static BaseToasts toasts;
   static BaseWaitSpinner waitSpinner;
+  static BaseSceneViews sceneViews;
   installService<Alerts>(alerts);
   installService<Toasts>(toasts);
   installService<WaitSpinner>(waitSpinner);
+  installService<SceneViews>(sceneViews);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
+#include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
 
@@ -24,6 +25,7 @@ struct Services {
   WaitSpinner* waitSpinner = nullptr;
   SceneEntry* sceneEntry = nullptr;
   Music* music = nullptr;
+  SceneViews* sceneViews = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
@@ -49,6 +51,10 @@ inline SceneEntry*& Services::slot<SceneEntry>() {
 template <>
 inline Music*& Services::slot<Music>() {
   return music;
+}
+template <>
+inline SceneViews*& Services::slot<SceneViews>() {
+  return sceneViews;
 }
 
 // The one hub of the process.
@@ -90,5 +96,6 @@ inline Toasts& toasts() { return service<Toasts>(); }
 inline WaitSpinner& waitSpinner() { return service<WaitSpinner>(); }
 inline SceneEntry& sceneEntry() { return service<SceneEntry>(); }
 inline Music& music() { return service<Music>(); }
+inline SceneViews& sceneViews() { return service<SceneViews>(); }
 
 }  // namespace app

@@ -1,0 +1,77 @@
+#include "app/models/actpoint/actpointtables.hpp"
+
+#include <cmath>
+
+#include "app/controls/common/serialize.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+
+namespace actpoint {
+namespace {
+
+double numberField(const core::Table& row, const char* name) { return row.get(name).numberOr(0); }
+
+// Calls take(row) for each row of the file that is a table whose key fields
+// are whole numbers; the others are noted in errors.
+template <class Take>
+void readRows(const TableReader& reader, const std::string& file, std::initializer_list<const char*> keys,
+              std::vector<std::string>& errors, Take take) {
+  const std::optional<std::string> text = reader(file);
+  const core::Value rows = app::Serialize::unserialize(text.value_or(""));
+  if (!rows.isTable()) {
+    errors.push_back(
+        file + (text && !text->empty() ? ": the file does not read as a list of rows" : ": the pool table is missing"));
+    return;
+  }
+  for (double i = 1;; ++i) {
+    const core::Value row = rows.asTable().get(i);
+    if (row.isNil()) break;
+    const std::string place = file + ": row " + core::formatNumber(i);
+    if (!row.isTable()) {
+      errors.push_back(place + " is not a table");
+      continue;
+    }
+    bool keyed = true;
+    for (const char* key : keys) {
+      const core::Value k = row.asTable().get(key);
+      if (!k.isNumber() || std::floor(k.asNumber()) != k.asNumber() || std::fabs(k.asNumber()) > 1e9) {
+        errors.push_back(place + " has no whole number under " + key);
+        keyed = false;
+        break;
+      }
+    }
+    if (keyed) take(row);
+  }
+}
+
+}  // namespace
+
+TableReader gameTableReader() {
+  return [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
+}
+
+PoolTables readPoolTables(const TableReader& reader) {
+  PoolTables out;
+  readRows(reader, kRecoverFile, {"currencyType"}, out.errors, [&](const core::Value& v) {
+    const core::Table& row = v.asTable();
+    RecoverTmpl t{static_cast<int>(numberField(row, "currencyType")), numberField(row, "recoverTime"),
+                  numberField(row, "recoverPoint"), numberField(row, "maxPoint"), v};
+    out.recover.insert_or_assign(t.currencyType, std::move(t));
+  });
+  readRows(reader, kBuyFile, {"currencyType", "buyAmt"}, out.errors, [&](const core::Value& v) {
+    const core::Table& row = v.asTable();
+    BuyTmpl t{static_cast<int>(numberField(row, "currencyType")),
+              static_cast<int>(numberField(row, "buyAmt")),
+              numberField(row, "costType"),
+              numberField(row, "costParam"),
+              numberField(row, "costValue"),
+              numberField(row, "point"),
+              row.get("vip").truthy(),
+              v};
+    out.buy.insert_or_assign(std::pair(t.currencyType, t.buyAmt), std::move(t));
+  });
+  return out;
+}
+
+}  // namespace actpoint

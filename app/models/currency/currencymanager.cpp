@@ -1,0 +1,97 @@
+#include "app/models/currency/currencymanager.hpp"
+
+#include <array>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/models/currency/currencytext.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace currency {
+namespace {
+
+// clang-format off
+constexpr std::array<CurrencyInfo, 13> kCurrencies{{
+    {1, "RMB", "gold", 5},
+    {2, "Coin", "coin", 1},
+    {3, "Wood", "wood", 1},
+    {4, "Stone", "stone", 1},
+    {5, "Iron", "iron", 1},
+    {6, "Crystal", "crystal", 3},
+    {7, "SkillExp", "skillExp", 3},
+    {8, "ActionPt", "actionpt", 3},
+    {9, "Token", "token", 3},
+    {10, "Soldierium", "soldierium", 5},
+    {11, "Honor", "honor", 2},
+    {12, "Achieve", "achieve", 4},
+    {13, "Silver", "silver", 1},
+}};
+// clang-format on
+
+}  // namespace
+
+int currencyCode(double n) {
+  return n >= 1 && n <= static_cast<double>(kCurrencies.size()) && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
+}
+
+const CurrencyInfo* currencyInfo(int code) {
+  if (code < 1 || code > static_cast<int>(kCurrencies.size())) return nullptr;
+  return &kCurrencies[static_cast<std::size_t>(code - 1)];
+}
+
+std::string_view CURRENCY_NAME(int code) {
+  const CurrencyInfo* c = currencyInfo(code);
+  return c ? c->field : "";
+}
+
+PseudoCurrency pseudoCurrency(int dropType) {
+  switch (dropType) {
+    case 13: return {"other/playerxp", "玩家经验"};
+    case 21: return {"other/heroxp", "英雄经验"};
+    case 26:
+    case 1001: return {"other/contribution", "国家贡献"};
+    default: return {"currency/skillExp", "国家贡献"};
+  }
+}
+
+double CurrencyManager::GetCurrency(int code) const {
+  const CurrencyInfo* c = currencyInfo(code);
+  if (!c) return 0;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
+  if (!player) return 0;
+  return player->member(c->field).numberOr(0);
+}
+
+bool CurrencyManager::CheckCurrency(int code, double value) const { return value == 0 || value <= GetCurrency(code); }
+
+std::string CurrencyManager::GetCurrencyName(int code) const {
+  const CurrencyInfo* c = currencyInfo(code);
+  return c ? app::Localization::GetDescText(c->field) : std::string();
+}
+
+std::string CurrencyManager::GetCurrencyGotoDesc(int code) const {
+  const CurrencyInfo* c = currencyInfo(code);
+  return c ? app::Localization::GetDescText(std::string(c->field) + "_gotodesc") : std::string();
+}
+
+int CurrencyManager::GetCurrencyTypeByName(std::string_view field) const {
+  for (const CurrencyInfo& c : kCurrencies)
+    if (field == c.field) return c.code;
+  return 0;
+}
+
+int CurrencyManager::GetCurrencyQuality(int code) const {
+  const CurrencyInfo* c = currencyInfo(code);
+  return c ? c->quality : 0;
+}
+
+std::string CurrencyManager::GetCurrencyString(double value) { return shortAmountText(value); }
+
+std::string CurrencyManager::GetCurrencyTotleString(double value) { return fullAmountText(value); }
+
+void registerCurrencyManager() { app::registerManager<CurrencyManager>(CurrencyManager::kKey); }
+
+}  // namespace currency
