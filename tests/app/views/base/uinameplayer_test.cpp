@@ -1,0 +1,86 @@
+// The player name dialog without a server: how it looks, and that it keeps
+// no way to close itself.
+
+#include "app/views/base/uinameplayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/random.hpp"
+#include "engine/director.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/edit_box.hpp"
+#include "engine/ui/layout.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/name_stand_ins.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+using app::UIPlayerName;
+using engine::Director;
+
+class UIPlayerNameTest : public mvctest::MvcTest {
+ protected:
+  void SetUp() override {
+    MvcTest::SetUp();
+    app::ViewUtil::ResetCalls();
+    app::SecondaryView::Reset();
+    app::registerUIPlayerName();
+    standIns_.manager<testsupport::AllianceStandIn>(UIPlayerName::kAllianceManager);
+    core::scriptRandom().seed(3);
+    scene_ = engine::Node::create();
+    Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    app::SecondaryView::Reset();
+    app::ViewUtil::ResetCalls();
+    MvcTest::TearDown();
+  }
+  UIPlayerName& open() {
+    const core::Value parent(scene_);
+    auto view = app_->createView(UIPlayerName::kViewName, core::Args(&parent, 1));
+    return *dynamic_cast<UIPlayerName*>(view.get());
+  }
+
+  testsupport::StandIns standIns_;
+  core::Ref<engine::Node> scene_;
+};
+
+TEST_F(UIPlayerNameTest, ATapOutsideLeavesItOpen) {
+  UIPlayerName& d = open();
+  for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
+  Director::instance().eventDispatcher().tap({5, 5});
+  for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
+  EXPECT_EQ(d.getParent(), scene_.get());
+  EXPECT_FALSE(app::SecondaryView::isClosing(&d));
+}
+
+TEST_F(UIPlayerNameTest, ThePictureShowsTheDialogWithItsName) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  auto bg = engine::ui::Layout::create();
+  bg->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  bg->setBackGroundColor(engine::Color3B{90, 120, 150});
+  bg->setContentSize(Director::instance().getVisibleSize());
+  scene_->addChild(bg);
+  UIPlayerName& d = open();
+  auto* edit = dynamic_cast<engine::ui::EditBox*>(app::ViewUtil::BoundNode(d, "editName"));
+  ASSERT_NE(edit, nullptr);
+  edit->setText("ab c");
+  d.CheckName();
+  for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "playername.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
