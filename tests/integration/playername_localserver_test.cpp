@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,29 @@ TEST_F(PlayerNameOverLoopback, ARefusedNameIsRememberedUnderTheNameSent) {
   EXPECT_EQ(sentNames(), (Lines{"Base_Name(\"勇者无敌\")", "Base_Name(\"勇者无双\")"}));
   EXPECT_EQ(errDesc(), "");
   EXPECT_TRUE(app::SecondaryView::isClosing(&d));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerNameOverLoopback, AReplyAfterTheDialogIsGoneIsDropped) {
+  login();
+  UIPlayerName& d = open();
+  server->setVar("nameError", std::string("名字已被使用"));
+  server->setReplyDelay(std::chrono::milliseconds(300));
+  edit().setText("勇者无敌");
+  d.OnSure();
+  ASSERT_TRUE(app::MessageDelegate::isWaiting(tag::Base_Name));
+  // Closed and gone before the reply.
+  app::SecondaryView::CloseSecondaryView(scene.get(), &d);
+  dialog_ = nullptr;
+  for (int i = 0; i < 30 && app::SecondaryView::liveCount() > 0; ++i) engine::Director::instance().step(1.0f / 60);
+  ASSERT_EQ(app::SecondaryView::liveCount(), 0u);
+  ASSERT_TRUE(app::MessageDelegate::isWaiting(tag::Base_Name)) << "the reply is still on its way";
+  ASSERT_TRUE(run([&] { return !app::MessageDelegate::isWaiting(tag::Base_Name); }));
+  settle();
+  EXPECT_EQ(sentNames().size(), 1u);
 }
 
 }  // namespace

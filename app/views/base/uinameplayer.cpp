@@ -53,7 +53,7 @@ bool UIPlayerName::CheckName() {
   }
   auto alliance = getApp().optionalManager(kAllianceManager);
   if (!alliance) {
-    kLog.error("no %s to check the name", kAllianceManager);
+    kLog.info("no %s to check the name", kAllianceManager);
     return false;
   }
   const core::Value answer = alliance->invoke("CheckInput", name, false, true, kMaxLen, kMinLen);

@@ -17,6 +17,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/name_stand_ins.hpp"
@@ -61,6 +62,22 @@ TEST_F(UIPlayerNameTest, ATapOutsideLeavesItOpen) {
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
   EXPECT_EQ(d.getParent(), scene_.get());
   EXPECT_FALSE(app::SecondaryView::isClosing(&d));
+}
+
+TEST_F(UIPlayerNameTest, TypingAndPressingDoneChecksTheName) {
+  UIPlayerName& d = open();
+  auto* edit = dynamic_cast<engine::ui::EditBox*>(app::ViewUtil::BoundNode(d, "editName"));
+  auto* err = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(d, "errDesc"));
+  ASSERT_TRUE(edit && err);
+  EXPECT_EQ(edit->getReturnType(), engine::ui::EditBox::KeyboardReturnType::Done);
+  edit->setText("");
+  edit->typeText("a!");
+  edit->pressDone();
+  EXPECT_EQ(err->getString(), "请勿包含特殊符号");
+  edit->setText("");
+  edit->typeText("abcd");
+  edit->pressDone();
+  EXPECT_EQ(err->getString(), "") << "a passing name clears the error";
 }
 
 TEST_F(UIPlayerNameTest, ThePictureShowsTheDialogWithItsName) {
