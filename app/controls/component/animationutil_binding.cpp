@@ -1,6 +1,7 @@
 // AnimationUtil as data sees it: the module "animationUtil" of the
 // component registry. Points are {x, y} tables; a target of nil searches
-// the HUD.
+// the HUD. A fifth argument of ResourceGet other than nil turns the
+// crediting off.
 
 #include <string>
 
@@ -35,7 +36,7 @@ core::Value module() {
   auto m = ServiceModule::create("AnimationUtil");
   m->method("ResourceGet", core::function([](core::Args a) {
      std::optional<core::Value> flag;
-     if (a.size() >= 5) flag = core::arg(a, 4);
+     if (!core::arg(a, 4).isNil()) flag = core::arg(a, 4);
      ResourceGet(static_cast<int>(numberArg(a, 0, "ResourceGet")), numberArg(a, 1, "ResourceGet"),
                  PointFrom(core::arg(a, 2)), PointFrom(core::arg(a, 3)), flag);
    }))

@@ -183,6 +183,28 @@ TEST_F(AnimationUtilTest, WhoGetsLockedAndCredited) {
   }
 }
 
+TEST_F(AnimationUtilTest, DataTurnsCreditingOffByGivingAFifthArgumentAtAll) {
+  const core::Value mod = anim::module();
+  const core::Value source = anim::PointValue({100, 100});
+  struct Case {
+    const char* what;
+    std::vector<core::Value> args;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"four arguments", {core::Value(2), core::Value(300), source, core::Value()}, 4},
+      {"a fifth of nil, as not given", {core::Value(2), core::Value(300), source, core::Value(), core::Value()}, 4},
+      {"a fifth of false", {core::Value(2), core::Value(300), source, core::Value(), core::Value(false)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCurrencyBar();
+    mod.asHost().call("ResourceGet", core::Args(c.args.data(), c.args.size()));
+    run(3);
+    EXPECT_EQ(hudCalls().size(), c.calls) << "lock, two shares and the unlock; or the lock alone";
+  }
+}
+
 TEST_F(AnimationUtilTest, TheNationPanelMetFirstTakesIconsButCreditsNothing) {
   auto holder = engine::Node::create();
   scene_->addChild(holder);
