@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
-#include "app/views/base/secondaryview.hpp"
-#include "app/views/base/uinameplayer.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uinameplayer.hpp"
 #include "core/random.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
@@ -66,7 +66,9 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
       if (line.rfind("Base_Name(", 0) == 0) out.push_back(line);
     return out;
   }
-  engine::ui::EditBox& edit() { return *dynamic_cast<engine::ui::EditBox*>(app::ViewUtil::BoundNode(*dialog_, "editName")); }
+  engine::ui::EditBox& edit() {
+    return *dynamic_cast<engine::ui::EditBox*>(app::ViewUtil::BoundNode(*dialog_, "editName"));
+  }
   std::string errDesc() {
     return dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*dialog_, "errDesc"))->getString();
   }
@@ -111,12 +113,13 @@ TEST_F(PlayerNameOverLoopback, TheRandomNameWalksTheListsUpToTheFirstMissingKey)
     const char* folder;
     const char* name;
   } cases[] = {
-      {"gap", "孤鸿"},           // name_2 missing: name_3 is never reached
+      {"gap", "孤鸿"},          // name_2 missing: name_3 is never reached
       {"emptylist", "孤鸿客"},  // an empty name_2 adds nothing but goes on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    engine::FileUtils::instance().setSearchPaths({std::string(GAME_FIXTURES_DIR) + "/name/" + c.folder, GAME_SOURCE_DIR});
+    engine::FileUtils::instance().setSearchPaths(
+        {std::string(GAME_FIXTURES_DIR) + "/name/" + c.folder, GAME_SOURCE_DIR});
     open();
     EXPECT_EQ(edit().getText(), c.name);
   }

@@ -29,7 +29,8 @@ class AllianceStandIn final : public app::ManagerBase {
     double count = 0;
     for (std::size_t i = 0; i < text.size();) {
       const auto lead = static_cast<unsigned char>(text[i]);
-      const bool digitOrLetter = (lead >= '0' && lead <= '9') || (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z');
+      const bool digitOrLetter =
+          (lead >= '0' && lead <= '9') || (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z');
       if (!allowSP && lead < 0x80 && !digitOrLetter) return core::Value("请勿包含特殊符号");
       if (!allowCN && lead > 0x7F) return core::Value("只能使用数字和英文字母");
       count += lead < 0xC0 ? 1 : 2;

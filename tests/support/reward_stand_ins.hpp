@@ -34,8 +34,8 @@ inline std::string describeCall(std::string_view name, core::Args args) {
 }
 
 struct RewardWorld {
-  std::map<int, double> amounts;                  // currency type -> player's amount
-  std::map<double, core::Value> items, equips;    // template id -> template
+  std::map<int, double> amounts;                // currency type -> player's amount
+  std::map<double, core::Value> items, equips;  // template id -> template
   std::vector<std::string> hudCalls;
   static RewardWorld& get() {
     static RewardWorld w;
@@ -117,7 +117,7 @@ class HudStandIn : public app::ViewBase {
 
   std::set<std::string, std::less<>> offered;
   std::map<std::string, core::Value, std::less<>> targets;  // query -> answer
-  core::Ref<engine::Node> actBar;                            // loadingBarActPt
+  core::Ref<engine::Node> actBar;                           // loadingBarActPt
 
   core::Value member(std::string_view name) override {
     if (name == "loadingBarActPt") return actBar ? core::Value(actBar) : core::Value();

@@ -200,9 +200,7 @@ void flyExperience(double amount, std::optional<Vec2> source, std::optional<Vec2
 
 }  // namespace
 
-int CurrencyIconCount(int type, double amount) {
-  return cappedCount(amount, type == kRMB ? 1 : kCurrencyPerIcon);
-}
+int CurrencyIconCount(int type, double amount) { return cappedCount(amount, type == kRMB ? 1 : kCurrencyPerIcon); }
 
 double IconShare(double amount, int n, int i) {
   const double each = std::floor(amount / n);
@@ -331,9 +329,9 @@ void CreateResourceAnima(int count, NodeMaker maker, Vec2 from, Vec2 to, std::fu
 void blink(Node& node) {
   Node* n = &node;
   auto overlay = [n](bool on) { return engine::CallFunc::create([n, on] { ColorUtil::SetNodeOverlay(*n, on); }); };
-  node.runAction(engine::Sequence::create({
-      engine::DelayTime::create(0.2f), overlay(true), engine::DelayTime::create(0.2f), overlay(false),
-      engine::DelayTime::create(0.2f), overlay(true), engine::DelayTime::create(0.2f), overlay(false)}));
+  node.runAction(engine::Sequence::create(
+      {engine::DelayTime::create(0.2f), overlay(true), engine::DelayTime::create(0.2f), overlay(false),
+       engine::DelayTime::create(0.2f), overlay(true), engine::DelayTime::create(0.2f), overlay(false)}));
 }
 
 void blinkFade(Node& node, float interval, std::uint8_t lowest) {

@@ -70,8 +70,7 @@ void ResourceGet(int type, double amount, std::optional<engine::Vec2> source, st
                  std::optional<core::Value> creditFlag = std::nullopt);
 void PlayerXPGet(double amount, std::optional<engine::Vec2> source, std::optional<engine::Vec2> target = {});
 void TeamHeroXPGet(double amount, std::optional<engine::Vec2> source, std::optional<engine::Vec2> target = {});
-void ItemGet(double tmplId, double amount, std::optional<engine::Vec2> source,
-             std::optional<engine::Vec2> target = {});
+void ItemGet(double tmplId, double amount, std::optional<engine::Vec2> source, std::optional<engine::Vec2> target = {});
 
 // The maker adds the node where it belongs (from and to are in its parent's
 // space); landed(i) runs as node i has gone.

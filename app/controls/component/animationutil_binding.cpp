@@ -35,17 +35,16 @@ core::Value pointOrNil(std::optional<engine::Vec2> p) { return p ? PointValue(*p
 core::Value module() {
   auto m = ServiceModule::create("AnimationUtil");
   m->method("ResourceGet", core::function([](core::Args a) {
-     std::optional<core::Value> flag;
-     if (!core::arg(a, 4).isNil()) flag = core::arg(a, 4);
-     ResourceGet(static_cast<int>(numberArg(a, 0, "ResourceGet")), numberArg(a, 1, "ResourceGet"),
-                 PointFrom(core::arg(a, 2)), PointFrom(core::arg(a, 3)), flag);
-   }))
+              std::optional<core::Value> flag;
+              if (!core::arg(a, 4).isNil()) flag = core::arg(a, 4);
+              ResourceGet(static_cast<int>(numberArg(a, 0, "ResourceGet")), numberArg(a, 1, "ResourceGet"),
+                          PointFrom(core::arg(a, 2)), PointFrom(core::arg(a, 3)), flag);
+            }))
       .method("PlayerXPGet", core::function([](core::Args a) {
                 PlayerXPGet(numberArg(a, 0, "PlayerXPGet"), PointFrom(core::arg(a, 1)), PointFrom(core::arg(a, 2)));
               }))
       .method("TeamHeroXPGet", core::function([](core::Args a) {
-                TeamHeroXPGet(numberArg(a, 0, "TeamHeroXPGet"), PointFrom(core::arg(a, 1)),
-                              PointFrom(core::arg(a, 2)));
+                TeamHeroXPGet(numberArg(a, 0, "TeamHeroXPGet"), PointFrom(core::arg(a, 1)), PointFrom(core::arg(a, 2)));
               }))
       .method("ItemGet", core::function([](core::Args a) {
                 ItemGet(numberArg(a, 0, "ItemGet"), numberArg(a, 1, "ItemGet"), PointFrom(core::arg(a, 2)),
@@ -74,7 +73,8 @@ core::Value module() {
       .method("blinkFade", core::function([](core::Args a) {
                 const core::Value& interval = core::arg(a, 1);
                 const core::Value& lowest = core::arg(a, 2);
-                blinkFade(nodeArg(a, 0, "blinkFade"), interval.isNumber() ? static_cast<float>(interval.asNumber()) : 0.5f,
+                blinkFade(nodeArg(a, 0, "blinkFade"),
+                          interval.isNumber() ? static_cast<float>(interval.asNumber()) : 0.5f,
                           static_cast<std::uint8_t>(lowest.isNumber() ? lowest.asNumber() : 0));
               }))
       .method("SearchCurrencyGetDestPos", core::function([](core::Args a) -> core::Value {
@@ -93,5 +93,7 @@ core::Value module() {
 }  // namespace app::AnimationUtil
 
 namespace app {
-void registerAnimationUtil() { ServiceCatalog::instance().provide("component", "animationUtil", AnimationUtil::module); }
+void registerAnimationUtil() {
+  ServiceCatalog::instance().provide("component", "animationUtil", AnimationUtil::module);
+}
 }  // namespace app

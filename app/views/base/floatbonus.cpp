@@ -100,9 +100,7 @@ FloatGroups& floatsOf(Node& parent) {
   return it->second;
 }
 
-std::string positionKey(engine::Vec2 p) {
-  return core::formatNumber(p.x) + "_" + core::formatNumber(p.y);
-}
+std::string positionKey(engine::Vec2 p) { return core::formatNumber(p.x) + "_" + core::formatNumber(p.y); }
 
 // ---- timed particles ----
 
@@ -214,8 +212,7 @@ void FloatView(Node& parent, const core::Ref<Node>& view) {
         auto it = floatStates().find(p);
         if (it != floatStates().end()) {
           auto& l = it->second.groups[key];
-          l.erase(std::remove_if(l.begin(), l.end(), [h](const core::Ref<Node>& n) { return n.get() == h; }),
-                  l.end());
+          l.erase(std::remove_if(l.begin(), l.end(), [h](const core::Ref<Node>& n) { return n.get() == h; }), l.end());
         }
         keep->removeFromParent();
       }),

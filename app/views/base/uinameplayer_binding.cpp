@@ -11,7 +11,10 @@ namespace {
 const core::MemberTable<UIPlayerName>& members() {
   static const auto table = [] {
     core::MemberTable<UIPlayerName> t;
-    t.field("viewFlag", [](UIPlayerName& v) { return v.viewFlag() ? core::Value(core::Ref<engine::Node>(v.viewFlag())) : core::Value(); })
+    t.field("viewFlag",
+            [](UIPlayerName& v) {
+              return v.viewFlag() ? core::Value(core::Ref<engine::Node>(v.viewFlag())) : core::Value();
+            })
         .method("CheckName", &UIPlayerName::CheckName)
         .method("OnSure", &UIPlayerName::OnSure)
         .method("RandomName", &UIPlayerName::RandomName);

@@ -245,7 +245,8 @@ TEST_F(AnimationUtilTest, ActionPointsFlyToTheMiddleOfTheBarAndCreditIt) {
 
 TEST_F(AnimationUtilTest, ExperienceAndItemFlightsAreCappedAndCreditNothing) {
   auto& main = addHud(anim::kMainView, {"GetXPDestPos", "GetHeroXPDestPos", "GetItemDestPos"});
-  for (const char* q : {"GetXPDestPos", "GetHeroXPDestPos", "GetItemDestPos"}) main.targets[q] = anim::PointValue({5, 5});
+  for (const char* q : {"GetXPDestPos", "GetHeroXPDestPos", "GetItemDestPos"})
+    main.targets[q] = anim::PointValue({5, 5});
   RewardWorld::get().items[101] = core::Value(core::Table::map({{"icon", "potion"}}));
   RewardWorld::get().equips[202] = core::Value(core::Table::map({{"icon", "sword"}}));
   struct Case {
