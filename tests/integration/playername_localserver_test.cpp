@@ -77,7 +77,7 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
   void confirm(const std::string& name) {
     const std::size_t before = sentNames().size();
     edit().setText(name);
-    dialog_->OnSure();
+    dialog_->onSure();
     if (app::MessageDelegate::isWaiting(tag::Base_Name)) {
       ASSERT_TRUE(run([&] { return !app::MessageDelegate::isWaiting(tag::Base_Name); }));
     }
@@ -96,7 +96,7 @@ TEST_F(PlayerNameOverLoopback, OpensWithARandomNameTheFlagAndNoCountryName) {
   EXPECT_FALSE(app::ViewUtil::BoundNode(d, "btnClose")->isVisible()) << "no way to close without a name";
   const std::string first = edit().getText();
   EXPECT_EQ(app::ViewUtil::GetStringLen(first).chars, 3u) << first << ": one part from each list";
-  d.RandomName();
+  d.randomName();
   EXPECT_NE(edit().getText(), first) << "another draw";
 
   auto* flag = dynamic_cast<testsupport::FlagStandIn*>(d.viewFlag());
@@ -153,10 +153,10 @@ TEST_F(PlayerNameOverLoopback, ARefusedNameIsRememberedUnderTheNameSent) {
   server->setVar("nameError", std::string("名字已被使用"));
 
   edit().setText("勇者无敌");
-  d.OnSure();
+  d.onSure();
   EXPECT_TRUE(app::MessageDelegate::isWaiting(tag::Base_Name));
   edit().setText("勇者无双");  // typed while the reply is on its way
-  d.OnSure();                  // refused by the wait: one request at a time
+  d.onSure();                  // refused by the wait: one request at a time
   ASSERT_TRUE(run([&] { return !app::MessageDelegate::isWaiting(tag::Base_Name); })) << [&] {
     std::string all;
     for (const auto& l : server->requestLog()) all += l + "\n";
@@ -193,7 +193,7 @@ TEST_F(PlayerNameOverLoopback, AReplyAfterTheDialogIsGoneIsDropped) {
   server->setVar("nameError", std::string("名字已被使用"));
   server->setReplyDelay(std::chrono::milliseconds(300));
   edit().setText("勇者无敌");
-  d.OnSure();
+  d.onSure();
   ASSERT_TRUE(app::MessageDelegate::isWaiting(tag::Base_Name));
   // Closed and gone before the reply.
   app::SecondaryView::CloseSecondaryView(scene.get(), &d);

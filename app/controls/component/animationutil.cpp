@@ -186,7 +186,7 @@ std::optional<Vec2> destOf(Node* view, const char* method, const char* missing) 
     return std::nullopt;
   }
   if (!offers(*view, method)) return std::nullopt;
-  return PointFrom(view->invoke(method));
+  return pointFrom(view->invoke(method));
 }
 
 void flyExperience(double amount, std::optional<Vec2> source, std::optional<Vec2> target, const char* icon,
@@ -200,21 +200,21 @@ void flyExperience(double amount, std::optional<Vec2> source, std::optional<Vec2
 
 }  // namespace
 
-int CurrencyIconCount(int type, double amount) { return cappedCount(amount, type == kRMB ? 1 : kCurrencyPerIcon); }
+int currencyIconCount(int type, double amount) { return cappedCount(amount, type == kRMB ? 1 : kCurrencyPerIcon); }
 
-double IconShare(double amount, int n, int i) {
+double iconShare(double amount, int n, int i) {
   const double each = std::floor(amount / n);
   return i < n ? each : amount - each * (n - 1);
 }
 
-std::optional<Vec2> PointFrom(const core::Value& v) {
+std::optional<Vec2> pointFrom(const core::Value& v) {
   if (!v.isTable()) return std::nullopt;
   const core::Value x = v.asTable().get("x"), y = v.asTable().get("y");
   if (!x.isNumber() || !y.isNumber()) return std::nullopt;
   return Vec2(static_cast<float>(x.asNumber()), static_cast<float>(y.asNumber()));
 }
 
-core::Value PointValue(Vec2 p) {
+core::Value pointValue(Vec2 p) {
   return core::Value(core::Table::map({{"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}}));
 }
 
@@ -238,7 +238,7 @@ std::optional<Target> SearchCurrencyGetDestPos(int type) {
     return std::nullopt;
   }
   if (!offers(*view, "GetResDestPos")) return std::nullopt;
-  auto p = PointFrom(view->invoke("GetResDestPos", type));
+  auto p = pointFrom(view->invoke("GetResDestPos", type));
   if (!p) return std::nullopt;
   return Target{*p, core::Ref<core::HostObject>(view)};
 }
@@ -268,13 +268,13 @@ void ResourceGet(int type, double amount, std::optional<Vec2> source, std::optio
     kLog.info("no name for currency %d", type);
     return;
   }
-  const int n = CurrencyIconCount(type, amount);
+  const int n = currencyIconCount(type, amount);
   callIfOffered(hud.get(), "LockCurrency", type, kLockTag, kLockSeconds);
   callIfOffered(hud.get(), "LockActionPoint", kLockTag, kLockSeconds);
   std::function<void(int)> landed;
   if (!creditFlag && hud) {
     landed = [hud, type, amount, n](int i) {
-      const double share = IconShare(amount, n, i);
+      const double share = iconShare(amount, n, i);
       callIfOffered(hud.get(), "AddCurrency", type, share);
       callIfOffered(hud.get(), "AddActionPoint", share);
       if (i < n) return;

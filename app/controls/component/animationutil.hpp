@@ -60,10 +60,10 @@ struct Target {
 
 // Icons for a currency amount: ceil(amount / 150), the amount itself for
 // RMB; at most 30, none for 0 or less.
-int CurrencyIconCount(int type, double amount);
+int currencyIconCount(int type, double amount);
 // The share icon i (from 1) of n credits: floor(amount / n), the rest on
 // the last.
-double IconShare(double amount, int n, int i);
+double iconShare(double amount, int n, int i);
 
 // creditFlag: given at all (false included) turns crediting off.
 void ResourceGet(int type, double amount, std::optional<engine::Vec2> source, std::optional<engine::Vec2> target,
@@ -89,8 +89,8 @@ std::optional<engine::Vec2> SearchTeamHeroXPGetDestPos();
 std::optional<engine::Vec2> SearchItemGetDestPos();
 
 // Points travel to and from data as {x, y}.
-std::optional<engine::Vec2> PointFrom(const core::Value& v);
-core::Value PointValue(engine::Vec2 p);
+std::optional<engine::Vec2> pointFrom(const core::Value& v);
+core::Value pointValue(engine::Vec2 p);
 
 // The module as data sees it (the operations above by their names).
 core::Value module();

@@ -28,7 +28,7 @@ engine::Node& nodeArg(core::Args a, std::size_t i, const char* operation) {
   return *node;
 }
 
-core::Value pointOrNil(std::optional<engine::Vec2> p) { return p ? PointValue(*p) : core::Value(); }
+core::Value pointOrNil(std::optional<engine::Vec2> p) { return p ? pointValue(*p) : core::Value(); }
 
 }  // namespace
 
@@ -38,22 +38,22 @@ core::Value module() {
               std::optional<core::Value> flag;
               if (!core::arg(a, 4).isNil()) flag = core::arg(a, 4);
               ResourceGet(static_cast<int>(numberArg(a, 0, "ResourceGet")), numberArg(a, 1, "ResourceGet"),
-                          PointFrom(core::arg(a, 2)), PointFrom(core::arg(a, 3)), flag);
+                          pointFrom(core::arg(a, 2)), pointFrom(core::arg(a, 3)), flag);
             }))
       .method("PlayerXPGet", core::function([](core::Args a) {
-                PlayerXPGet(numberArg(a, 0, "PlayerXPGet"), PointFrom(core::arg(a, 1)), PointFrom(core::arg(a, 2)));
+                PlayerXPGet(numberArg(a, 0, "PlayerXPGet"), pointFrom(core::arg(a, 1)), pointFrom(core::arg(a, 2)));
               }))
       .method("TeamHeroXPGet", core::function([](core::Args a) {
-                TeamHeroXPGet(numberArg(a, 0, "TeamHeroXPGet"), PointFrom(core::arg(a, 1)), PointFrom(core::arg(a, 2)));
+                TeamHeroXPGet(numberArg(a, 0, "TeamHeroXPGet"), pointFrom(core::arg(a, 1)), pointFrom(core::arg(a, 2)));
               }))
       .method("ItemGet", core::function([](core::Args a) {
-                ItemGet(numberArg(a, 0, "ItemGet"), numberArg(a, 1, "ItemGet"), PointFrom(core::arg(a, 2)),
-                        PointFrom(core::arg(a, 3)));
+                ItemGet(numberArg(a, 0, "ItemGet"), numberArg(a, 1, "ItemGet"), pointFrom(core::arg(a, 2)),
+                        pointFrom(core::arg(a, 3)));
               }))
       .method("CreateResourceAnima", core::function([](core::Args a) {
                 const int count = static_cast<int>(numberArg(a, 0, "CreateResourceAnima"));
                 auto maker = callableArg(a, 1, "CreateResourceAnima");
-                auto from = PointFrom(core::arg(a, 2)), to = PointFrom(core::arg(a, 3));
+                auto from = pointFrom(core::arg(a, 2)), to = pointFrom(core::arg(a, 3));
                 if (!from || !to) core::raise("CreateResourceAnima: from and to must be points");
                 core::Ref<core::Callable> landed =
                     core::arg(a, 4).isCallable() ? core::arg(a, 4).callableRef() : core::Ref<core::Callable>();
@@ -80,7 +80,7 @@ core::Value module() {
       .method("SearchCurrencyGetDestPos", core::function([](core::Args a) -> core::Value {
                 auto t = SearchCurrencyGetDestPos(static_cast<int>(numberArg(a, 0, "SearchCurrencyGetDestPos")));
                 if (!t) return {};
-                return core::Value(core::Table::map({{"pos", PointValue(t->pos)}, {"view", core::Value(t->hud)}}));
+                return core::Value(core::Table::map({{"pos", pointValue(t->pos)}, {"view", core::Value(t->hud)}}));
               }))
       .method("SearchPlayerXPGetDestPos",
               core::function([](core::Args) { return pointOrNil(SearchPlayerXPGetDestPos()); }))

@@ -219,7 +219,7 @@ void FloatView(Node& parent, const core::Ref<Node>& view) {
   }));
 }
 
-std::size_t FloatingCount(Node& parent, const std::string& key) {
+std::size_t floatingCount(Node& parent, const std::string& key) {
   auto it = floatStates().find(&parent);
   if (it == floatStates().end()) return 0;
   auto g = it->second.groups.find(key);
@@ -261,7 +261,7 @@ void PlayTimePartical(Node& node, const std::optional<std::string>& file, engine
   }));
 }
 
-Node* TimedParticle(const Node& node) {
+Node* timedParticle(const Node& node) {
   auto it = particleStates().find(&node);
   return it == particleStates().end() ? nullptr : it->second.particle.get();
 }

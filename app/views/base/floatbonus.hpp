@@ -42,13 +42,13 @@ void FloatDrop(const core::Value& drop, bool good = true);
 // The view is already placed in the parent's space.
 void FloatView(engine::Node& parent, const core::Ref<engine::Node>& view);
 // The holders floating from one start ("x_y"), oldest first.
-std::size_t FloatingCount(engine::Node& parent, const std::string& key);
+std::size_t floatingCount(engine::Node& parent, const std::string& key);
 
 // Replaces the node's timed effect; without a file only removes it.
 void PlayTimePartical(engine::Node& node, const std::optional<std::string>& file, engine::Vec2 pos, float playTime,
                       float fadeTime, float scale);
 // The node's current timed effect (null when none).
-engine::Node* TimedParticle(const engine::Node& node);
+engine::Node* timedParticle(const engine::Node& node);
 
 inline constexpr const char* kGainText = "获得{1}x{2}";
 inline constexpr float kRiseSteps[4] = {4.0f / 30, 4.0f / 30, 8.0f / 30, 24.0f / 30};

@@ -45,7 +45,7 @@ void UIPlayerName::showError(const std::string& text) {
   if (err_) err_->setString(text);
 }
 
-bool UIPlayerName::CheckName() {
+bool UIPlayerName::checkName() {
   const std::string name = nameText();
   if (auto it = refused_.find(name); it != refused_.end()) {
     showError(it->second);
@@ -62,7 +62,7 @@ bool UIPlayerName::CheckName() {
   return why.empty();
 }
 
-void UIPlayerName::RandomName() {
+void UIPlayerName::randomName() {
   if (!nameTable_.isTable() || !edit_) return;
   const core::Table& parts = nameTable_.asTable();
   std::string name;
@@ -78,8 +78,8 @@ void UIPlayerName::RandomName() {
   edit_->setText(name);
 }
 
-void UIPlayerName::OnSure() {
-  if (!CheckName()) return;
+void UIPlayerName::onSure() {
+  if (!checkName()) return;
   const std::string sent = nameText();
   auto reply = core::function([this, sent](core::Args a) { onReply(sent, core::arg(a, 0)); });
   const core::Value body[] = {core::Value(sent)};
@@ -141,17 +141,17 @@ void UIPlayerName::onCreate(core::Args args) {
     edit_->setInputMode(engine::ui::EditBox::InputMode::SingleLine);
     edit_->setReturnType(engine::ui::EditBox::KeyboardReturnType::Done);
     edit_->addEventListener([this](const std::string& event, engine::ui::EditBox*) {
-      if (event == "return" || event == "ended") CheckName();
+      if (event == "return" || event == "ended") checkName();
     });
   }
   if (engine::Node* close = ViewUtil::BoundNode(*this, "btnClose")) close->setVisible(false);
   if (auto* sure = dynamic_cast<engine::ui::Button*>(ViewUtil::BoundNode(*this, "btSure")))
-    sure->addClickEventListener([this](engine::ui::Widget*) { OnSure(); });
+    sure->addClickEventListener([this](engine::ui::Widget*) { onSure(); });
   nameTable_ = readNameTable();
   if (auto* rand = dynamic_cast<engine::ui::Button*>(ViewUtil::BoundNode(*this, "btRand")))
-    rand->addClickEventListener([this](engine::ui::Widget*) { RandomName(); });
+    rand->addClickEventListener([this](engine::ui::Widget*) { randomName(); });
   showCountry();
-  RandomName();
+  randomName();
   if (!parent_) {
     core::printError("UIPlayerName: no parent node to open on");
     return;

@@ -44,11 +44,11 @@ class UIPlayerName final : public ViewBase {
 
   // The name check: a refused name shows its remembered error; else the
   // alliance manager's answer is shown. True when the name passes.
-  bool CheckName();
+  bool checkName();
   // Puts a random name into the edit box (nothing without a name table).
-  void RandomName();
+  void randomName();
   // btSure: checks, then sends Base_Name as a waiting request.
-  void OnSure();
+  void onSure();
 
   const std::map<std::string, std::string>& refusedNames() const { return refused_; }
   engine::Node* viewFlag() const { return viewFlag_.get(); }
@@ -56,7 +56,7 @@ class UIPlayerName final : public ViewBase {
 
   // "viewFlag", then the view's own members and bound fields.
   core::Value member(std::string_view name) override;
-  // CheckName(), RandomName(), OnSure().
+  // checkName(), randomName(), onSure().
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:

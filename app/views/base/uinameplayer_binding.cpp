@@ -15,9 +15,9 @@ const core::MemberTable<UIPlayerName>& members() {
             [](UIPlayerName& v) {
               return v.viewFlag() ? core::Value(core::Ref<engine::Node>(v.viewFlag())) : core::Value();
             })
-        .method("CheckName", &UIPlayerName::CheckName)
-        .method("OnSure", &UIPlayerName::OnSure)
-        .method("RandomName", &UIPlayerName::RandomName);
+        .method("checkName", &UIPlayerName::checkName)
+        .method("onSure", &UIPlayerName::onSure)
+        .method("randomName", &UIPlayerName::randomName);
     return t;
   }();
   return table;

@@ -65,7 +65,7 @@ class AnimationUtilTest : public mvctest::MvcTest {
   }
   HudStandIn& currencyBar() {
     auto& hud = addHud(anim::kCurrencyView, {"GetResDestPos", "LockCurrency", "AddCurrency", "UnlockCurrency"});
-    hud.targets["GetResDestPos"] = anim::PointValue({500, 600});
+    hud.targets["GetResDestPos"] = anim::pointValue({500, 600});
     return hud;
   }
   // An empty scene with only the currency bar, nothing cached or recorded.
@@ -185,7 +185,7 @@ TEST_F(AnimationUtilTest, WhoGetsLockedAndCredited) {
 
 TEST_F(AnimationUtilTest, DataTurnsCreditingOffByGivingAFifthArgumentAtAll) {
   const core::Value mod = anim::module();
-  const core::Value source = anim::PointValue({100, 100});
+  const core::Value source = anim::pointValue({100, 100});
   struct Case {
     const char* what;
     std::vector<core::Value> args;
@@ -209,7 +209,7 @@ TEST_F(AnimationUtilTest, TheNationPanelMetFirstTakesIconsButCreditsNothing) {
   auto holder = engine::Node::create();
   scene_->addChild(holder);
   auto& panel = addHud(anim::kCountryView, {"GetResDestPos"}, holder.get());
-  panel.targets["GetResDestPos"] = anim::PointValue({40, 50});
+  panel.targets["GetResDestPos"] = anim::pointValue({40, 50});
   currencyBar();  // later in the walk
   anim::ResourceGet(2, 300, Vec2(100, 100), std::nullopt);
   EXPECT_EQ(icons(), 2);
@@ -246,7 +246,7 @@ TEST_F(AnimationUtilTest, ActionPointsFlyToTheMiddleOfTheBarAndCreditIt) {
 TEST_F(AnimationUtilTest, ExperienceAndItemFlightsAreCappedAndCreditNothing) {
   auto& main = addHud(anim::kMainView, {"GetXPDestPos", "GetHeroXPDestPos", "GetItemDestPos"});
   for (const char* q : {"GetXPDestPos", "GetHeroXPDestPos", "GetItemDestPos"})
-    main.targets[q] = anim::PointValue({5, 5});
+    main.targets[q] = anim::pointValue({5, 5});
   RewardWorld::get().items[101] = core::Value(core::Table::map({{"icon", "potion"}}));
   RewardWorld::get().equips[202] = core::Value(core::Table::map({{"icon", "sword"}}));
   struct Case {

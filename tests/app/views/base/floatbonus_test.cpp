@@ -137,14 +137,14 @@ TEST_F(FloatBonusTest, ANewerFloatFromTheSameStartPushesTheOlderUp) {
   second->setPosition(100, 200);
   vu::FloatView(*parent, second);
   EXPECT_EQ(firstHolder->getPosition(), engine::Vec2(100, 224)) << "up by the newer view's height";
-  EXPECT_EQ(vu::FloatingCount(*parent, "100_200"), 2u);
+  EXPECT_EQ(vu::floatingCount(*parent, "100_200"), 2u);
 
   // 40/30 s of rise and 1 s of fade-out each.
   run(2.1f);
-  EXPECT_EQ(vu::FloatingCount(*parent, "100_200"), 1u) << "the first has ended";
+  EXPECT_EQ(vu::floatingCount(*parent, "100_200"), 1u) << "the first has ended";
   EXPECT_EQ(first->getPosition(), engine::Vec2(0, 50));
   run(0.4f);
-  EXPECT_EQ(vu::FloatingCount(*parent, "100_200"), 0u);
+  EXPECT_EQ(vu::floatingCount(*parent, "100_200"), 0u);
   EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
@@ -152,23 +152,23 @@ TEST_F(FloatBonusTest, ATimedParticleIsReplacedRemovedAndEndsByItself) {
   auto node = engine::Node::create();
   scene_->addChild(node);
   vu::PlayTimePartical(*node, "particles/open_star.plist", {33, 33}, 1, 0.25f, 2);
-  engine::Node* firstEffect = vu::TimedParticle(*node);
+  engine::Node* firstEffect = vu::timedParticle(*node);
   ASSERT_NE(firstEffect, nullptr);
   EXPECT_EQ(firstEffect->getPosition(), engine::Vec2(33, 33));
   EXPECT_EQ(firstEffect->getScale(), 2);
   vu::PlayTimePartical(*node, "particles/open_herotalent.plist", {0, 0}, 1, 0.25f, 1);
   EXPECT_EQ(node->getChildrenCount(), 1u) << "only the second";
-  EXPECT_NE(vu::TimedParticle(*node), nullptr);
+  EXPECT_NE(vu::timedParticle(*node), nullptr);
 
   vu::PlayTimePartical(*node, std::nullopt, {0, 0}, 0, 0, 1);
-  EXPECT_EQ(vu::TimedParticle(*node), nullptr);
+  EXPECT_EQ(vu::timedParticle(*node), nullptr);
   EXPECT_EQ(node->getChildrenCount(), 0u);
 
   vu::PlayTimePartical(*node, "particles/open_heromagic.plist", {0, 0}, 1, 0.25f, 1);
   run(1.1f);
-  EXPECT_NE(vu::TimedParticle(*node), nullptr) << "fading";
+  EXPECT_NE(vu::timedParticle(*node), nullptr) << "fading";
   run(0.3f);
-  EXPECT_EQ(vu::TimedParticle(*node), nullptr);
+  EXPECT_EQ(vu::timedParticle(*node), nullptr);
   EXPECT_EQ(node->getChildrenCount(), 0u);
 }
 

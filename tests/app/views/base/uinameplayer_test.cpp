@@ -92,7 +92,7 @@ TEST_F(UIPlayerNameTest, ThePictureShowsTheDialogWithItsName) {
   auto* edit = dynamic_cast<engine::ui::EditBox*>(app::ViewUtil::BoundNode(d, "editName"));
   ASSERT_NE(edit, nullptr);
   edit->setText("ab c");
-  d.CheckName();
+  d.checkName();
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
   made.scenes->renderFrame({0, 0, 0, 255});
   const std::string file = (std::filesystem::path(testsupport::tempDir()) / "playername.png").string();
