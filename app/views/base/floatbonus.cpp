@@ -244,7 +244,7 @@ void PlayTimePartical(Node& node, const std::optional<std::string>& file, engine
   }
   core::Ref<engine::particles::ParticleSystemNode> ps = made.node;
   ps->setPosition(pos);
-  ps->setPositionType(engine::particles::PositionType::Relative);
+  ps->setPositionType(engine::particles::PositionType::Grouped);
   ps->setScale(scale);
   node.addChild(ps, 1);
   ps->resetSystem();

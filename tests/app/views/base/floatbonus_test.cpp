@@ -10,6 +10,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "engine/director.hpp"
+#include "engine/particles/particle_system_node.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/reward_stand_ins.hpp"
@@ -156,6 +157,10 @@ TEST_F(FloatBonusTest, ATimedParticleIsReplacedRemovedAndEndsByItself) {
   ASSERT_NE(firstEffect, nullptr);
   EXPECT_EQ(firstEffect->getPosition(), engine::Vec2(33, 33));
   EXPECT_EQ(firstEffect->getScale(), 2);
+  EXPECT_EQ(firstEffect->getLocalZOrder(), 1);
+  auto* ps = dynamic_cast<engine::particles::ParticleSystemNode*>(firstEffect);
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->getPositionType(), engine::particles::PositionType::Grouped) << "particles move with the emitter";
   vu::PlayTimePartical(*node, "particles/open_herotalent.plist", {0, 0}, 1, 0.25f, 1);
   EXPECT_EQ(node->getChildrenCount(), 1u) << "only the second";
   EXPECT_NE(vu::timedParticle(*node), nullptr);
