@@ -10,6 +10,7 @@
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/random.hpp"
 #include "engine/director.hpp"
@@ -18,6 +19,7 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
+#include "native/playerdata_wire.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/name_stand_ins.hpp"
@@ -62,6 +64,31 @@ TEST_F(UIPlayerNameTest, ATapOutsideLeavesItOpen) {
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
   EXPECT_EQ(d.getParent(), scene_.get());
   EXPECT_FALSE(app::SecondaryView::isClosing(&d));
+}
+
+TEST_F(UIPlayerNameTest, APlayerWithACountrySeesItsFlagAndName) {
+  playerdata::registerPlayerDataMgr();
+  standIns_.manager<testsupport::CampaignStandIn>(UIPlayerName::kCampaignManager)
+      .view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
+  auto data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  data->m_nPlayerID = core::Value(501);
+  const auto& st = *data->m_tDataStruct.at("dsplayerinfo");
+  // Another player's record first: the dialog takes the player's own.
+  native::playerdata::SyncTable t{"dsplayerinfo", static_cast<double>(st.structtag), {}, {}};
+  for (double id : {900.0, 501.0})
+    t.rows.push_back({id,
+                      {core::Value(id), core::Value("x"), core::Value(id == 501 ? 2 : 5), core::Value(0),
+                       core::Value(0), core::Value(0), core::Value(0)}});
+  data->OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+
+  UIPlayerName& d = open();
+  auto* flag = dynamic_cast<testsupport::FlagStandIn*>(d.viewFlag());
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->shown, (std::vector<std::string>{"onUpdate(nation/flag2)"}));
+  auto* country = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(d, "lbCountryName"));
+  ASSERT_NE(country, nullptr);
+  EXPECT_TRUE(country->isVisible());
+  EXPECT_EQ(country->getString(), "西凉");
 }
 
 TEST_F(UIPlayerNameTest, TypingAndPressingDoneChecksTheName) {
