@@ -1,6 +1,7 @@
 #include "app/client/modules.hpp"
 
 #include "app/controls/common/services.hpp"
+#include "app/controls/component/animationutil.hpp"
 #include "app/controls/component/btpressaction.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/compautoswitch.hpp"
@@ -32,10 +33,12 @@
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatbonus.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
+#include "app/views/base/uinameplayer.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -56,6 +59,7 @@ void registerModules() {
   app::registerBaseUtil();
   app::registerAlerts();
   app::registerFloatMsg();
+  app::registerFloatBonus();
   app::registerMusicUtil();
   app::registerColorUtil();
   app::registerQualityUtil();
@@ -63,6 +67,7 @@ void registerModules() {
   app::registerTimeLineUtil();
   app::registerViewCache();
   app::registerPortraitUtil();
+  app::registerAnimationUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
   app::registerTableViewUtil();
@@ -72,6 +77,7 @@ void registerModules() {
   app::ViewUtil::registerScaledView();
   app::ViewUtil::registerSwapDataAction();
   app::ViewUtil::registerCompAutoSwitch();
+  app::registerUIPlayerName();
 
   // The features: models, then views.
   login::registerLoginModels();

@@ -11,6 +11,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/models/login/login_fixture.hpp"
+#include "tests/integration/login_loopback.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -23,47 +24,13 @@ namespace tag = native::MSG_TAG;
 
 constexpr int kGameRequest = 9300;
 
-class LoginOverLoopback : public logintest::LoginFixture {
+class LoginOverLoopback : public loopback::LoginLoopbackFixture {
  protected:
   void SetUp() override {
-    LoginFixture::SetUp();
-    // The real wait lock, so that a stuck wait would show as locked touches.
-    app::registerBaseUtil();
-    app::BaseUtil::Reset();
-    app::WaitingUtil::Reset();
-    app::WaitingUtil::Install();
-    // Frames here pass faster than the server answers: no reply bound
-    // unless a test sets one.
-    app::globalSettings().set(login::LoginManager::kReplyTimeoutSetting, 0);
-    mgr().lockReset = true;  // the login scene holds the reset, as on a first login
-    mgr().platformInfo.loginSta = PlatSta::Sta_LsAllocate;
+    LoginLoopbackFixture::SetUp();
     localserver::LocalServer::Options o;
     o.scenario = localserver::Scenario::load(std::string(GAME_FIXTURES_DIR) + "/login/scenario.json");
     server = std::make_unique<localserver::LocalServer>(std::move(o));
-  }
-  void TearDown() override {
-    native::NetWork::instance().reset();
-    server.reset();
-    app::WaitingUtil::Reset();
-    app::BaseUtil::Reset();
-    app::globalSettings().set(login::LoginManager::kReplyTimeoutSetting, core::Value());
-    LoginFixture::TearDown();
-  }
-
-  // Frames until done() holds; bounded, for the server's thread.
-  template <class F>
-  bool run(F done) {
-    return loopback::pumpUntil([&] {
-      engine::Director::instance().step(0.05f);
-      return done();
-    });
-  }
-  // A few more frames for anything that would still arrive.
-  void settle() {
-    for (int i = 0; i < 20; ++i) {
-      frame(0.05f);
-      std::this_thread::yield();
-    }
   }
 
   void startLogin() {
@@ -92,8 +59,6 @@ class LoginOverLoopback : public logintest::LoginFixture {
     EXPECT_FALSE(mgr().scheduleId);
     EXPECT_FALSE(data().lockNotifyChange());
   }
-
-  std::unique_ptr<localserver::LocalServer> server;
 };
 
 TEST_F(LoginOverLoopback, ALoginCompletesOnceThePlayersRecordsArrive) {
