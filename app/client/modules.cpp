@@ -24,6 +24,7 @@
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
+#include "app/views/base/hint/hintstring.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/login/registration.hpp"
@@ -55,6 +56,7 @@ void registerModules() {
   app::registerPortraitUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::registerHintViews();
 
   // The features: models, then views.
   login::registerLoginModels();
