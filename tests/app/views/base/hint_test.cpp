@@ -318,7 +318,10 @@ TEST_F(HintTest, HidingTwiceRemovesOnce) {
   h->HideHint();
   HintBase::CloseHint();
   Director::instance().eventDispatcher().tap({900, 300});
-  step(20);
+  // The first pop-out runs on: gone 10/60 s after the first hide.
+  step(8);
+  EXPECT_EQ(h->getParent(), nullptr);
+  step(12);
   EXPECT_EQ(cleanups, 1);
   EXPECT_EQ(changes_, 1);
   EXPECT_EQ(h->getParent(), nullptr);
