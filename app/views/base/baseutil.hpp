@@ -26,6 +26,7 @@ class Widget;
 
 namespace app {
 
+class ServiceModule;
 class ViewBase;
 
 class BaseUtil {
@@ -67,6 +68,9 @@ class BaseUtil {
   // HintString with these arguments.
   static void SetHintString(engine::ui::Widget* clickNode, const std::string& text, engine::Node* target,
                             std::optional<int> direction = {}, std::optional<double> width = {});
+
+  // The tooltip entries (and CloseHint) as data calls them.
+  static void addHintEntries(ServiceModule& module);
 
   // The module as data sees it (the same object in "common" and "component").
   static core::Value module();

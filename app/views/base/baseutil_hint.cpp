@@ -1,9 +1,12 @@
 // The UI facade's tooltip entries: a text tooltip on the side of a control
 // that the caller names, or beside its centre where it fits.
 
+#include "app/controls/common/servicemodule.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintstring.hpp"
+#include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/host_convert.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -78,6 +81,32 @@ void BaseUtil::SetHintString(engine::ui::Widget* clickNode, const std::string& t
     BaseUtil::HintString(text, target, direction, width);
   });
   if (held) clickNode->addHandler(engine::Node::Event::Cleanup, [clickNode] { clickNode->addClickEventListener({}); });
+}
+
+void BaseUtil::addHintEntries(ServiceModule& module) {
+  using core::argAs;
+  using Node = engine::Node;
+  module
+      .method("HintString", core::function([](core::Args a) {
+                BaseUtil::HintString(textArg(a, 0), argAs<Node*>(a, 1, "HintString"),
+                                     argAs<std::optional<int>>(a, 2, "HintString"),
+                                     argAs<std::optional<double>>(a, 3, "HintString"));
+              }))
+      .method("HintTitleString", core::function([](core::Args a) {
+                BaseUtil::HintTitleString(textArg(a, 0), textArg(a, 1), argAs<Node*>(a, 2, "HintTitleString"),
+                                          argAs<std::optional<double>>(a, 3, "HintTitleString"));
+              }))
+      .method("HintAutoShow", core::function([](core::Args a) {
+                BaseUtil::HintAutoShow(argAs<core::Ref<ViewBase>>(a, 0, "HintAutoShow"),
+                                       argAs<Node*>(a, 1, "HintAutoShow"));
+              }))
+      .method("SetHintString", core::function([](core::Args a) {
+                BaseUtil::SetHintString(argAs<engine::ui::Widget*>(a, 0, "SetHintString"), textArg(a, 1),
+                                        argAs<Node*>(a, 2, "SetHintString"),
+                                        argAs<std::optional<int>>(a, 3, "SetHintString"),
+                                        argAs<std::optional<double>>(a, 4, "SetHintString"));
+              }))
+      .method("CloseHint", core::function([](core::Args) { HintBase::CloseHint(); }));
 }
 
 }  // namespace app

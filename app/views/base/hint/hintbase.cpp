@@ -252,26 +252,6 @@ void HintBase::CloseHint() {
   for (HintBase* h : hintsIn(*scene)) h->HideHint();
 }
 
-core::Value HintBase::member(std::string_view name) {
-  if (name == "showDirection") return showDirection ? core::Value(*showDirection) : core::Value();
-  if (name == "m_posTop") return core::Value(m_posTop);
-  if (name == "m_posBottom") return core::Value(m_posBottom);
-  if (name == "addWidth") return core::Value(addWidth);
-  return ViewBase::member(name);
-}
-
-core::Value HintBase::call(std::string_view method, core::Args args) {
-  if (method == "HideHint") {
-    HideHint();
-    return {};
-  }
-  if (method == "UpdateContentSize") {
-    UpdateContentSize();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void installCloseHintHook() { ViewBase::closeHintHook = &HintBase::CloseHint; }
 
 }  // namespace app

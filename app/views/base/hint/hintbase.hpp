@@ -76,6 +76,8 @@ class HintBase : public ViewBase {
   std::optional<int> showDirection;
   engine::Node* m_sprArrow = nullptr;
 
+  // The measured margins, showDirection, HideHint and UpdateContentSize,
+  // then the view's own members and bound fields.
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 

@@ -489,4 +489,34 @@ TEST_F(HintTest, TheOtherEntries) {
   EXPECT_THROW(app::BaseUtil::HintString("x", nullptr), core::ScriptError);
 }
 
+// What data reaches: the tooltip's published members and BaseUtil's
+// entries in the module.
+TEST_F(HintTest, DataReachesTooltipsByName) {
+  auto target = engine::ui::Widget::create();
+  target->setContentSize({100, 40});
+  target->setPosition(400, 300);
+  scene_->addChild(target);
+  core::Value module = app::BaseUtil::module();
+  const Value args[] = {Value("text"), Value(core::Ref<engine::Node>(target.get())), Value(static_cast<int>(HintBase::UP))};
+  module.asHost().call("HintString", core::Args(args, 3));
+  auto* h = dynamic_cast<HintBase*>(scene_->getChildByTag(HintBase::kHintTag));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->member("showDirection"), Value(static_cast<int>(HintBase::UP)));
+  EXPECT_EQ(h->member("m_posTop").isNumber(), true);
+  settle();
+  h->call("UpdateContentSize", {});
+  h->call("HideHint", {});
+  EXPECT_EQ(h->state(), HintBase::State::Hiding);
+
+  const Value bad[] = {Value("text"), Value("not a node")};
+  EXPECT_THROW(module.asHost().call("HintString", core::Args(bad, 2)), core::ScriptError);
+  step(12);
+  const Value titled[] = {Value("t"), Value("d"), Value(core::Ref<engine::Node>(target.get()))};
+  module.asHost().call("HintTitleString", core::Args(titled, 3));
+  EXPECT_NE(dynamic_cast<app::HintTitleString*>(scene_->getChildByTag(HintBase::kHintTag)), nullptr);
+  module.asHost().call("CloseHint", {});
+  step(12);
+  EXPECT_EQ(hintsInScene(), 0);
+}
+
 }  // namespace
