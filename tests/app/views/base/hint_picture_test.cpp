@@ -33,6 +33,17 @@ class HintPicture : public mvctest::MvcTest {
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }
+  // A solid box added to parent.
+  static core::Ref<engine::ui::Layout> box(engine::Node& parent, engine::Color3B colour, engine::Size size,
+                                           engine::Vec2 at = {}) {
+    auto b = engine::ui::Layout::create();
+    b->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    b->setBackGroundColor(colour);
+    b->setContentSize(size);
+    b->setPosition(at);
+    parent.addChild(b);
+    return b;
+  }
 };
 
 // A grey button on a blue ground with a text tooltip to its right: the
@@ -44,17 +55,8 @@ TEST_F(HintPicture, ATextTooltipRightOfAButton) {
   auto scene = engine::Node::create();
   Director::instance().runWithScene(scene);
   const engine::Size visible = Director::instance().getVisibleSize();
-  auto bg = engine::ui::Layout::create();
-  bg->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  bg->setBackGroundColor(engine::Color3B{60, 90, 140});
-  bg->setContentSize(visible);
-  scene->addChild(bg);
-  auto button = engine::ui::Layout::create();
-  button->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  button->setBackGroundColor(engine::Color3B{170, 170, 170});
-  button->setContentSize({120, 60});
-  button->setPosition(200, 290);
-  scene->addChild(button);
+  box(*scene, {60, 90, 140}, visible);
+  auto button = box(*scene, {170, 170, 170}, {120, 60}, {200, 290});
 
   app::BaseUtil::HintString("每6分钟恢复1点体力，上限100点", button.get(), HintBase::RIGHT);
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
@@ -94,20 +96,15 @@ TEST_F(HintPicture, ATextTooltipRightOfAButton) {
   EXPECT_GT(bright, 20);
 }
 
-// A title tooltip chosen by the tooltip itself, over a button near the
-// lower edge: above it (the room below is smaller), inside the screen.
+// A title tooltip whose side the tooltip chooses: above a button below the
+// centre with room for it, inside the screen.
 TEST_F(HintPicture, ATitleTooltipAboveAButton) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   auto scene = engine::Node::create();
   Director::instance().runWithScene(scene);
   const engine::Size visible = Director::instance().getVisibleSize();
-  auto button = engine::ui::Layout::create();
-  button->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  button->setBackGroundColor(engine::Color3B{170, 170, 170});
-  button->setContentSize({80, 80});
-  button->setPosition(530, 160);
-  scene->addChild(button);
+  auto button = box(*scene, {170, 170, 170}, {80, 80}, {530, 160});
   app::BaseUtil::HintTitleString("体力", "每6分钟恢复1点体力", button.get());
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
   auto* hint = dynamic_cast<HintBase*>(scene->getChildByTag(HintBase::kHintTag));
