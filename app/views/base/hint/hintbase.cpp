@@ -208,6 +208,13 @@ void HintBase::ShowHint(engine::Vec2 point, std::optional<int> direction, std::o
   };
   director.eventDispatcher().addListener(listener, shield.get());
 
+  // A scene change cleans the tooltip up with its animations: the hold they
+  // would have dropped goes then.
+  addHandler(Event::Cleanup, [this] {
+    state_ = State::Removed;
+    if (hold_) ViewUtil::CallLater([keep = std::move(hold_)] {});
+  });
+
   UpdateContentSize();
   setTag(kHintTag);
   hold_ = core::Ref<HintBase>(this);

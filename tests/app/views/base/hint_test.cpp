@@ -329,6 +329,31 @@ TEST_F(HintTest, HidingTwiceRemovesOnce) {
   EXPECT_EQ(changes_, 1);
 }
 
+// A scene change while the tooltip pops in or out lets it go: nothing but
+// the test holds it afterwards.
+TEST_F(HintTest, ASceneChangeLetsAPoppingTooltipGo) {
+  for (const bool hiding : {false, true}) {
+    auto h = restack();
+    h->ShowHint({300, 320});
+    if (hiding) {
+      settle();
+      h->HideHint();
+    }
+    step(2);
+    scene_ = engine::Node::create();
+    Director::instance().runWithScene(scene_);
+    step(2);
+    EXPECT_EQ(h->getParent(), nullptr);
+    EXPECT_EQ(h->referenceCount(), 1u) << (hiding ? "hiding" : "popping in");
+    EXPECT_EQ(h->state(), HintBase::State::Removed);
+    h->ShowHint({300, 320});
+    EXPECT_EQ(h->getParent(), nullptr) << "a removed tooltip is not shown again";
+    const auto errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "ShowHint: base.view.uihintempty was hidden and removed already");
+  }
+}
+
 TEST_F(HintTest, ShowingAShownTooltipOnlyPlacesItAgain) {
   auto h = restack();
   h->ShowHint({300, 320});
@@ -497,7 +522,8 @@ TEST_F(HintTest, DataReachesTooltipsByName) {
   target->setPosition(400, 300);
   scene_->addChild(target);
   core::Value module = app::BaseUtil::module();
-  const Value args[] = {Value("text"), Value(core::Ref<engine::Node>(target.get())), Value(static_cast<int>(HintBase::UP))};
+  const Value args[] = {Value("text"), Value(core::Ref<engine::Node>(target.get())),
+                        Value(static_cast<int>(HintBase::UP))};
   module.asHost().call("HintString", core::Args(args, 3));
   auto* h = dynamic_cast<HintBase*>(scene_->getChildByTag(HintBase::kHintTag));
   ASSERT_NE(h, nullptr);
