@@ -35,11 +35,13 @@ void fillDesc(ViewBase& view, const std::string& text, std::optional<double> wid
     label->setString(text);
     return;
   }
+  // The rich text goes last among the panel's children, so the layouts
+  // keep strDesc as the lowest part; it takes the label's tag, which keeps
+  // the gap measured for it.
   const int tag = desc->getTag();
   core::Value replaced = ViewUtil::BindRichText(view, *desc, "richText");
   auto* rich = dynamic_cast<RichText*>(replaced.isHost() ? &replaced.asHost() : nullptr);
   if (!rich) core::raise("tooltip " + view.getName() + ": no rich text for strDesc");
-  // The part's gap is kept by its tag.
   rich->setTag(tag);
   ViewUtil::SetBoundField(view, "strDesc", replaced);
   if (width) rich->setMaxWidth(*width);

@@ -303,6 +303,28 @@ TEST_F(HintTest, TheHidingTouchIsSwallowed) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A control of the tooltip is in front of its shield: it keeps the touch
+// from the shield only when it swallows it.
+TEST_F(HintTest, OwnControlsTakeTouchesFirst) {
+  for (const bool swallow : {true, false}) {
+    auto h = restack();
+    auto* title = dynamic_cast<engine::ui::Widget*>(part(*h, "title"));
+    ASSERT_NE(title, nullptr);
+    title->setTouchEnabled(true);
+    title->setSwallowTouches(swallow);
+    int clicks = 0;
+    title->addClickEventListener([&](engine::ui::Widget*) { ++clicks; });
+    h->ShowHint({300, 320});
+    settle();
+    const Rect box = title->getCascadeBoundingBox();
+    Director::instance().eventDispatcher().tap({box.minX() + 20, box.minY() + 10});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(h->state(), swallow ? HintBase::State::Shown : HintBase::State::Hiding) << swallow;
+    HintBase::CloseHint();
+    step(12);
+  }
+}
+
 // The mended double hide: a touch on the shield, CloseHint and another
 // tooltip during the pop-out remove the tooltip once and call the listeners
 // once.
