@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/controls/component/btpressaction.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
@@ -237,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderBarSetters,
                                            SetterCase{"curWithMaxZero", 0, 1, false, 0, 1, 0},
                                            SetterCase{"percentRoundsUp", 3, 1, false, 1, 1, 34}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The binding gives every button its press feedback; the picker's handler
+// takes its place.
+TEST_F(SliderBarTest, TakesTheButtonsFromThePressFeedback) {
+  auto feedback = app::ButtonPressAction::create(*plus_);
+  make(10);
+  events().tap(plus_->getPosition());
+  EXPECT_EQ(bar_->curAmount, 2);
+  EXPECT_EQ(seen_, std::vector<int>{2});
+}
 
 TEST_F(SliderBarTest, AGonePickerLeavesItsControlsQuiet) {
   make(10);
