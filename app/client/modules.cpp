@@ -35,6 +35,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatbonus.hpp"
 #include "app/views/base/floatmsg.hpp"
+#include "app/views/base/hint/hintstring.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
@@ -78,6 +79,7 @@ void registerModules() {
   app::ViewUtil::registerSwapDataAction();
   app::ViewUtil::registerCompAutoSwitch();
   app::registerUIPlayerName();
+  app::registerHintViews();
 
   // The features: models, then views.
   login::registerLoginModels();

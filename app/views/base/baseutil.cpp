@@ -267,6 +267,7 @@ core::Value BaseUtil::module() {
                     core::raise(std::string("SaveClientCfg expects a text key, got ") + key.kindName());
                   BaseUtil::SaveClientCfg(key.asText(), core::arg(a, 1));
                 }));
+    addHintEntries(*mod);
     return mod;
   }();
   return core::Value(m);

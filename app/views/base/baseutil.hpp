@@ -11,12 +11,23 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/value.hpp"
 
+namespace engine {
+class Node;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
 namespace app {
+
+class ServiceModule;
+class ViewBase;
 
 class BaseUtil {
  public:
@@ -44,6 +55,22 @@ class BaseUtil {
   // written back at once.
   static void SaveClientCfg(std::string_view key, const core::Value& value);
   static std::string clientCfgPath();
+
+  // Text tooltips next to a control (a HintBase DIRECTION, or none: the
+  // tooltip chooses beside the target's centre). Widths: of the rich text.
+  static void HintString(const std::string& text, engine::Node* target, std::optional<int> direction = {},
+                         std::optional<double> width = {});
+  static void HintTitleString(const std::string& title, const std::string& text, engine::Node* target,
+                              std::optional<double> width = {});
+  // Shows a tooltip view beside the box of the target and its descendants.
+  static void HintAutoShow(const core::Ref<ViewBase>& hint, engine::Node* target);
+  // The click node's click handler (replacing any earlier one) shows
+  // HintString with these arguments.
+  static void SetHintString(engine::ui::Widget* clickNode, const std::string& text, engine::Node* target,
+                            std::optional<int> direction = {}, std::optional<double> width = {});
+
+  // The tooltip entries (and CloseHint) as data calls them.
+  static void addHintEntries(ServiceModule& module);
 
   // The module as data sees it (the same object in "common" and "component").
   static core::Value module();

@@ -75,7 +75,9 @@ void callListeners(engine::Node* view) {
     if (fn) core::guarded([&] { fn(view); });
 }
 
-core::Ref<engine::FiniteTimeAction> popIn(std::function<void()> done) {
+}  // namespace
+
+core::Ref<engine::FiniteTimeAction> SecondaryView::PopIn(std::function<void()> done) {
   using namespace engine;
   auto scale = Sequence::create(
       {ScaleBy::create(SecondaryView::kGrowTime, SecondaryView::kPeakScale / SecondaryView::kStartScale),
@@ -84,7 +86,7 @@ core::Ref<engine::FiniteTimeAction> popIn(std::function<void()> done) {
   return Sequence::create({body, CallFunc::create(std::move(done))});
 }
 
-core::Ref<engine::FiniteTimeAction> popOut(std::function<void()> done) {
+core::Ref<engine::FiniteTimeAction> SecondaryView::PopOut(std::function<void()> done) {
   using namespace engine;
   auto scale = Sequence::create(
       {ScaleBy::create(SecondaryView::kSettleTime, SecondaryView::kPeakScale),
@@ -94,8 +96,6 @@ core::Ref<engine::FiniteTimeAction> popOut(std::function<void()> done) {
   auto body = Spawn::create({scale, fade});
   return Sequence::create({body, CallFunc::create(std::move(done))});
 }
-
-}  // namespace
 
 std::vector<SecondaryView::Entry>& SecondaryView::opening() {
   static std::vector<Entry> list;
@@ -187,7 +187,7 @@ void SecondaryView::OpenSecondaryView(engine::Node* parent, const core::Ref<engi
   view->setScale(kStartScale);
   view->setOpacity(static_cast<std::uint8_t>(0.2 * 255));
   engine::Node* viewNode = view.get();
-  auto pop = popIn([weak, viewNode] {
+  auto pop = PopIn([weak, viewNode] {
     core::printInfo("open view complete");
     auto s = weak.lock();
     if (!s) return;
@@ -247,7 +247,7 @@ void SecondaryView::CloseSecondaryView(engine::Node* parent, engine::Node* view)
   }
 
   view->stopActionByTag(kPopActionTag);
-  auto pop = popOut([view] { view->removeFromParent(); });
+  auto pop = PopOut([view] { view->removeFromParent(); });
   pop->setTag(kPopActionTag);
   view->runAction(pop);
   StackRemove(parent, view);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/object.hpp"
+#include "engine/action_base.hpp"
 #include "engine/node.hpp"
 
 namespace app {
@@ -52,6 +53,11 @@ class SecondaryView {
   static void StackAdd(engine::Node* parent, engine::Node* view);
   // The first entry of exactly these two objects; none: nothing.
   static void StackRemove(engine::Node* parent, engine::Node* view);
+
+  // The pop-in (from kStartScale, fading in) and its reverse, each ending
+  // with done; tooltips pop the same way.
+  static core::Ref<engine::FiniteTimeAction> PopIn(std::function<void()> done);
+  static core::Ref<engine::FiniteTimeAction> PopOut(std::function<void()> done);
 
   static const std::vector<Entry>& openingView() { return opening(); }
   // Called with the view when its pop-in ends and when it is cleaned up.
