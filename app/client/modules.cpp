@@ -2,6 +2,7 @@
 
 #include "app/controls/common/services.hpp"
 #include "app/controls/component/btpressaction.hpp"
+#include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/compautoswitch.hpp"
 #include "app/controls/component/hugelistutil.hpp"
@@ -27,6 +28,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/views/base/alertutil.hpp"
+#include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
@@ -47,6 +49,7 @@ void registerModules() {
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
   app::ViewUtil::registerViewUtilNodes();
+  app::ViewUtil::registerBuiltinInits();
   app::registerTimeUtil();
   app::registerRichText();
   app::registerWaitingUtil();
@@ -62,6 +65,7 @@ void registerModules() {
   app::registerPortraitUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::AutoViewUtil::registerAutoViewUtil();
   app::registerTableViewUtil();
   app::registerHugeListUtil();
   app::registerUIHugeListStatus();
