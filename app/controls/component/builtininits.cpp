@@ -220,8 +220,10 @@ core::Value BindAutoStar(Node&, Node& node, const std::string&) {
   for (const core::Ref<Node>& child : node.getChildren()) {
     const std::string& name = child->getName();
     if (!std::string_view(name).starts_with(kStarPrefix)) continue;
-    if (!parseNumber(std::string_view(name).substr(kStarPrefix.size()), row->spacing))
+    if (!parseNumber(std::string_view(name).substr(kStarPrefix.size()), row->spacing)) {
       core::printError("autoStar spacing of %s is not a number", name.c_str());
+      row->spacing = 0;
+    }
     row->tmpl = child;
     break;
   }
