@@ -14,6 +14,7 @@
 #include "app/controls/component/viewcache.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/callable.hpp"
+#include "engine/director.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/image_view.hpp"
 #include "tests/app/controls/component/binding_fixture.hpp"
@@ -141,7 +142,7 @@ TEST_F(BuiltinInitsTest, AnEditBoxTakesTheTextFieldsPlace) {
   EXPECT_NE(testsupport::errorOf([&] { bound("notfield"); }).find("needs a text field"), std::string::npos);
 }
 
-TEST_F(BuiltinInitsTest, ATableListReadsItsCellAndCallbackFieldsEachTime) {
+TEST_F(BuiltinInitsTest, ATableListReadsItsCellAndCallbackFieldsWhenItRuns) {
   layout("list", R"({"type": "Node", "name": "#ndList@autoTableView", "size": [200, 300]})");
   auto v = bound("list");
   ASSERT_TRUE(v);
@@ -154,18 +155,14 @@ TEST_F(BuiltinInitsTest, ATableListReadsItsCellAndCallbackFieldsEachTime) {
   EXPECT_TRUE(table->cellDataAry.empty());
   EXPECT_TRUE(table->measured);
 
-  // Without fields: empty cells, no callbacks.
-  app::TableViewUtil::UpdateData(*table, {Value(1.0)});
-  ASSERT_NE(static_cast<app::ListCell*>(table->cellAtIndex(0))->cellView(), nullptr);
-
-  // Fields set later are read when the list next needs them: the reused
-  // cell stays, the new one comes from the function.
+  // The owning view sets the fields after binding, then feeds records.
   struct Update {
     double record, idx;
     float cellWidth;
     bool operator==(const Update&) const = default;
   };
   std::vector<Update> updates;
+  std::vector<std::pair<double, double>> touches;
   ViewUtil::SetBoundField(*table, "autoCellViewName", Value(core::function([](core::Args) {
     auto n = Node::create();
     n->setContentSize({200, 50});
@@ -175,11 +172,30 @@ TEST_F(BuiltinInitsTest, ATableListReadsItsCellAndCallbackFieldsEachTime) {
     auto* cell = dynamic_cast<Node*>(&core::arg(a, 0).asHost());
     updates.push_back({core::arg(a, 1).asNumber(), core::arg(a, 2).asNumber(), cell->getContentSize().width});
   })));
+  ViewUtil::SetBoundField(*table, "autoTouchFunc", Value(core::function([&](core::Args a) {
+    touches.emplace_back(core::arg(a, 0).asNumber(), core::arg(a, 1).asNumber());
+  })));
+  auto scene = Node::create();
+  engine::Director::instance().runWithScene(scene);
+  scene->addChild(v);
+  table->setTouchEnabled(true);
   app::TableViewUtil::UpdateData(*table, {Value(7.0), Value(8.0)});
-  step(1);
+  step(2);  // measured sizes settle
   ASSERT_GE(updates.size(), 2u);
-  EXPECT_EQ(updates[0], (Update{7, 0, 0}));
+  EXPECT_EQ(updates[0], (Update{7, 0, 200}));
   EXPECT_EQ(updates.back(), (Update{8, 1, 200}));
+  Node* second = static_cast<app::ListCell*>(table->cellAtIndex(1))->cellView();
+  ASSERT_NE(second, nullptr);
+  engine::Director::instance().eventDispatcher().tap(second->convertToWorldSpace({100, 25}));
+  EXPECT_EQ(touches, (std::vector<std::pair<double, double>>{{8, 2}})) << "record and position from 1";
+
+  // Without fields: plain empty cells and no callbacks.
+  auto bare = bound("list");
+  auto* plain = dynamic_cast<app::UtilTableView*>(ViewUtil::BoundNode(*bare, "ndList"));
+  app::TableViewUtil::UpdateData(*plain, {Value(1.0)});
+  Node* cell = static_cast<app::ListCell*>(plain->cellAtIndex(0))->cellView();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getContentSize(), engine::Size(0, 0));
 }
 
 TEST_F(BuiltinInitsTest, ARenderCacheStandsInTheField) {

@@ -8,8 +8,10 @@
 
 #include <string>
 
+#include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
@@ -112,6 +114,20 @@ TEST_F(AutoViewUtilTest, ACloseButtonUnderAnArrayElementClosesTheElement) {
   EXPECT_NE(
       testsupport::errorOf([&] { view(R"({"type": "Node", "name": "#ndX@btCloseSecond"})"); }).find("needs a button"),
       std::string::npos);
+}
+
+// The table list's cells named by a layout path are generic layout views of
+// that layout (the view lives here, the list in the component layer).
+TEST_F(AutoViewUtilTest, ATableListCellNamedByALayoutIsAGenericLayoutView) {
+  app::ViewUtil::RegisterBuiltinInits();
+  auto v = view(R"({"type": "Node", "name": "#ndList@autoTableView", "size": [200, 300]})");
+  auto* table = dynamic_cast<app::UtilTableView*>(app::ViewUtil::BoundNode(*v, "ndList"));
+  ASSERT_NE(table, nullptr);
+  app::ViewUtil::SetBoundField(*table, "autoCellViewName", Value("ui/base/base_drop"));
+  app::TableViewUtil::UpdateData(*table, {Value(1.0)});
+  auto* cell = dynamic_cast<app::UIEmptyView*>(static_cast<app::ListCell*>(table->cellAtIndex(0))->cellView());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->csbName(), Value("ui/base/base_drop"));
 }
 
 }  // namespace
