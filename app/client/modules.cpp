@@ -3,6 +3,7 @@
 #include "app/controls/common/services.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/component/btpressaction.hpp"
+#include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/compautoswitch.hpp"
 #include "app/controls/component/hugelistutil.hpp"
@@ -31,6 +32,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/views/base/alertutil.hpp"
+#include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatbonus.hpp"
@@ -54,6 +56,7 @@ void registerModules() {
   app::ViewUtil::registerViewUtilBinding();
   app::ViewUtil::registerViewUtilCalls();
   app::ViewUtil::registerViewUtilNodes();
+  app::ViewUtil::registerBuiltinInits();
   app::registerTimeUtil();
   app::registerRichText();
   app::registerWaitingUtil();
@@ -71,6 +74,7 @@ void registerModules() {
   app::registerAnimationUtil();
   app::registerTransDoor();
   app::registerUIEmptyView();
+  app::AutoViewUtil::registerAutoViewUtil();
   app::registerTableViewUtil();
   app::registerHugeListUtil();
   app::registerUIHugeListStatus();
