@@ -236,7 +236,7 @@ void SkeletonDataCache::pollCompleted() {
     }
   }
   for (auto& r : finished) {
-    r->worker.join();
+    if (r->worker.joinable()) r->worker.join();
     impl_->loading.erase(r->json);
     LoadedSkeleton loaded;
     // A sync load of the same name may have landed meanwhile.
@@ -250,6 +250,11 @@ void SkeletonDataCache::pollCompleted() {
 }
 
 bool SkeletonDataCache::isLoading(const std::string& json) const { return impl_->loading.count(json) != 0; }
+
+void SkeletonDataCache::waitForLoads() {
+  for (auto& r : impl_->order)
+    if (r->worker.joinable()) r->worker.join();
+}
 
 std::shared_ptr<const SkeletonData> SkeletonDataCache::getSkeletonData(const std::string& json) const {
   auto it = impl_->cache.find(json);

@@ -38,6 +38,9 @@ class SkeletonDataCache {
   // Delivers finished async loads; the director's frame calls it.
   void pollCompleted();
   bool isLoading(const std::string& json) const;
+  // Blocks until every async read has finished; their callbacks still wait
+  // for the next pollCompleted. Main thread.
+  void waitForLoads();
 
   // Null when not cached.
   std::shared_ptr<const SkeletonData> getSkeletonData(const std::string& json) const;

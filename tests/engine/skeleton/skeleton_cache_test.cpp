@@ -155,6 +155,24 @@ TEST_F(SkeletonCacheTest, AsyncLoadCallsBackOnTheMainThreadOnceForTwoCalls) {
   EXPECT_TRUE(called);
 }
 
+// After waitForLoads the reads are done, but callbacks still come only from
+// the next poll, on the main thread.
+TEST_F(SkeletonCacheTest, WaitForLoadsFinishesTheReadsAndLeavesTheCallbacksToThePoll) {
+  auto& cache = SkeletonDataCache::instance();
+  int called = 0;
+  cache.addSkeletonDataAsync(json("chain"), atlas("chain"), 1, [&](const LoadedSkeleton& l) {
+    EXPECT_TRUE(l.data) << l.error;
+    ++called;
+  });
+  cache.waitForLoads();
+  EXPECT_EQ(called, 0);
+  EXPECT_TRUE(cache.isLoading(json("chain")));
+  cache.pollCompleted();
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(cache.isLoading(json("chain")));
+  cache.waitForLoads();  // nothing in flight: returns at once
+}
+
 TEST_F(SkeletonCacheTest, AsyncLoadCompletesFromTheDirectorsFrame) {
   bool done = false;
   LoadedSkeleton result;

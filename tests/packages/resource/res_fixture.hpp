@@ -79,6 +79,7 @@ class ResTest : public ::testing::Test {
   static bool pumpUntil(F done) {
     for (int i = 0; i < 200000 && !done(); ++i) {
       textures().waitForLoads();
+      SkeletonDataCache::instance().waitForLoads();
       engine::Director::instance().step(0);
       if (!done()) std::this_thread::yield();
     }

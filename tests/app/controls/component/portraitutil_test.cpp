@@ -83,6 +83,7 @@ class PortraitUtilTest : public ::testing::Test {
   static void pump() {
     for (int i = 0; i < 10000; ++i) {
       TextureCache::instance().waitForLoads();
+      SkeletonDataCache::instance().waitForLoads();
       Director::instance().step(0);
       if (!anyLoading()) break;
       std::this_thread::yield();
