@@ -17,6 +17,8 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
@@ -59,6 +61,8 @@ void registerModules() {
   // The features: models, then views.
   login::registerLoginModels();
   skill::registerSkillModels();
+  item::registerItemModels();
+  drop::registerDropModels();
   login::registerLoginViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.

@@ -1,0 +1,64 @@
+#pragma once
+// The drop manager ("drop.dropmanager"): names of rewards and the reward
+// lists the server pushes ahead of a reply (Remote_DropInfo), cached by key
+// until the feature that sent the request pops its list. The push is
+// handled straight from the connection (no wait, no send lock); it is
+// decoded whole before the cache changes, so a bad push leaves it as it
+// was. Neighbours are reached by key: currencies ("currency.currencymanager"),
+// heroes ("hero.heromanager"), soldiers ("soldier.soldiermanager") and the
+// item manager. Main thread only.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/models/drop/droplist.hpp"
+#include "packages/mvc/managerbase.hpp"
+
+namespace drop {
+
+class DropManager final : public app::ManagerBase {
+ public:
+  static constexpr const char* kKey = "drop.dropmanager";
+  static constexpr const char* kCurrencyKey = "currency.currencymanager";
+  static constexpr const char* kHeroKey = "hero.heromanager";
+  static constexpr const char* kSoldierKey = "soldier.soldiermanager";
+
+  using ManagerBase::ManagerBase;
+  ~DropManager() override;
+
+  // Empties the cache and takes Remote_DropInfo from the connection.
+  void init() override;
+
+  // The push: stores the list under its key, replacing any list there;
+  // a push that does not decode is logged and changes nothing.
+  void onRemoteDropInfo(const native::QelNetMsg& msg);
+  // The list pushed under key, taken out of the cache; nothing when none is
+  // stored.
+  std::optional<std::vector<Drop>> PopRemoteDrop(double key);
+
+  // The reward's display name by its root type; nothing for an item id
+  // with neither an item nor an equipment template (or a hero or soldier
+  // without one), "掉落类型" and the type number for a type with no name.
+  std::optional<std::string> GetDropName(const Drop& drop);
+
+  const std::map<double, std::vector<Drop>>& remoteDropInfo() const { return remoteDropInfo_; }
+
+  std::string_view typeName() const override { return "DropManager"; }
+  // The members data may use: dropmanager_binding.cpp.
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ private:
+  // A template's name from a neighbour's method, when the neighbour and
+  // the template exist.
+  std::optional<std::string> templateName(const char* key, const char* method, double id);
+
+  std::map<double, std::vector<Drop>> remoteDropInfo_;
+};
+
+// The one line that makes getManager("drop.dropmanager") find it.
+void registerDropManager();
+
+}  // namespace drop
