@@ -39,8 +39,8 @@ int typeRank(double type) {
 
 const std::vector<DropTypeName>& dropTypeNames() {
   static const std::vector<DropTypeName> names = {
-      {"Currency", DROP_TYPE::Currency},     {"Hero", DROP_TYPE::Hero},
-      {"Soldier", DROP_TYPE::Soldier},       {"Item", DROP_TYPE::Item},
+      {"Currency", DROP_TYPE::Currency},       {"Hero", DROP_TYPE::Hero},
+      {"Soldier", DROP_TYPE::Soldier},         {"Item", DROP_TYPE::Item},
       {"HomeSoldier", DROP_TYPE::HomeSoldier}, {"Plot", DROP_TYPE::Plot},
       {"TeamSoldier", DROP_TYPE::TeamSoldier}, {"PlayerXP", DROP_TYPE::PlayerXP},
       {"TeamHeroXP", DROP_TYPE::TeamHeroXP},   {"TeamHeroEXP", DROP_TYPE::TeamHeroEXP},
@@ -142,7 +142,8 @@ core::Decoded<RemoteDropList> decodeRemoteDropInfo(const native::QelNetMsg& msg)
   RemoteDropList out;
   double count = 0;
   if (!number(0, out.key) || !number(1, count)) return fail(why);
-  if (count < 0 || count != std::floor(count)) return fail("count " + core::formatNumber(count) + " is not a whole number from 0 up");
+  if (count < 0 || count != std::floor(count))
+    return fail("count " + core::formatNumber(count) + " is not a whole number from 0 up");
   // Checked against the fields there are before anything is reserved.
   const std::size_t have = fields.size() - 2;
   if (count > static_cast<double>(have / 3))

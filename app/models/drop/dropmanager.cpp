@@ -60,9 +60,7 @@ std::optional<std::vector<Drop>> DropManager::PopRemoteDrop(double key) {
 }
 
 std::optional<std::string> DropManager::templateName(const char* key, const char* method, double id) {
-  core::Ref<core::HostObject> neighbour = getApp().optionalManager(key);
-  if (!neighbour) return std::nullopt;
-  return nameOf(neighbour->invoke(method, id));
+  return nameOf(templateOf(key, method, id));
 }
 
 std::optional<std::string> DropManager::GetDropName(const Drop& drop) {

@@ -6,7 +6,8 @@
 // decoded whole before the cache changes, so a bad push leaves it as it
 // was. Neighbours are reached by key: currencies ("currency.currencymanager"),
 // heroes ("hero.heromanager"), soldiers ("soldier.soldiermanager") and the
-// item manager. Main thread only.
+// item manager. It also draws rewards into widgets and rows of small
+// reward entries. Main thread only.
 
 #include <map>
 #include <optional>
@@ -15,6 +16,13 @@
 
 #include "app/models/drop/droplist.hpp"
 #include "packages/mvc/managerbase.hpp"
+
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class Text;
+}
 
 namespace drop {
 
@@ -43,6 +51,26 @@ class DropManager final : public app::ManagerBase {
   // without one), "掉落类型" and the type number for a type with no name.
   std::optional<std::string> GetDropName(const Drop& drop);
 
+  // Draws the reward into the widgets given (each may be null; the icon
+  // only for currencies, items, hero experience 21 and contributions):
+  // icon loaded at once, amount, name, quality colour by the root type. The
+  // amount shows only above 1 unless skipAmtCheck (then it is always
+  // written and its visibility left alone); a hero hides it ("1" with the
+  // flag) and a soldier loss always shows it. A type with no drawing logs
+  // "can't show drop type %d".
+  void SetDrop(const Drop& drop, engine::Node* icon, engine::ui::Text* amountText, engine::ui::Text* nameText,
+               engine::Node* qualityNode, bool skipAmtCheck = false);
+  // A small entry on node: its icon holder "dropIcon" and amount text
+  // "dropVal", made once, then SetDrop with the amount always written.
+  void SetNodeDrop(const Drop& drop, engine::Node& node);
+  // One line of entries centred on the container's origin (the entries in
+  // its "dropNdList", reused; surplus ones hidden).
+  void SetNodeDropAry(const std::vector<Drop>& drops, engine::Node& container, bool horizontal = true,
+                      float spacing = 0);
+  // Entries flowing into rows down from the container's origin.
+  void SetNodeDropAryContainer(const std::vector<Drop>& drops, engine::Node& container, float maxWidth, float spacingX,
+                               float spacingY);
+
   const std::map<double, std::vector<Drop>>& remoteDropInfo() const { return remoteDropInfo_; }
 
   std::string_view typeName() const override { return "DropManager"; }
@@ -54,6 +82,7 @@ class DropManager final : public app::ManagerBase {
   // A template's name from a neighbour's method, when the neighbour and
   // the template exist.
   std::optional<std::string> templateName(const char* key, const char* method, double id);
+  core::Value templateOf(const char* key, const char* method, double id);
 
   std::map<double, std::vector<Drop>> remoteDropInfo_;
 };

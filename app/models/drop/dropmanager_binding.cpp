@@ -11,6 +11,8 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "core/table.hpp"
+#include "engine/node.hpp"
+#include "engine/ui/text.hpp"
 
 namespace drop {
 
@@ -60,7 +62,8 @@ core::Value sortList(DM&, core::Args a) {
     order[i] = i;
     drops.push_back(dropOf(records[i]));
   }
-  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return dropComesFirst(drops[x], drops[y]); });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t x, std::size_t y) { return dropComesFirst(drops[x], drops[y]); });
   for (std::size_t i = 0; i < order.size(); ++i) list->set(core::Value(static_cast<double>(i + 1)), records[order[i]]);
   return {};
 }
@@ -82,6 +85,27 @@ core::Value dropTypes() {
   return core::Value(t);
 }
 
+// A node argument, or null for nothing and for a value of another kind.
+template <class T>
+T* nodeAt(core::Args a, std::size_t i) {
+  const core::Value& v = core::arg(a, i);
+  return v.isHost() ? dynamic_cast<T*>(&v.asHost()) : nullptr;
+}
+
+engine::Node& needNode(core::Args a, std::size_t i, const char* method) {
+  engine::Node* n = nodeAt<engine::Node>(a, i);
+  if (!n) core::raiseBadArgument(static_cast<int>(i + 1), method, "node", core::arg(a, i).kindName());
+  return *n;
+}
+
+std::vector<Drop> dropsOf(const core::Value& list) {
+  std::vector<Drop> out;
+  for (const core::Value& r : recordsOf(list)) out.push_back(dropOf(r));
+  return out;
+}
+
+double numberOr(core::Args a, std::size_t i, double fallback) { return core::arg(a, i).numberOr(fallback); }
+
 const core::MemberTable<DM>& members() {
   static const auto table = [] {
     core::MemberTable<DM> t;
@@ -93,17 +117,47 @@ const core::MemberTable<DM>& members() {
                  return core::Value(cache);
                })
         .method("GetRootDropType",
-                [](DM&, core::Args a) { return core::Value(GetRootDropType(core::argAs<double>(a, 0, "GetRootDropType"))); })
-        .method("GetSubDropType",
-                [](DM&, core::Args a) { return core::Value(GetSubDropType(core::argAs<double>(a, 0, "GetSubDropType"))); })
-        .method("isDropCanMerge",
-                [](DM&, core::Args a) { return core::Value(isDropCanMerge(core::argAs<double>(a, 0, "isDropCanMerge"))); })
+                [](DM&, core::Args a) {
+                  return core::Value(GetRootDropType(core::argAs<double>(a, 0, "GetRootDropType")));
+                })
+        .method(
+            "GetSubDropType",
+            [](DM&, core::Args a) { return core::Value(GetSubDropType(core::argAs<double>(a, 0, "GetSubDropType"))); })
+        .method(
+            "isDropCanMerge",
+            [](DM&, core::Args a) { return core::Value(isDropCanMerge(core::argAs<double>(a, 0, "isDropCanMerge"))); })
         .method("SortDropList", sortList)
         .method("MergeDropAry", mergeLists)
         .method("PopRemoteDrop",
                 [](DM& m, core::Args a) {
                   std::optional<std::vector<Drop>> list = m.PopRemoteDrop(core::argAs<double>(a, 0, "PopRemoteDrop"));
                   return list ? listOf(*list) : core::Value();
+                })
+        .method("SetDrop",
+                [](DM& m, core::Args a) {
+                  m.SetDrop(dropOf(core::arg(a, 0)), nodeAt<engine::Node>(a, 1), nodeAt<engine::ui::Text>(a, 2),
+                            nodeAt<engine::ui::Text>(a, 3), nodeAt<engine::Node>(a, 4), core::arg(a, 5).truthy());
+                  return core::Value();
+                })
+        .method("SetNodeDrop",
+                [](DM& m, core::Args a) {
+                  m.SetNodeDrop(dropOf(core::arg(a, 0)), needNode(a, 1, "SetNodeDrop"));
+                  return core::Value();
+                })
+        .method("SetNodeDropAry",
+                [](DM& m, core::Args a) {
+                  m.SetNodeDropAry(dropsOf(core::arg(a, 0)), needNode(a, 1, "SetNodeDropAry"), core::arg(a, 2).truthy(),
+                                   static_cast<float>(numberOr(a, 3, 0)));
+                  return core::Value();
+                })
+        .method("SetNodeDropAryContainer",
+                [](DM& m, core::Args a) {
+                  const char* name = "SetNodeDropAryContainer";
+                  m.SetNodeDropAryContainer(dropsOf(core::arg(a, 0)), needNode(a, 1, name),
+                                            static_cast<float>(core::argAs<double>(a, 2, name)),
+                                            static_cast<float>(numberOr(a, 3, 0)),
+                                            static_cast<float>(numberOr(a, 4, 0)));
+                  return core::Value();
                 })
         .method("GetDropName", [](DM& m, core::Args a) {
           std::optional<std::string> name = m.GetDropName(dropOf(core::arg(a, 0)));

@@ -20,8 +20,12 @@ TEST(DropTypes, RootAndSubTypesComeFromTheWholeTypeNumber) {
     double type;
     int root, sub;
   };
-  const std::vector<Case> cases = {{4, 4, 0},         {kSub1 + 4, 4, 1},  {0x2A0000 + 1001, 1001, 0x2A},
-                                   {0x1FF0000 + 13, 13, 0xFF}, {4.9, 4, 0}, {std::nan(""), 0, 0},
+  const std::vector<Case> cases = {{4, 4, 0},
+                                   {kSub1 + 4, 4, 1},
+                                   {0x2A0000 + 1001, 1001, 0x2A},
+                                   {0x1FF0000 + 13, 13, 0xFF},
+                                   {4.9, 4, 0},
+                                   {std::nan(""), 0, 0},
                                    {1e300, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -48,7 +52,8 @@ TEST(DropSort, ExperienceFirstThenTypeParamAndAmount) {
       {"currencies by param", {{1, 3, 10}, {1, 2, 900}}, {{1, 2, 900}, {1, 3, 10}}},
       {"then amount", {{4, 7, 9}, {4, 7, 2}}, {{4, 7, 2}, {4, 7, 9}}},
       {"a 13 with a sub type has no first place", {{kSub1 + 13, 0, 1}, {1, 2, 3}}, {{1, 2, 3}, {kSub1 + 13, 0, 1}}},
-      {"hero experience 20 sorts by number", {{20, 0, 1}, {21, 0, 1}, {13, 0, 1}, {5, 1, 1}},
+      {"hero experience 20 sorts by number",
+       {{20, 0, 1}, {21, 0, 1}, {13, 0, 1}, {5, 1, 1}},
        {{13, 0, 1}, {21, 0, 1}, {5, 1, 1}, {20, 0, 1}}},
   };
   for (const Case& c : cases) {
@@ -111,16 +116,24 @@ TEST(RemoteDropInfoDecoder, ReadsAWholePushOrRefusesIt) {
       {"64-bit fields", {F(std::int64_t{5}), F(std::int64_t{1}), F(1.0), F(std::int64_t{3}), F(9.0)}, "", {{1, 3, 9}}},
       {"no key", {}, "Remote_DropInfo: cut short at field 1 of 0", {}},
       {"no count", {F(5.0)}, "Remote_DropInfo: cut short at field 2 of 1", {}},
-      {"an entry cut short", {F(5.0), F(2.0), F(1.0), F(2.0), F(50.0), F(4.0)},
-       "Remote_DropInfo: count 2 needs 6 fields, the push has 4", {}},
-      {"fields after the entries", {F(5.0), F(1.0), F(1.0), F(2.0), F(50.0), F(4.0)},
-       "Remote_DropInfo: 1 fields after 1 entries", {}},
-      {"a text for a number", {F(5.0), F(1.0), F(1.0), F(std::string("2")), F(50.0)},
-       "Remote_DropInfo: field 4 is a text, not a number", {}},
+      {"an entry cut short",
+       {F(5.0), F(2.0), F(1.0), F(2.0), F(50.0), F(4.0)},
+       "Remote_DropInfo: count 2 needs 6 fields, the push has 4",
+       {}},
+      {"fields after the entries",
+       {F(5.0), F(1.0), F(1.0), F(2.0), F(50.0), F(4.0)},
+       "Remote_DropInfo: 1 fields after 1 entries",
+       {}},
+      {"a text for a number",
+       {F(5.0), F(1.0), F(1.0), F(std::string("2")), F(50.0)},
+       "Remote_DropInfo: field 4 is a text, not a number",
+       {}},
       {"not finite", {F(5.0), F(1.0), F(1.0), F(2.0), F(nan)}, "Remote_DropInfo: field 5 is not a finite number", {}},
       {"negative count", {F(5.0), F(-1.0)}, "Remote_DropInfo: count -1 is not a whole number from 0 up", {}},
-      {"fractional count", {F(5.0), F(0.5), F(1.0), F(2.0), F(3.0)},
-       "Remote_DropInfo: count 0.5 is not a whole number from 0 up", {}},
+      {"fractional count",
+       {F(5.0), F(0.5), F(1.0), F(2.0), F(3.0)},
+       "Remote_DropInfo: count 0.5 is not a whole number from 0 up",
+       {}},
       {"a huge count", {F(5.0), F(1e18)}, "Remote_DropInfo: count 1e+18 needs 3e+18 fields, the push has 0", {}},
   };
   for (const Case& c : cases) {

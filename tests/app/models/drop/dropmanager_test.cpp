@@ -16,75 +16,14 @@
 #include "core/table.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "tests/app/models/item/item_fixture.hpp"
+#include "tests/app/models/drop/drop_fixture.hpp"
 
 namespace {
 
 using core::Value;
 using drop::Drop;
 using drop::DropManager;
-
-// A neighbour whose one method gives a template {name = ...} by id.
-template <const char* kType, const char* kMethod>
-class TemplateStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, std::string> names;
-  std::string_view typeName() const override { return kType; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != kMethod) return ManagerBase::call(method, args);
-    auto it = names.find(core::arg(args, 0).numberOr(-1));
-    if (it == names.end()) return {};
-    return Value(core::Table::map({{Value("name"), Value(it->second)}, {Value("quality"), Value(4)}}));
-  }
-};
-constexpr char kHero[] = "HeroManager", kHeroMethod[] = "GetHeroTemplate";
-constexpr char kSoldier[] = "SoldierManager", kSoldierMethod[] = "GetSoldierTemplate";
-using HeroStandIn = TemplateStandIn<kHero, kHeroMethod>;
-using SoldierStandIn = TemplateStandIn<kSoldier, kSoldierMethod>;
-
-// GetCurrencyName: the name of a currency code.
-class CurrencyStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CurrencyManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetCurrencyName") return ManagerBase::call(method, args);
-    const double code = core::arg(args, 0).numberOr(-1);
-    return code == 1 ? Value("钻石") : code == 2 ? Value("金币") : Value();
-  }
-};
-
-class DropFixture : public itemtest::ItemFixture {
- protected:
-  void SetUp() override {
-    native::NetWork::instance().reset();
-    ItemFixture::SetUp();
-    // Managers are made on first request, so the catalog may still grow.
-    standIns_.manager<HeroStandIn>(DropManager::kHeroKey)
-        .manager<SoldierStandIn>(DropManager::kSoldierKey)
-        .manager<CurrencyStandIn>(DropManager::kCurrencyKey);
-    HeroStandIn::names = {{101, "亚瑟"}};
-    SoldierStandIn::names = {{3001, "步兵"}};
-    drop::registerDropModels();
-  }
-  void TearDown() override {
-    ItemFixture::TearDown();
-    native::NetWork::instance().reset();
-  }
-  DropManager& drops() { return *app_->getManagerAs<DropManager>(DropManager::kKey); }
-
-  static void deliver(std::vector<double> fields) {
-    auto msg = native::QelNetMsg::create();
-    msg->WriteType(native::MSG_TAG::Remote_DropInfo);
-    for (double f : fields) msg->WriteNumber(f);
-    native::NetWork::instance().injectReceived(msg);
-    native::NetWork::instance().poll();
-  }
-
- private:
-  testsupport::StandIns standIns_;
-};
+using droptest::DropFixture;
 
 TEST_F(DropFixture, APushIsStoredUnderItsKeyAndPoppedOnce) {
   drops();
@@ -162,7 +101,8 @@ TEST_F(DropFixture, EachRootTypeHasItsName) {
 
 // Data's lists: tables of records.
 Value record(double type, double param, double amount) {
-  return Value(core::Table::map({{Value("type"), Value(type)}, {Value("param"), Value(param)}, {Value("amount"), Value(amount)}}));
+  return Value(core::Table::map(
+      {{Value("type"), Value(type)}, {Value("param"), Value(param)}, {Value("amount"), Value(amount)}}));
 }
 Value list(std::vector<Value> records) {
   auto t = core::Table::make();
@@ -181,7 +121,8 @@ std::string describe(const Value& l) {
 }
 
 TEST_F(DropFixture, DataSortsInPlaceAndMergesKeepingUnmergedRecords) {
-  const Value sorted = list({record(20, 0, 5), record(13, 0, 100), record(1, 2, 50), record(21, 0, 7), record(4, 1001, 1)});
+  const Value sorted =
+      list({record(20, 0, 5), record(13, 0, 100), record(1, 2, 50), record(21, 0, 7), record(4, 1001, 1)});
   const Value sortArgs[] = {sorted};
   drops().call("SortDropList", core::Args(sortArgs, 1));
   EXPECT_EQ(describe(sorted), "{13,0,100} {21,0,7} {1,2,50} {4,1001,1} {20,0,5}");
