@@ -78,9 +78,9 @@ const core::MemberTable<IM>& members() {
         .method("GetEquipAttrTypeDescHtml",
                 [](IM& m, core::Args a) {
                   const char* name = "GetEquipAttrTypeDescHtml";
-                  auto texts = m.GetEquipAttrTypeDescHtml(numberArg(a, 0, name).asNumber(),
-                                                          numberArg(a, 1, name).asNumber(),
-                                                          numberArg(a, 2, name).asNumber());
+                  auto texts =
+                      m.GetEquipAttrTypeDescHtml(numberArg(a, 0, name).asNumber(), numberArg(a, 1, name).asNumber(),
+                                                 numberArg(a, 2, name).asNumber());
                   if (texts.empty()) return core::Value();
                   if (texts.size() == 1) return core::Value(texts[0]);
                   auto list = core::Table::make();

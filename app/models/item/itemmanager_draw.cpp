@@ -51,8 +51,7 @@ void ItemManager::SetItemInfo(double tmplId, const core::Value& amount, engine::
 std::vector<std::string> ItemManager::GetEquipAttrTypeDescHtml(double type, double param, double value) {
   if (type >= 1 && type <= 4 && type == static_cast<int>(type)) {
     const std::string name = app::Localization::GetDescText("equipAttrType", type);
-    const std::string amount =
-        param == 1 ? app::Localization::GetDescText("{1}%", value) : core::formatNumber(value);
+    const std::string amount = param == 1 ? app::Localization::GetDescText("{1}%", value) : core::formatNumber(value);
     return {kNameColour + name + kFontEnd + kGainColour + "+" + amount + kFontEnd};
   }
   if (type != 10) return {};
@@ -60,10 +59,11 @@ std::vector<std::string> ItemManager::GetEquipAttrTypeDescHtml(double type, doub
   const core::Value skill = skills ? skills->invoke("GetSkillTmpl", param) : core::Value();
   if (skill.isNil()) return {};
   const double magic = magicNumber_ ? magicNumber_(value) : 0;
-  auto params = core::Table::map({{core::Value("lv"), core::Value(value)}, {core::Value("magicNum"), core::Value(magic)}});
-  return {app::Localization::GetDescText("{1}<font color='#28EE28'>{2}级</font>", app::recordField(skill, "name"),
-                                         value),
-          app::ViewUtil::ApplyDesc(textOf(app::recordField(skill, "desc")), *params)};
+  auto params =
+      core::Table::map({{core::Value("lv"), core::Value(value)}, {core::Value("magicNum"), core::Value(magic)}});
+  return {
+      app::Localization::GetDescText("{1}<font color='#28EE28'>{2}级</font>", app::recordField(skill, "name"), value),
+      app::ViewUtil::ApplyDesc(textOf(app::recordField(skill, "desc")), *params)};
 }
 
 }  // namespace item

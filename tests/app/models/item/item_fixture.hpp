@@ -146,8 +146,8 @@ class ItemFixture : public ::testing::Test {
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(scenes);
     app_ = app::MyApp::create();
-    data().setDataStruct(native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"),
-                                                         "structs.json"));
+    data().setDataStruct(
+        native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"), "structs.json"));
     data().resetData();
     testsupport::clearLog();
   }

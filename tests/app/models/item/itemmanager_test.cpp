@@ -14,8 +14,8 @@
 
 namespace {
 
-using itemtest::ItemFixture;
 using core::Value;
+using itemtest::ItemFixture;
 
 std::string nameOf(const Value& tmpl) { return std::string(app::recordField(tmpl, "name").textOr("<none>")); }
 
