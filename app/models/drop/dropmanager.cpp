@@ -15,10 +15,6 @@
 namespace drop {
 namespace {
 
-// The manager whose handler the connection holds, so that an older
-// manager going away does not take a newer one's registration with it.
-DropManager* handlerOwner = nullptr;
-
 std::optional<std::string> nameOf(const core::Value& tmpl) {
   const core::Value name = app::recordField(tmpl, "name");
   if (!name.isText()) return std::nullopt;
@@ -29,17 +25,17 @@ std::string lookup(std::string_view key) { return core::toDisplayText(app::Local
 
 }  // namespace
 
-DropManager::~DropManager() {
-  if (handlerOwner != this) return;
-  native::NetWork::instance().UnRegService(native::MSG_TAG::Remote_DropInfo);
-  handlerOwner = nullptr;
-}
+// The connection may outlive the manager (and the other way round at exit),
+// so the handler asks its slot whether the manager is still there.
+DropManager::~DropManager() { *self_ = nullptr; }
 
 void DropManager::init() {
   remoteDropInfo_.clear();
-  handlerOwner = this;
+  *self_ = this;
   native::NetWork::instance().RegService(native::MSG_TAG::Remote_DropInfo,
-                                         [this](const core::Ref<native::QelNetMsg>& msg) { onRemoteDropInfo(*msg); });
+                                         [self = self_](const core::Ref<native::QelNetMsg>& msg) {
+                                           if (*self) (*self)->onRemoteDropInfo(*msg);
+                                         });
 }
 
 void DropManager::onRemoteDropInfo(const native::QelNetMsg& msg) {

@@ -10,6 +10,7 @@
 // reward entries. Main thread only.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ class DropManager final : public app::ManagerBase {
   core::Value templateOf(const char* key, const char* method, double id);
 
   std::map<double, std::vector<Drop>> remoteDropInfo_;
+  // This manager while it lives; the push handler holds a copy.
+  std::shared_ptr<DropManager*> self_ = std::make_shared<DropManager*>(nullptr);
 };
 
 // The one line that makes getManager("drop.dropmanager") find it.

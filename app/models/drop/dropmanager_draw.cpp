@@ -144,7 +144,8 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
       break;
     }
     case DROP_TYPE::Item:
-      getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey)
+      getApp()
+          .getManagerAs<item::ItemManager>(item::ItemManager::kKey)
           ->SetItemInfo(drop.param, core::Value(drop.amount), icon, amountText, nameText, qualityNode);
       break;
     case DROP_TYPE::HomeSoldier:
@@ -246,9 +247,10 @@ void DropManager::SetNodeDropAry(const std::vector<Drop>& drops, Node& container
     entry->setVisible(true);
     SetNodeDrop(drops[i], *entry);
     const engine::Rect box = boxInParent(*entry);
-    app::ViewUtil::SetBoundField(*entry, "sizeBox",
-                                 core::Value(core::Table::map({{core::Value("width"), core::Value(box.size.width)},
-                                                               {core::Value("height"), core::Value(box.size.height)}})));
+    app::ViewUtil::SetBoundField(
+        *entry, "sizeBox",
+        core::Value(core::Table::map({{core::Value("width"), core::Value(box.size.width)},
+                                      {core::Value("height"), core::Value(box.size.height)}})));
     const float pix = horizontal ? box.size.width : box.size.height;
     app::ViewUtil::SetBoundField(*entry, "sizePix", core::Value(pix));
     entries.push_back(entry);
@@ -280,8 +282,7 @@ void DropManager::SetNodeDropAryContainer(const std::vector<Drop>& drops, Node& 
     leftOfOrigin.push_back(entry->getPosition().x - box.minX());
   }
   const std::vector<engine::Vec2> places = flowRows(boxes, maxWidth, spacingX, spacingY);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    entries[i]->setPosition(places[i].x + leftOfOrigin[i], places[i].y);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i]->setPosition(places[i].x + leftOfOrigin[i], places[i].y);
   hideFrom(container, drops.size());
 }
 

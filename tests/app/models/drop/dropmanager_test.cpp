@@ -70,6 +70,15 @@ TEST_F(DropFixture, APushBeforeTheManagerExistsIsNotStored) {
   EXPECT_EQ(drops().PopRemoteDrop(4), std::nullopt);
 }
 
+TEST_F(DropFixture, APushAfterTheManagerIsGoneIsIgnored) {
+  {
+    DropManager gone(*app_, DropManager::kKey);
+    gone.init();
+  }
+  deliver({4, 1, 1, 2, 100});  // reaches no freed manager
+  EXPECT_EQ(drops().PopRemoteDrop(4), std::nullopt);
+}
+
 TEST_F(DropFixture, EachRootTypeHasItsName) {
   struct Case {
     Drop drop;
