@@ -28,6 +28,8 @@
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
@@ -91,6 +93,8 @@ void registerModules() {
   currency::registerCurrencyModels();
   cost::registerCostModels();
   actpoint::registerActPointModels();
+  item::registerItemModels();
+  drop::registerDropModels();
   login::registerLoginViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.

@@ -13,6 +13,7 @@
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/log.hpp"
 #include "native/msgtag.hpp"
+#include "tests/fuzz/fuzz_bytes.hpp"
 
 namespace {
 
@@ -28,16 +29,7 @@ const wire::StructMap& schema() {
   return s;
 }
 
-struct Bytes {
-  const std::uint8_t* p;
-  std::size_t n;
-  bool take(std::uint8_t& b) {
-    if (!n) return false;
-    b = *p++;
-    --n;
-    return true;
-  }
-};
+using fuzzing::Bytes;
 
 // Field stream: a selector byte, then its value. Tags and small numbers
 // are favoured so that whole blocks line up often.
@@ -62,15 +54,7 @@ core::Ref<native::QelNetMsg> build(Bytes in, int type) {
       case 4:
         if (in.take(v)) m->WriteString(std::string(v % 4, 'x'));
         break;
-      case 5: {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8 && in.take(v); ++i) bits = bits << 8 | v;
-        double d;
-        static_assert(sizeof d == sizeof bits);
-        __builtin_memcpy(&d, &bits, sizeof d);
-        m->WriteNumber(d);
-        break;
-      }
+      case 5: m->WriteNumber(in.takeDouble()); break;
       case 6: m->WriteString("tmplId"); break;
       default:
         if (in.take(v)) m->WriteNumber(v % 3);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/controls/common/scripthosts.hpp"
 #include "core/format.hpp"
 #include "core/json.hpp"
 #include "core/script/script.hpp"
@@ -323,6 +324,7 @@ Report checkFolder(const std::string& configDir, const std::string& schemaDir) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  app::registerScriptHosts();
   std::string folder, schemas;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--schemas" && i + 1 < args.size()) {

@@ -24,6 +24,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace skilltest {
@@ -94,23 +95,15 @@ class SkillAcademyFixture : public ::testing::Test {
     data().resetData();
     testsupport::clearLog();
   }
-  void TearDown() override {
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
+  void TearDown() override { testsupport::dropApp(app_); }
 
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
   skill::SkillManager& mgr() { return *app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey); }
 
-  // Rows of one tag, values in the schema's field order.
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
-    const auto& st = *data().m_tDataStruct.at(tag);
-    native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(rows), {}};
-    data().OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+    testsupport::syncRows(data(), tag, std::move(rows));
   }
   // "skill" records: {record id, tmplId, exp}.
   void academy(std::vector<std::tuple<double, double, double>> records) {

@@ -1,0 +1,289 @@
+// The drop manager's drawing half: one reward into the widgets a view
+// already has, a small icon-and-amount entry built once on a node, and rows
+// of such entries. Entry nodes, icon holders and amount texts stay on their
+// nodes and are reused on every refresh; surplus entries are hidden.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/drop/droplayout.hpp"
+#include "app/models/drop/droplog.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace drop {
+namespace {
+
+using engine::Node;
+using engine::ui::Text;
+
+void setIcon(Node* icon, const std::string& name) {
+  if (!icon) return;
+  app::PortraitUtil::IconOptions now;
+  now.sync = true;
+  app::PortraitUtil::SetIcon(icon, core::Value(name), now);
+}
+
+void setText(Text* label, const std::string& text) {
+  if (label) label->setString(text);
+}
+
+void setQuality(Node* node, const core::Value& quality) {
+  if (node) app::QualityUtil::SetQuality(*node, quality.isNumber() ? std::optional(quality.asNumber()) : std::nullopt);
+}
+
+core::Value hostValue(Node* node) { return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value(); }
+
+std::string digits(double amount) { return core::formatNumber(amount); }
+
+std::string lookup(std::string_view key) { return core::toDisplayText(app::Localization::GetDesc(key)); }
+
+// A node kept on an entry under name, made by make on first use.
+Node* kept(Node& owner, const char* name, const std::function<core::Ref<Node>()>& make) {
+  if (Node* n = app::ViewUtil::BoundNode(owner, name)) return n;
+  core::Ref<Node> n = make();
+  owner.addChild(n);
+  app::ViewUtil::SetBoundField(owner, name, core::Value(core::Ref<core::HostObject>(n.get())));
+  return n.get();
+}
+
+// The i-th entry node of a row container, added when missing.
+Node* entryAt(Node& container, std::size_t i) {
+  core::Value list = app::ViewUtil::BoundField(container, "dropNdList");
+  if (!list.isTable()) {
+    list = core::Value(core::Table::make());
+    app::ViewUtil::SetBoundField(container, "dropNdList", list);
+  }
+  const double key = static_cast<double>(i + 1);
+  const core::Value held = list.asTable().get(key);
+  if (held.isHost())
+    if (auto* n = dynamic_cast<Node*>(&held.asHost())) return n;
+  core::Ref<Node> n = Node::create();
+  container.addChild(n);
+  list.asTable().set(core::Value(key), core::Value(core::Ref<core::HostObject>(n.get())));
+  return n.get();
+}
+
+// Hides the entry nodes from count on.
+void hideFrom(Node& container, std::size_t count) {
+  const core::Value list = app::ViewUtil::BoundField(container, "dropNdList");
+  if (!list.isTable()) return;
+  for (double i = static_cast<double>(count + 1);; ++i) {
+    const core::Value held = list.asTable().get(i);
+    if (!held.isHost()) break;
+    if (auto* n = dynamic_cast<Node*>(&held.asHost())) n->setVisible(false);
+  }
+}
+
+// The entry's box with its children, in the space of its parent.
+engine::Rect boxInParent(const Node& entry) {
+  const engine::Rect world = entry.getCascadeBoundingBox();
+  const Node* parent = entry.getParent();
+  if (!parent) return world;
+  const engine::Vec2 a = parent->convertToNodeSpace({world.minX(), world.minY()});
+  const engine::Vec2 b = parent->convertToNodeSpace({world.maxX(), world.maxY()});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The hero-soul gem on an icon: made once, kept while the icon shows the
+// same hero, and dropped by the icon when it shows another picture.
+void addSoulGem(Node& icon, const core::Value& quality, bool sameHead) {
+  Node* held = app::ViewUtil::BoundNode(icon, "iconSubNode");
+  if (sameHead && held && held->getParent() == &icon) return;
+  core::Ref<Node> gem = app::PortraitUtil::GetIconNode("herosoul/q" + core::toDisplayText(quality));
+  const engine::Size s = icon.getContentSize();
+  gem->setPosition(s.width / 2, s.height / 2);
+  icon.addChild(gem, 2);
+  app::PortraitUtil::SetIconSubNode(&icon, {gem});
+  app::ViewUtil::SetBoundField(icon, "iconSubNode", core::Value(core::Ref<core::HostObject>(gem.get())));
+}
+
+}  // namespace
+
+void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* nameText, Node* qualityNode,
+                          bool skipAmtCheck) {
+  const int root = GetRootDropType(drop.type);
+  // Hero and soldier losses handle their amount text themselves.
+  bool amountTaken = false;
+  auto hero = [&]() { return templateOf(kHeroKey, "GetHeroTemplate", drop.param); };
+  auto soldier = [&]() { return templateOf(kSoldierKey, "GetSoldierTemplate", drop.param); };
+  auto soldierHead = [&](const core::Value& tmpl) {
+    const core::Value resid = app::recordField(tmpl, "resid");
+    setIcon(icon, "head/" + (resid.isNil() ? digits(drop.param) : core::toDisplayText(resid)));
+  };
+  auto speCurrency = [&] {
+    if (core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey))
+      cm->invoke("SetSpeCurrency", static_cast<double>(root), drop.amount, hostValue(icon), hostValue(amountText),
+                 hostValue(nameText));
+  };
+  switch (root) {
+    case DROP_TYPE::Currency: {
+      core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey);
+      if (!cm) {
+        kLog.error("no currency manager \"%s\" to draw currency %s", kCurrencyKey, digits(drop.param).c_str());
+        break;
+      }
+      const core::Value names = cm->member("CURRENCY_NAME");
+      const core::Value fieldName = names.isTable() ? names.asTable().get(drop.param) : core::Value();
+      setIcon(icon, "currency/" + core::toDisplayText(fieldName));
+      if (amountText) setText(amountText, core::toDisplayText(cm->invoke("GetCurrencyString", drop.amount)));
+      if (nameText) setText(nameText, core::toDisplayText(cm->invoke("GetCurrencyName", drop.param)));
+      setQuality(qualityNode, cm->invoke("GetCurrencyQuality", drop.param));
+      break;
+    }
+    case DROP_TYPE::Item:
+      getApp()
+          .getManagerAs<item::ItemManager>(item::ItemManager::kKey)
+          ->SetItemInfo(drop.param, core::Value(drop.amount), icon, amountText, nameText, qualityNode);
+      break;
+    case DROP_TYPE::HomeSoldier:
+    case DROP_TYPE::TeamSoldier: {
+      const core::Value tmpl = soldier();
+      soldierHead(tmpl);
+      setText(amountText, digits(drop.amount));
+      setText(nameText, core::toDisplayText(app::recordField(tmpl, "name")));
+      break;
+    }
+    case DROP_TYPE::PlayerXP:
+      setIcon(icon, "other/playerxp");
+      setText(amountText, digits(drop.amount));
+      setText(nameText, lookup("经验"));
+      break;
+    case DROP_TYPE::TeamHeroXP:
+      setIcon(icon, "currency/heroxp");
+      setText(amountText, digits(drop.amount));
+      setText(nameText, lookup("英雄经验"));
+      break;
+    case DROP_TYPE::TeamHeroEXP:
+      speCurrency();
+      setQuality(qualityNode, core::Value(0));
+      break;
+    case DROP_TYPE::WarjoinerDevote:
+    case DROP_TYPE::WarDevote:
+      speCurrency();
+      setQuality(qualityNode, core::Value(2));
+      break;
+    case DROP_TYPE::HeroSoul:
+    case DROP_TYPE::Hero: {
+      const core::Value tmpl = hero();
+      const core::Value quality = app::recordField(tmpl, "quality");
+      const std::string head = "head/" + core::toDisplayText(app::recordField(tmpl, "icon"));
+      const bool sameHead = icon && app::PortraitUtil::PortraitName(icon) == "icon/" + head + ".png";
+      setIcon(icon, head);
+      const std::string name = core::toDisplayText(app::recordField(tmpl, "name"));
+      if (root == DROP_TYPE::HeroSoul) {
+        if (icon) addSoulGem(*icon, quality, sameHead);
+        setText(amountText, digits(drop.amount));
+        setText(nameText, app::Localization::GetDescText("{1}(魂)", name));
+      } else {
+        amountTaken = true;
+        if (amountText) {
+          if (skipAmtCheck)
+            amountText->setString("1");
+          else
+            amountText->setVisible(false);
+        }
+        setText(nameText, name);
+      }
+      setQuality(nameText, quality);
+      setQuality(qualityNode, quality);
+      break;
+    }
+    case DROP_TYPE::SoldierCost: {
+      amountTaken = true;
+      soldierHead(soldier());
+      if (amountText) {
+        core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey);
+        const bool shortForm = drop.amount >= 0 && cm;
+        amountText->setString(shortForm ? core::toDisplayText(cm->invoke("GetCurrencyString", drop.amount))
+                                        : digits(drop.amount));
+      }
+      setText(nameText, GetDropName(drop).value_or(""));
+      break;
+    }
+    default: kLog.printError("can't show drop type %d", root); break;
+  }
+  if (amountText && !skipAmtCheck && !amountTaken) amountText->setVisible(drop.amount > 1);
+}
+
+core::Value DropManager::templateOf(const char* key, const char* method, double id) {
+  core::Ref<core::HostObject> neighbour = getApp().optionalManager(key);
+  return neighbour ? neighbour->invoke(method, id) : core::Value();
+}
+
+void DropManager::SetNodeDrop(const Drop& drop, Node& node) {
+  Node* icon = kept(node, "dropIcon", [] {
+    core::Ref<Node> n = Node::create();
+    n->setPosition(21, 0);
+    n->setScale(0.4375f);
+    return n;
+  });
+  auto* value = dynamic_cast<Text*>(kept(node, "dropVal", [] {
+    core::Ref<Text> t = Text::create("", app::Localization::GetUserFont(), 20);
+    t->setAnchorPoint({0, 0.5f});
+    t->setPosition(42, -3);
+    return core::Ref<Node>(t.get());
+  }));
+  SetDrop(drop, icon, value, nullptr, nullptr, true);
+}
+
+void DropManager::SetNodeDropAry(const std::vector<Drop>& drops, Node& container, bool horizontal, float spacing) {
+  std::vector<Node*> entries;
+  std::vector<float> extents;
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    Node* entry = entryAt(container, i);
+    entry->setVisible(true);
+    SetNodeDrop(drops[i], *entry);
+    const engine::Rect box = boxInParent(*entry);
+    app::ViewUtil::SetBoundField(
+        *entry, "sizeBox",
+        core::Value(core::Table::map({{core::Value("width"), core::Value(box.size.width)},
+                                      {core::Value("height"), core::Value(box.size.height)}})));
+    const float pix = horizontal ? box.size.width : box.size.height;
+    app::ViewUtil::SetBoundField(*entry, "sizePix", core::Value(pix));
+    entries.push_back(entry);
+    extents.push_back(pix);
+  }
+  const LineLayout line = centredLine(extents, spacing);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (horizontal)
+      entries[i]->setPosition(line.offsets[i], 0);
+    else  // downward from the top, each centred on its own width
+      entries[i]->setPosition(-boxInParent(*entries[i]).size.width / 2, -line.offsets[i]);
+  }
+  hideFrom(container, drops.size());
+}
+
+void DropManager::SetNodeDropAryContainer(const std::vector<Drop>& drops, Node& container, float maxWidth,
+                                          float spacingX, float spacingY) {
+  std::vector<Node*> entries;
+  std::vector<engine::Size> boxes;
+  std::vector<float> leftOfOrigin;
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    Node* entry = entryAt(container, i);
+    entry->setVisible(true);
+    SetNodeDrop(drops[i], *entry);
+    const engine::Rect box = boxInParent(*entry);
+    kLog.debug("drop node width %f", box.size.width);
+    entries.push_back(entry);
+    boxes.push_back(box.size);
+    leftOfOrigin.push_back(entry->getPosition().x - box.minX());
+  }
+  const std::vector<engine::Vec2> places = flowRows(boxes, maxWidth, spacingX, spacingY);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i]->setPosition(places[i].x + leftOfOrigin[i], places[i].y);
+  hideFrom(container, drops.size());
+}
+
+}  // namespace drop

@@ -1,0 +1,174 @@
+#pragma once
+// The item tests' files and app. Game names "config/..." read from
+// tests/fixtures/item/ first and the source tree second (so the shipped
+// item-source table is the one tested), texts set by a test lie over both,
+// and every read is counted by name. ItemFixture adds an app with the item
+// manager over those files, the player-data manager on the shipped record
+// schema, and stand-ins for the tutorial engine, the quest manager and the
+// skill manager, each doing its one line of the neighbour's contract.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/scripthosts.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace itemtest {
+
+inline std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FixtureFiles {
+ public:
+  void set(const std::string& name, std::optional<std::string> text) { overrides_[name] = std::move(text); }
+  int reads(const std::string& name) const {
+    auto it = reads_.find(name);
+    return it == reads_.end() ? 0 : it->second;
+  }
+  int totalReads() const {
+    int n = 0;
+    for (const auto& entry : reads_) n += entry.second;
+    return n;
+  }
+  void clearReads() { reads_.clear(); }
+  item::FileReader reader() {
+    return [this](std::string_view name) -> std::optional<std::string> {
+      const std::string n(name);
+      ++reads_[n];
+      if (auto it = overrides_.find(n); it != overrides_.end()) return it->second;
+      if (auto text = readFile(GAME_FIXTURES_DIR "/item/" + n)) return text;
+      return readFile(GAME_SOURCE_DIR "/" + n);
+    };
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> overrides_;
+  std::map<std::string, int> reads_;
+};
+
+// IsFuncOpen: true for the ids in open.
+class GuideMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<double> open;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "IsFuncOpen") return ManagerBase::call(method, args);
+    return core::Value(open.count(core::arg(args, 0).numberOr(-1)) > 0);
+  }
+};
+
+// DoTaskTmplGoTo: an action of type 1 enters the scene named by its first
+// param with the others as the scene's arguments.
+class TaskMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::vector<std::string> entered;  // "name(arg, ...)"
+  std::string_view typeName() const override { return "TaskMgr"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, args);
+    const core::Value list = core::arg(args, 0);
+    if (!list.isTable()) return {};
+    for (double i = 1; !list.asTable().get(i).isNil(); ++i) {
+      const core::Value action = list.asTable().get(i);
+      if (app::recordField(action, "type") != core::Value(1)) continue;
+      const core::Value param = app::recordField(action, "param");
+      std::vector<core::Value> sceneArgs;
+      for (double j = 2; !param.asTable().get(j).isNil(); ++j) sceneArgs.push_back(param.asTable().get(j));
+      const std::string name = core::toDisplayText(param.asTable().get(1.0));
+      app::sceneEntry().enterScene(name, core::Args(sceneArgs.data(), sceneArgs.size()));
+      std::string line = name + "(";
+      for (std::size_t k = 0; k < sceneArgs.size(); ++k) line += (k ? ", " : "") + core::toDisplayText(sceneArgs[k]);
+      entered.push_back(line + ")");
+    }
+    return {};
+  }
+};
+
+// GetSkillTmpl: the skills in skills ({name, desc}), else nothing.
+class SkillManagerStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::map<double, std::pair<std::string, std::string>> skills;
+  std::string_view typeName() const override { return "SkillManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "GetSkillTmpl") return ManagerBase::call(method, args);
+    auto it = skills.find(core::arg(args, 0).numberOr(-1));
+    if (it == skills.end()) return {};
+    return core::Value(core::Table::map(
+        {{core::Value("name"), core::Value(it->second.first)}, {core::Value("desc"), core::Value(it->second.second)}}));
+  }
+};
+
+class ItemFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    app::registerScriptHosts();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    app::Localization::LoadLanguageText(*readFile(GAME_SOURCE_DIR "/config/language/zh_cn.json"), "zh_cn.json");
+    GuideMgrStandIn::open = {};
+    TaskMgrStandIn::entered = {};
+    SkillManagerStandIn::skills = {{900, {"圣光", "治疗${lv*10}点，魔力${magicNum}"}}};
+    playerdata::registerPlayerDataMgr();
+    standIns_.manager(item::ItemManager::kKey, [this](app::MyApp& a, const std::string& key) {
+      item::ItemManager::Options o{files.reader(), [](double level) { return level * 100; }};
+      return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
+    });
+    standIns_.manager<GuideMgrStandIn>("guide.guidemgr")
+        .manager<TaskMgrStandIn>(item::ItemManager::kTaskKey)
+        .manager<SkillManagerStandIn>(item::ItemManager::kSkillKey)
+        .service<app::Toasts>(toasts)
+        .service<app::SceneEntry>(scenes);
+    app_ = app::MyApp::create();
+    data().setDataStruct(
+        native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"), "structs.json"));
+    data().resetData();
+    testsupport::clearLog();
+  }
+  void TearDown() override { testsupport::dropApp(app_); }
+
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  item::ItemManager& mgr() { return *app_->getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
+
+  void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
+    testsupport::syncRows(data(), tag, std::move(rows));
+  }
+
+  FixtureFiles files;
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneEntry scenes;
+  core::Ref<app::MyApp> app_;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+}  // namespace itemtest

@@ -1,0 +1,89 @@
+// The keyed reward push over loopback: localserver pushes Remote_DropInfo
+// before the reply that names its key, so the list is cached when the reply
+// is handled; a truncated push leaves the cache as it was. Requests 898 and
+// 899 stand for a feature's request (tests/fixtures/drop/scenario.json).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using drop::Drop;
+using drop::DropManager;
+using native::NetWork;
+
+constexpr int kGoodPush = 899, kCutPush = 898;
+
+class DropOverLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    NetWork::instance().reset();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    item::registerItemModels();
+    drop::registerDropModels();
+    app_ = app::MyApp::create();
+    // Before the request: a push reaching no manager is not kept.
+    app_->getManager(DropManager::kKey);
+    auto& net = NetWork::instance();
+    net.RegService(native::MSG_TAG::MsgTpSessionConnect, [this](const core::Ref<native::QelNetMsg>&) { connected = true; });
+    for (int number : {kGoodPush, kCutPush})
+      net.RegService(number, [this](const core::Ref<native::QelNetMsg>& m) {
+        m->ReadString();
+        // What the reply's handler finds under the key it names.
+        atReply = drops().PopRemoteDrop(m->ReadNumber());
+        replied = true;
+      });
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_FIXTURES_DIR) + "/drop/scenario.json");
+    server = std::make_unique<localserver::LocalServer>(std::move(o));
+    net.Connect("127.0.0.1", server->port());
+    ASSERT_TRUE(loopback::pumpUntil([&] { return connected; }));
+    testsupport::clearLog();
+  }
+  void TearDown() override {
+    NetWork::instance().reset();
+    server.reset();
+    testsupport::dropApp(app_);
+  }
+  DropManager& drops() { return *app_->getManagerAs<DropManager>(DropManager::kKey); }
+  void ask(int number) {
+    replied = false;
+    NetWork::instance().SendMsg(loopback::message(number));
+    ASSERT_TRUE(loopback::pumpUntil([&] { return replied; }));
+  }
+
+  core::Ref<app::MyApp> app_;
+  std::unique_ptr<localserver::LocalServer> server;
+  bool connected = false, replied = false;
+  std::optional<std::vector<Drop>> atReply;
+};
+
+TEST_F(DropOverLoopback, TheListIsCachedBeforeTheReplyThatNamesIt) {
+  ask(kGoodPush);
+  EXPECT_EQ(atReply, (std::vector<Drop>{{1, 2, 500}, {4, 101, 3}}));
+  EXPECT_TRUE(drops().remoteDropInfo().empty()) << "popped by the reply";
+}
+
+TEST_F(DropOverLoopback, ATruncatedPushLeavesTheCacheAsItWas) {
+  ask(kCutPush);
+  EXPECT_EQ(atReply, std::nullopt);
+  EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+}
+
+}  // namespace

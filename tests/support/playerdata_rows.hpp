@@ -1,0 +1,33 @@
+#pragma once
+// Model tests over an app with the player-data manager: records of one tag
+// pushed as the server would, and the app taken down again. Header-only:
+// only tests that link the player-data models include it.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+
+namespace testsupport {
+
+// Rows of one tag, values in the schema's field order.
+inline void syncRows(playerdata::PlayerDataMgr& data, const std::string& tag,
+                     std::vector<native::playerdata::SyncRow> rows) {
+  const auto& st = *data.m_tDataStruct.at(tag);
+  native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(rows), {}};
+  data.OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+}
+
+// Drops the app object and every registry it filled.
+inline void dropApp(core::Ref<app::MyApp>& app) {
+  app = nullptr;
+  app::AppStatic = nullptr;
+  app::setAppHost(nullptr);
+  resetAppSingletons();
+}
+
+}  // namespace testsupport
