@@ -41,7 +41,8 @@ class DropOverLoopback : public ::testing::Test {
     // Before the request: a push reaching no manager is not kept.
     app_->getManager(DropManager::kKey);
     auto& net = NetWork::instance();
-    net.RegService(native::MSG_TAG::MsgTpSessionConnect, [this](const core::Ref<native::QelNetMsg>&) { connected = true; });
+    net.RegService(native::MSG_TAG::MsgTpSessionConnect,
+                   [this](const core::Ref<native::QelNetMsg>&) { connected = true; });
     for (int number : {kGoodPush, kCutPush})
       net.RegService(number, [this](const core::Ref<native::QelNetMsg>& m) {
         m->ReadString();

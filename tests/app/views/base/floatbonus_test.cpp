@@ -13,6 +13,7 @@
 #include "engine/particles/particle_system_node.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/reward_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -46,12 +47,12 @@ class FloatBonusTest : public mvctest::MvcTest {
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  // Puts "item" records (id -> template, stack) into the mirror.
+  // Puts "item" records (id -> template, stack) into the mirror, not new.
   void items(const std::map<double, std::pair<double, double>>& rows) {
-    const auto& st = *data().m_tDataStruct.at("item");
-    native::playerdata::SyncTable t{"item", static_cast<double>(st.structtag), {}, {}};
-    for (const auto& [id, r] : rows) t.rows.push_back({id, {core::Value(r.first), core::Value(r.second)}});
-    data().OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+    std::vector<native::playerdata::SyncRow> synced;
+    for (const auto& [id, r] : rows)
+      synced.push_back({id, {core::Value(r.first), core::Value(r.second), core::Value(0)}});
+    testsupport::syncRows(data(), "item", std::move(synced));
   }
   static void run(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) Director::instance().step(kFrame);
