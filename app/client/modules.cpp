@@ -39,6 +39,7 @@
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
+#include "app/views/hint/registration.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -88,6 +89,7 @@ void registerModules() {
   cost::registerCostModels();
   actpoint::registerActPointModels();
   login::registerLoginViews();
+  hint::registerHintViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
