@@ -93,8 +93,8 @@ void HintSoldier::fill(const core::Value& soldier, const core::Value& tmpl, cons
   for (std::size_t i = 0; i < stars.size(); ++i) stars[i]->setVisible(static_cast<double>(i + 1) <= star);
 
   fillButtons(o);
-  fillAttributes(tmpl, star, level);
-  fillSkills(tmpl, star, o.monster);
+  fillAttributes(tmplId, tmpl, star, level);
+  fillSkills(tmplId, tmpl, star, o.monster);
 
   if (engine::Node* mark = app::ViewUtil::BoundNode(*this, "exclamation")) {
     const double church = ask(kCityManager, "GetChurchSoldierLv").numberOr(0xffff);
@@ -138,11 +138,11 @@ void HintSoldier::upgrade() {
   HideHint();
 }
 
-void HintSoldier::fillAttributes(const core::Value& tmpl, double star, double level) {
+void HintSoldier::fillAttributes(const core::Value& tmplId, const core::Value& tmpl, double star, double level) {
   const auto rows = boundList(*this, "nodeAttr");
   if (rows.empty()) return;
   const core::Value attrs =
-      ask(kSoldierManager, "GetSoldierAttrs", {field(tmpl, "id"), core::Value(star), core::Value(level)});
+      ask(kSoldierManager, "GetSoldierAttrs", {tmplId, core::Value(star), core::Value(level)});
   auto num = [&](const char* f) { return core::toDisplayText(field(attrs, f)); };
   auto lang = [](const char* key, const core::Value& v) {
     return core::toDisplayText(app::Localization::GetDesc(key, core::Args(&v, 1)));
@@ -160,7 +160,7 @@ void HintSoldier::fillAttributes(const core::Value& tmpl, double star, double le
       v->setString(values[i]);
 }
 
-void HintSoldier::fillSkills(const core::Value& tmpl, double star, bool monster) {
+void HintSoldier::fillSkills(const core::Value& tmplId, const core::Value& tmpl, double star, bool monster) {
   // Skills listed under a negative star count are never shown.
   std::set<double> leftOut;
   const core::Value skills = field(tmpl, "skills");
@@ -177,8 +177,13 @@ void HintSoldier::fillSkills(const core::Value& tmpl, double star, bool monster)
     });
   engine::Node* panel = app::ViewUtil::BoundNode(*this, "panelSkill");
   if (!panel) return;
-  const core::Value active = ask(kSoldierManager, "GetSoldierActiveSkills",
-                                 {field(tmpl, "id"), core::Value(star), core::Value(monster)});
+  // A second fill (ShowWithTmpl on a filled tooltip) replaces the list.
+  std::vector<core::Ref<engine::Node>> old;
+  for (const auto& c : panel->getChildren())
+    if (dynamic_cast<app::RichText*>(c.get())) old.push_back(c);
+  for (auto& c : old) c->removeFromParent();
+  const core::Value active =
+      ask(kSoldierManager, "GetSoldierActiveSkills", {tmplId, core::Value(star), core::Value(monster)});
   if (!active.isTable()) return;
   const float width = panel->getContentSize().width;
   float y = 0;
@@ -232,17 +237,6 @@ void HintSoldier::fillTalent(const core::Value& hero, const core::Value& soldier
   const std::vector<core::Value> values{field(heroTmpl, "name"), core::Value(skillDesc(found, talentLv, talentLv))};
   rich.setString(core::toDisplayText(app::Localization::GetDesc(tmplText, core::Args(values.data(), values.size()))));
   rich.formatText();
-}
-
-core::Value HintSoldier::call(std::string_view method, core::Args args) {
-  if (method == "ShowWithTmpl") {
-    const core::Value& p = core::arg(args, 1);
-    const engine::Vec2 point{static_cast<float>(numberField(p, "x").value_or(0)),
-                             static_cast<float>(numberField(p, "y").value_or(0))};
-    ShowWithTmpl(core::arg(args, 0), point);
-    return {};
-  }
-  return HintBase::call(method, args);
 }
 
 }  // namespace hint

@@ -32,6 +32,7 @@ class HintSoldier final : public app::HintBase {
   // and shows it at the world point, on the side it chooses.
   void ShowWithTmpl(const core::Value& soldierTmpl, engine::Vec2 point);
 
+  // ShowWithTmpl (template, point {x, y}), then the tooltip's members.
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:
@@ -46,8 +47,8 @@ class HintSoldier final : public app::HintBase {
   };
   void fill(const core::Value& soldier, const core::Value& tmpl, const Options& options);
   void fillButtons(const Options& options);
-  void fillAttributes(const core::Value& tmpl, double star, double level);
-  void fillSkills(const core::Value& tmpl, double star, bool monster);
+  void fillAttributes(const core::Value& tmplId, const core::Value& tmpl, double star, double level);
+  void fillSkills(const core::Value& tmplId, const core::Value& tmpl, double star, bool monster);
   void fillTalent(const core::Value& hero, const core::Value& tmpl, double star, double level);
   void train();
   void upgrade();
