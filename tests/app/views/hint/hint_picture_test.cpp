@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/views/hint/hintcost.hpp"
+#include "app/views/hint/hintplayerenergy.hpp"
 #include "app/views/hint/hintsoldier.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -40,7 +41,8 @@ TEST_F(HintPictureTest, ACoinTooltipAndASoldierTooltipAsThePlayerSeesThem) {
   w.buildings[11] = rec({{"id", 11}, {"type", 1}});
   w.buildingLevels[11] = 3;
   w.storage[3] = rec({{"coin", 50000}});
-  balances({{2, 12345}});
+  balances({{2, 12345}, {8, 295}});
+  sync("actPoint", {{8, {Value(8), Value(0), Value(kNoon - 100)}}});
   w.soldiers[401] = rec({{"id", 401}, {"name", "骑士"}, {"race", 5}, {"type", 2}, {"range", 1}});
   w.attrs[401] = rec({{"hp", 1200}, {"attack", 80}, {"defence", 40}, {"dmgMin", 10}, {"dmgMax", 18}, {"speed", 6}});
   w.active[401] = {{9001, 2}, {9002, 0}};
@@ -63,6 +65,7 @@ TEST_F(HintPictureTest, ACoinTooltipAndASoldierTooltipAsThePlayerSeesThem) {
       {"hint_cost.png", hint::HintCost::kViewName, {rec({{"type", 1}, {"param", 2}})}, {240, 320}},
       {"hint_soldier.png", hint::HintSoldier::kViewName, {rec({{"tmplId", 401}, {"level", 10}}), Value(), Value(1), Value(0)},
        {240, 320}},
+      {"hint_energy.png", hint::HintPlayerEnergy::kViewName, {Value(8)}, {240, 320}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
