@@ -43,6 +43,7 @@
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
+#include "app/views/hint/registration.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -96,6 +97,7 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   login::registerLoginViews();
+  hint::registerHintViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

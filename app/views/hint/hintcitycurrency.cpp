@@ -1,0 +1,98 @@
+#include "app/views/hint/hintcitycurrency.hpp"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/hint/hintdata.hpp"
+#include "core/format.hpp"
+
+namespace hint {
+
+double perHour(std::optional<double> amount, std::optional<double> period) {
+  if (!amount || !period || !(*period > 0)) return 0;
+  return std::floor(*amount * 3600 / *period);
+}
+
+namespace {
+
+std::string thousands(double v) {
+  return core::toDisplayText(ask(kCurrencyManager, "GetCurrencyTotleString", {core::Value(v)}));
+}
+
+double cityOutput(int code) {
+  double sum = 0;
+  const core::Value ore = constantOf(kCityManager, "Ore");
+  const core::Value booster = constantOf(kCityManager, "OreIncrease");
+  const core::Value all = ask(kCityManager, "GetBuildingTmpls");
+  if (all.isTable()) {
+    std::map<double, core::Value> byId;  // in id order, so the sum repeats
+    all.asTable().forEach([&](const core::Value& k, const core::Value& t) { byId[k.numberOr(0)] = t; });
+    for (const auto& [id, t] : byId) {
+      const core::Value type = field(t, "type");
+      const bool producer = (type == booster) || (type == ore && numberField(t, "func").value_or(0) == 0);
+      if (!producer || numberField(t, "param").value_or(-1) != code) continue;
+      const core::Value level = ask(kCityManager, "GetBuildingLevel", {field(t, "id")});
+      const core::Value levels = ask(kCityManager, "GetOreTmpl", {field(t, "tmplId")});
+      const core::Value rec = levels.isTable() ? levels.asTable().get(level.numberOr(0)) : core::Value();
+      sum += perHour(numberField(rec, "buildAmt"), numberField(rec, "buildTime"));
+    }
+  }
+  for (const core::Value& r : playerRecords("playerborrow", {{"borrowType", core::Value(code)}}))
+    sum += perHour(numberField(r, "buildAmt"), numberField(r, "buildTime"));
+  return sum;
+}
+
+double outsideOutput(int code) {
+  double sum = 0;
+  for (const core::Value& r : playerRecords("respoint")) {
+    const core::Value building = ask(kWorldBuildingManager, "GetBuildingTmpl", {field(r, "buildId")});
+    const core::Value point = ask(kResPointManager, "GetResPointTmpl", {field(building, "param")});
+    if (numberField(point, "yieldType").value_or(-1) != code) continue;
+    sum += perHour(numberField(point, "yield"), numberField(point, "yieldPeriod"));
+  }
+  return sum;
+}
+
+}  // namespace
+
+void HintCityCurrency::onHintCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  const int code = static_cast<int>(core::arg(args, 0).numberOr(0));
+  const std::string key = currencyField(code);
+  const double held = ask(kCurrencyManager, "GetCurrency", {core::Value(code)}).numberOr(0);
+  fillText(*this, "currencyAmount", {core::Value(text(key)), core::Value(thousands(held))});
+
+  const core::Value storageType = constantOf(kCityManager, "Storage");
+  auto storage = storageType.isNil() ? std::nullopt : cityBuilding({{"type", storageType}});
+  const core::Value limits = storage ? ask(kCityManager, "GetStorageTmpl", {core::Value(storage->level)}) : core::Value();
+  fillText(*this, "currencyStorage", {core::Value(thousands(numberField(limits, key).value_or(0)))});
+
+  const double city = cityOutput(code);
+  const double outside = outsideOutput(code);
+  fillText(*this, "currencyBuildCity", {core::Value(city)});
+  fillText(*this, "currencyBuildOutside", {core::Value(outside)});
+
+  double country = 0;
+  const core::Value playerId = field(playerRecord("player", {}), "playerId");
+  const core::Value joiner = playerRecord("warjoiner", {{"warPlayerId", playerId}});
+  if (joiner.isNil()) {
+    fillText(*this, "currencyBuildCountry", {core::Value(text(kNoCity))});
+  } else {
+    const core::Value land = playerRecord("warcountry", {{"countryId", field(joiner, "countryId")}});
+    if (!land.isNil()) {
+      country = numberField(land, key).value_or(0);
+      fillText(*this, "currencyBuildCountry", {core::Value(country)});
+    }
+  }
+  fillText(*this, "currencyBuild", {core::Value(city + outside + country)});
+
+  const core::Value vault = ask(kCityManager, "GetVaultTmpl");
+  if (vault.isNil())
+    fillText(*this, "currencyKeep", {core::Value(text(kNoVault))});
+  else
+    fillText(*this, "currencyKeep", {field(vault, key)});
+}
+
+}  // namespace hint
