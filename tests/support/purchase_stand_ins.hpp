@@ -94,7 +94,8 @@ class SoulDropStandIn final : public app::ManagerBase {
     const core::Value hero =
         drop.isTable() ? PurchaseWorld::find(PurchaseWorld::get().heroes, drop.asTable().get("param")) : core::Value();
     if (!hero.isTable()) return {};
-    app::PortraitUtil::SetIcon(nodeArg(args, 1), core::Value("head/" + core::toDisplayText(hero.asTable().get("icon"))));
+    app::PortraitUtil::SetIcon(nodeArg(args, 1),
+                               core::Value("head/" + core::toDisplayText(hero.asTable().get("icon"))));
     if (auto* name = dynamic_cast<engine::ui::Text*>(nodeArg(args, 3)))
       name->setString(core::toDisplayText(hero.asTable().get("name")) + "(魂)");
     return {};
@@ -116,7 +117,8 @@ inline void rowInitialisers() {
   app::ViewUtil::RegisterSpecialInit("btCloseSecond", [](engine::Node& target, engine::Node& node, const std::string&) {
     if (auto* b = dynamic_cast<engine::ui::Widget*>(&node)) {
       engine::Node* view = &target;
-      b->addClickEventListener([view](engine::ui::Widget*) { app::SecondaryView::CloseSecondaryView(view->getParent(), view); });
+      b->addClickEventListener(
+          [view](engine::ui::Widget*) { app::SecondaryView::CloseSecondaryView(view->getParent(), view); });
     }
     return core::Value(core::Ref<engine::Node>(&node));
   });

@@ -41,8 +41,8 @@ void BaseUtil::AlertBuy(engine::Node* parent, const std::string& text, int curre
 
 void BaseUtil::AlertDropBuy(engine::Node* parent, const core::Value& rewards, const core::Value& costs,
                             std::optional<double> timesBought, std::function<void()> ok) {
-  create(UIAlertCurrencyBuy::kViewName, {nodeValue(parent), rewards, costs,
-                                         timesBought ? core::Value(*timesBought) : core::Value(), okValue(ok)});
+  create(UIAlertCurrencyBuy::kViewName,
+         {nodeValue(parent), rewards, costs, timesBought ? core::Value(*timesBought) : core::Value(), okValue(ok)});
 }
 
 core::Ref<ViewBase> BaseUtil::ConfirmItem(engine::Node* parent, double tmplId,

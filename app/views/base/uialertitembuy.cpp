@@ -50,8 +50,9 @@ void ShopItemDialog::showShopItem(const core::Value& shopItem) {
   if (type == kDropItem) {
     auto items = neighbour(kItemKey);
     const core::Value itemTmpl = items ? items->invoke("GetItemTemplate", param) : core::Value();
-    if (items) items->invoke("SetItemInfo", param, dropAmount, nodeValue(icon), core::Value(), nodeValue(name),
-                             nodeValue(quality));
+    if (items)
+      items->invoke("SetItemInfo", param, dropAmount, nodeValue(icon), core::Value(), nodeValue(name),
+                    nodeValue(quality));
     if (name) QualityUtil::SetQuality(*name, fieldOf(itemTmpl, "quality").numberOr(1));
     if (desc) desc->setString(core::toDisplayText(fieldOf(itemTmpl, "desc")));
   } else if (type == kDropHeroSoul) {
@@ -173,20 +174,20 @@ void UIAlertItemBuyBarrack::onCreate(core::Args args) {
   bind(args);
   showShopItem(core::arg(args, 1));
   const double limit = numberField(shopTmpl(), "buyAmount");
-  maxAmount = limit == 0 ? kNoLimitMax
-                         : static_cast<int>(numberField(shopItem(), "buyAmount", limit) - bought());
+  maxAmount = limit == 0 ? kNoLimitMax : static_cast<int>(numberField(shopItem(), "buyAmount", limit) - bought());
   buyAmount = 0;
   for (int k = 1; k <= kPriceRows; ++k)
     rowColours_.push_back(rowValue(k) ? rowValue(k)->getTextColor() : engine::ui::Color4B{255, 255, 255, 255});
   const core::Value& ok = core::arg(args, 2);
-  if (ok.isCallable()) onOk_ = [f = ok.callableRef()](int n) {
+  if (ok.isCallable())
+    onOk_ = [f = ok.callableRef()](int n) {
       const core::Value v(n);
       f->call(core::Args(&v, 1));
     };
   slider_ = UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(node("btnMinus")),
                                 dynamic_cast<engine::ui::Widget*>(node("btnPlus")),
-                                dynamic_cast<engine::ui::Slider*>(node("sliderAmount")), node("labelAmount"),
-                                maxAmount, [this](int n) { onAmountChange(n); });
+                                dynamic_cast<engine::ui::Slider*>(node("sliderAmount")), node("labelAmount"), maxAmount,
+                                [this](int n) { onAmountChange(n); });
   slider_->setCurAmount(1);
   onClick("btnMax", [this] { onMax(); });
   onClick("btSure", [this] { onSure(); });

@@ -84,8 +84,7 @@ class UIAlertItemBuyBarrack final : public ShopItemDialog {
   static inline const ViewClass<UIAlertItemBuyBarrack> kViewClass{
       {.RESOURCE_FILENAME = "ui/base/alert_confirm_barrack"}};
 
-  UIAlertItemBuyBarrack(MyApp& app, std::string name, core::Args args)
-      : ShopItemDialog(app, std::move(name), args) {}
+  UIAlertItemBuyBarrack(MyApp& app, std::string name, core::Args args) : ShopItemDialog(app, std::move(name), args) {}
   std::string_view typeName() const override { return "UIAlertItemBuyBarrack"; }
 
   // True when the chosen amount has reached the maximum.

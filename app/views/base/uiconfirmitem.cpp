@@ -75,10 +75,10 @@ void UIConfirmItem::onCreate(core::Args args) {
   const int asked = maxFn.isCallable() ? wholeAmount(maxFn.asCallable().call({}).numberOr(0)) : 0;
   max_ = std::min(owned, asked);
 
-  slider_ = UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(node("btnMinus")),
-                                dynamic_cast<engine::ui::Widget*>(node("btnPlus")),
-                                dynamic_cast<engine::ui::Slider*>(node("sliderBuy")), nullptr, max_,
-                                [this](int n) { onAmountChange(n); }, dynamic_cast<engine::ui::Widget*>(node("btnMax")));
+  slider_ = UISliderBar::create(
+      *this, dynamic_cast<engine::ui::Widget*>(node("btnMinus")), dynamic_cast<engine::ui::Widget*>(node("btnPlus")),
+      dynamic_cast<engine::ui::Slider*>(node("sliderBuy")), nullptr, max_, [this](int n) { onAmountChange(n); },
+      dynamic_cast<engine::ui::Widget*>(node("btnMax")));
   onAmountChange(asked);
   slider_->setCurAmount(asked);
   onClick("btOk", [this] { onOk(); });

@@ -14,8 +14,8 @@
 
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/views/base/purchasedialog.hpp"
-#include "engine/ui/slider.hpp"
 #include "engine/geometry.hpp"
+#include "engine/ui/slider.hpp"
 
 namespace app {
 

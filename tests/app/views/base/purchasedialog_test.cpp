@@ -51,9 +51,9 @@ struct Price {
 core::Value shopTmpl(const std::vector<Price>& prices, double limit, int dropType = 4, double param = kSword) {
   auto cost = core::Table::make();
   for (std::size_t i = 0; i < prices.size(); ++i)
-    cost->set(core::Value(i + 1.0), core::Value(core::Table::map({{"cyType", prices[i].type},
-                                                                  {"cyValue", prices[i].value},
-                                                                  {"valueGrow", prices[i].grow}})));
+    cost->set(core::Value(i + 1.0),
+              core::Value(core::Table::map(
+                  {{"cyType", prices[i].type}, {"cyValue", prices[i].value}, {"valueGrow", prices[i].grow}})));
   return core::Value(core::Table::map({{"dropType", dropType},
                                        {"dropParam", param},
                                        {"dropAmount", 1},
@@ -80,8 +80,8 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
     app::registerRichText();
     testsupport::rowInitialisers();
     PurchaseWorld::get().clear();
-    PurchaseWorld::get().items[kSword] = core::Value(
-        core::Table::map({{"name", "青锋剑"}, {"desc", "锋利"}, {"icon", "sword"}, {"quality", 4}}));
+    PurchaseWorld::get().items[kSword] =
+        core::Value(core::Table::map({{"name", "青锋剑"}, {"desc", "锋利"}, {"icon", "sword"}, {"quality", 4}}));
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
@@ -201,12 +201,14 @@ TEST_F(PurchaseDialogTest, ShopPricesLimitsMaxAndShortages) {
     int paid = 0, paidAmount = 0;
     app::ShopItemDialog* dialog = nullptr;
     if (c.view == one) {
-      dialog = &open<UIAlertItemBuy>(one, {shopItem(c.bought), core::Value(core::function([&](core::Args) { ++paid; }))});
+      dialog =
+          &open<UIAlertItemBuy>(one, {shopItem(c.bought), core::Value(core::function([&](core::Args) { ++paid; }))});
     } else {
-      auto& d = open<UIAlertItemBuyBarrack>(many, {shopItem(c.bought, c.limit), core::Value(core::function([&](core::Args a) {
-                                                      ++paid;
-                                                      paidAmount = static_cast<int>(core::arg(a, 0).numberOr(-1));
-                                                    }))});
+      auto& d =
+          open<UIAlertItemBuyBarrack>(many, {shopItem(c.bought, c.limit), core::Value(core::function([&](core::Args a) {
+                                               ++paid;
+                                               paidAmount = static_cast<int>(core::arg(a, 0).numberOr(-1));
+                                             }))});
       dialog = &d;
       EXPECT_EQ(d.buyAmount, 1) << "the slider starts at 1";
       if (c.act == Act::Amount) d.slider()->setCurAmount(c.actAmount);
@@ -269,7 +271,8 @@ TEST_F(PurchaseDialogTest, ASoldOutItemBuysNothing) {
 }
 
 TEST_F(PurchaseDialogTest, AHeroSoulShowsTheHeroAndTheSoulText) {
-  PurchaseWorld::get().heroes[7] = core::Value(core::Table::map({{"name", "赵云"}, {"icon", "zhaoyun"}, {"quality", 5}}));
+  PurchaseWorld::get().heroes[7] =
+      core::Value(core::Table::map({{"name", "赵云"}, {"icon", "zhaoyun"}, {"quality", 5}}));
   PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{1, 50, 0}}, 0, 23, 7);
   balances({{1, 100}});
   auto& d = open<UIAlertItemBuy>(UIAlertItemBuy::kViewName, {shopItem(0), core::Value()});
@@ -286,7 +289,9 @@ TEST_F(PurchaseDialogTest, EachCallbackComesAfterTheCloseHasStarted) {
   engine::Node* current = nullptr;
   std::vector<std::string> seen;
   auto check = [&](const char* name) {
-    return [&, name] { seen.push_back(std::string(name) + (app::SecondaryView::isClosing(current) ? " closing" : " open")); };
+    return [&, name] {
+      seen.push_back(std::string(name) + (app::SecondaryView::isClosing(current) ? " closing" : " open"));
+    };
   };
   struct Case {
     const char* name;
@@ -342,8 +347,10 @@ TEST_F(PurchaseDialogTest, EachCallbackComesAfterTheCloseHasStarted) {
 }
 
 TEST_F(PurchaseDialogTest, TheDropDialogFillsItsRowsAndHidesAMissingBuyTime) {
-  auto rewards = core::Value(core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", 8}, {"amount", 60}}))}));
-  auto costs = core::Value(core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", 1}, {"value", 50}}))}));
+  auto rewards =
+      core::Value(core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", 8}, {"amount", 60}}))}));
+  auto costs =
+      core::Value(core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", 1}, {"value", 50}}))}));
   for (std::optional<double> times : {std::optional<double>(), std::optional<double>(0), std::optional<double>(3)}) {
     app::BaseUtil::AlertDropBuy(scene_.get(), rewards, costs, times, {});
     auto* view = dynamic_cast<app::ViewBase*>(scene_->getChildren().back().get());
@@ -365,7 +372,7 @@ TEST_F(PurchaseDialogTest, TheShortageDialogOffersTheStoreOnlyForDiamonds) {
     const char* icon;
     bool button;
   };
-  const Case cases[] = {{1, "icongold", true},  {2, "iconcoin", false}, {3, "iconwood", false},
+  const Case cases[] = {{1, "icongold", true},   {2, "iconcoin", false}, {3, "iconwood", false},
                         {4, "iconstone", false}, {5, "iconiron", false}, {6, "iconcrystal", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -395,11 +402,13 @@ TEST_F(PurchaseDialogTest, TheItemDialogKeepsToWhatIsOwnedAndToTheTextsItIsGiven
   auto words = [&](int n) -> std::optional<std::string> {
     asked.push_back(n);
     if (n == 3) return std::nullopt;  // refused
-    return std::string(n == 2 ? "减少疲劳，一段很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的说明"
-                              : "减少疲劳");
+    return std::string(
+        n == 2 ? "减少疲劳，一段很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的说明"
+               : "减少疲劳");
   };
   int used = 0;
-  auto view = app::BaseUtil::ConfirmItem(scene_.get(), kSword, words, [] { return 9.0; }, [&](int n) { used = n; });
+  auto view = app::BaseUtil::ConfirmItem(
+      scene_.get(), kSword, words, [] { return 9.0; }, [&](int n) { used = n; });
   auto& d = dynamic_cast<app::UIConfirmItem&>(*view);
   EXPECT_EQ(d.maxAmount(), 4) << "more allowed than owned";
   EXPECT_EQ(d.amount, 4);
