@@ -60,12 +60,12 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     auto price = [](int type, double value, double grow) {
       return core::Value(core::Table::map({{"cyType", type}, {"cyValue", value}, {"valueGrow", grow}}));
     };
-    w.shopTmpls[kShopItem] = core::Value(core::Table::map(
-        {{"dropType", 4},
-         {"dropParam", kScroll},
-         {"dropAmount", 1},
-         {"buyAmount", 10},
-         {"cost", core::Value(core::Table::list({price(1, 60, 20), price(2, 500, 0)}))}}));
+    w.shopTmpls[kShopItem] =
+        core::Value(core::Table::map({{"dropType", 4},
+                                      {"dropParam", kScroll},
+                                      {"dropAmount", 1},
+                                      {"buyAmount", 10},
+                                      {"cost", core::Value(core::Table::list({price(1, 60, 20), price(2, 500, 0)}))}}));
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
   }
   void TearDown() override {
@@ -128,12 +128,17 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   d.slider()->setCurAmount(2);  // 60 + 80 diamonds: more than the 100 held
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
 
-  auto* gold = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 1), "lbVal"));
-  auto* coin = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 2), "lbVal"));
+  auto* gold =
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 1), "lbVal"));
+  auto* coin =
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 2), "lbVal"));
   ASSERT_TRUE(gold && coin);
   EXPECT_EQ(gold->getString(), "140");
   EXPECT_EQ(coin->getString(), "1000");
-  EXPECT_EQ(app::ViewUtil::BoundNode(d, "labelAmount") ? dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(d, "labelAmount"))->getString() : "", "2/10");
+  EXPECT_EQ(app::ViewUtil::BoundNode(d, "labelAmount")
+                ? dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(d, "labelAmount"))->getString()
+                : "",
+            "2/10");
 
   made.scenes->renderFrame({0, 0, 0, 255});
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);

@@ -31,6 +31,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/purchase_stand_ins.hpp"
 
 namespace {
@@ -433,6 +434,18 @@ TEST_F(PurchaseDialogTest, TheItemDialogKeepsToWhatIsOwnedAndToTheTextsItIsGiven
 
   d.slider()->setCurAmount(1);
   EXPECT_FLOAT_EQ(top->getPosition().y, topY) << "and shrinks back with a short one";
+
+  // A tap on the icon opens the item's cost tooltip above its middle.
+  engine::Node* icon = app::ViewUtil::BoundNode(d, "ndIcon");
+  for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
+  const engine::Rect box = testsupport::worldBox(*icon);
+  Director::instance().eventDispatcher().tap({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+  ASSERT_EQ(views.hints.size(), 1u);
+  EXPECT_EQ(views.hints[0].name, cost::CostMgr::kHintView);
+  const core::Value& shown = views.hints[0].args.at(0);
+  EXPECT_EQ(shown.asTable().get("type"), core::Value(4));
+  EXPECT_EQ(shown.asTable().get("param"), core::Value(kSword));
+  EXPECT_EQ(views.hints[0].direction, std::nullopt) << "its side chosen by the tooltip";
   click(d, "btOk");
   EXPECT_EQ(used, 1);
 }
