@@ -483,4 +483,36 @@ TEST_F(PurchaseDialogTest, NothingOwnedOrNoTemplateRefusesOk) {
   }
 }
 
+// Data reaches the dialogs through the facade with its own values.
+TEST_F(PurchaseDialogTest, DataOpensTheDialogsThroughTheFacade) {
+  stack(kSword, 2);
+  const core::Value util = app::BaseUtil::module();
+  int used = -1;
+  const core::Value confirm[] = {
+      core::Value(scene_), core::Value(kSword),
+      core::Value(core::function([](core::Args a) { return core::Value("x" + core::toDisplayText(core::arg(a, 0))); })),
+      core::Value(core::function([](core::Args) { return core::Value(5); })),
+      core::Value(core::function([&](core::Args a) { used = static_cast<int>(core::arg(a, 0).numberOr(-1)); }))};
+  const core::Value made = util.asHost().call("ConfirmItem", confirm);
+  auto* item = made.isHost() ? dynamic_cast<app::UIConfirmItem*>(&made.asHost()) : nullptr;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(label(*item, "lbDesc").getString(), "x2");
+  click(*item, "btOk");
+  EXPECT_EQ(used, 2);
+
+  balances({{1, 10}});
+  int bought = 0;
+  const core::Value buy[] = {core::Value(scene_), core::Value("加速建造"), core::Value(1), core::Value(12500),
+                             core::Value(core::function([&](core::Args) { ++bought; }))};
+  util.asHost().call("AlertBuy", buy);
+  auto* alert = dynamic_cast<app::UIAlertBuy*>(scene_->getChildren().back().get());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(label(*alert, "alertDesc").getString(), "加速建造");
+  EXPECT_EQ(label(*alert, "costValue").getString(), "12.5K");
+  EXPECT_FALSE(red(label(*alert, "costValue"))) << "callers test the price themselves";
+  click(*alert, "btCancel");
+  EXPECT_EQ(bought, 0);
+  EXPECT_TRUE(app::SecondaryView::isClosing(alert));
+}
+
 }  // namespace
