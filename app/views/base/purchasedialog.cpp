@@ -63,11 +63,6 @@ void PurchaseDialog::doClose() {
   if (getParent()) SecondaryView::CloseSecondaryView(getParent(), this);
 }
 
-core::Value PurchaseDialog::call(std::string_view method, core::Args args) {
-  if (method == "doClose") return doClose(), core::Value();
-  return ViewBase::call(method, args);
-}
-
 void PurchaseDialog::closeThen(const std::function<void()>& fn) {
   // Held: the close may be the last hold on the dialog, and fn may read it.
   core::Ref<engine::Node> self(this);

@@ -56,7 +56,9 @@ class PurchaseDialog : public ViewBase {
   void doClose();
   // Whether a close has been started (the popup is closing or gone).
   bool isClosed() const { return closed_; }
-  // doClose(), then the view's own methods.
+  // doClose() and isClosed (purchasedialog_binding.cpp, as for each
+  // dialog's own members), then the view's own members.
+  core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:

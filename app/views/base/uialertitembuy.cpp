@@ -120,11 +120,6 @@ void UIAlertItemBuy::onSure() {
   closeThen(onOk_);
 }
 
-core::Value UIAlertItemBuy::call(std::string_view method, core::Args args) {
-  if (method == "onSure") return onSure(), core::Value();
-  return PurchaseDialog::call(method, args);
-}
-
 // ---- several purchases ----
 
 int UIAlertItemBuyBarrack::affordableMax() {
@@ -193,18 +188,6 @@ void UIAlertItemBuyBarrack::onCreate(core::Args args) {
   onClick("btSure", [this] { onSure(); });
   onClick("btClose", [this] { doClose(); });
   open();
-}
-
-core::Value UIAlertItemBuyBarrack::member(std::string_view name) {
-  if (name == "buyAmount") return core::Value(buyAmount);
-  if (name == "maxAmount") return core::Value(maxAmount);
-  return ViewBase::member(name);
-}
-
-core::Value UIAlertItemBuyBarrack::call(std::string_view method, core::Args args) {
-  if (method == "isMax") return core::Value(isMax());
-  if (method == "onSure") return onSure(), core::Value();
-  return PurchaseDialog::call(method, args);
 }
 
 }  // namespace app

@@ -68,6 +68,7 @@ class UIAlertItemBuy final : public ShopItemDialog {
   std::string_view typeName() const override { return "UIAlertItemBuy"; }
 
   void onSure();
+  // onSure().
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:
@@ -96,7 +97,7 @@ class UIAlertItemBuyBarrack final : public ShopItemDialog {
   void onSure();
   UISliderBar* slider() const { return slider_.get(); }
 
-  // "buyAmount", "maxAmount", isMax(), onSure(), doClose().
+  // "buyAmount", "maxAmount", isMax(), affordableMax(), onSure().
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 

@@ -124,14 +124,4 @@ void UIConfirmItem::onOk() {
   closeThen(ok_ ? std::function<void()>([this, n] { ok_(n); }) : std::function<void()>());
 }
 
-core::Value UIConfirmItem::member(std::string_view name) {
-  if (name == "amount") return core::Value(amount);
-  return ViewBase::member(name);
-}
-
-core::Value UIConfirmItem::call(std::string_view method, core::Args args) {
-  if (method == "onOk") return onOk(), core::Value();
-  return PurchaseDialog::call(method, args);
-}
-
 }  // namespace app

@@ -40,7 +40,7 @@ class UIConfirmItem final : public PurchaseDialog {
   bool hasTemplate() const { return hasTmpl_; }
   UISliderBar* slider() const { return slider_.get(); }
 
-  // "amount", then the view's own members; onOk(), doClose().
+  // "amount", "maxAmount", onOk().
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 

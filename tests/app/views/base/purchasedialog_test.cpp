@@ -263,6 +263,8 @@ TEST_F(PurchaseDialogTest, ASoldOutItemBuysNothing) {
   EXPECT_EQ(d.maxAmount, 0);
   EXPECT_EQ(d.buyAmount, 1);
   EXPECT_TRUE(d.isMax());
+  EXPECT_EQ(d.member("maxAmount"), core::Value(0)) << "as data reads it";
+  EXPECT_EQ(d.call("isMax", {}), core::Value(true));
   click(d, "btnMax");
   EXPECT_EQ(d.buyAmount, 1);
   click(d, "btSure");
