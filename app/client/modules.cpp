@@ -40,6 +40,7 @@
 #include "app/views/base/floatbonus.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/hint/hintstring.hpp"
+#include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
@@ -87,6 +88,7 @@ void registerModules() {
   app::ViewUtil::registerCompAutoSwitch();
   app::registerUIPlayerName();
   app::registerHintViews();
+  app::registerPurchaseDialogs();
 
   // The features: models, then views.
   login::registerLoginModels();

@@ -268,6 +268,7 @@ core::Value BaseUtil::module() {
                   BaseUtil::SaveClientCfg(key.asText(), core::arg(a, 1));
                 }));
     addHintEntries(*mod);
+    addDialogEntries(*mod);
     return mod;
   }();
   return core::Value(m);

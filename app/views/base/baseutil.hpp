@@ -72,6 +72,19 @@ class BaseUtil {
   // The tooltip entries (and CloseHint) as data calls them.
   static void addHintEntries(ServiceModule& module);
 
+  // Spending and item-use dialogs over parent; each button closes the
+  // dialog first, then calls back. A text function giving none refuses
+  // that amount.
+  using AmountFn = std::function<void(int amount)>;
+  static void AlertBuy(engine::Node* parent, const std::string& text, int currencyType, double amount,
+                       std::function<void()> ok);
+  static void AlertDropBuy(engine::Node* parent, const core::Value& rewards, const core::Value& costs,
+                           std::optional<double> timesBought, std::function<void()> ok);
+  static core::Ref<ViewBase> ConfirmItem(engine::Node* parent, double tmplId,
+                                         std::function<std::optional<std::string>(int amount)> text,
+                                         std::function<double()> max, AmountFn ok);
+  static void addDialogEntries(ServiceModule& module);
+
   // The module as data sees it (the same object in "common" and "component").
   static core::Value module();
 

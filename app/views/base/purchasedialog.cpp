@@ -1,0 +1,86 @@
+#include "app/views/base/purchasedialog.hpp"
+
+#include <utility>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/error.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace app {
+
+double PriceEntry::sum(double bought, int n) const {
+  double total = 0;
+  for (int k = 1; k <= n; ++k) total += cyValue + valueGrow * (bought + k - 1);
+  return total;
+}
+
+core::Value fieldOf(const core::Value& record, std::string_view name) {
+  if (record.isTable()) return record.asTable().get(name);
+  if (record.isHost()) return record.asHost().member(name);
+  return {};
+}
+
+double numberField(const core::Value& record, std::string_view name, double fallback) {
+  return fieldOf(record, name).numberOr(fallback);
+}
+
+std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl) {
+  std::vector<PriceEntry> out;
+  const core::Value list = fieldOf(shopTmpl, "cost");
+  if (!list.isTable()) return out;
+  const std::size_t n = list.asTable().length();
+  for (std::size_t i = 1; i <= n; ++i) {
+    const core::Value e = list.asTable().get(static_cast<double>(i));
+    const core::Value type = fieldOf(e, "cyType");
+    if (!type.isNumber()) continue;
+    out.push_back({static_cast<int>(type.asNumber()), numberField(e, "cyValue"), numberField(e, "valueGrow")});
+  }
+  return out;
+}
+
+void PurchaseDialog::bind(core::Args args) {
+  ViewUtil::BindComponent(*this);
+  const core::Value& p = core::arg(args, 0);
+  parent_ = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
+}
+
+void PurchaseDialog::open() {
+  if (!parent_) {
+    core::printError("%.*s: no parent node to open on", static_cast<int>(getName().size()), getName().data());
+    return;
+  }
+  SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
+}
+
+void PurchaseDialog::doClose() {
+  if (closed_) return;
+  closed_ = true;
+  if (getParent()) SecondaryView::CloseSecondaryView(getParent(), this);
+}
+
+void PurchaseDialog::closeThen(const std::function<void()>& fn) {
+  // Held: the close may be the last hold on the dialog, and fn may read it.
+  core::Ref<engine::Node> self(this);
+  doClose();
+  if (fn) core::guarded(fn);
+}
+
+void PurchaseDialog::onClick(std::string_view button, std::function<void()> fn) {
+  auto* b = dynamic_cast<engine::ui::Widget*>(node(button));
+  if (!b) return;
+  // The buttons are the dialog's own nodes: they never outlive it.
+  b->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+}
+
+engine::Node* PurchaseDialog::node(std::string_view name) { return ViewUtil::BoundNode(*this, name); }
+
+engine::ui::Text* PurchaseDialog::text(std::string_view name) { return dynamic_cast<engine::ui::Text*>(node(name)); }
+
+core::Ref<core::HostObject> PurchaseDialog::neighbour(const char* key) { return getApp().optionalManager(key); }
+
+}  // namespace app

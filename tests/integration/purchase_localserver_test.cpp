@@ -1,0 +1,166 @@
+// The amount purchase dialog after a developer login against localserver
+// playing the default scenario (the first scene a stand-in): drawn over a
+// currency row showing the sample player's balances, with the price the
+// player cannot pay in red, and saved as a picture.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/views/base/purchasedialog.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uialertitembuy.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/image_view.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/login_loopback.hpp"
+#include "tests/support/node_boxes.hpp"
+#include "tests/support/purchase_stand_ins.hpp"
+
+namespace {
+
+using app::UIAlertItemBuyBarrack;
+using engine::Director;
+using testsupport::PurchaseWorld;
+
+constexpr double kShopItem = 12;
+constexpr double kScroll = 301;
+
+class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
+ protected:
+  void SetUp() override {
+    LoginLoopbackFixture::SetUp();
+    app::SecondaryView::Reset();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    app::registerPurchaseDialogs();
+    app::registerRichText();
+    testsupport::rowInitialisers();
+    neighbours_.manager<testsupport::ShopStandIn>(app::PurchaseDialog::kShopKey)
+        .manager<testsupport::ItemInfoStandIn>(app::PurchaseDialog::kItemKey);
+    PurchaseWorld& w = PurchaseWorld::get();
+    w.clear();
+    w.items[kScroll] = core::Value(core::Table::map(
+        {{"name", "征兵令"}, {"desc", "在兵营中使用，立即招募一队士兵。"}, {"icon", "scroll"}, {"quality", 4}}));
+    // Gold 60, 80, 100, ...; coins 500 each.
+    auto price = [](int type, double value, double grow) {
+      return core::Value(core::Table::map({{"cyType", type}, {"cyValue", value}, {"valueGrow", grow}}));
+    };
+    w.shopTmpls[kShopItem] =
+        core::Value(core::Table::map({{"dropType", 4},
+                                      {"dropParam", kScroll},
+                                      {"dropAmount", 1},
+                                      {"buyAmount", 10},
+                                      {"cost", core::Value(core::Table::list({price(1, 60, 20), price(2, 500, 0)}))}}));
+    server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
+  }
+  void TearDown() override {
+    app::SecondaryView::Reset();
+    PurchaseWorld::get().clear();
+    LoginLoopbackFixture::TearDown();
+  }
+  currency::CurrencyManager& currencies() {
+    return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  }
+  // The top bar's row of balances: an icon and an amount for each currency.
+  void currencyRow(engine::Node& scene) {
+    const engine::Size visible = Director::instance().getVisibleSize();
+    auto bar = engine::ui::Layout::create();
+    bar->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    bar->setBackGroundColor(engine::Color3B{28, 32, 44});
+    bar->setContentSize({visible.width, 56});
+    bar->setPosition({0, visible.height - 56});
+    scene.addChild(bar);
+    float x = 60;
+    for (int code : {1, 2, 3, 4}) {
+      auto icon = engine::ui::ImageView::create();
+      icon->setContentSize({40, 40});
+      icon->setPosition({x, 28});
+      bar->addChild(icon);
+      auto amount = engine::ui::Text::create("", "", 24);
+      amount->setAnchorPoint({0, 0.5f});
+      amount->setPosition({x + 40, 28});
+      bar->addChild(amount);
+      currencies().SetCurrency(code, currencies().GetCurrency(code), icon.get(), amount.get(), nullptr);
+      x += 200;
+    }
+  }
+
+  testsupport::StandIns neighbours_;
+};
+
+TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordablePriceInRed) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  mgr().Connect("127.0.0.1", server->port());
+  mgr().Login("dev", "pw-secret");
+  ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == login::PlatSta::Sta_LoginComplete; }));
+  ASSERT_EQ(currencies().GetCurrency(1), 100) << "the sample player's diamonds";
+
+  engine::Node* running = Director::instance().getRunningScene();
+  ASSERT_NE(running, nullptr);
+  const engine::Size visible = Director::instance().getVisibleSize();
+  auto ground = engine::ui::Layout::create();
+  ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  ground->setBackGroundColor(engine::Color3B{70, 96, 84});
+  ground->setContentSize(visible);
+  running->addChild(ground, -1);
+  currencyRow(*running);
+
+  auto item = core::Table::map({{"tmplId", kShopItem}, {"amount", 0}, {"buyAmount", 10}});
+  const core::Value args[] = {core::Value(core::Ref<engine::Node>(running)), core::Value(item), core::Value()};
+  auto view = app_->createView(UIAlertItemBuyBarrack::kViewName, core::Args(args, 3));
+  auto& d = dynamic_cast<UIAlertItemBuyBarrack&>(*view);
+  d.slider()->setCurAmount(2);  // 60 + 80 diamonds: more than the 100 held
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+
+  auto* gold =
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 1), "lbVal"));
+  auto* coin =
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 2), "lbVal"));
+  ASSERT_TRUE(gold && coin);
+  EXPECT_EQ(gold->getString(), "140");
+  EXPECT_EQ(coin->getString(), "1000");
+  EXPECT_EQ(app::ViewUtil::BoundNode(d, "labelAmount")
+                ? dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(d, "labelAmount"))->getString()
+                : "",
+            "2/10");
+
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_barrack.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*made.renderer, keep);
+
+  // Red strokes in the diamond price's box, none in the coin price's.
+  const float sx = static_cast<float>(shot.width) / visible.width;
+  const float sy = static_cast<float>(shot.height) / visible.height;
+  auto redIn = [&](const engine::Rect& box) {
+    int n = 0;
+    for (float y = box.minY(); y < box.maxY(); y += 0.5f)
+      for (float x = box.minX(); x < box.maxX(); x += 0.5f) {
+        const auto p = shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy));
+        n += p.r > 180 && p.g < 80 && p.b < 80;
+      }
+    return n;
+  };
+  EXPECT_GT(redIn(testsupport::worldBox(*gold)), 5);
+  EXPECT_EQ(redIn(testsupport::worldBox(*coin)), 0);
+}
+
+}  // namespace
