@@ -24,6 +24,7 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/city/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/login/registration.hpp"
@@ -79,6 +80,7 @@ void registerModules() {
   currency::registerCurrencyModels();
   cost::registerCostModels();
   actpoint::registerActPointModels();
+  city::registerCityModels();
   login::registerLoginViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
