@@ -29,9 +29,9 @@ constexpr const char* kBuildings = R"({
 })";
 
 constexpr const char* kLanguage = R"({
-  "buildingInfo": "function(type, func, line) if func == 1 then return \"解锁：{buildings}\" elseif func == 19 then return \"借用{borrowMax}%→{nextborrowMax}%\" elseif func == 21 then return \"保护{protecttime}→{nextprotecttime}\" elseif func == 11 then return {\"attack\", \"{soldiertype}{attrname}{attrvalue}\", \"→{nextattrvalue}\"} elseif func == 14 then if line == 1 then return {\"新增{amount}座\"} end return \"{name}+{increase}%\" elseif func == 23 then return \"Lv{buildLv}→{nextbuildLv}: {buildAmt}→{nextbuildAmt}\" end return \"\" end",
-  "buildingZeroInfo": "function(type, func, line) if func == 23 then return \"征召{buildAmt}/{totalAmt} Lv{buildLv}{nextbuildLv}\" elseif type == 3 then return \"产量{yield}\" end return \"\" end",
-  "buildingMaxInfo": "function(type, func, line) if func == 21 then return \"保护{protecttime}\" elseif func == 23 then return \"Lv{buildLv}/{nextbuildLv}\" elseif func == 19 then return \"借用{borrowMax}%\" elseif func == 20 then return \"金币{coin}\" end return \"\" end",
+  "buildingInfo": "function(btype, bfunc, bline) if bfunc == 1 then return \"解锁：{buildings}\" elseif bfunc == 19 then return \"借用{borrowMax}%→{nextborrowMax}%\" elseif bfunc == 21 then return \"保护{protecttime}→{nextprotecttime}\" elseif bfunc == 11 then return {\"attack\", \"{soldiertype}{attrname}{attrvalue}\", \"→{nextattrvalue}\"} elseif bfunc == 14 then if bline == 1 then return {\"新增{amount}座\"} end return \"{name}+{increase}%\" elseif bfunc == 23 then return \"Lv{buildLv}→{nextbuildLv}: {buildAmt}→{nextbuildAmt}\" end return \"\" end",
+  "buildingZeroInfo": "function(btype, bfunc, bline) if bfunc == 23 then return \"征召{buildAmt}/{totalAmt} Lv{buildLv}{nextbuildLv}\" elseif btype == 3 then return \"产量{yield}\" end return \"\" end",
+  "buildingMaxInfo": "function(btype, bfunc, bline) if bfunc == 21 then return \"保护{protecttime}\" elseif bfunc == 23 then return \"Lv{buildLv}/{nextbuildLv}\" elseif bfunc == 19 then return \"借用{borrowMax}%\" elseif bfunc == 20 then return \"金币{coin}\" end return \"\" end",
   "soldierType": "function(n) return \"步兵\" end",
   "attack": "攻击",
   "无": "无"
