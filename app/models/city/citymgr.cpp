@@ -43,7 +43,9 @@ CityMgr::CityMgr(app::MyApp& app, std::string key, Options options)
 
 void CityMgr::init() {
   std::weak_ptr<bool> alive = alive_;
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"homebuilding"}, [this, alive](const core::Value&, const core::Value&) {
+  // "player" too: rows that came before it leave no baseline, and without
+  // one the first construction finished after the login would pass silently.
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"homebuilding", "player"}, [this, alive](const core::Value&, const core::Value&) {
     if (alive.lock()) onBuildingChange();
   });
   onBuildingChange();
