@@ -53,8 +53,9 @@ bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
   auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
   // A level as the conditions read it: the record's, or the default-open 1.
   auto standing = [&](double id) {
-    if (core::Ref<core::HostObject> r = record(id)) return r->member("level").numberOr(0);
-    return sub(sub(buildings.get(id), "upgrade"), 0.0).isNil() ? 1.0 : 0.0;
+    core::Ref<core::HostObject> r = record(id);
+    const double level = r ? r->member("level").numberOr(0) : 0;
+    return level == 0 && sub(sub(buildings.get(id), "upgrade"), 0.0).isNil() ? 1.0 : level;
   };
   bool found = false;
   std::vector<double> ids;
