@@ -25,7 +25,8 @@ constexpr const char* kBuildings = R"({
   [202] = {id = 202, tmplId = 2001, name = "伐木场", func = 0, type = 3, param = 3,
            upgrade = {[0] = {buildTime = 1, condition = {show = {build = 101, level = 2}}}}},
   [203] = {id = 203, tmplId = 2001, name = "采石场", func = 0, type = 3, param = 4,
-           upgrade = {[0] = {buildTime = 1, condition = {show = {build = 114, level = 3}}}}}
+           upgrade = {[0] = {buildTime = 1, condition = {show = {build = 114, level = 3}}}}},
+  [204] = {id = 204, tmplId = 2002, name = "铁矿场", func = 0, type = 3, param = 5, upgrade = {}}
 })";
 
 constexpr const char* kLanguage = R"({
@@ -46,7 +47,8 @@ class HallBuildingInfo : public citytest::CityFixture {
            {"config/home/wall", "{{buffdesc = \"坚固\", protectTime = 3600}, {protectTime = 7200}}"},
            {"config/home/recruit", "{{buildAmt = 2, totalAmt = 100}, {buildAmt = 3, totalAmt = 150}}"},
            {"config/home/soldierschooltp1", "{{attack = 5}, {defence = 1}, {attack = 5}}"},
-           {"config/home/ore", "{[2001] = {{buildTime = 7, buildAmt = 1, storage = 10}}}"},
+           {"config/home/ore",
+            "{[2001] = {{buildTime = 7, buildAmt = 1, storage = 10}}, [2002] = {{buildTime = 0, buildAmt = 5}}}"},
            {"config/home/currencyincrease2", "{{value = 25}, {value = 50}}"},
            {"config/home/vault", "{{coin = 100}}"}});
     app::Localization::LoadLanguageText(kLanguage, "city language");
@@ -75,6 +77,7 @@ TEST_F(HallBuildingInfo, Lines) {
       {"a fraction in its shortest form, a whole number plain", Upgrade, 119, 1, 1, "借用2.5%→3%"},
       {"max embassy", Max, 119, 2, 1, "借用3%"},
       {"hourly yield: whole part of 3600 / 7", Zero, 201, 0, 1, "产量514"},
+      {"a period of 0 yields 0", Zero, 204, 0, 1, "产量0"},
       {"wall upgrade lines write durations", Upgrade, 121, 1, 1, "保护" + duration(3600) + "→" + duration(7200)},
       {"wall max lines write seconds", Max, 121, 1, 1, "保护3600"},
       {"two revealed buildings joined", Upgrade, 101, 1, 1, "解锁：金矿, 伐木场"},
