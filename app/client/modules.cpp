@@ -26,6 +26,7 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/city/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -44,8 +45,8 @@
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
-#include "app/views/hint/registration.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -98,6 +99,7 @@ void registerModules() {
   actpoint::registerActPointModels();
   item::registerItemModels();
   drop::registerDropModels();
+  city::registerCityModels();
   login::registerLoginViews();
   hint::registerHintViews();
 

@@ -147,6 +147,7 @@ class Checker {
 
   void shape(const DataNode& n, const Shape& s) {
     n.forEach([&](const Value& k, const DataNode& e) {
+      if (!s.entries.empty() && wholeNumber(k)) return check(e, s.entries, "", nullptr);
       const FieldSpec* f = k.isText() ? s.find(k.asText()) : nullptr;
       if (!f)
         return report(e, "unknown key " + (k.isText() ? inQuotes(k.asText()) : core::toDisplayText(k)) + " in " +
@@ -211,7 +212,7 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
   try {
     const DataNode root(*doc);
     if (!root.isTable()) root.fail("a schema must be an object");
-    root.onlyKeys({"family", "format", "fileNames", "record", "shapes"});
+    root.onlyKeys({"family", "format", "fileNames", "record", "files", "shapes"});
     Schema s;
     const DataNode family = root["family"];
     if (!family.isText() || family.text().empty()) family.fail("must be the family's folder name");
@@ -229,10 +230,16 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
     shapes.forEach([&](const Value& k, const DataNode& shape) {
       if (!k.isText() || isBaseKind(k.asText())) shape.fail("a shape's name must not be a base kind");
       if (!shape.isTable()) shape.fail("a shape must be an object");
-      shape.onlyKeys({"fields"});
+      shape.onlyKeys({"fields", "entries"});
       const DataNode fields = shape["fields"];
-      if (!fields.isList() || fields.length() == 0) fields.fail("must be a non-empty list of fields");
+      const DataNode entries = shape["entries"];
       Shape out;
+      if (!entries.isNil()) {
+        if (!entries.isText()) entries.fail("must be the kind of the numbered entries");
+        out.entries = entries.string();
+      }
+      if (!(fields.isNil() && !out.entries.empty()) && (!fields.isList() || fields.length() == 0))
+        fields.fail("must be a non-empty list of fields");
       out.name = std::string(k.asText());
       for (std::size_t i = 0; i < fields.length(); ++i) {
         FieldSpec f = readField(fields.at(i), true);
@@ -247,9 +254,19 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
     // Kind names may name shapes given later in the file.
     checkKindName(record["kind"], s.record.kind, s);
     checkKindName(record["of"], s.record.of, s);
+    const DataNode files = root["files"];
+    if (!files.isNil() && !files.isTable()) files.fail("must be an object of file names to record kinds");
+    files.forEach([&](const Value& k, const DataNode& f) {
+      if (!k.isText()) f.fail("a file's name must be a text");
+      FieldSpec spec = readField(f, false);
+      checkKindName(f["kind"], spec.kind, s);
+      checkKindName(f["of"], spec.of, s);
+      s.files[std::string(k.asText())] = std::move(spec);
+    });
     shapes.forEach([&](const Value& k, const DataNode& shape) {
       const DataNode fields = shape["fields"];
       const Shape& out = s.shapes[std::string(k.asText())];
+      checkKindName(shape["entries"], out.entries, s);
       for (std::size_t i = 0; i < out.fields.size(); ++i) {
         checkKindName(fields.at(i)["kind"], out.fields[i].kind, s);
         checkKindName(fields.at(i)["of"], out.fields[i].of, s);
@@ -269,7 +286,8 @@ std::vector<core::DataError> checkRecord(const Schema& schema, const core::Docum
     if (!digits)
       out.push_back({doc.file, 0, "", "a " + schema.family + " record's file name is its id, a whole number"});
   }
-  Checker(schema, fileName, out).value(DataNode(doc), schema.record);
+  auto own = schema.files.find(std::string(fileName));
+  Checker(schema, fileName, out).value(DataNode(doc), own == schema.files.end() ? schema.record : own->second);
   return out;
 }
 

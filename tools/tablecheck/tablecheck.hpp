@@ -30,6 +30,7 @@ struct FieldSpec {
 struct Shape {
   std::string name;
   std::vector<FieldSpec> fields;
+  std::string entries;  // the kind of whole-number keys, when the shape also holds numbered entries
   const FieldSpec* find(std::string_view key) const;
 };
 
@@ -38,6 +39,7 @@ struct Schema {
   std::string format = "table";   // "table" (a table file, "return" allowed) or "json"
   std::string fileNames = "any";  // "any" or "number": record files are named by their id
   FieldSpec record;               // the kind of the whole file
+  std::map<std::string, FieldSpec> files;  // by bare file name: a file whose kind differs from record
   std::map<std::string, Shape> shapes;
 };
 

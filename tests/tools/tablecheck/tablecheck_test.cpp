@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,13 +19,15 @@ std::string readFile(const std::string& path) {
   return ss.str();
 }
 
+tablecheck::Schema shippedSchema(const std::string& family) {
+  const std::string file = std::string(GAME_SOURCE_DIR) + "/config/" + family + "/schema.json";
+  core::Decoded<tablecheck::Schema> s = tablecheck::readSchema(readFile(file), file);
+  EXPECT_TRUE(s.ok()) << s.errorText();
+  return s.ok() ? std::move(s).value() : tablecheck::Schema{};
+}
+
 const tablecheck::Schema& combatmapSchema() {
-  static const tablecheck::Schema schema = [] {
-    const std::string file = std::string(GAME_SOURCE_DIR) + "/config/combatmap/schema.json";
-    core::Decoded<tablecheck::Schema> s = tablecheck::readSchema(readFile(file), file);
-    EXPECT_TRUE(s.ok()) << s.errorText();
-    return s.ok() ? std::move(s).value() : tablecheck::Schema{};
-  }();
+  static const tablecheck::Schema schema = shippedSchema("combatmap");
   return schema;
 }
 
@@ -127,4 +130,30 @@ TEST_P(CombatMapCases, GiveTheExpectedLines) {
 INSTANTIATE_TEST_SUITE_P(Data, CombatMapCases,
                          testing::ValuesIn(testsupport::dataCases(std::string(GAME_FIXTURES_DIR) +
                                                                   "/tablecheck/cases/combatmap")),
+                         testsupport::dataCaseName);
+
+// The home family: files of their own kind ("files") and shapes that also
+// hold numbered entries ("entries"); tests/fixtures/tablecheck/cases/home.
+class HomeCases : public testing::TestWithParam<testsupport::DataCase> {};
+
+TEST_P(HomeCases, GiveTheExpectedLines) {
+  static const tablecheck::Schema schema = shippedSchema("home");
+  const testsupport::DataCase& c = GetParam();
+  std::vector<std::string> got;
+  for (const auto& e : std::filesystem::directory_iterator(c.dir)) {
+    const std::string name = e.path().filename().string();
+    if (name == "expected.txt") continue;
+    for (const std::string& line : lines(tablecheck::checkText(schema, c.read(name), "home/" + name)))
+      got.push_back(line);
+  }
+  // Files come in directory order.
+  std::sort(got.begin(), got.end());
+  std::vector<std::string> want = c.expected();
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, HomeCases,
+                         testing::ValuesIn(testsupport::dataCases(std::string(GAME_FIXTURES_DIR) +
+                                                                  "/tablecheck/cases/home")),
                          testsupport::dataCaseName);

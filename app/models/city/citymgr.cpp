@@ -1,0 +1,159 @@
+#include "app/models/city/citymgr.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace city {
+namespace {
+
+const core::LogDomain kLog("city");
+
+// The building ids of the table in ascending order.
+std::vector<double> sortedIds(const core::Table& buildings) {
+  std::vector<double> ids;
+  buildings.forEach([&](const core::Value& k, const core::Value& v) {
+    if (k.isNumber() && v.isTable()) ids.push_back(k.asNumber());
+  });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+CityMgr::CityMgr(app::MyApp& app, std::string key) : CityMgr(app, std::move(key), Options{}) {}
+
+CityMgr::CityMgr(app::MyApp& app, std::string key, Options options)
+    : ManagerBase(app, std::move(key)), reader_(std::move(options.reader)) {
+  if (!reader_)
+    reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
+}
+
+void CityMgr::init() {
+  std::weak_ptr<bool> alive = alive_;
+  // "player" too: rows that came before it leave no baseline, and without
+  // one the first construction finished after the login would pass silently.
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"homebuilding", "player"}, [this, alive](const core::Value&, const core::Value&) {
+    if (alive.lock()) onBuildingChange();
+  });
+  onBuildingChange();
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, [this, alive](const core::Value&, const core::Value&) {
+    if (!alive.lock()) return;
+    hintBuilding_.clear();
+    onBuildingChange();
+  });
+  buildFuncViews();
+}
+
+const core::Table* CityMgr::optionalTable(const std::string& file) {
+  if (auto it = files_.find(file); it != files_.end()) return &it->second.asTable();
+  core::Value v = app::Serialize::unserialize(reader_(file).value_or(""));
+  // Missing, empty or unreadable: nothing is kept, the next call reads again.
+  if (!v.isTable() || v.asTable().empty()) return nullptr;
+  if (file == kBuildingFile) v = app::Localization::DoApplyLanguageObject(v);
+  return &files_.insert_or_assign(file, std::move(v)).first->second.asTable();
+}
+
+const core::Table& CityMgr::table(const std::string& file) {
+  const core::Table* t = optionalTable(file);
+  if (!t) core::raise("city: the table file \"" + file + "\" is missing or empty");
+  return *t;
+}
+
+core::Value CityMgr::row(const std::string& file, int key) { return table(file).get(static_cast<double>(key)); }
+
+core::Ref<core::Table> CityMgr::GetBuildingTmpls() {
+  const core::Table& t = table(kBuildingFile);
+  return core::Ref<core::Table>(const_cast<core::Table*>(&t));
+}
+
+core::Value CityMgr::GetBuildingTmpl(double id) { return table(kBuildingFile).get(id); }
+
+core::Value CityMgr::GetBuildingTmplOne(const core::Table* filter) {
+  const core::Table& buildings = table(kBuildingFile);
+  for (double id : sortedIds(buildings)) {
+    const core::Value b = buildings.get(id);
+    bool all = true;
+    if (filter)
+      filter->forEach([&](const core::Value& k, const core::Value& v) {
+        if (all && !(b.asTable().get(k) == v)) all = false;
+      });
+    if (all) return b;
+  }
+  return {};
+}
+
+core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
+  auto filter = core::Table::map({{core::Value(field), core::Value(value)}});
+  return GetBuildingTmplOne(filter.get());
+}
+
+core::Ref<core::HostObject> CityMgr::record(double buildingId) {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
+  return data.GetPlayerDataOne("homebuilding", filter.get());
+}
+
+int CityMgr::GetBuildingLevel(double id) {
+  if (core::Ref<core::HostObject> r = record(id)) return static_cast<int>(r->member("level").numberOr(0));
+  const core::Value b = GetBuildingTmpl(id);
+  if (!b.isTable()) core::raise("can't find building tmpl " + core::formatNumber(id));
+  const core::Value up = b.asTable().get("upgrade");
+  return up.isTable() && up.asTable().has(core::Value(0)) ? 0 : 1;
+}
+
+void CityMgr::onBuildingChange() {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  if (!data.GetPlayerDataOne("player")) return;
+  const core::Table& buildings = table(kBuildingFile);
+  for (double id : sortedIds(buildings)) {
+    const int level = GetBuildingLevel(id);
+    auto [it, fresh] = hintBuilding_.try_emplace(id, level);
+    if (fresh || level <= it->second) continue;
+    it->second = level;
+    const core::Value args[] = {buildings.get(id).asTable().get("name"), core::Value(level)};
+    app::toasts().show(core::toDisplayText(app::Localization::GetDesc(kToastText, args)), true);
+  }
+}
+
+void CityMgr::SetCitySceneOptBuilding(const core::Value& tag, std::function<void()> buildingCloseFunc) {
+  if (!(tag == optTag_) && !optTag_.isNil() && optClose_) optClose_();
+  optTag_ = tag;
+  optClose_ = std::move(buildingCloseFunc);
+}
+
+bool CityMgr::IsHorseMoved(int type) const {
+  auto it = horseMoved_.find(type);
+  return it != horseMoved_.end() && it->second;
+}
+
+core::Value CityMgr::funcBuilding(int func) { return GetBuildingTmplOne("func", func); }
+
+std::optional<int> CityMgr::funcLevel(int func) {
+  const core::Value b = funcBuilding(func);
+  if (!b.isTable()) return std::nullopt;
+  return GetBuildingLevel(b.asTable().get("id").numberOr(0));
+}
+
+int CityMgr::levelOrOwn(std::optional<int> lv, int func) {
+  if (lv) return *lv;
+  std::optional<int> own = funcLevel(func);
+  if (!own) core::raise("city: " + std::string(kBuildingFile) + " has no building of function " + std::to_string(func));
+  return *own;
+}
+
+void registerCityMgr() { app::registerManager<CityMgr>(CityMgr::kKey); }
+
+}  // namespace city

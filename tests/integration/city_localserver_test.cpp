@@ -1,0 +1,125 @@
+// The city model against the local server: the login pushes the sample
+// "homebuilding" rows (ahead of "player") without a toast, the hall's
+// running step ends on the server clock and its push raises the hall from
+// 3 to 4 with one toast, and the same rows pushed again show nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using city::CityMgr;
+using loopback::pumpUntil;
+using native::NetWork;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class CityLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app::SyncTimer::Install();
+    app::SyncTimer::Init();
+    app::MessageDelegate::AddDefaultHandler();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    city::registerCityModels();
+    standIns_.service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  CityMgr& city() { return *app_->getManagerAs<CityMgr>(CityMgr::kKey); }
+  double hallField(const char* name) {
+    auto r = data().GetPlayerData("homebuilding", 101);
+    return r ? r->member(name).numberOr(-1) : -1;
+  }
+
+  bool logIn(localserver::LocalServer& server) {
+    server.setVar("now", kNow);
+    NetWork::instance().Connect("127.0.0.1", server.port());
+    if (!pumpUntil([&] { return connected_; })) return false;
+    NetWork::instance().SendMsg(loopback::loginRequest());
+    return pumpUntil([&] { return data().GetPlayerDataOne("player") && hallField("level") == 3; });
+  }
+
+  // The hall's record as the server would push it.
+  core::Ref<native::QelNetMsg> hallPush(double level, double refreshTime) {
+    const auto& st = *data().m_tDataStruct.at("homebuilding");
+    native::playerdata::SyncTable t{"homebuilding", static_cast<double>(st.structtag),
+                                    {{101,
+                                      {core::Value(101), core::Value(level), core::Value(0), core::Value(refreshTime),
+                                       core::Value(0), core::Value("")}}},
+                                    {}};
+    return native::playerdata::encodeSyncData({t}, {});
+  }
+
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(CityLoopback, AFinishedHallToastsOnce) {
+  localserver::LocalServer server(loopback::scenarioOptions());
+  city();  // made at start-up, before any data
+  ASSERT_TRUE(logIn(server));
+  EXPECT_TRUE(toasts.shown.empty()) << "the login's levels are the baseline";
+  EXPECT_EQ(city().GetBuildingLevel(101), 3);
+  EXPECT_EQ(city().GetWorkingAmount(), 1);
+  EXPECT_EQ(city().GetBuildingLevel(108), 1) << "the storage is open by default";
+  EXPECT_EQ(city().GetBuildingLevel(202), 0) << "a site not built yet";
+
+  server.advanceClock(600);  // the hall's step ends on the server
+  ASSERT_TRUE(pumpUntil([&] { return hallField("level") == 4; }));
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, "建造完成：城堡Lv.4");
+  EXPECT_TRUE(toasts.shown[0].second);
+  EXPECT_EQ(city().GetWorkingAmount(), 0);
+
+  server.push(*hallPush(4, 77));
+  ASSERT_TRUE(pumpUntil([&] { return hallField("refreshTime") == 77; }));
+  EXPECT_EQ(toasts.shown.size(), 1u) << "the same level again";
+}
+
+}  // namespace
