@@ -33,6 +33,7 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
@@ -96,6 +97,7 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   login::registerLoginViews();
+  bag::registerBagViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
