@@ -98,11 +98,8 @@ void UIBagItem::onAction() {
       app::sceneViews().open(kDecomposeView, args);
       break;
     }
-    case Action::Use:
-      UseChest(getApp(), record_);
-      break;
-    case Action::None:
-      break;
+    case Action::Use: UseChest(getApp(), record_); break;
+    case Action::None: break;
   }
 }
 

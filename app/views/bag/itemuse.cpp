@@ -44,11 +44,10 @@ core::Value tempDrops(app::MyApp& app) {
 
 void send(app::MyApp& app, std::vector<core::Value> fields, double tmplId, double choosePos, double count) {
   core::Ref<app::MyApp> held(&app);
-  auto reply = core::function([held, tmplId, choosePos, count](core::Args a) {
-    OnUseReply(*held, tmplId, choosePos, count, core::arg(a, 0));
-  });
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Item_UseItem,
-                                             core::Args(fields.data(), fields.size()), true, core::Value(reply));
+  auto reply = core::function(
+      [held, tmplId, choosePos, count](core::Args a) { OnUseReply(*held, tmplId, choosePos, count, core::arg(a, 0)); });
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Item_UseItem, core::Args(fields.data(), fields.size()),
+                                             true, core::Value(reply));
 }
 
 void sendChest(app::MyApp& app, double dataId, double tmplId, double pos) {
@@ -83,13 +82,11 @@ void UseChest(app::MyApp& app, const core::Value& record) {
       sendChest(*held, dataId, tmplId, 0);
       return;
     }
-    auto onChoose = core::function([held, dataId, tmplId](core::Args a) {
-      sendChest(*held, dataId, tmplId, core::arg(a, 0).numberOr(0));
-    });
+    auto onChoose = core::function(
+        [held, dataId, tmplId](core::Args a) { sendChest(*held, dataId, tmplId, core::arg(a, 0).numberOr(0)); });
     const core::Value args[] = {app::recordField(tmpl, "dropList"), core::Value(onChoose),
                                 app::recordField(tmpl, "name")};
-    if (!app::sceneViews().open(kChooseView, args))
-      kLog.info("no choice view for chest %g", tmplId);
+    if (!app::sceneViews().open(kChooseView, args)) kLog.info("no choice view for chest %g", tmplId);
   };
   const auto& giftCard = giftCardPieceCheck();
   if (giftCard && giftCard(tmplId)) {

@@ -15,8 +15,7 @@
 
 namespace bag {
 
-ItemUseMany::ItemUseMany(app::MyApp& app, std::string name, core::Args args)
-    : ViewBase(app, std::move(name), args) {}
+ItemUseMany::ItemUseMany(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
 ItemUseMany::~ItemUseMany() = default;
 
 void ItemUseMany::onCreate(core::Args args) {
@@ -30,11 +29,11 @@ void ItemUseMany::onCreate(core::Args args) {
                        app::ViewUtil::BoundNode(*this, "ndIcon"),
                        dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")),
                        dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbName")), nullptr);
-  slider_ = app::UISliderBar::create(
-      *this, dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btMinus")),
-      dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btPlus")),
-      dynamic_cast<engine::ui::Slider*>(app::ViewUtil::BoundNode(*this, "sliderNum")),
-      app::ViewUtil::BoundNode(*this, "lbNum"), static_cast<int>(stack));
+  slider_ =
+      app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btMinus")),
+                               dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btPlus")),
+                               dynamic_cast<engine::ui::Slider*>(app::ViewUtil::BoundNode(*this, "sliderNum")),
+                               app::ViewUtil::BoundNode(*this, "lbNum"), static_cast<int>(stack));
   slider_->setCurAmount(static_cast<int>(stack));
   if (auto* bt = dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(*this, "btClose")))
     bt->addClickEventListener([this](engine::ui::Widget*) { close(); });

@@ -123,8 +123,8 @@ void UIBag::onCreate(core::Args args) {
       cell->setHighlight(selected_ && selected_->tag == list_[at].tag && selected_->dataId == list_[at].dataId);
     }
   };
-  table_ = app::TableViewUtil::CreateTableView(kListWidth, kListHeight, app::CellViewSource(makeRow),
-                                               kListWidth, UIBagNode::kHeight, {}, update);
+  table_ = app::TableViewUtil::CreateTableView(kListWidth, kListHeight, app::CellViewSource(makeRow), kListWidth,
+                                               UIBagNode::kHeight, {}, update);
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
   if (engine::Node* holder = app::ViewUtil::BoundNode(*this, "ndList"))
     holder->addChild(table_);
@@ -210,7 +210,8 @@ void UIBag::redrawCells() {
     if (!row) continue;
     for (auto& child : row->getChildren())
       if (auto* cell = dynamic_cast<UIBagNode*>(child.get()); cell && cell->isVisible())
-        cell->setHighlight(selected_ && selected_->tag == cell->entry().tag && selected_->dataId == cell->entry().dataId);
+        cell->setHighlight(selected_ && selected_->tag == cell->entry().tag &&
+                           selected_->dataId == cell->entry().dataId);
   }
 }
 

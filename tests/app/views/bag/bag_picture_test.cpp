@@ -27,8 +27,8 @@ TEST_F(BagPicture, TheBagWithItsGridAndTheSelectedChest) {
   bg->setBackGroundColor(engine::Color3B{70, 100, 70});
   bg->setContentSize(engine::Director::instance().getVisibleSize());
   scene_->addChild(bg);
-  items({stack(1, 101, 20), stack(2, 102, 5, 2), stack(3, 151, 1), stack(4, 201, 2), stack(5, 202, 1),
-         stack(6, 301, 3)});
+  items(
+      {stack(1, 101, 20), stack(2, 102, 5, 2), stack(3, 151, 1), stack(4, 201, 2), stack(5, 202, 1), stack(6, 301, 3)});
   equips({piece(11, 501, 0, 0, 2), piece(12, 502)});
   bag::UIBag& b = open();
   b.tapCell(7);

@@ -56,12 +56,12 @@ TEST_F(ItemUseTest, EachKindOfItemOffersItsAction) {
     UIBagItem::Action action;
     const char* caption;
   } cases[] = {
-      {1, UIBagItem::Action::None, ""},             // ordinary
-      {3, UIBagItem::Action::None, ""},             // skill book
-      {6, UIBagItem::Action::None, ""},             // equipment chart
-      {4, UIBagItem::Action::Use, "使用"},          // chest
-      {2, UIBagItem::Action::Decompose, "分解"},    // taken by the academy
-      {5, UIBagItem::Action::Decompose, "分解"},    // a chest the academy takes
+      {1, UIBagItem::Action::None, ""},           // ordinary
+      {3, UIBagItem::Action::None, ""},           // skill book
+      {6, UIBagItem::Action::None, ""},           // equipment chart
+      {4, UIBagItem::Action::Use, "使用"},        // chest
+      {2, UIBagItem::Action::Decompose, "分解"},  // taken by the academy
+      {5, UIBagItem::Action::Decompose, "分解"},  // a chest the academy takes
   };
   for (const auto& c : cases) {
     UIBagItem& panel = panelFor(c.dataId);

@@ -181,9 +181,9 @@ TEST_F(UIBagTest, TheEquipmentPanelFillsItsDetailsAndGuardsItsButtons) {
   EXPECT_EQ(views.opened[0].name, "bag.uiequipdissolve");
   EXPECT_EQ(views.opened[0].args.size(), 2u);
   // An extra attribute arrives: the reroll opens with the piece.
-  testsupport::syncRows(data(), "equipExAttr",
-                        {{21, {core::Value(11), core::Value(1), core::Value(5), core::Value(0), core::Value(0),
-                               core::Value(0)}}});
+  testsupport::syncRows(
+      data(), "equipExAttr",
+      {{21, {core::Value(11), core::Value(1), core::Value(5), core::Value(0), core::Value(0), core::Value(0)}}});
   frames();
   EXPECT_TRUE(rand->isBright());
   panel->onRand();
@@ -194,6 +194,19 @@ TEST_F(UIBagTest, TheEquipmentPanelFillsItsDetailsAndGuardsItsButtons) {
   EXPECT_FALSE(dissolve->isBright());
   panel->onDissolve();
   EXPECT_EQ(views.opened.size(), 2u);
+}
+
+// A record whose template id is not a whole number finds no template:
+// it is listed on page 0 only, drawn blank, and nothing breaks.
+TEST_F(UIBagTest, ATemplateIdThatIsNoWholeNumberFindsNoTemplate) {
+  items({stack(1, 101.5, 2), stack(2, 102, 1)});
+  UIBag& b = open();
+  EXPECT_EQ(names(b), (std::vector<std::string>{"item1", "item2"})) << "no sortid: 0, first";
+  b.selectPage(1);
+  EXPECT_EQ(names(b), (std::vector<std::string>{"item2"}));
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  ASSERT_FALSE(errors.empty());
+  for (const auto& e : errors) EXPECT_EQ(e, "can't find item tmpl 101.5") << "the drawing says so, and only that";
 }
 
 }  // namespace
