@@ -34,6 +34,7 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
@@ -102,6 +103,7 @@ void registerModules() {
   city::registerCityModels();
   login::registerLoginViews();
   hint::registerHintViews();
+  bag::registerBagViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,0 +1,149 @@
+#include "app/views/bag/bagpanel.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/bag/itemuse.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace bag {
+
+namespace {
+
+const core::LogDomain kLog("bag");
+
+double numberField(const core::Value& record, std::string_view name) {
+  return app::recordField(record, name).numberOr(0);
+}
+
+item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
+
+engine::ui::Button* button(app::ViewBase& view, std::string_view name) {
+  return dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(view, name));
+}
+
+// A grey button still takes taps: the panel decides what a tap does.
+void setGrey(engine::ui::Button* bt, bool grey) {
+  if (bt) bt->setBright(!grey);
+}
+
+}  // namespace
+
+core::Value BagPanel::call(std::string_view method, core::Args args) {
+  if (method == "update") {
+    update(core::arg(args, 0));
+    return {};
+  }
+  return ViewBase::call(method, args);
+}
+
+void UIBagItem::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  if (auto* bt = button(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });
+  if (engine::Node* many = app::ViewUtil::BoundNode(*this, "btUseMany")) many->setVisible(false);
+}
+
+void UIBagItem::update(const core::Value& record) {
+  record_ = record;
+  ViewNewEntry(record, "item");
+  const double tmplId = numberField(record, "tmplId");
+  auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbName"));
+  items(getApp()).SetItemInfo(tmplId, app::recordField(record, "stack"), app::ViewUtil::BoundNode(*this, "ndIcon"),
+                              dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")), name, name);
+  const core::Value tmpl = items(getApp()).GetItemTemplate(tmplId);
+  core::Ref<core::HostObject> academy = getApp().optionalManager(kAcademyKey);
+  const core::Value takes = academy ? academy->invoke("IsCanDecompose", tmplId) : core::Value(false);
+  if (takes.isBool() && takes.asBool())
+    action_ = Action::Decompose;
+  else if (numberField(tmpl, "type") == item::ItemManager::Tp_Treasure)
+    action_ = Action::Use;
+  else
+    action_ = Action::None;
+  if (auto* bt = button(*this, "btAction")) {
+    bt->setVisible(action_ != Action::None);
+    if (action_ != Action::None) bt->setTitleText(action_ == Action::Decompose ? kDecomposeCaption : kUseCaption);
+  }
+  layoutDesc(core::toDisplayText(app::recordField(tmpl, "desc")));
+}
+
+void UIBagItem::layoutDesc(const std::string& desc) {
+  auto* text = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbDesc"));
+  auto* scroll = dynamic_cast<engine::ui::ScrollView*>(app::ViewUtil::BoundNode(*this, "svDesc"));
+  if (!text) return;
+  text->setString(desc);
+  if (!scroll) return;
+  const engine::Size area = scroll->getContentSize();
+  const float textHeight = text->getContentSize().height;
+  const float inner = std::max(textHeight + kDescTop, area.height);
+  scroll->setInnerContainerSize({area.width, inner});
+  text->setAnchorPoint({0, 1});
+  text->setPosition({0, inner - kDescTop});
+}
+
+void UIBagItem::onAction() {
+  // The record drawn last: the panel is reused while items stay selected.
+  switch (action_) {
+    case Action::Decompose: {
+      const core::Value args[] = {record_};
+      app::sceneViews().open(kDecomposeView, args);
+      break;
+    }
+    case Action::Use: UseChest(getApp(), record_); break;
+    case Action::None: break;
+  }
+}
+
+void UIBagEquip::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  if (auto* bt = button(*this, "btDissolve")) bt->addClickEventListener([this](engine::ui::Widget*) { onDissolve(); });
+  if (auto* bt = button(*this, "btRand")) bt->addClickEventListener([this](engine::ui::Widget*) { onRand(); });
+}
+
+bool UIBagEquip::hasExAttr() const {
+  auto data = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto filter = core::Table::map({{"equipId", core::Value(numberField(record_, "dataId"))}});
+  return data->GetPlayerDataAmount("equipExAttr", filter.get()) > 0;
+}
+
+void UIBagEquip::update(const core::Value& record) {
+  record_ = record;
+  ViewNewEntry(record, "equip");
+  tmpl_ = items(getApp()).GetEquipTemplate(numberField(record, "tmplId"));
+  if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kInfoView)) {
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(this)), record};
+    getApp().createView(kInfoView, args);
+  } else {
+    kLog.info("no %s to fill the piece's details", kInfoView);
+  }
+  setGrey(button(*this, "btDissolve"), numberField(tmpl_, "dissolve") <= 0);
+  setGrey(button(*this, "btRand"), !hasExAttr());
+}
+
+void UIBagEquip::onDissolve() {
+  if (numberField(tmpl_, "dissolve") <= 0) return;
+  const core::Value args[] = {record_, tmpl_};
+  app::sceneViews().open(kDissolveView, args);
+}
+
+void UIBagEquip::onRand() {
+  if (!hasExAttr()) return;
+  const core::Value args[] = {record_};
+  app::sceneViews().open(kRandView, args);
+}
+
+void registerBagPanels() {
+  app::registerView<UIBagItem>(UIBagItem::kViewName);
+  app::registerView<UIBagEquip>(UIBagEquip::kViewName);
+}
+
+}  // namespace bag

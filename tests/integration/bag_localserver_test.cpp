@@ -1,0 +1,169 @@
+// Chests opened against the local server: the bag's item panel sends
+// Item_UseItem, the server pushes the smaller stack and "tempdrop" before
+// its reply, and the reply shows the rewards; a refused use is a toast.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/bag/bagpanel.hpp"
+#include "app/views/bag/itemuse.hpp"
+#include "app/views/bag/registration.hpp"
+#include "app/views/bag/uibag.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+using native::NetWork;
+
+class BagLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::MessageDelegate::AddDefaultHandler();
+    app::SecondaryView::Reset();
+    playerdata::registerPlayerDataMgr();
+    item::registerItemModels();
+    bag::registerBagViews();
+    standIns_.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SecondaryView::Reset();
+    engine::Director::instance().reset();
+    scene_ = nullptr;
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  bool logIn(localserver::LocalServer& server) {
+    server.setVar("now", std::int64_t{1773144000});
+    NetWork::instance().Connect("127.0.0.1", server.port());
+    if (!pumpUntil([&] { return connected_; })) return false;
+    NetWork::instance().SendMsg(loopback::loginRequest());
+    return pumpUntil([&] { return data().GetPlayerData("item", 4) != nullptr; });
+  }
+  // Frames, with the network pumped, until the use's reply is in.
+  bool replied() {
+    return pumpUntil([&] {
+      engine::Director::instance().step(1.0f / 60);
+      return !app::MessageDelegate::isWaiting(native::MSG_TAG::Item_UseItem);
+    });
+  }
+  bag::UIBag& openBag() {
+    const core::Value args[] = {core::Value(scene_), core::Value(3)};
+    auto view = app_->createView(bag::UIBag::kViewName, core::Args(args, 2));
+    return *dynamic_cast<bag::UIBag*>(view.get());
+  }
+  static std::string drop(const core::Value& d, const char* t, const char* p, const char* a) {
+    return core::toDisplayText(app::recordField(d, t)) + "/" + core::toDisplayText(app::recordField(d, p)) + "/" +
+           core::toDisplayText(app::recordField(d, a));
+  }
+  double stack(double dataId) {
+    auto r = data().GetPlayerData("item", dataId);
+    return r ? r->member("stack").numberOr(-1) : 0;
+  }
+
+  testsupport::RecordingSceneViews views;
+  testsupport::RecordingAlerts alerts;
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(BagLoopback, AChestIsOpenedAndTheChoiceShowsItsEntry) {
+  localserver::LocalServer server(loopback::scenarioOptions());
+  ASSERT_TRUE(logIn(server));
+  bag::UIBag& b = openBag();
+  ASSERT_EQ(b.entries().size(), 2u) << "page 3: the two chests";
+  ASSERT_EQ(b.selected()->dataId, 4);
+  auto* panel = dynamic_cast<bag::UIBagItem*>(b.panel());
+  ASSERT_NE(panel, nullptr);
+
+  // The general chest: (dataId, 1, 0), and the pushed "tempdrop" shown.
+  panel->onAction();
+  ASSERT_TRUE(replied());
+  const std::vector<std::string> log = server.requestLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Item_UseItem(4, 1, 0)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Item_ViewItem(\"item\", 4)"), log.end()) << "the chest was new";
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, bag::kBagGetView);
+  const core::Table& got = views.opened[0].args.at(0).asTable();
+  ASSERT_EQ(got.length(), 2u);
+  EXPECT_EQ(drop(got.get(1.0), "droptype", "dropparam", "dropamount"), "1/2/500");
+  EXPECT_EQ(drop(got.get(2.0), "droptype", "dropparam", "dropamount"), "4/101/3");
+  EXPECT_EQ(stack(4), 1);
+  EXPECT_EQ(stack(1), 23) << "the chest's ore arrived";
+
+  // The choice chest: entry 3 is sent and that entry is shown.
+  b.tapCell(2);
+  ASSERT_EQ(b.selected()->dataId, 5);
+  dynamic_cast<bag::UIBagItem*>(b.panel())->onAction();
+  ASSERT_EQ(views.opened.size(), 2u);
+  ASSERT_EQ(views.opened[1].name, bag::kChooseView);
+  const core::Value three[] = {core::Value(3)};
+  views.opened[1].args.at(1).asCallable().call(three);
+  ASSERT_TRUE(replied());
+  ASSERT_EQ(views.opened.size(), 3u);
+  EXPECT_EQ(views.opened[2].name, bag::kActivityGetView);
+  EXPECT_EQ(drop(views.opened[2].args.at(0).asTable().get(1.0), "type", "param", "amount"), "4/501/1");
+  EXPECT_EQ(stack(5), 0) << "the last choice chest is gone";
+  EXPECT_NE(data().GetPlayerData("equip", 14), nullptr) << "the chosen piece";
+  for (int i = 0; i < 3; ++i) engine::Director::instance().step(1.0f / 60);
+  EXPECT_EQ(b.entries().size(), 1u);
+  EXPECT_EQ(b.selected()->dataId, 4) << "position 2 is past the end: the first";
+  EXPECT_TRUE(toasts.shown.empty());
+}
+
+TEST_F(BagLoopback, ARefusedUseIsAToastOnly) {
+  localserver::LocalServer server(loopback::scenarioOptions());
+  ASSERT_TRUE(logIn(server));
+  const core::Value chest(data().GetPlayerData("item", 4));
+  for (int use = 0; use < 2; ++use) {
+    bag::UseChest(*app_, chest);
+    ASSERT_TRUE(replied());
+  }
+  EXPECT_EQ(data().GetPlayerData("item", 4), nullptr) << "both chests used";
+  bag::UseChest(*app_, chest);
+  ASSERT_TRUE(replied());
+  EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"物品数量不足", false}}));
+  EXPECT_EQ(views.opened.size(), 2u) << "no popup for the refused use";
+}
+
+}  // namespace
