@@ -44,6 +44,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/bag/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -96,6 +97,7 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   login::registerLoginViews();
+  bag::registerBagViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
