@@ -1,6 +1,7 @@
 #pragma once
 // The bag feature's views, registered in one call: the reward popups
-// "bag.uibagget" and the chest "bag.uidropboxopen".
+// "bag.uibagget", "bag.uibaggetfloat", "bag.uibagmultget" and the chest
+// "bag.uidropboxopen".
 
 namespace bag {
 

@@ -137,6 +137,8 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
   return entries;
 }
 
+engine::Node* nodeArg(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
+
 void setTitle(app::ViewBase& view, const core::Value& title) {
   if (title.isNil()) return;
   if (auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(view, "lbTitle")))

@@ -49,6 +49,8 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
 // either is missing).
 float markerSpacing(engine::Node* container, engine::Node* marker);
 
+// The node a creation argument holds (null for anything else).
+engine::Node* nodeArg(const core::Value& v);
 // The layout's lbTitle shows title when one is given.
 void setTitle(app::ViewBase& view, const core::Value& title);
 // The touch panel over the whole screen, centred on the popup.

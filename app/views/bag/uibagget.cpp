@@ -13,12 +13,6 @@
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace bag {
-namespace {
-
-engine::Node* nodeArg(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
-
-}  // namespace
-
 std::optional<double> bagGetCloseTime() {
   const core::Value v = app::globalSettings().get(core::Value(UIBagGet::kCloseTimeSetting));
   // Absent, the popup would close on the next frame: it waits for a tap.
@@ -41,27 +35,29 @@ void UIBagGet::onCreate(core::Args args) {
   entries_ = buildEntries(*container, markerSpacing(container, app::ViewUtil::BoundNode(*this, "ndItemSpace")),
                           rewards, options);
 
+  closeTime_ = bagGetCloseTime();
+  armClose(app::ViewUtil::BoundNode(*this, "lyTouch"), app::ViewUtil::BoundNode(*this, "btClose"), closeTime_);
+}
+
+void RewardPopup::armClose(engine::Node* touch, engine::Node* button, std::optional<double> seconds) {
   auto close = [this](engine::ui::Widget*) { CloseView(); };
-  if (auto* b = dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btClose")))
-    b->addClickEventListener(close);
-  engine::Node* touch = app::ViewUtil::BoundNode(*this, "lyTouch");
+  if (auto* b = dynamic_cast<engine::ui::Widget*>(button)) b->addClickEventListener(close);
   coverScreen(touch);
   if (auto* t = dynamic_cast<engine::ui::Widget*>(touch)) t->addClickEventListener(close);
-  closeTime_ = bagGetCloseTime();
-  if (closeTime_)
+  if (seconds)
     app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { CloseView(); })),
-                             static_cast<float>(*closeTime_));
+                             static_cast<float>(*seconds));
   app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
 
-void UIBagGet::CloseView() {
+void RewardPopup::CloseView() {
   if (closing_) return;
   closing_ = true;
   if (flyIn_) flyRewards(entries_);
   app::SecondaryView::CloseSecondaryView(parent_, this);
 }
 
-core::Value UIBagGet::call(std::string_view method, core::Args args) {
+core::Value RewardPopup::call(std::string_view method, core::Args args) {
   if (method == "CloseView") {
     CloseView();
     return {};

@@ -18,33 +18,48 @@
 
 namespace bag {
 
-class UIBagGet final : public app::ViewBase {
+// The modal list popups' close: whichever trigger comes first plays the
+// fly-in (when asked for) and closes; later ones do nothing.
+class RewardPopup : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  // The close action; at most once.
+  void CloseView();
+  bool isClosing() const { return closing_; }
+  const std::vector<core::Ref<app::ViewBase>>& entries() const { return entries_; }
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  // Taps on touch (over the whole screen) and button close it, and so does
+  // the timer after seconds when given; then it opens over parent_.
+  void armClose(engine::Node* touch, engine::Node* button, std::optional<double> seconds);
+
+  engine::Node* parent_ = nullptr;
+  bool flyIn_ = false;
+  std::vector<core::Ref<app::ViewBase>> entries_;
+
+ private:
+  bool closing_ = false;
+};
+
+class UIBagGet final : public RewardPopup {
  public:
   static constexpr const char* kViewName = "bag.uibagget";
   static constexpr const char* kCloseTimeSetting = "Client_UIBagGet_CloseTime";
   static inline const app::ViewClass<UIBagGet> kViewClass{{.RESOURCE_FILENAME = "ui/bag/bag_get"}};
 
-  using ViewBase::ViewBase;
+  using RewardPopup::RewardPopup;
   std::string_view typeName() const override { return "UIBagGet"; }
 
-  // The close action; at most once.
-  void CloseView();
-  bool isClosing() const { return closing_; }
-  const std::vector<core::Ref<app::ViewBase>>& entries() const { return entries_; }
   // Seconds until it closes itself; none when it waits for a tap.
   std::optional<double> closeTime() const { return closeTime_; }
 
-  core::Value call(std::string_view method, core::Args args) override;
 
  protected:
   void onCreate(core::Args args) override;
 
  private:
-  engine::Node* parent_ = nullptr;
-  bool flyIn_ = false;
-  bool closing_ = false;
   std::optional<double> closeTime_;
-  std::vector<core::Ref<app::ViewBase>> entries_;
 };
 
 // The popup's close time from the settings: none when the setting is

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "app/views/bag/uibagget.hpp"
+#include "app/views/bag/uibaggetfloat.hpp"
+#include "app/views/bag/uibagmultget.hpp"
 #include "app/views/bag/uidropboxopen.hpp"
 #include "core/callable.hpp"
 #include "tests/app/views/bag/bag_fixture.hpp"
@@ -202,6 +204,74 @@ TEST_F(RewardPopupTest, ChestTapsAnywhereOnTheScreen) {
   step(0.3f);
   engine::Director::instance().eventDispatcher().tap({5, 5});
   EXPECT_EQ(text(*box, "lbLeftAmt"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+using bagtest::BagFixture;
+using core::Value;
+
+class GroupAndFloatTest : public BagFixture {
+ protected:
+  static Value group(const char* title, int n) {
+    auto g = core::Table::map({{Value("dropList"), rewardList(n)}});
+    if (title) g->set(Value("title"), Value(title));
+    return Value(g);
+  }
+};
+
+TEST_F(GroupAndFloatTest, GroupsCentredAndBackgroundGrown) {
+  struct Case {
+    std::vector<Value> groups;
+    std::vector<float> ys;
+    float grown;
+  };
+  const float g = 220;  // the layout's marker distance
+  const Case cases[] = {{{group("城堡收益", 2)}, {0}, 0},
+                        {{group("城堡收益", 2), group(nullptr, 3)}, {g / 2, -g / 2}, g}};
+  for (const Case& c : cases) {
+    auto list = core::Table::make();
+    for (const Value& v : c.groups) list->set(Value(list->length() + 1.0), v);
+    const Value argv[] = {Value(core::Ref<core::HostObject>(scene_.get())), Value(list), Value(true)};
+    auto view = app_->createView(bag::UIBagMultGet::kViewName, core::Args(argv, 3));
+    auto& popup = dynamic_cast<bag::UIBagMultGet&>(*view);
+    std::vector<float> ys;
+    for (const auto& grp : popup.groups()) ys.push_back(grp->getPosition().y);
+    EXPECT_EQ(ys, c.ys);
+    EXPECT_FLOAT_EQ(app::ViewUtil::BoundNode(popup, "lyBg")->getContentSize().height, 260 + c.grown);
+    if (c.groups.size() == 2) {
+      EXPECT_FALSE(app::ViewUtil::BoundNode(*popup.groups()[1], "lbTitle")->isVisible()) << "a group without title";
+    }
+    // It closes by itself after 1.5 s, flying every group's rewards once.
+    flights.clear();
+    step(1.6f);
+    EXPECT_TRUE(popup.isClosing());
+    EXPECT_EQ(flights.size(), popup.entries().size());
+    popup.CloseView();
+    EXPECT_EQ(flights.size(), popup.entries().size());
+  }
+}
+
+TEST_F(GroupAndFloatTest, FloatWritesEveryAmountFadesAndGoes) {
+  auto list = core::Table::make();
+  list->set(Value(1), Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(101)},
+                                              {Value("amount"), Value(1)}})));
+  const Value argv[] = {Value(list), Value("2倍暴击"), Value(0.5)};
+  auto view = app_->createView(bag::UIBagGetFloat::kViewName, core::Args(argv, 3));
+  auto& popup = dynamic_cast<bag::UIBagGetFloat&>(*view);
+  EXPECT_EQ(popup.getParent(), scene_.get());
+  auto* amount = app::ViewUtil::BoundNode(*popup.entries()[0], "lbAmt");
+  EXPECT_TRUE(amount->isVisible());
+  EXPECT_EQ(text(*popup.entries()[0], "lbAmt"), "1");
+  EXPECT_EQ(text(popup, "lbTitle"), "2倍暴击");
+  engine::Node* touch = app::ViewUtil::BoundNode(popup, "lyTouch");
+  EXPECT_TRUE(touch->isVisible());
+  step(0.6f);
+  EXPECT_FALSE(touch->isVisible()) << "the lock ends";
+  step(2.0f);
+  EXPECT_EQ(popup.getParent(), nullptr) << "faded and removed";
 }
 
 }  // namespace
