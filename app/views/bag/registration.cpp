@@ -1,9 +1,11 @@
 #include "app/views/bag/registration.hpp"
 
+#include "app/views/bag/hintequiptmpl.hpp"
 #include "app/views/bag/uibagget.hpp"
 #include "app/views/bag/uibaggetfloat.hpp"
 #include "app/views/bag/uibagmultget.hpp"
 #include "app/views/bag/uidropboxopen.hpp"
+#include "app/views/bag/uiequipinfo.hpp"
 
 namespace bag {
 
@@ -12,6 +14,8 @@ void registerBagViews() {
   registerUIBagGetFloat();
   registerUIBagMultGet();
   registerUIDropBoxOpen();
+  registerUIEquipInfo();
+  registerHintEquipTmpl();
 }
 
 }  // namespace bag

@@ -36,23 +36,14 @@ void show(engine::Node& entry, const char* name, bool on, std::optional<double> 
   if (n) n->setVisible(on);
 }
 
-// The star row of an equipment reward: lit up to star, grey up to maxstar.
+// The star row of an equipment reward.
 void drawStars(engine::Node& entry, const drop::Drop& d) {
-  show(entry, "lyStar", false);
-  for (double i = 1; i <= 3; ++i) {
-    show(entry, "star", false, i);
-    show(entry, "starGray", false, i);
+  core::Value tmpl;
+  if (drop::GetRootDropType(d.type) == drop::DROP_TYPE::Item) {
+    auto items = app::AppStatic->getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+    if (items->GetItemTemplate(d.param).isNil()) tmpl = items->GetEquipTemplate(d.param);
   }
-  if (drop::GetRootDropType(d.type) != drop::DROP_TYPE::Item) return;
-  auto items = app::AppStatic->getManagerAs<item::ItemManager>(item::ItemManager::kKey);
-  if (!items->GetItemTemplate(d.param).isNil()) return;
-  const core::Value tmpl = items->GetEquipTemplate(d.param);
-  if (tmpl.isNil()) return;
-  const double maxStar = app::recordField(tmpl, "maxstar").numberOr(0);
-  const double star = app::recordField(tmpl, "star").numberOr(0);
-  if (maxStar <= 0) return;
-  show(entry, "lyStar", true);
-  for (double i = 1; i <= 3 && i <= maxStar; ++i) show(entry, i <= star ? "star" : "starGray", true, i);
+  showStars(entry, tmpl);
 }
 
 void defaultFlight(const core::Value& dropValue, engine::Node& from) {
@@ -71,6 +62,19 @@ void defaultFlight(const core::Value& dropValue, engine::Node& from) {
 }
 
 }  // namespace
+
+void showStars(engine::Node& target, const core::Value& tmpl) {
+  show(target, "lyStar", false);
+  for (double i = 1; i <= 3; ++i) {
+    show(target, "star", false, i);
+    show(target, "starGray", false, i);
+  }
+  const double maxStar = app::recordField(tmpl, "maxstar").numberOr(0);
+  const double star = app::recordField(tmpl, "star").numberOr(0);
+  if (maxStar <= 0) return;
+  show(target, "lyStar", true);
+  for (double i = 1; i <= 3 && i <= maxStar; ++i) show(target, i <= star ? "star" : "starGray", true, i);
+}
 
 Placement placeEntries(std::size_t n, float s) {
   Placement out;

@@ -49,6 +49,11 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
 // either is missing).
 float markerSpacing(engine::Node* container, engine::Node* marker);
 
+// The star row of an equipment template on target's lyStar, star 1..3 and
+// starGray 1..3: lit up to star, grey up to maxstar, none beyond; the row
+// hidden when maxstar is not above 0 (or there is no template).
+void showStars(engine::Node& target, const core::Value& tmpl);
+
 // The node a creation argument holds (null for anything else).
 engine::Node* nodeArg(const core::Value& v);
 // The layout's lbTitle shows title when one is given.
