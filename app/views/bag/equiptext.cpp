@@ -1,7 +1,11 @@
 #include "app/views/bag/equiptext.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "core/table.hpp"
+#include "engine/ui/text.hpp"
 
 namespace bag {
 namespace {
@@ -18,7 +22,35 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     s.replace(at, from.size(), to);
 }
 
+void setText(engine::Node* node, const std::string& text) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(node)) t->setString(text);
+}
+
 }  // namespace
+
+void drawEquipHead(engine::Node& target, const core::Value& tmpl, const char* frameName) {
+  const core::Value quality = app::recordField(tmpl, "quality");
+  const std::optional<double> q = quality.isNumber() ? std::optional(quality.asNumber()) : std::nullopt;
+  if (engine::Node* name = app::ViewUtil::BoundNode(target, "lbName")) {
+    setText(name, core::toDisplayText(app::recordField(tmpl, "name")));
+    app::QualityUtil::SetQuality(*name, q);
+  }
+  if (engine::Node* icon = app::ViewUtil::BoundNode(target, "ndIcon")) {
+    app::PortraitUtil::IconOptions now;
+    now.sync = true;
+    app::PortraitUtil::SetIcon(icon, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))), now);
+  }
+  if (engine::Node* frame = app::ViewUtil::BoundNode(target, frameName)) app::QualityUtil::SetQuality(*frame, q);
+}
+
+void drawBaseAttrs(item::ItemManager& items, engine::Node& target, const core::Value& tmpl) {
+  const core::Value base = app::recordField(tmpl, "baseAttr");
+  for (double i = 1; engine::Node* n = app::ViewUtil::BoundNode(target, "lbBaseAttr", i); ++i) {
+    const core::Value attr = base.isTable() ? base.asTable().get(i) : core::Value();
+    n->setVisible(!attr.isNil());
+    if (!attr.isNil()) setText(n, attrText(items, attr));
+  }
+}
 
 std::string tierText(item::ItemManager& items, const core::Value& tier) {
   const core::Value desc = app::recordField(tier, "desc");

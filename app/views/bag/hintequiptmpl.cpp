@@ -4,8 +4,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/controls/component/portraitutil.hpp"
-#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -34,30 +32,8 @@ void HintEquipTmpl::onHintCreate(core::Args args) {
   auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
   auto bound = [&](const char* n) { return app::ViewUtil::BoundNode(*this, n); };
   auto line = [&](const char* n, double i) { return app::ViewUtil::BoundNode(*this, n, i); };
-  const core::Value quality = app::recordField(tmpl, "quality");
-  const std::optional<double> q = quality.isNumber() ? std::optional(quality.asNumber()) : std::nullopt;
-
-  if (engine::Node* name = bound("lbName")) {
-    setText(name, core::toDisplayText(app::recordField(tmpl, "name")));
-    app::QualityUtil::SetQuality(*name, q);
-  }
-  if (engine::Node* icon = bound("ndIcon")) {
-    app::PortraitUtil::IconOptions now;
-    now.sync = true;
-    app::PortraitUtil::SetIcon(icon, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))), now);
-  }
-  if (engine::Node* frame = bound("iconBg")) app::QualityUtil::SetQuality(*frame, q);
-
-  const core::Value base = app::recordField(tmpl, "baseAttr");
-  for (double i = 1; engine::Node* n = line("lbBaseAttr", i); ++i) {
-    const core::Value attr = base.isTable() ? base.asTable().get(i) : core::Value();
-    n->setVisible(!attr.isNil());
-    if (attr.isNil()) continue;
-    const auto texts = items->GetEquipAttrTypeDescHtml(app::recordField(attr, "type").numberOr(0),
-                                                       app::recordField(attr, "param").numberOr(0),
-                                                       app::recordField(attr, "value").numberOr(0));
-    setText(n, texts.empty() ? std::string() : texts[0]);
-  }
+  drawEquipHead(*this, tmpl, "iconBg");
+  drawBaseAttrs(*items, *this, tmpl);
 
   const double sympId = app::recordField(tmpl, "symp").numberOr(0);
   const core::Value symp = sympId > 0 ? items->GetEquipSympTemplate(sympId) : core::Value();

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/controls/component/portraitutil.hpp"
-#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -85,34 +83,10 @@ void UIEquipInfo::onCreate(core::Args args) {
   auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
   const core::Value tmpl = items->GetEquipTemplate(app::recordField(piece, "tmplId").numberOr(0));
   auto bound = [&](const char* n) { return app::ViewUtil::BoundNode(*target, n); };
-  const core::Value quality = app::recordField(tmpl, "quality");
-  const std::optional<double> q = quality.isNumber() ? std::optional(quality.asNumber()) : std::nullopt;
-
-  // 1. Name, icon, frame, stars.
-  if (Node* name = bound("lbName")) {
-    setText(name, core::toDisplayText(app::recordField(tmpl, "name")));
-    app::QualityUtil::SetQuality(*name, q);
-  }
-  if (Node* icon = bound("ndIcon")) {
-    app::PortraitUtil::IconOptions now;
-    now.sync = true;
-    app::PortraitUtil::SetIcon(icon, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))), now);
-  }
-  if (Node* frame = bound("imgQuality")) app::QualityUtil::SetQuality(*frame, q);
+  // 1, 2. Name, icon, frame, stars; base attributes.
+  drawEquipHead(*target, tmpl, "imgQuality");
   showStars(*target, tmpl);
-
-  // 2. Base attributes, a line each.
-  const core::Value base = app::recordField(tmpl, "baseAttr");
-  const std::vector<Node*> baseLines = lines(*target, "lbBaseAttr");
-  for (std::size_t i = 0; i < baseLines.size(); ++i) {
-    const core::Value attr = base.isTable() ? base.asTable().get(static_cast<double>(i + 1)) : core::Value();
-    baseLines[i]->setVisible(!attr.isNil());
-    if (attr.isNil()) continue;
-    const auto texts = items->GetEquipAttrTypeDescHtml(app::recordField(attr, "type").numberOr(0),
-                                                       app::recordField(attr, "param").numberOr(0),
-                                                       app::recordField(attr, "value").numberOr(0));
-    setText(baseLines[i], texts.empty() ? std::string() : texts[0]);
-  }
+  drawBaseAttrs(*items, *target, tmpl);
 
   // 3, 4. The set and its tiers by piece count.
   const double sympId = app::recordField(tmpl, "symp").numberOr(0);
