@@ -147,8 +147,10 @@ void DropManager::setHintTap(const Drop& drop, Node* icon) {
     }
   }
   panel->setTouchEnabled(true);
-  // The icon is the panel's child: the panel outlives its handler.
-  panel->addClickEventListener([icon, view, arg](engine::ui::Widget*) {
+  panel->addClickEventListener([icon, view, arg](engine::ui::Widget* sender) {
+    // The icon may have left the panel since; the handler lives on the panel.
+    const auto& kids = sender->getChildren();
+    if (std::none_of(kids.begin(), kids.end(), [icon](const core::Ref<Node>& k) { return k.get() == icon; })) return;
     if (!app::hasService<app::SceneViews>()) {
       kLog.info("no scene views service: %s not shown", view.c_str());
       return;

@@ -73,6 +73,17 @@ TEST_F(DropTapTest, NoTooltipOnOtherParentsOrTypes) {
   drawAndTap<engine::Node>({1, 2, 500});
   drawAndTap<engine::ui::Layout>({13, 0, 100});  // player experience has none
   EXPECT_TRUE(views.hints.empty());
+  // An icon taken off its panel leaves the panel's handler without effect.
+  auto panel = engine::ui::Layout::create();
+  panel->setContentSize({100, 100});
+  scene_->addChild(panel);
+  auto icon = engine::Node::create();
+  panel->addChild(icon);
+  drops().SetDrop({1, 2, 500}, icon.get(), nullptr, nullptr, nullptr);
+  icon->removeFromParent();
+  icon = nullptr;
+  tap(*panel);
+  EXPECT_TRUE(views.hints.empty());
 }
 
 }  // namespace
