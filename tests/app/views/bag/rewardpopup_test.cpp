@@ -275,3 +275,31 @@ TEST_F(GroupAndFloatTest, FloatWritesEveryAmountFadesAndGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using bagtest::BagFixture;
+using core::Value;
+
+class EntryTapTest : public BagFixture {};
+
+// Each tap reaches the handler with the panel of the entry tapped, whose
+// entry keeps its own reward, not the one drawn last.
+TEST_F(EntryTapTest, TheHandlerGetsTheTappedEntry) {
+  std::vector<double> tapped;
+  const Value handler(core::function([&](core::Args a) {
+    engine::Node* entry = dynamic_cast<engine::Node*>(&a[0].asHost());
+    while (entry && !dynamic_cast<app::ViewBase*>(entry)) entry = entry->getParent();
+    tapped.push_back(bag::dropOf(app::ViewUtil::BoundField(*entry, "drop")).amount);
+    return Value();
+  }));
+  const Value argv[] = {Value(core::Ref<core::HostObject>(scene_.get())), rewardList(3), Value(), Value(),
+                        Value(), handler};
+  auto view = app_->createView(bag::UIBagGet::kViewName, core::Args(argv, 6));
+  step(0.5f);
+  auto& popup = dynamic_cast<bag::UIBagGet&>(*view);
+  for (std::size_t i : {0u, 2u, 1u}) tap(*app::ViewUtil::BoundNode(*popup.entries()[i], "lyBg"));
+  EXPECT_EQ(tapped, (std::vector<double>{10, 30, 20}));
+}
+
+}  // namespace
