@@ -33,6 +33,9 @@ class DropManager final : public app::ManagerBase {
   static constexpr const char* kCurrencyKey = "currency.currencymanager";
   static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kSoldierKey = "soldier.soldiermanager";
+  // The tooltips a reward icon on a plain panel opens.
+  static constexpr const char* kCostHintView = "hint.hintcost";
+  static constexpr const char* kEquipHintView = "bag.hintequiptmpl";
 
   using ManagerBase::ManagerBase;
   ~DropManager() override;
@@ -58,7 +61,10 @@ class DropManager final : public app::ManagerBase {
   // amount shows only above 1 unless skipAmtCheck (then it is always
   // written and its visibility left alone); a hero hides it ("1" with the
   // flag) and a soldier loss always shows it. A type with no drawing logs
-  // "can't show drop type %d".
+  // "can't show drop type %d". When the icon sits right on a plain panel
+  // (not a button or other widget), a tap on the panel opens the reward's
+  // tooltip at the icon: the equipment template's for an equipment id,
+  // else the cost tooltip.
   void SetDrop(const Drop& drop, engine::Node* icon, engine::ui::Text* amountText, engine::ui::Text* nameText,
                engine::Node* qualityNode, bool skipAmtCheck = false);
   // A small entry on node: its icon holder "dropIcon" and amount text
@@ -84,6 +90,7 @@ class DropManager final : public app::ManagerBase {
   // the template exist.
   std::optional<std::string> templateName(const char* key, const char* method, double id);
   core::Value templateOf(const char* key, const char* method, double id);
+  void setHintTap(const Drop& drop, engine::Node* icon);
 
   std::map<double, std::vector<Drop>> remoteDropInfo_;
   // This manager while it lives; the push handler holds a copy.

@@ -11,6 +11,8 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -20,6 +22,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -110,7 +113,53 @@ void addSoulGem(Node& icon, const core::Value& quality, bool sameHead) {
   app::ViewUtil::SetBoundField(icon, "iconSubNode", core::Value(core::Ref<core::HostObject>(gem.get())));
 }
 
+// The root types whose icon opens a tooltip.
+bool hintSupports(int root) {
+  switch (root) {
+    case DROP_TYPE::Currency:
+    case DROP_TYPE::Item:
+    case DROP_TYPE::WarjoinerDevote:
+    case DROP_TYPE::WarDevote:
+    case DROP_TYPE::Hero:
+    case DROP_TYPE::TeamHeroXP:
+    case DROP_TYPE::HeroSoul: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+void DropManager::setHintTap(const Drop& drop, Node* icon) {
+  if (!icon || !hintSupports(GetRootDropType(drop.type))) return;
+  // Only a plain panel: buttons and other widgets keep their own taps.
+  auto* panel = dynamic_cast<engine::ui::Layout*>(icon->getParent());
+  if (!panel || panel->typeName() != "Layout") return;
+  std::string view = kCostHintView;
+  core::Value arg(core::Table::map({{core::Value("type"), core::Value(drop.type)},
+                                    {core::Value("param"), core::Value(drop.param)},
+                                    {core::Value("amount"), core::Value(drop.amount)}}));
+  if (GetRootDropType(drop.type) == DROP_TYPE::Item) {
+    auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+    const core::Value equip = items->GetEquipTemplate(drop.param);
+    if (items->GetItemTemplate(drop.param).isNil() && !equip.isNil()) {
+      view = kEquipHintView;
+      arg = equip;
+    }
+  }
+  panel->setTouchEnabled(true);
+  panel->addClickEventListener([icon, view, arg](engine::ui::Widget* sender) {
+    // The icon may have left the panel since; the handler lives on the panel.
+    const auto& kids = sender->getChildren();
+    if (std::none_of(kids.begin(), kids.end(), [icon](const core::Ref<Node>& k) { return k.get() == icon; })) return;
+    if (!app::hasService<app::SceneViews>()) {
+      kLog.info("no scene views service: %s not shown", view.c_str());
+      return;
+    }
+    const engine::Vec2 at = icon->convertToWorldSpace({0, 0});
+    const core::Value argv[] = {arg};
+    app::sceneViews().showHint(view, argv, at.x, at.y, std::nullopt);
+  });
+}
 
 void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* nameText, Node* qualityNode,
                           bool skipAmtCheck) {
@@ -215,6 +264,7 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
     }
     default: kLog.printError("can't show drop type %d", root); break;
   }
+  setHintTap(drop, icon);
   if (amountText && !skipAmtCheck && !amountTaken) amountText->setVisible(drop.amount > 1);
 }
 
