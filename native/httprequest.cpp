@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/clock.hpp"
 #include "native/wirecodec.hpp"
@@ -81,8 +82,8 @@ void HttpRequest::Request(const std::string& url, Completion completion, const s
   t->completion = std::move(completion);
   t->deadline = engine::processSeconds() + (timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds);
   // A line break in the header would let its value add headers of its own.
-  const bool badHeader = header.find_first_of("\r\n") != std::string::npos ||
-                         (!header.empty() && header.find(':') == std::string::npos);
+  const bool badHeader =
+      header.find_first_of("\r\n") != std::string::npos || (!header.empty() && header.find(':') == std::string::npos);
   if (!isHttpUrl(url) || badHeader || !(t->easy = curl_easy_init())) {
     t->refused = true;
     impl_->transfers.push_back(std::move(t));
@@ -168,7 +169,7 @@ void HttpRequest::poll() {
 
   // Completions last: one may start a new request.
   for (auto& [completion, result] : done)
-    if (completion) completion(result.first, result.second);
+    if (completion) core::guarded([&] { completion(result.first, result.second); });
 }
 
 std::size_t HttpRequest::pending() const { return impl_->transfers.size(); }

@@ -87,12 +87,9 @@ TEST_F(HttpRequestTest, FailuresEndOnceWithTheirStatus) {
     bool error;
   };
   const Case cases[] = {
-      {stub.url("/500"), "", 500, false},
-      {stub.url("/none"), "", 404, false},
-      {stub.url("/badwire"), "", 0, false},
-      {stub.url("/big"), "", 0, true},
-      {"ftp://127.0.0.1/x", "", 0, true},
-      {stub.url("/500"), "A:b\r\nEvil:1", 0, true},
+      {stub.url("/500"), "", 500, false},      {stub.url("/none"), "", 404, false},
+      {stub.url("/badwire"), "", 0, false},    {stub.url("/big"), "", 0, true},
+      {"ftp://127.0.0.1/x", "", 0, true},      {stub.url("/500"), "A:b\r\nEvil:1", 0, true},
       {stub.url("/500"), "no colon", 0, true},
   };
   for (const Case& c : cases) {
