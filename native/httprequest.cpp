@@ -125,13 +125,18 @@ void HttpRequest::poll() {
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
 
-  std::vector<std::pair<Completion, std::pair<int, core::Ref<QelNetMsg>>>> done;
+  struct Done {
+    Completion completion;
+    int status;
+    core::Ref<QelNetMsg> reader;
+  };
+  std::vector<Done> done;
   auto finish = [&](std::size_t i, int status, core::Ref<QelNetMsg> reader) {
     auto t = std::move(impl_->transfers[i]);
     impl_->transfers.erase(impl_->transfers.begin() + static_cast<std::ptrdiff_t>(i));
     impl_->release(*t);
     if (!reader) reader = QelNetMsg::create();
-    done.emplace_back(std::move(t->completion), std::make_pair(status, std::move(reader)));
+    done.push_back({std::move(t->completion), status, std::move(reader)});
   };
 
   int left = 0;
@@ -168,8 +173,8 @@ void HttpRequest::poll() {
   }
 
   // Completions last: one may start a new request.
-  for (auto& [completion, result] : done)
-    if (completion) core::guarded([&] { completion(result.first, result.second); });
+  for (Done& d : done)
+    if (d.completion) core::guarded([&] { d.completion(d.status, d.reader); });
 }
 
 std::size_t HttpRequest::pending() const { return impl_->transfers.size(); }
