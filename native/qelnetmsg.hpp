@@ -2,6 +2,7 @@
 // One server message: a message number followed by typed fields (numbers,
 // 64-bit whole numbers, texts) read back in the order written.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class QelNetMsg final : public core::HostObject {
   std::int64_t ReadLLong();
 
   int type() const { return type_; }
+  // Fields not read yet.
+  std::size_t remaining() const { return fields_.size() - std::min(readPos_, fields_.size()); }
   const std::vector<Field>& fields() const { return fields_; }
   std::vector<Field>& fields() { return fields_; }
 

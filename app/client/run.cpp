@@ -22,6 +22,7 @@
 #include "engine/text/stats_display.hpp"
 #include "engine/ui/event_pump.hpp"
 #include "native/gparam.hpp"
+#include "native/httprequest.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/scenestack.hpp"
@@ -117,6 +118,8 @@ int run(const RunOptions& options) {
   try {
     // Server messages reach their handlers at the start of every frame.
     engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
+    // Channel HTTP replies too, on the main thread.
+    engine::Director::instance().addFrameHook([] { native::HttpRequest::instance().poll(); });
     auto myApp = app::MyApp::create();
     app::SceneStack::install();
     core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",

@@ -80,18 +80,49 @@ class RecordingAlerts final : public app::Alerts {
     std::function<void()> ok;
     bool confirm = false;
     std::function<void()> cancel;  // confirmations only
+    std::string cancelTitle;
+    std::string tag;  // replacement tag, "" for none
+    bool keepOpen = false;
+    bool open = true;  // a tagged one until closeTagged
   };
 
   bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
     if (canShow && !canShow()) return false;
-    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}});
+    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}, "", "", false, true});
     return true;
   }
   bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
                std::optional<std::string>) override {
     if (canShow && !canShow()) return false;
-    shown.push_back({text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel)});
+    shown.push_back(
+        {text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true});
     return true;
+  }
+  // A tagged one refills the open entry of its tag.
+  bool confirmTagged(const std::string& tag, bool keepOpen, const std::string& text, Callback onConfirm,
+                     Callback onCancel, std::optional<std::string> confirmTitle,
+                     std::optional<std::string> cancelTitle) override {
+    if (canShow && !canShow()) return false;
+    Shown entry{text,
+                confirmTitle.value_or(""),
+                std::move(onConfirm),
+                true,
+                std::move(onCancel),
+                cancelTitle.value_or(""),
+                tag,
+                keepOpen,
+                true};
+    for (auto& s : shown)
+      if (s.open && s.tag == tag) {
+        s = std::move(entry);
+        return true;
+      }
+    shown.push_back(std::move(entry));
+    return true;
+  }
+  void closeTagged(const std::string& tag) override {
+    for (auto& s : shown)
+      if (s.tag == tag) s.open = false;
   }
 
   std::vector<Shown> shown;

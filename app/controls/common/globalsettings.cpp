@@ -59,6 +59,7 @@ const KnownSetting kKnown[] = {
     {"SERVER_IP", Want::Text},
     {"SERVER_PORT", Want::Integer, 1, 65535},
     {"LOGIN_REPLY_TIMEOUT", Want::Number},
+    {"HTTP_TIMEOUT_SECONDS", Want::Number},
     {"DEVELOPER_ACCOUNT", Want::Text},
     {"DEVELOPER_PASSWORD", Want::Text},
     {"DEVELOPER_NETWORK_PREFIX", Want::Text},

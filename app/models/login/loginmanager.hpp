@@ -146,6 +146,24 @@ class LoginManager final : public app::ManagerBase {
   // DoPlatformOpt does nothing.
   bool IsUsePlatform();
   void DoPlatformOpt(int optType, const core::Ref<core::Table>& params = {});
+  // Channel HTTP. DoHttpReq posts params, a map as its form body, a text
+  // unchanged, anything else as an empty body, and hands the status and the
+  // reply's reader to callback (when given). The time limit is the setting
+  // HTTP_TIMEOUT_SECONDS; a request past it ends as status 0.
+  using HttpCallback = std::function<void(int status, const core::Ref<native::QelNetMsg>& reader)>;
+  static constexpr const char* kHttpTimeoutSetting = "HTTP_TIMEOUT_SECONDS";
+  static constexpr double kHttpTimeoutDefault = 30;
+  void DoHttpReq(const std::string& url, const core::Value& params, HttpCallback callback = {});
+  // Every entry as name "=" value, joined by "&", in the map's order;
+  // names and values unchanged. Empty for an empty map or no map.
+  static std::string FormBody(const core::Value& params);
+  // The channel login request of platName and its reply (only while
+  // loginSta is Sta_PlatLogined).
+  void doHttpRequest();
+  void handleHttpResult(int responseCode, const core::Ref<native::QelNetMsg>& resMsg);
+  // The replacement tag of the channel login's confirmations.
+  static constexpr const char* kPlatformAlertTag = "platform";
+
   // A role event's channel game-data report (SmTp), with the event's
   // optional values (moneyNum, itemName, itemNumber, itemPrice).
   void GatherGameData(int smTp, core::Args values = {});

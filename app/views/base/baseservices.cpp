@@ -7,6 +7,7 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/floatmsg.hpp"
+#include "app/views/base/secondaryview.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -37,6 +38,36 @@ class BaseAlerts final : public Alerts {
              AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel), std::move(confirmTitle),
                                 std::move(cancelTitle));
            });
+  }
+  bool confirmTagged(const std::string& tag, bool keepOpen, const std::string& text, Callback onConfirm,
+                     Callback onCancel, std::optional<std::string> confirmTitle,
+                     std::optional<std::string> cancelTitle) override {
+    engine::Node* scene = alertParent(text);
+    return scene && core::guarded([&] {
+             auto made = AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel),
+                                            std::move(confirmTitle), std::move(cancelTitle), {}, core::Value(tag));
+             if (UIAlert* alert = made ? made.get() : tagged(tag)) alert->setSkipClose(keepOpen);
+           });
+  }
+  void closeTagged(const std::string& tag) override {
+    if (UIAlert* alert = tagged(tag)) {
+      alert->setSkipClose(false);
+      alert->doClose();
+    }
+  }
+
+ private:
+  // The open alert of the running scene with this replacement tag (one on
+  // its way out no longer counts).
+  static UIAlert* tagged(const std::string& tag) {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren()) {
+      auto* alert = dynamic_cast<UIAlert*>(child.get());
+      if (alert && alert->hasShowAlert() && alert->repTag() == core::Value(tag) && !SecondaryView::isClosing(alert))
+        return alert;
+    }
+    return nullptr;
   }
 };
 

@@ -21,6 +21,15 @@ class Alerts {
   // Confirm and cancel buttons; false as for alert.
   virtual bool confirm(const std::string& text, Callback onConfirm, Callback onCancel = {},
                        std::optional<std::string> confirmTitle = {}, std::optional<std::string> cancelTitle = {}) = 0;
+
+  // A confirmation with a replacement tag: one of the same tag still open
+  // on the running scene takes the new text, buttons and titles instead of
+  // a second one opening. With keepOpen its buttons leave it open;
+  // closeTagged closes it. False as for alert.
+  virtual bool confirmTagged(const std::string& tag, bool keepOpen, const std::string& text, Callback onConfirm,
+                             Callback onCancel, std::optional<std::string> confirmTitle,
+                             std::optional<std::string> cancelTitle) = 0;
+  virtual void closeTagged(const std::string& tag) = 0;
 };
 
 }  // namespace app

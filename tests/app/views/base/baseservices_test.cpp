@@ -73,3 +73,24 @@ TEST_F(BaseServicesTest, ToastsAndTheWaitSpinnerReachTheirUtilities) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaseServicesTest, ATaggedConfirmationIsRefilledAndStaysOpenUntilClosedByTag) {
+  EXPECT_TRUE(app::alerts().confirmTagged("platform", true, "first", {}, {}, std::string("重试"), std::string("退出")));
+  EXPECT_TRUE(
+      app::alerts().confirmTagged("platform", true, "second", {}, {}, std::string("重试"), std::string("退出")));
+  EXPECT_TRUE(app::alerts().confirmTagged("other", false, "third", {}, {}, {}, {}));
+  auto shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0]->skipClose());
+  EXPECT_FALSE(shown[1]->skipClose());
+  // A refill without keepOpen lets the buttons close it again.
+  EXPECT_TRUE(app::alerts().confirmTagged("platform", false, "fourth", {}, {}, {}, {}));
+  EXPECT_FALSE(shown[0]->skipClose());
+  app::alerts().closeTagged("platform");
+  EXPECT_TRUE(app::SecondaryView::isClosing(shown[0]));
+  EXPECT_FALSE(app::SecondaryView::isClosing(shown[1]));
+}
+
+}  // namespace
