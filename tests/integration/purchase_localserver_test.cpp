@@ -143,8 +143,8 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   auto tip = app_->createView(hint::HintCost::kViewName, core::Args(&entry, 1));
   auto& hint = dynamic_cast<hint::HintCost&>(*tip);
   const engine::Rect iconBox = testsupport::worldBox(*goldIcon);
-  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY() + iconBox.size.height / 2}, app::HintBase::DOWN,
-               iconBox.size);
+  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY() + iconBox.size.height / 2},
+                app::HintBase::DOWN, iconBox.size);
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
   ASSERT_EQ(hint.state(), app::HintBase::State::Shown);
   auto label = [&](const char* name) {

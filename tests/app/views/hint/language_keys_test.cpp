@@ -47,7 +47,7 @@ class ShippedLanguage : public ::testing::Test {
 // Every key the modules build, so adding a lookup without a text fails here.
 std::vector<std::string> usedKeys() {
   std::vector<std::string> keys = {
-      "countryDevote", "countryDevote_desc", "countryDevote_source", "heroexp", "heroexp_desc",
+      "countryDevote", "countryDevote_desc", "countryDevote_source", "heroexp",      "heroexp_desc",
       "soldierRace",   "soldierType",        "soldierRange",         "soldierSpeed", "equipAttrType",
   };
   for (int code = 1; code <= kCurrencyCodes; ++code) {
@@ -96,8 +96,8 @@ TEST_F(ShippedLanguage, RomanNumeralsAndSoldierTextsGivenTheirArgument) {
     const char* text;
   };
   const Case cases[] = {
-      {"soldierRace", 1, "人族"},  {"soldierRace", 5, "稀有种族"}, {"soldierRace", 9, ""},
-      {"soldierType", 1, "步兵"},  {"soldierType", 3, "飞行"},     {"soldierType", 0, ""},
+      {"soldierRace", 1, "人族"}, {"soldierRace", 5, "稀有种族"}, {"soldierRace", 9, ""},
+      {"soldierType", 1, "步兵"}, {"soldierType", 3, "飞行"},     {"soldierType", 0, ""},
       {"soldierRange", 2, "2格"}, {"soldierSpeed", 6, "6"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(c.key, core::Value(c.arg)), c.text) << c.key << " " << c.arg;
