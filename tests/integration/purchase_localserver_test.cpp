@@ -1,7 +1,8 @@
 // The amount purchase dialog after a developer login against localserver
 // playing the default scenario (the first scene a stand-in): drawn over a
-// currency row showing the sample player's balances, with the price the
-// player cannot pay in red, and saved as a picture.
+// currency row showing the sample player's balances, with the diamond
+// tooltip open under the row, the price the player cannot pay in red, and
+// saved as a picture.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/common/localization.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/cost/registration.hpp"
@@ -18,6 +20,8 @@
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uialertitembuy.hpp"
+#include "app/views/hint/hintcost.hpp"
+#include "app/views/hint/registration.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -49,6 +53,7 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     cost::registerCostModels();
     app::registerPurchaseDialogs();
     app::registerRichText();
+    hint::registerHintViews();
     testsupport::rowInitialisers();
     neighbours_.manager<testsupport::ShopStandIn>(app::PurchaseDialog::kShopKey)
         .manager<testsupport::ItemInfoStandIn>(app::PurchaseDialog::kItemKey);
@@ -77,7 +82,8 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
   }
   // The top bar's row of balances: an icon and an amount for each currency.
-  void currencyRow(engine::Node& scene) {
+  // Returns the diamond icon.
+  engine::Node* currencyRow(engine::Node& scene) {
     const engine::Size visible = Director::instance().getVisibleSize();
     auto bar = engine::ui::Layout::create();
     bar->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
@@ -86,11 +92,13 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     bar->setPosition({0, visible.height - 56});
     scene.addChild(bar);
     float x = 60;
+    engine::Node* gold = nullptr;
     for (int code : {1, 2, 3, 4}) {
       auto icon = engine::ui::ImageView::create();
       icon->setContentSize({40, 40});
       icon->setPosition({x, 28});
       bar->addChild(icon);
+      if (code == 1) gold = icon.get();
       auto amount = engine::ui::Text::create("", "", 24);
       amount->setAnchorPoint({0, 0.5f});
       amount->setPosition({x + 40, 28});
@@ -98,6 +106,7 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
       currencies().SetCurrency(code, currencies().GetCurrency(code), icon.get(), amount.get(), nullptr);
       x += 200;
     }
+    return gold;
   }
 
   testsupport::StandIns neighbours_;
@@ -119,7 +128,8 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   ground->setBackGroundColor(engine::Color3B{70, 96, 84});
   ground->setContentSize(visible);
   running->addChild(ground, -1);
-  currencyRow(*running);
+  engine::Node* goldIcon = currencyRow(*running);
+  ASSERT_NE(goldIcon, nullptr);
 
   auto item = core::Table::map({{"tmplId", kShopItem}, {"amount", 0}, {"buyAmount", 10}});
   const core::Value args[] = {core::Value(core::Ref<engine::Node>(running)), core::Value(item), core::Value()};
@@ -127,6 +137,23 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   auto& d = dynamic_cast<UIAlertItemBuyBarrack&>(*view);
   d.slider()->setCurAmount(2);  // 60 + 80 diamonds: more than the 100 held
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+
+  // The diamond tooltip, opened under its icon in the row.
+  const core::Value entry(core::Table::map({{"type", 1}, {"param", 1}}));
+  auto tip = app_->createView(hint::HintCost::kViewName, core::Args(&entry, 1));
+  auto& hint = dynamic_cast<hint::HintCost&>(*tip);
+  const engine::Rect iconBox = testsupport::worldBox(*goldIcon);
+  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY() + iconBox.size.height / 2},
+                app::HintBase::DOWN, iconBox.size);
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  ASSERT_EQ(hint.state(), app::HintBase::State::Shown);
+  auto label = [&](const char* name) {
+    auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(hint, name));
+    return t ? t->getString() : std::string("-");
+  };
+  EXPECT_EQ(label("lbTitle"), "钻石");
+  EXPECT_EQ(label("lbDesc"), app::Localization::GetDescText("gold_desc"));
+  EXPECT_NE(label("lbDesc"), "gold_desc");
 
   auto* gold =
       dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(d, "ndCost", 1), "lbVal"));
@@ -161,6 +188,10 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   };
   EXPECT_GT(redIn(testsupport::worldBox(*gold)), 5);
   EXPECT_EQ(redIn(testsupport::worldBox(*coin)), 0);
+  // The tooltip lies on screen below the row, clear of the top edge.
+  const engine::Rect panel = testsupport::worldBox(*hint.m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 0));
+  EXPECT_LE(panel.maxY(), iconBox.minY());
 }
 
 }  // namespace

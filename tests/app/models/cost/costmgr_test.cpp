@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "app/controls/common/localization.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 
@@ -131,7 +132,7 @@ TEST_F(CostTest, AFailedTestWithTheHintTellsThePlayer) {
   // Other types tell nothing.
   EXPECT_FALSE(costs().CheckCost(2, 101, 1, true).first);
   const std::vector<std::pair<std::string, bool>> expected = {
-      {"honor不足", false}, {"铁锤不足", false}, {"未知物品不足", false}};
+      {app::Localization::GetDescText("honor") + "不足", false}, {"铁锤不足", false}, {"未知物品不足", false}};
   EXPECT_EQ(toasts.shown, expected);
   EXPECT_EQ(views.opened.size(), 3u);
 }

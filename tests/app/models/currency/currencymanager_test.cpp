@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/controls/common/localization.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
@@ -85,9 +86,9 @@ TEST_F(CurrencyManagerTest, BalancesComeFromThePlayerRecordAsStored) {
 
 TEST_F(CurrencyManagerTest, NamesAreLookedUpByField) {
   CurrencyManager& m = currencies();
-  // Without a language file a key reads as itself.
-  EXPECT_EQ(m.GetCurrencyName(6), "crystal");
-  EXPECT_EQ(m.GetCurrencyGotoDesc(6), "crystal_gotodesc");
+  EXPECT_EQ(m.GetCurrencyName(6), app::Localization::GetDescText("crystal"));
+  EXPECT_EQ(m.GetCurrencyGotoDesc(6), app::Localization::GetDescText("crystal_gotodesc"));
+  EXPECT_NE(m.GetCurrencyGotoDesc(6), "crystal_gotodesc") << "the shipped language file names it";
 }
 
 TEST_F(CurrencyManagerTest, DataReachesTheTablesAndTheForms) {
@@ -126,7 +127,7 @@ TEST_F(CurrencyWidgetsTest, SetCurrencyDrawsTheShortFormAndRedOnlyWhenShortWithT
     currencies().SetCurrency(currency::CURRENCY_TYPE::Coin, c.value, nullptr, amount.get(), name.get(), c.check);
     EXPECT_EQ(amount->getString(), c.text);
     EXPECT_EQ(amount->getTextColor(), c.colour);
-    EXPECT_EQ(name->getString(), "coin");
+    EXPECT_EQ(name->getString(), app::Localization::GetDescText("coin"));
   }
   // A red label stays red: the caller colours it back.
   currencies().SetCurrency(currency::CURRENCY_TYPE::Coin, 5, nullptr, amount.get(), nullptr, true);

@@ -3,6 +3,7 @@
 // growing prices, limits, MAX and shortages as one table, the sold-out and
 // missing-template cases, and the close that starts before each callback.
 
+#include "app/controls/common/localization.hpp"
 #include "app/views/base/purchasedialog.hpp"
 
 #include <gtest/gtest.h>
@@ -386,8 +387,8 @@ TEST_F(PurchaseDialogTest, TheShortageDialogOffersTheStoreOnlyForDiamonds) {
     EXPECT_EQ(app::ViewUtil::BoundNode(d, "btnGo")->isVisible(), c.button);
     EXPECT_EQ(app::ViewUtil::BoundNode(d, "textGo")->isVisible(), !c.button);
     const std::string field(currency::CURRENCY_NAME(c.type));
-    EXPECT_EQ(label(d, "textTitle").getString(), field + "不足");
-    EXPECT_EQ(label(d, "textGo").getString(), field + "_gotodesc");
+    EXPECT_EQ(label(d, "textTitle").getString(), app::Localization::GetDescText(field) + "不足");
+    EXPECT_EQ(label(d, "textGo").getString(), app::Localization::GetDescText(field + "_gotodesc"));
     if (c.button) {
       EXPECT_EQ(label(d, "textBtn").getString(), "立即获取钻石");
       click(d, "btnGo");

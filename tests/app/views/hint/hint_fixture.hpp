@@ -57,7 +57,7 @@ inline constexpr const char* kSchema = R"({
 })";
 
 inline constexpr const char* kTexts = R"({
-  "gold": "钻石", "coin": "金币", "coin_desc": "建造和训练的基本资源", "coin_source": "金矿产出",
+  "gold": "钻石", "gold_desc": "通用的珍贵货币", "gold_source": "充值获得", "coin": "金币", "coin_desc": "建造和训练的基本资源", "coin_source": "金矿产出",
   "actionpt": "体力", "heroexp": "英雄经验", "heroexp_desc": "提升英雄等级",
   "countryDevote": "国家贡献", "countryDevote_desc": "为国家出力所得", "countryDevote_source": "国战",
   "romannum3": "III", "已学": "已学", "攻击描述": "物理伤害", "攻击成长描述": "每级提高", "攻击": "攻击",

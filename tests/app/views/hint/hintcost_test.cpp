@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Plain amount, no separators; the storage limit of level 3.
         CostCase{"coin", 1, 2, "金币", "建造和训练的基本资源", "金矿产出", "12345", "50000", false},
-        CostCase{"goldHasNoStorageRow", 1, 1, "钻石", "gold_desc", "gold_source", "88", "-", false},
+        CostCase{"goldHasNoStorageRow", 1, 1, "钻石", "通用的珍贵货币", "充值获得", "88", "-", false},
         CostCase{"itemWithoutSource", 4, 101, "铁剑", "普通的剑", "-", "7", "-", false},
         CostCase{"itemNotOwned", 4, 102, "加速券", "缩短时间", "商店购买", "0", "-", true},
         CostCase{"missingItemTemplate", 4, 999, "", "-", "-", "0", "-", false},
