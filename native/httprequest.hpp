@@ -33,8 +33,8 @@ class HttpRequest {
   // extra header line, "Name:value". The time limit is counted on the
   // process clock (engine::processSeconds), so tests move it by hand; 0 or
   // less means the default.
-  void Request(const std::string& url, Completion completion, const std::string& body,
-               const std::string& header = {}, double timeoutSeconds = kDefaultTimeoutSeconds);
+  void Request(const std::string& url, Completion completion, const std::string& body, const std::string& header = {},
+               double timeoutSeconds = kDefaultTimeoutSeconds);
 
   // Main thread, once per frame: moves the transfers on and calls the
   // completion of each one that ended.

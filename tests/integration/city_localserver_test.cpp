@@ -84,7 +84,8 @@ class CityLoopback : public ::testing::Test {
   // The hall's record as the server would push it.
   core::Ref<native::QelNetMsg> hallPush(double level, double refreshTime) {
     const auto& st = *data().m_tDataStruct.at("homebuilding");
-    native::playerdata::SyncTable t{"homebuilding", static_cast<double>(st.structtag),
+    native::playerdata::SyncTable t{"homebuilding",
+                                    static_cast<double>(st.structtag),
                                     {{101,
                                       {core::Value(101), core::Value(level), core::Value(0), core::Value(refreshTime),
                                        core::Value(0), core::Value("")}}},

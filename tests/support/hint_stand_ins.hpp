@@ -28,15 +28,15 @@
 namespace testsupport {
 
 struct HintWorld {
-  std::map<double, core::Value> items, sources, heroes, soldiers;  // templates by id
-  std::map<double, double> levelMaxExp;                            // level -> needed (any quality)
-  std::map<double, double> talentLv;                               // star -> talent level
-  std::map<double, core::Value> attrs;                             // soldier id -> attributes
+  std::map<double, core::Value> items, sources, heroes, soldiers;   // templates by id
+  std::map<double, double> levelMaxExp;                             // level -> needed (any quality)
+  std::map<double, double> talentLv;                                // star -> talent level
+  std::map<double, core::Value> attrs;                              // soldier id -> attributes
   std::map<double, std::vector<std::pair<double, double>>> active;  // soldier id -> (skId, skLv)
-  std::vector<std::string> activeAsked;                            // "id,star,skip"
-  std::map<double, core::Value> buildings;                         // city building templates by id
-  std::map<double, double> buildingLevels;                         // template id -> level
-  std::map<double, core::Value> storage, ore, vault;               // by level / ore id / level
+  std::vector<std::string> activeAsked;                             // "id,star,skip"
+  std::map<double, core::Value> buildings;                          // city building templates by id
+  std::map<double, double> buildingLevels;                          // template id -> level
+  std::map<double, core::Value> storage, ore, vault;                // by level / ore id / level
   double vaultLevel = 1;
   double churchLv = 0xffff;
   std::vector<core::Value> gotos;

@@ -37,23 +37,24 @@ CityMgr::CityMgr(app::MyApp& app, std::string key) : CityMgr(app, std::move(key)
 
 CityMgr::CityMgr(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)), reader_(std::move(options.reader)) {
-  if (!reader_)
-    reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
+  if (!reader_) reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
 }
 
 void CityMgr::init() {
   std::weak_ptr<bool> alive = alive_;
   // "player" too: rows that came before it leave no baseline, and without
   // one the first construction finished after the login would pass silently.
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"homebuilding", "player"}, [this, alive](const core::Value&, const core::Value&) {
-    if (alive.lock()) onBuildingChange();
-  });
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"homebuilding", "player"},
+                                        [this, alive](const core::Value&, const core::Value&) {
+                                          if (alive.lock()) onBuildingChange();
+                                        });
   onBuildingChange();
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, [this, alive](const core::Value&, const core::Value&) {
-    if (!alive.lock()) return;
-    hintBuilding_.clear();
-    onBuildingChange();
-  });
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"},
+                                        [this, alive](const core::Value&, const core::Value&) {
+                                          if (!alive.lock()) return;
+                                          hintBuilding_.clear();
+                                          onBuildingChange();
+                                        });
   buildFuncViews();
 }
 

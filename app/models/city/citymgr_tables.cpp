@@ -55,7 +55,9 @@ core::Value CityMgr::GetWallDesc(std::optional<int> buildLv) {
   return desc.isNil() ? core::Value(kNoEffect) : desc;
 }
 
-core::Value CityMgr::GetWallTmpl(std::optional<int> wallLv) { return row(kWall, levelOrOwn(wallLv, BuildingFunc_Wall)); }
+core::Value CityMgr::GetWallTmpl(std::optional<int> wallLv) {
+  return row(kWall, levelOrOwn(wallLv, BuildingFunc_Wall));
+}
 
 core::Value CityMgr::GetWallProtectTmplAll() {
   const core::Table& t = table(kWallProtect);
@@ -149,7 +151,9 @@ core::Value CityMgr::GetOreTmpl(double oreTmplId) { return table(kOre).get(oreTm
 
 core::Value CityMgr::GetStorageTmpl(int storageLv) { return row(kStorage, storageLv); }
 
-core::Value CityMgr::GetVaultTmpl(std::optional<int> vaultLv) { return row(kVault, levelOrOwn(vaultLv, BuildingFunc_Vault)); }
+core::Value CityMgr::GetVaultTmpl(std::optional<int> vaultLv) {
+  return row(kVault, levelOrOwn(vaultLv, BuildingFunc_Vault));
+}
 
 core::Value CityMgr::GetRecruitTmpl(std::optional<int> recruitLv) {
   return row(kRecruit, levelOrOwn(recruitLv, BuildingFunc_Recruit));

@@ -8,12 +8,12 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "app/views/base/uiemptyview.hpp"
 
 namespace bag {
 namespace {
@@ -92,9 +92,10 @@ Placement placeEntries(std::size_t n, float s) {
 }
 
 core::Value normaliseDrop(const core::Value& record) {
-  return core::Value(core::Table::map({{core::Value("droptype"), firstOf(record, {"droptype", "type"})},
-                                       {core::Value("dropparam"), firstOf(record, {"dropparam", "param"})},
-                                       {core::Value("dropamount"), firstOf(record, {"dropamount", "amount", "value"})}}));
+  return core::Value(
+      core::Table::map({{core::Value("droptype"), firstOf(record, {"droptype", "type"})},
+                        {core::Value("dropparam"), firstOf(record, {"dropparam", "param"})},
+                        {core::Value("dropamount"), firstOf(record, {"dropamount", "amount", "value"})}}));
 }
 
 drop::Drop dropOf(const core::Value& n) {

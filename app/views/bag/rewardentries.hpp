@@ -35,8 +35,8 @@ core::Value normaliseDrop(const core::Value& record);
 drop::Drop dropOf(const core::Value& normalised);
 
 struct EntryOptions {
-  bool quality = true;       // imgBg takes the quality colour
-  bool skipAmount = false;   // amounts always written (the floating popup)
+  bool quality = true;            // imgBg takes the quality colour
+  bool skipAmount = false;        // amounts always written (the floating popup)
   core::Ref<core::Callable> tap;  // called with lyBg on its tap
 };
 

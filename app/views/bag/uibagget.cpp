@@ -32,8 +32,8 @@ void UIBagGet::onCreate(core::Args args) {
   if (core::arg(args, 5).isCallable()) options.tap = core::arg(args, 5).callableRef();
   engine::Node* container = app::ViewUtil::BoundNode(*this, "ndItem");
   if (!container) core::raise("UIBagGet: the layout has no ndItem");
-  entries_ = buildEntries(*container, markerSpacing(container, app::ViewUtil::BoundNode(*this, "ndItemSpace")),
-                          rewards, options);
+  entries_ = buildEntries(*container, markerSpacing(container, app::ViewUtil::BoundNode(*this, "ndItemSpace")), rewards,
+                          options);
 
   closeTime_ = bagGetCloseTime();
   armClose(app::ViewUtil::BoundNode(*this, "lyTouch"), app::ViewUtil::BoundNode(*this, "btClose"), closeTime_);

@@ -54,7 +54,6 @@ class UIBagGet final : public RewardPopup {
   // Seconds until it closes itself; none when it waits for a tap.
   std::optional<double> closeTime() const { return closeTime_; }
 
-
  protected:
   void onCreate(core::Args args) override;
 

@@ -35,15 +35,15 @@ void UIBagGetFloat::onCreate(core::Args args) {
     const double lock = core::arg(args, 2).numberOr(0);
     if (lock > 0) {
       coverScreen(touch);
-      touch->runAction(engine::Sequence::create(
-          {engine::DelayTime::create(static_cast<float>(lock)), engine::Hide::create()}));
+      touch->runAction(
+          engine::Sequence::create({engine::DelayTime::create(static_cast<float>(lock)), engine::Hide::create()}));
     } else {
       touch->setVisible(false);
     }
   }
   cascadeOpacity(*this);
-  runAction(engine::Sequence::create({engine::DelayTime::create(kShowTime), engine::FadeOut::create(kFadeTime),
-                                      engine::RemoveSelf::create()}));
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kShowTime), engine::FadeOut::create(kFadeTime), engine::RemoveSelf::create()}));
   engine::Node* scene = engine::Director::instance().getRunningScene();
   if (!scene) core::raise("UIBagGetFloat: no running scene");
   const engine::Size screen = engine::Director::instance().getVisibleSize();

@@ -40,17 +40,17 @@ void UIDropBoxOpen::onCreate(core::Args args) {
   const core::Value& layout = core::arg(args, 0);
   const core::Value& rewards = core::arg(args, 1);
   if (rewards.isTable())
-    rewards.asTable().forEach([&](const core::Value&, const core::Value& r) { rewards_.push_back(dropOf(normaliseDrop(r))); });
+    rewards.asTable().forEach(
+        [&](const core::Value&, const core::Value& r) { rewards_.push_back(dropOf(normaliseDrop(r))); });
   if (core::arg(args, 2).isCallable()) done_ = core::arg(args, 2).callableRef();
   engine::Node* stand = app::ViewUtil::BoundNode(*this, "ndBaoxiang");
   if (stand && layout.isText()) chest_ = app::ViewUtil::CreateUIView(*stand, std::string(layout.asText()), "idle");
   setLeft(*this, rewards_.size());
   engine::Node* scene = engine::Director::instance().getRunningScene();
   if (!scene) core::raise("UIDropBoxOpen: no running scene");
-  app::SecondaryView::OpenSecondaryView(scene, core::Ref<engine::Node>(this), app::SecondaryView::kDefaultOpacity,
-                                        app::SecondaryView::kDefaultZOrder,
-                                        app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { onTap(); }), true),
-                                        true);
+  app::SecondaryView::OpenSecondaryView(
+      scene, core::Ref<engine::Node>(this), app::SecondaryView::kDefaultOpacity, app::SecondaryView::kDefaultZOrder,
+      app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { onTap(); }), true), true);
 }
 
 UIDropBoxOpen::State UIDropBoxOpen::state() const {
@@ -67,8 +67,8 @@ void UIDropBoxOpen::onTap() {
     if (chest_)
       if (engine::layout::Timeline* t = app::ViewUtil::CreatedTimeline(*chest_))
         if (t->isAnimationInfoExists("open")) t->play("open", false);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kRevealDelay),
-                                        engine::CallFunc::create([this, reward] { reveal(reward); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kRevealDelay), engine::CallFunc::create([this, reward] { reveal(reward); })}));
     return;
   }
   // Every reward taken: the chest waits for the reveals still playing.
@@ -86,7 +86,8 @@ void UIDropBoxOpen::reveal(const drop::Drop& reward) {
   addChild(entry, 5);
   engine::Node* quality = app::ViewUtil::BoundNode(*entry, "itemQuality");
   auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*entry, "lbName"));
-  getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey)
+  getApp()
+      .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
       ->SetDrop(reward, app::ViewUtil::BoundNode(*entry, "ndIcon"),
                 dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*entry, "lbAmt")), name, quality);
   const engine::Color3B colour = quality ? quality->getColor() : engine::Color3B{255, 255, 255};

@@ -32,7 +32,8 @@ class UIDropBoxOpen final : public app::ViewBase {
   // The longest a quality animation may take before its reveal counts as
   // ended without it.
   static constexpr float kRevealGuard = 3.0f;
-  static inline const app::ViewClass<UIDropBoxOpen> kViewClass{{.RESOURCE_FILENAME = "ui/barrack/barrack_draw_baoxiang"}};
+  static inline const app::ViewClass<UIDropBoxOpen> kViewClass{
+      {.RESOURCE_FILENAME = "ui/barrack/barrack_draw_baoxiang"}};
 
   enum class State { Revealing, Draining, Closing };
 

@@ -54,9 +54,10 @@ void stack(Node& target, const char* key, Node* area, const std::vector<Node*>& 
   core::Value kept = app::ViewUtil::BoundField(target, key);
   if (!kept.isTable()) {
     const float top = scroll->getInnerContainerSize().height;
-    const float gap = all.size() > 1 ? all[0]->getPosition().y - all[1]->getPosition().y - all[0]->getContentSize().height : 0;
-    kept = core::Value(core::Table::map({{core::Value("gap"), core::Value(gap)},
-                                         {core::Value("margin"), core::Value(top - all[0]->getPosition().y)}}));
+    const float gap =
+        all.size() > 1 ? all[0]->getPosition().y - all[1]->getPosition().y - all[0]->getContentSize().height : 0;
+    kept = core::Value(core::Table::map(
+        {{core::Value("gap"), core::Value(gap)}, {core::Value("margin"), core::Value(top - all[0]->getPosition().y)}}));
     app::ViewUtil::SetBoundField(target, key, kept);
   }
   const float gap = static_cast<float>(kept.asTable().get("gap").numberOr(0));
@@ -130,7 +131,8 @@ void UIEquipInfo::onCreate(core::Args args) {
     exLines[i]->setVisible(i < exShown);
     if (i >= exShown) continue;
     const core::Value exTmpl = items->GetEquipExAttrTemplate(app::recordField(records[i], "tmplId").numberOr(0));
-    const core::Value lineArgs[] = {core::Value(exAttrText(*items, records[i])), app::recordField(exTmpl, "attrValueMax")};
+    const core::Value lineArgs[] = {core::Value(exAttrText(*items, records[i])),
+                                    app::recordField(exTmpl, "attrValueMax")};
     setLine(exLines[i], lineArgs);
   }
   showNode(bound("lbExAttrEmpty"), records.empty());

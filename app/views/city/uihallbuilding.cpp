@@ -30,7 +30,9 @@ constexpr double kRankSoldier = 1101;
 core::Value sub(const core::Value& t, const char* key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 core::Value at(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 
-std::string text(const core::Value& v) { return v.isNumber() ? core::formatNumber(v.asNumber()) : core::toDisplayText(v); }
+std::string text(const core::Value& v) {
+  return v.isNumber() ? core::formatNumber(v.asNumber()) : core::toDisplayText(v);
+}
 
 // Placeholders and their values; each is replaced in one scan of the line,
 // so nothing of an inserted value is read as a placeholder.
@@ -226,7 +228,9 @@ void fillNormal(Info& in) {
     }
     case CityMgr::BuildingFunc_Hall: {
       core::Ref<core::HostObject> tavern = neighbour(kTavernKey);
-      auto heroLevel = [&](int lv) { return tavern ? sub(tavern->invoke("GetTavernLvTmpl", lv), "heroLevel") : core::Value(); };
+      auto heroLevel = [&](int lv) {
+        return tavern ? sub(tavern->invoke("GetTavernLvTmpl", lv), "heroLevel") : core::Value();
+      };
       in.fill.set("{herolv}", heroLevel(in.plain()));
       if (in.withNext()) in.fill.set("{nextHerolv}", heroLevel(in.level + 1));
       if (in.form != Form::Zero) {
@@ -238,8 +242,7 @@ void fillNormal(Info& in) {
       if (in.withNext()) in.fill.set("{buildings}", core::Value(revealedNames(in.id(), in.level + 1)));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -279,7 +282,7 @@ void fillWorkshop(Info& in, int currencyType) {
 // The line of one form: the template, then its placeholders.
 std::string info(const core::Value& building, int level, int line, Form form) {
   if (!building.isTable()) core::raise("UIHallBuilding: no building record for the info line");
-  const char* key = form == Form::Zero ? UIHallBuilding::kZeroKey
+  const char* key = form == Form::Zero  ? UIHallBuilding::kZeroKey
                     : form == Form::Max ? UIHallBuilding::kMaxKey
                                         : UIHallBuilding::kUpgradeKey;
   Info in{building, level, line, form, {}};

@@ -66,7 +66,8 @@ void HintCityCurrency::onHintCreate(core::Args args) {
 
   const core::Value storageType = constantOf(kCityManager, "Storage");
   auto storage = storageType.isNil() ? std::nullopt : cityBuilding({{"type", storageType}});
-  const core::Value limits = storage ? ask(kCityManager, "GetStorageTmpl", {core::Value(storage->level)}) : core::Value();
+  const core::Value limits =
+      storage ? ask(kCityManager, "GetStorageTmpl", {core::Value(storage->level)}) : core::Value();
   fillText(*this, "currencyStorage", {core::Value(thousands(numberField(limits, key).value_or(0)))});
 
   const double city = cityOutput(code);

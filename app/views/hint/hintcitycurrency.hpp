@@ -20,8 +20,7 @@ double perHour(std::optional<double> amount, std::optional<double> period);
 class HintCityCurrency final : public app::HintBase {
  public:
   static constexpr const char* kViewName = "hint.hintcitycurrency";
-  static inline const app::ViewClass<HintCityCurrency> kViewClass{
-      {.RESOURCE_FILENAME = "ui/city/hint_city_currency"}};
+  static inline const app::ViewClass<HintCityCurrency> kViewClass{{.RESOURCE_FILENAME = "ui/city/hint_city_currency"}};
   static constexpr const char* kNoCity = "暂无城市";
   static constexpr const char* kNoVault = "尚未建造";
   using HintBase::HintBase;

@@ -135,7 +135,8 @@ app::RichText& richText(app::ViewBase& view, std::string_view name, std::string*
     return *rich;
   }
   auto* placeholder = dynamic_cast<engine::ui::Text*>(&n);
-  if (!placeholder) core::raise("tooltip " + view.getName() + ": " + std::string(name) + " is neither text nor rich text");
+  if (!placeholder)
+    core::raise("tooltip " + view.getName() + ": " + std::string(name) + " is neither text nor rich text");
   if (templateText) *templateText = placeholder->getString();
   const int tag = n.getTag();
   core::Value replaced = app::ViewUtil::BindRichText(view, n, "richText");

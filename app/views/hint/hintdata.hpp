@@ -21,7 +21,7 @@ class Text;
 namespace app {
 class ViewBase;
 class RichText;
-}
+}  // namespace app
 
 namespace hint {
 

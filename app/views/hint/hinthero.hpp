@@ -50,8 +50,7 @@ class HintHeroExp final : public app::HintBase {
 class HintHeroTalent final : public app::HintBase {
  public:
   static constexpr const char* kViewName = "hint.hintherotalent";
-  static inline const app::ViewClass<HintHeroTalent> kViewClass{
-      {.RESOURCE_FILENAME = "ui/hero/hint_hero_talent"}};
+  static inline const app::ViewClass<HintHeroTalent> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hint_hero_talent"}};
   using HintBase::HintBase;
   std::string_view typeName() const override { return "HintHeroTalent"; }
 

@@ -55,7 +55,8 @@ void HintPlayerEnergy::Refresh() {
       const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
       const double periods = std::floor((now - *fresh) / recover->recoverTime);
       const double start = *fresh + recover->recoverTime * periods;
-      fillText(*this, "energyTime", {core::Value(app::TimeUtil::FormatTime(kClockFormat, start + recover->recoverTime - now))});
+      fillText(*this, "energyTime",
+               {core::Value(app::TimeUtil::FormatTime(kClockFormat, start + recover->recoverTime - now))});
       const double toFull = start + (recover->maxPoint - current) * recover->recoverTime - now;
       fillText(*this, "energyTimeEnd",
                {core::Value(app::TimeUtil::FormatTime(kClockFormat, toFull)), core::Value(name_)});

@@ -11,8 +11,7 @@ namespace hint {
 class HintPlayerEnergy final : public app::HintBase {
  public:
   static constexpr const char* kViewName = "hint.hintplayerenergy";
-  static inline const app::ViewClass<HintPlayerEnergy> kViewClass{
-      {.RESOURCE_FILENAME = "ui/city/hint_player_energy"}};
+  static inline const app::ViewClass<HintPlayerEnergy> kViewClass{{.RESOURCE_FILENAME = "ui/city/hint_player_energy"}};
   static constexpr const char* kClockFormat = "%.2hh:%.2mm:%.2ss";
   using HintBase::HintBase;
   std::string_view typeName() const override { return "HintPlayerEnergy"; }

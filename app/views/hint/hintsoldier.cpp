@@ -85,7 +85,8 @@ void HintSoldier::fill(const core::Value& soldier, const core::Value& tmpl, cons
   const core::Value tmplId = field(soldier, "tmplId");
   const double level = numberField(soldier, "level").value_or(1);
   setText(*this, "labelName", textField(tmpl, "name"));
-  ask(kSoldierManager, "SetSoldierLevelTag", {tmplId, core::Value(level), core::Value(core::Ref<engine::Node>(&node(*this, "labelLv")))});
+  ask(kSoldierManager, "SetSoldierLevelTag",
+      {tmplId, core::Value(level), core::Value(core::Ref<engine::Node>(&node(*this, "labelLv")))});
 
   record_ = playerRecord("soldier", {{"tmplId", tmplId}});
   const double star = numberField(soldier, "star").value_or(numberField(record_, "star").value_or(0));
@@ -141,8 +142,7 @@ void HintSoldier::upgrade() {
 void HintSoldier::fillAttributes(const core::Value& tmplId, const core::Value& tmpl, double star, double level) {
   const auto rows = boundList(*this, "nodeAttr");
   if (rows.empty()) return;
-  const core::Value attrs =
-      ask(kSoldierManager, "GetSoldierAttrs", {tmplId, core::Value(star), core::Value(level)});
+  const core::Value attrs = ask(kSoldierManager, "GetSoldierAttrs", {tmplId, core::Value(star), core::Value(level)});
   auto num = [&](const char* f) { return core::toDisplayText(field(attrs, f)); };
   auto lang = [](const char* key, const core::Value& v) {
     return core::toDisplayText(app::Localization::GetDesc(key, core::Args(&v, 1)));

@@ -83,7 +83,8 @@ class CityFixture : public economytest::EconomyFixture {
   city::CityMgr& city() { return *app_->getManagerAs<city::CityMgr>(city::CityMgr::kKey); }
 
   void player(double worker = 2, double trainer = 1, double gold = 0, double coin = 0) {
-    sync("player", {{1, {core::Value(501), core::Value(worker), core::Value(trainer), core::Value(gold), core::Value(coin)}}});
+    sync("player",
+         {{1, {core::Value(501), core::Value(worker), core::Value(trainer), core::Value(gold), core::Value(coin)}}});
   }
   // A "homebuilding" record whose dataId is the building id.
   void building(double id, double level, double upgradeTime = 0, double refreshTime = 0) {

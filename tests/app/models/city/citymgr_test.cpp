@@ -47,10 +47,12 @@ std::map<std::string, std::string> smallCity() {
       {"config/home/wallprotect", "{[0] = {protectTime = 3600}, [2] = {protectTime = 100}}"},
       {"config/home/soldierschooltp1", "{[1] = {attack = 5}, [3] = {attack = 5, defence = 2}}"},
       {"config/home/currencyincrease2", "{{value = 25}}"},
-      {"config/home/ore", "{[2001] = {{buildTime = 60, buildAmt = 10, storage = 100}}, [2002] = {{buildTime = 0, "
-                          "buildAmt = 10, storage = 100}}}"},
-      {"config/home/worker", "{[2] = {{type = 1, param = 1, value = 200}}, [3] = {{type = 1, param = 1, value = "
-                             "500}, vip = true}}"},
+      {"config/home/ore",
+       "{[2001] = {{buildTime = 60, buildAmt = 10, storage = 100}}, [2002] = {{buildTime = 0, "
+       "buildAmt = 10, storage = 100}}}"},
+      {"config/home/worker",
+       "{[2] = {{type = 1, param = 1, value = 200}}, [3] = {{type = 1, param = 1, value = "
+       "500}, vip = true}}"},
   };
 }
 
@@ -102,7 +104,7 @@ TEST_F(CityMgrTest, FilterLookupTakesTheLowestIdAndNamesMissingFiles) {
 }
 
 TEST_F(CityMgrTest, ToastsOnceForEachRiseAndNeverForABaseline) {
-  city();  // made before any data, as at start-up
+  city();            // made before any data, as at start-up
   building(101, 3);  // before "player": no toast, no baseline
   EXPECT_TRUE(toasts.shown.empty());
   player();  // the player arrives; the next pass takes the baseline
@@ -165,18 +167,22 @@ TEST_F(CityMgrTest, LevelTableEdgeCases) {
       {"school sum: attack", [&] { return city().GetSoldierSchoolAttr(11).asTable().get("attack"); }, core::Value(10)},
       {"school sum: defence", [&] { return city().GetSoldierSchoolAttr(11, 3).asTable().get("defence"); },
        core::Value(2)},
-      {"school sum at 0", [&] { return core::Value(static_cast<double>(city().GetSoldierSchoolAttr(11, 0).asTable().size())); },
+      {"school sum at 0",
+       [&] { return core::Value(static_cast<double>(city().GetSoldierSchoolAttr(11, 0).asTable().size())); },
        core::Value(0)},
-      {"no archer school: empty", [&] { return core::Value(static_cast<double>(city().GetSoldierSchoolAttr(12, 3).asTable().size())); },
+      {"no archer school: empty",
+       [&] { return core::Value(static_cast<double>(city().GetSoldierSchoolAttr(12, 3).asTable().size())); },
        core::Value(0)},
-      {"limit 4 when rows jump 3 to 5", [&] { return core::Value(city().GetTeamSoldierTmplLimitLv(4)); }, core::Value(0)},
+      {"limit 4 when rows jump 3 to 5", [&] { return core::Value(city().GetTeamSoldierTmplLimitLv(4)); },
+       core::Value(0)},
       {"limit 5", [&] { return core::Value(city().GetTeamSoldierTmplLimitLv(5)); }, core::Value(3)},
-      {"raid refreshed the day before: count 0",
-       [&] { return core::Value(city().GetWallProtectTmpl().second); }, core::Value(0)},
+      {"raid refreshed the day before: count 0", [&] { return core::Value(city().GetWallProtectTmpl().second); },
+       core::Value(0)},
       {"raid refreshed the day before: row 0",
        [&] { return city().GetWallProtectTmpl().first.asTable().get("protectTime"); }, core::Value(3600)},
       {"no headquarters: empty",
-       [&] { return core::Value(static_cast<double>(city().GetHeadQuarterAttrs(3).asTable().size())); }, core::Value(0)},
+       [&] { return core::Value(static_cast<double>(city().GetHeadQuarterAttrs(3).asTable().size())); },
+       core::Value(0)},
       {"no church: 0", [&] { return core::Value(city().GetChurchProtect(3)); }, core::Value(0)},
       {"raid, isAttack omitted", [] { return core::Value(CityMgr::GetChurchProtectSource(2)); }, core::Value(500)},
       {"raid, isAttack 1 is not true", [] { return core::Value(CityMgr::GetChurchProtectSource(2, core::Value(1))); },
@@ -200,8 +206,8 @@ TEST_F(CityMgrTest, LevelTableEdgeCases) {
 TEST(CityPrice, SpeedUpPrice) {
   struct Case {
     double t, gold;
-  } cases[] = {{0, 2},     {1, 3},     {60, 3},    {300, 4},     {600, 6},      {3600, 16},   {7200, 24},
-               {86400, 99}, {-300, 0}, {-299, 1}, {-600, 0},    {-907.5, 0},   {-1000, 0}};
+  } cases[] = {{0, 2},      {1, 3},    {60, 3},   {300, 4},  {600, 6},    {3600, 16}, {7200, 24},
+               {86400, 99}, {-300, 0}, {-299, 1}, {-600, 0}, {-907.5, 0}, {-1000, 0}};
   for (const Case& c : cases) EXPECT_EQ(CityMgr::GetFastBuildCostGold(c.t), c.gold) << "t = " << c.t;
   struct Left {
     double left, gold;
@@ -246,7 +252,8 @@ TEST_F(CityMgrTest, WorkingAndFunctionViews) {
   sync("guildmember", {{9, {core::Value(501)}}});
   city().OpenFuncView(CityMgr::BuildingFunc_Embassy);
   city().OpenFuncView(CityMgr::BuildingFunc_Hall);
-  EXPECT_EQ(scenes.entered, (std::vector<std::string>{"team.uiteam", "alliance.uialliancelist", "alliance.uialliancemain"}));
+  EXPECT_EQ(scenes.entered,
+            (std::vector<std::string>{"team.uiteam", "alliance.uialliancelist", "alliance.uialliancemain"}));
   ASSERT_EQ(views.opened.size(), 1u);
   EXPECT_EQ(views.opened[0].name, "city.uihall");
 }

@@ -22,8 +22,9 @@ class EquipInfoTest : public RewardFixture {
     engine::FileUtils::instance().setSearchPaths({GAME_FIXTURES_DIR "/bag", GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     app::registerHintViews();
     // A piece of set 1, which defines the tiers 2 and 4 only.
-    files.set("config/equips/8", "{name = \"勇者之剑\", icon = 8, quality = 4, type = 1, star = 2, maxstar = 2, "
-                                 "symp = 1, exAttr = 2, baseAttr = {{type = 1, param = 0, value = 40}}}");
+    files.set("config/equips/8",
+              "{name = \"勇者之剑\", icon = 8, quality = 4, type = 1, star = 2, maxstar = 2, "
+              "symp = 1, exAttr = 2, baseAttr = {{type = 1, param = 0, value = 40}}}");
   }
   core::Ref<app::ViewBase> target() {
     const Value argv[] = {Value("ui/equipinfo_target")};
@@ -57,13 +58,15 @@ TEST_F(EquipInfoTest, TierAndExtraAttributeTexts) {
   const Value ready(core::Table::map({{Value("desc"), Value("全属性+5")}, {Value(1.0), Value(core::Table::make())}}));
   EXPECT_EQ(bag::tierText(items, ready), "全属性+5");
   auto attr = [](double type, double value) {
-    return Value(core::Table::map({{Value("type"), Value(type)}, {Value("param"), Value(0)}, {Value("value"), Value(value)}}));
+    return Value(
+        core::Table::map({{Value("type"), Value(type)}, {Value("param"), Value(0)}, {Value("value"), Value(value)}}));
   };
   auto two = core::Table::make();
   two->set(Value(1), attr(1, 5));
   two->set(Value(2), attr(2, 3));
   const std::string joined = bag::tierText(items, Value(two));
-  EXPECT_EQ(joined, items.GetEquipAttrTypeDescHtml(1, 0, 5)[0] + bag::kTierComma + items.GetEquipAttrTypeDescHtml(2, 0, 3)[0]);
+  EXPECT_EQ(joined,
+            items.GetEquipAttrTypeDescHtml(1, 0, 5)[0] + bag::kTierComma + items.GetEquipAttrTypeDescHtml(2, 0, 3)[0]);
 }
 
 TEST_F(EquipInfoTest, DetailsOfAPieceWithASetAndExtraAttributes) {
@@ -104,8 +107,7 @@ TEST_F(EquipInfoTest, SetTiersTwoAndFourFillTwoLines) {
   std::vector<bool> shown;
   for (double i = 1; i <= 4; ++i) shown.push_back(visible(t, "lbSympAttr", i));
   EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
-  EXPECT_EQ(text(*app::ViewUtil::BoundNode(t, "lbSympAttr", 1), "lbValue"),
-            mgr().GetEquipAttrTypeDescHtml(1, 0, 5)[0]);
+  EXPECT_EQ(text(*app::ViewUtil::BoundNode(t, "lbSympAttr", 1), "lbValue"), mgr().GetEquipAttrTypeDescHtml(1, 0, 5)[0]);
   auto line = [&](double i) {
     return dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(t, "lbSympAttr", i))->getString();
   };

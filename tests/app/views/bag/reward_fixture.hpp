@@ -40,9 +40,7 @@ class RewardFixture : public droptest::DropFixture {
     bag::registerBagViews();
     app::setSetting("Client_UIBagGet_CloseTime", Value(3));
     flights.clear();
-    bag::setRewardFlight([this](const Value& d, engine::Node&) {
-      flights.push_back(bag::dropOf(d));
-    });
+    bag::setRewardFlight([this](const Value& d, engine::Node&) { flights.push_back(bag::dropOf(d)); });
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
     step(0);

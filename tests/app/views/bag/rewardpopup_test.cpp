@@ -46,10 +46,8 @@ TEST_F(RewardPopupTest, PlacementByCount) {
     std::optional<float> scale;
   };
   const Case cases[] = {
-      {3, 150, {{-150, 0}, {150, 0}}, std::nullopt},
-      {6, 100, {{-250, 0}, {250, 0}}, std::nullopt},
-      {9, 100, {{-400, 0}, {400, 0}}, 6.0f / 9},
-      {13, 100, {{-250, -50}, {-250, 150}}, 0.5f},
+      {3, 150, {{-150, 0}, {150, 0}}, std::nullopt}, {6, 100, {{-250, 0}, {250, 0}}, std::nullopt},
+      {9, 100, {{-400, 0}, {400, 0}}, 6.0f / 9},     {13, 100, {{-250, -50}, {-250, 150}}, 0.5f},
       {30, 100, {{-250, -50}, {250, 250}}, 0.5f},
   };
   for (const Case& c : cases) {
@@ -66,13 +64,15 @@ TEST_F(RewardPopupTest, ThreeRecordFormsDrawAlike) {
   auto rec = [](const char* t, const char* p, const char* a) {
     return Value(core::Table::map({{Value(t), Value(4)}, {Value(p), Value(101)}, {Value(a), Value(7)}}));
   };
-  for (const Value& r : {rec("type", "param", "amount"), rec("droptype", "dropparam", "dropamount"),
-                         rec("type", "param", "value")}) {
+  for (const Value& r :
+       {rec("type", "param", "amount"), rec("droptype", "dropparam", "dropamount"), rec("type", "param", "value")}) {
     EXPECT_EQ(bag::dropOf(bag::normaliseDrop(r)), (drop::Drop{4, 101, 7}));
   }
   // A record with both forms: the drop form wins.
-  const Value both(core::Table::map({{Value("droptype"), Value(1)}, {Value("type"), Value(4)},
-                                     {Value("dropparam"), Value(2)}, {Value("amount"), Value(5)},
+  const Value both(core::Table::map({{Value("droptype"), Value(1)},
+                                     {Value("type"), Value(4)},
+                                     {Value("dropparam"), Value(2)},
+                                     {Value("amount"), Value(5)},
                                      {Value("value"), Value(9)}}));
   EXPECT_EQ(bag::dropOf(bag::normaliseDrop(both)), (drop::Drop{1, 2, 5}));
 }
@@ -103,10 +103,12 @@ TEST_F(RewardPopupTest, ThirtyRewardsShowTwentyFourInFourRows) {
 
 TEST_F(RewardPopupTest, AmountOfOneHiddenAndEquipmentStars) {
   auto list = core::Table::make();
-  list->set(Value(1), Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(101)},
-                                              {Value("amount"), Value(1)}})));
-  list->set(Value(2), Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(501)},
-                                              {Value("amount"), Value(2)}})));
+  list->set(
+      Value(1),
+      Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(101)}, {Value("amount"), Value(1)}})));
+  list->set(
+      Value(2),
+      Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(501)}, {Value("amount"), Value(2)}})));
   auto view = open(Value(list));
   ASSERT_EQ(view->entries().size(), 2u);
   auto& plain = *view->entries()[0];
@@ -256,8 +258,9 @@ TEST_F(GroupAndFloatTest, GroupsCentredAndBackgroundGrown) {
 
 TEST_F(GroupAndFloatTest, FloatWritesEveryAmountFadesAndGoes) {
   auto list = core::Table::make();
-  list->set(Value(1), Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(101)},
-                                              {Value("amount"), Value(1)}})));
+  list->set(
+      Value(1),
+      Value(core::Table::map({{Value("type"), Value(4)}, {Value("param"), Value(101)}, {Value("amount"), Value(1)}})));
   const Value argv[] = {Value(list), Value("2倍暴击"), Value(0.5)};
   auto view = app_->createView(bag::UIBagGetFloat::kViewName, core::Args(argv, 3));
   auto& popup = dynamic_cast<bag::UIBagGetFloat&>(*view);
@@ -293,8 +296,8 @@ TEST_F(EntryTapTest, TheHandlerGetsTheTappedEntry) {
     tapped.push_back(bag::dropOf(app::ViewUtil::BoundField(*entry, "drop")).amount);
     return Value();
   }));
-  const Value argv[] = {Value(core::Ref<core::HostObject>(scene_.get())), rewardList(3), Value(), Value(),
-                        Value(), handler};
+  const Value argv[] = {
+      Value(core::Ref<core::HostObject>(scene_.get())), rewardList(3), Value(), Value(), Value(), handler};
   auto view = app_->createView(bag::UIBagGet::kViewName, core::Args(argv, 6));
   step(0.5f);
   auto& popup = dynamic_cast<bag::UIBagGet&>(*view);

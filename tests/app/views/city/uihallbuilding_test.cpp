@@ -86,7 +86,7 @@ TEST_F(HallBuildingInfo, Lines) {
       {"the next school row raises it", Upgrade, 111, 2, 1, "步兵攻击5→10"},
       {"workshop list line, nothing revealed: empty", Upgrade, 114, 1, 1, ""},
       {"workshop list line, one producer revealed", Upgrade, 114, 2, 1, "新增1座"},
-      {"workshop text line", Upgrade, 114, 1, 2, "coin+2.5%"},
+      {"workshop text line", Upgrade, 114, 1, 2, "铜钱+2.5%"},
       {"a missing row keeps its placeholder", Max, 120, 5, 1, "金币{coin}"},
       {"vault row", Max, 120, 1, 1, "金币100"},
   };

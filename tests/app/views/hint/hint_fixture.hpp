@@ -97,8 +97,9 @@ class HintFixture : public mvctest::MvcTest {
         {"config/skills/9002", skillFile(9002, "冰墙", "减速${lv}秒", 2)},
         {"config/skills/9003", skillFile(9003, "雷击", "麻痹${magicNum}", 3)},
         {"config/skills/9004", skillFile(9004, "隐藏", "不该出现", 3)},
-        {"config/skills/9005", skillFile(9005, "骑士之心", "骑兵生命提高${lv*4+magicNum}%", 3, 2,
-                                         ", soldierMatch = function(soldier, level, star) return soldier.race == 5 end")},
+        {"config/skills/9005",
+         skillFile(9005, "骑士之心", "骑兵生命提高${lv*4+magicNum}%", 3, 2,
+                   ", soldierMatch = function(soldier, level, star) return soldier.race == 5 end")},
     };
     standIns_
         .manager(skill::SkillManager::kKey,

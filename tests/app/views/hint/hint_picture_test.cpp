@@ -63,7 +63,9 @@ TEST_F(HintPictureTest, ACoinTooltipAndASoldierTooltipAsThePlayerSeesThem) {
   };
   const Case cases[] = {
       {"hint_cost.png", hint::HintCost::kViewName, {rec({{"type", 1}, {"param", 2}})}, {240, 320}},
-      {"hint_soldier.png", hint::HintSoldier::kViewName, {rec({{"tmplId", 401}, {"level", 10}}), Value(), Value(1), Value(0)},
+      {"hint_soldier.png",
+       hint::HintSoldier::kViewName,
+       {rec({{"tmplId", 401}, {"level", 10}}), Value(), Value(1), Value(0)},
        {240, 320}},
       {"hint_energy.png", hint::HintPlayerEnergy::kViewName, {Value(8)}, {240, 320}},
   };

@@ -9,8 +9,8 @@
 
 namespace {
 
-using hinttest::HintFixture;
 using core::Value;
+using hinttest::HintFixture;
 using testsupport::HintWorld;
 
 class HintCostTest : public HintFixture {
@@ -123,19 +123,26 @@ TEST_F(HintCostTest, SupportDropByRootType) {
     bool supported;
   };
   const Case cases[] = {
-      {rec({{"type", 1}}), true},           {rec({{"type", 2}}), true},
-      {rec({{"type", 4}}), true},           {rec({{"type", 20}}), true},
-      {rec({{"type", 23}}), true},          {rec({{"type", 26}}), true},
-      {rec({{"type", 1001}}), true},        {rec({{"type", 0x30004}}), true},
+      {rec({{"type", 1}}), true},
+      {rec({{"type", 2}}), true},
+      {rec({{"type", 4}}), true},
+      {rec({{"type", 20}}), true},
+      {rec({{"type", 23}}), true},
+      {rec({{"type", 26}}), true},
+      {rec({{"type", 1001}}), true},
+      {rec({{"type", 0x30004}}), true},
       {rec({{"type", 0x10000 + 1001}}), true},
-      {rec({{"droptype", 65537}}), true},   {rec({{"type", 3}}), false},
-      {rec({{"type", 5}}), false},          {rec({{"type", 13}}), false},
-      {rec({{"type", 0x10003}}), false},    {rec({{"type", 1002}}), false},
+      {rec({{"droptype", 65537}}), true},
+      {rec({{"type", 3}}), false},
+      {rec({{"type", 5}}), false},
+      {rec({{"type", 13}}), false},
+      {rec({{"type", 0x10003}}), false},
+      {rec({{"type", 1002}}), false},
       {rec({}), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(hint::HintDrop::SupportDrop(c.entry), c.supported) << core::toDisplayText(c.entry.asTable().get("type"))
-                                                                 << core::toDisplayText(c.entry.asTable().get("droptype"));
+    EXPECT_EQ(hint::HintDrop::SupportDrop(c.entry), c.supported)
+        << core::toDisplayText(c.entry.asTable().get("type")) << core::toDisplayText(c.entry.asTable().get("droptype"));
 }
 
 TEST_F(HintCostTest, HintDropNamesTheRootType) {

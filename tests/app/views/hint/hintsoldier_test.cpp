@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/views/hint/hintdata.hpp"
 #include "app/views/hint/hinthero.hpp"
 #include "app/views/hint/hintsoldier.hpp"
-#include "app/controls/component/qualityutil.hpp"
-#include "app/views/hint/hintdata.hpp"
 #include "core/error.hpp"
 #include "tests/app/views/hint/hint_fixture.hpp"
 
@@ -103,8 +103,7 @@ TEST_F(HintSoldierTest, FillsNameLevelAttributesAndStars) {
   EXPECT_EQ(textOf(*h, "labelName"), "骑士");
   EXPECT_EQ(textOf(*h, "labelLv"), "Lv.10");
   const char* attrs[] = {"1200", "80", "40", "10-18", "种族5", "类型2", "射程1", "速度6"};
-  for (double i = 1; i <= 8; ++i)
-  {
+  for (double i = 1; i <= 8; ++i) {
     auto* v = dynamic_cast<engine::ui::Text*>(
         app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*h, "nodeAttr", i), "attrVal"));
     ASSERT_NE(v, nullptr);
@@ -197,9 +196,8 @@ TEST_F(HintSoldierTest, TalentMatchFromTheHeroTemplateOrItsTalentRecords) {
     bool match;
   };
   // 9005 concerns race 5 only; talent level 3 at two stars, magicNum 30.
-  const Case cases[] = {{"templateTalent", 55, 401, true},
-                        {"talentRecord", 56, 401, true},
-                        {"otherRace", 55, 402, false}};
+  const Case cases[] = {
+      {"templateTalent", 55, 401, true}, {"talentRecord", 56, 401, true}, {"otherRace", 55, 402, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Value hero = hint::playerRecordById("hero", c.heroId);
@@ -264,7 +262,10 @@ TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
   sync("hero", {{55, {Value(301), Value(1), Value(0), Value(2)}}});
   HintWorld::get().heroes[301] = rec({{"name", "亚瑟"}, {"quality", 4}});
   auto merged = [](double heroId) {
-    return rec({{"name", "火球"}, {"desc", "造成${lv*10+magicNum}点伤害"}, {"quality", 4}, {"learnAmt", 1},
+    return rec({{"name", "火球"},
+                {"desc", "造成${lv*10+magicNum}点伤害"},
+                {"quality", 4},
+                {"learnAmt", 1},
                 {"heroId", heroId}});
   };
   struct Case {
@@ -277,12 +278,12 @@ TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
   };
   const Case cases[] = {
       // From the loader, without a level: lv 1, magicNum 10.
-      {"templateWithoutLevel", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9001)}), Value(),
-       "造成20点伤害", true, ""},
+      {"templateWithoutLevel", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9001)}), Value(), "造成20点伤害",
+       true, ""},
       {"learntByAHero", merged(55), Value(3), "造成60点伤害", true, "(亚瑟已学)"},
       {"noHero", merged(0), Value(2), "造成40点伤害", true, ""},
-      {"learnAmtNotOne", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9005)}), Value(1),
-       "骑兵生命提高14%", false, "{1}"},
+      {"learnAmtNotOne", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9005)}), Value(1), "骑兵生命提高14%",
+       false, "{1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
