@@ -160,6 +160,9 @@ void logLine(LogLevel level, std::string_view line) {
   LogState& s = state();
   if (s.console) {
     std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+    // Both streams often go to one file: what stdout holds goes out first,
+    // so an error line never lands inside an info line.
+    if (out == stderr) std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
   }
