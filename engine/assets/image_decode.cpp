@@ -33,7 +33,9 @@ std::string checkPngChunks(std::string_view b) {
   // The header chunk comes first: refuse absurd sizes before any decoding.
   if (b.size() >= 33 && b.compare(12, 4, "IHDR") == 0) {
     const long long w = be32(16), h = be32(20);
-    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return "bad size " + std::to_string(w) + "x" + std::to_string(h);
+    // Sides first: the product of two 32-bit sides overflows.
+    if (w <= 0 || h <= 0 || w > render::kMaxImageSide || h > render::kMaxImageSide || w * h > kMaxPixels)
+      return "bad size " + std::to_string(w) + "x" + std::to_string(h);
   }
   while (at + 12 <= b.size()) {
     const std::uint32_t length = be32(at);
@@ -46,14 +48,24 @@ std::string checkPngChunks(std::string_view b) {
 
 // The frame size of a JPEG from its start-of-frame marker, so an absurd one
 // is refused before the decoder allocates for it. Gives "" when it is fine
-// or not found (the decoder then judges).
+// or not found (the decoder then judges). Walks the markers as the decoder
+// does: bytes between segments that are no marker are skipped, so garbage
+// there cannot hide the frame from this check.
 std::string checkJpegSize(std::string_view b) {
   std::size_t at = 2;
   while (at + 9 <= b.size()) {
-    if (static_cast<unsigned char>(b[at]) != 0xFF) return "";
+    if (static_cast<unsigned char>(b[at]) != 0xFF) {
+      ++at;
+      continue;
+    }
     const unsigned char marker = static_cast<unsigned char>(b[at + 1]);
     if (marker == 0xFF) {
       ++at;
+      continue;
+    }
+    // A stuffed zero and the markers without a length (TEM, RSTn, SOI).
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      at += 2;
       continue;
     }
     const std::size_t length =

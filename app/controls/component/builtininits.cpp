@@ -149,8 +149,8 @@ void addViewUtilInits(ServiceModule& m) {
       {"BindViewCache", BindViewCache}, {"BindRichText", BindRichText},
       {"BindEditBox", BindEditBox},     {"BindAutoTableView", BindAutoTableView},
       {"BindAutoStar", BindAutoStar},   {"SpecialInitCurrency", SpecialInitCurrency}};
-  for (const auto& [name, init] : inits) {
-    m.method(name, core::function([op = std::string(name), init](core::Args a) {
+  for (const auto& entry : inits) {
+    m.method(entry.first, core::function([op = std::string(entry.first), init = entry.second](core::Args a) {
                return init(*nodeArg(a, 0, op), *nodeArg(a, 1, op), textArg(a, 2));
              }));
   }

@@ -156,11 +156,21 @@ TEST_F(TextureCacheTest, ACorruptPngGivesAnErrorNamingTheFile) {
     bytes.replace(16, 4, huge);
     bytes.replace(20, 4, huge);
     write("bad/huge.png", bytes);
+    // Sides near 2^32, whose product overflows a 64-bit count.
+    const std::string widest("\xFF\xFF\xFF\xFF", 4);
+    bytes.replace(16, 4, widest);
+    bytes.replace(20, 4, std::string("\xCF\xC0\x00\x1F", 4));
+    write("bad/hugeside.png", bytes);
     // Likewise a JPEG frame of 60000 x 60000.
     write("bad/huge.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\xEA\x60\xEA\x60\x01\x01\x11\x00\xFF\xD9", 17));
+    // The same frame behind bytes that are no marker (a stuffed zero, fill,
+    // garbage), which the decoder skips.
+    write("bad/hiddenhuge.jpg",
+          std::string(
+              "\xFF\xD8\xFF\xFF\xFF\x00\x01\x00\x00\xFF\xC0\x00\x0B\x08\xEA\x60\xEA\x60\x01\x01\x11\x00\xFF\xD9", 24));
   }
-  for (const char* name :
-       {"bad/corrupt.png", "bad/empty.png", "bad/truncated.png", "bad/huge.png", "bad/huge.jpg", "bad/picture.svg"}) {
+  for (const char* name : {"bad/corrupt.png", "bad/empty.png", "bad/truncated.png", "bad/huge.png", "bad/hugeside.png",
+                           "bad/huge.jpg", "bad/hiddenhuge.jpg", "bad/picture.svg"}) {
     LoadedTexture t = cache().addImage(name);
     EXPECT_FALSE(t.texture) << name;
     EXPECT_NE(t.error.find(name), std::string::npos) << t.error;
