@@ -77,15 +77,10 @@ class ActPointLoopback : public ::testing::Test {
 
   // Connects and logs in; true once the pool records are in the mirror.
   bool logIn(localserver::LocalServer& server) {
-    server.setVar("now", kNow);
-    // The managers listen from their creation: made before the login, they
-    // hear its pushes however early the first poll brings them.
     data();
     pools();
-    NetWork::instance().Connect("127.0.0.1", server.port());
-    if (!pumpUntil([&] { return connected_; })) return false;
-    NetWork::instance().SendMsg(loopback::loginRequest());
-    return pumpUntil([&] { return data().GetPlayerDataOne("player") && buyAmt(6) == 0; });
+    return loopback::logIn(server, kNow, connected_,
+                           [&] { return data().GetPlayerDataOne("player") && buyAmt(6) == 0; });
   }
 
   testsupport::RecordingSceneViews views;

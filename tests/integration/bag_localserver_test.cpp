@@ -69,11 +69,8 @@ class BagLoopback : public ::testing::Test {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
   bool logIn(localserver::LocalServer& server) {
-    server.setVar("now", std::int64_t{1773144000});
-    NetWork::instance().Connect("127.0.0.1", server.port());
-    if (!pumpUntil([&] { return connected_; })) return false;
-    NetWork::instance().SendMsg(loopback::loginRequest());
-    return pumpUntil([&] { return data().GetPlayerData("item", 4) != nullptr; });
+    data();
+    return loopback::logIn(server, 1773144000, connected_, [&] { return data().GetPlayerData("item", 4) != nullptr; });
   }
   // Frames, with the network pumped, until the use's reply is in.
   bool replied() {

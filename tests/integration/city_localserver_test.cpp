@@ -74,11 +74,9 @@ class CityLoopback : public ::testing::Test {
   }
 
   bool logIn(localserver::LocalServer& server) {
-    server.setVar("now", kNow);
-    NetWork::instance().Connect("127.0.0.1", server.port());
-    if (!pumpUntil([&] { return connected_; })) return false;
-    NetWork::instance().SendMsg(loopback::loginRequest());
-    return pumpUntil([&] { return data().GetPlayerDataOne("player") && hallField("level") == 3; });
+    data();
+    return loopback::logIn(server, kNow, connected_,
+                           [&] { return data().GetPlayerDataOne("player") && hallField("level") == 3; });
   }
 
   // The hall's record as the server would push it.

@@ -3,6 +3,7 @@
 // the loopback interface.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,19 @@ inline core::Ref<native::QelNetMsg> loginRequest(const std::string& password = "
   m->WriteNumber(3);
   m->WriteNumber(0);
   return m;
+}
+
+// Fixes the server's clock at now, connects (connected is set by the test's
+// session-connect service), sends the developer login and pumps until
+// arrived() holds. Whatever must hear the login's pushes is made before:
+// the first poll may bring them all.
+template <class F>
+bool logIn(localserver::LocalServer& server, std::int64_t now, const bool& connected, F arrived) {
+  server.setVar("now", now);
+  native::NetWork::instance().Connect("127.0.0.1", server.port());
+  if (!pumpUntil([&] { return connected; })) return false;
+  native::NetWork::instance().SendMsg(loginRequest());
+  return pumpUntil(arrived);
 }
 
 }  // namespace loopback
