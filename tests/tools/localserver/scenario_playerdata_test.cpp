@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/support/errors.hpp"
@@ -28,9 +31,11 @@ TEST(ScenarioPlayerData, RowsArePushedWithTheSchemasStructureTag) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0]->type(), native::MSG_TAG::MsgTpLogicSyncData);
 
-  std::string text = R"({"hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                                           {"name": "exp", "type": "number"}, {"name": "star", "type": "number"}]}})";
-  auto schema = native::playerdata::parseSchema(text, "hero only");
+  // The reader takes the shipped schema, so the tag checks the field list both sides hash.
+  std::ifstream file("config/datastruct/structs.json");
+  ASSERT_TRUE(file) << "run from the source root";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto schema = native::playerdata::parseSchema(text, "shipped schema");
   native::playerdata::SyncReader r(*out[0], schema);
   std::uint64_t n = 0;
   native::playerdata::SyncTable t;
