@@ -1,7 +1,8 @@
 // localserver: the loopback stand-in for the game server.
-//   localserver [--port N] [--scenario FILE] [--port-file FILE] [--control]
+//   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]
 // --port 0 picks a free port; --port-file writes the port taken, so a
-// script can start the client against it. --control reads control commands
+// script can start the client against it. --http-port opens the HTTP side
+// (0: a free port, logged). --control reads control commands
 // from stdin (docs/protocol.md) and stops at its end.
 
 #include <csignal>
@@ -9,28 +10,47 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/log.hpp"
+#include "tools/localserver/httpside.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
 
-bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, std::string& portFile, bool& control) {
+struct Args {
+  std::uint16_t port = 541;
+  std::string scenario = localserver::defaultScenarioPath();
+  std::string portFile;
+  std::optional<std::uint16_t> httpPort;
+  bool control = false;
+};
+
+bool portNumber(const char* text, std::uint16_t& port) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 0 || n > 65535) return false;
+  port = static_cast<std::uint16_t>(n);
+  return true;
+}
+
+bool parse(int argc, char** argv, Args& args) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
-      char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 0 || n > 65535) return false;
-      port = static_cast<std::uint16_t>(n);
+      if (!portNumber(argv[++i], args.port)) return false;
+    } else if (a == "--http-port" && i + 1 < argc) {
+      std::uint16_t http = 0;
+      if (!portNumber(argv[++i], http)) return false;
+      args.httpPort = http;
     } else if (a == "--control") {
-      control = true;
+      args.control = true;
     } else if (a == "--scenario" && i + 1 < argc) {
-      scenario = argv[++i];
+      args.scenario = argv[++i];
     } else if (a == "--port-file" && i + 1 < argc && argv[i + 1][0] != '\0') {
-      portFile = argv[++i];
+      args.portFile = argv[++i];
     } else {
       return false;
     }
@@ -41,12 +61,10 @@ bool parse(int argc, char** argv, std::uint16_t& port, std::string& scenario, st
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::uint16_t port = 541;
-  std::string scenarioPath = localserver::defaultScenarioPath();
-  std::string portFile;
-  bool control = false;
-  if (!parse(argc, argv, port, scenarioPath, portFile, control)) {
-    std::fprintf(stderr, "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--control]\n");
+  Args args;
+  if (!parse(argc, argv, args)) {
+    std::fprintf(stderr,
+                 "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -55,28 +73,33 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   // With --control the stop signals keep their default: the main thread reads stdin.
-  if (!control) pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  if (!args.control) pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   try {
     localserver::LocalServer::Options options;
-    options.port = port;
-    options.scenario = localserver::Scenario::load(scenarioPath);
+    options.port = args.port;
+    options.scenario = localserver::Scenario::load(args.scenario);
     // Only the server thread logs while main waits.
     options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };
     localserver::LocalServer server(std::move(options));
     core::printInfo("localserver: listening on 127.0.0.1:%u with %s", static_cast<unsigned>(server.port()),
-                    scenarioPath.c_str());
-    if (!portFile.empty()) {
+                    args.scenario.c_str());
+    localserver::HttpSide http;
+    if (args.httpPort) {
+      http.start(*args.httpPort);
+      core::printInfo("localserver: HTTP side on 127.0.0.1:%u", static_cast<unsigned>(http.port()));
+    }
+    if (!args.portFile.empty()) {
       // Written whole and renamed, so a reader never sees half a number.
-      const std::string temp = portFile + ".part";
+      const std::string temp = args.portFile + ".part";
       {
         std::ofstream out(temp, std::ios::trunc);
         out << server.port() << "\n";
-        if (!out) throw std::runtime_error("cannot write the port file " + portFile);
+        if (!out) throw std::runtime_error("cannot write the port file " + args.portFile);
       }
-      if (std::rename(temp.c_str(), portFile.c_str()) != 0)
-        throw std::runtime_error("cannot write the port file " + portFile);
+      if (std::rename(temp.c_str(), args.portFile.c_str()) != 0)
+        throw std::runtime_error("cannot write the port file " + args.portFile);
     }
-    if (control) {
+    if (args.control) {
       for (std::string line; std::getline(std::cin, line);) std::cout << server.control(line) << std::flush;
       return 0;
     }
