@@ -3,39 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "app/views/bag/uiequipinfo.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
-#include "engine/ui/layout.hpp"
-#include "tests/app/views/bag/reward_fixture.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/app/views/bag/picture_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
 
 namespace {
 
-using bagtest::RewardFixture;
 using core::Value;
 using native::playerdata::SyncRow;
 
-class EquipInfoPicture : public RewardFixture {};
+class EquipInfoPicture : public bagtest::RewardPicture {};
 
 TEST_F(EquipInfoPicture, ASetPieceWithATopRoll) {
-  auto made = engine::render::testing::makePictureScreen();
-  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  scene_ = engine::Node::create();
-  engine::Director::instance().runWithScene(scene_);
-  step(0);
-  const engine::Size visible = engine::Director::instance().getVisibleSize();
-  auto ground = engine::ui::Layout::create();
-  ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  ground->setBackGroundColor({34, 36, 46});
-  ground->setContentSize(visible);
-  scene_->addChild(ground);
+  if (!startPicture({34, 36, 46})) GTEST_SKIP() << "no GL context: " << error();
   files.set("config/equips/8",
             "{name = \"勇者之剑\", icon = 8, quality = 4, type = 1, star = 2, maxstar = 3, "
             "symp = 1, exAttr = 2, baseAttr = {{type = 1, param = 0, value = 40}, {type = 2, param = 1, value = 6}}}");
@@ -43,28 +25,22 @@ TEST_F(EquipInfoPicture, ASetPieceWithATopRoll) {
                        SyncRow{2, {Value(70), Value(31), Value(12), Value(0), Value(0), Value(0)}}});
   const Value layout[] = {Value("ui/bag/bag_equip")};
   auto panel = app_->createView(app::UIEmptyView::kViewName, core::Args(layout, 1));
-  panel->setPosition(visible.width / 2 - 220, visible.height / 2 - 220);
+  panel->setPosition(visible().width / 2 - 220, visible().height / 2 - 220);
   scene_->addChild(panel);
   const Value piece(core::Table::map({{Value("dataId"), Value(70)}, {Value("tmplId"), Value(8)}}));
   const Value argv[] = {Value(core::Ref<core::HostObject>(panel.get())), piece};
   app_->createView(bag::UIEquipInfo::kViewName, core::Args(argv, 2));
   step(0.2f);
 
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "bag_equip_info.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*made.renderer, keep);
+  shoot("bag_equip_info.png");
 
-  const float sx = static_cast<float>(shot.width) / visible.width;
-  const float sy = static_cast<float>(shot.height) / visible.height;
   // Pixels of a line's box that are near the colour.
   auto count = [&](engine::Node& line, engine::Color3B c) {
     const engine::Rect box = testsupport::worldBox(line);
     int n = 0;
     for (float y = box.minY(); y < box.maxY(); y += 1)
       for (float x = box.minX(); x < box.maxX(); x += 1) {
-        const auto p = shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy));
+        const auto p = pixel(x, y);
         n += std::abs(p.r - c.r) < 40 && std::abs(p.g - c.g) < 40 && std::abs(p.b - c.b) < 40;
       }
     return n;
