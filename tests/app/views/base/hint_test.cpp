@@ -514,6 +514,22 @@ TEST_F(HintTest, TheSceneViewsServiceShowsATooltipClearOfTheTouchedArea) {
   EXPECT_EQ(shown[0]->state(), HintBase::State::Hiding) << "the second tooltip closes the first";
 }
 
+// Data shows a tooltip by name, as the currency bar does.
+TEST_F(HintTest, ShowHintByName) {
+  auto h = restack();
+  auto at = core::Table::map({{Value("x"), Value(450)}, {Value("y"), Value(320)}});
+  auto touched = core::Table::map({{Value("width"), Value(100)}, {Value("height"), Value(40)}});
+  h->invoke("ShowHint", Value(at), Value(static_cast<int>(HintBase::DOWN)), Value(touched));
+  EXPECT_EQ(hintsInScene(), 1);
+  EXPECT_EQ(*h->showPos, Vec2(450, 320));
+  EXPECT_EQ(h->showDirection, HintBase::DOWN);
+  EXPECT_EQ(h->showPosSize, Size(100, 40));
+  auto bare = restack();
+  bare->invoke("ShowHint", Value(at), Value());
+  EXPECT_EQ(bare->showDirection, std::nullopt);
+  EXPECT_EQ(bare->showPosSize, std::nullopt);
+}
+
 TEST_F(HintTest, TheOtherEntries) {
   auto target = engine::ui::Widget::create();
   target->setContentSize({100, 40});
