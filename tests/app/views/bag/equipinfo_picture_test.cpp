@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "app/views/bag/hintequiptmpl.hpp"
 #include "app/views/bag/uiequipinfo.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "tests/app/views/bag/picture_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
 
@@ -34,17 +34,6 @@ TEST_F(EquipInfoPicture, ASetPieceWithATopRoll) {
 
   shoot("bag_equip_info.png");
 
-  // Pixels of a line's box that are near the colour.
-  auto count = [&](engine::Node& line, engine::Color3B c) {
-    const engine::Rect box = testsupport::worldBox(line);
-    int n = 0;
-    for (float y = box.minY(); y < box.maxY(); y += 1)
-      for (float x = box.minX(); x < box.maxX(); x += 1) {
-        const auto p = pixel(x, y);
-        n += std::abs(p.r - c.r) < 40 && std::abs(p.g - c.g) < 40 && std::abs(p.b - c.b) < 40;
-      }
-    return n;
-  };
   const engine::Color3B green{0x28, 0xEE, 0x28}, red{0xFF, 0, 0};
   auto line = [&](const char* name, double i) { return app::ViewUtil::BoundNode(*panel, name, i); };
   ASSERT_TRUE(line("lbExAttr", 1) && line("lbExAttr", 2) && line("lbBaseAttr", 1));
@@ -57,6 +46,31 @@ TEST_F(EquipInfoPicture, ASetPieceWithATopRoll) {
   for (const char* list : {"lbExAttr", "lbSympAttr"})
     for (double i = 1; i <= 2; ++i)
       EXPECT_TRUE(testsupport::insideWithMargin(testsupport::worldBox(*line(list, i)), area, 0)) << list << i;
+}
+
+// The template tooltip of a set piece over the scene: its lines inside the
+// panel, the tiers' amounts in green.
+TEST_F(EquipInfoPicture, TheTemplateTooltipOfASetPiece) {
+  if (!startPicture({70, 110, 80})) GTEST_SKIP() << "no GL context: " << error();
+  files.set("config/equips/8",
+            "{name = \"勇者之剑\", icon = 8, quality = 4, type = 1, star = 2, maxstar = 3, "
+            "symp = 1, exAttr = 2, baseAttr = {{type = 1, param = 0, value = 40}}}");
+  const Value argv[] = {mgr().GetEquipTemplate(8)};
+  auto view = app_->createView(bag::HintEquipTmpl::kViewName, core::Args(argv, 1));
+  auto& hint = dynamic_cast<app::HintBase&>(*view);
+  hint.ShowHint({visible().width / 2, visible().height / 2 - 150}, app::HintBase::UP);
+  step(0.5f);
+  shoot("bag_hint_equip_tmpl.png");
+
+  const engine::Rect panel = testsupport::worldBox(*hint.m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible().width, visible().height), 0));
+  const engine::Color3B green{0x28, 0xEE, 0x28};
+  for (double i = 1; i <= 2; ++i) {
+    engine::Node* tier = app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(hint, "lbSympAttr", i), "lbValue");
+    ASSERT_NE(tier, nullptr);
+    EXPECT_TRUE(testsupport::insideWithMargin(testsupport::worldBox(*tier), panel, 0)) << i;
+    EXPECT_GT(count(*tier, green), 3) << "tier " << i;
+  }
 }
 
 }  // namespace

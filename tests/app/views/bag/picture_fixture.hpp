@@ -15,6 +15,7 @@
 #include "tests/app/views/bag/reward_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/node_boxes.hpp"
 
 namespace bagtest {
 
@@ -50,6 +51,17 @@ class RewardPicture : public RewardFixture {
     const float sx = static_cast<float>(shot_.width) / visible().width;
     const float sy = static_cast<float>(shot_.height) / visible().height;
     return shot_.at(static_cast<int>(x * sx), shot_.height - 1 - static_cast<int>(y * sy));
+  }
+  // How many of the shot's pixels in the node's box are near the colour.
+  int count(const engine::Node& node, engine::Color3B c) const {
+    const engine::Rect box = testsupport::worldBox(node);
+    int n = 0;
+    for (float y = box.minY(); y < box.maxY(); y += 1)
+      for (float x = box.minX(); x < box.maxX(); x += 1) {
+        const engine::render::Rgba p = pixel(x, y);
+        n += std::abs(p.r - c.r) < 40 && std::abs(p.g - c.g) < 40 && std::abs(p.b - c.b) < 40;
+      }
+    return n;
   }
 
  private:
