@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/bag/baglist.hpp"
 #include "app/views/bag/bagpanel.hpp"
+#include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/itemuse.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/bag/uibag.hpp"
@@ -22,6 +26,7 @@
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -44,6 +49,7 @@ class BagLoopback : public ::testing::Test {
     app::MessageDelegate::resetAll();
     app::MessageDelegate::AddDefaultHandler();
     app::SecondaryView::Reset();
+    app::registerRichText();
     playerdata::registerPlayerDataMgr();
     item::registerItemModels();
     bag::registerBagViews();
@@ -79,8 +85,8 @@ class BagLoopback : public ::testing::Test {
       return !app::MessageDelegate::isWaiting(native::MSG_TAG::Item_UseItem);
     });
   }
-  bag::UIBag& openBag() {
-    const core::Value args[] = {core::Value(scene_), core::Value(3)};
+  bag::UIBag& openBag(int page = 3) {
+    const core::Value args[] = {core::Value(scene_), core::Value(page)};
     auto view = app_->createView(bag::UIBag::kViewName, core::Args(args, 2));
     return *dynamic_cast<bag::UIBag*>(view.get());
   }
@@ -146,6 +152,37 @@ TEST_F(BagLoopback, AChestIsOpenedAndTheChoiceShowsItsEntry) {
   EXPECT_EQ(b.entries().size(), 1u);
   EXPECT_EQ(b.selected()->dataId, 4) << "position 2 is past the end: the first";
   EXPECT_TRUE(toasts.shown.empty());
+}
+
+// The shipped equipment, set and extra-attribute tables behind the
+// server's pieces: the sword's one roll at its maximum, the armour's set.
+TEST_F(BagLoopback, TheEquipmentPageShowsTheShippedSetAndRolls) {
+  localserver::LocalServer server(loopback::scenarioOptions());
+  ASSERT_TRUE(logIn(server));
+  bag::UIBag& b = openBag(bag::kEquipPage);
+  ASSERT_EQ(b.entries().size(), 2u) << "the piece in the forge is not listed";
+  ASSERT_EQ(b.selected()->dataId, 11);
+  auto text = [&](const char* name, double i = 0) {
+    engine::Node* n = i ? app::ViewUtil::BoundNode(*b.panel(), name, i) : app::ViewUtil::BoundNode(*b.panel(), name);
+    if (auto* rich = dynamic_cast<app::RichText*>(n)) return rich->getString();
+    auto* label = dynamic_cast<engine::ui::Text*>(n);
+    return label ? label->getString() : std::string("<none>");
+  };
+  auto shown = [&](const char* name, double i = 0) {
+    engine::Node* n = i ? app::ViewUtil::BoundNode(*b.panel(), name, i) : app::ViewUtil::BoundNode(*b.panel(), name);
+    return n && n->isVisible();
+  };
+  EXPECT_NE(text("lbExAttr", 1).find(bag::kAmountRed), std::string::npos) << text("lbExAttr", 1);
+  EXPECT_NE(text("lbExAttr", 1).find("(最大12)"), std::string::npos);
+  EXPECT_FALSE(shown("lbExAttr", 2));
+  EXPECT_EQ(text("lbSympName"), "套装属性");
+  b.tapCell(2);
+  ASSERT_EQ(b.selected()->dataId, 12);
+  EXPECT_EQ(text("lbSympName"), "铁卫套装");
+  EXPECT_EQ(text("lbSympAttr", 1), "2件");
+  EXPECT_EQ(text("lbSympAttr", 2), "4件");
+  EXPECT_FALSE(shown("lbSympAttr", 3));
+  EXPECT_TRUE(shown("lbExAttrEmpty"));
 }
 
 TEST_F(BagLoopback, ARefusedUseIsAToastOnly) {

@@ -163,9 +163,11 @@ class RecordingSceneViews final : public app::SceneViews {
     std::vector<core::Value> args;
     float x, y;
     std::optional<int> direction;
+    std::optional<engine::Size> touched;
   };
-  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) override {
-    hints.push_back({std::string(name), {viewArgs.begin(), viewArgs.end()}, x, y, direction});
+  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction,
+                std::optional<engine::Size> touched) override {
+    hints.push_back({std::string(name), {viewArgs.begin(), viewArgs.end()}, x, y, direction, touched});
     return true;
   }
   std::vector<Opened> opened;

@@ -192,7 +192,8 @@ void CostMgr::AddHint(engine::Node& container, const Cost& cost, engine::Size si
   touch->addClickEventListener([owner = &container, cost, size, hintX, autoDirection](engine::ui::Widget*) {
     const engine::Vec2 at = owner->convertToWorldSpace({hintX, size.height / 2});
     const core::Value args[] = {costValue(cost)};
-    app::sceneViews().showHint(kHintView, args, at.x, at.y, autoDirection ? std::nullopt : std::optional<int>(kHintUp));
+    app::sceneViews().showHint(kHintView, args, at.x, at.y, autoDirection ? std::nullopt : std::optional<int>(kHintUp),
+                               std::nullopt);
   });
 }
 

@@ -157,7 +157,7 @@ void DropManager::setHintTap(const Drop& drop, Node* icon) {
     }
     const engine::Vec2 at = icon->convertToWorldSpace({0, 0});
     const core::Value argv[] = {arg};
-    app::sceneViews().showHint(view, argv, at.x, at.y, std::nullopt);
+    app::sceneViews().showHint(view, argv, at.x, at.y, std::nullopt, sender->getContentSize());
   });
 }
 

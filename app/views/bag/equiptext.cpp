@@ -1,9 +1,12 @@
 #include "app/views/bag/equiptext.hpp"
 
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 
@@ -22,11 +25,29 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     s.replace(at, from.size(), to);
 }
 
+}  // namespace
+
 void setText(engine::Node* node, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(node)) t->setString(text);
+  if (auto* rich = dynamic_cast<app::RichText*>(node))
+    rich->setString(text);
+  else if (auto* t = dynamic_cast<engine::ui::Text*>(node))
+    t->setString(text);
 }
 
-}  // namespace
+void fillLine(engine::Node* line, core::Args args) {
+  auto* rich = dynamic_cast<app::RichText*>(line);
+  if (!rich) {
+    if (dynamic_cast<engine::ui::Text*>(line)) app::ViewUtil::SetLocalString(line, args);
+    return;
+  }
+  // The key SetLocalString keeps on a label, so either call finds the format.
+  std::optional<std::string> format = app::ViewUtil::LocalStringOf(*rich);
+  if (!format) {
+    format = rich->getString();
+    app::ViewUtil::SetBoundField(*rich, "localString", core::Value(*format));
+  }
+  rich->setString(core::toDisplayText(app::Localization::GetDesc(*format, args)));
+}
 
 void drawEquipHead(engine::Node& target, const core::Value& tmpl, const char* frameName) {
   const core::Value quality = app::recordField(tmpl, "quality");

@@ -22,6 +22,13 @@ std::string tierText(item::ItemManager& items, const core::Value& tier);
 // missing.
 std::string exAttrText(item::ItemManager& items, const core::Value& record);
 
+// A line's text, on a label or a rich text (layouts ask for rich text where
+// a line shows coloured amounts).
+void setText(engine::Node* node, const std::string& text);
+// Fills a line's format, its first text, kept for later fills: {1}, {2}
+// take args. Nodes of other kinds are left alone.
+void fillLine(engine::Node* line, core::Args args);
+
 // Name and frame in the quality colour, the icon "item/" + icon, on the
 // bound nodes lbName, ndIcon and frameName of target.
 void drawEquipHead(engine::Node& target, const core::Value& tmpl, const char* frameName);

@@ -9,16 +9,11 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/bag/equiptext.hpp"
 #include "core/table.hpp"
-#include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace bag {
 namespace {
-
-void setText(engine::Node* node, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(node)) t->setString(text);
-}
 
 void hide(engine::Node* node) {
   if (node) node->setVisible(false);

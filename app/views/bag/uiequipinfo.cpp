@@ -14,7 +14,6 @@
 #include "core/error.hpp"
 #include "core/table.hpp"
 #include "engine/ui/scroll_view.hpp"
-#include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -32,14 +31,6 @@ std::vector<Node*> lines(Node& target, const char* name) {
     out.push_back(n);
   }
   return out;
-}
-
-void setLine(Node* line, core::Args args) {
-  if (dynamic_cast<engine::ui::Text*>(line)) app::ViewUtil::SetLocalString(line, args);
-}
-
-void setText(Node* node, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(node)) t->setString(text);
 }
 
 void showNode(Node* node, bool on) {
@@ -97,19 +88,19 @@ void UIEquipInfo::onCreate(core::Args args) {
   if (!symp.isNil()) {
     const core::Value sympName = app::recordField(symp, "name");
     const core::Value nameArg[] = {sympName};
-    if (Node* n = bound("lbSympName")) setLine(n, nameArg);
+    if (Node* n = bound("lbSympName")) fillLine(n, nameArg);
     const core::Value tiers = app::recordField(symp, "attr");
     for (double count = 1; count <= 6 && tiers.isTable(); ++count) {
       const core::Value tier = tiers.asTable().get(count);
       if (tier.isNil() || shown >= sympLines.size()) continue;
       Node* line = sympLines[shown++];
       const core::Value countArg[] = {core::Value(count)};
-      setLine(line, countArg);
+      fillLine(line, countArg);
       setText(app::ViewUtil::BoundNode(*line, "lbValue"), tierText(*items, tier));
     }
   } else {
     const core::Value noSet[] = {core::Value(kNoSet)};
-    if (Node* n = bound("lbSympName")) setLine(n, noSet);
+    if (Node* n = bound("lbSympName")) fillLine(n, noSet);
   }
   showNode(bound("lbSympEmpty"), symp.isNil());
   for (std::size_t i = 0; i < sympLines.size(); ++i) sympLines[i]->setVisible(i < shown);
@@ -133,7 +124,7 @@ void UIEquipInfo::onCreate(core::Args args) {
     const core::Value exTmpl = items->GetEquipExAttrTemplate(app::recordField(records[i], "tmplId").numberOr(0));
     const core::Value lineArgs[] = {core::Value(exAttrText(*items, records[i])),
                                     app::recordField(exTmpl, "attrValueMax")};
-    setLine(exLines[i], lineArgs);
+    fillLine(exLines[i], lineArgs);
   }
   showNode(bound("lbExAttrEmpty"), records.empty());
   stack(*target, "equipInfoExAttrSpace", bound("lyScrollExAttr"), exLines, exShown);

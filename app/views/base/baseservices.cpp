@@ -7,6 +7,7 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/floatmsg.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
@@ -101,10 +102,15 @@ class BaseSceneViews final : public SceneViews {
       if (view && !view->getParent()) scene->addChild(view);
     });
   }
-  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) override {
+  bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction,
+                std::optional<engine::Size> touched) override {
     if (!AppStatic) return false;
     return core::guarded([&] {
       core::Ref<ViewBase> hint = AppStatic->createView(name, viewArgs);
+      if (auto* tooltip = dynamic_cast<HintBase*>(hint.get())) {
+        tooltip->ShowHint({x, y}, direction, touched);
+        return;
+      }
       auto at = core::Table::map({{core::Value("x"), core::Value(x)}, {core::Value("y"), core::Value(y)}});
       hint->invoke("ShowHint", core::Value(at), direction ? core::Value(*direction) : core::Value());
     });

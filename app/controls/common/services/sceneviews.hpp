@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/value.hpp"
+#include "engine/geometry.hpp"
 
 namespace app {
 
@@ -21,8 +22,11 @@ class SceneViews {
   virtual bool open(std::string_view name, core::Args viewArgs = {}) = 0;
   // A tooltip view beside the world point (x, y), on the side direction
   // names (DIRECTION: left 1, right 2, up 3, down 4) or, with none, on a
-  // side it chooses. False when nothing could show.
-  virtual bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction) = 0;
+  // side it chooses; given the size of the area touched, it stands clear
+  // of that area rather than of the bare point. False when nothing could
+  // show.
+  virtual bool showHint(std::string_view name, core::Args viewArgs, float x, float y, std::optional<int> direction,
+                        std::optional<engine::Size> touched) = 0;
 };
 
 }  // namespace app

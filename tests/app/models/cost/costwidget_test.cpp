@@ -157,6 +157,7 @@ TEST_F(CostWidgetTest, TheTouchAreaIsOnePerContainerAndOpensTheHint) {
   EXPECT_EQ(hint.x, 110);
   EXPECT_EQ(hint.y, 215);
   EXPECT_EQ(hint.direction, std::nullopt) << "the hint chooses its side";
+  EXPECT_EQ(hint.touched, std::nullopt);
 }
 
 TEST_F(CostWidgetTest, OnlyPlainNodesGetATouchArea) {

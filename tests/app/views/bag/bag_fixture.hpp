@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/item/registration.hpp"
@@ -71,6 +72,7 @@ class BagFixture : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
+    app::registerRichText();
     app::SecondaryView::Reset();
     RecordingView::made.clear();
     AcademyStandIn::takes.clear();

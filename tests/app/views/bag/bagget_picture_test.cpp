@@ -3,39 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "app/views/bag/uibagget.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
-#include "engine/ui/layout.hpp"
-#include "tests/app/views/bag/reward_fixture.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/app/views/bag/picture_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
 
 namespace {
 
-using bagtest::RewardFixture;
 using core::Value;
 
-class BagGetPicture : public RewardFixture {};
+class BagGetPicture : public bagtest::RewardPicture {};
 
 // Nine rewards in one row scaled to two thirds: every entry inside the
 // panel, the panel inside the screen, the title bright on its bar.
 TEST_F(BagGetPicture, NineRewards) {
-  auto made = engine::render::testing::makePictureScreen();
-  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  scene_ = engine::Node::create();
-  engine::Director::instance().runWithScene(scene_);
-  step(0);
-  const engine::Size visible = engine::Director::instance().getVisibleSize();
-  auto ground = engine::ui::Layout::create();
-  ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  ground->setBackGroundColor({70, 110, 80});
-  ground->setContentSize(visible);
-  scene_->addChild(ground);
+  if (!startPicture({70, 110, 80})) GTEST_SKIP() << "no GL context: " << error();
 
   // Gold, coins, three items, the sword and more, as a reply gives them.
   const double rewards[][3] = {{1, 1, 120},  {1, 2, 15000}, {4, 101, 5}, {4, 102, 1}, {4, 501, 1},
@@ -49,26 +30,17 @@ TEST_F(BagGetPicture, NineRewards) {
   auto view = app_->createView(bag::UIBagGet::kViewName, core::Args(argv, 3));
   step(0.5f);
 
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "bag_get_nine.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*made.renderer, keep);
+  shoot("bag_get_nine.png");
 
   auto& popup = dynamic_cast<bag::UIBagGet&>(*view);
   ASSERT_EQ(popup.entries().size(), 9u);
-  const engine::Rect screen(0, 0, visible.width, visible.height);
+  const engine::Rect screen(0, 0, visible().width, visible().height);
   const engine::Rect panel = testsupport::worldBox(*popup.getResourceNode()->getChildByName("bg"));
   EXPECT_TRUE(testsupport::insideWithMargin(panel, screen, 0));
   for (const auto& e : popup.entries()) {
     const engine::Rect box = testsupport::worldBox(*app::ViewUtil::BoundNode(*e, "lyBg"));
     EXPECT_TRUE(testsupport::insideWithMargin(box, panel, 0)) << "an entry outside the panel";
   }
-  const float sx = static_cast<float>(shot.width) / visible.width;
-  const float sy = static_cast<float>(shot.height) / visible.height;
-  auto pixel = [&](float x, float y) {
-    return shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy));
-  };
   // The panel is dark; the dimmed ground around it darker than its own green.
   const auto inPanel = pixel(panel.minX() + 6, panel.minY() + 30);
   EXPECT_LT(inPanel.r + inPanel.g + inPanel.b, 200);

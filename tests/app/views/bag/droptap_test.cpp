@@ -59,6 +59,7 @@ TEST_F(DropTapTest, APlainPanelOpensTheRewardsTooltip) {
     // At the icon's origin on the screen.
     EXPECT_FLOAT_EQ(views.hints[0].x, 350);
     EXPECT_FLOAT_EQ(views.hints[0].y, 250);
+    EXPECT_EQ(views.hints[0].touched, engine::Size(100, 100)) << "clear of the whole panel";
   }
   // The equipment tooltip is given the template, the cost one the reward.
   EXPECT_EQ(app::recordField(views.hints[0].args[0], "name"), Value("铁剑"));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/hintequiptmpl.hpp"
 #include "app/views/bag/uiequipinfo.hpp"
@@ -90,12 +93,26 @@ TEST_F(EquipInfoTest, DetailsOfAPieceWithASetAndExtraAttributes) {
   EXPECT_TRUE(visible(setPiece, "lbExAttr", 1));
   EXPECT_TRUE(visible(setPiece, "lbExAttr", 2));
   EXPECT_FALSE(visible(setPiece, "lbExAttr", 3));
-  auto lineText = [&](double i) {
-    return dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(setPiece, "lbExAttr", i))->getString();
+  EXPECT_NE(text(setPiece, "lbExAttr", 1).find(bag::kAmountGreen), std::string::npos);
+  EXPECT_NE(text(setPiece, "lbExAttr", 2).find(bag::kAmountRed), std::string::npos);
+  EXPECT_NE(text(setPiece, "lbExAttr", 2).find("(最大12)"), std::string::npos);
+  // The lines are rich texts: the amounts are drawn in their colours.
+  auto colours = [&](const char* list, double i) {
+    std::vector<engine::Color3B> out;
+    auto* rich = dynamic_cast<app::RichText*>(app::ViewUtil::BoundNode(setPiece, list, i));
+    if (rich)
+      for (const auto& e : rich->m_tElements) out.push_back(e->getColor());
+    return out;
   };
-  EXPECT_NE(lineText(1).find(bag::kAmountGreen), std::string::npos);
-  EXPECT_NE(lineText(2).find(bag::kAmountRed), std::string::npos);
-  EXPECT_NE(lineText(2).find("(最大12)"), std::string::npos);
+  auto has = [](const std::vector<engine::Color3B>& cs, engine::Color3B c) {
+    return std::find(cs.begin(), cs.end(), c) != cs.end();
+  };
+  const engine::Color3B green{0x28, 0xEE, 0x28}, red{0xFF, 0, 0};
+  EXPECT_TRUE(has(colours("lbExAttr", 1), green));
+  EXPECT_FALSE(has(colours("lbExAttr", 1), red));
+  EXPECT_TRUE(has(colours("lbExAttr", 2), red)) << "a roll at its maximum";
+  EXPECT_FALSE(has(colours("lbExAttr", 2), green));
+  EXPECT_TRUE(has(colours("lbBaseAttr", 1), green)) << "a base attribute's amount";
   EXPECT_FALSE(app::ViewUtil::BoundNode(setPiece, "lbExAttrEmpty")->isVisible());
 }
 
@@ -108,11 +125,13 @@ TEST_F(EquipInfoTest, SetTiersTwoAndFourFillTwoLines) {
   for (double i = 1; i <= 4; ++i) shown.push_back(visible(t, "lbSympAttr", i));
   EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(text(*app::ViewUtil::BoundNode(t, "lbSympAttr", 1), "lbValue"), mgr().GetEquipAttrTypeDescHtml(1, 0, 5)[0]);
-  auto line = [&](double i) {
-    return dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(t, "lbSympAttr", i))->getString();
-  };
+  auto line = [&](double i) { return text(t, "lbSympAttr", i); };
   EXPECT_EQ(line(1), "2件");
   EXPECT_EQ(line(2), "4件");
+  EXPECT_NE(
+      dynamic_cast<app::RichText*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(t, "lbSympAttr", 1), "lbValue")),
+      nullptr)
+      << "the tier's amounts in colour";
   // Without extra attributes the empty label shows.
   EXPECT_TRUE(app::ViewUtil::BoundNode(t, "lbExAttrEmpty")->isVisible());
   // A refill of the same target keeps the formats and the measurements.
@@ -134,8 +153,7 @@ TEST_F(EquipInfoTest, TemplateTooltip) {
     const Value argv[] = {mgr().GetEquipTemplate(c.tmpl)};
     auto hint = app_->createView(bag::HintEquipTmpl::kViewName, core::Args(argv, 1));
     EXPECT_EQ(app::ViewUtil::BoundNode(*hint, "lbHaveExAttr")->isVisible(), c.heading);
-    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*hint, "lbExAttr", 1))->getString(),
-              c.firstLine);
+    EXPECT_EQ(text(*hint, "lbExAttr", 1), c.firstLine);
     EXPECT_FALSE(app::ViewUtil::BoundNode(*hint, "lbExAttr", 2)->isVisible());
     EXPECT_EQ(app::ViewUtil::BoundNode(*hint, "ndSymp")->isVisible(), c.symp);
     EXPECT_FALSE(app::ViewUtil::BoundNode(*hint, "btRandExAttr")->isVisible());

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/views/bag/registration.hpp"
@@ -35,6 +37,7 @@ class RewardFixture : public droptest::DropFixture {
     engine::layout::Layout::clearCache();
     engine::assets::setPlaceholderArt(true);
     app::ViewUtil::ResetCalls();
+    app::registerRichText();
     app::SecondaryView::Reset();
     app::registerUIEmptyView();
     bag::registerBagViews();
@@ -73,8 +76,11 @@ class RewardFixture : public droptest::DropFixture {
                                                         {Value("amount"), Value(10.0 * (i + 1))}})));
     return Value(list);
   }
-  static std::string text(engine::Node& view, const char* name) {
-    auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(view, name));
+  // A label's text, or a rich text's mark-up.
+  static std::string text(engine::Node& view, const char* name, std::optional<double> index = std::nullopt) {
+    engine::Node* n = index ? app::ViewUtil::BoundNode(view, name, *index) : app::ViewUtil::BoundNode(view, name);
+    if (auto* rich = dynamic_cast<app::RichText*>(n)) return rich->getString();
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
     return t ? t->getString() : "<none>";
   }
   bool isOpen(const engine::Node* view) const {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/views/bag/uibagget.hpp"
 #include "app/views/bag/uibaggetfloat.hpp"
 #include "app/views/bag/uibagmultget.hpp"
 #include "app/views/bag/uidropboxopen.hpp"
 #include "core/callable.hpp"
+#include "engine/layout/timeline.hpp"
 #include "tests/app/views/bag/reward_fixture.hpp"
 
 namespace {
@@ -27,8 +30,8 @@ class RewardPopupTest : public RewardFixture {
     auto view = app_->createView(UIBagGet::kViewName, core::Args(argv, 4));
     return core::Ref<UIBagGet>(dynamic_cast<UIBagGet*>(view.get()));
   }
-  core::Ref<UIDropBoxOpen> chest(int n, int* done) {
-    const Value argv[] = {Value("ui/barrack/barrack_draw_baoxiang_tong"), rewardList(n),
+  core::Ref<UIDropBoxOpen> chest(int n, int* done, const std::string& kind = "tong") {
+    const Value argv[] = {Value("ui/barrack/barrack_draw_baoxiang_" + kind), rewardList(n),
                           Value(core::function([done](core::Args) {
                             ++*done;
                             return Value();
@@ -198,6 +201,21 @@ TEST_F(RewardPopupTest, ChestOfThreeRevealsDrainsAndClosesOnce) {
   step(1);
   EXPECT_EQ(done, 1) << "one close, one callback";
   EXPECT_FALSE(isOpen(box.get()));
+}
+
+TEST_F(RewardPopupTest, EveryChestStandsIdleAndOpensOnATap) {
+  for (const char* kind : {"tong", "yin", "jin", "f"}) {
+    int done = 0;
+    auto box = chest(2, &done, kind);
+    engine::Node* stand = app::ViewUtil::BoundNode(*box, "ndBaoxiang");
+    ASSERT_TRUE(stand && stand->getChildrenCount() == 1) << kind;
+    engine::layout::Timeline* t = app::ViewUtil::CreatedTimeline(*stand->getChildren()[0]);
+    ASSERT_TRUE(t && t->isPlaying()) << kind;
+    EXPECT_EQ(t->getStartFrame(), 0) << kind << ": idle";
+    box->onTap();
+    EXPECT_EQ(t->getStartFrame(), 21) << kind << ": open";
+    app::SecondaryView::CloseSecondaryView(box->getParent(), box.get());
+  }
 }
 
 TEST_F(RewardPopupTest, ChestTapsAnywhereOnTheScreen) {

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "engine/director.hpp"
@@ -492,6 +494,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, HintEntry,
                                            EntryCase{"down", HintBase::DOWN, {450, 300}, false},
                                            EntryCase{"automatic", {}, {450, 320}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A model's tooltip through the scene-views service: the point, the side
+// and the touched area reach ShowHint.
+TEST_F(HintTest, TheSceneViewsServiceShowsATooltipClearOfTheTouchedArea) {
+  app::installBaseServices();
+  const Value args[] = {Value(kRestack)};
+  ASSERT_TRUE(app::sceneViews().showHint(app::UIHintEmpty::kViewName, args, 450, 320, std::nullopt, Size(100, 40)));
+  ASSERT_TRUE(app::sceneViews().showHint(app::UIHintEmpty::kViewName, args, 450, 320, HintBase::UP, std::nullopt));
+  std::vector<HintBase*> shown;
+  for (const auto& c : scene_->getChildren())
+    if (auto* h = dynamic_cast<HintBase*>(c.get())) shown.push_back(h);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(*shown[0]->showPos, Vec2(450, 320));
+  EXPECT_EQ(shown[0]->showPosSize, Size(100, 40));
+  EXPECT_FALSE(shown[0]->showDirection);
+  EXPECT_EQ(shown[1]->showPosSize, std::nullopt);
+  EXPECT_EQ(shown[1]->showDirection, HintBase::UP);
+  EXPECT_EQ(shown[0]->state(), HintBase::State::Hiding) << "the second tooltip closes the first";
+}
+
+// Data shows a tooltip by name, as the currency bar does.
+TEST_F(HintTest, ShowHintByName) {
+  auto h = restack();
+  auto at = core::Table::map({{Value("x"), Value(450)}, {Value("y"), Value(320)}});
+  auto touched = core::Table::map({{Value("width"), Value(100)}, {Value("height"), Value(40)}});
+  h->invoke("ShowHint", Value(at), Value(static_cast<int>(HintBase::DOWN)), Value(touched));
+  EXPECT_EQ(hintsInScene(), 1);
+  EXPECT_EQ(*h->showPos, Vec2(450, 320));
+  EXPECT_EQ(h->showDirection, HintBase::DOWN);
+  EXPECT_EQ(h->showPosSize, Size(100, 40));
+  auto bare = restack();
+  bare->invoke("ShowHint", Value(at), Value());
+  EXPECT_EQ(bare->showDirection, std::nullopt);
+  EXPECT_EQ(bare->showPosSize, std::nullopt);
+}
 
 TEST_F(HintTest, TheOtherEntries) {
   auto target = engine::ui::Widget::create();

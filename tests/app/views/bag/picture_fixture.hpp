@@ -1,0 +1,72 @@
+#pragma once
+// Reward and equipment views drawn headless as the player sees them: a
+// screen of their own over a plain coloured ground, the frame kept as a
+// picture (and at $GAME_KEEP_PICTURES when set), pixels read in design
+// units.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/image.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/layout.hpp"
+#include "tests/app/views/bag/reward_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/node_boxes.hpp"
+
+namespace bagtest {
+
+class RewardPicture : public RewardFixture {
+ protected:
+  // False without a GL context (error() says why); else a new running
+  // scene holding the ground.
+  bool startPicture(engine::Color3B groundColour) {
+    screen_ = engine::render::testing::makePictureScreen();
+    if (!screen_.context) return false;
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    step(0);
+    auto ground = engine::ui::Layout::create();
+    ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    ground->setBackGroundColor(groundColour);
+    ground->setContentSize(visible());
+    scene_->addChild(ground);
+    return true;
+  }
+  const std::string& error() const { return screen_.error; }
+  static engine::Size visible() { return engine::Director::instance().getVisibleSize(); }
+  // Renders the frame and keeps it under file in the tests' folder.
+  void shoot(const char* file) {
+    screen_.scenes->renderFrame({0, 0, 0, 255});
+    shot_ = engine::render::screenshot(*screen_.renderer);
+    const std::string path = (std::filesystem::path(testsupport::tempDir()) / file).string();
+    EXPECT_EQ(engine::render::saveScreenshot(*screen_.renderer, path), "");
+    if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*screen_.renderer, keep);
+  }
+  // The shot's pixel at a point in design units.
+  engine::render::Rgba pixel(float x, float y) const {
+    const float sx = static_cast<float>(shot_.width) / visible().width;
+    const float sy = static_cast<float>(shot_.height) / visible().height;
+    return shot_.at(static_cast<int>(x * sx), shot_.height - 1 - static_cast<int>(y * sy));
+  }
+  // How many of the shot's pixels in the node's box are near the colour.
+  int count(const engine::Node& node, engine::Color3B c) const {
+    const engine::Rect box = testsupport::worldBox(node);
+    int n = 0;
+    for (float y = box.minY(); y < box.maxY(); y += 1)
+      for (float x = box.minX(); x < box.maxX(); x += 1) {
+        const engine::render::Rgba p = pixel(x, y);
+        n += std::abs(p.r - c.r) < 40 && std::abs(p.g - c.g) < 40 && std::abs(p.b - c.b) < 40;
+      }
+    return n;
+  }
+
+ private:
+  engine::render::testing::PictureScreen screen_;
+  engine::render::Image shot_;
+};
+
+}  // namespace bagtest
