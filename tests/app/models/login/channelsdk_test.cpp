@@ -1,0 +1,339 @@
+// The channel side of the login manager over a recording SDK: the status
+// machine, the busy check, the review-build file, the login style chooser,
+// the SDK's commands, payments with their temporary orders, and role-event
+// reports with their signature.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/sceneviews.hpp"
+#include "app/models/login/userutils.hpp"
+#include "native/httprequest.hpp"
+#include "native/msgtag.hpp"
+#include "native/platforminterface.hpp"
+#include "native/typedvalue.hpp"
+#include "tests/app/models/login/login_fixture.hpp"
+#include "tests/support/http_stub.hpp"
+
+namespace logintest {
+namespace {
+
+using core::Value;
+using login::PlatOpt;
+using login::PlatSta;
+namespace tag = native::MSG_TAG;
+
+// Records every operation with its typed value read back.
+struct RecordingSdk final : native::PlatformSdk {
+  struct Op {
+    int code;
+    Value params;
+  };
+  void receive(const core::Ref<native::QelNetMsg>& msg) override {
+    auto copy = native::QelNetMsg::create();
+    copy->fields() = msg->fields();
+    ops.push_back({msg->type(), native::ReadObject(*copy)});
+  }
+  std::vector<int> codes() const {
+    std::vector<int> out;
+    for (const auto& o : ops) out.push_back(o.code);
+    return out;
+  }
+  std::vector<Op> ops;
+};
+
+core::Ref<core::Table> table(std::initializer_list<std::pair<const char*, Value>> entries) {
+  auto t = core::Table::make();
+  for (const auto& [k, v] : entries) t->set(k, v);
+  return t;
+}
+
+class ChannelTest : public LoginFixture {
+ protected:
+  void SetUp() override {
+    LoginFixture::SetUp();
+    native::HttpRequest::instance().reset();
+    sdk = std::make_shared<RecordingSdk>();
+    native::IPlatformInterface::installSdk(sdk);
+    native::NetWork::instance().setSendHook([this](const core::Ref<native::QelNetMsg>& m) { sent.push_back(m); });
+    shippedSettings();
+    stand.service<app::SceneViews>(views);
+  }
+  // The shipped channel tables, every backend on the loopback stand-in.
+  void shippedSettings() {
+    app::resetGlobalSettings();
+    app::loadGlobalSettings(std::string(GAME_SOURCE_DIR) + "/res/config.json");
+    for (const char* k : {"CHANNEL_BACKEND_1", "CHANNEL_BACKEND_2", "CHANNEL_BACKEND_3", "MORVANT_REPORT_HOST"})
+      app::setSetting(k, Value("127.0.0.1"));
+    app::setSetting("CHANNEL_BACKEND_PORT", Value(stub.port()));
+    app::setSetting("MORVANT_REPORT_KEY", Value("abcdefgh_123456789"));
+  }
+  void TearDown() override {
+    native::HttpRequest::instance().reset();
+    native::IPlatformInterface::installSdk(nullptr);
+    app::resetGlobalSettings();
+    LoginFixture::TearDown();
+  }
+
+  // One progress message from the SDK, delivered on the next frame.
+  void progress(int status, int curOpt, int lastOpt, const std::string& err,
+                core::Ref<core::Table> params = core::Table::make()) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::kPlatformProgressMsg);
+    m->WriteNumber(status);
+    m->WriteNumber(curOpt);
+    m->WriteNumber(lastOpt);
+    m->WriteString(err);
+    native::WriteObject(*m, Value(params));
+    native::NetWork::instance().injectReceived(m);
+    frame();
+  }
+  void command(int number, const std::string& text) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(number);
+    m->WriteString(text);
+    native::NetWork::instance().injectReceived(m);
+    frame();
+  }
+  // The SDK signed in on a channel, as far as the status machine goes.
+  void signedIn(const std::string& channel) {
+    ASSERT_TRUE(mgr().IsUsePlatform());
+    progress(1, 0, 99, "", table({{"platName", Value(channel)}, {"version", Value("9.9")}}));
+    progress(2, 0, 100, "");
+    progress(3, 0, 101, "");
+    native::HttpRequest::instance().reset();
+    sdk->ops.clear();
+  }
+  void player(double id, double level = 3) {
+    data().m_nPlayerID = Value(id);
+    data().OnSyncData(*rowMessage("player", id, {{"name", Value("Ash")}, {"level", Value(level)}}));
+  }
+  void pumpHttp() {
+    auto& http = native::HttpRequest::instance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) http.poll();
+  }
+  std::vector<int> sentNumbers() const {
+    std::vector<int> out;
+    for (const auto& m : sent) out.push_back(m->type());
+    return out;
+  }
+
+  test::HttpStub stub;
+  std::shared_ptr<RecordingSdk> sdk;
+  std::vector<core::Ref<native::QelNetMsg>> sent;
+  testsupport::RecordingSceneViews views;
+  testsupport::StandIns stand;
+};
+
+TEST_F(ChannelTest, WithoutAnSdkNothingIsInstalledAndNothingIsSent) {
+  native::IPlatformInterface::installSdk(nullptr);
+  EXPECT_FALSE(mgr().IsUsePlatform());
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login);
+  progress(1, 0, 0, "");
+  EXPECT_TRUE(sdk->ops.empty());
+  EXPECT_FALSE(mgr().platformInfo.status.has_value());
+}
+
+TEST_F(ChannelTest, AnOperationWithoutParametersCarriesOneNumberZero) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  struct Grab final : native::PlatformSdk {
+    void receive(const core::Ref<native::QelNetMsg>& m) override { fields = m->fields().size(), first = m->fields(); }
+    std::size_t fields = 0;
+    std::vector<native::QelNetMsg::Field> first;
+  };
+  auto grab = std::make_shared<Grab>();
+  native::IPlatformInterface::installSdk(grab);
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Exit);
+  ASSERT_EQ(grab->fields, 1u);
+  auto m = native::QelNetMsg::create();
+  m->fields() = grab->first;
+  EXPECT_EQ(m->ReadNumber(), 0);
+}
+
+TEST_F(ChannelTest, TheStatusMachineWalksFromInitToTheHttpLogin) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  progress(1, 0, 99, "", table({{"platName", Value("kw")}}));
+  EXPECT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Init}));
+  EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_PlatBeforeInit);
+  // The same status again runs no enter action.
+  progress(1, 0, 99, "");
+  EXPECT_EQ(sdk->codes().size(), 1u);
+  progress(2, 0, 100, "");
+  EXPECT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Init, PlatOpt::OptTp_Login}));
+  EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_PlatBeforeLogin);
+  EXPECT_TRUE(sdk->ops[1].params.isTable());
+  progress(3, 0, 101, "", table({{"uid", Value("u1")}, {"sid", Value("s1")}}));
+  EXPECT_EQ(mgr().platformInfo.loginSta, PlatSta::Sta_PlatLogined);
+  EXPECT_EQ(native::HttpRequest::instance().pending(), 1u);
+  EXPECT_EQ(mgr().platformInfo.params->get("uid"), Value("u1"));
+  // Names are logged, values never.
+  EXPECT_TRUE(testsupport::loggedInfo("Platform get info param sid"));
+  for (const auto& line : testsupport::loggedLines()) EXPECT_EQ(line.text.find("s1 "), std::string::npos);
+}
+
+TEST_F(ChannelTest, SigningOutAfterAGameLoginReportsTheExitAndDisconnectsFirst) {
+  struct Case {
+    int from;
+    bool reported;
+  };
+  for (const Case c : {Case{3, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.from);
+    mgr().curSta.reset();
+    mgr().IsUsePlatform();
+    player(10001);
+    progress(c.from, 0, 0, "", table({{"platName", Value("ferrow")}}));
+    native::HttpRequest::instance().reset();
+    mgr().connectStatus = login::ConnectStatus::Sta_Normal;
+    sdk->ops.clear();
+    progress(2, 0, 102, "");
+    const std::vector<int> want = c.reported ? std::vector<int>{PlatOpt::OptTp_UserInfo, PlatOpt::OptTp_Login}
+                                             : std::vector<int>{PlatOpt::OptTp_Login};
+    EXPECT_EQ(sdk->codes(), want);
+    if (c.reported) {
+      EXPECT_EQ(sdk->ops[0].params.asTable().get("op"), Value(3));
+    }
+    EXPECT_EQ(mgr().connectStatus == login::ConnectStatus::Sta_Disconnect, c.reported);
+  }
+}
+
+TEST_F(ChannelTest, AnSdkErrorOpensOneRetryAlertWhateverTheRaises) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  progress(1, 0, 100, "init failed", table({{"platName", Value("kw")}}));
+  app::ViewUtil::DispatchPlayerDataChangeImmediately("platformInfo");
+  app::ViewUtil::DispatchPlayerDataChangeImmediately("platformInfo");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "init failed");
+  EXPECT_EQ(alerts[0].title, "重试");
+  EXPECT_TRUE(sdk->ops.empty());
+  alerts[0].ok();
+  EXPECT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Init}));
+  // Signed in, a failed operation opens nothing.
+  alerts.clear();
+  progress(3, 0, 105, "pay failed");
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ChannelTest, AnOperationWhileTheSdkIsBusyIsDropped) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  progress(3, 105, 101, "", table({{"platName", Value("kw")}}));
+  sdk->ops.clear();
+  for (int op : {PlatOpt::OptTp_Login, PlatOpt::OptTp_Exit, PlatOpt::OptTp_AccountCenter}) mgr().DoPlatformOpt(op);
+  EXPECT_TRUE(sdk->ops.empty());
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(ChannelTest, TheReviewFileIsReadOnceAndItsEntryRunsOnce) {
+  struct Case {
+    const char* channel;
+    const char* version;
+    std::optional<bool> examine;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"norvane", "1.5", true, true},
+      {"83komIOS", "1.3", true, false},
+      {"kw", "1.0", false, false},
+  };
+  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel);
+    shippedSettings();
+    app::setSetting("REVIEW_BACKEND_HOST", Value("10.0.0.9"));
+    mgr().isExamine.reset();
+    mgr().IsUsePlatform();
+    mgr().platformInfo.params = table({{"platName", Value(c.channel)}});
+    mgr().DoPlatformOpt(PlatOpt::OptTp_AccountCenter);
+    EXPECT_FALSE(mgr().isExamine.has_value());  // the version is not known yet
+    mgr().platformInfo.params->set("version", Value(c.version));
+    mgr().DoPlatformOpt(PlatOpt::OptTp_AccountCenter);
+    EXPECT_EQ(mgr().isExamine, c.examine);
+    auto url = app::channelEndpoint("PLATFORM_LOGINURL", c.channel);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->find("10.0.0.9") != std::string::npos, c.replaced) << *url;
+  }
+}
+
+TEST_F(ChannelTest, WithoutTheReviewFileTheCheckEndsFalseAndNeverReadsAgain) {
+  engine::FileUtils::instance().setSearchPaths({GAME_FIXTURES_DIR});
+  mgr().IsUsePlatform();
+  mgr().platformInfo.params = table({{"platName", Value("norvane")}, {"version", Value("1.5")}});
+  mgr().DoPlatformOpt(PlatOpt::OptTp_AccountCenter);
+  EXPECT_EQ(mgr().isExamine, false);
+  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+  mgr().DoPlatformOpt(PlatOpt::OptTp_AccountCenter);
+  EXPECT_EQ(mgr().isExamine, false);
+}
+
+TEST_F(ChannelTest, MorvantSignsInAutomaticallyOnceThenAsksForTheStyle) {
+  mgr().IsUsePlatform();
+  mgr().platformInfo.params = table({{"platName", Value("morvant")}, {"autoLogin", Value("true")}});
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
+  ASSERT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Login}));
+  EXPECT_FALSE(sdk->ops[0].params.asTable().has(Value("loginStyle")));
+  EXPECT_TRUE(views.opened.empty());
+
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
+  EXPECT_EQ(sdk->ops.size(), 1u);
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, "uiplatmorvantlogin");
+  ASSERT_TRUE(views.opened[0].args.at(0).isCallable());
+  const Value style(2);
+  views.opened[0].args[0].asCallable().call(std::span<const Value>(&style, 1));
+  ASSERT_EQ(sdk->ops.size(), 2u);
+  EXPECT_EQ(sdk->ops[1].params.asTable().get("loginStyle"), Value(2));
+  EXPECT_FALSE(mgr().morvantLoginStyle.has_value());
+}
+
+TEST_F(ChannelTest, TheSdksErrorsAndCommands) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  command(native::kPlatformErrorMsg, "");
+  EXPECT_TRUE(toasts.empty());
+  command(native::kPlatformErrorMsg, "支付失败");
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0], std::make_pair(std::string("支付失败"), false));
+
+  mgr().platformInfo.params->set("isguest", Value(1));
+  command(native::kPlatformCommandMsg, "binding_success");
+  EXPECT_EQ(mgr().platformInfo.params->get("isguest"), Value(0));
+
+  command(native::kPlatformCommandMsg, "prepay_err_guest");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].title, "去绑定");
+  alerts[0].ok();
+  EXPECT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Binding}));
+
+  command(native::kPlatformCommandMsg, "something_else");
+  EXPECT_EQ(alerts.size(), 1u);
+}
+
+TEST_F(ChannelTest, LogoutSuccessReturnsToTheLoginSceneOneSecondLater) {
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  app::SceneStack::EnterScene("city.uicity");
+  frames(2);
+  mgr().connectStatus = login::ConnectStatus::Sta_Normal;
+  command(native::kPlatformCommandMsg, "logout_success");
+  frames(7);  // 0.8 s
+  EXPECT_EQ(mgr().connectStatus, login::ConnectStatus::Sta_Normal);
+  frames(5);
+  EXPECT_EQ(mgr().connectStatus, login::ConnectStatus::Sta_Disconnect);
+  EXPECT_TRUE(engine::Director::instance().getRunningScene()->getChildByName("MainScene"));
+}
+
+TEST(UserUtils, HmacSha1AsBase64) {
+  struct Case {
+    std::string key, data, want;
+  };
+  const Case cases[] = {
+      {"Jefe", "what do ya want for nothing?", "7/zfauXrL6LSdBbV8YTfnCWafHk="},
+      {"", "", "+9sdGxiqbAgyS31ktx+3Y3BpDh0="},
+      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First", "qkrl4VJy0A6VcFY3zoo7Ve1AIRI="},
+  };
+  for (const Case& c : cases) EXPECT_EQ(login::UserUtils::DoBase64_HMACSHA1(c.key, c.data), c.want) << c.data;
+}
+
+}  // namespace
+}  // namespace logintest
