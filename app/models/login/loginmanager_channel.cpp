@@ -148,10 +148,9 @@ bool LoginManager::addInitParams(const core::Ref<core::Table>& params) {
   DoHttpReq(*url, Value(fields), whileAlive([this, again](int status, const Msg& reader) {
               std::string why = std::to_string(status);
               if (status == 200) {
-                Value reply;
                 std::string body;
-                if (reader && core::guarded([&] { body = reader->ReadString(); }))
-                  core::guarded([&] { reply = app::valueFromJson(body, "init parameters"); });
+                if (reader && reader->remaining()) core::guarded([&] { body = reader->ReadString(); });
+                const Value reply = jsonObject(body);
                 if (reply.isTable() && reply.asTable().get("result") == Value("success")) {
                   platInitParam = copyOf(core::Ref<core::Table>(&reply.asTable()));
                   again();

@@ -31,11 +31,9 @@ constexpr double kTempPayMinWait = 15;
 
 // The reply's JSON object, or nil when the reply is not one.
 Value jsonReply(const Msg& reader) {
-  Value reply;
   std::string body;
-  if (reader && core::guarded([&] { body = reader->ReadString(); }))
-    core::guarded([&] { reply = app::valueFromJson(body, "channel reply"); });
-  return reply.isTable() ? reply : Value();
+  if (reader && reader->remaining()) core::guarded([&] { body = reader->ReadString(); });
+  return jsonObject(body);
 }
 
 double playerIdOf(app::MyApp& app) {

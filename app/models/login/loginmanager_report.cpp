@@ -114,9 +114,8 @@ void LoginManager::sendSignedReport(const core::Ref<core::Table>& fields) {
           return;
         }
         std::string text;
-        if (reader) core::guarded([&] { text = reader->ReadString(); });
-        Value reply;
-        core::guarded([&] { reply = app::valueFromJson(text, "report reply"); });
+        if (reader && reader->remaining()) core::guarded([&] { text = reader->ReadString(); });
+        const Value reply = jsonObject(text);
         if (reply.isTable() && reply.asTable().get("ret") == Value(0)) return;
         showToast("http commit data failed : " + text, false);
       }),
