@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/models/login/loginmanager.hpp"
@@ -98,7 +99,10 @@ void LoginManager::gatherGameData(int smTp, core::Args values) {
 
 void LoginManager::sendSignedReport(const core::Ref<core::Table>& fields) {
   const std::string host = app::settingText(kReportHostSetting, "");
-  const std::string key = app::settingText(kReportKeySetting, "");
+  // The key may come from the environment, so no file or command line holds it.
+  std::string key = app::settingText(kReportKeySetting, "");
+  if (key.empty())
+    if (const char* env = std::getenv(kReportKeySetting)) key = env;
   if (host.empty() || key.empty()) {
     kLog.printError("channel report: the settings %s and %s are needed", kReportHostSetting, kReportKeySetting);
     return;
