@@ -40,7 +40,10 @@ class ChannelOverLoopback : public loopback::LoginLoopbackFixture {
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
     std::ifstream file(localserver::defaultScenarioPath());
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    localserver::mountChannelRoutes(http.server(), localserver::readHttpSection(text, server->port()),
+    auto routes = localserver::readHttpSection(text, server->port());
+    // The first backend's channel answers as the third's does.
+    routes["/kwLogin.do"] = routes.at("/mvLogin.do");
+    localserver::mountChannelRoutes(http.server(), std::move(routes),
                                     [this](const std::string& line) {
                                       std::lock_guard lock(hitsMutex);
                                       hits.push_back(line);
@@ -49,6 +52,7 @@ class ChannelOverLoopback : public loopback::LoginLoopbackFixture {
     http.start(0);
     app::resetGlobalSettings();
     app::loadGlobalSettings(std::string(GAME_SOURCE_DIR) + "/res/config.json");
+    app::setSetting("CHANNEL_BACKEND_1", core::Value("127.0.0.1"));
     app::setSetting("CHANNEL_BACKEND_3", core::Value("127.0.0.1"));
     app::setSetting("MORVANT_REPORT_HOST", core::Value("127.0.0.1"));
     app::setSetting("CHANNEL_BACKEND_PORT", core::Value(http.port()));
@@ -107,6 +111,15 @@ TEST_F(ChannelOverLoopback, TheSdkSignsInAndTheChannelLoginReachesTheFirstData) 
   for (const auto& line : testsupport::loggedLines())
     for (const char* secret : {"mv-password", "fake-access-token", "fake-pay-token", kReportKey})
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+TEST_F(ChannelOverLoopback, ANewRoleIsReportedAsCreatedThenEntered) {
+  sdk = fakesdk::installFakeSdk("kw");
+  signIn();
+  std::vector<std::string> reports;
+  for (const auto& op : sdk->operations())
+    if (op.code == PlatOpt::OptTp_UserInfo) reports.emplace_back(op.params.asTable().get("type").textOr("?"));
+  EXPECT_EQ(reports, (std::vector<std::string>{"create", "enter"}));
 }
 
 TEST_F(ChannelOverLoopback, APurchaseIsPaidKeptAsATemporaryOrderAndCommitted) {

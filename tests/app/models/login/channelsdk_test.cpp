@@ -209,6 +209,53 @@ TEST_F(ChannelTest, LogoutSuccessReturnsToTheLoginSceneOneSecondLater) {
   EXPECT_TRUE(engine::Director::instance().getRunningScene()->getChildByName("MainScene"));
 }
 
+// A channel with an init endpoint fetches its parameters once before the
+// SDK's init; the shipped tables have none, so a test row stands in.
+TEST_F(ChannelTest, InitParametersAreFetchedOnceBeforeTheInit) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* alert;  // "" when the init goes out
+  };
+  const Case cases[] = {
+      {200, R"({"result":"success","appKey":"k1"})", ""},
+      {200, R"({"result":"busy"})", "http request init param failed : busy"},
+      {200, R"({"other":1})", "http request init param failed : 200"},
+      {503, "", "http request init param failed : 503"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    alerts.clear();
+    sdk->ops.clear();
+    mgr().platInitParam = nullptr;
+    app::setSetting("PLATFORM_INITURL", Value(table({{"kw", Value(stub.url("/init.do"))}})));
+    app::setSetting("PLATFORM_INITPARAM", Value(table({{"kw", Value(table({{"uid", Value("uid")}}))}})));
+    stub.route("/init.do", {c.status, "application/json", c.body});
+    mgr().IsUsePlatform();
+    mgr().platformInfo.params = table({{"platName", Value("kw")}, {"uid", Value("u9")}});
+    mgr().DoPlatformOpt(PlatOpt::OptTp_Init, core::Table::make());
+    EXPECT_TRUE(sdk->ops.empty()) << "nothing to the SDK before the parameters";
+    pumpHttp();
+    EXPECT_EQ(stub.seen().back().body, "uid=u9");
+    if (std::string(c.alert).empty()) {
+      EXPECT_TRUE(alerts.empty());
+      EXPECT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Init}));
+      EXPECT_EQ(mgr().platformInfo.params->get("appKey"), Value("k1"));
+      // Fetched once: the next init goes straight out.
+      const std::size_t requests = stub.seen().size();
+      mgr().DoPlatformOpt(PlatOpt::OptTp_Init, core::Table::make());
+      EXPECT_EQ(stub.seen().size(), requests);
+      EXPECT_EQ(sdk->ops.size(), 2u);
+    } else {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0].text, c.alert);
+      EXPECT_EQ(alerts[0].title, "重试");
+      EXPECT_TRUE(sdk->ops.empty());
+      EXPECT_FALSE(mgr().platInitParam);
+    }
+  }
+}
+
 TEST(UserUtils, HmacSha1AsBase64) {
   struct Case {
     std::string key, data, want;
