@@ -238,7 +238,7 @@ TEST_F(ChannelPayTest, MorvantsReportIsSignedOverTheBytesSent) {
   pumpHttp();
   frames(2);
   ASSERT_EQ(stub.seen().size(), 1u);
-  const auto& seen = stub.seen()[0];
+  const auto seen = stub.seen()[0];
   EXPECT_NE(seen.body.find("\"level\":4"), std::string::npos) << seen.body;
   EXPECT_EQ(seen.header, login::UserUtils::DoBase64_HMACSHA1("abcdefgh_123456789", seen.body));
   EXPECT_TRUE(toasts.empty());
