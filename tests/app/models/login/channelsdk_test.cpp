@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/waitspinner.hpp"
 #include "app/models/login/userutils.hpp"
 #include "tests/app/models/login/channel_fixture.hpp"
 
@@ -194,6 +195,53 @@ TEST_F(ChannelTest, TheSdksErrorsAndCommands) {
 
   command(native::kPlatformCommandMsg, "something_else");
   EXPECT_EQ(alerts.size(), 1u);
+}
+
+// What the commands reach: the wait lock, the event manager and the social
+// rewards, each recorded by a stand-in.
+struct Reached {
+  static inline std::vector<std::string> calls;
+};
+struct RecordingSpinner final : app::WaitSpinner {
+  void start(const std::string& tag) override { Reached::calls.push_back("start " + tag); }
+  void stop(const std::string& tag) override { Reached::calls.push_back("stop " + tag); }
+  bool isWaiting() const override { return false; }
+};
+struct RecordingManager final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "RecordingManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    std::string line = std::string(method);
+    for (const auto& a : args) line += " " + core::toDisplayText(a);
+    Reached::calls.push_back(line);
+    return {};
+  }
+};
+
+TEST_F(ChannelTest, CommandsReachTheWaitLockTheEventsAndTheRewards) {
+  RecordingSpinner spinner;
+  stand.service<app::WaitSpinner>(spinner)
+      .manager<RecordingManager>("activity.activitymanager")
+      .manager<RecordingManager>("sdk.facebookmgr");
+  ASSERT_TRUE(mgr().IsUsePlatform());
+  struct Case {
+    const char* command;
+    std::vector<std::string> reached;
+  };
+  const Case cases[] = {
+      {"pay_start_waiting", {"start pay_waiting"}},
+      {"pay_stop_waiting", {"stop pay_waiting"}},
+      {"prepay_succ", {"ExecutePaymentBuy"}},
+      {"facebook_1", {"GetReward 1"}},
+      {"facebook_2", {"GetReward 2"}},
+      {"facebook_3", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Reached::calls.clear();
+    command(native::kPlatformCommandMsg, c.command);
+    EXPECT_EQ(Reached::calls, c.reached);
+  }
 }
 
 TEST_F(ChannelTest, LogoutSuccessReturnsToTheLoginSceneOneSecondLater) {
