@@ -7,6 +7,7 @@
 
 #include "app/controls/common/services/waitspinner.hpp"
 #include "app/models/login/userutils.hpp"
+#include "native/gparam.hpp"
 #include "tests/app/models/login/channel_fixture.hpp"
 
 namespace logintest {
@@ -15,13 +16,29 @@ namespace {
 using login::PlatOpt;
 using login::PlatSta;
 
-TEST_F(ChannelTest, WithoutAnSdkNothingIsInstalledAndNothingIsSent) {
-  native::IPlatformInterface::installSdk(nullptr);
-  EXPECT_FALSE(mgr().IsUsePlatform());
-  mgr().DoPlatformOpt(PlatOpt::OptTp_Login);
-  progress(1, 0, 0, "");
-  EXPECT_TRUE(sdk->ops.empty());
-  EXPECT_FALSE(mgr().platformInfo.status.has_value());
+// No SDK in the build, or a launch in debug mode: the channel path is off,
+// decided once, and nothing reaches an SDK.
+TEST_F(ChannelTest, WithoutAnSdkOrInDebugModeNothingIsInstalledAndNothingIsSent) {
+  struct Case {
+    const char* what;
+    bool sdkThere;
+    Value debugModel;
+  };
+  const Case cases[] = {{"no SDK", false, Value()}, {"debug mode", true, Value(false)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mgr().usePlatform.reset();
+    native::IPlatformInterface::installSdk(c.sdkThere ? sdk : nullptr);
+    native::G_PARAM().set("DEBUG_MODEL", c.debugModel);
+    EXPECT_FALSE(mgr().IsUsePlatform());
+    native::IPlatformInterface::installSdk(sdk);
+    EXPECT_FALSE(mgr().IsUsePlatform()) << "decided once";
+    mgr().DoPlatformOpt(PlatOpt::OptTp_Login);
+    progress(1, 0, 0, "");
+    EXPECT_TRUE(sdk->ops.empty());
+    EXPECT_FALSE(mgr().platformInfo.status.has_value());
+    native::G_PARAM().set("DEBUG_MODEL", Value());
+  }
 }
 
 TEST_F(ChannelTest, AnOperationWithoutParametersCarriesOneNumberZero) {
