@@ -270,3 +270,23 @@ TEST_F(ChannelPayTest, FailedSignedReportsShowAToast) {
 
 }  // namespace
 }  // namespace logintest
+
+namespace logintest {
+namespace {
+
+TEST(ReportJson, OneFlatObjectInMapOrder) {
+  struct Case {
+    core::Ref<core::Table> fields;
+    std::string want;
+  };
+  const Case cases[] = {
+      {table({}), "{}"},
+      {table({{"event_id", Value(1)}, {"appid", Value(1104850001)}, {"fight_value", Value("12.5")}}),
+       R"({"event_id":1,"appid":1104850001,"fight_value":"12.5"})"},
+      {table({{"name", Value("a\"b\\c\n区")}}), R"({"name":"a\"b\\c\u000a区"})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(login::ReportJson(*c.fields), c.want);
+}
+
+}  // namespace
+}  // namespace logintest
