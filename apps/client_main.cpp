@@ -18,6 +18,7 @@ const char kUsage[] =
     "  --screenshot FILE  save the last frame as a PNG\n"
     "  --shots DIR        save a PNG of every scene entered into DIR\n"
     "  --developer        a developer run\n"
+    "  --fake-channel NAME  with --developer: a scripted stand-in for channel NAME's SDK\n"
     "  --set KEY=VALUE    a setting for this run; may be repeated\n"
     "  --press NAME       tap the button of that name once it shows (unattended runs)\n"
     "  --help             show this text\n";
@@ -59,6 +60,8 @@ Parsed parse(int argc, char** argv, client::RunOptions& o) {
       if (!value(o.press)) return bad("--press needs a button name");
     } else if (a == "--developer") {
       o.developer = true;
+    } else if (a == "--fake-channel") {
+      if (!value(o.fakeChannel)) return bad("--fake-channel needs a channel name");
     } else if (a == "--set") {
       if (!value(v)) return bad("--set needs KEY=VALUE");
       const std::size_t eq = v.find('=');
@@ -68,6 +71,7 @@ Parsed parse(int argc, char** argv, client::RunOptions& o) {
       return bad("unknown option \"" + a + "\"");
     }
   }
+  if (!o.fakeChannel.empty() && !o.developer) return bad("--fake-channel needs --developer");
   if (!o.screenshot.empty() && o.frames == 0) return bad("--screenshot needs at least one frame");
   return Parsed::Run;
 }

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/log.hpp"
+#include "tools/localserver/http_channel.hpp"
 #include "tools/localserver/httpside.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
                     args.scenario.c_str());
     localserver::HttpSide http;
     if (args.httpPort) {
+      std::ifstream file(args.scenario);
+      const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      localserver::mountChannelRoutes(http.server(), localserver::readHttpSection(text, server.port()),
+                                      [](const std::string& line) { core::printInfo("%s", line.c_str()); });
       http.start(*args.httpPort);
       core::printInfo("localserver: HTTP side on 127.0.0.1:%u", static_cast<unsigned>(http.port()));
     }

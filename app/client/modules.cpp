@@ -26,6 +26,7 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
@@ -101,6 +102,7 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   city::registerCityModels();
+  channel::registerChannelModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

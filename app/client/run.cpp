@@ -26,6 +26,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/scenestack.hpp"
+#include "tools/fakesdk/fakesdk.hpp"
 
 namespace client {
 namespace {
@@ -108,6 +109,7 @@ int run(const RunOptions& options) {
   files.addSearchPath(files.writablePath());
 
   if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
+  if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
 
   registerModules();
   installServices();

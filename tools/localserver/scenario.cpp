@@ -786,8 +786,9 @@ core::Decoded<Scenario> Scenario::read(std::string_view text, std::string file) 
   auto rules = std::make_shared<Rules>();
   try {
     if (!root.isObject()) failAt(root, "scenario", "the top level is an object");
+    // "http" belongs to the HTTP side (http_channel.hpp).
     for (const auto& [key, v] : sortedEntries(root))
-      if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers")
+      if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers" && key != "http")
         failAt(v, "scenario", "unknown key \"" + key + "\"");
     // Variables first, then the schema and rows: rules name them.
     if (const DataNode vars = root["vars"]; !vars.isNil()) {

@@ -72,6 +72,9 @@ const KnownSetting kKnown[] = {
     {"REVIEW_BACKEND_HOST", Want::Text},
     {"MORVANT_APP_ID", Want::Number},
     {"ORDER_SIGN_SHIFT", Want::Integer, 0, 31},
+    {"CHANNEL_BACKEND_PORT", Want::Integer, 1, 65535},
+    {"MORVANT_REPORT_HOST", Want::Text},
+    {"MORVANT_REPORT_KEY", Want::Text},
     {"LOG_LEVELS", Want::LogLevels},
 };
 

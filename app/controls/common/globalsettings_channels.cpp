@@ -127,7 +127,8 @@ std::optional<std::string> endpointText(const core::Value& endpoint) {
   Value host = globalSettings().get(backend.asText());
   if (!host.isText() || host.asText().empty()) return std::nullopt;
   return core::strprintf("http://%.*s:%d/%.*s", static_cast<int>(host.asText().size()), host.asText().data(),
-                         kChannelBackendPort, static_cast<int>(path.asText().size()), path.asText().data());
+                         static_cast<int>(settingNumber("CHANNEL_BACKEND_PORT", kChannelBackendPort)),
+                         static_cast<int>(path.asText().size()), path.asText().data());
 }
 
 std::optional<std::string> channelEndpoint(std::string_view table, std::string_view channel) {

@@ -14,10 +14,11 @@ namespace app {
 // is absent.
 core::Value channelEntry(std::string_view table, std::string_view channel);
 
-// Every endpoint is an HTTP address on this port of a backend host.
+// Every endpoint is an HTTP address on one port (the setting
+// CHANNEL_BACKEND_PORT, this by default) of a backend host.
 inline constexpr int kChannelBackendPort = 9080;
 // The endpoint text of a URL table's row: a row {"backend": KEY, "path": P}
-// gives "http://" + setting KEY + ":9080/" + P; a text row stands for itself.
+// gives "http://" + setting KEY + ":" + port + "/" + P; a text row stands for itself.
 // Nothing when the row, or the backend setting, is absent.
 std::optional<std::string> channelEndpoint(std::string_view table, std::string_view channel);
 // The endpoint text of a {"backend", "path"} row (also used by field rules).

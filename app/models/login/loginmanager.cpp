@@ -1,6 +1,7 @@
 #include "app/models/login/loginmanager.hpp"
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -22,6 +23,7 @@ LoginManager::~LoginManager() {
   *alive_ = false;
   if (scheduleId) engine::Director::instance().scheduler().unschedule(*scheduleId);
   if (replyTimer_) engine::Director::instance().scheduler().unschedule(*replyTimer_);
+  if (tempPayScheduleId) engine::Director::instance().scheduler().unschedule(*tempPayScheduleId);
 }
 
 void LoginManager::init() {
@@ -41,6 +43,11 @@ void LoginManager::init() {
   haveAccount = false;
   platformInfo = PlatformInfo{};
   platformInfo.loginSta = PlatSta::Sta_PlatBeforeInit;
+  // Another player's orders are not ours to commit.
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, whileAlive([this](const core::Value&, const core::Value&) {
+                                          tempPayMap.clear();
+                                          tempPayAry.clear();
+                                        }));
 
   for (const char* root : {"worldmap.mapscene", "city.uicity", "campaignmap.mapscene"})
     app::SceneStack::RegisterRootScene(root, kDoorView);

@@ -10,10 +10,13 @@
 // same manager; without a channel SDK every channel step does nothing.
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/table.hpp"
 #include "engine/scheduler.hpp"
@@ -96,6 +99,15 @@ struct PlatformInfo {
 struct LastPlatInfo {
   std::optional<double> status;
   std::optional<int> loginSta;
+  core::Ref<core::Table> payInfo;  // the purchase waiting for the SDK's pay answer
+};
+
+// A pending temporary order of the "temppay" table, as taken in.
+struct TempPayOrder {
+  double dataId = 0;
+  core::Value orderId;
+  double money = 0;
+  double tmplId = 0;
 };
 
 class LoginManager final : public app::ManagerBase {
@@ -143,9 +155,35 @@ class LoginManager final : public app::ManagerBase {
   void OnNewClientVersion(const core::Ref<native::QelNetMsg>& msg);
 
   // Channel side. Without a channel SDK IsUsePlatform answers false and
-  // DoPlatformOpt does nothing.
+  // DoPlatformOpt does nothing. The first true answer installs the SDK's
+  // answer handlers, the status machine and the temporary-order watch.
   bool IsUsePlatform();
+  // Dropped while the SDK reports an operation running (curOpt not 0).
   void DoPlatformOpt(int optType, const core::Ref<core::Table>& params = {});
+  // Merges params into platformInfo.params; logs the names only.
+  void SavePlatParam(const core::Ref<core::Table>& params);
+  core::Ref<core::Table> GetPlatParam(const core::Value& paramsCfg,
+                                      std::initializer_list<core::Ref<core::Table>> sources);
+  static void WriteObject(native::QelNetMsg& msg, const core::Value& obj);
+  static core::Value ReadObject(native::QelNetMsg& msg);
+  // The SDK's answers (registered on NetWork by IsUsePlatform).
+  void OnPlatformStatus(const core::Ref<native::QelNetMsg>& msg);
+  void OnPlatformError(const core::Ref<native::QelNetMsg>& msg);
+  void OnPlatformCommand(const core::Ref<native::QelNetMsg>& msg);
+  // The status machine, on every raise of "platformInfo".
+  void OnPlatformInfoChanged();
+  // The command text the SDK ends a forced sign-out with.
+  static constexpr const char* kForceOutCommand = "forceout_success";
+  static constexpr const char* kExamineFile = "examine";
+
+  // Pays one purchase through the channel (an order first where the channel
+  // has an order endpoint).
+  void Payment(const core::Ref<core::Table>& payInfo);
+  // The temporary-order check: drops finished heads, commits the head when
+  // doReq, and starts or stops the per-frame task.
+  void _checkTempPay(bool doReq);
+  // Seconds until the next commit of an order first committed ageSeconds ago.
+  static double TempPayWait(double ageSeconds);
   // Channel HTTP. DoHttpReq posts params, a map as its form body, a text
   // unchanged, anything else as an empty body, and hands the status and the
   // reply's reader to callback (when given). The time limit is the setting
@@ -200,6 +238,18 @@ class LoginManager final : public app::ManagerBase {
   PlatformInfo platformInfo;
   LastPlatInfo lastPlatInfo;
   std::optional<bool> usePlatform;
+  std::optional<bool> isExamine;
+  core::Ref<core::Table> platInitParam;  // null until fetched
+  bool autoLogined = false;
+  std::optional<int> morvantLoginStyle;
+  std::optional<double> curSta;
+  // Temporary orders: taken in by id, pending sorted by dataId.
+  std::map<double, TempPayOrder> tempPayMap;
+  std::vector<TempPayOrder> tempPayAry;
+  std::optional<engine::Scheduler::Id> tempPayScheduleId;
+  double tempPayCheckTime = 0;
+  std::optional<double> tempPayCheckDataId;
+  double tempPayCheckDataTime = 0;
   // One-shot action the next login scene runs once it is shown.
   std::function<void()> loginInitFunc;
 
@@ -226,7 +276,24 @@ class LoginManager final : public app::ManagerBase {
   void stopReplyTimer();
   std::optional<engine::Scheduler::Id> replyTimer_;
   // The channel game-data report of a role event; nothing without a channel SDK.
-  void gatherGameData(int smTp);
+  void gatherGameData(int smTp, core::Args values = {});
+  void installPlatform();
+  std::string platName() const;
+  void sendPlatformMsg(int optType, const core::Value& params);
+  void checkExamine();
+  // False when the init parameters are being fetched first.
+  bool addInitParams(const core::Ref<core::Table>& params);
+  // False when the chooser opened instead of a send.
+  bool settleLoginStyle(const core::Ref<core::Table>& params);
+  void showPlatformError(int optType);
+  bool platformErrorShown_ = false;  // an SDK error alert is open
+  void onPayAnswer(const core::Ref<core::Table>& payInfo);
+  void takeInTempPay();
+  void commitTempPay(const TempPayOrder& order);
+  void stopTempPayTask();
+  // playerId, currency balances and names, totalFightPower into record.
+  void addRoleFields(core::Table& record);
+  void sendSignedReport(const core::Ref<core::Table>& fields);
   bool haveCredentials_ = false;  // Login has stored an account and a password
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // fn as a callback that does nothing once the manager is gone.
@@ -238,6 +305,9 @@ class LoginManager final : public app::ManagerBase {
     };
   }
 };
+
+// The mapped fields of a report as one flat JSON object, in map order.
+std::string ReportJson(const core::Table& fields);
 
 // The one line that makes getManager("login.loginmanager") find it.
 void registerLoginManager();

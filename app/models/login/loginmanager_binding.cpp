@@ -79,6 +79,17 @@ const core::MemberTable<LM>& members() {
             })
         .field("platformInfo", [](LM& m) { return platformInfoValue(m.platformInfo); })
         .field("lastPlatInfo", [](LM& m) { return lastPlatInfoValue(m.lastPlatInfo); })
+        .field("isExamine", [](LM& m) { return core::toValue(m.isExamine); })
+        .method("Payment",
+                [](LM& m, core::Args a) {
+                  m.Payment(core::argAs<core::Table*>(a, 0, "Payment"));
+                  return core::Value();
+                })
+        .method("SavePlatParam",
+                [](LM& m, core::Args a) {
+                  m.SavePlatParam(core::argAs<core::Table*>(a, 0, "SavePlatParam"));
+                  return core::Value();
+                })
         .method("Connect", &LM::Connect)
         .method("Login", &LM::Login)
         .method("DoDisConnect", &LM::DoDisConnect)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/json.hpp"
 #include "core/log.hpp"
 #include "engine/clock.hpp"
 #include "native/msgtag.hpp"
@@ -49,6 +50,14 @@ inline std::optional<int> wholeInt(double v) {
 }
 
 inline double now() { return engine::processSeconds(); }
+
+// A backend's JSON reply as a table, nil when it is not a JSON object: a
+// bad reply is the backend's fault, not a script error.
+inline core::Value jsonObject(std::string_view text) {
+  auto doc = core::readJson(text, "reply");
+  if (!doc || !doc.value().root.isTable()) return {};
+  return doc.value().root;
+}
 
 inline core::Ref<playerdata::PlayerDataMgr> mirrorOf(app::MyApp& app) {
   return app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);

@@ -2,12 +2,14 @@
 
 #include "app/views/login/mainscene.hpp"
 #include "app/views/login/uiloginselectserver.hpp"
+#include "app/views/login/uiplatmorvantlogin.hpp"
 
 namespace login {
 
 void registerLoginViews() {
   registerMainScene();
   registerLoginSelectServer();
+  registerUIPlatMorvantLogin();
 }
 
 }  // namespace login

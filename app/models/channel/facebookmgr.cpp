@@ -1,0 +1,70 @@
+#include "app/models/channel/facebookmgr.hpp"
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/callable.hpp"
+#include "core/log.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace channel {
+
+using core::Value;
+
+namespace {
+
+const core::LogDomain kLog("channel");
+
+// Same calendar day on the server's clock: same year and day of the year.
+bool sameServerDay(double a, double b) {
+  auto da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
+  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
+}
+
+}  // namespace
+
+bool FacebookManager::IsAvailable(int type, double now) const {
+  auto pd = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto rec = pd ? pd->GetPlayerDataOne("facebookreward") : core::Ref<core::HostObject>();
+  if (!rec) return type == TYPE::LIKE || type == TYPE::SHARE;
+  const double refresh = rec->member("refreshTime").numberOr(0);
+  const bool today = sameServerDay(now, refresh);
+  switch (type) {
+    case TYPE::LIKE:
+      return rec->member("recommond").numberOr(0) == 0;
+    case TYPE::SHARE:
+      return (today ? rec->member("share").numberOr(0) : 0) == 0;
+    default:
+      return false;
+  }
+}
+
+void FacebookManager::GetReward(int type) {
+  if (!IsAvailable(type, app::serverTime())) return;
+  auto reply = core::function([](core::Args a) {
+    std::string err;
+    if (!a.empty() && a[0].isHost())
+      core::guarded([&] { err = a[0].asHost().invoke("ReadString").textOr(""); });
+    if (err.empty())
+      kLog.printInfo("facebook 领取成功");
+    else
+      kLog.printInfo("facebook 领取失败 %s", err.c_str());
+  });
+  const Value fields[] = {Value(type)};
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_FaceBookReward, fields, true, Value(reply));
+}
+
+core::Value FacebookManager::call(std::string_view method, core::Args args) {
+  if (method == "GetReward") {
+    GetReward(args.empty() ? 0 : static_cast<int>(args[0].numberOr(0)));
+    return {};
+  }
+  return ManagerBase::call(method, args);
+}
+
+void registerFacebookManager() { app::registerManager<FacebookManager>(FacebookManager::kKey); }
+
+}  // namespace channel
