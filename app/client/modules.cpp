@@ -30,10 +30,12 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/hero/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/tavern/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -101,6 +103,8 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   city::registerCityModels();
+  hero::registerHeroModels();
+  tavern::registerTavernModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
