@@ -201,7 +201,9 @@ core::Value HeroManager::GetTrainTmpl(std::optional<double> level) {
 double HeroManager::GetHallLvByTrainQueue(double queues) {
   double best = kNoHall;
   forEachRow(trainTable(m_heroTrainTmpls, kTrainFile), [&](const core::Value& row) {
-    if (numberOf(row, "queueAmt") >= queues) best = std::min(best, numberOf(row, "buildLv"));
+    // A row of level 0 never applies (GetTrainTmpl skips it), so it unlocks nothing.
+    const double level = numberOf(row, "buildLv");
+    if (level > 0 && numberOf(row, "queueAmt") >= queues) best = std::min(best, level);
   });
   return best;
 }

@@ -34,6 +34,7 @@
 namespace herotest {
 
 using core::Value;
+using hero::numberOf;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 inline Value record(const Fields& fields) {
@@ -104,12 +105,7 @@ class HeroFixture : public ::testing::Test {
     for (const char* key : {kCity, kItems, kSkills, kCosts, kGuide}) standIns_.manager<ScriptedManager>(key);
     standIns_.manager(hero::HeroManager::kKey, [this](app::MyApp& a, const std::string& key) {
       hero::HeroManager::Options o;
-      o.reader = [this](std::string_view name) -> std::optional<std::string> {
-        ++reads[std::string(name)];
-        auto it = files.find(std::string(name));
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-      };
+      o.reader = reader();
       o.editor = editor;
       o.heroSaleSkill = heroSaleSkill;
       return core::Ref<app::ManagerBase>(new hero::HeroManager(a, key, std::move(o)));
@@ -127,6 +123,16 @@ class HeroFixture : public ::testing::Test {
     app::setServerTimeSource({});
   }
   virtual void registerMore() {}
+
+  // The files given, each read counted; hidden names read as missing.
+  hero::FileReader reader(std::string hidden = "") {
+    return [this, hidden](std::string_view name) -> std::optional<std::string> {
+      ++reads[std::string(name)];
+      auto it = files.find(std::string(name));
+      if (it == files.end() || name == hidden) return std::nullopt;
+      return it->second;
+    };
+  }
 
   static std::string shippedSchema() {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
