@@ -179,6 +179,13 @@ class HeroFixture : public ::testing::Test {
   // One record of tag: the named fields, every other field 0 (or "").
   void put(const std::string& tag, double id, const Fields& fields) { putAll(tag, {{id, fields}}); }
   void putAll(const std::string& tag, const std::vector<std::pair<double, Fields>>& records) {
+    send({table(tag, records)});
+  }
+  // Several tables in one change, as one server push.
+  void send(std::vector<native::playerdata::SyncTable> tables) {
+    data().OnSyncData(*native::playerdata::encodeSyncData(tables, {}));
+  }
+  native::playerdata::SyncTable table(const std::string& tag, const std::vector<std::pair<double, Fields>>& records) {
     const auto& st = *data().m_tDataStruct.at(tag);
     std::vector<native::playerdata::SyncRow> rows;
     for (const auto& [id, fields] : records) {
@@ -191,7 +198,7 @@ class HeroFixture : public ::testing::Test {
       }
       rows.push_back(std::move(row));
     }
-    testsupport::syncRows(data(), tag, std::move(rows));
+    return {tag, static_cast<double>(st.structtag), std::move(rows), {}};
   }
   void hero(double id, double tmplId, double star, double level, double isNew = 0) {
     put("hero", id, {{"tmplId", Value(tmplId)}, {"star", Value(star)}, {"level", Value(level)}, {"new", Value(isNew)}});
@@ -223,8 +230,6 @@ class HeroFixture : public ::testing::Test {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
   core::Ref<app::MyApp> app_;
-
- private:
   testsupport::StandIns standIns_;
 };
 
