@@ -198,5 +198,27 @@ TEST_F(HeroAttrs, StrongholdsRaiseTheLordOnceTaken) {
   EXPECT_TRUE(heroes().HasVisitAttrSchool(3)) << "a missing template is read again";
 }
 
+TEST_F(HeroAttrs, NeighboursReachTheQueriesByNameInTheirArgumentOrder) {
+  core::HostObject& m = heroes();
+  const Value attrs = m.invoke("GetHeroAttrs", 7, 1, 1, 1);
+  EXPECT_EQ(attrs.asTable().get("attack"), Value(113));
+  EXPECT_EQ(attrs.asTable().get("soldierlimit"), Value(3));
+  EXPECT_EQ(m.invoke("GetHeroAttrs", Value(), 1, 1, 1, false).asTable().get("soldierlimit"), Value(0));
+  EXPECT_EQ(m.invoke("GetHeroTemplate", 1).asTable().get("quality"), Value(3));
+  skills[960] = record({{"type", Value(1)}, {"talentSkillId", Value(900)}, {"school", Value(1)}});
+  const Value match = m.invoke("GetHeroSkillHasMatch", 960, 1, 1, 7);
+  EXPECT_EQ(match.asTable().get(1.0), Value(1));
+  EXPECT_EQ(match.asTable().get(2.0), Value(""));
+  EXPECT_EQ(match.asTable().get(3.0), Value(1));
+  EXPECT_EQ(m.invoke("GetHeroSkillExLevel", 960, 1, 1), Value(0));
+  EXPECT_EQ(m.invoke("GetTalentLv", 3, 1), Value(2));
+  EXPECT_EQ(m.invoke("GetLevelMax", 3), Value(4));
+  EXPECT_TRUE(m.invoke("GetMaxStar", 9).isNil());
+  EXPECT_EQ(m.member("MAX_HERO"), Value(100));
+  EXPECT_EQ(m.member("LEADERSHIP"), Value(1.0));
+  const Value list = m.invoke("GetHeroList");
+  EXPECT_EQ(numberOf(list.asTable().get(1.0), "dataId"), 7);
+}
+
 }  // namespace
 }  // namespace herotest
