@@ -78,7 +78,10 @@ core::Value HeroManager::neighbour(const char* key, const char* method, core::Ar
   return m ? m->call(method, args) : core::Value();
 }
 
-core::Value HeroManager::skillTmpl(double id) { return ask(kSkillKey, "GetSkillTmpl", id); }
+core::Value HeroManager::skillTmpl(double id) {
+  // 0 is an empty slot or field, not a skill to look up (and log as missing).
+  return id > 0 ? ask(kSkillKey, "GetSkillTmpl", id) : core::Value();
+}
 
 bool HeroManager::checkCost(double type, double param, double value, bool hint) {
   const core::Value r = ask(kCostKey, "CheckCost", type, param, value, hint);

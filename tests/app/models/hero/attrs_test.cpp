@@ -161,6 +161,17 @@ TEST_F(HeroAttrs, TalentLevelsGoToSkillsOfASharedSchool) {
   }
 }
 
+TEST_F(HeroAttrs, AnEmptyTalentAsksForNoSkill) {
+  put("herotalent", 1, {{"heroId", Value(7)}, {"pos", Value(2)}, {"tmplId", Value(0)}});
+  std::vector<double> asked;
+  ScriptedManager::byKey[kSkills]["GetSkillTmpl"] = [&](core::Args a) {
+    asked.push_back(core::arg(a, 0).numberOr(-1));
+    return Value();
+  };
+  heroes().GetHeroAttrs(7, 1, 1, 1);
+  EXPECT_EQ(asked, (std::vector<double>{900}));
+}
+
 TEST_F(HeroAttrs, ATalentMatchesASkillByItsFixedOrLearntSlot) {
   skills[960] = record({{"type", Value(1)}, {"talentSkillId", Value(961)}});
   skills[961] = record({{"type", Value(3)}, {"name", Value("烈焰")}});
