@@ -31,10 +31,12 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/hero/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/tavern/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -103,6 +105,8 @@ void registerModules() {
   drop::registerDropModels();
   city::registerCityModels();
   channel::registerChannelModels();
+  hero::registerHeroModels();
+  tavern::registerTavernModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

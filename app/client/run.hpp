@@ -21,7 +21,7 @@ struct RunOptions {
   std::string screenshot;
   std::string shots;
   bool developer = false;
-  std::string fakeChannel;  // developer runs: the channel of a scripted SDK stand-in
+  std::string fakeChannel;        // developer runs: the channel of a scripted SDK stand-in
   std::vector<Setting> settings;  // over the settings file, in order
   std::string press;
 };

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,11 +43,10 @@ class ChannelOverLoopback : public loopback::LoginLoopbackFixture {
     auto routes = localserver::readHttpSection(text, server->port());
     // The first backend's channel answers as the third's does.
     routes["/kwLogin.do"] = routes.at("/mvLogin.do");
-    localserver::mountChannelRoutes(http.server(), std::move(routes),
-                                    [this](const std::string& line) {
-                                      std::lock_guard lock(hitsMutex);
-                                      hits.push_back(line);
-                                    });
+    localserver::mountChannelRoutes(http.server(), std::move(routes), [this](const std::string& line) {
+      std::lock_guard lock(hitsMutex);
+      hits.push_back(line);
+    });
     ::setenv("MORVANT_REPORT_KEY", kReportKey, 1);
     http.start(0);
     app::resetGlobalSettings();

@@ -79,8 +79,7 @@ void FakeSdk::receive(const core::Ref<native::QelNetMsg>& msg) {
       case kLogout:
         if (status_ == kSignedIn) status_ = kBeforeLogin;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   report(op.code, err);

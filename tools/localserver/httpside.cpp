@@ -21,7 +21,8 @@ void HttpSide::start(std::uint16_t port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  const int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+  const int bound =
+      port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) throw std::runtime_error("cannot bind the HTTP side to port " + std::to_string(port));
   port_ = static_cast<std::uint16_t>(bound);
   thread_ = std::thread([this] { server_.listen_after_bind(); });

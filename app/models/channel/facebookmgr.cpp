@@ -33,12 +33,9 @@ bool FacebookManager::IsAvailable(int type, double now) const {
   const double refresh = rec->member("refreshTime").numberOr(0);
   const bool today = sameServerDay(now, refresh);
   switch (type) {
-    case TYPE::LIKE:
-      return rec->member("recommond").numberOr(0) == 0;
-    case TYPE::SHARE:
-      return (today ? rec->member("share").numberOr(0) : 0) == 0;
-    default:
-      return false;
+    case TYPE::LIKE: return rec->member("recommond").numberOr(0) == 0;
+    case TYPE::SHARE: return (today ? rec->member("share").numberOr(0) : 0) == 0;
+    default: return false;
   }
 }
 
@@ -46,8 +43,7 @@ void FacebookManager::GetReward(int type) {
   if (!IsAvailable(type, app::serverTime())) return;
   auto reply = core::function([](core::Args a) {
     std::string err;
-    if (!a.empty() && a[0].isHost())
-      core::guarded([&] { err = a[0].asHost().invoke("ReadString").textOr(""); });
+    if (!a.empty() && a[0].isHost()) core::guarded([&] { err = a[0].asHost().invoke("ReadString").textOr(""); });
     if (err.empty())
       kLog.printInfo("facebook 领取成功");
     else

@@ -44,7 +44,8 @@ void LoginManager::init() {
   platformInfo = PlatformInfo{};
   platformInfo.loginSta = PlatSta::Sta_PlatBeforeInit;
   // Another player's orders are not ours to commit.
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, whileAlive([this](const core::Value&, const core::Value&) {
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"},
+                                        whileAlive([this](const core::Value&, const core::Value&) {
                                           tempPayMap.clear();
                                           tempPayAry.clear();
                                         }));

@@ -146,21 +146,21 @@ bool LoginManager::addInitParams(const core::Ref<core::Table>& params) {
   auto fields = ResolvePlatParam(app::channelEntry("PLATFORM_INITPARAM", channel), {platformInfo.params});
   auto again = whileAlive([this, params] { DoPlatformOpt(PlatOpt::OptTp_Init, copyOf(params)); });
   DoHttpReq(*url, Value(fields), whileAlive([this, again](int status, const Msg& reader) {
-              std::string why = std::to_string(status);
-              if (status == 200) {
-                std::string body;
-                if (reader && reader->remaining()) core::guarded([&] { body = reader->ReadString(); });
-                const Value reply = jsonObject(body);
-                if (reply.isTable() && reply.asTable().get("result") == Value("success")) {
-                  platInitParam = copyOf(core::Ref<core::Table>(&reply.asTable()));
-                  again();
-                  return;
-                }
-                const Value result = reply.isTable() ? reply.asTable().get("result") : Value();
-                if (!result.isNil()) why = core::toDisplayText(result);
-              }
-              showAlert("http request init param failed : " + why, again, std::string(kTextRetry));
-            }));
+    std::string why = std::to_string(status);
+    if (status == 200) {
+      std::string body;
+      if (reader && reader->remaining()) core::guarded([&] { body = reader->ReadString(); });
+      const Value reply = jsonObject(body);
+      if (reply.isTable() && reply.asTable().get("result") == Value("success")) {
+        platInitParam = copyOf(core::Ref<core::Table>(&reply.asTable()));
+        again();
+        return;
+      }
+      const Value result = reply.isTable() ? reply.asTable().get("result") : Value();
+      if (!result.isNil()) why = core::toDisplayText(result);
+    }
+    showAlert("http request init param failed : " + why, again, std::string(kTextRetry));
+  }));
   return false;
 }
 
@@ -180,7 +180,8 @@ bool LoginManager::settleLoginStyle(const core::Ref<core::Table>& params) {
     DoPlatformOpt(PlatOpt::OptTp_Login, copyOf(params));
   }));
   const Value chooserArg(chosen);
-  if (!app::hasService<app::SceneViews>() || !app::sceneViews().open(kChooserView, std::span<const Value>(&chooserArg, 1)))
+  if (!app::hasService<app::SceneViews>() ||
+      !app::sceneViews().open(kChooserView, std::span<const Value>(&chooserArg, 1)))
     kLog.printError("login style chooser \"%s\" could not open", kChooserView);
   return false;
 }
@@ -227,8 +228,8 @@ void LoginManager::OnPlatformCommand(const Msg& msg) {
     if (auto activity = getApp().optionalManager(kActivityManager)) activity->invoke("ExecutePaymentBuy");
   } else if (cmd == "prepay_err_guest") {
     if (app::hasService<app::Alerts>())
-      app::alerts().confirm(desc(kTextGuestPurchase), whileAlive([this] { DoPlatformOpt(PlatOpt::OptTp_Binding); }),
-                            {}, desc(kTextBind), desc(kTextCancel));
+      app::alerts().confirm(desc(kTextGuestPurchase), whileAlive([this] { DoPlatformOpt(PlatOpt::OptTp_Binding); }), {},
+                            desc(kTextBind), desc(kTextCancel));
   } else if (cmd == "pay_start_waiting") {
     if (app::hasService<app::WaitSpinner>()) app::waitSpinner().start(kPayWaitTag);
   } else if (cmd == "pay_stop_waiting") {

@@ -59,9 +59,8 @@ void LoginManager::addRoleFields(core::Table& record) {
   if (!soldiers || !pd) return;
   double power = 0;
   if (auto teams = pd->GetPlayerDataAll("team"))
-    teams->forEach([&](const Value&, const Value& team) {
-      power += soldiers->invoke("GetTeamFightPower", team).numberOr(0);
-    });
+    teams->forEach(
+        [&](const Value&, const Value& team) { power += soldiers->invoke("GetTeamFightPower", team).numberOr(0); });
   record.set("totalFightPower", Value(power));
 }
 
@@ -81,24 +80,24 @@ void LoginManager::Payment(const core::Ref<core::Table>& payInfo) {
   }
   if (payInfo->get("cpOrderId").isNil()) {
     if (auto url = app::channelEndpoint("PLATFORM_PAYURL", channel)) {
-      auto fields = ResolvePlatParam(app::channelEntry("PLATFORM_PAYURLPARAM", channel), {payInfo, platformInfo.params});
+      auto fields =
+          ResolvePlatParam(app::channelEntry("PLATFORM_PAYURLPARAM", channel), {payInfo, platformInfo.params});
       DoHttpReq(*url, Value(fields), whileAlive([this, payInfo](int status, const Msg& reader) {
-                  const Value reply = status == 200 ? jsonReply(reader) : Value();
-                  const Value result = reply.isTable() ? reply.asTable().get("result") : Value();
-                  const Value orderId = reply.isTable() ? reply.asTable().get("cpOrderId") : Value();
-                  if (result == Value(0) && !orderId.isNil()) {
-                    payInfo->set("cpOrderId", orderId);
-                    payInfo->set("sign", reply.asTable().get("sign"));
-                    Payment(payInfo);
-                  } else if (result.isNil() || result == Value(0)) {
-                    // No answer, no JSON, or an order without its id: ordering
-                    // again would repeat for ever.
-                    showToast(kTextOrderFailed, false);
-                  } else {
-                    showToast(std::string(kTextOrderFailed) + " " + core::toDisplayText(reply.asTable().get("msg")),
-                              false);
-                  }
-                }));
+        const Value reply = status == 200 ? jsonReply(reader) : Value();
+        const Value result = reply.isTable() ? reply.asTable().get("result") : Value();
+        const Value orderId = reply.isTable() ? reply.asTable().get("cpOrderId") : Value();
+        if (result == Value(0) && !orderId.isNil()) {
+          payInfo->set("cpOrderId", orderId);
+          payInfo->set("sign", reply.asTable().get("sign"));
+          Payment(payInfo);
+        } else if (result.isNil() || result == Value(0)) {
+          // No answer, no JSON, or an order without its id: ordering
+          // again would repeat for ever.
+          showToast(kTextOrderFailed, false);
+        } else {
+          showToast(std::string(kTextOrderFailed) + " " + core::toDisplayText(reply.asTable().get("msg")), false);
+        }
+      }));
       return;
     }
   }
@@ -111,7 +110,8 @@ void LoginManager::onPayAnswer(const core::Ref<core::Table>& payInfo) {
   if (!platformInfo.lastErr.empty()) return;
   if (platName() != kMorvant) return;
   const Value product = payInfo->get("productId");
-  const double productId = product.isNumber() ? product.asNumber() : std::strtod(core::toDisplayText(product).c_str(), nullptr);
+  const double productId =
+      product.isNumber() ? product.asNumber() : std::strtod(core::toDisplayText(product).c_str(), nullptr);
   const Value fields[] = {Value(productId), Value(payInfo->get("priceCent").numberOr(0))};
   app::MessageDelegate::SendSimpleWaitingMsg(tag::Activity_TempPay, fields, true);
 }
@@ -158,7 +158,8 @@ void LoginManager::_checkTempPay(bool doReq) {
     tempPayCheckTime = 0;
     tempPayScheduleId = engine::Director::instance().scheduler().schedule(whileAlive([this](float dt) {
                                                                             tempPayCheckTime -= dt;
-                                                                            if (tempPayCheckTime < 0) _checkTempPay(true);
+                                                                            if (tempPayCheckTime < 0)
+                                                                              _checkTempPay(true);
                                                                           }),
                                                                           0);
   } else if (tempPayScheduleId && tempPayAry.empty()) {
@@ -184,12 +185,12 @@ void LoginManager::commitTempPay(const TempPayOrder& order) {
   auto fields = ResolvePlatParam(app::channelEntry("PLATFORM_PAYCOMMITPARAM", channel), {record, platformInfo.params});
   const double dataId = order.dataId;
   DoHttpReq(*url, Value(fields), whileAlive([dataId](int status, const Msg& reader) {
-              const Value reply = status == 200 ? jsonReply(reader) : Value();
-              // Only the text "0" counts: a number 0 is some other answer.
-              if (!reply.isTable() || !(reply.asTable().get("result") == Value("0"))) return;
-              const Value fields[] = {Value(dataId)};
-              app::MessageDelegate::SendSimpleWaitingMsg(tag::Activity_TempPayComplete, fields, true);
-            }));
+    const Value reply = status == 200 ? jsonReply(reader) : Value();
+    // Only the text "0" counts: a number 0 is some other answer.
+    if (!reply.isTable() || !(reply.asTable().get("result") == Value("0"))) return;
+    const Value fields[] = {Value(dataId)};
+    app::MessageDelegate::SendSimpleWaitingMsg(tag::Activity_TempPayComplete, fields, true);
+  }));
 }
 
 }  // namespace login

@@ -110,21 +110,21 @@ void LoginManager::sendSignedReport(const core::Ref<core::Table>& fields) {
   const std::string body = ReportJson(*fields);
   const std::string url = "http://" + host + ":" +
                           std::to_string(static_cast<int>(app::settingNumber(kBackendPortSetting, 9080))) + kReportPath;
-  native::HttpRequest::instance().Request(
-      url,
-      whileAlive([this](int status, const Msg& reader) {
-        if (status != 200) {
-          showToast("http commit data failed : response " + std::to_string(status), false);
-          return;
-        }
-        std::string text;
-        if (reader && reader->remaining()) core::guarded([&] { text = reader->ReadString(); });
-        const Value reply = jsonObject(text);
-        if (reply.isTable() && reply.asTable().get("ret") == Value(0)) return;
-        showToast("http commit data failed : " + text, false);
-      }),
-      body, "Authorization:" + UserUtils::DoBase64_HMACSHA1(key, body),
-      app::settingNumber(kHttpTimeoutSetting, kHttpTimeoutDefault));
+  native::HttpRequest::instance().Request(url, whileAlive([this](int status, const Msg& reader) {
+                                            if (status != 200) {
+                                              showToast("http commit data failed : response " + std::to_string(status),
+                                                        false);
+                                              return;
+                                            }
+                                            std::string text;
+                                            if (reader && reader->remaining())
+                                              core::guarded([&] { text = reader->ReadString(); });
+                                            const Value reply = jsonObject(text);
+                                            if (reply.isTable() && reply.asTable().get("ret") == Value(0)) return;
+                                            showToast("http commit data failed : " + text, false);
+                                          }),
+                                          body, "Authorization:" + UserUtils::DoBase64_HMACSHA1(key, body),
+                                          app::settingNumber(kHttpTimeoutSetting, kHttpTimeoutDefault));
 }
 
 }  // namespace login

@@ -53,7 +53,8 @@ TEST(HttpChannel, TheReportRouteTakesOnlyARightSignature) {
   localserver::HttpSide side;
   localserver::mountChannelRoutes(
       side.server(),
-      localserver::readHttpSection(R"({"http": {"/r": {"json": {"ret": 0}, "hmacKeyEnv": "HTTP_CHANNEL_TEST_KEY"}}})", 1),
+      localserver::readHttpSection(R"({"http": {"/r": {"json": {"ret": 0}, "hmacKeyEnv": "HTTP_CHANNEL_TEST_KEY"}}})",
+                                   1),
       {});
   side.start(0);
   httplib::Client client("127.0.0.1", side.port());

@@ -6,7 +6,8 @@ namespace {
 
 TEST(HttpSide, ServesMountedRoutesOnAPortOfItsOwnAndStopsCleanly) {
   localserver::HttpSide side;
-  side.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
+  side.server().Get("/ping",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
   side.start(0);
   ASSERT_NE(side.port(), 0);
   httplib::Client client("127.0.0.1", side.port());

@@ -25,13 +25,20 @@ class ChannelPayTest : public ChannelTest {
     ChannelTest::TearDown();
   }
   core::Ref<core::Table> purchase() {
-    return table({{"productId", Value("3")}, {"productName", Value("Gems")}, {"productDesc", Value("Gems")},
-                  {"price", Value(6)}, {"buyNum", Value(1)}, {"roleId", Value("10001")}, {"roleName", Value("Ash")}});
+    return table({{"productId", Value("3")},
+                  {"productName", Value("Gems")},
+                  {"productDesc", Value("Gems")},
+                  {"price", Value(6)},
+                  {"buyNum", Value(1)},
+                  {"roleId", Value("10001")},
+                  {"roleName", Value("Ash")}});
   }
   void temppay(double id, double complete, double money = 600) {
     data().OnSyncData(*rowMessage("temppay", id,
-                                  {{"complete", Value(complete)}, {"orderId", Value("o" + std::to_string(int(id)))},
-                                   {"money", Value(money)}, {"tmplId", Value(3)}}));
+                                  {{"complete", Value(complete)},
+                                   {"orderId", Value("o" + std::to_string(int(id)))},
+                                   {"money", Value(money)},
+                                   {"tmplId", Value(3)}}));
   }
   // The numbers of server messages sent, each with its first field.
   std::vector<std::pair<int, double>> serverSends() const {
@@ -210,9 +217,8 @@ TEST_F(ChannelPayTest, ReportsGoWhereTheChannelsFilterLetsThem) {
     bool sent;
   };
   const Case cases[] = {
-      {"kw", 2, true},         {"ferrow", 2, false},   {"ferrow", 5, true},
-      {"ferrowIOS", 3, false},  // no report map
-      {"dromak", 8, false},     {"83komJ3", 6, true},
+      {"kw", 2, true},      {"ferrow", 2, false}, {"ferrow", 5, true}, {"ferrowIOS", 3, false},  // no report map
+      {"dromak", 8, false}, {"83komJ3", 6, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.channel) + " " + std::to_string(c.code));
@@ -243,7 +249,8 @@ TEST_F(ChannelPayTest, MorvantsReportIsSignedOverTheBytesSent) {
   EXPECT_EQ(seen.header, login::UserUtils::DoBase64_HMACSHA1("abcdefgh_123456789", seen.body));
   EXPECT_TRUE(toasts.empty());
   EXPECT_TRUE(sdk->ops.empty());
-  for (const auto& line : testsupport::loggedLines()) EXPECT_EQ(line.text.find("abcdefgh_123456789"), std::string::npos);
+  for (const auto& line : testsupport::loggedLines())
+    EXPECT_EQ(line.text.find("abcdefgh_123456789"), std::string::npos);
 }
 
 TEST_F(ChannelPayTest, FailedSignedReportsShowAToast) {

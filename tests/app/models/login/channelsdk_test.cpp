@@ -328,7 +328,8 @@ TEST(UserUtils, HmacSha1AsBase64) {
   const Case cases[] = {
       {"Jefe", "what do ya want for nothing?", "7/zfauXrL6LSdBbV8YTfnCWafHk="},
       {"", "", "+9sdGxiqbAgyS31ktx+3Y3BpDh0="},
-      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First", "qkrl4VJy0A6VcFY3zoo7Ve1AIRI="},
+      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "qkrl4VJy0A6VcFY3zoo7Ve1AIRI="},
   };
   for (const Case& c : cases) EXPECT_EQ(login::UserUtils::DoBase64_HMACSHA1(c.key, c.data), c.want) << c.data;
 }

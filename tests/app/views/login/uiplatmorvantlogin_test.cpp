@@ -38,9 +38,9 @@ class MorvantChooserTest : public mvctest::MvcTest {
     MvcTest::TearDown();
   }
   UIPlatMorvantLogin& open() {
-    const core::Value args[] = {core::Value(scene_), core::Value(core::function([this](core::Args a) {
-                                  styles.push_back(a.empty() ? 0 : a[0].numberOr(0));
-                                }))};
+    const core::Value args[] = {
+        core::Value(scene_),
+        core::Value(core::function([this](core::Args a) { styles.push_back(a.empty() ? 0 : a[0].numberOr(0)); }))};
     auto view = app_->createView(UIPlatMorvantLogin::kViewName, core::Args(args, 2));
     settle();
     return *dynamic_cast<UIPlatMorvantLogin*>(view.get());

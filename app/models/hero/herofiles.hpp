@@ -1,0 +1,33 @@
+#pragma once
+// The hero feature's table files: read through the same readers as the
+// skill files (the engine's search paths in the game, a folder standing
+// for "config/" in the tests).
+
+#include <string_view>
+
+#include "app/models/skill/skillfiles.hpp"
+#include "core/table.hpp"
+
+namespace hero {
+
+using skill::FileReader;
+
+// The table file's value: nothing for a missing or empty file.
+core::Value readTableFile(const FileReader& reader, std::string_view name);
+
+// A number field of a record of any kind (table or row); fallback when the
+// field is absent or not a number.
+double numberOf(const core::Value& record, std::string_view name, double fallback = 0);
+
+// The entries 1, 2, ... of a list up to the first missing one.
+template <class F>
+void forEachRow(const core::Value& list, F&& f) {
+  if (!list.isTable()) return;
+  for (double i = 1;; ++i) {
+    const core::Value row = list.asTable().get(i);
+    if (row.isNil()) return;
+    f(row);
+  }
+}
+
+}  // namespace hero

@@ -1,0 +1,223 @@
+// The roster order, the soul list, the tests behind the red dots and the
+// training lookups.
+
+#include <algorithm>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace hero {
+namespace {
+
+bool sameServerDay(double a, double b) {
+  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
+  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
+}
+
+// The row with the greatest field among rows whose field is above 0 and at
+// most limit; the first in file order on equal values.
+core::Value greatestAtMost(const core::Value& table, const char* field, double limit) {
+  core::Value best;
+  double bestValue = 0;
+  forEachRow(table, [&](const core::Value& row) {
+    const double v = numberOf(row, field);
+    if (v > 0 && v <= limit && (best.isNil() || v > bestValue)) {
+      best = row;
+      bestValue = v;
+    }
+  });
+  return best;
+}
+
+}  // namespace
+
+std::vector<double> HeroManager::teamLeaders() const {
+  std::vector<double> out;
+  for (const auto& [id, team] : records("team")) out.push_back(numberOf(team, "heroId"));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool HeroManager::isTraining(double dataId) const { return !records("herotrain", "heroId", dataId).empty(); }
+
+HeroOrderKey HeroManager::heroOrderKey(const core::Value& hero, const std::vector<double>& leaders) {
+  HeroOrderKey key;
+  key.dataId = numberOf(hero, "dataId");
+  key.tmplId = numberOf(hero, "tmplId");
+  key.leader = std::binary_search(leaders.begin(), leaders.end(), key.dataId);
+  const core::Value t = GetHeroTemplate(key.tmplId);
+  key.quality = numberOf(t, "quality");
+  key.star = numberOf(hero, "star");
+  key.level = numberOf(hero, "level");
+  return key;
+}
+
+void HeroManager::SortHeroAry(std::vector<core::Value>& heroes) {
+  const std::vector<double> leaders = teamLeaders();
+  std::vector<std::pair<HeroOrderKey, core::Value>> keyed;
+  keyed.reserve(heroes.size());
+  for (const core::Value& h : heroes) keyed.emplace_back(heroOrderKey(h, leaders), h);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < heroes.size(); ++i) heroes[i] = keyed[i].second;
+}
+
+std::vector<core::Value> HeroManager::GetHeroList() {
+  std::vector<core::Value> out;
+  for (const auto& [id, h] : records("hero")) out.push_back(h);
+  SortHeroAry(out);
+  return out;
+}
+
+std::vector<core::Ref<core::Table>> HeroManager::GetHeroSoulList() {
+  if (!heroSoulTmplAry) {
+    heroSoulTmplAry.emplace();
+    const core::Value list = readTableFile(reader_, kSoulListFile);
+    if (list.isTable())
+      list.asTable().forEach([&](const core::Value& k, const core::Value& row) {
+        if (k.isNumber()) heroSoulTmplAry->emplace_back(k.asNumber(), numberOf(row, "sort"));
+      });
+    std::sort(heroSoulTmplAry->begin(), heroSoulTmplAry->end());
+  }
+  struct Entry {
+    bool ready;
+    double sort, tmplId;
+  };
+  std::vector<Entry> entries;
+  for (const auto& [tmplId, sort] : *heroSoulTmplAry) {
+    // Without a template the souls are never ready: one key per entry keeps
+    // the order strict.
+    const core::Value t = GetHeroTemplate(tmplId);
+    bool ready = false;
+    if (t.isTable()) {
+      const auto souls = records("heroSoul", "tmplId", tmplId);
+      const double stack = souls.empty() ? 0 : numberOf(souls.front().second, "stack");
+      ready = stack >= numberOf(t, "soulAmount");
+    }
+    entries.push_back({ready, sort, tmplId});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.ready, a.sort, a.tmplId) > std::tie(b.ready, b.sort, b.tmplId);
+  });
+  std::vector<core::Ref<core::Table>> out;
+  for (const Entry& e : entries)
+    out.push_back(
+        core::Table::map({{core::Value("tmplId"), core::Value(e.tmplId)}, {core::Value("sort"), core::Value(e.sort)}}));
+  return out;
+}
+
+bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) {
+  const double dataId = numberOf(hero, "dataId"), tmplId = numberOf(hero, "tmplId");
+  const core::Value t = GetHeroTemplate(tmplId);
+  if (!t.isTable()) return false;
+  const double quality = numberOf(t, "quality");
+  const core::Value row = growth.GetStarUpgradeTmpl(quality, numberOf(hero, "star"));
+  const double amount = numberOf(row, "amount");
+  if (row.isNil() || amount == 0) return false;
+  const std::vector<double> leaders = teamLeaders();
+  double worth = 0;
+  for (const auto& [id, spare] : records("hero", "tmplId", tmplId)) {
+    if (id == dataId || std::binary_search(leaders.begin(), leaders.end(), id) || isTraining(id)) continue;
+    worth += numberOf(growth.GetStarUpgradeTmpl(quality, numberOf(spare, "star")), "costValue");
+  }
+  return worth >= amount;
+}
+
+bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
+  const double cap = ask(kCityKey, "GetSkillLevelLimit").numberOr(1);
+  const double dataId = numberOf(hero, "dataId");
+  for (const auto& [id, learnt] : records("heroskill", "heroId", dataId)) {
+    const double level = numberOf(learnt, "level");
+    if (!(level < cap)) continue;
+    const core::Value k = skillTmpl(numberOf(learnt, "tmplId"));
+    if (k.isNil()) continue;
+    const core::Value row = growth.GetSkillUpgradeTmpl(numberOf(k, "quality"), level);
+    if (row.isNil() || numberOf(hero, "level") < numberOf(row, "heroLv")) continue;
+    if (CheckSkillUpgradeCost(k, level, false)) return true;
+  }
+  const double ex = numberOf(hero, "exSkillTmplId"), exLevel = numberOf(hero, "exSkillLv");
+  if (ex > 0 && exLevel < cap) {
+    const core::Value k = skillTmpl(ex);
+    const core::Value row = growth.GetExSkillUpgradeTmpl(numberOf(k, "quality"), exLevel);
+    if (!k.isNil() && !row.isNil()) {
+      bool all = true;
+      forEachRow(app::recordField(row, "cost"), [&](const core::Value& c) {
+        if (all && !checkCost(numberOf(c, "type"), numberOf(c, "param"), numberOf(c, "value"), false)) all = false;
+      });
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+bool HeroManager::HaveHeroCanUpStar() {
+  for (double id : teamLeaders())
+    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeStar(h)) return true;
+  return false;
+}
+
+bool HeroManager::HaveHeroCanUpSkill() {
+  for (double id : teamLeaders())
+    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeSkill(h)) return true;
+  return false;
+}
+
+bool HeroManager::HaveHeroCanTrain() {
+  if (!ask(kGuideKey, "IsFuncOpen", kFuncHeroTrain).truthy()) return false;
+  const auto training = records("herotrain");
+  const double now = app::serverTime();
+  for (const auto& [id, t] : training)
+    if (numberOf(t, "endTime") <= now) return true;
+  const core::Value row = GetTrainTmpl();
+  return !row.isNil() && numberOf(row, "queueAmt") > static_cast<double>(training.size());
+}
+
+bool HeroManager::HaveHeroNew() {
+  for (const auto& [id, h] : records("hero"))
+    if (numberOf(h, "new") == 1) return true;
+  return false;
+}
+
+const core::Value& HeroManager::trainTable(core::Value& cache, const char* file) {
+  if (cache.isNil()) {
+    cache = readTableFile(reader_, file);
+    if (!cache.isTable()) cache = core::Value(core::Table::make());
+  }
+  return cache;
+}
+
+core::Value HeroManager::GetTrainTmpl(std::optional<double> level) {
+  if (!level) {
+    const core::Value drill =
+        ask(kCityKey, "GetBuildingTmplOne", core::Table::map({{core::Value("func"), core::Value(kBuildingFuncTeam)}}));
+    level = drill.isNil() ? 0 : ask(kCityKey, "GetBuildingLevel", numberOf(drill, "id")).numberOr(0);
+  }
+  return greatestAtMost(trainTable(m_heroTrainTmpls, kTrainFile), "buildLv", *level);
+}
+
+double HeroManager::GetHallLvByTrainQueue(double queues) {
+  double best = kNoHall;
+  forEachRow(trainTable(m_heroTrainTmpls, kTrainFile), [&](const core::Value& row) {
+    // A row of level 0 never applies (GetTrainTmpl skips it), so it unlocks nothing.
+    const double level = numberOf(row, "buildLv");
+    if (level > 0 && numberOf(row, "queueAmt") >= queues) best = std::min(best, level);
+  });
+  return best;
+}
+
+double HeroManager::GetTrainCrashTimes() {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::HostObject> r = data.GetPlayerDataOne("herotraincrash");
+  if (!r) return 0;
+  const core::Value rec(r);
+  return sameServerDay(numberOf(rec, "refreshTime"), app::serverTime()) ? numberOf(rec, "times") : 0;
+}
+
+core::Value HeroManager::GetTrainCrashTmpl(double times) {
+  return greatestAtMost(trainTable(m_heroTrainCrashTmpls, kTrainCrashFile), "times", times);
+}
+
+}  // namespace hero

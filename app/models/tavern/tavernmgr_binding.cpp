@@ -1,0 +1,36 @@
+// What data may reach of the tavern model by name: its table lookups, the
+// free-draw test and the draw test.
+
+#include "app/models/tavern/tavernmgr.hpp"
+#include "core/callable.hpp"
+
+namespace tavern {
+namespace {
+
+using TM = TavernMgr;
+
+const core::MemberTable<TM>& members() {
+  static const auto table = [] {
+    core::MemberTable<TM> t;
+    t.method("GetExhibitionTmpl", &TM::GetExhibitionTmpl)
+        .method("GetTavernLvTmpl", &TM::GetTavernLvTmpl)
+        .method("GetTavernPowerTmpl", &TM::GetTavernPowerTmpl)
+        .method("HaveFreeTimes", &TM::HaveFreeTimes)
+        .method("CheckTavern", &TM::CheckTavern)
+        .method("GetHeroLv", &TM::GetHeroLv);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value TavernMgr::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
+}
+
+core::Value TavernMgr::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
+}
+
+}  // namespace tavern

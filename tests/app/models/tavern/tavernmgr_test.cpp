@@ -1,0 +1,177 @@
+// The tavern model: its three tables, the free draw and the draw test.
+
+#include "app/models/tavern/tavernmgr.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/models/hero/logicglobaldef.hpp"
+#include "tests/app/models/hero/hero_fixture.hpp"
+
+namespace herotest {
+namespace {
+
+namespace g = hero::LogicGlobalDef;
+using tavern::TavernMgr;
+using Checks = std::vector<std::tuple<double, double, double, bool>>;
+
+constexpr double kDay = 86400;
+
+class Tavern : public HeroFixture {
+ protected:
+  void registerMore() override {
+    standIns_.manager(TavernMgr::kKey, [this](app::MyApp& a, const std::string& key) {
+      return core::Ref<app::ManagerBase>(new TavernMgr(a, key, {reader()}));
+    });
+    files["config/tavern/exhibition"] = "{[1] = {411, 412, recommend = 1}}";
+    files["config/tavern/tavernlevel"] =
+        "{[1] = {tavernLevel = 5, heroLevel = 5}, [2] = {tavernLevel = 1, heroLevel = 1},"
+        " [3] = {tavernLevel = 10, heroLevel = 10}, [4] = {tavernLevel = 0, heroLevel = 99}}";
+    files["config/home/tavernpower"] = "{[1] = {defence = 50}, [2] = {defence = 100}}";
+  }
+  TavernMgr& tavern() { return *app_->getManagerAs<TavernMgr>(TavernMgr::kKey); }
+  void owned(int count) {
+    std::vector<std::pair<double, Fields>> records;
+    for (double i = 1; i <= count; ++i) records.push_back({i, {{"tmplId", Value(411)}, {"level", Value(1)}}});
+    putAll("hero", records);
+  }
+  void record(double goldFreeTime, double refreshTime, double amount) {
+    put("tavern", 1,
+        {{"goldFreeTime", Value(goldFreeTime)}, {"refreshTime", Value(refreshTime)}, {"amount", Value(amount)}});
+  }
+  std::vector<std::string> toastTexts() {
+    std::vector<std::string> out;
+    for (const auto& [text, good] : toasts.shown) out.push_back(text);
+    return out;
+  }
+};
+
+TEST_F(Tavern, TheHeroCapCountsEveryOwnedHero) {
+  struct Case {
+    int owned;
+    double amount;
+    bool pass;
+  };
+  for (const Case& c : {Case{100, 1, false}, Case{91, 10, false}, Case{90, 10, true}, Case{99, 1, true}}) {
+    data().DeletePlayerDataAll("hero");
+    owned(c.owned);
+    toasts.shown.clear();
+    EXPECT_EQ(tavern().CheckTavern(TavernMgr::kGold, c.amount), c.pass) << c.owned << " + " << c.amount;
+    EXPECT_EQ(toastTexts(),
+              c.pass ? std::vector<std::string>{} : std::vector<std::string>{"你无法获得那么那么多的英雄了"});
+  }
+}
+
+TEST_F(Tavern, TheDrawTestPricesEachStyle) {
+  const double coupon = g::TavernVIPCoupon;
+  struct Case {
+    const char* what;
+    int style;
+    double amount;
+    bool record;
+    double goldFreeTime, refreshTime, left;
+    std::map<std::pair<double, double>, double> held;
+    bool pass;
+    Checks checks;  // the last check is the hinted price test
+  };
+  const double now_ = 1773144000;
+  const Case cases[] = {
+      {"normal ten: ten prices in crystal",
+       1,
+       10,
+       false,
+       0,
+       0,
+       0,
+       {{{1, 6}, 1000}},
+       true,
+       {{1, 6, g::TavernNormalPay * 10, true}}},
+      {"daily, none left today", 2, 1, true, 0, now_ - 60, 0, {}, false, {}},
+      {"daily, none left yesterday: renewed",
+       2,
+       1,
+       true,
+       0,
+       now_ - kDay,
+       0,
+       {{{1, 6}, 50}},
+       true,
+       {{1, 6, g::TavernVIPPay, true}}},
+      {"daily without record: price only", 2, 1, false, 0, 0, 0, {}, false, {{1, 6, g::TavernVIPPay, true}}},
+      {"gold single at goldFreeTime: still paid",
+       3,
+       1,
+       true,
+       now_,
+       0,
+       0,
+       {},
+       false,
+       {{4, coupon, 1, false}, {1, 1, g::TavernVVIPPay, true}}},
+      {"gold single a second after: free", 3, 1, true, now_ - 1, 0, 0, {}, true, {}},
+      {"gold single with a coupon: the coupon",
+       3,
+       1,
+       true,
+       now_ + 60,
+       0,
+       0,
+       {{{4, coupon}, 1}, {{1, 1}, 9999}},
+       true,
+       {{4, coupon, 1, false}, {4, coupon, 1, true}}},
+      {"gold ten with 9 coupons: all in gold",
+       3,
+       10,
+       true,
+       0,
+       0,
+       0,
+       {{{4, coupon}, 9}, {{1, 1}, 9999}},
+       true,
+       {{4, coupon, 10, false}, {1, 1, g::TavernVVIPCrazyPay, true}}},
+      {"gold without record: no price", 3, 10, false, 0, 0, 0, {}, true, {}},
+      {"gold of another amount: no price", 3, 5, true, 0, 0, 0, {}, true, {}},
+      {"another style: no price", 7, 1, true, 0, 0, 0, {}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data().DeletePlayerDataAll("tavern");
+    if (c.record) record(c.goldFreeTime, c.refreshTime, c.left);
+    held = c.held;
+    costChecks.clear();
+    toasts.shown.clear();
+    EXPECT_EQ(tavern().CheckTavern(c.style, c.amount), c.pass);
+    EXPECT_EQ(costChecks, c.checks);
+  }
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{}) << "the last case toasts nothing";
+}
+
+TEST_F(Tavern, NoDrawsLeftIsToldByToast) {
+  record(0, now - 60, 0);
+  EXPECT_FALSE(tavern().CheckTavern(TavernMgr::kDaily, 1));
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"剩余次数不足"});
+}
+
+TEST_F(Tavern, TheFreeDrawIsReadyStrictlyAfterItsTime) {
+  EXPECT_FALSE(tavern().HaveFreeTimes()) << "no record";
+  record(now, 0, 0);
+  EXPECT_FALSE(tavern().HaveFreeTimes());
+  record(now - 1, 0, 0);
+  EXPECT_TRUE(tavern().HaveFreeTimes());
+}
+
+TEST_F(Tavern, RowsAreFoundByKeyOrByTheLevelTheyStartAt) {
+  for (const auto& [level, heroLevel] : {std::pair{7.0, 5.0}, {10.0, 10.0}, {1.0, 1.0}, {99.0, 10.0}})
+    EXPECT_EQ(numberOf(tavern().GetTavernLvTmpl(level), "heroLevel"), heroLevel) << level;
+  EXPECT_TRUE(tavern().GetTavernLvTmpl(0).isNil()) << "a row of level 0 is never taken";
+  EXPECT_EQ(tavern().GetHeroLv(7), 5);
+  EXPECT_EQ(tavern().GetHeroLv(0), 1) << "no row: level 1";
+  EXPECT_EQ(numberOf(tavern().GetTavernPowerTmpl(2), "defence"), 100);
+  EXPECT_TRUE(tavern().GetTavernPowerTmpl(3).isNil());
+  EXPECT_EQ(numberOf(tavern().GetExhibitionTmpl(1), "recommend"), 1);
+  EXPECT_TRUE(tavern().GetExhibitionTmpl(2).isNil());
+  tavern().GetTavernLvTmpl(1);
+  EXPECT_EQ(reads["config/tavern/tavernlevel"], 1) << "read once";
+}
+
+}  // namespace
+}  // namespace herotest
