@@ -32,9 +32,12 @@ void MapManager::init() {
   m_tMapConfigs.clear();
   tTreasureDesc = loadReported(kTreasureDescFile);
   std::weak_ptr<bool> alive = alive_;
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"building"}, [this, alive](const core::Value&, const core::Value&) {
-    if (alive.lock()) onBuildingDataChange();
-  });
+  // "player" too: a manager made before the login's records takes its
+  // baseline when they arrive, not from an empty mirror.
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"building", "player"},
+                                        [this, alive](const core::Value&, const core::Value&) {
+                                          if (alive.lock()) onBuildingDataChange();
+                                        });
   onBuildingDataChange();
   app::ViewUtil::ListenPlayerDataChange(nullptr, {"map"}, [this, alive](const core::Value&, const core::Value&) {
     if (alive.lock()) onMapDataChange();
@@ -54,6 +57,8 @@ void MapManager::onPlayerReset() {
 }
 
 void MapManager::onBuildingDataChange() {
+  // Before the player's records there is nothing to take as known.
+  if (!playerData(getApp()).GetPlayerDataOne("player")) return;
   const bool startUp = !buildingData.has_value();
   if (startUp) buildingData.emplace();
   auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);

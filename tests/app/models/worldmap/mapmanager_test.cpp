@@ -126,6 +126,17 @@ TEST_F(MapManagerTest, NewOccupationsQueueOnceAndAskTheGuideChain) {
   EXPECT_TRUE(errorsContain("can't find building tmpl 9999001")) << "reported on every pass: never remembered";
 }
 
+TEST_F(MapManagerTest, AManagerMadeBeforeTheLoginTakesTheLoginsRecordsAsKnown) {
+  data().resetData();
+  maps();
+  occupation(11, 1051001, 3);  // the login's rows, ahead of "player"
+  push("player", {{501, {{"playerId", core::Value(501)}}}});
+  EXPECT_TRUE(maps().newOccupations().empty());
+  EXPECT_FALSE(maps().PopBuildingOpen(1051001));
+  occupation(13, 1070001, 1);
+  EXPECT_EQ(maps().newOccupations(), (std::deque<double>{13}));
+}
+
 TEST_F(MapManagerTest, BuildingsOpenedOnceWhileTheClientRuns) {
   occupation(11, 1051001, 3);
   maps();

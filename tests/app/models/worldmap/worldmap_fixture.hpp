@@ -69,6 +69,7 @@ class WorldMapFixture : public ::testing::Test {
         .view<testsupport::OccupyViewStandIn>(worldmap::MapManager::kOccupyView);
     app_ = app::MyApp::create();
     data();
+    push("player", {{501, {{"playerId", core::Value(501)}}}});
     file("config/worldmap/occupyresnum", "{3, 4, 5}");
     testsupport::clearLog();
   }
