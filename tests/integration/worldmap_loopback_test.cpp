@@ -85,7 +85,8 @@ class WorldMapLoopback : public ::testing::Test {
 
   static localserver::LocalServer::Options options() {
     localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/worldmap.json");
+    o.scenario =
+        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/worldmap.json");
     return o;
   }
   bool logIn(localserver::LocalServer& server) {
@@ -151,9 +152,8 @@ TEST_F(WorldMapLoopback, ACampRefillPushesTheCampsRecord) {
   NetWork::instance().poll();
   EXPECT_EQ(camps.GetMaxAmount(1070001), 50);
   camps.RefreshSoldier();
-  ASSERT_TRUE(pumpUntil([&] {
-    return worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "freshTime") == kNow + 86400;
-  }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "freshTime") == kNow + 86400; }));
   EXPECT_EQ(worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "amount"), 50);
   EXPECT_EQ(server.requestLog().back(), "Building_BootCampBuy(1070001, 0)");
 }
@@ -174,7 +174,8 @@ TEST_F(WorldMapLoopback, TheShippedSampleMapReadsWhole) {
                                           "portal", "respoint", "secretdoor", "switch", "transfer"}));
   const core::Value outpost = buildings().GetBuildingTmpl(1051001);
   EXPECT_EQ(worldmap::numberField(outpost, "monsterId"), 11001);
-  const core::Value gate = buildings().GetOutpostTmpl(worldmap::numberField(buildings().GetBuildingTmpl(1051002), "param"));
+  const core::Value gate =
+      buildings().GetOutpostTmpl(worldmap::numberField(buildings().GetBuildingTmpl(1051002), "param"));
   ASSERT_TRUE(gate.isTable());
   EXPECT_TRUE(gate.asTable().get("cost").isTable());
 

@@ -25,7 +25,8 @@ const core::MemberTable<BM>& members() {
         .method("GetBuildingTmpl", [](BM& m, core::Args a) { return m.GetBuildingTmpl(idArg(a, 0)); })
         .method("GetOutpostTmpl", [](BM& m, core::Args a) { return m.GetOutpostTmpl(idArg(a, 0)); })
         .method("GetMapMonsterLimitTmpl", [](BM& m, core::Args a) { return m.GetMapMonsterLimitTmpl(idArg(a, 0)); })
-        .method("IsBuildingOccupied", [](BM& m, core::Args a) { return core::Value(m.IsBuildingOccupied(idArg(a, 0))); })
+        .method("IsBuildingOccupied",
+                [](BM& m, core::Args a) { return core::Value(m.IsBuildingOccupied(idArg(a, 0))); })
         .method("IsBuildingOpened", [](BM& m, core::Args a) { return core::Value(m.IsBuildingOpened(idArg(a, 0))); })
         .method("IsBuildingDiscovered",
                 [](BM& m, core::Args a) { return core::Value(m.IsBuildingDiscovered(idArg(a, 0))); })
@@ -39,13 +40,14 @@ const core::MemberTable<BM>& members() {
                   return core::Value(out);
                 })
         .method("GetOccupiedResNum", &BM::GetOccupiedResNum)
-        .method("GetResBuildingTmplList",
-                [](BM& m, core::Args a) {
-                  auto out = core::Table::make();
-                  for (const core::Value& b : m.GetResBuildingTmplList(core::argAs<int>(a, 0, "GetResBuildingTmplList")))
-                    out->push(b);
-                  return core::Value(out);
-                })
+        .method(
+            "GetResBuildingTmplList",
+            [](BM& m, core::Args a) {
+              auto out = core::Table::make();
+              for (const core::Value& b : m.GetResBuildingTmplList(core::argAs<int>(a, 0, "GetResBuildingTmplList")))
+                out->push(b);
+              return core::Value(out);
+            })
         .method("OccupyBuilding",
                 [](BM& m, core::Args a) {
                   std::optional<bool> sent = m.OccupyBuilding(idArg(a, 0), core::arg(a, 1));

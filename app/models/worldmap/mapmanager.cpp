@@ -163,7 +163,8 @@ bool MapManager::TriggerOccupyBuildingComplete(double recordId) {
 void MapManager::openHint(core::HostObject& scene, double buildId) {
   const core::Value ground = scene.member("m_groundLayer");
   if (!ground.isHost() || !offers(ground.asHost(), "OpenBuildingHint")) {
-    kLog.error("the map scene has no ground layer to open the hint of building %s", core::formatNumber(buildId).c_str());
+    kLog.error("the map scene has no ground layer to open the hint of building %s",
+               core::formatNumber(buildId).c_str());
     return;
   }
   core::Value done(core::function([](core::Args a) {

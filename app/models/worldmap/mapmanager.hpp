@@ -45,7 +45,7 @@ class MapManager final : public app::ManagerBase {
     int mapId = 0;  // the map it was pushed on
   };
   struct DiscoveryInfo {
-    core::Value list;                 // the exploration list
+    core::Value list;                   // the exploration list
     std::vector<core::Value> occupied;  // its rows whose building is held
     int count = 0;
   };

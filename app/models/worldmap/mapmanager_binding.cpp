@@ -36,7 +36,8 @@ const core::MemberTable<MM>& members() {
         .method("GetMapExploreBuilding", &MM::GetMapExploreBuilding)
         .method("GetDiscoveryInfo",
                 [](MM& m, core::Args a) {
-                  std::optional<MM::DiscoveryInfo> info = m.GetDiscoveryInfo(core::argAs<int>(a, 0, "GetDiscoveryInfo"));
+                  std::optional<MM::DiscoveryInfo> info =
+                      m.GetDiscoveryInfo(core::argAs<int>(a, 0, "GetDiscoveryInfo"));
                   if (!info) return core::Value();
                   auto occupied = core::Table::make();
                   for (const core::Value& row : info->occupied) occupied->push(row);
@@ -48,7 +49,8 @@ const core::MemberTable<MM>& members() {
                 })
         .method("PushBlinkPosition",
                 [](MM& m, core::Args a) {
-                  m.PushBlinkPosition(optionalNumber(core::arg(a, 0)), optionalNumber(core::arg(a, 1)), core::arg(a, 2));
+                  m.PushBlinkPosition(optionalNumber(core::arg(a, 0)), optionalNumber(core::arg(a, 1)),
+                                      core::arg(a, 2));
                   return core::Value();
                 })
         .method("PopBlinkPosition",

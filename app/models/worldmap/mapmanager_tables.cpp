@@ -46,7 +46,8 @@ core::Value MapManager::loadReported(const std::string& file) {
 void MapManager::loadTables() {
   tExplorePos.clear();
   tBoxExplorePos.clear();
-  eachRow(loadReported(kExplorePointFile), [&](const core::Value& row) { tExplorePos[numberField(row, "buildId")] = row; });
+  eachRow(loadReported(kExplorePointFile),
+          [&](const core::Value& row) { tExplorePos[numberField(row, "buildId")] = row; });
   eachRow(loadReported(kExploreBoxFile), [&](const core::Value& row) {
     eachRow(row.asTable().get("monster"), [&](const core::Value& m) { tBoxExplorePos[numberField(m, "buildId")] = m; });
     tBoxExplorePos[numberField(row, "buildId")] = row;
@@ -102,8 +103,8 @@ std::shared_ptr<const MapDescription> MapManager::GetMapConfig(int mapId) {
 std::string MapManager::GetMapResSheet(int mapId) {
   if (!resSheet) {
     std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(kResSheetFile);
-    core::Decoded<ResSheet> sheet =
-        text ? readResSheet(*text, kResSheetFile) : core::Decoded<ResSheet>(core::DataError{kResSheetFile, 0, "", "missing"});
+    core::Decoded<ResSheet> sheet = text ? readResSheet(*text, kResSheetFile)
+                                         : core::Decoded<ResSheet>(core::DataError{kResSheetFile, 0, "", "missing"});
     if (!sheet) {
       kLog.printError("%s", sheet.errorText().c_str());
       return std::to_string(mapId);

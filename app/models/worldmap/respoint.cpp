@@ -120,8 +120,9 @@ core::Value BrushMgr::GetBrushTmpl(double id) {
   app::Localization::DoApplyLanguageObject(t).asTable().forEach([&](const core::Value&, const core::Value& row) {
     if (row.isTable()) stages.push_back(row);
   });
-  std::stable_sort(stages.begin(), stages.end(),
-                   [](const core::Value& a, const core::Value& b) { return numberField(a, "id") < numberField(b, "id"); });
+  std::stable_sort(stages.begin(), stages.end(), [](const core::Value& a, const core::Value& b) {
+    return numberField(a, "id") < numberField(b, "id");
+  });
   auto list = core::Table::make();
   for (const core::Value& s : stages) list->push(s);
   return templates_.emplace(id, core::Value(list)).first->second;

@@ -12,11 +12,12 @@ const core::MemberTable<ResPoint>& resPointMembers() {
   static const auto table = [] {
     core::MemberTable<ResPoint> t;
     t.method("GetResPointTmpl", &ResPoint::GetResPointTmpl)
-        .method("GetResPointCdTime",
-                [](ResPoint& m, core::Args a) {
-                  const core::Value& r = core::arg(a, 0);
-                  return core::Value(m.GetResPointCdTime(r.isHost() ? core::Ref<core::HostObject>(&r.asHost()) : nullptr));
-                })
+        .method(
+            "GetResPointCdTime",
+            [](ResPoint& m, core::Args a) {
+              const core::Value& r = core::arg(a, 0);
+              return core::Value(m.GetResPointCdTime(r.isHost() ? core::Ref<core::HostObject>(&r.asHost()) : nullptr));
+            })
         .method("GetGatherRemainTime", [](ResPoint& m, core::Args a) {
           const core::Value& f = core::arg(a, 0);
           return core::Value(m.GetGatherRemainTime(f.isTable() ? &f.asTable() : nullptr));

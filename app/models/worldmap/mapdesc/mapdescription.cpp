@@ -1,5 +1,6 @@
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -23,9 +24,7 @@ class Reader {
   const Json& json() const { return j_; }
   const std::string& path() const { return path_; }
 
-  Reader at(const std::string& key) const {
-    return Reader(j_.at(key), file_, path_.empty() ? key : path_ + "." + key);
-  }
+  Reader at(const std::string& key) const { return Reader(j_.at(key), file_, path_.empty() ? key : path_ + "." + key); }
   Reader item(std::size_t i) const { return Reader(j_[i], file_, core::strprintf("%s[%zu]", path_.c_str(), i + 1)); }
   Reader entry(const std::string& key) const { return Reader(j_.at(key), file_, path_ + "[\"" + key + "\"]"); }
   bool has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
@@ -188,7 +187,7 @@ DecorationTemplate decorationOf(const Reader& r) {
   DecorationTemplate d;
   if (r.has("obstype")) {
     const std::string type = r.at("obstype").text();
-    d.kind = type == "base" ? DecorationTemplate::Kind::Base
+    d.kind = type == "base"       ? DecorationTemplate::Kind::Base
              : type == "building" ? DecorationTemplate::Kind::Building
                                   : DecorationTemplate::Kind::Nothing;
   }
@@ -326,18 +325,37 @@ MapDescription decode(const Json& root, int mapId, const std::string& file) {
 
 core::DataError parseError(const std::string& file, const std::string& what) { return {file, 0, "", what}; }
 
+// The deepest nesting of arrays and objects outside texts; stops counting
+// once past the bound.
+int nesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= kMaxDescriptionDepth; ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;  // the escaped character
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 // Parses with a bound on nesting; nothing on a text that is no JSON.
 std::optional<Json> parse(std::string_view text, const std::string& file, core::DataError& error) {
-  bool tooDeep = false;
-  Json::parser_callback_t bound = [&](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDescriptionDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  Json j = Json::parse(text.begin(), text.end(), bound, false);
-  if (tooDeep) {
+  if (nesting(text) > kMaxDescriptionDepth) {
     error = parseError(file, core::strprintf("nested deeper than %d levels", kMaxDescriptionDepth));
     return std::nullopt;
   }
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     error = parseError(file, "not a JSON text");
     return std::nullopt;

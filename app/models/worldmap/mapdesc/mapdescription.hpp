@@ -30,8 +30,8 @@ std::optional<MapPoint> parsePointText(std::string_view text);
 
 // How a record's depth on the ground layer follows from its y.
 struct ZOrderRule {
-  bool zero = false;               // `zorder` "zero": always 0
-  std::optional<double> anchorY;   // the second number of `anchor`
+  bool zero = false;              // `zorder` "zero": always 0
+  std::optional<double> anchorY;  // the second number of `anchor`
   // height - y, 0 for "zero", minus the anchor's y when one is given.
   double at(double mapHeight, double y) const;
 };

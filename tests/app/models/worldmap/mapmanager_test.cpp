@@ -30,8 +30,9 @@ class MapManagerTest : public WorldMapFixture {
     file("config/worldmap/explorepoint", "{{buildId = 1051001, posx = 10, posy = 20}}");
     file("config/worldmap/explorebox",
          "{{buildId = 1051002, posx = 1, posy = 2, monster = {{buildId = 1090001, headid = 5, posx = 3, posy = 4}}}}");
-    file("config/worldmap/transfer", "{{mapId = 1, buildId = 1060001, name = \"晨曦平原\", pos = 1},"
-                                     " {mapId = 2, buildId = 2060001, name = \"雾林\", pos = 2}}");
+    file("config/worldmap/transfer",
+         "{{mapId = 1, buildId = 1060001, name = \"晨曦平原\", pos = 1},"
+         " {mapId = 2, buildId = 2060001, name = \"雾林\", pos = 2}}");
     file("config/worldmap/occupyresnum", "{3, 4, 5}");
     building(1000001, "playerfort");
     building(1051001, "outpost", "param = 0");
@@ -40,7 +41,8 @@ class MapManagerTest : public WorldMapFixture {
     building(1030002, "respoint", "param = 1");
     building(1070001, "bootcamp", "param = 1");
     building(1080001, "plot", "param = 3");
-    file("config/worldmap/outpost/7", "{openDesc = \"开门\", btnDesc = \"开\", cost = {{type = 1, param = 2, value = 100}}}");
+    file("config/worldmap/outpost/7",
+         "{openDesc = \"开门\", btnDesc = \"开\", cost = {{type = 1, param = 2, value = 100}}}");
     file("worldmap/tiledmap/1.json", kMap1);
   }
 };
@@ -53,8 +55,8 @@ TEST_F(MapManagerTest, MapAndPlace) {
     double x, y;
     bool inCity;
   };
-  for (const Case& c : {Case{1000, 460, true}, Case{1063.9, 460, true}, Case{1064, 460, false},
-                        Case{1000, 396, false}, Case{300, 300, false}}) {
+  for (const Case& c : {Case{1000, 460, true}, Case{1063.9, 460, true}, Case{1064, 460, false}, Case{1000, 396, false},
+                        Case{300, 300, false}}) {
     mapRecord(1, c.x, c.y);
     EXPECT_EQ(maps().IsInCity(), c.inCity) << c.x << "," << c.y << ": only the fort counts";
   }
@@ -100,12 +102,12 @@ TEST_F(MapManagerTest, NewOccupationsQueueOnceAndAskTheGuideChain) {
     int triggers;
   };
   const std::vector<Step> steps = {
-      {12, 1030001, 0, {}, 0},        // discovered only
-      {12, 1030001, 1, {12}, 1},      // occupied: queued, chain asked
-      {12, 1030001, 3, {12}, 1},      // the same record again
-      {11, 1051001, 1, {12}, 1},      // held since start-up
-      {13, 1030002, 1, {12}, 1},      // listed by the mine list
-      {14, 9999001, 1, {12}, 1},      // no template: passed over
+      {12, 1030001, 0, {}, 0},    // discovered only
+      {12, 1030001, 1, {12}, 1},  // occupied: queued, chain asked
+      {12, 1030001, 3, {12}, 1},  // the same record again
+      {11, 1051001, 1, {12}, 1},  // held since start-up
+      {13, 1030002, 1, {12}, 1},  // listed by the mine list
+      {14, 9999001, 1, {12}, 1},  // no template: passed over
       {15, 1070001, 1, {12, 15}, 2},
   };
   for (const Step& s : steps) {
@@ -191,7 +193,8 @@ TEST_F(MapManagerTest, HintsCloseAfterAGoToOrWithoutAPanel) {
     const char* done;
   };
   double record = 30;
-  for (const Case& c : {Case{true, true, "HideHint"}, Case{false, false, "HideHint"}, Case{false, true, "EnterBuilding"}}) {
+  for (const Case& c :
+       {Case{true, true, "HideHint"}, Case{false, false, "HideHint"}, Case{false, true, "EnterBuilding"}}) {
     scene.ground->log.clear();
     scene.ground->wasGoto = c.wasGoto;
     scene.ground->enterable = c.enterable;

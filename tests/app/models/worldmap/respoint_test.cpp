@@ -31,7 +31,8 @@ class TemplatesTest : public WorldMapFixture {
   }
   void camp(double recordId, double buildId, double amount, double freshTime) {
     push("bootcamp", {{recordId,
-                       {{"buildId", core::Value(buildId)}, {"amount", core::Value(amount)},
+                       {{"buildId", core::Value(buildId)},
+                        {"amount", core::Value(amount)},
                         {"freshTime", core::Value(freshTime)}}}});
   }
 };
@@ -60,7 +61,8 @@ TEST_F(TemplatesTest, TimeLeftOfAGathering) {
   for (const Case& c : {Case{"running", 1030001, 7, t - 100, 500}, Case{"over", 1030001, 7, t - 700, -100},
                         Case{"no team", 1030001, 0, t - 100, 0}, Case{"no template", 1030002, 7, t - 100, 0}}) {
     push("respoint", {{1,
-                       {{"buildId", core::Value(c.buildId)}, {"teamId", core::Value(c.teamId)},
+                       {{"buildId", core::Value(c.buildId)},
+                        {"teamId", core::Value(c.teamId)},
                         {"startTime", core::Value(c.startTime)}}}});
     auto filter = worldmap::filterOf("teamId", c.teamId);
     EXPECT_EQ(respoints().GetGatherRemainTime(filter.get()), c.left) << c.what;
@@ -96,7 +98,8 @@ TEST_F(TemplatesTest, RefreshSendsOnePlainRequestForOneDueCamp) {
 }
 
 TEST_F(TemplatesTest, TrainingStagesInIdOrderAndShared) {
-  file("config/worldmap/brush/1", "{[1] = {id = 30, level = 3}, [2] = {id = 10, level = 1}, [3] = {id = 20, level = 2}}");
+  file("config/worldmap/brush/1",
+       "{[1] = {id = 30, level = 3}, [2] = {id = 10, level = 1}, [3] = {id = 20, level = 2}}");
   const core::Value stages = brushes().GetBrushTmpl(1);
   ASSERT_TRUE(stages.isTable());
   std::vector<double> ids;

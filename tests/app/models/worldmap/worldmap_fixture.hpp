@@ -45,9 +45,11 @@ class WorldMapFixture : public ::testing::Test {
     testsupport::resetAppSingletons();
     dir_ = testsupport::tempDir();
     // Only what the test writes, beside the record schema, the language file and the city's building table.
-    for (const char* shipped : {"config/datastruct/structs.json", "config/home/building", "config/language/zh_cn.json"}) {
+    for (const char* shipped :
+         {"config/datastruct/structs.json", "config/home/building", "config/language/zh_cn.json"}) {
       std::filesystem::create_directories((std::filesystem::path(dir_) / shipped).parent_path());
-      std::filesystem::copy_file(std::filesystem::path(GAME_SOURCE_DIR) / shipped, std::filesystem::path(dir_) / shipped);
+      std::filesystem::copy_file(std::filesystem::path(GAME_SOURCE_DIR) / shipped,
+                                 std::filesystem::path(dir_) / shipped);
     }
     engine::FileUtils::instance().setSearchPaths({dir_});
     now = kNoon;
@@ -95,9 +97,9 @@ class WorldMapFixture : public ::testing::Test {
   }
   // A building template file.
   void building(double id, const std::string& type, const std::string& more = "") {
-    file("config/worldmap/building/" + core::formatNumber(id),
-         "{id = " + core::formatNumber(id) + ", buildingtype = \"" + type + "\", name = \"b\"" +
-             (more.empty() ? "" : ", " + more) + "}");
+    file("config/worldmap/building/" + core::formatNumber(id), "{id = " + core::formatNumber(id) +
+                                                                   ", buildingtype = \"" + type + "\", name = \"b\"" +
+                                                                   (more.empty() ? "" : ", " + more) + "}");
   }
 
   playerdata::PlayerDataMgr& data() {
@@ -122,7 +124,7 @@ class WorldMapFixture : public ::testing::Test {
       native::playerdata::SyncRow r{id, {}};
       for (const auto& f : st.fields) {
         auto it = fields.find(f.name);
-        r.values.push_back(it != fields.end() ? it->second
+        r.values.push_back(it != fields.end()                                ? it->second
                            : f.type == native::playerdata::FieldType::String ? core::Value("")
                                                                              : core::Value(0));
       }

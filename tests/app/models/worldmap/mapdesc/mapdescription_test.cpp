@@ -78,7 +78,8 @@ TEST(MapDescription, ZOrderRule) {
     const char* image;
     double z;
   };
-  for (const Case& c : {Case{7001, "box1.png", 2048 - 132}, Case{7002, "box2.png", 0}, Case{7003, "box3.png", 2048 - 132 - 20}}) {
+  for (const Case& c :
+       {Case{7001, "box1.png", 2048 - 132}, Case{7002, "box2.png", 0}, Case{7003, "box3.png", 2048 - 132 - 20}}) {
     const TreasureEntry& t = d.treasure.at(c.id);
     EXPECT_EQ(t.image, c.image);
     EXPECT_EQ(d.treasureZOrder(t), c.z) << c.id;
@@ -180,7 +181,8 @@ TEST(MapDescription, MalformedFilesAreRefusedWithTheirName) {
        ": obsArea[\"1_1\"][1]: gid \"ghost\" names no decoration template and no building"},
       {mapText(R"("obsArea": {"1_1": [{"refAreaTag": "1_1", "refAreaIdx": 0.5}]})"),
        ": obsArea[\"1_1\"][1].refAreaIdx: expected a position from 1"},
-      {mapText(R"("treasure": {"7001": {"x": "1", "y": 2}})"), ": treasure[\"7001\"].x: expected a number, found a text"},
+      {mapText(R"("treasure": {"7001": {"x": "1", "y": 2}})"),
+       ": treasure[\"7001\"].x: expected a number, found a text"},
       {mapText(R"("pathminigrid": {"data": "8g"})"), ": pathminigrid.data: character 2 is not a hexadecimal digit"},
   };
   for (const Case& c : cases) {
