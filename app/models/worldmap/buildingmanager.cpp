@@ -159,7 +159,7 @@ std::optional<bool> BuildingManager::OccupyBuilding(double id, core::Value callb
     list->push(core::Value(id));
     combat->invoke("DoStartCombat", static_cast<double>(native::MSG_TAG::Building_Occupy), core::Value(list), callback);
   } else {
-    kLog.error("no battle manager to start the battle for building %s", idText(id).c_str());
+    kLog.info("no battle manager to start the battle for building %s", idText(id).c_str());
   }
   return true;
 }

@@ -126,8 +126,9 @@ core::Ref<core::HostObject> MapManager::TriggerOccupyBuilding() {
         scene->addChild(view, kOccupyViewZOrder);
         return view;
       }
-      // Nothing can show it: the entry must not hold the queue.
-      kLog.error("occupation view for building record %s not shown", core::formatNumber(head).c_str());
+      // Nothing can show it: the entry must not hold the queue (logged only, so
+      // the connection stays).
+      kLog.info("occupation view for building record %s not shown", core::formatNumber(head).c_str());
     }
     if (!TriggerOccupyBuildingComplete(head)) return nullptr;
   }
@@ -163,8 +164,7 @@ bool MapManager::TriggerOccupyBuildingComplete(double recordId) {
 void MapManager::openHint(core::HostObject& scene, double buildId) {
   const core::Value ground = scene.member("m_groundLayer");
   if (!ground.isHost() || !offers(ground.asHost(), "OpenBuildingHint")) {
-    kLog.error("the map scene has no ground layer to open the hint of building %s",
-               core::formatNumber(buildId).c_str());
+    kLog.info("the map scene has no ground layer to open the hint of building %s", core::formatNumber(buildId).c_str());
     return;
   }
   core::Value done(core::function([](core::Args a) {

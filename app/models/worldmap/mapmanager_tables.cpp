@@ -174,7 +174,7 @@ double MapManager::fogRecordValue(int mapId) {
 
 void MapManager::OpenFog(int mapId, int index) {
   if (index < 1 || index > 53) {
-    kLog.error("fog area %d of map %d is outside 1 to 53", index, mapId);
+    kLog.info("fog area %d of map %d is outside 1 to 53", index, mapId);
     return;
   }
   const auto bits = static_cast<std::uint64_t>(fogRecordValue(mapId)) | (std::uint64_t{1} << (index - 1));

@@ -53,7 +53,7 @@ double ResPoint::GetResPointCdTime(const core::Ref<core::HostObject>& record) {
         if (k.isNumber() && row.isTable()) rows.emplace_back(k.asNumber(), numberField(row, "cdtime"));
       });
     else
-      kLog.error("%s is missing: gatherings have no cooldown", kCdFile);
+      kLog.info("%s is missing: gatherings have no cooldown", kCdFile);
     std::sort(rows.begin(), rows.end());
     cd_ = std::move(rows);
   }

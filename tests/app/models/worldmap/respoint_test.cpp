@@ -48,7 +48,9 @@ TEST_F(TemplatesTest, CooldownFromTheRowOfTheHighestCountReached) {
 TEST_F(TemplatesTest, WithoutTheCooldownTableNoGatheringWaits) {
   removeFile("config/worldmap/respointcd");
   EXPECT_EQ(respoints().GetResPointCdTime(gatherRecord(5)), 0);
-  EXPECT_TRUE(errorsContain("config/worldmap/respointcd"));
+  EXPECT_TRUE(testsupport::loggedInfo("[worldmap] config/worldmap/respointcd is missing: gatherings have no cooldown"))
+      << testing::PrintToString(testsupport::infoLines());
+  EXPECT_TRUE(testsupport::takeErrors().empty()) << "the connection stays";
 }
 
 TEST_F(TemplatesTest, TimeLeftOfAGathering) {
