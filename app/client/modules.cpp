@@ -37,6 +37,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/tavern/registration.hpp"
+#include "app/models/worldmap/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -107,6 +108,7 @@ void registerModules() {
   channel::registerChannelModels();
   hero::registerHeroModels();
   tavern::registerTavernModels();
+  worldmap::registerWorldMapModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

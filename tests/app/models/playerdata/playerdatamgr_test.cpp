@@ -44,7 +44,7 @@ TEST_F(Manager, CreatedByKeyItLoadsTheSchemaAndTakesTheSyncMessages) {
   EXPECT_EQ(mgr->m_tPlayerData.get(), mgr->m_tPlayerDataSwap.get());
 
   const auto& st = *mgr->m_tDataStruct.at("map");
-  native::playerdata::SyncTable t{"map", static_cast<double>(st.structtag), {{5, {1.0, 10.0, 20.0, 1.0}}}, {}};
+  native::playerdata::SyncTable t{"map", static_cast<double>(st.structtag), {{5, {1.0, 10.0, 20.0, 1.0, 0.0}}}, {}};
   native::NetWork::instance().injectReceived(native::playerdata::encodeSyncData({t}, {}));
   native::NetWork::instance().poll();
   auto map = mgr->GetPlayerDataOne("map");

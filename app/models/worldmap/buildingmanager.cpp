@@ -1,0 +1,175 @@
+#include "app/models/worldmap/buildingmanager.hpp"
+
+#include <cmath>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/worldmap/respoint.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace worldmap {
+namespace {
+
+const core::LogDomain kLog("worldmap");
+
+std::string idText(double id) { return core::formatNumber(id); }
+
+}  // namespace
+
+BuildingManager::BuildingManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {}
+
+void BuildingManager::init() {
+  m_tBuildingTemplate.clear();
+  m_tOutpostTemplate.clear();
+  m_tMapMonsterLimit.clear();
+  m_tResOccupyNum.clear();
+  const core::Value quota = readTableFile(kQuotaFile);
+  if (!quota.isTable()) {
+    kLog.printError("respoint template not exist");
+    return;
+  }
+  for (double i = 1;; ++i) {
+    const core::Value n = quota.asTable().get(core::Value(i));
+    if (!n.isNumber()) break;
+    m_tResOccupyNum.push_back(n.asNumber());
+  }
+}
+
+core::Value BuildingManager::cached(std::map<double, core::Value>& cache, const std::string& dir, double id) {
+  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  core::Value t = readTableFile(dir + idText(id));
+  if (!t.isTable()) return {};
+  t = app::Localization::DoApplyLanguageObject(t);
+  return cache.emplace(id, t).first->second;
+}
+
+core::Value BuildingManager::GetBuildingTmpl(double id) {
+  core::Value t = cached(m_tBuildingTemplate, kBuildingDir, id);
+  if (t.isNil()) {
+    kLog.printInfo("RGB:ff0000can't find building tmpl %s", idText(id).c_str());
+    kLog.printError("can't find building tmpl %s", idText(id).c_str());
+  }
+  return t;
+}
+
+core::Value BuildingManager::GetOutpostTmpl(double id) { return cached(m_tOutpostTemplate, kOutpostDir, id); }
+
+core::Value BuildingManager::GetMapMonsterLimitTmpl(double id) {
+  return cached(m_tMapMonsterLimit, kMonsterLimitDir, id);
+}
+
+core::Ref<core::HostObject> BuildingManager::buildingRecord(double id) {
+  return recordWhere(getApp(), "building", "tmplId", id);
+}
+
+bool BuildingManager::IsBuildingOccupied(double id) {
+  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOccupied) != 0;
+}
+
+bool BuildingManager::IsBuildingOpened(double id) {
+  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOpened) != 0;
+}
+
+bool BuildingManager::IsBuildingDiscovered(double id) { return static_cast<bool>(buildingRecord(id)); }
+
+int BuildingManager::GetBuildingMapId(double id) { return static_cast<int>(std::floor(id / 1000000)); }
+
+std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
+  if (m_tResOccupyNum.empty()) return std::nullopt;
+  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  int level = 1;
+  const core::Value hall = city->GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
+  if (hall.isTable()) level = city->GetBuildingLevel(numberField(hall, "id"));
+  auto entry = [&](int lv) -> std::optional<double> {
+    if (lv < 1 || lv > static_cast<int>(m_tResOccupyNum.size())) return std::nullopt;
+    return m_tResOccupyNum[static_cast<std::size_t>(lv - 1)];
+  };
+  std::optional<double> allowed = entry(level);
+  if (!allowed || *allowed == 0) allowed = m_tResOccupyNum.back();
+  const double next = entry(level + 1).value_or(*allowed);
+  return std::make_pair(*allowed, next);
+}
+
+std::vector<core::Value> BuildingManager::GetResBuildingTmplList(int kind) {
+  std::vector<core::Value> out;
+  const double currency = kind + 1;
+  auto points = getApp().getManagerAs<ResPoint>(ResPoint::kKey);
+  core::Ref<core::Table> records = playerData(getApp()).GetPlayerDataAll("respoint");
+  records->forEach([&](const core::Value&, const core::Value& r) {
+    if (!r.isHost()) return;
+    const double buildId = r.asHost().member("buildId").numberOr(0);
+    const core::Value b = GetBuildingTmpl(buildId);
+    if (!b.isTable()) return;
+    const core::Value p = points->GetResPointTmpl(numberField(b, "param"));
+    if (p.isTable() && numberField(p, "yieldType", -1) == currency) out.push_back(b);
+  });
+  return out;
+}
+
+int BuildingManager::GetOccupiedResNum() {
+  int held = 0;
+  for (int kind = 1; kind <= 4; ++kind)
+    for (const core::Value& b : GetResBuildingTmplList(kind))
+      if (IsBuildingOccupied(numberField(b, "id"))) ++held;
+  return held;
+}
+
+std::optional<bool> BuildingManager::OccupyBuilding(double id, core::Value callback) {
+  if (IsBuildingOccupied(id)) return false;
+  const core::Value tmpl = GetBuildingTmpl(id);
+  const core::Value kind = tmpl.isTable() ? tmpl.asTable().get("buildingtype") : core::Value();
+  if (kind == core::Value("respoint")) {
+    std::optional<std::pair<double, double>> quota = GetResLvOccypyNum();
+    const double allowed = quota ? quota->first : 0;
+    if (GetOccupiedResNum() >= allowed) {
+      if (!buildingRecord(id)) {
+        const core::Value args[] = {core::Value(id)};
+        app::sceneViews().open(kSelectMineralView, args);
+      } else {
+        app::sceneViews().open(kMapResourceView);
+        app::toasts().show(app::Localization::GetDescText(kQuotaFullText), false);
+      }
+      return std::nullopt;
+    }
+  }
+  const double condition = numberField(tmpl, "occupyCondition");
+  if (condition != 0) {
+    if (core::Ref<core::HostObject> tasks = getApp().optionalManager(kTaskKey))
+      if (tasks->invoke("TriggerCondition", condition).truthy()) return false;
+  }
+  const core::Value fields[] = {core::Value(id)};
+  if (kind == core::Value("transfer")) {
+    core::Value reply(core::function([callback](core::Args a) {
+      app::toasts().show(app::Localization::GetDescText(kTransferText), true);
+      if (callback.isCallable()) callback.asCallable().call(a);
+      return core::Value();
+    }));
+    app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_Occupy, fields, true, reply);
+    return true;
+  }
+  if (core::Ref<core::HostObject> combat = getApp().optionalManager(kCombatKey)) {
+    auto list = core::Table::make();
+    list->push(core::Value(id));
+    combat->invoke("DoStartCombat", static_cast<double>(native::MSG_TAG::Building_Occupy), core::Value(list), callback);
+  } else {
+    kLog.info("no battle manager to start the battle for building %s", idText(id).c_str());
+  }
+  return true;
+}
+
+void BuildingManager::DiscoverBuilding(double id, core::Value callback) {
+  if (!callback.isCallable()) callback = core::Value(core::function([](core::Args) { return core::Value(); }));
+  const core::Value fields[] = {core::Value(id)};
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_Discover, fields, true, callback);
+}
+
+void registerBuildingManager() { app::registerManager<BuildingManager>(BuildingManager::kKey); }
+
+}  // namespace worldmap

@@ -1,0 +1,446 @@
+#include "app/models/worldmap/mapdesc/mapdescription.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/format.hpp"
+
+namespace worldmap {
+namespace {
+
+using Json = nlohmann::json;
+
+// Keeps the file and the path of the value at hand for errors.
+class Reader {
+ public:
+  Reader(const Json& j, const std::string& file, std::string path) : j_(j), file_(file), path_(std::move(path)) {}
+
+  [[noreturn]] void fail(const std::string& message) const { core::failData({file_, 0, path_, message}); }
+  const Json& json() const { return j_; }
+  const std::string& path() const { return path_; }
+
+  Reader at(const std::string& key) const { return Reader(j_.at(key), file_, path_.empty() ? key : path_ + "." + key); }
+  Reader item(std::size_t i) const { return Reader(j_[i], file_, core::strprintf("%s[%zu]", path_.c_str(), i + 1)); }
+  Reader entry(const std::string& key) const { return Reader(j_.at(key), file_, path_ + "[\"" + key + "\"]"); }
+  bool has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
+
+  void object() const {
+    if (!j_.is_object()) fail("expected an object, found " + kind());
+  }
+  void list() const {
+    if (!j_.is_array()) fail("expected a list, found " + kind());
+  }
+  double number() const {
+    if (!j_.is_number()) fail("expected a number, found " + kind());
+    const double d = j_.get<double>();
+    if (!std::isfinite(d)) fail("expected a finite number");
+    return d;
+  }
+  double number(const std::string& key, double fallback) const { return has(key) ? at(key).number() : fallback; }
+  double required(const std::string& key) const {
+    if (!has(key)) Reader(j_, file_, path_.empty() ? key : path_ + "." + key).fail("missing");
+    return at(key).number();
+  }
+  std::string text() const {
+    if (!j_.is_string()) fail("expected a text, found " + kind());
+    return j_.get<std::string>();
+  }
+  std::string text(const std::string& key) const { return has(key) ? at(key).text() : std::string(); }
+  std::optional<std::string> optionalText(const std::string& key) const {
+    if (!has(key)) return std::nullopt;
+    return at(key).text();
+  }
+  // A number or a text, as text (sound ids).
+  std::optional<std::string> idText(const std::string& key) const {
+    if (!has(key)) return std::nullopt;
+    Reader r = at(key);
+    if (r.j_.is_string()) return r.j_.get<std::string>();
+    return core::formatNumber(r.number());
+  }
+  MapPoint point() const {
+    std::optional<MapPoint> p = parsePointText(text());
+    if (!p) fail("expected two numbers joined by a comma, found \"" + j_.get<std::string>() + "\"");
+    return *p;
+  }
+  MapPoint point(const std::string& key) const { return has(key) ? at(key).point() : MapPoint{}; }
+
+ private:
+  std::string kind() const {
+    if (j_.is_object()) return "an object";
+    if (j_.is_array()) return "a list";
+    if (j_.is_string()) return "a text";
+    if (j_.is_number()) return "a number";
+    if (j_.is_boolean()) return "a boolean";
+    return "null";
+  }
+  const Json& j_;
+  const std::string& file_;
+  std::string path_;
+};
+
+std::optional<double> readNumber(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (s.empty()) return 0.0;
+  if (s.front() == '+') s.remove_prefix(1);
+  double d = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+// A key written as the decimal text of a whole number above 0.
+std::int64_t idKeyOf(const Reader& owner, const std::string& key) {
+  std::int64_t n = 0;
+  auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+  if (key.empty() || ec != std::errc() || end != key.data() + key.size() || n <= 0)
+    owner.entry(key).fail("expected the key to be an id (a whole number above 0)");
+  return n;
+}
+
+ZOrderRule zorderOf(const Reader& r) {
+  ZOrderRule z;
+  if (r.has("zorder")) {
+    Reader zr = r.at("zorder");
+    z.zero = zr.json().is_string() && zr.json().get<std::string>() == "zero";
+  }
+  if (r.has("anchor")) z.anchorY = r.at("anchor").point().y;
+  return z;
+}
+
+ImageRecord imageOf(const Reader& r, bool building) {
+  r.object();
+  ImageRecord out;
+  out.x = r.number("x", 0);
+  out.y = r.number("y", 0);
+  out.image = r.text("image");
+  out.z = zorderOf(r);
+  if (!building) return out;
+  out.hideImage = r.has("hideimage");
+  out.normalSpine = r.text("normalSpine");
+  out.normalParticle = r.text("normalParticle");
+  out.normalShow = r.text("normalShow");
+  out.occupyImage = r.optionalText("occupyImage");
+  if (out.occupyImage) {
+    out.occupySpine = r.text("occupySpine");
+    out.occupyParticle = r.text("occupyParticle");
+    out.occupyShow = r.text("occupyShow");
+  }
+  out.alterImage = r.optionalText("alterimage");
+  if (out.alterImage) {
+    out.openSpine = r.text("openSpine");
+    out.openParticle = r.text("openParticle");
+    out.openShow = r.text("openShow");
+  }
+  return out;
+}
+
+std::vector<ImageRecord> imagesOf(const Reader& owner, bool building) {
+  std::vector<ImageRecord> out;
+  if (!owner.has("image")) return out;
+  Reader list = owner.at("image");
+  list.list();
+  for (std::size_t i = 0; i < list.json().size(); ++i) out.push_back(imageOf(list.item(i), building));
+  return out;
+}
+
+BuildingEntry buildingOf(const Reader& r, std::int64_t id) {
+  r.object();
+  BuildingEntry b;
+  b.id = id;
+  b.x = r.required("x");
+  b.y = r.required("y");
+  b.images = imagesOf(r, true);
+  b.anchorPoint = r.point("anchorPoint");
+  b.z = zorderOf(r);
+  b.moveTarget = r.point("movetarget");
+  if (r.has("visitpt")) {
+    const std::string field = r.at("visitpt").text();
+    if (!r.has(field)) r.at("visitpt").fail("names the field \"" + field + "\", which the entry lacks");
+    b.moveTarget = r.at(field).point();
+  }
+  b.hintL = r.point("hintposL");
+  b.hintR = r.point("hintposR");
+  b.hintT = r.point("hintposT");
+  b.hintB = r.point("hintposB");
+  b.titleOffsetX = r.number("titleoffsetx", 0);
+  b.titleOffsetY = r.number("titleoffsety", 0);
+  b.hideTitle = r.has("hidetitle");
+  b.particle = r.optionalText("partical");
+  b.soundId = r.idText("soundid");
+  b.alterSoundId = r.idText("altersoundid");
+  b.skyAnima = r.text("skyAnima");
+  b.groundAnima = r.text("groundAnima");
+  b.isFlip = r.has("isFlip");
+  b.radius = r.number("radius", 0);
+  b.undiscover = r.has("undiscover");
+  return b;
+}
+
+DecorationTemplate decorationOf(const Reader& r) {
+  r.object();
+  DecorationTemplate d;
+  if (r.has("obstype")) {
+    const std::string type = r.at("obstype").text();
+    d.kind = type == "base"       ? DecorationTemplate::Kind::Base
+             : type == "building" ? DecorationTemplate::Kind::Building
+                                  : DecorationTemplate::Kind::Nothing;
+  }
+  if (r.has("x")) d.x = r.at("x").number();
+  if (r.has("y")) d.y = r.at("y").number();
+  d.images = imagesOf(r, false);
+  return d;
+}
+
+Placement placementOf(const Reader& r) {
+  r.object();
+  Placement p;
+  if (r.has("refAreaTag")) {
+    p.refArea = r.at("refAreaTag").text();
+    const double idx = r.required("refAreaIdx");
+    if (!(idx >= 1 && idx <= 1e9) || std::floor(idx) != idx) r.at("refAreaIdx").fail("expected a position from 1");
+    p.refIndex = static_cast<int>(idx);
+    return p;
+  }
+  if (!r.has("gid")) r.fail("expected `gid` or `refAreaTag`");
+  const Reader gid = r.at("gid");
+  p.gid = gid.json().is_number() ? core::formatNumber(gid.number()) : gid.text();
+  p.x = r.required("x");
+  p.y = r.required("y");
+  return p;
+}
+
+TreasureEntry treasureOf(const Reader& r, std::int64_t id) {
+  r.object();
+  TreasureEntry t;
+  t.id = id;
+  t.x = r.required("x");
+  t.y = r.required("y");
+  if (r.has("image")) {
+    Reader img = r.at("image");
+    if (img.json().is_array()) {
+      if (!img.json().empty()) t.image = imageOf(img.item(0), false).image;
+    } else {
+      t.image = img.text();
+    }
+  }
+  t.z = zorderOf(r);
+  return t;
+}
+
+double positiveSize(const Reader& top, const std::string& key) {
+  const double v = top.required(key);
+  if (!(v > 0) || v > 1e7) top.at(key).fail("expected a size above 0");
+  return v;
+}
+
+// Every reference ends at the object itself: references to references are
+// followed, and one that names a missing placement or goes round is refused.
+void checkReferences(const MapDescription& d, const Reader& areas) {
+  for (const auto& [key, list] : d.obsArea)
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Placement* p = &list[i];
+      std::set<std::pair<std::string, int>> seen{{key, static_cast<int>(i + 1)}};
+      while (p->isReference()) {
+        auto it = d.obsArea.find(*p->refArea);
+        if (it == d.obsArea.end() || p->refIndex > static_cast<int>(it->second.size()))
+          areas.entry(key).item(i).fail(core::strprintf("refers to placement %d of area \"%s\", which does not exist",
+                                                        p->refIndex, p->refArea->c_str()));
+        if (!seen.insert({*p->refArea, p->refIndex}).second)
+          areas.entry(key).item(i).fail("its references go round without reaching an object");
+        p = &it->second[static_cast<std::size_t>(p->refIndex - 1)];
+      }
+      if (!d.obsTmpl.count(p->gid)) {
+        std::int64_t id = 0;
+        auto [end, ec] = std::from_chars(p->gid.data(), p->gid.data() + p->gid.size(), id);
+        if (ec != std::errc() || end != p->gid.data() + p->gid.size() || !d.build.count(id))
+          areas.entry(key).item(i).fail("gid \"" + p->gid + "\" names no decoration template and no building");
+      }
+    }
+}
+
+MapDescription decode(const Json& root, int mapId, const std::string& file) {
+  const Reader top(root, file, "");
+  top.object();
+  MapDescription d;
+  d.mapId = mapId;
+  d.width = positiveSize(top, "width");
+  d.height = positiveSize(top, "height");
+  d.tileWidth = positiveSize(top, "tilewidth");
+  d.tileHeight = positiveSize(top, "tileheight");
+
+  if (!top.has("properties")) Reader(root, file, "properties").fail("missing");
+  const Reader props = top.at("properties");
+  props.object();
+  if (!props.has("startpos")) Reader(root, file, "properties.startpos").fail("missing");
+  d.startTile = props.at("startpos").point();
+  if (props.has("rebornpos")) d.rebornTile = props.at("rebornpos").point();
+  d.soundId = props.idText("soundid");
+
+  if (top.has("build")) {
+    const Reader build = top.at("build");
+    build.object();
+    for (const auto& [key, v] : build.json().items()) {
+      const std::int64_t id = idKeyOf(build, key);
+      d.build.emplace(id, buildingOf(build.entry(key), id));
+    }
+  }
+  if (top.has("obsTmpl")) {
+    const Reader tmpl = top.at("obsTmpl");
+    tmpl.object();
+    for (const auto& [key, v] : tmpl.json().items()) d.obsTmpl.emplace(key, decorationOf(tmpl.entry(key)));
+  }
+  if (top.has("obsArea")) {
+    const Reader areas = top.at("obsArea");
+    areas.object();
+    for (const auto& [key, v] : areas.json().items()) {
+      const Reader list = areas.entry(key);
+      list.list();
+      std::vector<Placement> out;
+      for (std::size_t i = 0; i < v.size(); ++i) out.push_back(placementOf(list.item(i)));
+      d.obsArea.emplace(key, std::move(out));
+    }
+    checkReferences(d, areas);
+  }
+  if (top.has("treasure")) {
+    const Reader boxes = top.at("treasure");
+    boxes.object();
+    for (const auto& [key, v] : boxes.json().items()) {
+      const std::int64_t id = idKeyOf(boxes, key);
+      d.treasure.emplace(id, treasureOf(boxes.entry(key), id));
+    }
+  }
+  if (top.has("pathminigrid")) {
+    auto grid = pathgrid::PathMiniGrid::decode(root.at("pathminigrid"), d.columns(), d.rows(), file);
+    if (!grid) core::failData(grid.error());
+    d.grid = std::move(*grid);
+  }
+  return d;
+}
+
+core::DataError parseError(const std::string& file, const std::string& what) { return {file, 0, "", what}; }
+
+// The deepest nesting of arrays and objects outside texts; stops counting
+// once past the bound.
+int nesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= kMaxDescriptionDepth; ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;  // the escaped character
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Parses with a bound on nesting; nothing on a text that is no JSON.
+std::optional<Json> parse(std::string_view text, const std::string& file, core::DataError& error) {
+  if (nesting(text) > kMaxDescriptionDepth) {
+    error = parseError(file, core::strprintf("nested deeper than %d levels", kMaxDescriptionDepth));
+    return std::nullopt;
+  }
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) {
+    error = parseError(file, "not a JSON text");
+    return std::nullopt;
+  }
+  return j;
+}
+
+}  // namespace
+
+std::optional<MapPoint> parsePointText(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) {
+    // A lone number is the x; the y is missing and reads as 0.
+    std::optional<double> x = readNumber(text);
+    if (!x) return std::nullopt;
+    return MapPoint{*x, 0};
+  }
+  std::optional<double> x = readNumber(text.substr(0, comma));
+  std::optional<double> y = readNumber(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return MapPoint{*x, *y};
+}
+
+double ZOrderRule::at(double mapHeight, double y) const {
+  if (zero) return 0;
+  return mapHeight - y - anchorY.value_or(0);
+}
+
+int MapDescription::columns() const { return static_cast<int>(std::floor(width / tileWidth)); }
+int MapDescription::rows() const { return static_cast<int>(std::floor(height / tileHeight)); }
+
+MapPoint MapDescription::tileCentre(MapPoint tile) const {
+  return {tile.x * tileWidth + tileWidth / 2, height - (tile.y * tileHeight + tileHeight / 2)};
+}
+
+std::string MapDescription::musicId() const { return soundId.value_or(std::to_string(mapId)); }
+
+const Placement* MapDescription::resolve(const std::string& area, int index) const {
+  // Decoding checked every chain; the bound keeps a hand-built record safe.
+  const Placement* p = nullptr;
+  std::string a = area;
+  for (int step = 0; step <= 64; ++step) {
+    auto it = obsArea.find(a);
+    if (it == obsArea.end() || index < 1 || index > static_cast<int>(it->second.size())) return nullptr;
+    p = &it->second[static_cast<std::size_t>(index - 1)];
+    if (!p->isReference()) return p;
+    a = *p->refArea;
+    index = p->refIndex;
+  }
+  return nullptr;
+}
+
+std::string mapDescriptionFile(int mapId) { return "worldmap/tiledmap/" + std::to_string(mapId) + ".json"; }
+
+core::Decoded<MapDescription> readMapDescription(std::string_view text, int mapId, const std::string& file) {
+  core::DataError error;
+  std::optional<Json> j = parse(text, file, error);
+  if (!j) return error;
+  try {
+    return decode(*j, mapId, file);
+  } catch (const core::DataFailure& e) {
+    return e.error();
+  } catch (const nlohmann::json::exception& e) {
+    return parseError(file, e.what());
+  }
+}
+
+core::Decoded<ResSheet> readResSheet(std::string_view text, const std::string& file) {
+  core::DataError error;
+  std::optional<Json> j = parse(text, file, error);
+  if (!j) return error;
+  try {
+    const Reader top(*j, file, "");
+    top.object();
+    ResSheet out;
+    for (const auto& [key, v] : j->items()) out.emplace(key, top.entry(key).text());
+    return out;
+  } catch (const core::DataFailure& e) {
+    return e.error();
+  }
+}
+
+std::string resSheetName(const ResSheet& sheet, int mapId) {
+  auto it = sheet.find(std::to_string(mapId));
+  return it == sheet.end() ? std::to_string(mapId) : it->second;
+}
+
+}  // namespace worldmap

@@ -1,0 +1,12 @@
+#pragma once
+// The world map's models, registered in one call: "worldmap.mapmanager",
+// "worldmap.buildingmanager", "worldmap.respoint", "worldmap.bootcamp" and
+// "worldmap.brushmgr".
+
+namespace worldmap {
+
+// Makes getManager find every world-map manager. Call once at start-up (and
+// in each test that builds a fresh app).
+void registerWorldMapModels();
+
+}  // namespace worldmap

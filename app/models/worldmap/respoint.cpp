@@ -1,0 +1,135 @@
+#include "app/models/worldmap/respoint.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace worldmap {
+namespace {
+
+const core::LogDomain kLog("worldmap");
+
+core::Value cachedTemplate(std::map<double, core::Value>& cache, const std::string& dir, double id) {
+  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  core::Value t = readTableFile(dir + core::formatNumber(id));
+  if (!t.isTable()) return {};
+  return cache.emplace(id, app::Localization::DoApplyLanguageObject(t)).first->second;
+}
+
+// The kind template (`param`) of a building, through its building template.
+core::Value kindTemplate(app::MyApp& app, double buildId, const std::function<core::Value(double)>& lookup) {
+  const core::Value b = app.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(buildId);
+  if (!b.isTable()) return {};
+  return lookup(numberField(b, "param"));
+}
+
+}  // namespace
+
+// ---- resource points ----
+
+void ResPoint::init() {
+  templates_.clear();
+  cd_.reset();
+}
+
+core::Value ResPoint::GetResPointTmpl(double id) {
+  if (!templates_.count(id)) kLog.printInfo("%s%s", kDir, core::formatNumber(id).c_str());
+  return cachedTemplate(templates_, kDir, id);
+}
+
+double ResPoint::GetResPointCdTime(const core::Ref<core::HostObject>& record) {
+  if (!cd_) {
+    std::vector<std::pair<double, double>> rows;
+    const core::Value t = readTableFile(kCdFile);
+    if (t.isTable())
+      t.asTable().forEach([&](const core::Value& k, const core::Value& row) {
+        if (k.isNumber() && row.isTable()) rows.emplace_back(k.asNumber(), numberField(row, "cdtime"));
+      });
+    else
+      kLog.info("%s is missing: gatherings have no cooldown", kCdFile);
+    std::sort(rows.begin(), rows.end());
+    cd_ = std::move(rows);
+  }
+  const double times = numberField(record, "gatherTimes");
+  double cd = 0;
+  for (const auto& [count, seconds] : *cd_) {
+    if (count > times) break;
+    cd = seconds;
+  }
+  return cd;
+}
+
+double ResPoint::GetGatherRemainTime(const core::Table* filter) {
+  core::Ref<core::HostObject> r = playerData(getApp()).GetPlayerDataOne("respoint", filter);
+  if (!r || numberField(r, "teamId") == 0) return 0;
+  const core::Value p =
+      kindTemplate(getApp(), numberField(r, "buildId"), [this](double id) { return GetResPointTmpl(id); });
+  if (!p.isTable()) return 0;
+  return numberField(r, "startTime") + numberField(p, "gatherTime") - serverNow();
+}
+
+// ---- recruiting camps ----
+
+core::Value BootCampManager::GetBootCampTmpl(double id) { return cachedTemplate(templates_, kDir, id); }
+
+core::Value BootCampManager::campOf(double buildId) {
+  return kindTemplate(getApp(), buildId, [this](double id) { return GetBootCampTmpl(id); });
+}
+
+bool BootCampManager::refillDue(const core::Value& camp, const core::Ref<core::HostObject>& record) {
+  return serverNow() - numberField(record, "freshTime") >= numberField(camp, "time", kDefaultRefill);
+}
+
+double BootCampManager::GetMaxAmount(double buildId) {
+  core::Ref<core::HostObject> r = recordWhere(getApp(), "bootcamp", "buildId", buildId);
+  if (!r) return 0;
+  const core::Value camp = campOf(buildId);
+  if (!camp.isTable()) return 0;
+  return refillDue(camp, r) ? numberField(camp, "amount") : numberField(r, "amount");
+}
+
+void BootCampManager::RefreshSoldier() {
+  core::Ref<core::Table> records = playerData(getApp()).GetPlayerDataAll("bootcamp");
+  bool sent = false;
+  records->forEach([&](const core::Value&, const core::Value& v) {
+    if (sent || !v.isHost()) return;
+    core::Ref<core::HostObject> r(&v.asHost());
+    const double buildId = numberField(r, "buildId");
+    const core::Value camp = campOf(buildId);
+    if (!camp.isTable() || !refillDue(camp, r)) return;
+    const core::Value fields[] = {core::Value(buildId), core::Value(0)};
+    app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Building_BootCampBuy, fields);
+    sent = true;
+  });
+}
+
+// ---- training grounds ----
+
+core::Value BrushMgr::GetBrushTmpl(double id) {
+  if (auto it = templates_.find(id); it != templates_.end()) return it->second;
+  const core::Value t = readTableFile(kDir + core::formatNumber(id));
+  if (!t.isTable()) return {};
+  std::vector<core::Value> stages;
+  app::Localization::DoApplyLanguageObject(t).asTable().forEach([&](const core::Value&, const core::Value& row) {
+    if (row.isTable()) stages.push_back(row);
+  });
+  std::stable_sort(stages.begin(), stages.end(), [](const core::Value& a, const core::Value& b) {
+    return numberField(a, "id") < numberField(b, "id");
+  });
+  auto list = core::Table::make();
+  for (const core::Value& s : stages) list->push(s);
+  return templates_.emplace(id, core::Value(list)).first->second;
+}
+
+void registerResPoint() { app::registerManager<ResPoint>(ResPoint::kKey); }
+void registerBootCampManager() { app::registerManager<BootCampManager>(BootCampManager::kKey); }
+void registerBrushMgr() { app::registerManager<BrushMgr>(BrushMgr::kKey); }
+
+}  // namespace worldmap

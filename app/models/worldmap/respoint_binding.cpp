@@ -1,0 +1,71 @@
+// What data may reach by name of the resource-point, recruiting-camp and
+// training-ground managers.
+
+#include "app/models/worldmap/respoint.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+
+namespace worldmap {
+namespace {
+
+const core::MemberTable<ResPoint>& resPointMembers() {
+  static const auto table = [] {
+    core::MemberTable<ResPoint> t;
+    t.method("GetResPointTmpl", &ResPoint::GetResPointTmpl)
+        .method(
+            "GetResPointCdTime",
+            [](ResPoint& m, core::Args a) {
+              const core::Value& r = core::arg(a, 0);
+              return core::Value(m.GetResPointCdTime(r.isHost() ? core::Ref<core::HostObject>(&r.asHost()) : nullptr));
+            })
+        .method("GetGatherRemainTime", [](ResPoint& m, core::Args a) {
+          const core::Value& f = core::arg(a, 0);
+          return core::Value(m.GetGatherRemainTime(f.isTable() ? &f.asTable() : nullptr));
+        });
+    return t;
+  }();
+  return table;
+}
+
+const core::MemberTable<BootCampManager>& bootCampMembers() {
+  static const auto table = [] {
+    core::MemberTable<BootCampManager> t;
+    t.method("GetBootCampTmpl", &BootCampManager::GetBootCampTmpl)
+        .method("GetMaxAmount", &BootCampManager::GetMaxAmount)
+        .method("RefreshSoldier", &BootCampManager::RefreshSoldier);
+    return t;
+  }();
+  return table;
+}
+
+const core::MemberTable<BrushMgr>& brushMembers() {
+  static const auto table = [] {
+    core::MemberTable<BrushMgr> t;
+    t.method("GetBrushTmpl", &BrushMgr::GetBrushTmpl);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value ResPoint::member(std::string_view name) {
+  return resPointMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
+}
+core::Value ResPoint::call(std::string_view method, core::Args args) {
+  return resPointMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
+}
+core::Value BootCampManager::member(std::string_view name) {
+  return bootCampMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
+}
+core::Value BootCampManager::call(std::string_view method, core::Args args) {
+  return bootCampMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
+}
+core::Value BrushMgr::member(std::string_view name) {
+  return brushMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
+}
+core::Value BrushMgr::call(std::string_view method, core::Args args) {
+  return brushMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
+}
+
+}  // namespace worldmap

@@ -1,0 +1,39 @@
+#include "app/models/worldmap/tables.hpp"
+
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "engine/file_utils.hpp"
+
+namespace worldmap {
+
+core::Value readTableFile(const std::string& path) {
+  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(path);
+  if (!text || text->empty()) return {};
+  core::Value v = app::Serialize::unserialize(*text);
+  return v.isTable() ? v : core::Value();
+}
+
+playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
+  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+
+core::Ref<core::Table> filterOf(std::string_view field, double value) {
+  return core::Table::map({{core::Value(field), core::Value(value)}});
+}
+
+core::Ref<core::HostObject> recordWhere(app::MyApp& app, std::string_view tag, std::string_view field, double value) {
+  auto f = filterOf(field, value);
+  return playerData(app).GetPlayerDataOne(tag, f.get());
+}
+
+double numberField(const core::Value& row, std::string_view field, double fallback) {
+  return row.isTable() ? row.asTable().get(field).numberOr(fallback) : fallback;
+}
+
+double numberField(const core::Ref<core::HostObject>& record, std::string_view field, double fallback) {
+  return record ? record->member(field).numberOr(fallback) : fallback;
+}
+
+double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
+
+}  // namespace worldmap

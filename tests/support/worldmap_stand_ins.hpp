@@ -1,0 +1,156 @@
+#pragma once
+// Stand-ins for the world map's neighbours: the battle start (sends the
+// request waiting unless a battle is pending), the guide chain (counts its
+// triggers), the client conditions (fire for chosen ids), the world-map
+// scene with its ground layer and hints, and the occupation popup.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/node.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace testsupport {
+
+// "combat.combatmanager": DoStartCombat (number, values, callback).
+class CombatStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline bool pending = false;
+  static inline std::vector<std::string> started;
+  std::string_view typeName() const override { return "CombatManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "DoStartCombat") return ManagerBase::call(method, a);
+    if (pending) return {};
+    const core::Value& values = core::arg(a, 1);
+    std::vector<core::Value> fields;
+    for (double i = 1; values.isTable() && !values.asTable().get(core::Value(i)).isNil(); ++i)
+      fields.push_back(values.asTable().get(core::Value(i)));
+    std::string shown = core::formatNumber(core::arg(a, 0).numberOr(0)) + "(";
+    for (std::size_t i = 0; i < fields.size(); ++i) shown += (i ? "," : "") + core::toDisplayText(fields[i]);
+    started.push_back(shown + ")");
+    app::MessageDelegate::SendSimpleWaitingMsg(static_cast<int>(core::arg(a, 0).numberOr(0)), fields, true,
+                                               core::arg(a, 2));
+    return {};
+  }
+  static void reset() {
+    pending = false;
+    started.clear();
+  }
+};
+
+// "guide.guidemgr": Trigger only counts.
+class GuideStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline int triggers = 0;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "Trigger") return ManagerBase::call(method, a);
+    ++triggers;
+    return {};
+  }
+};
+
+// "task.taskmgr": TriggerCondition fires for the ids in `fires`.
+class TaskStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<double> fires;
+  static inline std::vector<double> tried;
+  std::string_view typeName() const override { return "TaskMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "TriggerCondition") return ManagerBase::call(method, a);
+    const double id = core::arg(a, 0).numberOr(0);
+    tried.push_back(id);
+    if (id == 0) return {};
+    return core::Value(fires.count(id) > 0);
+  }
+};
+
+// A building hint: what was asked of it goes into the log it shares.
+class HintStandIn final : public core::HostObject {
+ public:
+  HintStandIn(std::vector<std::string>& log, bool enterable) : log_(log), enterable_(enterable) {}
+  std::string_view typeName() const override { return "HintStandIn"; }
+  core::Value member(std::string_view name) override {
+    if (name == "HideHint" || (enterable_ && name == "EnterBuilding")) {
+      std::string n(name);
+      return core::Value(core::function([this, n](core::Args) { log_.push_back(n); }));
+    }
+    return HostObject::member(name);
+  }
+  core::Value call(std::string_view method, core::Args a) override {
+    const core::Value f = member(method);
+    if (!f.isCallable()) return HostObject::call(method, a);
+    return f.asCallable().call(a);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  bool enterable_;
+};
+
+// The ground layer: OpenBuildingHint (building id, completion) logs the id
+// and completes at once with its hint and the was-go-to flag.
+class GroundStandIn final : public core::HostObject {
+ public:
+  std::vector<std::string> log;
+  bool enterable = true;
+  bool wasGoto = false;
+  std::string_view typeName() const override { return "GroundLayer"; }
+  core::Value member(std::string_view name) override {
+    if (name == "OpenBuildingHint")
+      return core::Value(core::function([this](core::Args a) { return call("OpenBuildingHint", a); }));
+    return HostObject::member(name);
+  }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "OpenBuildingHint") return HostObject::call(method, a);
+    log.push_back("hint " + core::formatNumber(core::arg(a, 0).numberOr(0)));
+    auto hint = core::make<HintStandIn>(log, enterable);
+    if (core::arg(a, 1).isCallable())
+      core::arg(a, 1).asCallable().invoke(core::Value(core::Ref<core::HostObject>(hint)), wasGoto);
+    return {};
+  }
+};
+
+// The world-map scene as the map manager sees it: a child of the running
+// scene named "worldmap.mapscene" with its ground layer.
+class MapSceneStandIn final : public engine::Node {
+ public:
+  core::Ref<GroundStandIn> ground = core::make<GroundStandIn>();
+  MapSceneStandIn() { setName("worldmap.mapscene"); }
+  core::Value member(std::string_view name) override {
+    if (name == "m_groundLayer") return core::Value(core::Ref<core::HostObject>(ground));
+    return Node::member(name);
+  }
+};
+
+// "worldmap.ui.uioccupybuilding" (record id): logs the id; with cannotShow
+// it finds no building node and hands the record back to the map manager
+// at once, as the popup does for a building not streamed in.
+class OccupyViewStandIn final : public app::ViewBase {
+ public:
+  static inline std::vector<double> made;
+  static inline bool cannotShow = false;
+  OccupyViewStandIn(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    const double id = core::arg(args, 0).numberOr(0);
+    made.push_back(id);
+    if (cannotShow)
+      if (core::Ref<core::HostObject> maps = app.optionalManager("worldmap.mapmanager"))
+        maps->invoke("TriggerOccupyBuildingComplete", id);
+  }
+  static void reset() {
+    made.clear();
+    cannotShow = false;
+  }
+};
+
+}  // namespace testsupport
