@@ -37,7 +37,7 @@ double TeamManager::soldierCap(core::HostObject& team) {
   if (!hero || !heroes) return 0;
   const core::Value rec(hero);
   const core::Value attrs =
-      heroes->invoke("GetHeroAttrs", num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"));
+      heroes->invoke("GetHeroAttrs", num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true);
   return num(attrs, "soldiers");
 }
 
