@@ -221,6 +221,7 @@ class SoldierFixture : public economytest::EconomyFixture {
     // The academy tables the skill manager reads at start are the game's.
     const auto reader = [this, game = skill::configFolderReader(GAME_SOURCE_DIR "/config")](
                             std::string_view name) -> std::optional<std::string> {
+      if (shipped_) return game(name);
       auto it = files_.find(std::string(name));
       if (it != files_.end()) return it->second;
       if (name.starts_with("config/academy/")) return game(name);
@@ -245,6 +246,8 @@ class SoldierFixture : public economytest::EconomyFixture {
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   void editor() { editor_ = true; }
+  // The game's own table files in place of the small world.
+  void shipped() { shipped_ = true; }
   soldier::SoldierManager& soldiers() {
     return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
   }
@@ -295,6 +298,7 @@ class SoldierFixture : public economytest::EconomyFixture {
  private:
   std::map<std::string, std::string> files_;
   bool editor_ = false;
+  bool shipped_ = false;
   testsupport::StandIns standIns_;
 };
 

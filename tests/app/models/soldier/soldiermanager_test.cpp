@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -368,6 +369,38 @@ TEST_F(NewSoldiers, APlayerResetEmptiesTheQueueAndAGoneRecordIsSkipped) {
   EXPECT_TRUE(soldiers().newSoldierQueue().empty());
   soldierRow(5, 5101);
   EXPECT_THAT(soldiers().newSoldierQueue(), ElementsAre(5)) << "after the first scan of the new player";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tables: every listed kind loads with its base skill, every
+// level of its attribute table and power row reads, and the lists keep
+// their rules (list r holds race r only, no kind twice, list 6 exists).
+TEST_F(SoldierFixture, ShippedTablesServeEveryListedKind) {
+  shipped();
+  auto& s = soldiers();
+  CityStandIn::world.levels = {{60, 10}};
+  const auto all = s.GetRaceSoldiers(soldier::SoldierManager::kAllRaces);
+  EXPECT_EQ(all.size(), 12u);
+  std::set<double> seen;
+  for (int race = 1; race <= 5; ++race) {
+    SCOPED_TRACE(race);
+    for (const auto& e : s.GetRaceSoldiers(race)) {
+      const double t = e->get("tmplId").numberOr(0);
+      EXPECT_TRUE(seen.insert(t).second) << t << " listed twice";
+      EXPECT_EQ(e->get("race").numberOr(0), race) << t;
+      EXPECT_TRUE(s.GetSoldierBaseSkill(t)) << t;
+      for (double level = 1; level <= 10; ++level)
+        for (double star = 0; star <= 5; ++star) {
+          EXPECT_GT(s.GetSoldierAttrs(t, star, level)->get("hp").numberOr(0), 0);
+          EXPECT_GT(s.GetSoldierFightPower(level, star), 0);
+        }
+    }
+  }
+  EXPECT_EQ(seen.size(), all.size());
+  EXPECT_EQ(s.GetSoldierLevelTag(1101, 2), "1(+1)");
 }
 
 }  // namespace
