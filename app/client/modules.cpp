@@ -34,6 +34,8 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -101,6 +103,8 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   city::registerCityModels();
+  soldier::registerSoldierModels();
+  team::registerTeamModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
