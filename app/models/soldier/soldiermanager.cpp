@@ -7,6 +7,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -17,6 +18,7 @@
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/node.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -246,6 +248,29 @@ std::string SoldierManager::GetSoldierLevelTag(double tmplId, double level) {
   if (tag.isNumber()) return numberText(tag.asNumber());
   if (tag.isText()) return std::string(tag.asText());
   return numberText(level);
+}
+
+void SoldierManager::SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
+                                        engine::Node* wholeLabel) {
+  const core::Value row = GetSoldierUpLvTmpl(tmplId, level);
+  const core::Value tag = app::recordField(row, "lvTag");
+  const double sub = num(row, "lvSubTag");
+  if (levelLabel) {
+    const core::Value argv[] = {tag.isNil() ? core::Value(level) : tag};
+    app::ViewUtil::SetLocalString(levelLabel, argv);
+  }
+  if (subLabel) {
+    subLabel->setVisible(sub > 0);
+    if (sub > 0) {
+      const core::Value argv[] = {core::Value(sub)};
+      app::ViewUtil::SetLocalString(subLabel, argv);
+      if (levelLabel) subLabel->setPosition(levelLabel->getContentSize().width, subLabel->getPosition().y);
+    }
+  }
+  if (wholeLabel) {
+    const core::Value argv[] = {core::Value(GetSoldierLevelTag(tmplId, level))};
+    app::ViewUtil::SetLocalString(wholeLabel, argv);
+  }
 }
 
 core::Value SoldierManager::GetSoldierLvLimit(double level) const {

@@ -25,6 +25,9 @@
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
+namespace engine {
+class Node;
+}
 namespace playerdata {
 class PlayerDataMgr;
 }
@@ -102,6 +105,11 @@ class SoldierManager final : public app::ManagerBase {
   int GetSoldierBuildNeedBarrack(double soldierLv);
   core::Value GetSoldierUpLvTmpl(double tmplId, double level);
   std::string GetSoldierLevelTag(double tmplId, double level);
+  // Writes the level into up to three labels through their layout texts:
+  // the level, the sub-level (shown only above 0, placed right after the
+  // level) and the whole tag. Any label may be null.
+  void SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
+                          engine::Node* wholeLabel);
   core::Value GetSoldierLvLimit(double level) const;
   static double GetFastTrainCostGold(double seconds);
   double GetSoldierPreBuildAmount(double tmplId);

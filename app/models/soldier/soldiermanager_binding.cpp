@@ -5,6 +5,7 @@
 #include "core/callable.hpp"
 #include "core/host_convert.hpp"
 #include "core/table.hpp"
+#include "engine/node.hpp"
 
 namespace soldier {
 
@@ -46,6 +47,16 @@ const core::MemberTable<SM>& members() {
         .method("GetSoldierBuildNeedBarrack", &SM::GetSoldierBuildNeedBarrack)
         .method("GetSoldierUpLvTmpl", &SM::GetSoldierUpLvTmpl)
         .method("GetSoldierLevelTag", &SM::GetSoldierLevelTag)
+        .method("SetSoldierLevelTag",
+                [](SM& m, core::Args a) {
+                  const auto node = [&](std::size_t i) {
+                    const core::Value& v = core::arg(a, i);
+                    return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+                  };
+                  m.SetSoldierLevelTag(core::argAs<double>(a, 0, "SetSoldierLevelTag"),
+                                       core::argAs<double>(a, 1, "SetSoldierLevelTag"), node(2), node(3), node(4));
+                  return core::Value();
+                })
         .method("GetSoldierLvLimit", &SM::GetSoldierLvLimit)
         .method("GetFastTrainCostGold",
                 [](SM&, core::Args a) {

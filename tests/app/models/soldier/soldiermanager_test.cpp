@@ -16,6 +16,7 @@
 #include "app/models/soldier/logicglobaldef.hpp"
 #include "engine/director.hpp"
 #include "engine/node.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/support/errors.hpp"
 
@@ -171,6 +172,32 @@ TEST_F(SoldierModel, LevelTagsAndCarry) {
   EXPECT_EQ(soldiers().GetSoldierLvLimit(1).numberOr(0), 5);
   EXPECT_EQ(soldiers().GetSoldierLvLimit(2).numberOr(0), 8) << "a later row of the same level wins";
   EXPECT_TRUE(soldiers().GetSoldierLvLimit(3).isNil());
+}
+
+TEST_F(SoldierModel, LevelTagLabels) {
+  struct Case {
+    double level;
+    std::string levelText, subText, wholeText;
+    bool subShown;
+  };
+  for (const Case& c : std::vector<Case>{{2, "Lv.5", "+2", "等级5(+2)", true},
+                                         {3, "Lv.5", "+{1}", "等级5", false},
+                                         {6, "Lv.6", "+{1}", "等级6", false}}) {
+    SCOPED_TRACE(c.level);
+    auto level = engine::ui::Text::create("Lv.{1}");
+    auto sub = engine::ui::Text::create("+{1}");
+    auto whole = engine::ui::Text::create("等级{1}");
+    level->addChild(sub);
+    soldiers().SetSoldierLevelTag(1101, c.level, level.get(), sub.get(), whole.get());
+    EXPECT_EQ(level->getString(), c.levelText);
+    EXPECT_EQ(sub->getString(), c.subText);
+    EXPECT_EQ(whole->getString(), c.wholeText);
+    EXPECT_EQ(sub->isVisible(), c.subShown);
+    if (c.subShown) {
+      EXPECT_EQ(sub->getPosition().x, level->getContentSize().width) << "right after the level";
+    }
+  }
+  soldiers().SetSoldierLevelTag(1101, 2, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SoldierModel, FastTrainPricePerBegunMinute) {
