@@ -114,8 +114,9 @@ double SoldierManager::GetTeamFightPower(double teamId) {
         if (lv >= 1 && lv <= 3) ++s.unites[static_cast<int>(lv) - 1];
       }
     }
-    s.matched = s.amount > 0;
-    if (s.matched) s.tmpl = GetSoldierTemplate(tmplId);
+    // Talents look only at stacks with soldiers whose template loads.
+    if (s.amount > 0) s.tmpl = findSoldierTemplate(tmplId);
+    s.matched = !s.tmpl.isNil();
     stacks.push_back(std::move(s));
   }
   core::Ref<core::HostObject> heroRecord = data().GetPlayerData("hero", team->member("heroId").numberOr(0));

@@ -131,10 +131,16 @@ int SoldierManager::barrackLevel() {
 // ---- templates ----
 
 core::Value SoldierManager::GetSoldierTemplate(double tmplId) {
+  core::Value tmpl = findSoldierTemplate(tmplId);
+  if (tmpl.isNil()) core::raise("soldier: can't find soldier tmpl " + numberText(tmplId));
+  return tmpl;
+}
+
+core::Value SoldierManager::findSoldierTemplate(double tmplId) {
   if (auto it = templates_.find(tmplId); it != templates_.end()) return it->second;
   const std::string file = "config/soldiers/" + numberText(tmplId);
   core::Value tmpl = readTable(file);
-  if (!tmpl.isTable()) core::raise("soldier: can't find soldier tmpl " + numberText(tmplId));
+  if (!tmpl.isTable()) return {};
   core::Table& t = tmpl.asTable();
   if (!t.has("resid")) t.set("resid", t.get("tmplid"));
   const core::Value byStar = t.get("skills");
@@ -185,11 +191,10 @@ core::Value SoldierManager::GetBarrackTmpl(std::optional<int> barrackLv) {
 double SoldierManager::GetSoldierBuildLimit(std::optional<int> barrackLv) {
   const core::Table& rows = heldTable(kBarrackFile, barracks_);
   const int own = barrackLevel();
-  std::optional<int> lv = barrackLv;
-  if (!lv && own >= 0) lv = own;
-  if (lv && *lv == 0) return 0;
-  if (lv && own >= 0) {
-    const core::Value row = rows.get(static_cast<double>(*lv));
+  if (own >= 0) {
+    const int lv = barrackLv.value_or(own);
+    if (lv == 0) return 0;
+    const core::Value row = rows.get(static_cast<double>(lv));
     if (row.isTable()) return num(row, "buildAmount");
   }
   // The last row: rows run from level 1 without gaps.

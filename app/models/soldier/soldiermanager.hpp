@@ -94,6 +94,8 @@ class SoldierManager final : public app::ManagerBase {
   // ---- templates and tables ----
   // The shared template; raises for an id without a file or base skill.
   core::Value GetSoldierTemplate(double tmplId);
+  // The same, none for an id without a file.
+  core::Value findSoldierTemplate(double tmplId);
   // The base skill as this kind owns it: a copy of type 0x100, the filed
   // template left as it is. None when the kind has no base skill.
   core::Ref<const skill::SkillTmpl> GetSoldierBaseSkill(double tmplId);

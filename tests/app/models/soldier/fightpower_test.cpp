@@ -158,6 +158,8 @@ TEST_F(FightPower, TalentsCapAndMultiply) {
   // The amount-0 stack adds nothing and is not matched: 900 matches 1,
   // 901 matches 3 capped at 2: floor(1000 x 2.3 x 1.1 x 1.2 / 10).
   EXPECT_EQ(team(), 303);
+  stackRow(14, 1, 4, 9999, 1, 10);
+  EXPECT_EQ(team(), 333) << "a kind without a template adds its soldiers but meets no talent";
 }
 
 TEST_F(FightPower, TeamsWithoutHeroOrSoldiers) {

@@ -131,7 +131,7 @@ TEST_F(SoldierModel, BarracksRows) {
   };
   const std::vector<Case> cases = {
       {0, {}, 0, false},  {2, {}, 20, true},  {9, {}, 30, false},
-      {{}, {}, 30, false}, {2, 1, 10, true},  {{}, 1, 30, false},
+      {{}, {}, 30, false}, {2, 1, 10, true},  {{}, 1, 30, false}, {{}, 0, 30, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "own " << c.own.value_or(-1) << " asked " << c.asked.value_or(-1));
