@@ -431,3 +431,33 @@ TEST_F(SoldierFixture, ShippedTablesServeEveryListedKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// What data reaches by name, with the argument and result forms it uses.
+TEST_F(SoldierFixture, DataReachesTheModelByName) {
+  soldierRow(1, 1101, 2, 1);
+  auto& s = soldiers();
+  const auto call = [&](const char* method, std::vector<core::Value> args) {
+    return s.call(method, core::Args(args.data(), args.size()));
+  };
+  const core::Value race = call("GetRaceSoldiers", {core::Value(1)});
+  ASSERT_TRUE(race.isTable());
+  EXPECT_EQ(race.asTable().length(), 2u);
+  EXPECT_EQ(app::recordField(race.asTable().get(1.0), "keyId").numberOr(0), 1);
+  const core::Value attrs = call("GetSoldierAttrs", {core::Value(1101), core::Value(1), core::Value(1)});
+  EXPECT_EQ(attrs.asTable().get("attack").numberOr(0), 200);
+  const core::Value skills = call("GetSoldierActiveSkills", {core::Value(1101), core::Value(0)});
+  EXPECT_EQ(app::recordField(skills.asTable().get(1.0), "skId").numberOr(0), 100);
+  const core::Value met = call("checkUniteSkillCondition", {core::Value(core::Table::make())});
+  EXPECT_EQ(met.asTable().get(1.0), core::Value(true));
+  EXPECT_EQ(call("CanSoldierUpgrade", {core::Value(data().GetPlayerData("soldier", 1))}), core::Value(false));
+  EXPECT_EQ(call("GetSoldierBuildLimit", {}), core::Value(20));
+  EXPECT_EQ(call("GetFastTrainCostGold", {core::Value(61)}), core::Value(4));
+  EXPECT_EQ(s.member("SpRace"), core::Value(5));
+  s.setMember("openIdx", core::Value(3));
+  EXPECT_EQ(s.openIdx, core::Value(3));
+  EXPECT_THAT(testsupport::errorOf([&] { call("CanSoldierUpgrade", {core::Value(1)}); }), HasSubstr("record"));
+}
+
+}  // namespace

@@ -294,4 +294,22 @@ TEST_F(AutoAdd, TheReplyGoesToTheCallback) {
   EXPECT_FALSE(app::MessageDelegate::isWaiting(native::MSG_TAG::Team_AddMultSoldier));
 }
 
+TEST_F(TeamModel, DataReachesTheModelByName) {
+  teamRow(1, 1, 7);
+  soldierRow(1, 1101, 3);
+  reserveRow(21, 1101, 1, 5);
+  CityStandIn::world.slotLimit = 1;
+  const auto call = [&](const char* method, std::vector<core::Value> args) {
+    return teams().call(method, core::Args(args.data(), args.size()));
+  };
+  const core::Value list = call("GetAllTeams", {});
+  EXPECT_EQ(list.asTable().length(), 1u);
+  EXPECT_EQ(call("CanTeamAddSoldier", {list.asTable().get(1.0)}), core::Value(true));
+  const core::Value veterans = call("GetAllVeteranSoldiers", {});
+  EXPECT_EQ(app::recordField(veterans.asTable().get(1.0), "soldierLv").numberOr(0), 3);
+  call("DoTeamAutoAdd", {list, core::Value()});
+  EXPECT_THAT(wire.trace, ::testing::Contains("sent " + std::to_string(native::MSG_TAG::Team_AddMultSoldier) +
+                                              "[1,1,1101,1,1]"));
+}
+
 }  // namespace
