@@ -48,11 +48,10 @@ SoldierManager::SoldierManager(app::MyApp& app, std::string key, Options options
 
 void SoldierManager::init() {
   templates_.clear();
-  // The manager lives as long as the app; the flag guards against an app
-  // taken down before the listeners.
-  auto alive = std::make_shared<bool>(true);
-  std::weak_ptr<bool> weak = alive;
-  aliveToken_ = alive;
+  // The listeners live as long as the program, the manager as long as its
+  // app: they do nothing once it has gone.
+  aliveToken_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> weak = aliveToken_;
   app::ViewUtil::ListenPlayerDataChange(nullptr, {"soldier"}, [this, weak](const core::Value&, const core::Value&) {
     if (weak.lock()) scan();
   });
