@@ -36,7 +36,9 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/models/tavern/registration.hpp"
+#include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
@@ -109,6 +111,8 @@ void registerModules() {
   hero::registerHeroModels();
   tavern::registerTavernModels();
   worldmap::registerWorldMapModels();
+  soldier::registerSoldierModels();
+  team::registerTeamModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

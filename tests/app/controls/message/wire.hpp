@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "native/msgtag.hpp"
 #include "native/network.hpp"
 
 namespace testsupport {
@@ -55,6 +57,19 @@ class Wire {
   void serverSends(const core::Ref<native::QelNetMsg>& m) {
     native::NetWork::instance().injectReceived(m);
     native::NetWork::instance().poll();
+  }
+
+  // The server clock starts afresh and reads time, with the zone's offset
+  // in seconds.
+  void serverClockAt(std::int64_t time, std::int64_t zone = 0) {
+    app::SyncTimer::resetState();
+    app::SyncTimer::Install();
+    app::SyncTimer::Init();
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Base_TimeSync);
+    m->WriteLLong(time);
+    m->WriteLLong(zone);
+    serverSends(m);
   }
 
   // A callable that records its name and the first field it reads.

@@ -1,0 +1,411 @@
+#include "app/models/soldier/soldiermanager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/logicglobaldef.hpp"
+#include "app/models/soldier/records.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/node.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace soldier {
+namespace {
+
+const core::LogDomain kLog("soldier");
+
+constexpr const char* kRaceFile = "config/soldier/barracklv";
+constexpr const char* kCarryFile = "config/soldier/soldiercarry";
+constexpr const char* kBarrackFile = "config/home/barracks";
+constexpr const char* kUpgradeFile = "config/soldier/upgradelevel";
+constexpr const char* kLevelTagFormat = "{1}(+{2})";
+constexpr int kBuildingFuncSoldier = 6;
+constexpr int kBuildingFuncRecruit = 23;
+
+std::string numberText(double v) { return core::formatNumber(v); }
+
+}  // namespace
+
+SoldierManager::SoldierManager(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), Options{}) {}
+
+SoldierManager::SoldierManager(app::MyApp& app, std::string key, Options options)
+    : ManagerBase(app, std::move(key)), reader_(std::move(options.reader)), editor_(options.editor) {
+  if (!reader_) reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
+}
+
+void SoldierManager::init() {
+  templates_.clear();
+  // The listeners live as long as the program, the manager as long as its
+  // app: they do nothing once it has gone.
+  aliveToken_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> weak = aliveToken_;
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"soldier"}, [this, weak](const core::Value&, const core::Value&) {
+    if (weak.lock()) scan();
+  });
+  scan();
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, [this, weak](const core::Value&, const core::Value&) {
+    if (weak.lock()) playerReset();
+  });
+  const core::Value races = readTable(kRaceFile);
+  if (!races.isTable()) {
+    kLog.printError("traceTmpls data template not exist");
+    core::raise("soldier: the race lists \"" + std::string(kRaceFile) + "\" are missing");
+  }
+  for (double r = 1;; ++r) {
+    core::Value list = races.asTable().get(r);
+    if (!list.isTable()) break;
+    raceLists_.push_back(list);
+  }
+  const core::Value carry = readTable(kCarryFile);
+  if (!carry.isTable()) {
+    kLog.printError("%s template not exist", kCarryFile);
+    core::raise("soldier: the carry rows \"" + std::string(kCarryFile) + "\" are missing");
+  }
+  for (double i = 1;; ++i) {
+    const core::Value row = carry.asTable().get(i);
+    if (!row.isTable()) break;
+    carry_[num(row, "level")] = num(row, "carry");
+  }
+}
+
+playerdata::PlayerDataMgr& SoldierManager::data() {
+  return *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+
+std::vector<core::Ref<core::HostObject>> SoldierManager::records(std::string_view tag, const char* field,
+                                                                 double value) {
+  return sortedRecords(data(), tag, field, value);
+}
+
+core::Value SoldierManager::readTable(const std::string& name) {
+  core::Value v = app::Serialize::unserialize(reader_(name).value_or(""));
+  return v.isTable() ? v : core::Value();
+}
+
+const core::Table& SoldierManager::heldTable(const std::string& name, std::optional<core::Value>& slot) {
+  if (!slot) {
+    core::Value v = readTable(name);
+    slot = v.isTable() ? v : core::Value(core::Table::make());
+  }
+  return slot->asTable();
+}
+
+skill::SkillManager& SoldierManager::skills() {
+  return *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+}
+
+core::Ref<core::HostObject> SoldierManager::city() { return getApp().optionalManager(kCityKey); }
+core::Ref<core::HostObject> SoldierManager::hero() { return getApp().optionalManager(kHeroKey); }
+
+std::optional<double> SoldierManager::funcBuilding(int func) {
+  core::Ref<core::HostObject> c = city();
+  if (!c) return std::nullopt;
+  auto filter = core::Table::map({{core::Value("func"), core::Value(func)}});
+  const core::Value tmpl = c->invoke("GetBuildingTmplOne", core::Value(filter));
+  const core::Value id = app::recordField(tmpl, "id");
+  if (!id.isNumber()) return std::nullopt;
+  return id.asNumber();
+}
+
+int SoldierManager::barrackLevel() {
+  const std::optional<double> id = funcBuilding(kBuildingFuncSoldier);
+  if (!id) return -1;
+  return static_cast<int>(city()->invoke("GetBuildingLevel", *id).numberOr(0));
+}
+
+// ---- templates ----
+
+core::Value SoldierManager::GetSoldierTemplate(double tmplId) {
+  core::Value tmpl = findSoldierTemplate(tmplId);
+  if (tmpl.isNil()) core::raise("soldier: can't find soldier tmpl " + numberText(tmplId));
+  return tmpl;
+}
+
+core::Value SoldierManager::findSoldierTemplate(double tmplId) {
+  if (auto it = templates_.find(tmplId); it != templates_.end()) return it->second;
+  const std::string file = "config/soldiers/" + numberText(tmplId);
+  core::Value tmpl = readTable(file);
+  if (!tmpl.isTable()) return {};
+  core::Table& t = tmpl.asTable();
+  if (!t.has("resid")) t.set("resid", t.get("tmplid"));
+  const core::Value byStar = t.get("skills");
+  const core::Value base = byStar.isTable() ? byStar.asTable().get(-1.0) : core::Value();
+  const core::Value baseId = app::recordField(base, "skId");
+  if (!baseId.isNumber()) {
+    kLog.printError("soldier tmpl %d no base skill", static_cast<int>(tmplId));
+    core::raise("soldier: tmpl " + numberText(tmplId) + " has no base skill");
+  }
+  core::Ref<const skill::SkillTmpl> skillTmpl = skills().GetSkillTmpl(static_cast<int>(baseId.asNumber()));
+  if (!skillTmpl) {
+    kLog.printError("soldier tmpl %d base skill %d not exist", static_cast<int>(tmplId),
+                    static_cast<int>(baseId.asNumber()));
+    core::raise("soldier: tmpl " + numberText(tmplId) + " base skill " + numberText(baseId.asNumber()) +
+                " does not exist");
+  }
+  // The filed skill keeps its own type; the soldier owns a copy marked as
+  // a base skill, so no reader's answer depends on what loaded first.
+  t.set("baseRange", core::Value(skillTmpl->range));
+  if (editor_) return tmpl;
+  baseSkills_[tmplId] = skillTmpl->baseSkillCopy();
+  templates_[tmplId] = tmpl;
+  return tmpl;
+}
+
+core::Ref<const skill::SkillTmpl> SoldierManager::GetSoldierBaseSkill(double tmplId) {
+  if (auto it = baseSkills_.find(tmplId); it != baseSkills_.end()) return it->second;
+  const core::Value tmpl = GetSoldierTemplate(tmplId);
+  if (auto it = baseSkills_.find(tmplId); it != baseSkills_.end()) return it->second;
+  // The editor keeps nothing: a fresh copy each time.
+  const double id = num(tmpl.asTable().get("skills").asTable().get(-1.0), "skId");
+  core::Ref<const skill::SkillTmpl> s = skills().GetSkillTmpl(static_cast<int>(id));
+  return s ? s->baseSkillCopy() : nullptr;
+}
+
+core::Value SoldierManager::GetAllBarrackTmpl() {
+  heldTable(kBarrackFile, barracks_);
+  return *barracks_;
+}
+
+core::Value SoldierManager::GetBarrackTmpl(std::optional<int> barrackLv) {
+  const int own = barrackLevel();
+  if (own < 0) return {};
+  const core::Table& rows = heldTable(kBarrackFile, barracks_);
+  return rows.get(static_cast<double>(barrackLv.value_or(own)));
+}
+
+double SoldierManager::GetSoldierBuildLimit(std::optional<int> barrackLv) {
+  const core::Table& rows = heldTable(kBarrackFile, barracks_);
+  const int own = barrackLevel();
+  if (own >= 0) {
+    const int lv = barrackLv.value_or(own);
+    if (lv == 0) return 0;
+    const core::Value row = rows.get(static_cast<double>(lv));
+    if (row.isTable()) return num(row, "buildAmount");
+  }
+  // The last row: rows run from level 1 without gaps.
+  core::Value last;
+  for (double l = 1;; ++l) {
+    core::Value row = rows.get(l);
+    if (!row.isTable()) break;
+    last = row;
+  }
+  return num(last, "buildAmount");
+}
+
+double SoldierManager::GetSoldierBuildQueue(std::optional<int>) {
+  return num(core::Value(data().GetPlayerDataOne("player")), "trainer");
+}
+
+namespace {
+int lowestLevel(const core::Table& rows, const char* field, double soldierLv) {
+  int best = -1;
+  rows.forEach([&](const core::Value& k, const core::Value& row) {
+    if (!k.isNumber() || num(row, field) < soldierLv) return;
+    const int l = static_cast<int>(k.asNumber());
+    if (best < 0 || l < best) best = l;
+  });
+  return best;
+}
+}  // namespace
+
+int SoldierManager::GetSoldierNeedBarrack(double soldierLv) {
+  return lowestLevel(heldTable(kBarrackFile, barracks_), "soldierLv", soldierLv);
+}
+
+int SoldierManager::GetSoldierBuildNeedBarrack(double soldierLv) {
+  return lowestLevel(heldTable(kBarrackFile, barracks_), "soldierBuildLv", soldierLv);
+}
+
+core::Value SoldierManager::GetSoldierUpLvTmpl(double tmplId, double level) {
+  const core::Value tmpl = GetSoldierTemplate(tmplId);
+  const core::Value choice = tmpl.asTable().get("upgradelevel");
+  core::Value table;
+  if (choice.isTable()) {
+    table = choice;
+  } else {
+    table = heldTable(kUpgradeFile, upgradeLevels_).get(choice.numberOr(0));
+  }
+  if (!table.isTable()) return {};
+  const core::Value row = table.asTable().get(level);
+  return row.isTable() ? row : core::Value();
+}
+
+std::string SoldierManager::GetSoldierLevelTag(double tmplId, double level) {
+  const core::Value row = GetSoldierUpLvTmpl(tmplId, level);
+  const core::Value tag = app::recordField(row, "lvTag");
+  const double sub = num(row, "lvSubTag");
+  if (!tag.isNil() && sub > 0) return app::Localization::GetDescText(kLevelTagFormat, tag, sub);
+  if (tag.isNumber()) return numberText(tag.asNumber());
+  if (tag.isText()) return std::string(tag.asText());
+  return numberText(level);
+}
+
+void SoldierManager::SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
+                                        engine::Node* wholeLabel) {
+  const core::Value row = GetSoldierUpLvTmpl(tmplId, level);
+  const core::Value tag = app::recordField(row, "lvTag");
+  const double sub = num(row, "lvSubTag");
+  if (levelLabel) {
+    const core::Value argv[] = {tag.isNil() ? core::Value(level) : tag};
+    app::ViewUtil::SetLocalString(levelLabel, argv);
+  }
+  if (subLabel) {
+    subLabel->setVisible(sub > 0);
+    if (sub > 0) {
+      const core::Value argv[] = {core::Value(sub)};
+      app::ViewUtil::SetLocalString(subLabel, argv);
+      if (levelLabel) subLabel->setPosition(levelLabel->getContentSize().width, subLabel->getPosition().y);
+    }
+  }
+  if (wholeLabel) {
+    const core::Value argv[] = {core::Value(GetSoldierLevelTag(tmplId, level))};
+    app::ViewUtil::SetLocalString(wholeLabel, argv);
+  }
+}
+
+core::Value SoldierManager::GetSoldierLvLimit(double level) const {
+  auto it = carry_.find(level);
+  return it == carry_.end() ? core::Value() : core::Value(it->second);
+}
+
+double SoldierManager::GetFastTrainCostGold(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return std::ceil(seconds / 60) * LogicGlobalDef::InstantSoldierTrainPrice;
+}
+
+double SoldierManager::GetSoldierPreBuildAmount(double tmplId) {
+  core::Ref<core::HostObject> record = GetSoldierDataByTmplId(tmplId);
+  if (!record) return 0;
+  const core::Value rec(record);
+  const double stored = num(rec, "preBuildAmt");
+  const std::optional<double> office = funcBuilding(kBuildingFuncRecruit);
+  if (!office) return stored;
+  core::Ref<core::HostObject> building =
+      data().GetPlayerDataOne("homebuilding", core::Table::map({{core::Value("tmplId"), core::Value(*office)}}).get());
+  if (!building) return stored;
+  const core::Value row = city()->invoke("GetRecruitTmpl", num(core::Value(building), "level"));
+  if (!row.isTable()) return stored;
+  const double buildTime = num(row, "buildTime");
+  const double total = num(row, "totalAmt");
+  // A tick of no length never comes.
+  if (!(buildTime > 0)) return std::min(total, stored);
+  const double refresh = num(core::Value(building), "refreshTime");
+  const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
+  const double lastTick = refresh + std::floor((now - refresh) / buildTime) * buildTime;
+  const double preTime = num(rec, "preBuildTime");
+  const double start = preTime != 0 ? preTime : refresh;
+  const double ticks = std::max(0.0, std::floor((lastTick - start) / buildTime));
+  return std::min(total, stored + ticks * num(row, "buildAmt"));
+}
+
+// ---- the player's kinds ----
+
+std::vector<core::Ref<core::HostObject>> SoldierManager::GetAllSoldiers() {
+  std::vector<core::Ref<core::HostObject>> all = records("soldier");
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    const double ta = num(core::Value(a), "tmplId"), tb = num(core::Value(b), "tmplId");
+    if (ta != tb) return ta < tb;
+    return num(core::Value(a), "dataId") > num(core::Value(b), "dataId");
+  });
+  return all;
+}
+
+core::Ref<core::HostObject> SoldierManager::GetSoldierDataByTmplId(double tmplId) {
+  std::vector<core::Ref<core::HostObject>> found = records("soldier", "tmplId", tmplId);
+  return found.empty() ? nullptr : found.front();
+}
+
+double SoldierManager::GetMaxLevel() {
+  double best = 0;
+  for (const auto& r : records("soldier")) best = std::max(best, num(core::Value(r), "level"));
+  return best;
+}
+
+std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int race) {
+  if (race < 1 || race > static_cast<int>(raceLists_.size()))
+    core::raise("soldier: no race list " + std::to_string(race));
+  std::vector<core::Ref<app::MergedRecord>> out;
+  std::map<double, core::Ref<app::MergedRecord>> owned;
+  for (const auto& r : records("soldier")) {
+    const core::Value rec(r);
+    const double t = num(rec, "tmplId");
+    const core::Value tmpl = GetSoldierTemplate(t);
+    auto entry = app::MergeInfo(rec, tmpl);
+    if (race != kAllRaces && num(core::Value(entry), "race") != race) continue;
+    entry->set("raceId", core::Value(race));
+    entry->set("istmpl", core::Value(0));
+    entry->set("keyId", core::Value(0));
+    owned.emplace(t, entry);
+    out.push_back(entry);
+  }
+  const int barracks = barrackLevel();
+  const core::Table& list = raceLists_[static_cast<std::size_t>(race - 1)].asTable();
+  for (double k = 1;; ++k) {
+    const core::Value id = list.get(k);
+    if (!id.isNumber()) break;
+    const double t = id.asNumber();
+    if (auto it = owned.find(t); it != owned.end()) {
+      it->second->set("keyId", core::Value(k));
+      continue;
+    }
+    const core::Value tmpl = GetSoldierTemplate(t);
+    const double need = num(tmpl, "barracklv");
+    if (!(need == 0 || (barracks != -1 && barracks >= need))) continue;
+    auto entry = app::MergeInfo(tmpl);
+    const core::Value initLv = tmpl.asTable().get("initLv");
+    entry->set("tmplId", core::Value(t));
+    entry->set("star", core::Value(0));
+    entry->set("level", core::Value(initLv.isNumber() ? initLv.asNumber() : 1.0));
+    entry->set("new", core::Value(0));
+    entry->set("dataId", core::Value(t));
+    entry->set("istmpl", core::Value(1));
+    entry->set("keyId", core::Value(k));
+    entry->set("raceId", core::Value(race));
+    out.push_back(entry);
+  }
+  // Owned first, then list place, then template: a strict order that agrees
+  // with the id comparison wherever that one is consistent.
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    const auto key = [](const core::Ref<app::MergedRecord>& e) {
+      return std::make_tuple(e->get("istmpl").numberOr(0), e->get("keyId").numberOr(0), e->get("tmplId").numberOr(0));
+    };
+    return key(a) < key(b);
+  });
+  return out;
+}
+
+// ---- new soldiers ----
+
+void SoldierManager::scan() {
+  const bool first = !scanned_;
+  scanned_ = true;
+  for (const auto& r : records("soldier")) {
+    const double id = num(core::Value(r), "dataId");
+    if (!known_.insert(id).second) continue;
+    if (!first) newQueue_.push_back(id);
+  }
+}
+
+void SoldierManager::playerReset() {
+  known_.clear();
+  newQueue_.clear();
+  scanned_ = false;
+  scan();
+}
+
+void registerSoldierManager() { app::registerManager<SoldierManager>(SoldierManager::kKey); }
+
+}  // namespace soldier

@@ -1,0 +1,147 @@
+#include "app/models/team/teammgr.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/logicglobaldef.hpp"
+#include "core/table.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace team {
+
+using soldier::num;
+
+playerdata::PlayerDataMgr& TeamManager::data() {
+  return *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+
+std::vector<core::Ref<core::HostObject>> TeamManager::records(std::string_view tag, const char* field, double value) {
+  return soldier::sortedRecords(data(), tag, field, value);
+}
+
+double TeamManager::soldierCap(core::HostObject& team) {
+  core::Ref<core::HostObject> hero = data().GetPlayerData("hero", team.member("heroId").numberOr(0));
+  core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
+  if (!hero || !heroes) return 0;
+  const core::Value rec(hero);
+  const core::Value attrs =
+      heroes->invoke("GetHeroAttrs", num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true);
+  return num(attrs, "soldiers");
+}
+
+double TeamManager::cityNumber(const char* method) {
+  core::Ref<core::HostObject> city = getApp().optionalManager(kCityKey);
+  return city ? city->invoke(method).numberOr(0) : 0;
+}
+
+bool TeamManager::isRare(double tmplId) {
+  auto& soldiers = *getApp().getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  return num(soldiers.GetSoldierTemplate(tmplId), "race") == soldier::SoldierManager::SpRace;
+}
+
+std::vector<core::Ref<core::HostObject>> TeamManager::GetAllTeams() {
+  std::vector<core::Ref<core::HostObject>> teams = records("team");
+  std::stable_sort(teams.begin(), teams.end(), [](const auto& a, const auto& b) {
+    return a->member("pos").numberOr(0) < b->member("pos").numberOr(0);
+  });
+  return teams;
+}
+
+bool TeamManager::HaveTeamIdle() {
+  for (const auto& t : records("team"))
+    if ((static_cast<int>(t->member("status").numberOr(0)) & LogicGlobalDef::kRootMask) ==
+        LogicGlobalDef::TEAM_STATUS_IDLE)
+      return true;
+  return false;
+}
+
+bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
+  const double teamId = team.member("dataId").numberOr(0);
+  const std::vector<core::Ref<core::HostObject>> stacks = records("teamsoldier", "teamId", teamId);
+  const bool freeSlot = static_cast<double>(stacks.size()) < cityNumber("GetTeamSoldierTmplLimit");
+  std::map<double, core::Ref<core::HostObject>> byTmpl;
+  for (const auto& s : stacks) byTmpl.emplace(s->member("tmplId").numberOr(0), s);
+  std::optional<double> rareHeld;
+  std::optional<double> cap;
+  for (const auto& reserve : records("homesoldier")) {
+    const double tmplId = reserve->member("tmplId").numberOr(0);
+    auto it = byTmpl.find(tmplId);
+    if (it == byTmpl.end()) {
+      if (!freeSlot) continue;
+      if (!isRare(tmplId)) return true;
+      if (!rareHeld) {
+        rareHeld = 0;
+        for (const auto& s : stacks)
+          if (isRare(s->member("tmplId").numberOr(0))) ++*rareHeld;
+      }
+      if (*rareHeld < cityNumber("GetSpRaceLimit")) return true;
+      continue;
+    }
+    if (it->second->member("level").numberOr(0) != reserve->member("level").numberOr(0)) continue;
+    if (!cap) cap = soldierCap(team);
+    if (*cap > it->second->member("amount").numberOr(0)) return true;
+  }
+  return false;
+}
+
+bool TeamManager::HaveTeamAddSoldier() {
+  for (double pos = 1; pos <= 3; ++pos) {
+    const auto teams = records("team", "pos", pos);
+    if (!teams.empty() && CanTeamAddSoldier(*teams.front())) return true;
+  }
+  return false;
+}
+
+bool TeamManager::HavaSoldierCanUpgrade() { return !GetAllVeteranSoldiers().empty(); }
+
+std::vector<Veteran> TeamManager::GetAllVeteranSoldiers() {
+  std::map<double, double> current;
+  for (const auto& s : records("soldier")) current[s->member("tmplId").numberOr(0)] = s->member("level").numberOr(0);
+  std::vector<Veteran> out;
+  const auto consider = [&](const core::Ref<core::HostObject>& stack, double teamId) {
+    const double tmplId = stack->member("tmplId").numberOr(0);
+    const double level = stack->member("level").numberOr(0);
+    auto it = current.find(tmplId);
+    if (it == current.end() || !(it->second > level)) return;
+    out.push_back({tmplId, level, it->second, stack->member("amount").numberOr(0), teamId});
+  };
+  for (const auto& r : records("homesoldier")) consider(r, 0);
+  for (const auto& r : records("teamsoldier")) consider(r, r->member("teamId").numberOr(0));
+  std::stable_sort(out.begin(), out.end(), [](const Veteran& a, const Veteran& b) {
+    const bool ta = a.teamId != 0, tb = b.teamId != 0;
+    if (ta != tb) return ta;
+    if (a.level != b.level) return a.level > b.level;
+    return a.tmplId > b.tmplId;
+  });
+  return out;
+}
+
+double TeamManager::GetReliveCost(double remainTime) {
+  auto filter = core::Table::map({{core::Value("warPlayerId"), data().m_nPlayerID}});
+  core::Ref<core::HostObject> joiner = data().GetPlayerDataOne("warjoiner", filter.get());
+  double count = 0;
+  if (joiner) {
+    const core::Ref<core::Table> then =
+        app::SyncTimer::GetLocalDate(joiner->member("transArmyRefreshTime").numberOr(0));
+    const core::Ref<core::Table> today = app::SyncTimer::GetLocalDate();
+    const bool sameDay = then->get("year") == today->get("year") && then->get("yday") == today->get("yday");
+    if (sameDay) count = joiner->member("reviveArmyAmt").numberOr(0);
+  }
+  return LogicGlobalDef::GetReliveCost(count + 1, remainTime);
+}
+
+void registerTeamMgr() { app::registerManager<TeamManager>(TeamManager::kKey); }
+
+}  // namespace team

@@ -1,0 +1,306 @@
+#pragma once
+// The soldier and team tests' app: the economy fixture's managers (items
+// for unlock and level-up prices), the cost and skill managers, the soldier
+// model over table files given as texts (a default small world, changed
+// with file() before the first call to soldiers()), a city and a hero
+// stand-in that answer as the neighbours do, and a schema with the
+// soldier, team and hero records.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/skill/skillfiles.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "native/msgtag.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/app/controls/message/wire.hpp"
+#include "tests/app/models/currency/economy_fixture.hpp"
+
+namespace soldiertest {
+
+inline constexpr const char* kSchema = R"({
+  "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
+                        {"name": "gold", "type": "number"}]},
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                              {"name": "refreshTime", "type": "number"}]},
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                         {"name": "star", "type": "number"}, {"name": "new", "type": "number"},
+                         {"name": "preBuildAmt", "type": "number"}, {"name": "preBuildTime", "type": "number"}]},
+  "soldierUniteSkill": {"fields": [{"name": "soldierId", "type": "number"}, {"name": "pos", "type": "number"},
+                                   {"name": "level", "type": "number"}]},
+  "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "endTime", "type": "number"}]},
+  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                             {"name": "amount", "type": "number"}]},
+  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
+                      {"name": "status", "type": "number"}, {"name": "tiredTime", "type": "number"}],
+           "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
+             {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                      {"name": "star", "type": "number"}, {"name": "exSkillTmplId", "type": "number"},
+                      {"name": "exSkillLv", "type": "number"}],
+           "subtable": {"heroskill": {"bind": "heroId", "fields": [
+             {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}},
+  "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "reviveArmyAmt", "type": "number"},
+                           {"name": "transArmyRefreshTime", "type": "number"}]}
+})";
+
+// What the city stand-in answers.
+struct CityWorld {
+  std::map<int, double> buildingOfFunc;  // func -> building template id
+  std::map<double, int> levels;          // building id -> level
+  double slotLimit = 0;
+  double spRaceLimit = 0;
+  std::map<double, core::Value> recruitRows;  // office level -> row
+  std::map<int, core::Value> schoolBonus;     // func -> {tag = amount}
+};
+
+// What the hero stand-in answers.
+struct HeroWorld {
+  std::map<double, core::Value> templates;  // tmplId -> template
+  std::map<double, core::Value> attrs;      // tmplId -> {attack, defence, magic, soldiers}
+  double skillExLevel = 0;
+  double talentLv = 1;
+  std::vector<std::string> calls;
+};
+
+// The city as the soldier and team models ask it: building templates by
+// function, levels by building id, the troops row, recruit rows and school
+// bonuses.
+class CityStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline CityWorld world;
+  std::string_view typeName() const override { return "CityMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetBuildingTmplOne") {
+      const double func = core::arg(a, 0).asTable().get("func").numberOr(0);
+      auto it = world.buildingOfFunc.find(static_cast<int>(func));
+      if (it == world.buildingOfFunc.end()) return {};
+      return core::Value(core::Table::map({{core::Value("id"), core::Value(it->second)}}));
+    }
+    if (method == "GetBuildingLevel") {
+      auto it = world.levels.find(core::arg(a, 0).numberOr(0));
+      return core::Value(it == world.levels.end() ? 0 : it->second);
+    }
+    if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
+    if (method == "GetSpRaceLimit") return core::Value(world.spRaceLimit);
+    if (method == "GetRecruitTmpl") {
+      auto it = world.recruitRows.find(core::arg(a, 0).numberOr(0));
+      return it == world.recruitRows.end() ? core::Value() : it->second;
+    }
+    if (method == "GetSoldierSchoolAttr") {
+      auto it = world.schoolBonus.find(static_cast<int>(core::arg(a, 0).numberOr(0)));
+      return it == world.schoolBonus.end() ? core::Value(core::Table::make()) : it->second;
+    }
+    return ManagerBase::call(method, a);
+  }
+};
+
+// The hero model as fight power and the team model ask it: templates and
+// attributes by hero template, extra skill levels and the talent level.
+class HeroStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline HeroWorld world;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetHeroTemplate") {
+      auto it = world.templates.find(core::arg(a, 0).numberOr(0));
+      return it == world.templates.end() ? core::Value() : it->second;
+    }
+    if (method == "GetHeroAttrs") {
+      world.calls.push_back("GetHeroAttrs extras=" + std::string(core::arg(a, 4).truthy() ? "on" : "off"));
+      auto it = world.attrs.find(core::arg(a, 1).numberOr(0));
+      return it == world.attrs.end() ? core::Value(core::Table::make()) : it->second;
+    }
+    if (method == "GetHeroSkillExLevel") return core::Value(world.skillExLevel);
+    if (method == "GetTalentLv") return core::Value(world.talentLv);
+    return ManagerBase::call(method, a);
+  }
+};
+
+// A view that records the id it was made with.
+class RecordingView final : public app::ViewBase {
+ public:
+  RecordingView(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    if (!args.empty()) madeWith.push_back(args[0].numberOr(0));
+  }
+  static inline std::vector<double> madeWith;
+};
+
+// A soldier template file: the base skill 100 at key -1 and whatever the
+// rest adds (written in the table-file language).
+inline std::string soldierFile(int id, int race, const std::string& rest = "", int type = 1) {
+  return "{tmplid = " + std::to_string(id) + ", race = " + std::to_string(race) + ", type = " + std::to_string(type) +
+         ", name = \"s" + std::to_string(id) + "\", attrId = 1, skills = {[-1] = {skId = 100}}" +
+         (rest.empty() ? "" : ", " + rest) + "}";
+}
+
+inline std::map<std::string, std::string> defaultFiles() {
+  return {
+      {"config/soldier/barracklv", "{{1101, 1102}, {2101}, {3101}, {4101}, {5101, 5102}, {1101, 1102, 2101, 5101}}"},
+      {"config/soldier/soldiercarry", "{{level = 1, carry = 5}, {level = 2, carry = 7}, {level = 2, carry = 8}}"},
+      {"config/home/barracks",
+       "{[1] = {buildAmount = 10, soldierLv = 2, soldierBuildLv = 1}, [2] = {buildAmount = 20, soldierLv = 4, "
+       "soldierBuildLv = 3}, [3] = {buildAmount = 30, soldierLv = 6, soldierBuildLv = 5}}"},
+      {"config/soldier/upgradelevel",
+       "{[0] = {[1] = {{type = 4, param = 9001, value = 1}, lvTag = 1}, [2] = {{type = 4, param = 9001, value = 1}, "
+       "lvTag = 5, lvSubTag = 2}, [3] = {lvTag = 5, lvSubTag = 0}}, [7] = {[1] = {lvTag = 9}}}"},
+      {"config/soldier/fightpower",
+       "{[1] = {[0] = 10, [1] = 12, [2] = 14, [3] = 16}, [2] = {[0] = 20, [1] = 22, [2] = 24, [3] = 26}, "
+       "[3] = {[0] = 30, [1] = 32, [2] = 34, [3] = 36}, [4] = {[0] = 40, [1] = 42, [2] = 44, [3] = 46}}"},
+      {"config/soldier/starpower", "{[0] = 1, [1] = 1.1, [2] = 1.25}"},
+      {"config/soldierattrs/1",
+       "{[1] = {hp = 100, attack = 200, defence = 50, speed = 3, dmgMin = 10, dmgMax = 15}, [2] = {hp = 120, "
+       "attack = 220, defence = 60, speed = 3, dmgMin = 12, dmgMax = 18}}"},
+      {"config/soldiers/1101", soldierFile(1101, 1,
+                                           "barracklv = 0, upgradeStar = {[0] = {{type = 4, param = 9002, "
+                                           "value = 1}}}")},
+      {"config/soldiers/1102", soldierFile(1102, 1, "barracklv = 2")},
+      {"config/soldiers/2101", soldierFile(2101, 2, "barracklv = 0")},
+      {"config/soldiers/3101", soldierFile(3101, 3, "barracklv = 0")},
+      {"config/soldiers/4101", soldierFile(4101, 4, "barracklv = 0")},
+      {"config/soldiers/5101", soldierFile(5101, 5, "barracklv = 0, itemid = 9003, amount = 2")},
+      {"config/soldiers/5102", soldierFile(5102, 5, "barracklv = 5, itemid = 9003, amount = 1")},
+      {"config/soldiers/1199", soldierFile(1199, 1, "barracklv = 0")},
+      {"config/skills/100", "{id = 100, type = 0, name = \"base\", range = 2, quality = 1, bufflist = {1}}"},
+      {"config/skills/101", "{id = 101, type = 1, name = \"s101\", quality = 1, bufflist = {1}}"},
+      {"config/skills/102", "{id = 102, type = 1, name = \"s102\", quality = 1, bufflist = {}}"},
+      {"config/skills/103", "{id = 103, type = 1, name = \"s103\", quality = 1, bufflist = {1}}"},
+      {"config/skills/104", "{id = 104, type = 1, name = \"s104\", quality = 1, bufflist = {1}}"},
+      {"config/skills/110", "{id = 110, type = 1, name = \"unite\", quality = 1, bufflist = {}}"},
+      {"config/skills/111", "{id = 111, type = 1, name = \"unite2\", quality = 1, bufflist = {}}"},
+      {"config/skills/500", "{id = 500, type = 0, name = \"magic\", quality = 5, bufflist = {1}}"},
+      {"config/skills/501", "{id = 501, type = 1, name = \"strike\", quality = 5, bufflist = {1}}"},
+      {"config/skills/900",
+       "{id = 900, type = 1, name = \"humans\", quality = 1, soldierMatch = function(s, level, star) return "
+       "s.race == 1 end, soldierMatchMax = 2}"},
+      {"config/skills/901",
+       "{id = 901, type = 1, name = \"levels\", quality = 1, soldierMatch = function(s, level, star) return level "
+       "end, soldierMatchMax = function(lv) return lv end}"},
+  };
+}
+
+class SoldierFixture : public economytest::EconomyFixture {
+ protected:
+  void SetUp() override {
+    files_ = defaultFiles();
+    CityStandIn::world = {};
+    CityStandIn::world.buildingOfFunc = {{6, 60}, {23, 230}};
+    CityStandIn::world.levels = {{60, 2}, {230, 1}};
+    CityStandIn::world.slotLimit = 3;
+    CityStandIn::world.spRaceLimit = 1;
+    HeroStandIn::world = {};
+    RecordingView::madeWith.clear();
+    EconomyFixture::SetUp();
+    data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
+    data().resetData();
+    data().m_nPlayerID = core::Value(501);
+  }
+  void TearDown() override {
+    EconomyFixture::TearDown();
+    app::SyncTimer::resetState();
+  }
+  void registerMore() override {
+    app::SyncTimer::resetState();
+    cost::registerCostMgr();
+    // The academy tables the skill manager reads at start are the game's.
+    const auto reader = [this, game = skill::configFolderReader(GAME_SOURCE_DIR "/config")](
+                            std::string_view name) -> std::optional<std::string> {
+      if (shipped_) return game(name);
+      auto it = files_.find(std::string(name));
+      if (it != files_.end()) return it->second;
+      if (name.starts_with("config/academy/")) return game(name);
+      return std::nullopt;
+    };
+    standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
+        .manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
+        .view<RecordingView>(soldier::SoldierManager::kNewSoldierView)
+        .manager(skill::SkillManager::kKey,
+                 [reader](app::MyApp& app, const std::string& key) {
+                   skill::SkillManager::Options o;
+                   o.reader = reader;
+                   return core::Ref<app::ManagerBase>(new skill::SkillManager(app, key, std::move(o)));
+                 })
+        .manager(soldier::SoldierManager::kKey, [this, reader](app::MyApp& app, const std::string& key) {
+          soldier::SoldierManager::Options o;
+          o.reader = reader;
+          o.editor = editor_;
+          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(app, key, std::move(o)));
+        });
+  }
+
+  void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
+  void editor() { editor_ = true; }
+  // The game's own table files in place of the small world.
+  void shipped() { shipped_ = true; }
+  soldier::SoldierManager& soldiers() {
+    return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  }
+
+  void player(double trainer) { sync("player", {{1, {core::Value(501), core::Value(trainer), core::Value(0)}}}); }
+  void soldierRow(double dataId, double tmplId, double level = 1, double star = 0, double preBuildAmt = 0,
+                  double preBuildTime = 0) {
+    sync("soldier", {{dataId,
+                      {core::Value(tmplId), core::Value(level), core::Value(star), core::Value(0),
+                       core::Value(preBuildAmt), core::Value(preBuildTime)}}});
+  }
+  void uniteRow(double dataId, double soldierId, double pos, double level) {
+    sync("soldierUniteSkill", {{dataId, {core::Value(soldierId), core::Value(pos), core::Value(level)}}});
+  }
+  void reserveRow(double dataId, double tmplId, double level, double amount) {
+    sync("homesoldier", {{dataId, {core::Value(tmplId), core::Value(level), core::Value(amount)}}});
+  }
+  void teamRow(double dataId, double pos, double heroId, double status = 0) {
+    sync("team", {{dataId, {core::Value(pos), core::Value(heroId), core::Value(status), core::Value(0)}}});
+  }
+  void stackRow(double dataId, double teamId, double slot, double tmplId, double level, double amount) {
+    sync("teamsoldier", {{dataId,
+                          {core::Value(teamId), core::Value(slot), core::Value(tmplId), core::Value(level),
+                           core::Value(amount), core::Value(slot)}}});
+  }
+  void heroRow(double dataId, double tmplId, double star = 1, double level = 1, double exSkill = 0, double exLv = 0) {
+    sync("hero",
+         {{dataId,
+           {core::Value(tmplId), core::Value(level), core::Value(star), core::Value(exSkill), core::Value(exLv)}}});
+  }
+  void heroSkillRow(double dataId, double heroId, double pos, double tmplId, double level) {
+    sync("heroskill", {{dataId, {core::Value(heroId), core::Value(pos), core::Value(tmplId), core::Value(level)}}});
+  }
+  // A hero template with its attributes (soldiers is the soldier cap).
+  void heroTmpl(double tmplId, double attack, double defence, double magic, double soldiers,
+                const std::string& extra = "") {
+    core::Value t = app::Serialize::unserialize("{tmplid = " + core::formatNumber(tmplId) + ", quality = 3" +
+                                                (extra.empty() ? "" : ", " + extra) + "}");
+    HeroStandIn::world.templates[tmplId] = t;
+    HeroStandIn::world.attrs[tmplId] =
+        core::Value(core::Table::map({{core::Value("attack"), core::Value(attack)},
+                                      {core::Value("defence"), core::Value(defence)},
+                                      {core::Value("magic"), core::Value(magic)},
+                                      {core::Value("soldiers"), core::Value(soldiers)}}));
+  }
+  testsupport::Wire wire;
+
+ private:
+  std::map<std::string, std::string> files_;
+  bool editor_ = false;
+  bool shipped_ = false;
+  testsupport::StandIns standIns_;
+};
+
+}  // namespace soldiertest

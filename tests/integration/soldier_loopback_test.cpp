@@ -1,0 +1,181 @@
+// The soldier and team models against the local server playing
+// "soldiers.json": the sample player's kinds, teams and reserves arrive with
+// the login, the automatic fill sends one Team_AddMultSoldier holding the
+// plan (a second fill before the reply sends nothing), and a kind gained
+// later queues one announcement.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/registration.hpp"
+#include "app/models/team/teammgr.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+using native::NetWork;
+using ::testing::ElementsAre;
+
+constexpr std::int64_t kNow = 1773144000;
+
+// Every hero leads stacks of up to 100 soldiers.
+class HeroStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetHeroAttrs")
+      return core::Value(core::Table::map({{core::Value("attack"), core::Value(100)},
+                                           {core::Value("defence"), core::Value(100)},
+                                           {core::Value("magic"), core::Value(50)},
+                                           {core::Value("soldiers"), core::Value(100)}}));
+    if (method == "GetHeroTemplate") return core::Value(core::Table::map({{core::Value("quality"), core::Value(1)}}));
+    if (method == "GetHeroSkillExLevel") return core::Value(0);
+    if (method == "GetTalentLv") return core::Value(1);
+    return ManagerBase::call(method, a);
+  }
+};
+
+class SoldierLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app::SyncTimer::Install();
+    app::SyncTimer::Init();
+    app::MessageDelegate::AddDefaultHandler();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    standIns_.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey).service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  static localserver::LocalServer::Options options() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+    return o;
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  soldier::SoldierManager& soldiers() {
+    return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  }
+  team::TeamManager& teams() { return *app_->getManagerAs<team::TeamManager>(team::TeamManager::kKey); }
+  bool logIn(localserver::LocalServer& server) {
+    data();
+    const bool in = loopback::logIn(server, kNow, connected_, [&] {
+      return data().GetPlayerDataAmount("teamsoldier") == 1 && data().GetPlayerDataAmount("homesoldier") == 3;
+    });
+    soldiers();  // made on first use, after the login: its kinds are the first scan
+    return in;
+  }
+  std::vector<std::string> fills(localserver::LocalServer& server) {
+    std::vector<std::string> out;
+    for (const std::string& line : server.requestLog())
+      if (line.starts_with("Team_AddMultSoldier")) out.push_back(line);
+    return out;
+  }
+
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(SoldierLoopback, TheSamplePlayerArrivesAndOneFillCarriesThePlan) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  EXPECT_EQ(soldiers().GetAllSoldiers().size(), 4u);
+  EXPECT_TRUE(soldiers().newSoldierQueue().empty()) << "kinds owned at login are not announced";
+  EXPECT_EQ(teams().GetAllTeams().size(), 2u);
+  EXPECT_TRUE(teams().HaveTeamAddSoldier());
+  // The office refreshed half an hour ago ticks every 600 s, two soldiers
+  // a tick, onto the four stored.
+  EXPECT_EQ(soldiers().GetSoldierPreBuildAmount(1101), 4 + 3 * 2);
+  EXPECT_EQ(soldiers().GetTeamFightPower(701), 379) << "floor(33 x 50 x 2.3 / 10)";
+
+  // Team 701 tops up its 50 of 1101 and takes 1102 and 2101 by power;
+  // team 702 gets the 70 of 1101 that are left. The server holds its
+  // answer, so the second fill finds the first still awaited.
+  server.setDropped(native::MSG_TAG::Team_AddMultSoldier, true);
+  const auto teamList = teams().GetAllTeams();
+  teams().DoTeamAutoAdd(teamList);
+  teams().DoTeamAutoAdd(teamList);
+  // A time request behind them: once it is answered, whatever was sent
+  // before it has reached the server.
+  bool timeAnswered = false;
+  app::MessageDelegate::SendMsg(loopback::message(native::MSG_TAG::Base_TimeSync), false,
+                                core::Value(core::function([&](core::Args) { timeAnswered = true; })));
+  ASSERT_TRUE(pumpUntil([&] { return timeAnswered; }));
+  EXPECT_THAT(
+      fills(server),
+      ElementsAre("Team_AddMultSoldier(4, 701, 1101, 3, 1, 701, 1102, 1, 2, 701, 2101, 1, 3, 702, 1101, 3, 1)"));
+  EXPECT_TRUE(app::MessageDelegate::isWaiting(native::MSG_TAG::Team_AddMultSoldier));
+  EXPECT_TRUE(toasts.shown.empty());
+}
+
+TEST_F(SoldierLoopback, TheFillsReplyReachesItsCallback) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  int replies = 0;
+  teams().DoTeamAutoAdd(teams().GetAllTeams(), core::Value(core::function([&](core::Args) { ++replies; })));
+  ASSERT_TRUE(pumpUntil([&] { return replies == 1; }));
+  EXPECT_FALSE(app::MessageDelegate::isWaiting(native::MSG_TAG::Team_AddMultSoldier));
+}
+
+TEST_F(SoldierLoopback, AKindGainedLaterQueuesOneAnnouncement) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  auto buy = loopback::message(native::MSG_TAG::Soldier_Buy);
+  buy->WriteNumber(3101);
+  int replies = 0;
+  app::MessageDelegate::SendMsg(buy, true, core::Value(core::function([&](core::Args) { ++replies; })));
+  ASSERT_TRUE(pumpUntil([&] { return replies == 1; }));
+  EXPECT_THAT(soldiers().newSoldierQueue(), ElementsAre(103101));
+}
+
+}  // namespace
