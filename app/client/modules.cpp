@@ -30,6 +30,7 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/forge/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -47,6 +48,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/equip/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -101,9 +103,11 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   city::registerCityModels();
+  forge::registerForgeModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
+  equip::registerEquipViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,0 +1,7 @@
+#include "app/views/equip/registration.hpp"
+
+namespace equip {
+
+void registerEquipViews() {}
+
+}  // namespace equip
