@@ -102,10 +102,13 @@ void UIEquipShopBlacksmith::drawForging(int slot, engine::Node& panel) {
   if (engine::Node* anim = bound(panel, "ndAnim"))
     app::PortraitUtil::SetSkeletonAnima(anim, std::string(kForgeSkeleton), kForgeAnimation);
   updatePrice(slot, end - app::serverTime());
-  if (engine::Node* time = bound(panel, "lbTime"))
+  // The count-down writes at its first refresh; the text is right from the start.
+  if (engine::Node* time = bound(panel, "lbTime")) {
+    setText(time, app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, end - app::serverTime()));
     app::TimeUtil::SetTimeCountDown(
         *time, {}, end, app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { drawSlots(); })),
         [this, slot](std::int64_t remaining) { updatePrice(slot, static_cast<double>(remaining)); });
+  }
 }
 
 void UIEquipShopBlacksmith::updatePrice(int slot, double remaining) {
@@ -213,7 +216,10 @@ void UIEquipShopBlacksmith::drawUp() {
   if (up.open) {
     const core::Value name[] = {app::recordField(up.window, "name")};
     setFormat(bound(*this, "lbUpTitle"), name);
-    if (engine::Node* time = bound(*this, "lbUpTime")) app::TimeUtil::SetTimeCountDown(*time, {}, up.endTime, again);
+    if (engine::Node* time = bound(*this, "lbUpTime")) {
+      setText(time, app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, up.endTime - app::serverTime()));
+      app::TimeUtil::SetTimeCountDown(*time, {}, up.endTime, again);
+    }
     return;
   }
   const auto next = fm.getNextUp(1);
