@@ -145,7 +145,8 @@ TEST_F(SmithyLoopback, ForgeCollectEquipAndReroll) {
   o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/smithy/scenario.json");
   localserver::LocalServer server(std::move(o));
   data();
-  ASSERT_TRUE(loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("player") != nullptr; }));
+  ASSERT_TRUE(
+      loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("player") != nullptr; }));
   app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
   ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
 

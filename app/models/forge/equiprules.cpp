@@ -59,7 +59,8 @@ std::vector<core::Value> exAttrs(app::MyApp& app, double equipId) {
 }
 
 bool hasPendingRoll(const std::vector<core::Value>& attrs) {
-  return std::any_of(attrs.begin(), attrs.end(), [](const core::Value& r) { return numberField(r, "randTmplId") != 0; });
+  return std::any_of(attrs.begin(), attrs.end(),
+                     [](const core::Value& r) { return numberField(r, "randTmplId") != 0; });
 }
 
 std::vector<core::Value> equipCandidates(app::MyApp& app, double type, double heroId) {
@@ -84,9 +85,8 @@ int wornSetCount(app::MyApp& app, double heroId, double symp) {
   if (heroId == 0) return 0;
   int n = 0;
   auto& d = data(app);
-  for (const core::Value& worn : records(app, "heroequip", [&](const core::Value& r) {
-         return numberField(r, "heroId") == heroId;
-       })) {
+  for (const core::Value& worn :
+       records(app, "heroequip", [&](const core::Value& r) { return numberField(r, "heroId") == heroId; })) {
     core::Ref<core::HostObject> piece = d.GetPlayerDataOne(
         "equip", core::Table::map({{core::Value("dataId"), app::recordField(worn, "equipId")}}).get());
     if (!piece) continue;
@@ -125,7 +125,8 @@ std::vector<core::Value> sortedKindEntries(const core::Value& table) {
   });
   std::sort(out.begin(), out.end(), [](const core::Value& a, const core::Value& b) {
     if (numberField(a, "sort") != numberField(b, "sort")) return numberField(a, "sort") > numberField(b, "sort");
-    if (numberField(a, "rarity") != numberField(b, "rarity")) return numberField(a, "rarity") > numberField(b, "rarity");
+    if (numberField(a, "rarity") != numberField(b, "rarity"))
+      return numberField(a, "rarity") > numberField(b, "rarity");
     return numberField(a, "id") < numberField(b, "id");
   });
   return out;
@@ -150,9 +151,8 @@ bool costsCovered(app::MyApp& app, const core::Value& costs) {
 std::vector<ChartEntry> chartEntries(app::MyApp& app) {
   item::ItemManager& im = items(app);
   std::map<double, int> freeByKey;
-  for (const core::Value& piece : records(app, "equip", [](const core::Value& r) {
-         return numberField(r, "forgeEndtime") == 0;
-       })) {
+  for (const core::Value& piece :
+       records(app, "equip", [](const core::Value& r) { return numberField(r, "forgeEndtime") == 0; })) {
     const core::Value tmpl = im.GetEquipTemplate(numberField(piece, "tmplId"));
     if (tmpl.isTable() && numberField(tmpl, "chartKey") > 0) ++freeByKey[numberField(tmpl, "chartKey")];
   }

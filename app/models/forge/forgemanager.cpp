@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/message/synctimer.hpp"

@@ -11,8 +11,8 @@ namespace {
 core::Value nextUpValue(const std::vector<ForgeManager::NextUp>& list) {
   auto t = core::Table::make();
   for (const auto& n : list)
-    t->push(core::Value(core::Table::map({{core::Value("startTime"), core::Value(n.startTime)},
-                                          {core::Value("tmpl"), n.tmpl}})));
+    t->push(core::Value(
+        core::Table::map({{core::Value("startTime"), core::Value(n.startTime)}, {core::Value("tmpl"), n.tmpl}})));
   return core::Value(t);
 }
 
@@ -38,7 +38,8 @@ core::Value ForgeManager::call(std::string_view method, core::Args args) {
   }
   if (method == "getSmithUpgradeEffect") {
     const UpgradeEffect e = getSmithUpgradeEffect(intArg(args, 0));
-    auto t = core::Table::map({{core::Value("tier"), core::Value(e.tier)}, {core::Value("percent"), core::Value(e.percent)}});
+    auto t = core::Table::map(
+        {{core::Value("tier"), core::Value(e.tier)}, {core::Value("percent"), core::Value(e.percent)}});
     if (e.forgeLevel) t->set("forgeLevel", core::Value(*e.forgeLevel));
     return core::Value(t);
   }

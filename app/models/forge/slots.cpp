@@ -15,7 +15,8 @@ std::array<Slot, kSlots> slotStates(const playerdata::PlayerDataMgr& data, doubl
   data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
     const double end = app::recordField(piece, "forgeEndtime").numberOr(0);
     const double pos = app::recordField(piece, "forgePos").numberOr(0);
-    if (end > 0 && pos >= 1 && pos <= kSlots && pos == std::floor(pos)) inSlot[static_cast<std::size_t>(pos - 1)] = piece;
+    if (end > 0 && pos >= 1 && pos <= kSlots && pos == std::floor(pos))
+      inSlot[static_cast<std::size_t>(pos - 1)] = piece;
   });
   std::array<Slot, kSlots> out;
   for (int i = 1; i <= kSlots; ++i) {

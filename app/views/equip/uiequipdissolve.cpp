@@ -17,9 +17,7 @@
 
 namespace equip {
 
-float placeOffset(int k, int n, float pitch) {
-  return (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * pitch;
-}
+float placeOffset(int k, int n, float pitch) { return (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * pitch; }
 
 void UIEquipDissolve::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);

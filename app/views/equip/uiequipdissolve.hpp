@@ -14,8 +14,7 @@ namespace equip {
 class UIEquipDissolve final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "bag.uiequipdissolve";
-  static inline const app::ViewClass<UIEquipDissolve> kViewClass{
-      {.RESOURCE_FILENAME = "ui/bag/bag_decompose_solo"}};
+  static inline const app::ViewClass<UIEquipDissolve> kViewClass{{.RESOURCE_FILENAME = "ui/bag/bag_decompose_solo"}};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIEquipDissolve"; }

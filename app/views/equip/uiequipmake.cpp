@@ -91,7 +91,7 @@ void UIEquipMake::onCreate(core::Args args) {
 
 engine::Node* UIEquipMake::cell(int tier) const {
   return tier >= 1 && tier <= static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(tier - 1)].get()
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 void UIEquipMake::tapTier(int tier) {
@@ -114,7 +114,8 @@ void UIEquipMake::tapTier(int tier) {
 
 bool UIEquipMake::covered() const {
   if (!selected_) return false;
-  for (const cost::Cost& c : tierCosts(forgeManager(const_cast<UIEquipMake*>(this)->getApp()).GetForgeTemplate(*selected_)))
+  for (const cost::Cost& c :
+       tierCosts(forgeManager(const_cast<UIEquipMake*>(this)->getApp()).GetForgeTemplate(*selected_)))
     if (!costs(const_cast<UIEquipMake*>(this)->getApp()).CheckCost(c.type, c.param, c.value, false).first) return false;
   return true;
 }
@@ -122,8 +123,10 @@ bool UIEquipMake::covered() const {
 bool UIEquipMake::forgeBright() const { return covered(); }
 
 void UIEquipMake::drawChoice() {
-  for (int t = 1; t <= static_cast<int>(cells_.size()); ++t) show(bound(*cells_[static_cast<std::size_t>(t - 1)], "imgSel"), selected_ == t);
-  const auto list = selected_ ? tierCosts(forgeManager(getApp()).GetForgeTemplate(*selected_)) : std::vector<cost::Cost>{};
+  for (int t = 1; t <= static_cast<int>(cells_.size()); ++t)
+    show(bound(*cells_[static_cast<std::size_t>(t - 1)], "imgSel"), selected_ == t);
+  const auto list =
+      selected_ ? tierCosts(forgeManager(getApp()).GetForgeTemplate(*selected_)) : std::vector<cost::Cost>{};
   bool lacking = false;
   for (double c = 1; engine::Node* place = bound(*this, "lyCost", c); ++c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -138,7 +141,8 @@ void UIEquipMake::drawChoice() {
     engine::ui::Text* value = boundText(*place, "lbValue");
     const core::Value a[] = {core::Value(core::formatNumber(held)), core::Value(core::formatNumber(k.value))};
     setFormat(value, a);
-    if (value) value->setTextColor(enough ? engine::ui::Color4B{255, 255, 255, 255} : engine::ui::Color4B{255, 0, 0, 255});
+    if (value)
+      value->setTextColor(enough ? engine::ui::Color4B{255, 255, 255, 255} : engine::ui::Color4B{255, 0, 0, 255});
   }
   show(bound(*this, "lbLack"), lacking);
   setGrey(boundButton(*this, "btForge"), !covered());
@@ -163,7 +167,8 @@ void UIEquipMakeUp::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   parent_ = bag::nodeArg(core::arg(args, 0));
   onClick(boundButton(*this, "btClose"), [this] { app::SecondaryView::CloseSecondaryView(parent_, this); });
-  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding"}, [this](const core::Value&, const core::Value&) { draw(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding"},
+                                        [this](const core::Value&, const core::Value&) { draw(); });
   draw();
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
@@ -181,9 +186,9 @@ void UIEquipMakeUp::draw() {
     const core::Value name[] = {app::recordField(w.tmpl, "name")};
     setFormat(bound(*place, "lbDesc"), name);
     const app::TimeUtil::YMDT date = app::TimeUtil::GetYMDT(w.startTime);
-    const core::Value when[] = {core::Value(static_cast<double>(date.month)), core::Value(static_cast<double>(date.day)),
-                                core::Value(hourText(numberField(w.tmpl, "from"))),
-                                core::Value(hourText(numberField(w.tmpl, "to")))};
+    const core::Value when[] = {
+        core::Value(static_cast<double>(date.month)), core::Value(static_cast<double>(date.day)),
+        core::Value(hourText(numberField(w.tmpl, "from"))), core::Value(hourText(numberField(w.tmpl, "to")))};
     setFormat(bound(*place, "lbTime"), when);
   }
 }

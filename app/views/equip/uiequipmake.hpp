@@ -37,8 +37,7 @@ class UIEquipMake final : public app::ViewBase {
   static constexpr const char* kDone = "打造成功";
   static constexpr float kCellWidth = 150;
   static constexpr int kRowTiers = 5;
-  static inline const app::ViewClass<UIEquipMake> kViewClass{
-      {.RESOURCE_FILENAME = "ui/treasure/treasure_make_equip"}};
+  static inline const app::ViewClass<UIEquipMake> kViewClass{{.RESOURCE_FILENAME = "ui/treasure/treasure_make_equip"}};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIEquipMake"; }

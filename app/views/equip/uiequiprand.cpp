@@ -67,7 +67,8 @@ void wireHint(app::MyApp& app, engine::Node& row, const std::string& desc) {
   bt->addClickEventListener([held, desc](engine::ui::Widget* w) {
     const core::Value a[] = {core::Value(desc)};
     core::Ref<app::ViewBase> hint = held->createView(kTextHint, a);
-    if (auto* h = dynamic_cast<app::HintBase*>(hint.get())) h->ShowHint(w->convertToWorldSpace({0, 0}), app::HintBase::UP);
+    if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
+      h->ShowHint(w->convertToWorldSpace({0, 0}), app::HintBase::UP);
   });
 }
 
@@ -174,7 +175,8 @@ void UIEquipRand::drawCosts() {
     x += widths[i];
   }
   const bool grey = rerollGrey();
-  for (int style = 1; engine::Node* group = bound(*this, "ndStyle", style); ++style) setGrey(boundButton(*group, "btRand"), grey);
+  for (int style = 1; engine::Node* group = bound(*this, "ndStyle", style); ++style)
+    setGrey(boundButton(*group, "btRand"), grey);
 }
 
 bool UIEquipRand::rerollGrey() const {
@@ -238,7 +240,8 @@ void UIEquipAllAttr::onCreate(core::Args args) {
                                                numberField(e, "attrValueMax"));
       if (app::RichText* text = valueText(*row)) text->setString(texts.empty() ? std::string() : texts[0]);
       wireHint(getApp(), *row, texts.size() > 1 ? texts[1] : std::string());
-      for (int s = 1; engine::Node* star = bound(*row, "imgStar", s); ++s) star->setVisible(s <= numberField(e, "rarity"));
+      for (int s = 1; engine::Node* star = bound(*row, "imgStar", s); ++s)
+        star->setVisible(s <= numberField(e, "rarity"));
       row->setPosition({0, y});
       list->addChild(row);
       y -= kRowHeight;

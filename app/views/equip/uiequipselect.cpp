@@ -87,7 +87,8 @@ void UIHintHeroEquip::onHintCreate(core::Args args) {
   for (std::size_t i = 0; i < exLines.size(); ++i) {
     exLines[i]->setVisible(i < attrs.size());
     if (i >= attrs.size()) continue;
-    exLines[i]->setPosition({exLines[i]->getPosition().x, exLines[0]->getPosition().y - exPitch * static_cast<float>(i)});
+    exLines[i]->setPosition(
+        {exLines[i]->getPosition().x, exLines[0]->getPosition().y - exPitch * static_cast<float>(i)});
     const core::Value t = im.GetEquipExAttrTemplate(numberField(attrs[i], "tmplId"));
     const core::Value a[] = {core::Value(bag::exAttrText(im, attrs[i])), app::recordField(t, "attrValueMax")};
     setFormat(exLines[i], a);
@@ -197,7 +198,8 @@ void UIEquipSelect::showPiece() {
   if (hero != 0) {
     const core::Value record = recordById(getApp(), "hero", hero);
     core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
-    const core::Value heroTmpl = heroes ? heroes->invoke("GetHeroTemplate", app::recordField(record, "tmplId")) : core::Value();
+    const core::Value heroTmpl =
+        heroes ? heroes->invoke("GetHeroTemplate", app::recordField(record, "tmplId")) : core::Value();
     const core::Value a[] = {app::recordField(heroTmpl, "name")};
     setFormat(wearer, a);
   }

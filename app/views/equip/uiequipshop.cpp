@@ -40,8 +40,7 @@ core::Value UIEquipShop::call(std::string_view method, core::Args args) {
 
 void registerUIEquipShop() {
   app::registerView<UIEquipShop>(UIEquipShop::kViewName);
-  app::Tab::initAutoTabView(UIEquipShop::kViewName,
-                            {UIEquipShopBlacksmith::kViewName, UIEquipShopUpgrade::kViewName});
+  app::Tab::initAutoTabView(UIEquipShop::kViewName, {UIEquipShopBlacksmith::kViewName, UIEquipShopUpgrade::kViewName});
 }
 
 }  // namespace equip

@@ -35,9 +35,7 @@ using forge::SlotState;
 constexpr int kGold = 1;
 constexpr const char* kPanels[] = {"ndForging", "ndIdle", "ndCompleted", "ndLocked"};
 
-engine::Node* panelOf(engine::Node& slot, SlotState s) {
-  return bound(slot, kPanels[static_cast<int>(s) - 1]);
-}
+engine::Node* panelOf(engine::Node& slot, SlotState s) { return bound(slot, kPanels[static_cast<int>(s) - 1]); }
 
 // The gold price into the slot's label and icon, red when the player
 // cannot pay.
@@ -61,7 +59,8 @@ void UIEquipShopBlacksmith::onCreate(core::Args) {
   for (int i = 1; i <= forge::kSlots; ++i) {
     engine::Node* slot = slotNode(i);
     if (!slot) continue;
-    for (const char* bt : {"btSpeed", "btMake", "btGet", "btOpen"}) onClick(boundButton(*slot, bt), [this, i] { pressSlot(i); });
+    for (const char* bt : {"btSpeed", "btMake", "btGet", "btOpen"})
+      onClick(boundButton(*slot, bt), [this, i] { pressSlot(i); });
   }
   onClick(boundButton(*this, "btInfo"), [] { app::sceneViews().open(kScheduleView, {}); });
   drawSlots();
@@ -123,7 +122,8 @@ void UIEquipShopBlacksmith::updatePrice(int slot, double remaining) {
 void UIEquipShopBlacksmith::drawLocked(engine::Node& panel) {
   core::Ref<core::HostObject> player = playerData(getApp()).GetPlayerDataOne("player");
   const double opened = player ? player->member("forgepos").numberOr(0) : 0;
-  drawGold(getApp(), panel, "lbOpenPrice", "imgOpenGold", forge::slotOpenPrice(forgeManager(getApp()).tunables(), opened));
+  drawGold(getApp(), panel, "lbOpenPrice", "imgOpenGold",
+           forge::slotOpenPrice(forgeManager(getApp()).tunables(), opened));
 }
 
 void UIEquipShopBlacksmith::pressSlot(int slot) {
@@ -146,11 +146,13 @@ void UIEquipShopBlacksmith::speedUp(int slot) {
     if (!p.gold) return;
     if (!costs(getApp()).CheckCost(kGold, kGold, *p.gold, true).first) return;
   }
-  sendForPiece(native::MSG_TAG::Equip_Build_Speed, numberField(slots_[static_cast<std::size_t>(slot - 1)].piece, "dataId"));
+  sendForPiece(native::MSG_TAG::Equip_Build_Speed,
+               numberField(slots_[static_cast<std::size_t>(slot - 1)].piece, "dataId"));
 }
 
 void UIEquipShopBlacksmith::collect(int slot) {
-  sendForPiece(native::MSG_TAG::Equip_Build_Get, numberField(slots_[static_cast<std::size_t>(slot - 1)].piece, "dataId"));
+  sendForPiece(native::MSG_TAG::Equip_Build_Get,
+               numberField(slots_[static_cast<std::size_t>(slot - 1)].piece, "dataId"));
 }
 
 void UIEquipShopBlacksmith::sendForPiece(int number, double dataId) {
@@ -170,15 +172,20 @@ void UIEquipShopBlacksmith::openSlot() {
   if (!costs(getApp()).CheckCost(kGold, kGold, *price, true).first) return;
   auto& currencies = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
   const std::string text = app::Localization::GetDescText(kOpenText, *price, currencies.GetCurrencyName(kGold));
-  auto send = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-    sendWaiting(*this, native::MSG_TAG::Equip_Build_OpenForgePos, {}, [](const std::string& error) {
-      if (error.empty())
-        app::toasts().show(kOpenDone, true);
-      else
-        app::toasts().show(app::Localization::GetDescText(error), false);
-    });
-  }));
-  app::alerts().confirm(text, send, {}, "确定", "取消");
+  auto send = app::ViewUtil::SafeAckFunc(
+      this, std::function<void()>([this] {
+        sendWaiting(*this, native::MSG_TAG::Equip_Build_OpenForgePos, {}, [](const std::string& error) {
+          if (error.empty())
+            app::toasts().show(kOpenDone, true);
+          else
+            app::toasts().show(app::Localization::GetDescText(error), false);
+        });
+      }));
+  // The buy confirmation with the currency and the price; its OK sends
+  // nothing once the page is gone.
+  const core::Value args[] = {core::Value(text), core::Value(kGold), core::Value(*price),
+                              core::Value(core::function([send](core::Args) { send(); }))};
+  app::sceneViews().open(kBuyView, args);
 }
 
 void UIEquipShopBlacksmith::showResult(double dataId) {
@@ -225,9 +232,10 @@ void UIEquipShopBlacksmith::drawUp() {
   const auto next = fm.getNextUp(1);
   engine::Node* timer = bound(*this, "ndUpTimer");
   if (!timer || next.empty()) return;
-  app::TimeUtil::SetTimeCountDown(*timer, app::TimeUtil::Format(std::function<std::string(std::int64_t)>(
-                                              [](std::int64_t) { return std::string(); })),
-                                  next.front().startTime, again);
+  app::TimeUtil::SetTimeCountDown(
+      *timer,
+      app::TimeUtil::Format(std::function<std::string(std::int64_t)>([](std::int64_t) { return std::string(); })),
+      next.front().startTime, again);
 }
 
 void UIEquipShopBlacksmith::lightMakeButton() {
@@ -248,14 +256,18 @@ core::Value UIEquipShopBlacksmith::call(std::string_view method, core::Args args
 
 void registerUIEquipShopBlacksmith() {
   app::registerView<UIEquipShopBlacksmith>(UIEquipShopBlacksmith::kViewName);
-  app::Tab::setPageClass(UIEquipShopBlacksmith::kViewName,
-                         {.IsHaveDot =
-                              [] {
-                                app::AppHost* host = app::appHost();
-                                core::Ref<core::HostObject> m = host ? host->getManager(forge::ForgeManager::kKey) : nullptr;
-                                return m && m->invoke("IsHaveDot").truthy();
-                              },
-                          .ListenTag = [] { return std::vector<std::string>{"equip", "player"}; }});
+  app::Tab::setPageClass(UIEquipShopBlacksmith::kViewName, {.IsHaveDot =
+                                                                [] {
+                                                                  app::AppHost* host = app::appHost();
+                                                                  core::Ref<core::HostObject> m =
+                                                                      host ? host->getManager(forge::ForgeManager::kKey)
+                                                                           : nullptr;
+                                                                  return m && m->invoke("IsHaveDot").truthy();
+                                                                },
+                                                            .ListenTag =
+                                                                [] {
+                                                                  return std::vector<std::string>{"equip", "player"};
+                                                                }});
 }
 
 }  // namespace equip

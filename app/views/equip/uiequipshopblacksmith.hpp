@@ -31,6 +31,7 @@ class UIEquipShopBlacksmith final : public app::ViewBase {
   static constexpr const char* kPieceHint = "hero.uihintheroequip";
   static constexpr const char* kOpenText = "是否要花费{1}{2}开启新打造位？";
   static constexpr const char* kOpenDone = "开槽成功";
+  static constexpr const char* kBuyView = "base.view.uialertbuy";
   static inline const app::ViewClass<UIEquipShopBlacksmith> kViewClass{
       {.RESOURCE_FILENAME = "ui/treasure/treasure_make"}};
 

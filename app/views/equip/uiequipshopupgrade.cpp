@@ -46,7 +46,8 @@ void UIEquipShopUpgradeNode::onCreate(core::Args) { app::ViewUtil::BindComponent
 
 void UIEquipShopUpgrade::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  app::ViewUtil::ListenPlayerDataChange(this, {"item", "equip"}, [this](const core::Value&, const core::Value&) { drawList(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"item", "equip"},
+                                        [this](const core::Value&, const core::Value&) { drawList(); });
   if (auto* place = dynamic_cast<engine::ui::Widget*>(bound(*this, "lyMaterial"))) {
     place->setTouchEnabled(true);
     place->addClickEventListener([this](engine::ui::Widget*) { tapMaterial(); });
@@ -124,7 +125,8 @@ void UIEquipShopUpgrade::drawDetails() {
     const core::Value attr = base.isTable() ? base.asTable().get(i) : core::Value();
     n->setVisible(!attr.isNil());
     if (attr.isNil()) continue;
-    const auto t = im.GetEquipAttrTypeDescHtml(numberField(attr, "type"), numberField(attr, "param"), numberField(attr, "value"));
+    const auto t =
+        im.GetEquipAttrTypeDescHtml(numberField(attr, "type"), numberField(attr, "param"), numberField(attr, "value"));
     setText(n, t.empty() ? std::string() : t[0]);
   }
   const double sympId = numberField(result, "symp");
@@ -158,7 +160,9 @@ void UIEquipShopUpgrade::drawDetails() {
     auto* label = dynamic_cast<engine::ui::Text*>(matName);
     im.SetItemInfo(numberField(material_, "tmplId"), {}, bound(*this, "ndMatIcon"), nullptr, label,
                    bound(*this, "imgMatQuality"));
-    if (label) app::QualityUtil::SetQuality(*label, numberField(im.GetEquipTemplate(numberField(material_, "tmplId")), "quality"));
+    if (label)
+      app::QualityUtil::SetQuality(*label,
+                                   numberField(im.GetEquipTemplate(numberField(material_, "tmplId")), "quality"));
     show(matName, true);
   } else {
     const core::Value wanted = im.GetEquipTemplate(key);

@@ -23,12 +23,12 @@ class EquipRulesTest : public forgetest::ForgeFixture {
 // Shipped templates: 501 and 503 are type 1 (sortid 10 and 5), 502 and 504 type 2.
 TEST_F(EquipRulesTest, TheWornPieceComesFirstThenBySortidAndOthersPiecesAreLeftOut) {
   const double H = 7, other = 8;
-  piece(1, 501, H);                // A, worn by H
-  piece(2, 501);                   // B
-  piece(3, 503);                   // C, sortid 5
-  piece(4, 503, other);            // another hero's
+  piece(1, 501, H);                 // A, worn by H
+  piece(2, 501);                    // B
+  piece(3, 503);                    // C, sortid 5
+  piece(4, 503, other);             // another hero's
   piece(5, 501, 0, 1773100900, 1);  // in a forge slot
-  piece(6, 502);                   // another type
+  piece(6, 502);                    // another type
   EXPECT_EQ(ids(forge::equipCandidates(*app_, 1, H)), (std::vector<double>{1, 3, 2}));
   EXPECT_EQ(ids(forge::equipCandidates(*app_, 1, 0)), (std::vector<double>{3, 2})) << "nobody's pieces only";
 }
@@ -51,9 +51,9 @@ TEST_F(EquipRulesTest, TheWornSetCountCountsTheHerosPiecesOfThatSet) {
 
 TEST_F(EquipRulesTest, TheRerollPriceMergesByKindAndCountsEachLock) {
   const auto row = [](const char* text) { return app::Serialize::unserialize(text); };
-  const core::Value withLock = row(
-      "{grade = 1, cost = {{type = 1, param = 2, value = 200}, {type = 1, param = 2, value = 50}},"
-      " lockCost = {{type = 1, param = 1, value = 10}, {type = 1, param = 2, value = 5}}}");
+  const core::Value withLock =
+      row("{grade = 1, cost = {{type = 1, param = 2, value = 200}, {type = 1, param = 2, value = 50}},"
+          " lockCost = {{type = 1, param = 1, value = 10}, {type = 1, param = 2, value = 5}}}");
   const core::Value noLock = row("{grade = 2, cost = {{type = 1, param = 2, value = 400}}}");
   using Locks = std::map<double, int>;
   struct Case {
@@ -98,7 +98,7 @@ TEST_F(EquipRulesTest, ChartsThatCanBeUpgradedComeFirstAndWornPiecesServeAsMater
   item(1, 402, 1);
   item(2, 401, 1);
   item(3, 101, 5);
-  piece(10, 501, 7);              // worn: still material
+  piece(10, 501, 7);                 // worn: still material
   piece(11, 501, 0, 1773100900, 1);  // forging: not
   const auto entries = forge::chartEntries(*app_);
   ASSERT_EQ(entries.size(), 2u);

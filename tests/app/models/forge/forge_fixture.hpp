@@ -99,9 +99,8 @@ class ForgeFixture : public economytest::EconomyFixture {
     sync("player", {{1, {core::Value(forgepos), core::Value(gold), core::Value(coin)}}});
   }
   void piece(double id, double tmpl, double hero = 0, double forgeEnd = 0, double forgePos = 0) {
-    sync("equip", {{id,
-                    {core::Value(tmpl), core::Value(hero), core::Value(forgeEnd), core::Value(forgePos),
-                     core::Value(0)}}});
+    sync("equip",
+         {{id, {core::Value(tmpl), core::Value(hero), core::Value(forgeEnd), core::Value(forgePos), core::Value(0)}}});
   }
   void worn(double id, double hero, double equipId) {
     sync("heroequip", {{id, {core::Value(hero), core::Value(equipId)}}});

@@ -114,10 +114,8 @@ TEST_F(ForgeManagerTest, FewerWindowsThanAskedGiveTheShorterList) {
 TEST_F(ForgeManagerTest, ASmithyLevelBringsItsForgeLevelOrItsHighestShortenedTier) {
   tunables().forgeLvGrpId = {{1, 1}, {5, 2}};
   tunables().buildLvReduceTime = {
-      {1, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
-      {2, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
-      {3, {{1, 5}, {2, 0}, {3, 5}, {4, 0}}},
-      {4, {{1, 5}, {2, 0}, {3, 5}}},
+      {1, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}}, {2, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+      {3, {{1, 5}, {2, 0}, {3, 5}, {4, 0}}}, {4, {{1, 5}, {2, 0}, {3, 5}}},
       {5, {{1, 5}, {2, 3}, {3, 5}, {4, 9}}},
   };
   struct Case {
@@ -126,12 +124,12 @@ TEST_F(ForgeManagerTest, ASmithyLevelBringsItsForgeLevelOrItsHighestShortenedTie
     int tier;
     double percent;
   } cases[] = {
-      {1, 1, 0, 0},               // nothing at level 0 to compare with
-      {2, std::nullopt, 0, 0},    // the same list as the level below
-      {3, std::nullopt, 3, 5},    // tiers 1 and 3 grow: the higher
-      {4, std::nullopt, 0, 0},    // tier 4 missing at this level
-      {5, 2, 2, 3},               // tier 4 missing below: only tier 2 counts
-      {6, std::nullopt, 0, 0},    // no list at this level
+      {1, 1, 0, 0},             // nothing at level 0 to compare with
+      {2, std::nullopt, 0, 0},  // the same list as the level below
+      {3, std::nullopt, 3, 5},  // tiers 1 and 3 grow: the higher
+      {4, std::nullopt, 0, 0},  // tier 4 missing at this level
+      {5, 2, 2, 3},             // tier 4 missing below: only tier 2 counts
+      {6, std::nullopt, 0, 0},  // no list at this level
   };
   for (const Case& c : cases) {
     const auto e = forgeMgr().getSmithUpgradeEffect(c.level);

@@ -61,8 +61,7 @@ class CityStandIn final : public app::ManagerBase {
   static inline int smithLevel = 1;
   std::string_view typeName() const override { return "CityMgr"; }
   core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetBuildingTmplOne")
-      return core::Value(core::Table::map({{core::Value("id"), core::Value(24001)}}));
+    if (method == "GetBuildingTmplOne") return core::Value(core::Table::map({{core::Value("id"), core::Value(24001)}}));
     if (method == "GetBuildingLevel") return core::Value(smithLevel);
     return ManagerBase::call(method, args);
   }
@@ -123,9 +122,8 @@ class EquipFixture : public mvctest::MvcTest {
     sync("player", {{1, {core::Value(forgepos), core::Value(gold), core::Value(coin)}}});
   }
   void piece(double id, double tmpl, double hero = 0, double forgeEnd = 0, double forgePos = 0) {
-    sync("equip", {{id,
-                    {core::Value(tmpl), core::Value(hero), core::Value(forgeEnd), core::Value(forgePos),
-                     core::Value(0)}}});
+    sync("equip",
+         {{id, {core::Value(tmpl), core::Value(hero), core::Value(forgeEnd), core::Value(forgePos), core::Value(0)}}});
   }
   void exAttr(double id, double equipId, double tmpl, double value, double lock = 0, double randTmpl = 0,
               double randValue = 0) {

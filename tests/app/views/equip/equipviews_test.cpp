@@ -34,8 +34,8 @@ class EquipViewsTest : public equiptest::EquipFixture {
   std::string rowText(engine::Node& view, const char* column, int row) {
     engine::Node* r = app::ViewUtil::BoundNode(view, column, row);
     engine::Node* place = r ? app::ViewUtil::BoundNode(*r, "ndValue") : nullptr;
-    auto* text = place && !place->getChildren().empty() ? dynamic_cast<app::RichText*>(place->getChildren()[0].get())
-                                                         : nullptr;
+    auto* text =
+        place && !place->getChildren().empty() ? dynamic_cast<app::RichText*>(place->getChildren()[0].get()) : nullptr;
     return text ? text->getString() : std::string();
   }
 };
@@ -123,9 +123,10 @@ TEST_F(EquipViewsTest, TheAttributeListGoesBySortRarityAndId) {
 TEST_F(EquipViewsTest, DissolveReturnsStandCentredAndOnlyCurrenciesAndItemsAreToasted) {
   player(1, 0, 100);
   piece(1, 504);
-  auto& d = make<equip::UIEquipDissolve>(equip::UIEquipDissolve::kViewName,
-                                         {core::Value(scene_), record("equip", 1),
-                                          app_->getManagerAs<item::ItemManager>(item::ItemManager::kKey)->GetEquipTemplate(504)});
+  auto& d = make<equip::UIEquipDissolve>(
+      equip::UIEquipDissolve::kViewName,
+      {core::Value(scene_), record("equip", 1),
+       app_->getManagerAs<item::ItemManager>(item::ItemManager::kKey)->GetEquipTemplate(504)});
   engine::Node* first = app::ViewUtil::BoundNode(d, "lyDrop", 1);
   engine::Node* second = app::ViewUtil::BoundNode(d, "lyDrop", 2);
   const float middle = first->getParent()->getContentSize().width / 2;
@@ -147,8 +148,8 @@ TEST_F(EquipViewsTest, TheChangeButtonOffersTheWornPieceFirstAndSendsWearOrTakeO
   piece(1, 501, 7);
   piece(2, 501);
   piece(3, 503);
-  piece(4, 501, 8);            // another hero's
-  piece(5, 501, 0, 1e10, 1);   // in a forge slot
+  piece(4, 501, 8);           // another hero's
+  piece(5, 501, 0, 1e10, 1);  // in a forge slot
   worn(1, 7, 1);
   auto& hint = make<equip::UIHintHeroEquip>(equip::UIHintHeroEquip::kViewName,
                                             {record("equip", 1), core::Value(7), core::Value(false)});
@@ -184,7 +185,8 @@ TEST_F(EquipViewsTest, SetTiersAreGreyUntilTheHeroWearsEnoughPiecesOfTheSet) {
                                            {record("equip", 1), core::Value(hero), core::Value(hide)});
     std::vector<bool> grey;
     for (int i = 1; i <= 2; ++i)
-      grey.push_back(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(h, "lbSympAttr", i))->getTextColor().r == 132);
+      grey.push_back(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(h, "lbSympAttr", i))->getTextColor().r ==
+                     132);
     return std::make_pair(grey, visible(app::ViewUtil::BoundNode(h, "btEquip")));
   };
   EXPECT_EQ(colours(7, false), std::make_pair(std::vector<bool>{false, true}, true)) << "tier 2 normal, tier 4 grey";
@@ -207,8 +209,8 @@ TEST_F(EquipViewsTest, TheUpgradePageListsChartsAndKeepsTheMaterialOnlyForItsKin
   item(1, 402, 1);
   item(2, 401, 1);
   item(3, 101, 5);
-  piece(10, 501, 7);                 // worn: offered
-  piece(11, 501, 0, 1e10, 1);        // forging: not
+  piece(10, 501, 7);           // worn: offered
+  piece(11, 501, 0, 1e10, 1);  // forging: not
   auto& page = make<equip::UIEquipShopUpgrade>(equip::UIEquipShopUpgrade::kViewName);
   ASSERT_EQ(page.entries().size(), 2u);
   EXPECT_EQ(page.entries()[1].record.asHost().member("tmplId").numberOr(0), 402) << "no material: last";

@@ -48,10 +48,13 @@ TEST_F(ForgePageTest, EveryLockedSlotShowsTheNextSlotsPriceAndOpensThatOne) {
   player(1, 1000);
   EXPECT_EQ(textOf(slotPart(p, 3, "lbOpenPrice")), "200");
   p.pressSlot(3);
-  ASSERT_EQ(alerts.shown.size(), 1u);
-  EXPECT_NE(alerts.shown[0].text.find("200"), std::string::npos) << alerts.shown[0].text;
+  ASSERT_EQ(opened(), (std::vector<std::string>{"base.view.uialertbuy"}));
+  const auto& buy = views.opened[0].args;
+  EXPECT_NE(core::toDisplayText(buy.at(0)).find("200"), std::string::npos) << core::toDisplayText(buy.at(0));
+  EXPECT_EQ(buy.at(1).numberOr(0), 1);
+  EXPECT_EQ(buy.at(2).numberOr(0), 200);
   EXPECT_TRUE(sent(tag::Equip_Build_OpenForgePos).empty()) << "only after confirming";
-  alerts.shown[0].ok();
+  buy.at(3).callableRef()->call({});
   EXPECT_EQ(sent(tag::Equip_Build_OpenForgePos), (std::vector<std::string>{"1104[]"}));
   reply(tag::Equip_Build_OpenForgePos, "");
   ASSERT_FALSE(toasts.shown.empty());
@@ -64,7 +67,7 @@ TEST_F(ForgePageTest, ASlotWithoutAPriceShowsNoneAndSendsNothing) {
   Page& p = page();
   EXPECT_FALSE(visible(slotPart(p, 2, "lbOpenPrice")));
   p.pressSlot(2);
-  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_TRUE(views.opened.empty());
   EXPECT_TRUE(sent(tag::Equip_Build_OpenForgePos).empty());
 }
 
