@@ -78,6 +78,7 @@ void UIEquipMake::onCreate(core::Args args) {
                                    {core::Value("param"), core::Value(k.param)},
                                    {core::Value("value"), core::Value(k.value)}});
       const core::Value a[] = {core::Value(rec)};
+      if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kCostHint)) return;
       core::Ref<app::ViewBase> hint = getApp().createView(kCostHint, a);
       if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
         h->ShowHint(place->convertToWorldSpace({0, 40}), app::HintBase::UP);

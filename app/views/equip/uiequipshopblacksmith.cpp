@@ -54,8 +54,12 @@ void drawGold(app::MyApp& app, engine::Node& slot, const char* labelName, const 
 
 void UIEquipShopBlacksmith::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  app::ViewUtil::ListenPlayerDataChange(this, {"equip", "player"},
+  // One listener each: a change notification carrying both tags reaches a
+  // two-tag listener once, with one of them.
+  app::ViewUtil::ListenPlayerDataChange(this, {"equip"},
                                         [this](const core::Value& tag, const core::Value& v) { onRecords(tag, v); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"player"},
+                                        [this](const core::Value&, const core::Value&) { drawSlots(); });
   for (int i = 1; i <= forge::kSlots; ++i) {
     engine::Node* slot = slotNode(i);
     if (!slot) continue;

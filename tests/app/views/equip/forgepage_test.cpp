@@ -140,6 +140,24 @@ TEST_F(ForgePageTest, TheResultShowsAtTheFirstChangeOfThePiecesOwnRecord) {
   EXPECT_EQ(resultPopups(), 1) << "once";
 }
 
+TEST_F(ForgePageTest, ThePiecesChangeShowsTheResultAlsoWhenThePlayerChangesInTheSamePush) {
+  player(1, 50);
+  piece(7, 501, 0, now_ + 600, 1);
+  Page& p = page();
+  p.pressSlot(1);
+  ASSERT_EQ(sent(tag::Equip_Build_Speed), (std::vector<std::string>{"1102[7]"}));
+  using native::playerdata::SyncTable;
+  const auto tagOf = [&](const char* t) { return static_cast<double>(data().m_tDataStruct.at(t)->structtag); };
+  const SyncTable gold{"player", tagOf("player"), {{1, {core::Value(1), core::Value(49), core::Value(0)}}}, {}};
+  const SyncTable done{"equip",
+                       tagOf("equip"),
+                       {{7, {core::Value(501), core::Value(0), core::Value(0), core::Value(1), core::Value(0)}}},
+                       {}};
+  data().OnSyncData(*native::playerdata::encodeSyncData({gold, done}, {}));
+  EXPECT_EQ(resultPopups(), 1);
+  EXPECT_EQ(p.slotState(1), SlotState::Idle);
+}
+
 TEST_F(ForgePageTest, AnErrorReplyDropsThePendingResultForGood) {
   player(1);
   piece(7, 501, 0, now_ - 5, 1);
