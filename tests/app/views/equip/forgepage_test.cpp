@@ -193,6 +193,17 @@ TEST_F(ForgePageTest, TheSceneShowsTheForgeTabAndHidesTheUpgradeTab) {
   EXPECT_NE(dynamic_cast<equip::UIEquipShopUpgrade*>(shop.page()), nullptr) << "the upgrade page works when chosen";
 }
 
+TEST_F(ForgePageTest, TheScenesRedDotIsTheForgePages) {
+  player(1);
+  const app::Tab::PageClass* scene = app::Tab::pageClass(equip::UIEquipShop::kViewName);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->ListenTag(), (std::vector<std::string>{"equip", "player"}));
+  now_ = equiptest::kDay + 9 * 3600;
+  EXPECT_FALSE(scene->IsHaveDot());
+  piece(7, 501, 0, now_ - 1, 1);
+  EXPECT_TRUE(scene->IsHaveDot()) << "a finished forge waits";
+}
+
 TEST_F(ForgePageTest, TheTierChoiceTakesTheHighestAvailableTierAndForgesOnlyWhenCovered) {
   player(1, 0, 2000);
   equiptest::CityStandIn::smithLevel = 0;
