@@ -1,6 +1,7 @@
 #include "app/views/equip/equipviewutil.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -43,6 +44,21 @@ void setText(engine::Node* node, const std::string& text) {
 
 void setFormat(engine::Node* node, core::Args args) {
   if (dynamic_cast<engine::ui::Text*>(node)) app::ViewUtil::SetLocalString(node, args);
+}
+
+app::RichText* richOn(engine::Node* place, float fontSize) {
+  constexpr int kRichTag = 0x7e01;
+  if (!place) return nullptr;
+  if (auto* r = dynamic_cast<app::RichText*>(place->getChildByTag(kRichTag))) return r;
+  core::Ref<app::RichText> r = app::RichText::create("", 0, engine::Color3B{255, 255, 255}, {}, {}, fontSize);
+  r->setAnchorPoint({0, 0.5f});
+  r->setTag(kRichTag);
+  place->addChild(r);
+  return r.get();
+}
+
+void setRich(engine::Node* place, const std::string& markup) {
+  if (app::RichText* r = richOn(place)) r->setString(markup);
 }
 
 void onClick(engine::ui::Button* bt, std::function<void()> fn) {

@@ -14,6 +14,7 @@
 
 namespace app {
 class MyApp;
+class RichText;
 class ViewBase;
 }  // namespace app
 namespace engine::ui {
@@ -45,6 +46,10 @@ void show(engine::Node* node, bool on);
 void setText(engine::Node* node, const std::string& text);
 // The node's layout text as a format ({1}, {2} ...) filled with args.
 void setFormat(engine::Node* node, core::Args args);
+// The rich text made once on the placeholder node (left-middle anchored),
+// showing markup; null without a place.
+app::RichText* richOn(engine::Node* place, float fontSize = 22);
+void setRich(engine::Node* place, const std::string& markup);
 // The click listener of a button, when there is one.
 void onClick(engine::ui::Button* bt, std::function<void()> fn);
 // A grey button still takes taps.

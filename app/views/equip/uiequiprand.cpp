@@ -29,19 +29,9 @@ namespace {
 
 const core::LogDomain kLog("equip");
 constexpr const char* kTextHint = "base.view.uihintstring";
-constexpr int kRichTag = 0x7e01;
 
 // The rich text that shows a row's value, made once on its ndValue.
-app::RichText* valueText(engine::Node& row) {
-  engine::Node* place = bound(row, "ndValue");
-  if (!place) return nullptr;
-  if (auto* r = dynamic_cast<app::RichText*>(place->getChildByTag(kRichTag))) return r;
-  core::Ref<app::RichText> r = app::RichText::create("", 0, engine::Color3B{255, 255, 255}, {}, {}, 22.0f);
-  r->setAnchorPoint({0, 0.5f});
-  r->setTag(kRichTag);
-  place->addChild(r);
-  return r.get();
-}
+app::RichText* valueText(engine::Node& row) { return richOn(bound(row, "ndValue")); }
 
 // The attribute's line (a skill: its name-and-level line) and, for a
 // skill, its description; red at the template's maximum.

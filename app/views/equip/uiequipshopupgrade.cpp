@@ -121,13 +121,13 @@ void UIEquipShopUpgrade::drawDetails() {
   const double key = numberField(e.chart, "chartKey");
   const core::Value result = im.GetEquipTemplate(numberField(e.chart, "equipTmplId"));
   const core::Value base = app::recordField(result, "baseAttr");
-  for (double i = 1; engine::Node* n = bound(*this, "lbAttr", i); ++i) {
+  for (double i = 1; engine::Node* n = bound(*this, "ndAttr", i); ++i) {
     const core::Value attr = base.isTable() ? base.asTable().get(i) : core::Value();
     n->setVisible(!attr.isNil());
     if (attr.isNil()) continue;
     const auto t =
         im.GetEquipAttrTypeDescHtml(numberField(attr, "type"), numberField(attr, "param"), numberField(attr, "value"));
-    setText(n, t.empty() ? std::string() : t[0]);
+    setRich(n, t.empty() ? std::string() : t[0]);
   }
   const double sympId = numberField(result, "symp");
   const core::Value symp = sympId > 0 ? im.GetEquipSympTemplate(sympId) : core::Value();
@@ -143,7 +143,7 @@ void UIEquipShopUpgrade::drawDetails() {
     line->setVisible(true);
     const core::Value c[] = {core::Value(count)};
     setFormat(line, c);
-    setText(bound(*line, "lbValue"), bag::tierText(im, tier));
+    setRich(bound(*line, "ndValue"), bag::tierText(im, tier));
     ++row;
   }
   for (; engine::Node* line = bound(*this, "lbSympAttr", row); ++row) line->setVisible(false);

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/views/equip/uiequipmake.hpp"
 #include "app/views/equip/uiequiprand.hpp"
 #include "app/views/equip/uiequipshop.hpp"
+#include "app/views/equip/uiequipshopupgrade.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/equip/equip_fixture.hpp"
@@ -73,6 +75,27 @@ TEST_F(EquipPicture, TheRerollWindowWithAPendingRoll) {
   const engine::render::Image shot = shoot(made, "reroll.png", "GAME_KEEP_REROLL_PICTURE");
   EXPECT_TRUE(visible(app::ViewUtil::BoundNode(r, "ndPending")));
   (void)shot;
+}
+
+TEST_F(EquipPicture, TheTierChoiceAndTheUpgradePage) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  equiptest::CityStandIn::smithLevel = 2;
+  player(2, 20, 5000);
+  item(1, 401, 1);
+  item(2, 402, 2);
+  item(3, 101, 8);
+  piece(10, 501, 7);
+  auto& shop = make<equip::UIEquipShop>(equip::UIEquipShop::kViewName);
+  scene_->addChild(core::Ref<engine::Node>(&shop));
+  shop.tab()->ClickTabButton(dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(shop, "btTab2")));
+  auto* upgrade = dynamic_cast<equip::UIEquipShopUpgrade*>(shop.page());
+  ASSERT_NE(upgrade, nullptr);
+  upgrade->select(0);
+  shoot(made, "upgrade.png", "GAME_KEEP_UPGRADE_PICTURE");
+  auto& choice = make<equip::UIEquipMake>(equip::UIEquipMake::kViewName, {core::Value(scene_), core::Value(2)});
+  EXPECT_EQ(choice.selected(), 2);
+  shoot(made, "choice.png", "GAME_KEEP_CHOICE_PICTURE");
 }
 
 }  // namespace
