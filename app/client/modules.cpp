@@ -31,6 +31,7 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/forge/registration.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
@@ -53,6 +54,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/equip/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -113,9 +115,11 @@ void registerModules() {
   worldmap::registerWorldMapModels();
   soldier::registerSoldierModels();
   team::registerTeamModels();
+  forge::registerForgeModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
+  equip::registerEquipViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

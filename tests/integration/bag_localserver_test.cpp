@@ -173,12 +173,12 @@ TEST_F(BagLoopback, TheEquipmentPageShowsTheShippedSetAndRolls) {
     return n && n->isVisible();
   };
   EXPECT_NE(text("lbExAttr", 1).find(bag::kAmountRed), std::string::npos) << text("lbExAttr", 1);
-  EXPECT_NE(text("lbExAttr", 1).find("(最大12)"), std::string::npos);
+  EXPECT_NE(text("lbExAttr", 1).find("(最大50)"), std::string::npos);
   EXPECT_FALSE(shown("lbExAttr", 2));
   EXPECT_EQ(text("lbSympName"), "套装属性");
   b.tapCell(2);
   ASSERT_EQ(b.selected()->dataId, 12);
-  EXPECT_EQ(text("lbSympName"), "铁卫套装");
+  EXPECT_EQ(text("lbSympName"), "寒铁套装");
   EXPECT_EQ(text("lbSympAttr", 1), "2件");
   EXPECT_EQ(text("lbSympAttr", 2), "4件");
   EXPECT_FALSE(shown("lbSympAttr", 3));

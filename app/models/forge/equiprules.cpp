@@ -1,0 +1,176 @@
+#include "app/models/forge/equiprules.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace forge {
+namespace {
+
+double numberField(const core::Value& record, std::string_view name) {
+  return app::recordField(record, name).numberOr(0);
+}
+
+playerdata::PlayerDataMgr& data(app::MyApp& app) {
+  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
+
+// The records of a tag, each kept when keep says so, in dataId order.
+template <class Keep>
+std::vector<core::Value> records(app::MyApp& app, std::string_view tag, Keep keep) {
+  std::vector<std::pair<double, core::Value>> rows;
+  data(app).GetPlayerDataAll(tag)->forEach([&](const core::Value& id, const core::Value& r) {
+    if (keep(r)) rows.emplace_back(id.numberOr(0), r);
+  });
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<core::Value> out;
+  for (auto& [id, r] : rows) out.push_back(r);
+  return out;
+}
+
+void addMerged(std::vector<cost::Cost>& list, const cost::Cost& c) {
+  for (cost::Cost& have : list)
+    if (have.type == c.type && have.param == c.param) {
+      have.value += c.value;
+      return;
+    }
+  list.push_back(c);
+}
+
+// Entries of a list of cost records, in order; unreadable ones left out.
+std::vector<cost::Cost> costList(const core::Value& list) {
+  std::vector<cost::Cost> out;
+  if (!list.isTable()) return out;
+  for (double i = 1; list.asTable().get(i).isTable(); ++i)
+    if (auto c = cost::costOf(list.asTable().get(i))) out.push_back(*c);
+  return out;
+}
+
+}  // namespace
+
+std::vector<core::Value> exAttrs(app::MyApp& app, double equipId) {
+  return records(app, "equipExAttr", [&](const core::Value& r) { return numberField(r, "equipId") == equipId; });
+}
+
+bool hasPendingRoll(const std::vector<core::Value>& attrs) {
+  return std::any_of(attrs.begin(), attrs.end(),
+                     [](const core::Value& r) { return numberField(r, "randTmplId") != 0; });
+}
+
+std::vector<core::Value> equipCandidates(app::MyApp& app, double type, double heroId) {
+  item::ItemManager& im = items(app);
+  std::vector<core::Value> out = records(app, "equip", [&](const core::Value& r) {
+    if (numberField(r, "forgeEndtime") != 0) return false;
+    const double wearer = numberField(r, "heroId");
+    if (wearer != 0 && wearer != heroId) return false;
+    const core::Value tmpl = im.GetEquipTemplate(numberField(r, "tmplId"));
+    return tmpl.isTable() && numberField(tmpl, "type") == type;
+  });
+  std::stable_sort(out.begin(), out.end(), [&](const core::Value& a, const core::Value& b) {
+    const bool wornA = numberField(a, "heroId") > 0, wornB = numberField(b, "heroId") > 0;
+    if (wornA != wornB) return wornA;
+    return numberField(im.GetEquipTemplate(numberField(a, "tmplId")), "sortid") <
+           numberField(im.GetEquipTemplate(numberField(b, "tmplId")), "sortid");
+  });
+  return out;
+}
+
+int wornSetCount(app::MyApp& app, double heroId, double symp) {
+  if (heroId == 0) return 0;
+  int n = 0;
+  auto& d = data(app);
+  for (const core::Value& worn :
+       records(app, "heroequip", [&](const core::Value& r) { return numberField(r, "heroId") == heroId; })) {
+    core::Ref<core::HostObject> piece = d.GetPlayerDataOne(
+        "equip", core::Table::map({{core::Value("dataId"), app::recordField(worn, "equipId")}}).get());
+    if (!piece) continue;
+    const core::Value tmpl = items(app).GetEquipTemplate(piece->member("tmplId").numberOr(0));
+    if (tmpl.isTable() && numberField(tmpl, "symp") == symp) ++n;
+  }
+  return n;
+}
+
+RerollCost rerollCost(const core::Value& row, const std::map<double, int>& locks) {
+  RerollCost out;
+  if (!row.isTable()) return out;
+  for (const cost::Cost& c : costList(app::recordField(row, "cost"))) addMerged(out.costs, c);
+  const core::Value lockCost = app::recordField(row, "lockCost");
+  if (!lockCost.isTable() || locks.empty()) return out;
+  int locked = 0;
+  for (const auto& [id, on] : locks) locked += on == 1 ? 1 : 0;
+  out.allLocked = locked == static_cast<int>(locks.size());
+  for (cost::Cost c : costList(lockCost)) {
+    c.value *= locked;
+    addMerged(out.costs, c);
+  }
+  return out;
+}
+
+std::string kindTableName(const core::Value& t) {
+  return core::formatNumber(numberField(t, "quality")) + "_" + core::formatNumber(numberField(t, "type")) + "_" +
+         core::formatNumber(numberField(t, "grade")) + "_" + core::formatNumber(numberField(t, "star"));
+}
+
+std::vector<core::Value> sortedKindEntries(const core::Value& table) {
+  std::vector<core::Value> out;
+  if (!table.isTable()) return out;
+  table.asTable().forEach([&](const core::Value&, const core::Value& e) {
+    if (e.isTable()) out.push_back(e);
+  });
+  std::sort(out.begin(), out.end(), [](const core::Value& a, const core::Value& b) {
+    if (numberField(a, "sort") != numberField(b, "sort")) return numberField(a, "sort") > numberField(b, "sort");
+    if (numberField(a, "rarity") != numberField(b, "rarity"))
+      return numberField(a, "rarity") > numberField(b, "rarity");
+    return numberField(a, "id") < numberField(b, "id");
+  });
+  return out;
+}
+
+std::vector<core::Value> chartMaterials(app::MyApp& app, double chartKey) {
+  item::ItemManager& im = items(app);
+  return records(app, "equip", [&](const core::Value& r) {
+    if (numberField(r, "forgeEndtime") != 0) return false;
+    const core::Value tmpl = im.GetEquipTemplate(numberField(r, "tmplId"));
+    return tmpl.isTable() && numberField(tmpl, "chartKey") > 0 && numberField(tmpl, "chartKey") == chartKey;
+  });
+}
+
+bool costsCovered(app::MyApp& app, const core::Value& costs) {
+  auto& cm = *app.getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  for (const cost::Cost& c : costList(costs))
+    if (!cm.CheckCost(c.type, c.param, c.value, false).first) return false;
+  return true;
+}
+
+std::vector<ChartEntry> chartEntries(app::MyApp& app) {
+  item::ItemManager& im = items(app);
+  std::map<double, int> freeByKey;
+  for (const core::Value& piece :
+       records(app, "equip", [](const core::Value& r) { return numberField(r, "forgeEndtime") == 0; })) {
+    const core::Value tmpl = im.GetEquipTemplate(numberField(piece, "tmplId"));
+    if (tmpl.isTable() && numberField(tmpl, "chartKey") > 0) ++freeByKey[numberField(tmpl, "chartKey")];
+  }
+  std::vector<ChartEntry> out;
+  for (const core::Value& r : records(app, "item", [](const core::Value&) { return true; })) {
+    const core::Value tmpl = im.GetItemTemplate(numberField(r, "tmplId"));
+    if (numberField(tmpl, "type") != item::ItemManager::Tp_EquipChart) continue;
+    const core::Value chart = im.GetEquipChartTemplate(numberField(tmpl, "param"));
+    if (!chart.isTable()) continue;
+    ChartEntry e{r, tmpl, chart, false};
+    e.canUpgrade = freeByKey[numberField(chart, "chartKey")] > 0 && costsCovered(app, app::recordField(chart, "cost"));
+    out.push_back(std::move(e));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ChartEntry& a, const ChartEntry& b) {
+    if (a.canUpgrade != b.canUpgrade) return a.canUpgrade;
+    return numberField(a.itemTmpl, "sortid") < numberField(b.itemTmpl, "sortid");
+  });
+  return out;
+}
+
+}  // namespace forge
