@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -85,6 +86,7 @@ class EquipFixture : public mvctest::MvcTest {
     item::registerItemModels();
     drop::registerDropModels();
     app::registerHintViews();
+    app::registerRichText();
     bag::registerBagViews();
     equip::registerEquipViews();
     standIns_.manager<CityStandIn>(forge::ForgeManager::kCityKey)
