@@ -112,7 +112,7 @@ std::string parseManifest(std::string_view text, Manifest& out) {
   limits.maxDepth = 8;
   auto doc = core::readJson(text, "manifest", limits);
   if (!doc) return doc.errorText();
-  if (!doc->root.isTable()) return "the manifest is not an object";
+  if (!doc->root.isTable() || doc->lines->isArray(doc->root.asTable())) return "the manifest is not an object";
   const core::Table& root = doc->root.asTable();
   Manifest m;
   m.text = std::string(text);
@@ -136,7 +136,7 @@ std::string parseManifest(std::string_view text, Manifest& out) {
   if (!error.empty()) return error;
   const core::Value assets = root.get("assets");
   if (!assets.isNil()) {
-    if (!assets.isTable() || (assets.asTable().length() > 0)) return "\"assets\" must be an object";
+    if (!assets.isTable() || doc->lines->isArray(assets.asTable())) return "\"assets\" must be an object";
     assets.asTable().forEach([&](const core::Value& k, const core::Value& v) {
       if (!error.empty()) return;
       const std::string path = k.isText() ? std::string(k.asText()) : std::string();
