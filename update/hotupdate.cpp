@@ -127,7 +127,7 @@ void HotUpdate::enterSceneComplete() {
   localVersion_ = updater_->localManifest().version;
   scene_.setVersion(UpdateUtil::GetDescText("v{1}", {localVersion_}));
   const std::string minor = native::versionMinor(localVersion_);
-  if (localVersion_.find('.') != std::string::npos) saved_->set("cltVersion", core::Value(minor));
+  if (localVersion_.find('.') != std::string::npos) clt_ = minor;
   updater_->setEventListener([this, alive = alive_](const AssetsUpdater::Event& e) {
     if (*alive) PumpEvent(e);
   });
@@ -197,7 +197,8 @@ void HotUpdate::versionRules() {
   const bool listed = versions.find(localMajor) != std::string::npos;
   updater_->setTargetVersion(localMajor + "." + minor);
   scene_.setVersion(UpdateUtil::GetDescText(listed ? "v{1}${2}" : "v{1}@{2}", {localVersion_, remote}));
-  if (remote.find('.') != std::string::npos) saved_->set("cltVersion", core::Value(minor));
+  // A version without "." has no minor to record.
+  clt_ = remote.find('.') != std::string::npos ? std::optional<std::string>(minor) : std::nullopt;
   raise(kNewVersionLater);
 }
 
@@ -281,6 +282,7 @@ void HotUpdate::complete() {
   scene_.setUpgradeDesc(UpdateUtil::GetDescText("更新完成"));
   updater_.reset();
   scene_.completeUpdate = true;
+  if (clt_) saved_->set("cltVersion", core::Value(*clt_));
   if (!app::SavedLogin::save(*saved_)) core::printError("HotUpdate: cannot write %s", kSavedLogin);
 }
 

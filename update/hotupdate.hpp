@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/table.hpp"
@@ -121,6 +122,7 @@ class HotUpdate {
   bool started_ = false;
   bool reverted_ = false;
   std::string localVersion_;
+  std::optional<std::string> clt_;  // the minor the client will run
   engine::Scheduler::Id pumpId_ = 0, waitId_ = 0, pollHook_ = 0;
   bool pollHooked_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
