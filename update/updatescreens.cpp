@@ -93,6 +93,7 @@ void UiUpdateMain::onCreate(std::function<void()> ready) {
   const engine::Size size = root_->getContentSize();
   if (engine::FileUtils::instance().isFileExist(kSplash)) {
     auto splash = engine::assets::makeSprite(kSplash);
+    splash->setAnchorPoint({0.5f, 0.5f});
     splash->setPosition(size.width / 2, size.height / 2);
     addChild(splash, kSplashZ);
     splash_ = splash.get();
@@ -101,6 +102,7 @@ void UiUpdateMain::onCreate(std::function<void()> ready) {
     ready();
   }
   auto bg = engine::assets::makeSprite(kBackground);
+  bg->setAnchorPoint({0.5f, 0.5f});
   bg->setPosition(size.width / 2, size.height / 2);
   addChild(bg, -1);
 

@@ -45,10 +45,10 @@ def main():
         for i in range(bands):  # sky: deep blue at the top to warm at the horizon
             t = i / (bands - 1)
             fill(0, i * H // bands, W, H // bands + 1, int(24 + 150 * t), int(32 + 70 * t), int(70 + 20 * t))
-        for k, (x, w, top) in enumerate([(0, 520, 420), (300, 620, 380), (760, 376, 440)]):  # hills
-            for y in range(top, H, 8):
-                inset = max(0, (y - top) * -1 + 60) * 2
-                fill(x + inset, y, max(0, w - 2 * inset), 8, 20 + 6 * k, 26 + 6 * k, 34 + 6 * k)
+        for k, (centre, top, spread) in enumerate([(260, 430, 3.0), (640, 390, 4.0), (980, 450, 2.5)]):  # hills
+            for y in range(top, H, 4):
+                half = int((y - top) * spread) + 40
+                fill(centre - half, y, 2 * half, 4, 20 + 8 * k, 26 + 8 * k, 36 + 8 * k)
 
     def splash(fill):
         fill(0, 0, W, H, 16, 18, 26)
