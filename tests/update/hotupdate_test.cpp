@@ -83,9 +83,12 @@ TEST_F(HotUpdateTest, UpToDateSavesTheLocalMinorAndStartsTheGameLater) {
   EXPECT_EQ(scene().descs.back(), "更新完成");
   EXPECT_EQ(savedClt(), "5");
   EXPECT_EQ(started_, 0);
+  EXPECT_TRUE(update::UpdateUtil::IsInit());
   step(0.4);
   EXPECT_EQ(started_, 1);
   EXPECT_EQ(scene().left, 1);
+  // What the update read is gone before the game starts.
+  EXPECT_FALSE(update::UpdateUtil::IsInit());
   step(1);
   EXPECT_EQ(started_, 1);
 }
@@ -185,6 +188,21 @@ TEST_F(HotUpdateTest, ProgressShowsSizesAndPercent) {
   EXPECT_EQ(std::count(scene().descs.begin(), scene().descs.end(), "正在更新版本信息……"), 1);
   EXPECT_DOUBLE_EQ(scene().percents.back(), 100);
   for (double p : scene().percents) EXPECT_TRUE(p >= 0 && p <= 100) << p;
+}
+
+TEST_F(HotUpdateTest, NothingToDownloadShowsNoProgress) {
+  serve("1.6", {{"res/empty.txt", ""}});
+  start();
+  step(1);
+  std::size_t downloads = 0;
+  for (std::size_t i = 0; i < scene().descs.size(); ++i) {
+    if (scene().descs[i].rfind("正在下载更新", 0) != 0) continue;
+    ++downloads;
+    EXPECT_EQ(scene().descs[i], "正在下载更新  0K/0K");
+  }
+  EXPECT_GT(downloads, 0u);
+  EXPECT_DOUBLE_EQ(scene().percents.back(), 0);
+  EXPECT_EQ(scene().descs.back(), "更新完成");
 }
 
 TEST_F(HotUpdateTest, OffWifiTheDownloadIsAskedForOnce) {
