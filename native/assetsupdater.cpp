@@ -634,8 +634,11 @@ class CurlFetcher final : public Fetcher {
     }
     for (std::size_t i = transfers_.size(); i-- > 0;)
       if (transfers_[i]->refused) finish(i, 0, "not an http(s) address");
-    for (auto& [done, result] : finished)
+    for (auto& entry : finished) {
+      Done& done = entry.first;
+      const auto& result = entry.second;
       if (done) core::guarded([&] { done(result.first, result.second); });
+    }
   }
 
   void cancelAll() override {
