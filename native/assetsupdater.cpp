@@ -387,14 +387,16 @@ void AssetsUpdater::update() {
     auto it = local_.assets.find(path);
     const bool changed = it == local_.assets.end() || it->second.sha256 != asset.sha256 || it->second.size != asset.size;
     if (!changed) {
-      // Kept from the committed set when it came from an earlier update;
-      // otherwise it is the package's own file.
+      // Kept from the committed set when it came from an earlier update
+      // (checked again: the disk may have spoilt it); otherwise it is the
+      // package's own file.
       const fs::path committed = fs::path(storage_) / path;
-      if (fs::exists(committed, ec) && !fs::exists(stage / path, ec)) {
+      if (!fs::exists(committed, ec) || sameFile(stage / path, asset)) continue;
+      if (sameFile(committed, asset)) {
         fs::create_directories((stage / path).parent_path(), ec);
         fs::copy_file(committed, stage / path, fs::copy_options::overwrite_existing, ec);
+        if (!ec) continue;
       }
-      continue;
     }
     total_ += asset.size;
     if (sameFile(stage / path, asset)) {

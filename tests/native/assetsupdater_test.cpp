@@ -254,6 +254,15 @@ TEST_F(AssetsUpdaterTest, ANewVersionIsDownloadedCheckedAndCommitted) {
   updateTo(*next);
   EXPECT_EQ(server_->requestsFor(std::string(kBase) + "audio/m.mp3"), 0u);
   EXPECT_EQ(wholeVersion({{"1.7", v17}}), "1.7");
+
+  // A committed file spoilt on disk is downloaded again, not carried over.
+  const Files v18 = {{"res/ui/a.json", "layout 1.8"}, {"audio/m.mp3", std::string(3000, 'm')}};
+  writeAll(fs::path(storage()) / "audio/m.mp3", std::string(3000, 'X'));
+  serve("1.8", v18);
+  auto third = make();
+  updateTo(*third);
+  EXPECT_EQ(server_->requestsFor(std::string(kBase) + "audio/m.mp3"), 1u);
+  EXPECT_EQ(wholeVersion({{"1.8", v18}}), "1.8");
 }
 
 TEST_F(AssetsUpdaterTest, ACutTransferResumesFromTheSavedSize) {
