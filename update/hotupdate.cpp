@@ -90,6 +90,8 @@ void HotUpdate::stopPump() {
 void HotUpdate::enterSceneComplete() {
   native::G_PARAM().clear();
   startPumping();
+  core::printInfo("HotUpdate: checking for a new version%s%s", env_.updateUrl.empty() ? "" : " at ",
+                  env_.updateUrl.c_str());
   updater_ = env_.makeUpdater(kLocalManifest, storagePath());
   if (!env_.updateUrl.empty()) updater_->setUpdateUrl(env_.updateUrl);
   needUpdate_ = false;
@@ -283,6 +285,7 @@ void HotUpdate::complete() {
   updater_.reset();
   scene_.completeUpdate = true;
   if (clt_) saved_->set("cltVersion", core::Value(*clt_));
+  core::printInfo("HotUpdate: complete, cltVersion %s", clt_ ? clt_->c_str() : "unchanged");
   if (!app::SavedLogin::save(*saved_)) core::printError("HotUpdate: cannot write %s", kSavedLogin);
 }
 
@@ -292,6 +295,7 @@ void HotUpdate::StartApp() {
   scene_.leaveScene();
   stopPump();
   RevertPackage();
+  core::printInfo("HotUpdate: starting the game");
   if (env_.startGame) env_.startGame();
 }
 
