@@ -475,7 +475,7 @@ void AssetsUpdater::startNext() {
         if (!*alive) return;
         out->close();
         if (state->second) {
-          finishAsset(path, false, "the transfer ran past the file's size");
+          finishAsset(path, false, "the transfer ran past the file's size", true);
           return;
         }
         if (status != 200 && status != 206) {
@@ -486,7 +486,7 @@ void AssetsUpdater::startNext() {
       });
 }
 
-void AssetsUpdater::finishAsset(const std::string& path, bool ok, const std::string& message) {
+void AssetsUpdater::finishAsset(const std::string& path, bool ok, const std::string& message, bool discard) {
   const ManifestAsset asset = remote_.assets.at(path);
   const fs::path stage = stagingPath();
   const fs::path part = stage / (path + ".part");
@@ -508,7 +508,7 @@ void AssetsUpdater::finishAsset(const std::string& path, bool ok, const std::str
         why = ec.message();
       }
     }
-  } else if (fileSize(part) > asset.size || why.find("past") != std::string::npos) {
+  } else if (discard || fileSize(part) > asset.size) {
     fs::remove(part, ec);
   }
   if (!ok) {

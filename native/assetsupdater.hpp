@@ -170,7 +170,8 @@ class AssetsUpdater {
   std::string fileUrl(const std::string& path) const;
   void prepareStaging();
   void startNext();
-  void finishAsset(const std::string& path, bool ok, const std::string& message);
+  // A failed part is kept for resuming unless discard says its bytes are wrong.
+  void finishAsset(const std::string& path, bool ok, const std::string& message, bool discard = false);
   void finishAll();
   void commit();
   void progress(const std::string& path, double byFile);

@@ -118,13 +118,11 @@ class HotUpdate {
   double retryTime_ = -1;
   int retriesLeft_ = kAutoRetries;
   int failedRetriesLeft_ = kAutoRetries;
-  bool retryDownload_ = false;
   bool started_ = false;
   bool reverted_ = false;
   std::string localVersion_;
   std::optional<std::string> clt_;  // the minor the client will run
   engine::Scheduler::Id pumpId_ = 0, waitId_ = 0, pollHook_ = 0;
-  bool pollHooked_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
