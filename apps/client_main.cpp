@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/client/run.hpp"
+#include "update/updaterun.hpp"
 
 namespace {
 
@@ -20,6 +21,7 @@ const char kUsage[] =
     "  --developer        a developer run\n"
     "  --fake-channel NAME  with --developer: a scripted stand-in for channel NAME's SDK\n"
     "  --set KEY=VALUE    a setting for this run; may be repeated\n"
+    "                     (UPDATE_PACKAGE_URL=URL: the hot update's server)\n"
     "  --press NAME       tap the button of that name once it shows (unattended runs)\n"
     "  --help             show this text\n";
 
@@ -85,5 +87,20 @@ int main(int argc, char** argv) {
     case Parsed::Bad: return 2;
     case Parsed::Run: break;
   }
-  return client::run(options);
+  // The hot update runs first; it reads its server before the settings
+  // file, which belongs to the game.
+  std::string updateUrl;
+  for (const client::Setting& s : options.settings)
+    if (s.key == "UPDATE_PACKAGE_URL") updateUrl = s.value;
+  options.beforeGame = [updateUrl](std::function<void()> startGame) {
+    if (!update::hasUpdateServer(updateUrl)) {
+      std::fputs("client: no update server is known; the game starts without a hot update\n", stderr);
+      startGame();
+      return;
+    }
+    update::run(update::defaultEnv(std::move(startGame), updateUrl));
+  };
+  const int status = client::run(options);
+  update::reset();
+  return status;
 }

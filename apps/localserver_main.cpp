@@ -1,9 +1,15 @@
 // localserver: the loopback stand-in for the game server.
 //   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]
+//               [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
+//                [--update-corrupt PATH:N] [--update-throttle BYTES]]
 // --port 0 picks a free port; --port-file writes the port taken, so a
 // script can start the client against it. --http-port opens the HTTP side
 // (0: a free port, logged). --control reads control commands
-// from stdin (docs/protocol.md) and stops at its end.
+// from stdin (docs/protocol.md) and stops at its end. --update-dir serves
+// that folder's files under /update/ on the HTTP side (which it opens on a
+// free port when --http-port is not given); the other --update- options
+// make a file fail, break off half way or arrive wrong N times, or slow
+// every file to BYTES a second.
 
 #include <csignal>
 #include <cstdio>
@@ -11,6 +17,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +27,7 @@
 #include "tools/localserver/http_channel.hpp"
 #include "tools/localserver/httpside.hpp"
 #include "tools/localserver/localserver.hpp"
+#include "tools/localserver/updatefiles.hpp"
 
 namespace {
 
@@ -28,7 +37,20 @@ struct Args {
   std::string portFile;
   std::optional<std::uint16_t> httpPort;
   bool control = false;
+  std::string updateDir;
+  localserver::UpdateFiles::Controls updateControls;
 };
+
+// "PATH:N" into counts.
+bool pathCount(const std::string& text, std::map<std::string, int>& counts) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (*end != '\0' || n < 0 || n > 1000000) return false;
+  counts[text.substr(0, colon)] = static_cast<int>(n);
+  return true;
+}
 
 bool portNumber(const char* text, std::uint16_t& port) {
   char* end = nullptr;
@@ -47,6 +69,19 @@ bool parse(int argc, char** argv, Args& args) {
       std::uint16_t http = 0;
       if (!portNumber(argv[++i], http)) return false;
       args.httpPort = http;
+    } else if (a == "--update-dir" && i + 1 < argc) {
+      args.updateDir = argv[++i];
+    } else if (a == "--update-fail" && i + 1 < argc) {
+      if (!pathCount(argv[++i], args.updateControls.fail)) return false;
+    } else if (a == "--update-cut" && i + 1 < argc) {
+      if (!pathCount(argv[++i], args.updateControls.cut)) return false;
+    } else if (a == "--update-corrupt" && i + 1 < argc) {
+      if (!pathCount(argv[++i], args.updateControls.corrupt)) return false;
+    } else if (a == "--update-throttle" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0) return false;
+      args.updateControls.throttle = static_cast<std::size_t>(n);
     } else if (a == "--control") {
       args.control = true;
     } else if (a == "--scenario" && i + 1 < argc) {
@@ -66,7 +101,9 @@ int main(int argc, char** argv) {
   Args args;
   if (!parse(argc, argv, args)) {
     std::fprintf(stderr,
-                 "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n");
+                 "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n"
+                 "                   [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
+                 "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -86,6 +123,14 @@ int main(int argc, char** argv) {
     core::printInfo("localserver: listening on 127.0.0.1:%u with %s", static_cast<unsigned>(server.port()),
                     args.scenario.c_str());
     localserver::HttpSide http;
+    std::unique_ptr<localserver::UpdateFiles> updateFiles;
+    if (!args.updateDir.empty()) {
+      updateFiles = std::make_unique<localserver::UpdateFiles>(args.updateDir, args.updateControls);
+      updateFiles->mount(http.server());
+      if (!args.httpPort) args.httpPort = 0;
+      core::printInfo("localserver: update files of %s under %s", args.updateDir.c_str(),
+                      localserver::UpdateFiles::kPrefix);
+    }
     if (args.httpPort) {
       std::ifstream file(args.scenario);
       const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -103,31 +103,43 @@ int run(const RunOptions& options) {
 
   // The game's files first (our own resources under res/ answer to the
   // names the code uses, "spritesheets/common.plist"), then the writable
-  // folder behind them.
+  // folder behind them; the hot update's downloads lead them all.
   files.addSearchPath(options.root);
   files.addSearchPath((std::filesystem::path(options.root) / "res").string());
   files.addSearchPath(files.writablePath());
-
-  if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
-  if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
-
-  registerModules();
-  installServices();
-
-  if (!applySettings(options.settings)) return 1;
+  files.addSearchPath(files.writablePath() + kDownloadFolder, true);
 
   bool failed = false;
-  try {
-    // Server messages reach their handlers at the start of every frame.
-    engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
-    // Channel HTTP replies too, on the main thread.
-    engine::Director::instance().addFrameHook([] { native::HttpRequest::instance().poll(); });
-    auto myApp = app::MyApp::create();
+  core::Ref<app::MyApp> myApp;
+  // The game's own start: once, after the hot update when there is one.
+  auto startGame = [&options, &myApp, &failed] {
+    if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
+    if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
+    registerModules();
+    installServices();
+    if (!applySettings(options.settings)) {
+      failed = true;
+      engine::Director::instance().end();
+      return;
+    }
+    myApp = app::MyApp::create();
     app::SceneStack::install();
     core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
                     myApp->registry("message").size(), myApp->registry("common").size(),
                     myApp->registry("component").size());
     myApp->run();
+  };
+
+  try {
+    // Server messages reach their handlers at the start of every frame.
+    engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
+    // Channel HTTP replies too, on the main thread.
+    engine::Director::instance().addFrameHook([] { native::HttpRequest::instance().poll(); });
+    if (options.beforeGame)
+      options.beforeGame(startGame);
+    else
+      startGame();
+    if (failed) return 1;
     engine::Director& director = engine::Director::instance();
     if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
 

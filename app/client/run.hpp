@@ -4,6 +4,7 @@
 // the frame loop until the window closes, the frame limit is reached or
 // the game ends itself.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,14 @@ struct RunOptions {
   std::string fakeChannel;        // developer runs: the channel of a scripted SDK stand-in
   std::vector<Setting> settings;  // over the settings file, in order
   std::string press;
+  // Runs first, on the running frame loop, and calls startGame when the
+  // game may start (the hot update); without it the game starts at once.
+  std::function<void(std::function<void()> startGame)> beforeGame;
 };
+
+// The download folder of the hot update below the writable folder; it
+// leads the search paths.
+constexpr const char* kDownloadFolder = "tolvupdate";
 
 // Long enough for a login against a local server.
 constexpr int kHeadlessFrames = 900;
