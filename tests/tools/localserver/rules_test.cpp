@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,7 +167,8 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
       {R"("timers": [{"table": "building", "at": "upgradeTime", "do": [{"var": {"v": {"field": 1}}}]}])",
        "timers[0].do[0].var.v: a timed rule has no request to read"},
   };
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "localserver_rules";
+  // One folder per process: test runs of several checkouts share the temp folder.
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("localserver_rules_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "x.json").string();
   for (const auto& c : cases) {
