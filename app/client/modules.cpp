@@ -35,6 +35,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/views/bag/registration.hpp"
+#include "app/views/city/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
@@ -49,6 +50,7 @@
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -104,6 +106,8 @@ void registerModules() {
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
+  city::registerCityViews();
+  worldmap::registerWorldMapUiViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace city {
+
+// The city scene, its building node, the upper bar and the currency bar.
+void registerCityViews();
+
+}  // namespace city
