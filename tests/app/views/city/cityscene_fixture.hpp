@@ -40,7 +40,9 @@ inline constexpr const char* kSceneBuildings = R"({
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b108_1"}, upgrade = {[1] = {buildTime = 60}}},
   [125] = {id = 125, tmplId = 125, name = "箭塔", func = 25, type = 0, pos = {x = 40, y = 40},
            optoffset = {x = 0, y = 0, top = 80, bottom = 0}, icon = {"b125_1"}, upgrade = {[1] = {buildTime = 60}}},
-  [201] = {id = 201, tmplId = 2001, name = "金矿", func = 0, type = 3, param = 2, pos = {x = 1300, y = 700},
+  [119] = {id = 119, tmplId = 119, name = "大使馆", func = 19, type = 0, pos = {x = 1000, y = 1200},
+           optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b119_1"}, upgrade = {[1] = {buildTime = 60}}},
+  [201] = {id = 201, tmplId = 2001, name = "金币工坊", func = 14, type = 2, param = 2, pos = {x = 1300, y = 700},
            optoffset = {x = 0, y = 0, top = 90, bottom = 0}, icon = {"b2001_1"}, upgrade = {[0] = {buildTime = 60}}}
 })";
 
@@ -52,6 +54,7 @@ class CitySceneFixture : public CityFixture {
     data().resetData();
     files({{city::CityMgr::kBuildingFile, kSceneBuildings},
            {"config/home/storage", "{{coin = 1000, wood = 1000}}"},
+           {"config/home/embassy", "{{help = 5}}"},
            {"config/home/ore", "{[2001] = {{buildTime = 60}}}"}});
     city::registerCityScene();
     city::registerCityMainBuilding();
