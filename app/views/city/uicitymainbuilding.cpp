@@ -27,7 +27,7 @@ namespace city {
 
 namespace {
 
-constexpr float kBubbleBg = 64;
+constexpr float kBubbleIconY = 34;
 const engine::Color3B kFullTint{0xC1, 0x3B, 0x38};
 
 double num(const core::Value& t, std::string_view f) { return t.isTable() ? t.asTable().get(f).numberOr(0) : 0; }
@@ -72,6 +72,10 @@ void UICityMainBuilding::onCreate(core::Args args) {
   bubble_->setName("collectContainer");
   bubbleBg_ = engine::assets::makeSprite("#citybldg/bubble_action.png");
   bubbleIcon_ = engine::render::SpriteNode::create();
+  // The bubble's tail points at the building; the icon sits in its round.
+  bubbleBg_->setAnchorPoint({0.5f, 0});
+  bubbleIcon_->setAnchorPoint({0.5f, 0.5f});
+  bubbleIcon_->setPosition(0, kBubbleIconY);
   bubble_->addChild(bubbleBg_);
   bubble_->addChild(bubbleIcon_);
   bubble_->setVisible(false);
