@@ -105,7 +105,7 @@ TEST_F(CityLoopback, AFinishedHallToastsOnce) {
   ASSERT_TRUE(logIn(server));
   EXPECT_TRUE(toasts.shown.empty()) << "the login's levels are the baseline";
   EXPECT_EQ(city().GetBuildingLevel(101), 3);
-  EXPECT_EQ(city().GetWorkingAmount(), 1);
+  EXPECT_EQ(city().GetWorkingAmount(), 2) << "the hall and the magic tower are rising";
   EXPECT_EQ(city().GetBuildingLevel(108), 1) << "the storage is open by default";
   EXPECT_EQ(city().GetBuildingLevel(202), 0) << "a site not built yet";
 
@@ -114,7 +114,7 @@ TEST_F(CityLoopback, AFinishedHallToastsOnce) {
   ASSERT_EQ(toasts.shown.size(), 1u);
   EXPECT_EQ(toasts.shown[0].first, "建造完成：城堡Lv.4");
   EXPECT_TRUE(toasts.shown[0].second);
-  EXPECT_EQ(city().GetWorkingAmount(), 0);
+  EXPECT_EQ(city().GetWorkingAmount(), 1);
 
   server.push(*hallPush(4, 77));
   ASSERT_TRUE(pumpUntil([&] { return hallField("refreshTime") == 77; }));

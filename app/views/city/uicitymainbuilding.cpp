@@ -179,7 +179,10 @@ bool UICityMainBuilding::storageFull() {
 BubbleFacts UICityMainBuilding::facts() {
   BubbleFacts f;
   f.remaining = remaining();
-  f.isOre = num(tmpl_, "type") == CityMgr::Ore;
+  // A producing building as the city model counts one: an ore building, or
+  // a plain one without a function (the workshops only raise the yield).
+  const double type = num(tmpl_, "type");
+  f.isOre = type == CityMgr::OreIncrease || (type == CityMgr::Ore && num(tmpl_, "func") == 0);
   f.isWall = num(tmpl_, "func") == CityMgr::BuildingFunc_Wall;
   f.hasRecord = static_cast<bool>(record());
   if (f.remaining > kFreeSeconds) f.canAskHelp = canAskHelp();

@@ -9,6 +9,7 @@
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
 #include "tests/app/models/city/city_fixture.hpp"
 
 namespace citytest {
@@ -42,7 +43,7 @@ inline constexpr const char* kSceneBuildings = R"({
            optoffset = {x = 0, y = 0, top = 80, bottom = 0}, icon = {"b125_1"}, upgrade = {[1] = {buildTime = 60}}},
   [119] = {id = 119, tmplId = 119, name = "大使馆", func = 19, type = 0, pos = {x = 1000, y = 1200},
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b119_1"}, upgrade = {[1] = {buildTime = 60}}},
-  [201] = {id = 201, tmplId = 2001, name = "金币工坊", func = 14, type = 2, param = 2, pos = {x = 1300, y = 700},
+  [201] = {id = 201, tmplId = 2001, name = "金矿", func = 0, type = 3, param = 2, pos = {x = 1300, y = 700},
            optoffset = {x = 0, y = 0, top = 90, bottom = 0}, icon = {"b2001_1"}, upgrade = {[0] = {buildTime = 60}}}
 })";
 
@@ -50,6 +51,8 @@ class CitySceneFixture : public CityFixture {
  protected:
   void SetUp() override {
     CityFixture::SetUp();
+    // The real sheets, so that no test leaves placeholder frames cached.
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     data().setDataStruct(native::playerdata::parseSchema(kSceneSchema, "city scene schema"));
     data().resetData();
     files({{city::CityMgr::kBuildingFile, kSceneBuildings},
