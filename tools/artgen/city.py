@@ -109,6 +109,17 @@ def construct(w, h):
     return c
 
 
+def carriage(w, h):
+    """A cart with a load and two wheels, seen from the side."""
+    c = Canvas(w, h)
+    c.rect(6, 8, w - 12, h - 22, (150, 100, 50, 255))
+    c.rect(10, 4, w - 20, 8, (200, 170, 90, 255))
+    for cx in (16, w - 16):
+        c.disc(cx, h - 9, 8, (60, 40, 30, 255))
+        c.disc(cx, h - 9, 3, (170, 150, 120, 255))
+    return c
+
+
 def bubble(w, h, fill):
     c = Canvas(w, h)
     c.disc(w / 2, h / 2 - 4, w / 2 - 2, (40, 40, 40, 200))
@@ -167,6 +178,7 @@ def citybldg():
         kind, level = (int(m.group(1)), int(m.group(2))) if m else (0, 1)
         frames.append(("citybldg/%s.png" % n, house(96, 84, PALETTE[kind % len(PALETTE)], level, kind)))
     frames.append(("citybldg/construct.png", construct(96, 84)))
+    frames.append(("citybldg/carriage.png", carriage(64, 40)))
     frames.append(("citybldg/bubble_action.png", bubble(52, 60, (70, 150, 220, 255))))
     frames.append(("citybldg/bubble_collect.png", bubble(52, 60, (245, 245, 235, 255))))
     frames.append(("citybldg/buildspeedup.png", icon_disc(28, (250, 200, 60, 255), (120, 70, 10, 255))))

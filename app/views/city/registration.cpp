@@ -4,6 +4,7 @@
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
+#include "app/views/city/uicityrespoint.hpp"
 
 namespace city {
 
@@ -12,6 +13,7 @@ void registerCityViews() {
   registerCityMainBuilding();
   registerCityMainUi();
   registerCityMainUiCurrency();
+  registerCityResPoint();
 }
 
 }  // namespace city

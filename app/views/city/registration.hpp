@@ -2,7 +2,8 @@
 
 namespace city {
 
-// The city scene, its building node, the upper bar and the currency bar.
+// The city scene, its building node and carriage point, the upper bar and
+// the currency bar.
 void registerCityViews();
 
 }  // namespace city

@@ -25,7 +25,9 @@ inline constexpr const char* kSceneSchema = R"({
     {"name": "posId", "type": "number"}, {"name": "upgradeCsKey", "type": "string"}]},
   "map": {"fields": [{"name": "mapId", "type": "number"}, {"name": "inCity", "type": "number"}]},
   "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
-  "calcore": {"fields": [{"name": "type", "type": "number"}, {"name": "amount", "type": "number"}]}
+  "calcore": {"fields": [{"name": "type", "type": "number"}, {"name": "amount", "type": "number"}]},
+  "respoint": {"fields": [{"name": "buildId", "type": "number"}, {"name": "yield", "type": "number"},
+                          {"name": "freshTime", "type": "number"}]}
 })";
 
 // A castle in the middle, a house it shows from level 2, the storage, a
