@@ -145,6 +145,7 @@ class CitySceneLoopback : public CityLoopback {
   }
   void TearDown() override {
     engine::Director::instance().eventDispatcher().setEnabled(true);
+    root_->removeAllChildren();
     root_ = nullptr;
     CityLoopback::TearDown();
   }

@@ -313,12 +313,13 @@ void UICityMainBuilding::collectClickFunc() {
       if (app::hasService<app::Toasts>()) app::toasts().show(kStorageFull, false);
       return;
     }
-    core::Ref<app::MyApp> held(&getApp());
-    auto reply = core::function([held](core::Args a) {
-      const core::Value msg = core::arg(a, 0);
-      if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr)
-        ShowCollectReply(*held, *m);
-    });
+    // Dropped with the node: the reply needs nothing else of it.
+    auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                              const core::Value msg = core::arg(a, 0);
+                                              if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost())
+                                                                         : nullptr)
+                                                ShowCollectReply(getApp(), *m);
+                                            }));
     app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true, core::Value(reply));
     return;
   }

@@ -148,12 +148,11 @@ void UICityResPoint::collect() {
     if (app::hasService<app::Toasts>()) app::toasts().show("仓库已满", false);
     return;
   }
-  core::Ref<app::MyApp> held(&getApp());
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([held](core::Args a) {
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
                                             const core::Value msg = core::arg(a, 0);
                                             if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost())
                                                                        : nullptr)
-                                              ShowCollectReply(*held, *m);
+                                              ShowCollectReply(getApp(), *m);
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true, core::Value(reply));
 }
