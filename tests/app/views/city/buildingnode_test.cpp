@@ -36,10 +36,7 @@ class BuildingNode : public citytest::CitySceneFixture {
   }
   void country(double id) { sync("dsplayerinfo", {{501, {core::Value(501), core::Value(id)}}}); }
   void produced(double amount) { sync("calcore", {{2, {core::Value(2), core::Value(amount)}}}); }
-  void coin(double amount) {
-    sync("player", {{501, {core::Value(501), core::Value(2), core::Value(1), core::Value(0), core::Value(amount),
-                           core::Value(0)}}});
-  }
+  void coin(double amount) { balances(0, amount, 0); }
   static std::string num(int tag) { return std::to_string(tag); }
   double now() const { return static_cast<double>(economytest::kNoon); }
 };

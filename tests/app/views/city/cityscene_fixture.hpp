@@ -18,7 +18,7 @@ inline constexpr const char* kSceneSchema = R"({
   "player": {"fields": [
     {"name": "playerId", "type": "number"}, {"name": "worker", "type": "number"},
     {"name": "trainer", "type": "number"}, {"name": "gold", "type": "number"}, {"name": "coin", "type": "number"},
-    {"name": "wood", "type": "number"}]},
+    {"name": "wood", "type": "number"}, {"name": "level", "type": "number"}]},
   "homebuilding": {"fields": [
     {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
     {"name": "upgradeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
@@ -66,8 +66,7 @@ class CitySceneFixture : public CityFixture {
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
     clockAt(economytest::kNoon);
-    sync("player", {{501, {core::Value(501), core::Value(2), core::Value(1), core::Value(0), core::Value(0),
-                           core::Value(0)}}});
+    balances(0, 0, 0);
     testsupport::clearLog();
   }
   void TearDown() override {
@@ -76,6 +75,11 @@ class CitySceneFixture : public CityFixture {
     city_ = nullptr;
     root_ = nullptr;
     CityFixture::TearDown();
+  }
+  // The player's balances and lord level.
+  void balances(double gold, double coin, double wood, double level = 1) {
+    sync("player", {{501, {core::Value(501), core::Value(2), core::Value(1), core::Value(gold), core::Value(coin),
+                           core::Value(wood), core::Value(level)}}});
   }
   // A "homebuilding" record whose dataId is the building id.
   void record(double id, double level, double upgradeTime = 0, double refreshTime = 0, const char* csKey = "") {

@@ -32,10 +32,6 @@ class CurrencyBar : public citytest::CitySceneFixture {
     if (!v->getParent()) root_->addChild(v);
     return *dynamic_cast<UICityMainUiCurrency*>(v.get());
   }
-  void balances(double gold, double coin, double wood) {
-    sync("player", {{501, {core::Value(501), core::Value(2), core::Value(1), core::Value(gold), core::Value(coin),
-                           core::Value(wood)}}});
-  }
   core::Ref<app::ViewBase> bar_;
 };
 
