@@ -18,6 +18,7 @@
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -59,6 +60,17 @@ void UICityMainBuilding::onCreate(core::Args args) {
   sprite_->setAnchorPoint({0.5f, 0});
   imageHolder_->addChild(sprite_);
 
+  // The tap area lets touches through to the map, which may be dragged.
+  tapArea_ = engine::ui::Layout::create();
+  tapArea_->setName("iconBg");
+  tapArea_->setAnchorPoint({0.5f, 0});
+  tapArea_->setTouchEnabled(true);
+  tapArea_->setSwallowTouches(false);
+  tapArea_->addTouchEventListener([this](engine::ui::Widget*, engine::ui::TouchEventType t) {
+    if (t == engine::ui::TouchEventType::Ended) onTap();
+  });
+  addChild(tapArea_);
+
   badge_ = engine::ui::Text::create("", "", 20);
   badge_->setTextColor(engine::ui::Color4B{255, 236, 170, 255});
   badge_->setPosition({0, -8});
@@ -79,6 +91,15 @@ void UICityMainBuilding::onCreate(core::Args args) {
   bubble_->addChild(bubbleBg_);
   bubble_->addChild(bubbleIcon_);
   bubble_->setVisible(false);
+  auto bubbleTap = engine::ui::Layout::create();
+  bubbleTap->setContentSize({52, 60});
+  bubbleTap->setAnchorPoint({0.5f, 0});
+  bubbleTap->setTouchEnabled(true);
+  bubbleTap->setSwallowTouches(true);
+  bubbleTap->addTouchEventListener([this](engine::ui::Widget*, engine::ui::TouchEventType t) {
+    if (t == engine::ui::TouchEventType::Ended) collectClickFunc();
+  });
+  bubble_->addChild(bubbleTap);
   addChild(bubble_, 2);
 
   app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "dsplayerinfo", "countryBuildingHelp", "calcore", "player"},
@@ -247,6 +268,7 @@ void UICityMainBuilding::onUpdateScale(float k) {
   bubble_->setPosition(static_cast<float>(num(off, "x")) * k, static_cast<float>(num(off, "y") + num(off, "top")) * k);
   const engine::Size sz = sprite_->getContentSize();
   countdown_->setPosition({0, sz.height * iconScale * k + 12});
+  tapArea_->setContentSize({sz.width * iconScale * k, sz.height * iconScale * k});
 }
 
 engine::Rect UICityMainBuilding::tapArea() const {

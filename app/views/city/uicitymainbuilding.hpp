@@ -14,8 +14,9 @@ namespace engine::render {
 class SpriteNode;
 }
 namespace engine::ui {
+class Layout;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace city {
 
@@ -74,6 +75,7 @@ class UICityMainBuilding final : public app::ViewBase {
   core::Ref<engine::Node> imageHolder_, optHolder_;
   CityScene* scene_ = nullptr;
   core::Ref<engine::render::SpriteNode> sprite_;
+  core::Ref<engine::ui::Layout> tapArea_;
   core::Ref<engine::ui::Text> badge_, countdown_;
   core::Ref<engine::Node> bubble_;
   core::Ref<engine::render::SpriteNode> bubbleBg_, bubbleIcon_;

@@ -5,10 +5,12 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/worldmap/ui/wargate.hpp"
 #include "core/format.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
@@ -16,6 +18,7 @@
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
+#include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
@@ -43,6 +46,15 @@ core::Ref<engine::ui::Text> label(const std::string& text, float size, engine::u
   auto t = engine::ui::Text::create(text, "", size);
   t->setTextColor(colour);
   return t;
+}
+
+// Every control of the bar takes its touch, so a tap never reaches the map.
+void onTap(engine::ui::Widget& w, std::function<void()> fn) {
+  w.setTouchEnabled(true);
+  w.setSwallowTouches(true);
+  w.addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType type) {
+    if (type == engine::ui::TouchEventType::Ended) fn();
+  });
 }
 
 }  // namespace
@@ -78,8 +90,10 @@ void UIMain::onCreate(core::Args) {
     const int func = kQuickBarFunc[i];
     Quick q;
     q.func = func;
-    auto bt = engine::Node::create();
-    bt->setPosition(static_cast<float>(i) * kQuickStep, 0);
+    auto bt = engine::ui::Layout::create();
+    bt->setContentSize({84, 84});
+    bt->setPosition({static_cast<float>(i) * kQuickStep, 0});
+    onTap(*bt, [this, func] { tapQuick(func); });
     auto icon = engine::assets::makeSprite("#mainmenu/func_" + std::to_string(func) + ".png");
     icon->setAnchorPoint({0, 0});
     icon->setPosition(6, 20);
@@ -98,7 +112,7 @@ void UIMain::onCreate(core::Args) {
     q.dot->setVisible(false);
     bt->addChild(q.dot);
     quickBar->addChild(bt);
-    q.button = bt;
+    q.button = core::Ref<engine::Node>(bt.get());
     quick_.push_back(std::move(q));
   }
 
@@ -127,8 +141,9 @@ void UIMain::onCreate(core::Args) {
   player->addChild(actPt_);
 
   // The map switches on the right.
-  auto makeSwitch = [&](const char* name, const char* text, engine::Color3B colour) {
+  auto makeSwitch = [&](const char* name, const char* text, engine::Color3B colour, std::function<void()> tap) {
     auto b = panel({110, 80}, colour, 240);
+    onTap(*b, std::move(tap));
     b->setName(name);
     b->setPosition(screen.width - 118, 8);
     auto t = label(text, 20, engine::ui::Color4B{255, 255, 255, 255});
@@ -137,10 +152,12 @@ void UIMain::onCreate(core::Args) {
     addChild(b);
     return core::Ref<engine::Node>(b.get());
   };
-  toWar_ = makeSwitch("btnTransfer", "国战", engine::Color3B{150, 50, 40});
+  toWar_ = makeSwitch("btnTransfer", "国战", engine::Color3B{150, 50, 40}, [this] { onWarButton(); });
   toWar_->setPosition(screen.width - 236, 8);
-  toCity_ = makeSwitch("btnEnterCity", "回城", engine::Color3B{60, 110, 60});
-  outCity_ = makeSwitch("btOutCity", "出城", engine::Color3B{60, 90, 140});
+  toCity_ = makeSwitch("btnEnterCity", "回城", engine::Color3B{60, 110, 60}, [] {
+    if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("city.uicity");
+  });
+  outCity_ = makeSwitch("btOutCity", "出城", engine::Color3B{60, 90, 140}, [this] { onOutCity(); });
 
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding", "actPoint", "item"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
@@ -236,7 +253,21 @@ void UIMain::tapQuick(int func) {
     if (app::hasService<app::Toasts>()) app::toasts().show(t, false);
   };
   if (func == Func_Country) {
-    if (!funcOpen(kFuncDefTransport)) bad("需要开启世界地图");
+    if (!funcOpen(kFuncDefTransport)) {
+      bad("需要开启世界地图");
+      return;
+    }
+    if (typeUI_ == CAMPAIGN) {
+      if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene(kCountryScene);
+      return;
+    }
+    wargate::CheckHaveCountry(getApp(), [this] {
+      auto enter = app::ViewUtil::SafeAckFunc(this, core::function([](core::Args) {
+        if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene(kCountryScene);
+      }));
+      app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_VisitCountryOnce, core::Args{}, true,
+                                                 core::Value(enter));
+    }, this);
     return;
   }
   if (func == city::CityMgr::BuildingFunc_Tavern || func == city::CityMgr::BuildingFunc_Barrack) {
@@ -258,6 +289,10 @@ void UIMain::tapQuick(int func) {
   std::string text = "{1}尚未建造";
   text.replace(text.find("{1}"), 3, core::toDisplayText(tmpl.asTable().get("name")));
   bad(text);
+}
+
+void UIMain::onWarButton() {
+  wargate::CheckHaveCountry(getApp(), [this] { wargate::doEnterWorld(getApp(), this); }, this);
 }
 
 void UIMain::onOutCity() {

@@ -29,6 +29,7 @@ class UIMain final : public app::ViewBase {
   enum UI_TYPE { MAP = 1, CITY = 2, CAMPAIGN = 3 };
   static constexpr int Func_Country = 0;
   static constexpr int kQuickBarFunc[] = {Func_Country, 2, 3, 4, 6, 24, 7, 8};
+  static constexpr const char* kCountryScene = "war.country.uicountry";
 
   UIMain(app::MyApp& app, std::string name, core::Args args);
   std::string_view typeName() const override { return "UIMain"; }
@@ -47,6 +48,8 @@ class UIMain final : public app::ViewBase {
   bool quickGrey(int func) const;
   bool quickDot(int func) const;
   void tapQuick(int func);
+  // Through the war-map gate into the war map.
+  void onWarButton();
   void onOutCity();
 
   core::Value call(std::string_view method, core::Args args) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/views/city/uicitymainuicurrency.hpp"
+#include "engine/render/scene_nodes.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
 namespace {
@@ -130,6 +131,28 @@ TEST_F(BuildingNode, ATapAfterADragDoesNothing) {
   node(101).onTap();
   EXPECT_TRUE(s.isGliding()) << "a plain tap glides to the building";
   EXPECT_TRUE(city().IsTouchUsed().isNil()) << "and clears the mark";
+}
+
+TEST_F(BuildingNode, ATouchOnTheBuildingGlidesThereUnlessItDragged) {
+  record(108, 1);
+  city::CityScene& s = open();
+  auto centre = [&] {
+    auto* img = node(108).image();
+    const engine::Size sz = img->getContentSize();
+    return img->getNodeToWorldTransform().apply(engine::Vec2(sz.width / 2, sz.height / 2));
+  };
+  auto& events = engine::Director::instance().eventDispatcher();
+  const engine::Vec2 at = centre();
+  events.touchesBegan({{0, at}});
+  for (int i = 1; i <= 4; ++i) {
+    events.touchesMoved({{0, {at.x - 20 * i, at.y}}});
+    frames(1);
+  }
+  events.touchesEnded({{0, {at.x - 80, at.y}}});
+  frames(1);
+  EXPECT_FALSE(s.isGliding()) << "a drag that began on the building moves only the map";
+  events.tap(centre());
+  EXPECT_TRUE(s.isGliding()) << "a plain tap glides to the building";
 }
 
 }  // namespace
