@@ -12,7 +12,7 @@ namespace city {
 
 namespace {
 
-struct Spec {
+struct ControlPlace {
   const char* name;
   const char* text;
   const char* managerKey;
@@ -22,7 +22,7 @@ struct Spec {
 
 // Top-left column of round buttons; the lower three move up when no
 // activity row sits above them.
-const Spec kControls[] = {
+const ControlPlace kControls[] = {
     {"btMail", "邮件", "mail.mailmgr", 40, 560, false},
     {"btActivity", "活动", "activity.activitymgr", 110, 560, false},
     {"btChat", "聊天", "chat.chatmgr", 40, 490, true},
@@ -35,7 +35,7 @@ const Spec kControls[] = {
 UICityMainUi::UICityMainUi(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
 
 void UICityMainUi::onCreate(core::Args) {
-  for (const Spec& s : kControls) {
+  for (const ControlPlace& s : kControls) {
     auto b = engine::ui::Layout::create();
     b->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
     b->setBackGroundColor(engine::Color3B{46, 58, 86});
