@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client against localserver, off-screen, as the README's run command
 # starts it: the login scene shows, the developer login goes through, the
-# player's records arrive and the first scene is entered. With --window the
+# player's records arrive and the home city is entered; the server's request
+# log shows that the city told it the player is in the city. With --window the
 # same in a real X window on a virtual display (virtual_display.sh); without
 # Xvfb that run is skipped (exit status 77).
 #   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR [--window]
@@ -22,9 +23,22 @@ fi
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"
 
-source "$src/scripts/localserver.sh"
-start_localserver "$bin/localserver" "$out/localserver.log" "$out/port" ||
-  { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
+# The server reads control commands from a pipe kept open until the end,
+# when "log" asks for every request it received; the login request, which
+# carries the password, is left out of the file.
+mkfifo "$out/control"
+"$bin/localserver" --port 0 --port-file "$out/port" --control <"$out/control" 2>"$out/localserver.log" |
+  grep --line-buffered -v "^MsgTpChannelLogin(" >"$out/requests.log" &
+server=$!
+exec 3>"$out/control"
+trap 'exec 3>&- 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$out/port" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$out/port" ] || { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
+port="$(cat "$out/port")"
 
 status=0
 GAME_WRITABLE_PATH="$out/userdata" "${launcher[@]}" "$bin/client" --root "$src" "${mode[@]}" --frames 420 \
@@ -45,10 +59,17 @@ expect "scene shot saved to $out/shots/01-MainScene.png"
 expect "client: pressing btLogin"
 expect "LoginManager: login accountid:17053"
 expect "loginManager login complete"
-# The home city is the first scene of the sample player; it is not built
-# yet, so the scene stack's own error for an unknown view is the end.
-expect 'not found view "city.uicity"'
-if grep -qF "pluventaroks" "$out/client.log" "$out/localserver.log"; then
+# The home city is the first scene of the sample player.
+expect "scene shot saved to $out/shots/02-city.uicity.png"
+expect "create const view worldmap.ui.uimain"
+expect "create const view city.uicitymainui"
+expect "create const view city.uicitymainuicurrency"
+if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
+echo log >&3
+exec 3>&-
+wait "$server" || true
+grep -qF "Map_InCity(1)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity(1)"; }
+if grep -qF "pluventaroks" "$out/client.log" "$out/localserver.log" "$out/requests.log"; then
   fail "the developer password was logged"
 fi
 [ -s "$out/userdata/savedLogin.xml" ] || fail "no savedLogin.xml was written"

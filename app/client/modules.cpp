@@ -54,9 +54,11 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/city/registration.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -120,6 +122,8 @@ void registerModules() {
   hint::registerHintViews();
   bag::registerBagViews();
   equip::registerEquipViews();
+  city::registerCityViews();
+  worldmap::registerWorldMapUiViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,10 +1,14 @@
-// The city model against the local server: the login pushes the sample
-// "homebuilding" rows (ahead of "player") without a toast, the hall's
-// running step ends on the server clock and its push raises the hall from
-// 3 to 4 with one toast, and the same rows pushed again show nothing.
+// The city against the local server. The model: the login pushes the
+// sample "homebuilding" rows (ahead of "player") without a toast, the
+// hall's running step ends on the server clock and its push raises the hall
+// from 3 to 4 with one toast, and the same rows pushed again show nothing.
+// The scene: entering tells the server the player is in the city, and a
+// mine's collect bubble gathers its production, the push arriving before
+// the reply's gains.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +18,14 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/cost/registration.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/city/registration.hpp"
+#include "app/views/city/uicity.hpp"
+#include "app/views/city/uicitymainbuilding.hpp"
+#include "app/views/city/uicitymainuicurrency.hpp"
+#include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
@@ -23,6 +33,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -91,6 +102,8 @@ class CityLoopback : public ::testing::Test {
     return native::playerdata::encodeSyncData({t}, {});
   }
 
+  const bool& connected() const { return connected_; }
+
   testsupport::RecordingToasts toasts;
   core::Ref<app::MyApp> app_;
 
@@ -105,7 +118,7 @@ TEST_F(CityLoopback, AFinishedHallToastsOnce) {
   ASSERT_TRUE(logIn(server));
   EXPECT_TRUE(toasts.shown.empty()) << "the login's levels are the baseline";
   EXPECT_EQ(city().GetBuildingLevel(101), 3);
-  EXPECT_EQ(city().GetWorkingAmount(), 1);
+  EXPECT_EQ(city().GetWorkingAmount(), 2) << "the hall and the magic tower are rising";
   EXPECT_EQ(city().GetBuildingLevel(108), 1) << "the storage is open by default";
   EXPECT_EQ(city().GetBuildingLevel(202), 0) << "a site not built yet";
 
@@ -114,11 +127,65 @@ TEST_F(CityLoopback, AFinishedHallToastsOnce) {
   ASSERT_EQ(toasts.shown.size(), 1u);
   EXPECT_EQ(toasts.shown[0].first, "建造完成：城堡Lv.4");
   EXPECT_TRUE(toasts.shown[0].second);
-  EXPECT_EQ(city().GetWorkingAmount(), 0);
+  EXPECT_EQ(city().GetWorkingAmount(), 1);
 
   server.push(*hallPush(4, 77));
   ASSERT_TRUE(pumpUntil([&] { return hallField("refreshTime") == 77; }));
   EXPECT_EQ(toasts.shown.size(), 1u) << "the same level again";
+}
+
+class CitySceneLoopback : public CityLoopback {
+ protected:
+  void SetUp() override {
+    CityLoopback::SetUp();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
+    city::registerCityViews();
+    root_ = engine::Node::create();
+    engine::Director::instance().runWithScene(root_);
+  }
+  void TearDown() override {
+    engine::Director::instance().eventDispatcher().setEnabled(true);
+    root_->removeAllChildren();
+    root_ = nullptr;
+    CityLoopback::TearDown();
+  }
+  bool logInWithStores(localserver::LocalServer& server) {
+    data();
+    return loopback::logIn(server, kNow, connected(),
+                           [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); });
+  }
+  static bool received(localserver::LocalServer& server, const std::string& line) {
+    const auto log = server.requestLog();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+  double coin() {
+    return app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(2);
+  }
+
+  core::Ref<engine::Node> root_;
+};
+
+TEST_F(CitySceneLoopback, EnteringTellsTheServerAndAMineCollects) {
+  localserver::LocalServer server(loopback::scenarioOptions());
+  ASSERT_TRUE(logInWithStores(server));
+  auto bar = app_->createView(city::UICityMainUiCurrency::kViewName);
+  auto scene = app_->createView(city::CityScene::kViewName);
+  root_->addChild(scene);
+  auto* cityScene = dynamic_cast<city::CityScene*>(scene.get());
+  ASSERT_TRUE(loopback::waitUntil([&] { return received(server, "Map_InCity(1)"); }));
+
+  auto* mine = cityScene->buildingView(201);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->collectStyle(), city::CollectStyle::Style_CollectCurrency);
+  const double before = coin();
+  mine->collectClickFunc();
+  ASSERT_TRUE(pumpUntil([&] { return coin() == before + 120; }));
+  ASSERT_TRUE(pumpUntil([&] { return !app::MessageDelegate::isWaiting(native::MSG_TAG::Home_CollectAll); }));
+  (void)testsupport::takeErrors();  // no reward popup in this build
+  auto* shown = dynamic_cast<city::UICityMainUiCurrency*>(bar.get());
+  EXPECT_FALSE(shown->display().slot(2)->lock.has_value()) << "no popup opened: the coin figure is free";
+  mine->onUpdate();
+  EXPECT_EQ(mine->collectStyle(), city::CollectStyle::Style_None) << "the push emptied the store first";
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The reply of a collect-all: the error text, then a count and that many
+// (currency, amount) pairs gained in the city, then the same for the field.
+// A count larger than the fields that follow is cut to them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "native/qelnetmsg.hpp"
+
+namespace app {
+class MyApp;
+}
+
+namespace city {
+
+struct CollectGains {
+  std::string error;
+  std::vector<std::pair<int, double>> city, field;
+};
+
+CollectGains ReadCollectReply(native::QelNetMsg& msg);
+
+// Shows a collect reply: a failure toast, or the gains in the reward popup
+// while the currency bar holds the shown balances. Locks are released when
+// the popup goes, or at once when it cannot open.
+void ShowCollectReply(app::MyApp& app, native::QelNetMsg& msg);
+
+inline constexpr const char* kCityCollectTag = "UICityMainBuilding";
+inline constexpr const char* kFieldCollectTag = "UICityResPoint";
+inline constexpr double kCollectLockSeconds = 0xffffff;
+
+}  // namespace city

@@ -1,0 +1,90 @@
+#pragma once
+// One building on the city scene ("city.uicitymainbuilding"): its image for
+// its level in the scene's image layer, a level badge, a count-down while
+// it is being built and at most one bubble with its most pressing action.
+
+#include <optional>
+#include <string>
+
+#include "app/views/city/buildingbubble.hpp"
+#include "engine/geometry.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace engine::render {
+class SpriteNode;
+}
+namespace engine::ui {
+class Layout;
+class Text;
+}  // namespace engine::ui
+
+namespace city {
+
+class CityScene;
+
+class UICityMainBuilding final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "city.uicitymainbuilding";
+  static constexpr float iconScale = 1.25f;
+  static constexpr const char* kHelpSent = "已向国家其他成员发送协助请求";
+  static constexpr const char* kStorageFull = "仓库已满";
+  static constexpr float kBubblePeriod = 1;
+
+  UICityMainBuilding(app::MyApp& app, std::string name, core::Args args);
+  std::string_view typeName() const override { return "UICityMainBuilding"; }
+
+  void onUpdate();
+  void collectUpdate();
+  void onUpdateScale(float k);
+  void onStyleChange();
+  // The bubble's action, decided again from the data.
+  void collectClickFunc();
+  // A tap on the building (ignored after a drag).
+  void onTap();
+
+  double id() const { return id_; }
+  int level() const { return level_; }
+  const std::string& imageName() const { return image_; }
+  std::optional<CollectStyle> collectStyle() const { return style_; }
+  bool bubbleShown() const;
+  engine::Node* bubble() const { return bubble_.get(); }
+  engine::render::SpriteNode* image() const { return sprite_.get(); }
+  // The tap area in world units (the image at its drawn size).
+  engine::Rect tapArea() const;
+  bool countdownShown() const;
+  std::optional<double> upgradePercent() const { return percent_; }
+
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  BubbleFacts facts();
+  double remaining();
+  bool canAskHelp();
+  bool productionReady();
+  bool storageFull();
+  core::Ref<core::HostObject> record();
+
+  core::Value tmpl_;
+  double id_ = 0;
+  int level_ = 0;
+  std::string image_;
+  core::Ref<engine::Node> imageHolder_, optHolder_;
+  CityScene* scene_ = nullptr;
+  core::Ref<engine::render::SpriteNode> sprite_;
+  core::Ref<engine::ui::Layout> tapArea_;
+  core::Ref<engine::ui::Text> badge_, countdown_;
+  core::Ref<engine::Node> bubble_;
+  core::Ref<engine::render::SpriteNode> bubbleBg_, bubbleIcon_;
+  std::optional<CollectStyle> style_;
+  std::optional<double> percent_;
+  float k_ = 1;
+  float sinceBubble_ = 0;
+};
+
+void registerCityMainBuilding();
+
+}  // namespace city

@@ -1,0 +1,229 @@
+#include "app/views/city/uicitymainuicurrency.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/waitingutil.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace city {
+
+namespace {
+
+using CT = currency::CURRENCY_TYPE;
+
+struct SlotPlace {
+  int type;
+  engine::Vec2 pos;
+  bool stored;  // has a storage fill bar
+};
+
+// Two rows along the top right: the five stored resources, then money and silver.
+constexpr float kRowTop = 616, kRowLow = 580;
+const SlotPlace kPlaces[] = {
+    {CT::Coin, {470, kRowTop}, true},    {CT::Wood, {600, kRowTop}, true},    {CT::Stone, {730, kRowTop}, true},
+    {CT::Iron, {860, kRowTop}, true},    {CT::Crystal, {990, kRowTop}, true}, {CT::RMB, {990, kRowLow}, false},
+    {CT::Silver, {860, kRowLow}, false},
+};
+constexpr float kSlotWidth = 122, kSlotHeight = 30;
+
+}  // namespace
+
+UICityMainUiCurrency::UICityMainUiCurrency(app::MyApp& app, std::string name, core::Args args)
+    : ViewBase(app, std::move(name), args) {}
+
+double UICityMainUiCurrency::stored(int type) {
+  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type);
+}
+
+int UICityMainUiCurrency::storageLevel() {
+  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
+  if (!b.isTable()) return 0;
+  return city->GetBuildingLevel(b.asTable().get("id").numberOr(0));
+}
+
+void UICityMainUiCurrency::onCreate(core::Args args) {
+  for (const SlotPlace& p : kPlaces) {
+    SlotNodes s;
+    s.type = p.type;
+    s.home = p.pos;
+    auto frame = engine::ui::Layout::create();
+    frame->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    frame->setBackGroundColor(engine::Color3B{22, 26, 36});
+    frame->setBackGroundColorOpacity(200);
+    frame->setContentSize({kSlotWidth, kSlotHeight});
+    frame->setAnchorPoint({0, 0.5f});
+    frame->setPosition(p.pos);
+    frame->setName("currency");
+    s.frame = frame;
+    const std::string field(currency::CURRENCY_NAME(p.type));
+    s.icon = engine::assets::makeSprite("#mainmenu/" + field + ".png");
+    s.icon->setPosition(15, kSlotHeight / 2);
+    frame->addChild(s.icon);
+    if (p.stored) {
+      s.bar = engine::ui::LoadingBar::create("#mainmenu/bar_fill.png", 0);
+      s.bar->setAnchorPoint({0, 0});
+      s.bar->setPosition({30, 2});
+      frame->addChild(s.bar);
+      s.full = engine::assets::makeSprite("#mainmenu/bar_full.png");
+      s.full->setAnchorPoint({0, 0});
+      s.full->setPosition(30, 2);
+      s.full->setVisible(false);
+      frame->addChild(s.full);
+    }
+    s.value = engine::ui::Text::create("", "", 18);
+    s.value->setTextColor(engine::ui::Color4B{250, 240, 210, 255});
+    if (p.type == CT::RMB) {
+      s.value->setAnchorPoint({1, 0.5f});
+      s.value->setPosition({kSlotWidth - 6, kSlotHeight / 2 + 2});
+    } else {
+      s.value->setPosition({30 + (kSlotWidth - 30) / 2, kSlotHeight / 2 + 2});
+    }
+    frame->addChild(s.value);
+    addChild(frame);
+    slots_.push_back(std::move(s));
+    display_.addSlot(p.type, stored(p.type));
+  }
+  for (const CurrencyDisplay::Slot& s : display_.slots()) draw(s);
+  app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding"},
+                                        [this](const core::Value&, const core::Value&) { display_.markDirty(); });
+  display_.markDirty();
+  app::ViewUtil::extendEnterFrame(this)->addEnterFrame("currency", [this](float dt) { step(dt); });
+  // The app object calls init with the creation arguments right after.
+  (void)args;
+}
+
+void UICityMainUiCurrency::step(float dt) {
+  display_.step(
+      dt, app::WaitingUtil::isWaiting(), app::serverTime(), storageLevel(), [this](int type) { return stored(type); },
+      [this](const CurrencyDisplay::Slot& s) { draw(s); });
+}
+
+UICityMainUiCurrency::SlotNodes* UICityMainUiCurrency::nodes(int type) {
+  for (SlotNodes& s : slots_)
+    if (s.type == type) return &s;
+  return nullptr;
+}
+
+const UICityMainUiCurrency::SlotNodes* UICityMainUiCurrency::nodes(int type) const {
+  for (const SlotNodes& s : slots_)
+    if (s.type == type) return &s;
+  return nullptr;
+}
+
+void UICityMainUiCurrency::draw(const CurrencyDisplay::Slot& s) {
+  SlotNodes* n = nodes(s.type);
+  if (!n) return;
+  n->value->setString(currency::CurrencyManager::GetCurrencyString(s.value));
+  if (!n->bar) return;
+  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  const core::Value row = city->GetStorageTmpl(storageLevel());
+  const double cap = row.isTable() ? row.asTable().get(currency::CURRENCY_NAME(s.type)).numberOr(0) : 0;
+  // No capacity to divide by: the store counts as full.
+  double percent = cap > 0 ? s.value / cap * 100 : 100;
+  percent = std::min(100.0, std::max(percent, kMinFillPercent));
+  n->percent = percent;
+  const bool full = percent >= 100;
+  n->bar->setVisible(!full);
+  n->full->setVisible(full);
+  if (!full) n->bar->setPercent(static_cast<float>(percent));
+}
+
+void UICityMainUiCurrency::init(bool showSilver) { setShowStyle(showSilver ? kShowAll : (kShowAll & ~kSilverBit)); }
+
+void UICityMainUiCurrency::setShowStyle(unsigned mask) {
+  std::map<float, std::vector<engine::Vec2>> freePlaces;  // per row, in order
+  for (SlotNodes& s : slots_) {
+    auto& row = freePlaces[s.home.y];
+    const bool shown = s.type >= 1 && s.type <= 24 && (mask >> (s.type - 1) & 1u);
+    s.frame->setVisible(shown);
+    if (shown) {
+      if (!row.empty()) {
+        s.frame->setPosition(row.front());
+        row.erase(row.begin());
+        row.push_back(s.home);
+      } else {
+        s.frame->setPosition(s.home);
+      }
+    } else {
+      row.push_back(s.home);
+    }
+  }
+}
+
+std::optional<engine::Vec2> UICityMainUiCurrency::GetResDestPos(int type) {
+  SlotNodes* n = nodes(type);
+  if (!n || !n->frame->isVisible()) return std::nullopt;
+  const engine::AffineTransform t = n->icon->getNodeToWorldTransform();
+  return engine::Vec2(t.tx, t.ty);
+}
+
+void UICityMainUiCurrency::LockCurrency(int type, const std::string& tag, double lockTime) {
+  display_.Lock(type, tag, lockTime, app::serverTime());
+}
+
+void UICityMainUiCurrency::AddCurrency(int type, double value) { display_.Add(type, value); }
+
+void UICityMainUiCurrency::UnlockCurrency(int type, const std::string& tag) { display_.Unlock(type, tag); }
+
+std::string UICityMainUiCurrency::shownText(int type) const {
+  const SlotNodes* n = nodes(type);
+  return n ? n->value->getString() : std::string();
+}
+
+bool UICityMainUiCurrency::slotVisible(int type) const {
+  const SlotNodes* n = nodes(type);
+  return n && n->frame->isVisible();
+}
+
+std::optional<double> UICityMainUiCurrency::fillPercent(int type) const {
+  const SlotNodes* n = nodes(type);
+  return n ? n->percent : std::nullopt;
+}
+
+bool UICityMainUiCurrency::fullShown(int type) const {
+  const SlotNodes* n = nodes(type);
+  return n && n->full && n->full->isVisible();
+}
+
+core::Value UICityMainUiCurrency::call(std::string_view method, core::Args args) {
+  const int type = static_cast<int>(core::arg(args, 0).numberOr(0));
+  if (method == "init") {
+    init(core::arg(args, 0).isBool() && core::arg(args, 0).asBool());
+    return {};
+  }
+  if (method == "LockCurrency") {
+    LockCurrency(type, core::toDisplayText(core::arg(args, 1)), core::arg(args, 2).numberOr(0));
+    return {};
+  }
+  if (method == "AddCurrency") {
+    AddCurrency(type, core::arg(args, 1).numberOr(0));
+    return {};
+  }
+  if (method == "UnlockCurrency") {
+    UnlockCurrency(type, core::toDisplayText(core::arg(args, 1)));
+    return {};
+  }
+  if (method == "GetResDestPos") {
+    const auto p = GetResDestPos(type);
+    if (!p) return {};
+    return core::Value(
+        core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
+  }
+  return ViewBase::call(method, args);
+}
+
+void registerCityMainUiCurrency() { app::registerView<UICityMainUiCurrency>(UICityMainUiCurrency::kViewName); }
+
+}  // namespace city

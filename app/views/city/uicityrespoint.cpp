@@ -1,0 +1,177 @@
+#include "app/views/city/uicityrespoint.hpp"
+
+#include <cmath>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/city/collectreply.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/render/scene_nodes.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace city {
+
+namespace {
+
+const engine::Color3B kFullTint{0xC1, 0x3B, 0x38};
+const engine::Color3B kWhite{0xFF, 0xFF, 0xFF};
+
+void fade(engine::Node& n, bool in) {
+  n.stopAllActions();
+  n.runAction(engine::FadeTo::create(UICityResPoint::kFadeSeconds, in ? 255 : 0));
+}
+
+}  // namespace
+
+UICityResPoint::UICityResPoint(app::MyApp& app, std::string name, core::Args args)
+    : ViewBase(app, std::move(name), args) {}
+
+void UICityResPoint::onCreate(core::Args args) {
+  type_ = static_cast<int>(core::arg(args, 0).numberOr(0));
+  horse_ = engine::Node::create();
+  horse_->setName("nodeHorse");
+  horse_->setCascadeOpacityEnabled(true);
+  auto cart = engine::assets::makeSprite("#citybldg/carriage.png");
+  cart->setAnchorPoint({0.5f, 0});
+  horse_->addChild(cart);
+  horse_->setOpacity(0);
+  addChild(horse_);
+  bubble_ = engine::Node::create();
+  bubble_->setName("collectContainer");
+  bubble_->setCascadeOpacityEnabled(true);
+  bubble_->setPosition(0, 40);
+  bubbleBg_ = engine::assets::makeSprite("#citybldg/bubble_collect.png");
+  bubbleBg_->setAnchorPoint({0.5f, 0});
+  bubble_->addChild(bubbleBg_);
+  auto icon = engine::assets::makeSprite("#mainmenu/" + std::string(currency::CURRENCY_NAME(type_)) + ".png");
+  icon->setPosition(0, 34);
+  bubble_->addChild(icon);
+  bubble_->setOpacity(0);
+  addChild(bubble_, 1);
+  app::ViewUtil::ListenPlayerDataChange(this, "respoint",
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  onUpdate();
+  app::ViewUtil::extendEnterFrame(this)->addEnterFrame("recount", [this](float dt) {
+    seconds_ += dt;
+    if (seconds_ <= kRecountSeconds) return;
+    seconds_ = 0;
+    onUpdate();
+  });
+}
+
+double UICityResPoint::pending() {
+  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
+  auto points = getApp().optionalManager("worldmap.respoint");
+  if (!buildings || !points) return 0;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  const double now = app::serverTime();
+  double sum = 0;
+  data.GetPlayerDataAll("respoint")->forEach([&](const core::Value&, const core::Value& v) {
+    if (!v.isHost()) return;
+    core::HostObject& r = v.asHost();
+    const core::Value buildId = r.member("buildId");
+    const core::Value b = buildings->invoke("GetBuildingTmpl", buildId);
+    if (!b.isTable() || !buildings->invoke("IsBuildingOccupied", buildId).truthy()) return;
+    const core::Value rp = points->invoke("GetResPointTmpl", b.asTable().get("param"));
+    if (!rp.isTable() || rp.asTable().get("yieldType").numberOr(0) != type_) return;
+    sum += r.member("yield").numberOr(0);
+    // A point without a yield period gathers nothing by time.
+    const double period = rp.asTable().get("yieldPeriod").numberOr(0);
+    if (period > 0) sum += std::floor((now - r.member("freshTime").numberOr(0)) / period);
+  });
+  return sum;
+}
+
+bool UICityResPoint::storageFull() {
+  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
+  if (!b.isTable()) return false;
+  const core::Value row = city->GetStorageTmpl(city->GetBuildingLevel(b.asTable().get("id").numberOr(0)));
+  const double cap = row.isTable() ? row.asTable().get(currency::CURRENCY_NAME(type_)).numberOr(0) : 0;
+  if (!(cap > 0)) return false;
+  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type_) >= cap;
+}
+
+bool UICityResPoint::driving() const { return horse_->getActionByTag(kDriveTag) != nullptr; }
+
+void UICityResPoint::showBubble() {
+  if (overCollect_) return;
+  overCollect_ = true;
+  fade(*bubble_, true);
+}
+
+void UICityResPoint::onUpdate() {
+  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  if (pending() > 0) {
+    bubbleBg_->setColor(storageFull() ? kFullTint : kWhite);
+    if (!city->IsHorseMoved(type_)) {
+      if (driving()) return;
+      horse_->setOpacity(255);
+      horse_->setPosition(kDriveFrom);
+      auto drive = engine::Sequence::create(
+          {engine::MoveTo::create(kDriveSeconds, {0, 0}), engine::CallFunc::create([this, city] {
+             city->SetHorseMoved(type_, true);
+             showBubble();
+           })});
+      drive->setTag(kDriveTag);
+      horse_->runAction(drive);
+      return;
+    }
+    horse_->setPosition(0, 0);
+    if (!overCollect_) {
+      showBubble();
+      fade(*horse_, true);
+    }
+    return;
+  }
+  if (driving()) {
+    fade(*horse_, false);
+  } else if (overCollect_) {
+    overCollect_ = false;
+    fade(*bubble_, false);
+    fade(*horse_, false);
+  }
+  city->SetHorseMoved(type_, false);
+}
+
+void UICityResPoint::collect() {
+  if (!overCollect_) return;
+  if (storageFull()) {
+    if (app::hasService<app::Toasts>()) app::toasts().show("仓库已满", false);
+    return;
+  }
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([this](core::Args a) {
+        const core::Value msg = core::arg(a, 0);
+        if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr)
+          ShowCollectReply(getApp(), *m);
+      }));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true, core::Value(reply));
+}
+
+core::Value UICityResPoint::member(std::string_view name) {
+  if (name == "collectContainer") return core::Value(bubble_);
+  return ViewBase::member(name);
+}
+
+core::Value UICityResPoint::call(std::string_view method, core::Args args) {
+  if (method == "onUpdate") {
+    onUpdate();
+    return {};
+  }
+  return ViewBase::call(method, args);
+}
+
+void registerCityResPoint() { app::registerView<UICityResPoint>(UICityResPoint::kViewName); }
+
+}  // namespace city

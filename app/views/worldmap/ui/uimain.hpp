@@ -1,0 +1,83 @@
+#pragma once
+// The bottom bar ("worldmap.ui.uimain"), kept alive by the app object and
+// shared by the home city, the world map and the war map: the quick bar of
+// the city's functions, the switches between the maps, the action points
+// and the player block.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "packages/mvc/viewbase.hpp"
+
+namespace engine::ui {
+class LoadingBar;
+class Text;
+}  // namespace engine::ui
+
+namespace worldmap {
+
+// The action-point figures: the fill in percent, never NaN; a full ring
+// of 1 % at 0 so that an empty ring still shows.
+double ActPointPercent(double current, double maxPoint);
+// The player's experience ring; 1 % at 0 and a missing limit.
+double ExpRingPercent(double exp, double limit);
+
+class UIMain final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "worldmap.ui.uimain";
+  enum UI_TYPE { MAP = 1, CITY = 2, CAMPAIGN = 3 };
+  static constexpr int Func_Country = 0;
+  static constexpr int kQuickBarFunc[] = {Func_Country, 2, 3, 4, 6, 24, 7, 8};
+  static constexpr const char* kCountryScene = "war.country.uicountry";
+
+  UIMain(app::MyApp& app, std::string name, core::Args args);
+  std::string_view typeName() const override { return "UIMain"; }
+
+  void init(int uiType, const core::Value& scene);
+  void onUpdate();
+  // Which switches the map kind shows.
+  struct Switches {
+    bool toWar, toCity, outCity;
+  };
+  static Switches SwitchesFor(int uiType);
+
+  int typeUI() const { return typeUI_; }
+  std::string actPointText() const;
+  std::optional<double> actPointPercent() const { return actPercent_; }
+  bool quickGrey(int func) const;
+  bool quickDot(int func) const;
+  void tapQuick(int func);
+  // Through the war-map gate into the war map.
+  void onWarButton();
+  void onOutCity();
+
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  struct Quick {
+    int func = 0;
+    core::Ref<engine::Node> button;
+    core::Ref<engine::ui::Text> label;
+    core::Ref<engine::Node> dot;
+    bool grey = false;
+  };
+  bool funcOpen(int func);
+  bool buildingBuilt(int func);
+
+  int typeUI_ = 0;
+  core::Value initScene_;
+  std::vector<Quick> quick_;
+  core::Ref<engine::Node> toWar_, toCity_, outCity_;
+  core::Ref<engine::ui::Text> actPt_, playerName_, playerLevel_;
+  core::Ref<engine::ui::LoadingBar> actBar_;
+  std::optional<double> actPercent_;
+  float elapsed_ = 0;
+};
+
+void registerUIMain();
+
+}  // namespace worldmap

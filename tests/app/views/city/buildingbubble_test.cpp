@@ -1,0 +1,79 @@
+#include "app/views/city/buildingbubble.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/views/city/collectreply.hpp"
+
+namespace {
+
+using city::BubbleFacts;
+using city::CollectStyle;
+
+TEST(BuildingBubble, ThePressingActionByTimeLeftAndState) {
+  struct Case {
+    const char* what;
+    BubbleFacts facts;
+    CollectStyle style;
+  } cases[] = {
+      {"301 s left, help possible", {.remaining = 301, .canAskHelp = true}, CollectStyle::Style_UpgradeHelp},
+      {"301 s left, no help", {.remaining = 301}, CollectStyle::Style_UpgradeGold},
+      {"300 s left: free", {.remaining = 300, .canAskHelp = true}, CollectStyle::Style_UpgradeFree},
+      {"1.5 s left: free", {.remaining = 1.5}, CollectStyle::Style_UpgradeFree},
+      {"1 s left counts as done",
+       {.remaining = 1, .isOre = true, .hasRecord = true, .productionReady = true},
+       CollectStyle::Style_CollectCurrency},
+      {"ore, nothing ready", {.isOre = true, .hasRecord = true}, CollectStyle::Style_None},
+      {"ore without a record", {.isOre = true, .productionReady = true}, CollectStyle::Style_None},
+      {"wall with a record", {.isWall = true, .hasRecord = true}, CollectStyle::Style_UseWallProtect},
+      {"wall while upgrading shows the upgrade",
+       {.remaining = 200, .isWall = true, .hasRecord = true},
+       CollectStyle::Style_UpgradeFree},
+      {"anything else", {.hasRecord = true}, CollectStyle::Style_None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(city::ChooseBubble(c.facts), c.style) << c.what;
+}
+
+TEST(BuildingBubble, UpgradePercentNeedsABuildTime) {
+  double p = -1;
+  EXPECT_TRUE(city::UpgradePercent(30, 120, p));
+  EXPECT_DOUBLE_EQ(p, 75);
+  for (double bad : {0.0, -5.0}) {
+    p = -1;
+    EXPECT_FALSE(city::UpgradePercent(30, bad, p)) << bad;
+    EXPECT_EQ(p, -1);
+  }
+}
+
+core::Ref<native::QelNetMsg> reply(std::vector<native::QelNetMsg::Field> fields) {
+  auto m = native::QelNetMsg::create();
+  m->WriteType(101);
+  m->fields() = std::move(fields);
+  return m;
+}
+
+TEST(CollectReply, CountsNeverReadPastTheFields) {
+  using Pairs = std::vector<std::pair<int, double>>;
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    std::string error;
+    Pairs city, field;
+  } cases[] = {
+      {"city and field", {std::string(), 1.0, 2.0, 120.0, 2.0, 3.0, 40.0, 5.0, 9.0}, "", {{2, 120}}, {{3, 40}, {5, 9}}},
+      {"castle only", {std::string(), 1.0, 2.0, 120.0, 0.0}, "", {{2, 120}}, {}},
+      {"empty", {std::string(), 0.0, 0.0}, "", {}, {}},
+      {"no counts at all", {std::string()}, "", {}, {}},
+      {"a count of five with one pair", {std::string(), 5.0, 2.0, 120.0}, "", {{2, 120}}, {}},
+      {"a half pair is dropped", {std::string(), 1.0, 2.0}, "", {}, {}},
+      {"an error text", {std::string("仓库已满")}, "仓库已满", {}, {}},
+  };
+  for (const Case& c : cases) {
+    auto m = reply(c.fields);
+    const city::CollectGains g = city::ReadCollectReply(*m);
+    EXPECT_EQ(g.error, c.error) << c.what;
+    EXPECT_EQ(g.city, c.city) << c.what;
+    EXPECT_EQ(g.field, c.field) << c.what;
+  }
+}
+
+}  // namespace

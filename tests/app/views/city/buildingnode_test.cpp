@@ -1,0 +1,158 @@
+// A building node's bubble and taps over the scene fixture's buildings.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/views/city/uicitymainuicurrency.hpp"
+#include "engine/render/scene_nodes.hpp"
+#include "tests/app/views/city/cityscene_fixture.hpp"
+
+namespace {
+
+using city::CollectStyle;
+
+class BuildingNode : public citytest::CitySceneFixture {
+ protected:
+  void SetUp() override {
+    CitySceneFixture::SetUp();
+    city::registerCityMainUiCurrency();
+    data().m_nPlayerID = core::Value(501);
+    // The camera memory keeps the scene from gliding in.
+    city().lastBgInfo = core::Value(core::Table::map({{core::Value("scX"), core::Value(0.7)},
+                                                      {core::Value("scY"), core::Value(0.7)},
+                                                      {core::Value("x"), core::Value(-300)},
+                                                      {core::Value("y"), core::Value(-300)}}));
+  }
+  city::UICityMainBuilding& node(double id) {
+    auto* v = city_->buildingView(id);
+    EXPECT_NE(v, nullptr) << id;
+    return *v;
+  }
+  std::vector<std::string> sentLines() {
+    std::vector<std::string> out;
+    for (const auto& l : wire.trace)
+      if (l.rfind("sent ", 0) == 0) out.push_back(l.substr(5));
+    return out;
+  }
+  void country(double id) { sync("dsplayerinfo", {{501, {core::Value(501), core::Value(id)}}}); }
+  void produced(double amount) { sync("calcore", {{2, {core::Value(2), core::Value(amount)}}}); }
+  void coin(double amount) { balances(0, amount, 0); }
+  static std::string num(int tag) { return std::to_string(tag); }
+  double now() const { return static_cast<double>(economytest::kNoon); }
+};
+
+TEST_F(BuildingNode, TheBubbleFollowsTheTimeLeftAndHelp) {
+  record(119, 1);
+  struct Case {
+    const char* what;
+    double left;
+    double countryId;
+    const char* csKey;
+    CollectStyle style;
+  } cases[] = {
+      {"301 s, in a country: help", 301, 7, "", CollectStyle::Style_UpgradeHelp},
+      {"301 s, no country: paid", 301, 0, "", CollectStyle::Style_UpgradeGold},
+      {"301 s, help already asked: paid", 301, 7, "asked", CollectStyle::Style_UpgradeGold},
+      {"300 s: free", 300, 7, "", CollectStyle::Style_UpgradeFree},
+  };
+  open();
+  for (const Case& c : cases) {
+    country(c.countryId);
+    record(101, 1, now() + c.left, 0, c.csKey);
+    frames(1);
+    EXPECT_EQ(node(101).collectStyle(), c.style) << c.what;
+    EXPECT_TRUE(node(101).bubbleShown()) << c.what;
+    EXPECT_TRUE(node(101).countdownShown()) << c.what;
+  }
+}
+
+TEST_F(BuildingNode, BubbleTapsSendTheirRequests) {
+  record(119, 1);
+  country(7);
+  open();
+  record(101, 1, now() + 200);
+  frames(1);
+  node(101).collectClickFunc();
+  EXPECT_EQ(sentLines().back(), num(native::MSG_TAG::Home_BuildingUpgrade) + "[101,1,2]") << "the free finish";
+
+  record(101, 1, now() + 4000);
+  frames(1);
+  node(101).collectClickFunc();
+  EXPECT_EQ(sentLines().back(), num(native::MSG_TAG::Country_HelpCreate) + "[501,101]");
+  wire.serverSends(native::MSG_TAG::Country_HelpCreate, "");
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string(city::UICityMainBuilding::kHelpSent), true));
+}
+
+TEST_F(BuildingNode, ACollectOnAFullStoreSendsNothing) {
+  record(108, 1);
+  record(201, 1, 0, now());
+  produced(50);
+  coin(1000);
+  open();
+  EXPECT_EQ(node(201).collectStyle(), CollectStyle::Style_CollectCurrency);
+  const std::size_t before = sentLines().size();
+  node(201).collectClickFunc();
+  EXPECT_EQ(sentLines().size(), before);
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("仓库已满"), false));
+}
+
+TEST_F(BuildingNode, ACollectWhosePopupCannotOpenReleasesTheBalances) {
+  record(108, 1);
+  record(201, 1, 0, now());
+  produced(50);
+  coin(10);
+  open();
+  auto bar = app_->createView(city::UICityMainUiCurrency::kViewName);
+  root_->addChild(bar);
+  auto* currency = dynamic_cast<city::UICityMainUiCurrency*>(bar.get());
+  node(201).collectClickFunc();
+  EXPECT_EQ(sentLines().back(), num(native::MSG_TAG::Home_CollectAll) + "[]");
+  auto m = native::QelNetMsg::create();
+  m->WriteType(native::MSG_TAG::Home_CollectAll);
+  m->fields() = {std::string(), 1.0, 2.0, 50.0, 0.0};
+  wire.serverSends(m);
+  (void)testsupport::takeErrors();
+  const auto* slot = currency->display().slot(2);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->lock.has_value()) << "no popup: nothing holds the coin figure";
+  bar->removeFromParent();
+}
+
+TEST_F(BuildingNode, ATapAfterADragDoesNothing) {
+  record(101, 1);
+  city::CityScene& s = open();
+  city().SetTouchUsed(core::Value(true));
+  node(101).onTap();
+  EXPECT_FALSE(s.isGliding());
+  city().SetTouchUsed(core::Value(false));
+  node(101).onTap();
+  EXPECT_TRUE(s.isGliding()) << "a plain tap glides to the building";
+  EXPECT_TRUE(city().IsTouchUsed().isNil()) << "and clears the mark";
+}
+
+TEST_F(BuildingNode, ATouchOnTheBuildingGlidesThereUnlessItDragged) {
+  record(108, 1);
+  city::CityScene& s = open();
+  auto centre = [&] {
+    auto* img = node(108).image();
+    const engine::Size sz = img->getContentSize();
+    return img->getNodeToWorldTransform().apply(engine::Vec2(sz.width / 2, sz.height / 2));
+  };
+  auto& events = engine::Director::instance().eventDispatcher();
+  const engine::Vec2 at = centre();
+  events.touchesBegan({{0, at}});
+  for (int i = 1; i <= 4; ++i) {
+    events.touchesMoved({{0, {at.x - 20 * i, at.y}}});
+    frames(1);
+  }
+  events.touchesEnded({{0, {at.x - 80, at.y}}});
+  frames(1);
+  EXPECT_FALSE(s.isGliding()) << "a drag that began on the building moves only the map";
+  events.tap(centre());
+  EXPECT_TRUE(s.isGliding()) << "a plain tap glides to the building";
+}
+
+}  // namespace
