@@ -34,6 +34,7 @@
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/buff/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -101,6 +102,7 @@ void registerModules() {
   item::registerItemModels();
   drop::registerDropModels();
   city::registerCityModels();
+  buff::registerBuffModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
