@@ -35,6 +35,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/buff/registration.hpp"
+#include "app/models/combatteam/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -103,6 +104,7 @@ void registerModules() {
   drop::registerDropModels();
   city::registerCityModels();
   buff::registerBuffModels();
+  combatteam::registerCombatTeamModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
