@@ -97,6 +97,15 @@ class Routines {
   app::MyApp& app_;
 };
 
+// The attributes a HeroInfo holds; an enemy record's exAttrs may name only
+// these.
+bool isHeroAttribute(const core::Value& name) {
+  if (!name.isText()) return false;
+  for (const char* known : {"attack", "defence", "magic", "magicgrow", "soldiers", "soldierlimit"})
+    if (name.asText() == known) return true;
+  return false;
+}
+
 void logLine(const char* what, double star, double level, const core::Value& attrs) {
   combat::printInfo("%s star %d level %d defence %.1f", what, static_cast<int>(star), static_cast<int>(level),
                     number(attrs, "defence"));
@@ -192,8 +201,14 @@ std::optional<core::Value> recordHero(Routines& r, const core::Value& record) {
   core::Table& a = attrs.asTable();
   if (const core::Value command = field(hero, "soldiers"); command.isNumber()) a.set("soldiers", command);
   a.set("soldierlimit", core::Value(static_cast<double>(listOf(field(record, "soldiers")).size())));
-  for (const auto& [name, add] : detail::sortedEntries(field(record, "exAttrs")))
-    if (name.isText() && add.isNumber()) a.set(name, core::Value(a.get(name).numberOr(0) + add.asNumber()));
+  for (const auto& [name, add] : detail::sortedEntries(field(record, "exAttrs"))) {
+    if (!isHeroAttribute(name) || !add.isNumber()) {
+      combat::printError("enemy team exAttrs: %s is no hero attribute, left out",
+                         name.isText() ? std::string(name.asText()).c_str() : "a key that is no name");
+      continue;
+    }
+    a.set(name, core::Value(a.get(name).numberOr(0) + add.asNumber()));
+  }
   logLine("hero", star, level, attrs);
   std::vector<SkillEntry> skills;
   const std::vector<core::Value> own = listOf(field(hero, "skills"));

@@ -127,7 +127,29 @@ inline constexpr const char* kSchema = R"({
   "teamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
                              {"name": "level", "type": "number"}, {"name": "amount", "type": "number"},
                              {"name": "pos", "type": "number"}, {"name": "combatpos", "type": "number"}]},
-  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "star", "type": "number"}]}
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "star", "type": "number"}]},
+  "dsArmy": {"fields": [{"name": "armyPlayerId", "type": "number"}]},
+  "dsArmyteam": {"fields": [{"name": "armyId", "type": "number"}, {"name": "pos", "type": "number"},
+                            {"name": "heroTmplId", "type": "number"}, {"name": "heroStar", "type": "number"},
+                            {"name": "heroLevel", "type": "number"}, {"name": "attack", "type": "number"},
+                            {"name": "defence", "type": "number"}, {"name": "magic", "type": "number"},
+                            {"name": "soldiers", "type": "number"}]},
+  "dsArmyteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                                   {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                                   {"name": "star", "type": "number"}, {"name": "amount", "type": "number"}]},
+  "dsArmyteamheroskill": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                                     {"name": "level", "type": "number"}, {"name": "pos", "type": "number"}]},
+  "warcastellan": {"fields": [{"name": "cityId", "type": "number"}, {"name": "armyPlayerId", "type": "number"}]},
+  "warcastellanteam": {"fields": [{"name": "castellanId", "type": "number"}, {"name": "teamPos", "type": "number"},
+                                  {"name": "heroTmplId", "type": "number"}, {"name": "heroStar", "type": "number"},
+                                  {"name": "heroLevel", "type": "number"}, {"name": "attack", "type": "number"},
+                                  {"name": "defence", "type": "number"}, {"name": "magic", "type": "number"},
+                                  {"name": "soldiers", "type": "number"}]},
+  "warcastellanteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                                         {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                                         {"name": "star", "type": "number"}, {"name": "amount", "type": "number"}]},
+  "warcastellanteamsoldierskill": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                                              {"name": "level", "type": "number"}, {"name": "pos", "type": "number"}]}
 })";
 
 class CombatTeamFixture : public ::testing::Test {

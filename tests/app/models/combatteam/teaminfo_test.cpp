@@ -165,7 +165,8 @@ TEST_F(CombatTeamFixture, TeamInfoByTmplKeepsInitposAndNumbersSkillsBySlot) {
 
 TEST_F(CombatTeamFixture, TeamInfoByTmplFromARecordInMemory) {
   const core::Value record = app::Serialize::unserialize(
-      "{hero = {tmplId = 1001, level = 2, star = 0, skills = {}, soldiers = 7}, exAttrs = {soldiers = 3, defence = 10000},"
+      "{hero = {tmplId = 1001, level = 2, star = 0, skills = {}, soldiers = 7},"
+      " exAttrs = {soldiers = 3, defence = 10000, luck = 5},"
       " soldiers = {{tmplId = 101, count = 5, initpos = 2, level = 1, star = 0},"
       " {tmplId = 102, count = 6, initpos = 1, level = 1, star = 0}},"
       " weapons = {{level = 1, resid = 32, skills = {{tmplId = 40001, level = 3}}}}}");
@@ -175,6 +176,8 @@ TEST_F(CombatTeamFixture, TeamInfoByTmplFromARecordInMemory) {
   EXPECT_EQ(get(attrs, "soldiers").numberOr(-1), 10);  // the override, then exAttrs
   EXPECT_EQ(get(attrs, "soldierlimit").numberOr(-1), 2);
   EXPECT_EQ(get(attrs, "defence").numberOr(-1), 10100);
+  EXPECT_TRUE(get(attrs, "luck").isNil());
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"enemy team exAttrs: luck is no hero attribute, left out"});
   EXPECT_EQ(stackField(info, "sort"), (std::vector<double>{2, 1}));  // the battle team sorts them
   const core::Value weapon = get(info, "weapons").asTable().get(1);
   EXPECT_EQ(get(weapon, "pos").numberOr(-1), 1);
