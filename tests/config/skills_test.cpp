@@ -143,11 +143,10 @@ TEST(ShippedSkills, DescriptionsShowNumbersInTheirShortestForm) {
     int id, lv;
     const char* shown;
   } cases[] = {
-      {33201, 1, "<font color='#04ff46'>3</font>"},    // (1+lv)*1.5
-      {33201, 2, "<font color='#04ff46'>4.5</font>"},  // (1+lv)*1.5
-      {35604, 1, "<font color='#04ff46'>4</font>"},    // 3+lv*lv
-      {35604, 2, "<font color='#04ff46'>7</font>"},
-      {30041, 3, "<font color='#04ff46'>3</font>"},  // 1+(lv-1)*1
+      {33201, 1, "<font color='#04ff46'>3</font>"},                                                  // (1+lv)*1.5
+      {33201, 2, "<font color='#04ff46'>4.5</font>"},                                                // (1+lv)*1.5
+      {35604, 1, "<font color='#04ff46'>4</font>"},                                                  // 3+lv*lv
+      {35604, 2, "<font color='#04ff46'>7</font>"},   {30041, 3, "<font color='#04ff46'>3</font>"},  // 1+(lv-1)*1
   };
   for (const auto& c : cases) EXPECT_NE(descAt(c.id, c.lv).find(c.shown), std::string::npos) << c.id << " " << c.lv;
 }
@@ -180,8 +179,10 @@ bool counts(int id, double race, double type, double level) {
 // Which stacks each hero talent counts: its race or soldier type, a rare
 // stack always; the level talent only the stack's level.
 TEST(ShippedSkills, TalentsCountTheirStacks) {
+  int raceAndTypeTalents = 0;
   for (const Row& r : kRows) {
     if (r.id < 32000 || r.id == 35604) continue;
+    ++raceAndTypeTalents;
     SCOPED_TRACE(r.id);
     EXPECT_TRUE(counts(r.id, 5, 0, 1));  // rare counts for every race and type talent
     // 3 q g bb: group g is the race 1 to 4, or 5 by soldier type (bb);
@@ -197,6 +198,7 @@ TEST(ShippedSkills, TalentsCountTheirStacks) {
       EXPECT_FALSE(counts(r.id, race % 4 + 1, 1, 1));
     }
   }
+  EXPECT_EQ(raceAndTypeTalents, 33);
   EXPECT_TRUE(counts(35604, 1, 1, 33));
   EXPECT_FALSE(counts(35604, 5, 1, 34));
 }

@@ -38,9 +38,10 @@ void checkSealed(const sd::FuncAst& f);
 
 void checkSealed(const sd::Ast& a) {
   if (const char* name = outsideName(a))
-    throw script::SyntaxError(core::strprintf("line %u: '%s' is out of a battle formula's reach (only its "
-                                              "arguments, math.floor and math.max)",
-                                              a.line, name));
+    throw script::SyntaxError(
+        core::strprintf("line %u: '%s' is out of a battle formula's reach (only its "
+                        "arguments, math.floor and math.max)",
+                        a.line, name));
   if (a.func) checkSealed(*a.func);
   for (const auto& kid : a.kids)
     if (kid) checkSealed(*kid);

@@ -97,12 +97,12 @@ core::Value CombatTeamMgr::GetTeamTemplate(double id) {
   if (record.isNil()) return record;
   const core::Value hero = detail::field(record, "hero");
   if (hero.isTable())
-    hero.asTable().set("template", detail::ask(getApp(), kHeroManagerKey, "GetHeroTemplate",
-                                               detail::number(hero, "tmplId")));
+    hero.asTable().set("template",
+                       detail::ask(getApp(), kHeroManagerKey, "GetHeroTemplate", detail::number(hero, "tmplId")));
   for (const core::Value& stack : detail::listOf(detail::field(record, "soldiers")))
     if (stack.isTable())
-      stack.asTable().set("template", detail::ask(getApp(), kSoldierManagerKey, "GetSoldierTemplate",
-                                                  detail::number(stack, "tmplId")));
+      stack.asTable().set(
+          "template", detail::ask(getApp(), kSoldierManagerKey, "GetSoldierTemplate", detail::number(stack, "tmplId")));
   if (!editor_) m_tTeamTemplate.emplace(id, record);
   return record;
 }

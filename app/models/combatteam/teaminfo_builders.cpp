@@ -214,8 +214,8 @@ std::optional<core::Value> recordHero(Routines& r, const core::Value& record) {
   const std::vector<core::Value> own = listOf(field(hero, "skills"));
   for (std::size_t i = 0; i < own.size(); ++i) {
     const double id = number(own[i], "tmplId");
-    skills.push_back({id, number(own[i], "level") + r.skillExLevel(id, tmplId, star, core::Value()),
-                      static_cast<double>(i + 1)});
+    skills.push_back(
+        {id, number(own[i], "level") + r.skillExLevel(id, tmplId, star, core::Value()), static_cast<double>(i + 1)});
   }
   r.templateTalents(tmpl, r.talentLevel(tmpl, star), skills);
   return heroInfo(tmpl, star, level, attrs, detail::heroSkills(r.app_, std::move(skills)));
@@ -264,9 +264,9 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
         combat::printError("weapon skill %s has no template, left out", core::formatNumber(id).c_str());
         continue;
       }
-      skills.push_back(mapOf({{core::Value("template"), tmpl},
-                              {core::Value("level"),
-                               core::Value(level + r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
+      skills.push_back(
+          mapOf({{core::Value("template"), tmpl},
+                 {core::Value("level"), core::Value(level + r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
     }
     out.push_back(mapOf({{core::Value("level"), core::Value(level)},
                          {core::Value("resid"), field(weapons[i], "resid")},
@@ -286,7 +286,8 @@ core::Value fromRecord(Routines& r, const core::Value& record, Source source) {
     if (source == Source::Test) combat::printError("soliders is nil");
     return {};
   }
-  core::Value info = mapOf({{core::Value("heroInfo"), *hero}, {core::Value("soldiers"), core::Value(detail::listValue(stacks))}});
+  core::Value info =
+      mapOf({{core::Value("heroInfo"), *hero}, {core::Value("soldiers"), core::Value(detail::listValue(stacks))}});
   core::Table& t = info.asTable();
   if (source == Source::Template) {
     t.set("isTmpl", core::Value(true));
@@ -336,9 +337,9 @@ core::Value CombatTeamMgr::GetTeamInfoByData(double teamId) {
                                            {core::Value("attributes"), attrs}});
     logLine("soldier", star, level, attrs);
     stacks.push_back({number(s, "pos"), mapOf({{core::Value("info"), soldierInfo},
-                                                {core::Value("count"), core::Value(amount)},
-                                                {core::Value("sort"), field(s, "pos")},
-                                                {core::Value("initpos"), field(s, "combatpos")}})});
+                                               {core::Value("count"), core::Value(amount)},
+                                               {core::Value("sort"), field(s, "pos")},
+                                               {core::Value("initpos"), field(s, "combatpos")}})});
   }
   if (stacks.empty()) return {};
   std::stable_sort(stacks.begin(), stacks.end(), [](const Stack& a, const Stack& b) { return a.sort < b.sort; });

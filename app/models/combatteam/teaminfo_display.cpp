@@ -16,19 +16,22 @@ using detail::number;
 
 // The tables of one snapshot family.
 struct Family {
-  const char* army;        // "dsArmy"
-  const char* armyKey;     // field of the army record the teams name
-  const char* team;        // "dsArmyteam"
-  const char* teamArmy;    // field of a team naming its army
-  const char* teamOrder;   // field ordering the teams
-  const char* soldier;     // stacks by teamId
-  const char* heroSkill;   // hero skills by teamId
+  const char* army;       // "dsArmy"
+  const char* armyKey;    // field of the army record the teams name
+  const char* team;       // "dsArmyteam"
+  const char* teamArmy;   // field of a team naming its army
+  const char* teamOrder;  // field ordering the teams
+  const char* soldier;    // stacks by teamId
+  const char* heroSkill;  // hero skills by teamId
 };
 
 constexpr Family kDsArmy{"dsArmy", nullptr, "dsArmyteam", "armyId", "pos", "dsArmyteamsoldier", "dsArmyteamheroskill"};
-constexpr Family kCastellan{"warcastellan",          "cityId",
-                            "warcastellanteam",      "castellanId",
-                            "teamPos",               "warcastellanteamsoldier",
+constexpr Family kCastellan{"warcastellan",
+                            "cityId",
+                            "warcastellanteam",
+                            "castellanId",
+                            "teamPos",
+                            "warcastellanteamsoldier",
                             "warcastellanteamsoldierskill"};
 
 core::Value displayTeam(app::MyApp& app, const Family& f, double teamDataId, const core::Value& team,
@@ -39,21 +42,22 @@ core::Value displayTeam(app::MyApp& app, const Family& f, double teamDataId, con
     auto info = core::Table::map({{core::Value("template"), core::Value(tmpl)},
                                   {core::Value("level"), field(s, "level")},
                                   {core::Value("star"), field(s, "star")}});
-    stacks->set(field(s, "pos"), core::Value(core::Table::map(
-                                     {{core::Value("info"), core::Value(info)}, {core::Value("count"), field(s, "amount")}})));
+    stacks->set(field(s, "pos"), core::Value(core::Table::map({{core::Value("info"), core::Value(info)},
+                                                               {core::Value("count"), field(s, "amount")}})));
   }
   const double heroTmplId = number(team, "heroTmplId"), star = number(team, "heroStar"),
                level = number(team, "heroLevel");
-  core::Value attrs = detail::ask(app, CombatTeamMgr::kHeroManagerKey, "GetHeroAttrs", 0, heroTmplId, star, level, false);
+  core::Value attrs =
+      detail::ask(app, CombatTeamMgr::kHeroManagerKey, "GetHeroAttrs", 0, heroTmplId, star, level, false);
   if (!attrs.isTable()) attrs = core::Value(core::Table::make());
   for (const char* name : {"attack", "defence", "magic", "soldiers"})
     attrs.asTable().set(name, core::Value(number(attrs, name) + number(team, name)));
   std::vector<core::Value> skills;
   for (const auto& [key, s] : detail::records(app, f.heroSkill, "teamId", teamDataId))
-    skills.push_back(core::Value(core::Table::map({{core::Value("level"), field(s, "level")},
-                                                   {core::Value("pos"), field(s, "pos")},
-                                                   {core::Value("template"),
-                                                    detail::skillTemplate(app, number(s, "tmplId"))}})));
+    skills.push_back(
+        core::Value(core::Table::map({{core::Value("level"), field(s, "level")},
+                                      {core::Value("pos"), field(s, "pos")},
+                                      {core::Value("template"), detail::skillTemplate(app, number(s, "tmplId"))}})));
   auto hero = core::Table::map(
       {{core::Value("template"), detail::ask(app, CombatTeamMgr::kHeroManagerKey, "GetHeroTemplate", heroTmplId)},
        {core::Value("tmplId"), core::Value(heroTmplId)},

@@ -102,8 +102,9 @@ TEST_F(BuffManagerTest, AMissingFileIsReadAgainNextTime) {
 // carry neither.
 TEST_F(BuffManagerTest, TriggersAreTaggedWithTheIdAskedFor) {
   BuffManager& m = make(false);
-  files.over["config/buff/triggers/8"] = "{tmplid = 80, timing = 3, type = 0, params = {}, delay = 0, inverval = 0, "
-                                         "maxtimes = 1, effectlist = {1}, group = 1}";
+  files.over["config/buff/triggers/8"] =
+      "{tmplid = 80, timing = 3, type = 0, params = {}, delay = 0, inverval = 0, "
+      "maxtimes = 1, effectlist = {1}, group = 1}";
   const core::Value t = m.GetBuffTriggerTmpl(8);
   EXPECT_EQ(at(t, {core::Value("tag")}).asText(), "trigger");
   EXPECT_EQ(at(t, {core::Value("id")}).numberOr(-1), 8);

@@ -78,7 +78,8 @@ TEST(BattleFormulas, InitTemplateCompilesTextsAtAnyDepthAndLeavesTheRest) {
                                   {core::Value("value"), core::Value(3)}});
   core::Value record(core::Table::map({{core::Value("params"), core::Value(params)}}));
   InitTemplate(record);
-  const core::Value nested = at(record, {core::Value("params"), core::Value("addattrlist"), core::Value(1), core::Value("value")});
+  const core::Value nested =
+      at(record, {core::Value("params"), core::Value("addattrlist"), core::Value(1), core::Value("value")});
   ASSERT_TRUE(nested.isCallable());
   EXPECT_EQ(nested.asCallable().invoke(4).numberOr(-1), 8);
   EXPECT_EQ(at(record, {core::Value("params"), core::Value("name")}).asText(), "xfunction(level) return 1 end");
@@ -88,9 +89,10 @@ TEST(BattleFormulas, InitTemplateCompilesTextsAtAnyDepthAndLeavesTheRest) {
 
 TEST(BattleFormulas, AFormulaThatDoesNotCompileNamesItsKeyPath) {
   auto entry = core::Table::map({{core::Value("value"), core::Value("function(level) return print end")}});
-  core::Value record(core::Table::map(
-      {{core::Value("params"),
-        core::Value(core::Table::map({{core::Value("addattrlist"), core::Value(core::Table::list({core::Value(entry)}))}}))}}));
+  core::Value record(
+      core::Table::map({{core::Value("params"),
+                         core::Value(core::Table::map(
+                             {{core::Value("addattrlist"), core::Value(core::Table::list({core::Value(entry)}))}}))}}));
   try {
     InitTemplate(record);
     FAIL() << "compiled";

@@ -78,11 +78,13 @@ class SoldierStandIn final : public app::ManagerBase {
       return core::Value(core::Table::list({core::Value(skill)}));
     }
     if (method == "GetSoldierAttrs") {
-      const core::Value rows = fixture("config/soldierattrs/" + core::formatNumber(get(fixture(tmplFile), "attrId").numberOr(0)));
+      const core::Value rows =
+          fixture("config/soldierattrs/" + core::formatNumber(get(fixture(tmplFile), "attrId").numberOr(0)));
       return rows.isTable() ? rows.asTable().get(core::arg(args, 2).numberOr(0)) : core::Value();
     }
     if (method == "GetTeamInfoFightPower")
-      return core::Value(100.0 * static_cast<double>(get(a0, "soldiers").isTable() ? get(a0, "soldiers").asTable().size() : 0));
+      return core::Value(100.0 *
+                         static_cast<double>(get(a0, "soldiers").isTable() ? get(a0, "soldiers").asTable().size() : 0));
     return ManagerBase::call(method, args);
   }
 };
@@ -98,13 +100,17 @@ class ItemStandIn final : public app::ManagerBase {
     const double id = core::arg(args, 0).numberOr(0);
     auto read = [](const char* text) { return app::Serialize::unserialize(text); };
     if (method == "GetEquipTemplate") {
-      if (id == 501) return read("{baseAttr = {{type = 10, param = 40001, value = 2}, {type = 1, param = 0, value = 5}}, symp = 9}");
+      if (id == 501)
+        return read("{baseAttr = {{type = 10, param = 40001, value = 2}, {type = 1, param = 0, value = 5}}, symp = 9}");
       if (id == 502) return read("{baseAttr = {{type = 10, param = 40001, value = 3}}, symp = 9}");
       return {};
     }
-    if (method == "GetEquipExAttrTemplate") return id == 61 ? read("{attrType = 10, attrParam = 30011}") : core::Value();
+    if (method == "GetEquipExAttrTemplate")
+      return id == 61 ? read("{attrType = 10, attrParam = 30011}") : core::Value();
     if (method == "GetEquipSympTemplate")
-      return id == 9 ? read("{attr = {[3] = {{type = 10, param = 30011, value = 9}}, [2] = {{type = 10, param = 32101, value = 1}}}}")
+      return id == 9 ? read(
+                           "{attr = {[3] = {{type = 10, param = 30011, value = 9}}, [2] = {{type = 10, param = 32101, "
+                           "value = 1}}}}")
                      : core::Value();
     return ManagerBase::call(method, args);
   }
@@ -164,7 +170,8 @@ class CombatTeamFixture : public ::testing::Test {
     standIns_.manager("combatteam.combatteammgr", [this](app::MyApp& a, const std::string& key) {
       combatteam::CombatTeamMgr::Options o{[this](std::string_view name) -> std::optional<std::string> {
                                              ++reads[std::string(name)];
-                                             if (auto it = over.find(std::string(name)); it != over.end()) return it->second;
+                                             if (auto it = over.find(std::string(name)); it != over.end())
+                                               return it->second;
                                              return skill::configFolderReader(kConfig)(name);
                                            },
                                            editor};

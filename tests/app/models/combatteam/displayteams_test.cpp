@@ -16,9 +16,9 @@ struct Family {
 };
 
 TEST_F(CombatTeamFixture, DisplayTeamsOfSnapshotsAndCityLords) {
-  const Family families[] = {{"dsArmy", "dsArmyteam", "dsArmyteamsoldier", "dsArmyteamheroskill", false},
-                             {"warcastellan", "warcastellanteam", "warcastellanteamsoldier",
-                              "warcastellanteamsoldierskill", true}};
+  const Family families[] = {
+      {"dsArmy", "dsArmyteam", "dsArmyteamsoldier", "dsArmyteamheroskill", false},
+      {"warcastellan", "warcastellanteam", "warcastellanteamsoldier", "warcastellanteamsoldierskill", true}};
   for (const Family& f : families) {
     SCOPED_TRACE(f.army);
     data().resetData();

@@ -37,10 +37,10 @@ std::vector<double> stackField(const core::Value& info, const char* name) {
 // One player team over the mirror: hero 21 of template 1001 (talent 32101
 // at 0x101) in team 31, and what each case adds.
 struct DataCase {
-  const char* name;
-  Rows hero, heroskill, herotalent, heroequip, equip, equipExAttr, teamsoldier;
-  std::vector<Skill> skills;  // empty with hasHero false
-  std::vector<double> sorts;
+  const char* name = "";
+  Rows hero = {}, heroskill = {}, herotalent = {}, heroequip = {}, equip = {}, equipExAttr = {}, teamsoldier = {};
+  std::vector<Skill> skills = {};  // empty with hasHero false
+  std::vector<double> sorts = {};
   bool hasHero = true;
 };
 
@@ -50,25 +50,51 @@ const Skill kTalent{32101, 0x101, 2};
 
 TEST_F(CombatTeamFixture, TeamInfoByDataOverMirrors) {
   const DataCase cases[] = {
-      {"stacks by their slot whatever their arrival", kHero, {}, {}, {}, {}, {},
-       {{41, {31, 101, 1, 10, 3, 1}}, {42, {31, 102, 1, 20, 1, 2}}, {43, {31, 103, 1, 30, 2, 3}}}, {kTalent}, {1, 2, 3}},
-      {"the same slots arriving the other way", kHero, {}, {}, {}, {}, {},
-       {{43, {31, 101, 1, 10, 3, 1}}, {42, {31, 102, 1, 20, 1, 2}}, {41, {31, 103, 1, 30, 2, 3}}}, {kTalent}, {1, 2, 3}},
-      {"a stack without soldiers is left out", kHero, {}, {}, {}, {}, {},
-       {{41, {31, 101, 1, 0, 1, 1}}, {42, {31, 102, 1, 20, 2, 2}}}, {kTalent}, {2}},
-      {"learned skills by their slot, the exclusive one at 0x300", {{21, {1001, 1, 5, 30011, 2}}},
-       {{52, {21, 30011, 3, 2}}, {51, {21, 40001, 1, 1}}}, {}, {}, {}, {}, kOneStack,
-       {{30011, 2, 3}, {30011, 0x300, 2}, kTalent, {40001, 1, 1}}, {1}},
-      {"both skills of a learned talent at one position", kHero, {}, {{7, {21, 30011, 40001}}}, {}, {}, {}, kOneStack,
-       {{30011, 0x407, 2}, kTalent, {40001, 0x407, 2}}, {1}},
+      {.name = "stacks by their slot whatever their arrival",
+       .hero = kHero,
+       .teamsoldier = {{41, {31, 101, 1, 10, 3, 1}}, {42, {31, 102, 1, 20, 1, 2}}, {43, {31, 103, 1, 30, 2, 3}}},
+       .skills = {kTalent},
+       .sorts = {1, 2, 3}},
+      {.name = "the same slots arriving the other way",
+       .hero = kHero,
+       .teamsoldier = {{43, {31, 101, 1, 10, 3, 1}}, {42, {31, 102, 1, 20, 1, 2}}, {41, {31, 103, 1, 30, 2, 3}}},
+       .skills = {kTalent},
+       .sorts = {1, 2, 3}},
+      {.name = "a stack without soldiers is left out",
+       .hero = kHero,
+       .teamsoldier = {{41, {31, 101, 1, 0, 1, 1}}, {42, {31, 102, 1, 20, 2, 2}}},
+       .skills = {kTalent},
+       .sorts = {2}},
+      {.name = "learned skills by their slot, the exclusive one at 0x300",
+       .hero = {{21, {1001, 1, 5, 30011, 2}}},
+       .heroskill = {{52, {21, 30011, 3, 2}}, {51, {21, 40001, 1, 1}}},
+       .teamsoldier = kOneStack,
+       .skills = {{30011, 2, 3}, {30011, 0x300, 2}, kTalent, {40001, 1, 1}},
+       .sorts = {1}},
+      {.name = "both skills of a learned talent at one position",
+       .hero = kHero,
+       .herotalent = {{7, {21, 30011, 40001}}},
+       .teamsoldier = kOneStack,
+       .skills = {{30011, 0x407, 2}, kTalent, {40001, 0x407, 2}},
+       .sorts = {1}},
       // Pieces by heroequip key (5 before 6), each piece's base grants,
       // then its extra attributes; the set's two-piece tier last.
-      {"two pieces granting one skill stand side by side", kHero, {}, {}, {{6, {21, 71}}, {5, {21, 72}}},
-       {{71, {501}}, {72, {502}}}, {{81, {71, 61, 4}}}, kOneStack,
-       {{30011, 0x202, 4}, kTalent, {32101, 0x203, 1}, {40001, 0x200, 3}, {40001, 0x201, 2}}, {1}},
-      {"a missing equipment record or template is skipped", kHero, {}, {}, {{5, {21, 70}}, {6, {21, 73}}},
-       {{73, {599}}}, {}, kOneStack, {kTalent}, {1}},
-      {"a missing hero record gives stacks alone", {}, {}, {}, {}, {}, {}, kOneStack, {}, {1}, false},
+      {.name = "two pieces granting one skill stand side by side",
+       .hero = kHero,
+       .heroequip = {{6, {21, 71}}, {5, {21, 72}}},
+       .equip = {{71, {501}}, {72, {502}}},
+       .equipExAttr = {{81, {71, 61, 4}}},
+       .teamsoldier = kOneStack,
+       .skills = {{30011, 0x202, 4}, kTalent, {32101, 0x203, 1}, {40001, 0x200, 3}, {40001, 0x201, 2}},
+       .sorts = {1}},
+      {.name = "a missing equipment record or template is skipped",
+       .hero = kHero,
+       .heroequip = {{5, {21, 70}}, {6, {21, 73}}},
+       .equip = {{73, {599}}},
+       .teamsoldier = kOneStack,
+       .skills = {kTalent},
+       .sorts = {1}},
+      {.name = "a missing hero record gives stacks alone", .teamsoldier = kOneStack, .sorts = {1}, .hasHero = false},
   };
   for (const DataCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,8 +102,12 @@ TEST_F(CombatTeamFixture, TeamInfoByDataOverMirrors) {
     sync("player", {{1, {9001}}});
     sync("team", {{31, {21, 0}}});
     sync("soldier", {{61, {102, 2}}});
-    for (auto [tag, rows] : {std::pair{"hero", &c.hero}, {"heroskill", &c.heroskill}, {"herotalent", &c.herotalent},
-                             {"heroequip", &c.heroequip}, {"equip", &c.equip}, {"equipExAttr", &c.equipExAttr},
+    for (auto [tag, rows] : {std::pair{"hero", &c.hero},
+                             {"heroskill", &c.heroskill},
+                             {"herotalent", &c.herotalent},
+                             {"heroequip", &c.heroequip},
+                             {"equip", &c.equip},
+                             {"equipExAttr", &c.equipExAttr},
                              {"teamsoldier", &c.teamsoldier}})
       if (!rows->empty()) sync(tag, *rows);
     const core::Value info = mgr().GetTeamInfoByData(31);
@@ -177,16 +207,18 @@ TEST_F(CombatTeamFixture, TeamInfoByTmplFromARecordInMemory) {
   EXPECT_EQ(get(attrs, "soldierlimit").numberOr(-1), 2);
   EXPECT_EQ(get(attrs, "defence").numberOr(-1), 10100);
   EXPECT_TRUE(get(attrs, "luck").isNil());
-  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"enemy team exAttrs: luck is no hero attribute, left out"});
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"enemy team exAttrs: luck is no hero attribute, left out"});
   EXPECT_EQ(stackField(info, "sort"), (std::vector<double>{2, 1}));  // the battle team sorts them
   const core::Value weapon = get(info, "weapons").asTable().get(1);
   EXPECT_EQ(get(weapon, "pos").numberOr(-1), 1);
   EXPECT_EQ(get(get(get(weapon, "skills").asTable().get(1), "template"), "id").isNil(), true);
   EXPECT_EQ(app::recordField(get(get(weapon, "skills").asTable().get(1), "template"), "id").numberOr(-1), 40001);
   EXPECT_TRUE(mgr().GetTeamInfoByTmpl(core::Value(424242)).isNil());
-  EXPECT_TRUE(
-      mgr().GetTeamInfoByTmpl(app::Serialize::unserialize("{hero = {tmplId = 1001, level = 1, star = 0}, soldiers = {}}"))
-          .isNil());
+  EXPECT_TRUE(mgr()
+                  .GetTeamInfoByTmpl(
+                      app::Serialize::unserialize("{hero = {tmplId = 1001, level = 1, star = 0}, soldiers = {}}"))
+                  .isNil());
 }
 
 TEST_F(CombatTeamFixture, CreateTestTeam) {
@@ -199,7 +231,8 @@ TEST_F(CombatTeamFixture, CreateTestTeam) {
   EXPECT_TRUE(get(info, "name").isNil());
   EXPECT_TRUE(get(get(record, "hero"), "template").isTable());  // attached to the record itself
   EXPECT_TRUE(get(get(record, "soldiers").asTable().get(1), "template").isTable());
-  EXPECT_TRUE(mgr().CreateTestTeam(app::Serialize::unserialize("{hero = {tmplId = 1002, level = 1, star = 0}}")).isNil());
+  EXPECT_TRUE(
+      mgr().CreateTestTeam(app::Serialize::unserialize("{hero = {tmplId = 1002, level = 1, star = 0}}")).isNil());
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"soliders is nil"});
 }
 
