@@ -26,8 +26,10 @@
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/buff/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
+#include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -118,6 +120,8 @@ void registerModules() {
   soldier::registerSoldierModels();
   team::registerTeamModels();
   forge::registerForgeModels();
+  buff::registerBuffModels();
+  combatteam::registerCombatTeamModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

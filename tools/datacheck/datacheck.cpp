@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr int kDescLevels = 3;
 
-// Texts read from here on pass the language file's lookup, as in the game.
-void useLanguage(const std::string& configDir) {
+}  // namespace
+
+void useLanguageOf(const std::string& configDir) {
   std::ifstream in(configDir + "/language/zh_cn.json", std::ios::binary);
   if (in) {
     std::ostringstream text;
@@ -32,6 +33,8 @@ void useLanguage(const std::string& configDir) {
   }
   app::Serialize::stringConvertFunc = [](const core::Value& v) { return app::Localization::DoApplyLanguageObject(v); };
 }
+
+namespace {
 
 // The record ids of a family folder, ascending; a name that is no id is a
 // problem.
@@ -96,7 +99,7 @@ int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& e
     err << "datacheck: " << configDir << " is not a folder\n";
     return 2;
   }
-  useLanguage(configDir);
+  useLanguageOf(configDir);
   const skill::FileReader reader = skill::configFolderReader(configDir);
   std::vector<int> ids;
   const fs::path folder = fs::path(configDir) / "skills";
@@ -114,10 +117,11 @@ int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& e
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args[0] != "skills" || args.size() > 2) {
-    err << "usage: datacheck skills [CONFIG_DIR]\n";
+  if (args.empty() || (args[0] != "skills" && args[0] != "combat") || args.size() > 2) {
+    err << "usage: datacheck skills|combat [CONFIG_DIR]\n";
     return 2;
   }
+  if (args[0] == "combat") return checkCombat(args.size() == 2 ? args[1] : "config", out, err);
   return checkSkills(args.size() == 2 ? args[1] : "config", out, err);
 }
 

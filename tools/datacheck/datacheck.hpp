@@ -9,6 +9,14 @@
 // skill loader, projectile and formulas included, prints its id, type,
 // school name, name and description filled for levels 1 to 3, then reads
 // the two academy tables.
+//
+//   datacheck combat [CONFIG_DIR]
+//
+// loads every skill record and enemy team record, and every buff effect
+// and trigger record they reach (effect lists, placed triggers), formulas
+// compiled under the battle's rules; prints one line per record that does
+// not load, dangling id or formula that does not compile, then
+// "N records checked, M problems".
 
 #include <iosfwd>
 #include <string>
@@ -22,5 +30,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // The skills subcommand over one config folder.
 int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& err);
+// The combat subcommand: 0 no problem, 1 problems (listed on out).
+int checkCombat(const std::string& configDir, std::ostream& out, std::ostream& err);
+
+// Texts read from here on pass the language file of the config folder, as
+// in the game.
+void useLanguageOf(const std::string& configDir);
 
 }  // namespace datacheck

@@ -11,7 +11,9 @@ namespace skill {
 // Replaces in place, in the record and every table inside it, each text
 // value that begins with "function" by the function it spells. Functions
 // already in the record (literals of the table file) and every other value
-// stay. A text that does not compile raises core::ScriptError
+// stay. Battle rules hold (combat::InitTemplate): a formula reaches only
+// its arguments, math.floor and math.max. A text that does not compile
+// raises core::ScriptError
 // "<key path>: <why>" ("usage.params.rule: line 1: ..."), leaving the texts
 // before it compiled.
 void InitTemplate(core::Value& record);

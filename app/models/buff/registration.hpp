@@ -1,0 +1,8 @@
+#pragma once
+
+namespace buff {
+
+// Every manager of the buff records.
+void registerBuffModels();
+
+}  // namespace buff

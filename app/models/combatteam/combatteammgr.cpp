@@ -1,0 +1,132 @@
+#include "app/models/combatteam/combatteammgr.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/combat/diagnostics.hpp"
+#include "app/models/combatteam/combatteam_detail.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "core/format.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+
+namespace combatteam {
+
+namespace detail {
+
+std::vector<std::pair<double, core::Value>> records(app::MyApp& app, std::string_view tag, const char* field,
+                                                    double value) {
+  auto data = app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::Table> filter;
+  if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
+  core::Ref<core::Table> rows = data->GetPlayerDataAll(tag, filter.get());
+  std::vector<std::pair<double, core::Value>> out;
+  rows->forEach([&](const core::Value& id, const core::Value& row) { out.emplace_back(id.numberOr(0), row); });
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+core::Value record(app::MyApp& app, std::string_view tag, double id) {
+  auto data = app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::HostObject> r = data->GetPlayerData(tag, id);
+  return r ? core::Value(r) : core::Value();
+}
+
+core::Value skillTemplate(app::MyApp& app, double id) {
+  auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  if (!skills || id != static_cast<double>(static_cast<int>(id))) return {};
+  return skill::templateValue(skills->GetSkillTmpl(static_cast<int>(id)));
+}
+
+core::Ref<core::Table> heroSkills(app::MyApp& app, std::vector<SkillEntry> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const SkillEntry& a, const SkillEntry& b) {
+    return a.tmplId != b.tmplId ? a.tmplId < b.tmplId : a.pos < b.pos;
+  });
+  std::vector<core::Value> out;
+  for (const SkillEntry& e : entries) {
+    core::Value tmpl = skillTemplate(app, e.tmplId);
+    if (tmpl.isNil()) {
+      combat::printError("hero skill %s (pos 0x%x) has no template, left out", core::formatNumber(e.tmplId).c_str(),
+                         static_cast<unsigned>(e.pos));
+      continue;
+    }
+    out.push_back(core::Value(core::Table::map({{core::Value("template"), tmpl},
+                                                {core::Value("level"), core::Value(e.level)},
+                                                {core::Value("pos"), core::Value(e.pos)}})));
+  }
+  return listValue(out);
+}
+
+std::vector<std::pair<core::Value, core::Value>> sortedEntries(const core::Value& map) {
+  std::vector<std::pair<core::Value, core::Value>> out;
+  if (!map.isTable()) return out;
+  map.asTable().forEach([&](const core::Value& k, const core::Value& v) { out.emplace_back(k, v); });
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    if (a.first.isNumber() != b.first.isNumber()) return a.first.isNumber();
+    if (a.first.isNumber()) return a.first.asNumber() < b.first.asNumber();
+    return a.first.isText() && b.first.isText() && a.first.asText() < b.first.asText();
+  });
+  return out;
+}
+
+}  // namespace detail
+
+CombatTeamMgr::CombatTeamMgr(app::MyApp& app, std::string key) : CombatTeamMgr(app, std::move(key), Options{}) {}
+
+CombatTeamMgr::CombatTeamMgr(app::MyApp& app, std::string key, Options options)
+    : ManagerBase(app, std::move(key)),
+      reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()),
+      editor_(options.editor) {}
+
+void CombatTeamMgr::init() {
+  m_tTeamTemplate.clear();
+  m_tMonsterTemplate.clear();
+}
+
+core::Value CombatTeamMgr::readTable(const std::string& file) const {
+  const std::optional<std::string> text = reader_(file);
+  core::Value record = app::Serialize::unserialize(text.value_or(""));
+  return record.isTable() ? record : core::Value();
+}
+
+core::Value CombatTeamMgr::GetTeamTemplate(double id) {
+  if (auto it = m_tTeamTemplate.find(id); it != m_tTeamTemplate.end()) return it->second;
+  core::Value record = readTable("config/combatteam/" + core::formatNumber(id));
+  combat::printInfo("load team template %d", static_cast<int>(id));
+  if (record.isNil()) return record;
+  const core::Value hero = detail::field(record, "hero");
+  if (hero.isTable())
+    hero.asTable().set("template",
+                       detail::ask(getApp(), kHeroManagerKey, "GetHeroTemplate", detail::number(hero, "tmplId")));
+  for (const core::Value& stack : detail::listOf(detail::field(record, "soldiers")))
+    if (stack.isTable())
+      stack.asTable().set(
+          "template", detail::ask(getApp(), kSoldierManagerKey, "GetSoldierTemplate", detail::number(stack, "tmplId")));
+  if (!editor_) m_tTeamTemplate.emplace(id, record);
+  return record;
+}
+
+core::Value CombatTeamMgr::GetMonsterTemplate(double id) {
+  if (auto it = m_tMonsterTemplate.find(id); it != m_tMonsterTemplate.end()) return it->second;
+  core::Value record = readTable("config/worldmap/monster/" + core::formatNumber(id));
+  if (!record.isNil() && !editor_) m_tMonsterTemplate.emplace(id, record);
+  return record;
+}
+
+core::Value CombatTeamMgr::call(std::string_view method, core::Args args) {
+  const core::Value& a0 = core::arg(args, 0);
+  auto list = [](const std::vector<core::Value>& v) { return core::Value(detail::listValue(v)); };
+  if (method == "GetTeamTemplate") return GetTeamTemplate(a0.numberOr(0));
+  if (method == "GetMonsterTemplate") return GetMonsterTemplate(a0.numberOr(0));
+  if (method == "GetTeamInfoByData") return GetTeamInfoByData(a0.numberOr(0));
+  if (method == "GetTeamInfoByTmpl") return GetTeamInfoByTmpl(a0);
+  if (method == "CreateTestTeam") return CreateTestTeam(a0);
+  if (method == "GetTeamInfoListByDsarmy") return list(GetTeamInfoListByDsarmy(a0.numberOr(0)));
+  if (method == "GetTeamInfoListByWarcastellan") return list(GetTeamInfoListByWarcastellan(a0.numberOr(0)));
+  return ManagerBase::call(method, args);
+}
+
+void registerCombatTeamMgr() { app::registerManager<CombatTeamMgr>(CombatTeamMgr::kKey); }
+
+}  // namespace combatteam

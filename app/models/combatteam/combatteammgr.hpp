@@ -1,0 +1,81 @@
+#pragma once
+// The battle team manager ("combatteam.combatteammgr"): enemy team records
+// "config/combatteam/<id>" (hero and soldier templates attached) and
+// world-map monster templates "config/worldmap/monster/<id>", each read
+// once and kept by the id asked for; and the builders of TeamInfo records
+// (teaminfo.hpp) from the player's teams, enemy team records, the editor's
+// teams in memory and army snapshots.
+//
+// Heroes, soldiers and equipment are reached by key ("hero.heromanager",
+// "soldier.soldiermanager", "item.itemmanager"), skill templates through
+// "skill.skillmanager", the player's records through the player-data
+// manager. Player-data maps have no order: every walk over them goes by
+// ascending record id, so a hero's skill order (the order of its random
+// draws in battle) and the order of the stacks repeat from run to run.
+//
+// A missing or empty file gives nothing and nothing is kept; the next call
+// reads it again. In the editor build nothing is kept at all.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/models/skill/skillfiles.hpp"
+#include "core/value.hpp"
+#include "packages/mvc/managerbase.hpp"
+
+namespace combatteam {
+
+class CombatTeamMgr final : public app::ManagerBase {
+ public:
+  static constexpr const char* kKey = "combatteam.combatteammgr";
+  static constexpr const char* kHeroManagerKey = "hero.heromanager";
+  static constexpr const char* kSoldierManagerKey = "soldier.soldiermanager";
+  static constexpr const char* kItemManagerKey = "item.itemmanager";
+
+  struct Options {
+    skill::FileReader reader;  // the game's files when empty
+    bool editor = false;       // the editor build: no cache
+  };
+
+  CombatTeamMgr(app::MyApp& app, std::string key);
+  CombatTeamMgr(app::MyApp& app, std::string key, Options options);
+
+  void init() override;
+
+  // The enemy team record with hero.template and each stack's template
+  // attached (shared: never change it), or nothing.
+  core::Value GetTeamTemplate(double id);
+  // The world-map monster template (shared), or nothing.
+  core::Value GetMonsterTemplate(double id);
+
+  // The TeamInfo of a "team" record of the player, or nothing: no such
+  // team, no stack with soldiers, or a hero whose template is missing.
+  core::Value GetTeamInfoByData(double teamId);
+  // The TeamInfo of an enemy team (an id, or a record in memory), isTmpl
+  // set; nothing without a record, a hero template or a stack.
+  core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord);
+  // The editor simulator's team in memory: templates are attached to the
+  // record itself; "soliders is nil" and nothing without a stack.
+  core::Value CreateTestTeam(const core::Value& record);
+  // Display records (no battle): an army snapshot's teams in their order,
+  // and a war city lord's teams in their order; empty without the record.
+  std::vector<core::Value> GetTeamInfoListByDsarmy(double armyId);
+  std::vector<core::Value> GetTeamInfoListByWarcastellan(double cityId);
+
+  std::string_view typeName() const override { return "CombatTeamMgr"; }
+  core::Value call(std::string_view method, core::Args args) override;
+
+  std::map<double, core::Value> m_tTeamTemplate;
+  std::map<double, core::Value> m_tMonsterTemplate;
+
+ private:
+  core::Value readTable(const std::string& file) const;
+  skill::FileReader reader_;
+  bool editor_;
+};
+
+void registerCombatTeamMgr();
+
+}  // namespace combatteam

@@ -1,0 +1,212 @@
+#pragma once
+// The battle team tests' app: the player-data manager over a small schema,
+// the skill manager over tests/fixtures/combat/config, and stand-ins for
+// the heroes, soldiers and equipment that answer as those features do.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace combatteamtest {
+
+inline const std::string kConfig = GAME_FIXTURES_DIR "/combat/config";
+
+inline core::Value fixture(const std::string& name) {
+  return app::Serialize::unserialize(skill::configFolderReader(kConfig)(name).value_or(""));
+}
+
+inline core::Value get(const core::Value& v, std::string_view key) {
+  return v.isTable() ? v.asTable().get(key) : core::Value();
+}
+
+// Hero templates from the fixture tree; attributes from the template's
+// quality, level and star, with a mark of the call's kind: extras add 1000
+// to attack, a record id adds 1 to soldierlimit.
+class HeroStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    const core::Value& a0 = core::arg(args, 0);
+    if (method == "GetHeroTemplate") return fixture("config/heros/" + core::formatNumber(a0.numberOr(0)));
+    if (method == "GetHeroAttrs") {
+      const double level = core::arg(args, 3).numberOr(0), star = core::arg(args, 2).numberOr(0);
+      const bool extras = !core::arg(args, 4).isBool() || core::arg(args, 4).asBool();
+      return core::Value(core::Table::map({{core::Value("attack"), core::Value(10 * level + (extras ? 1000 : 0))},
+                                           {core::Value("defence"), core::Value(100 + star)},
+                                           {core::Value("magic"), core::Value(5)},
+                                           {core::Value("magicgrow"), core::Value(1)},
+                                           {core::Value("soldiers"), core::Value(50)},
+                                           {core::Value("soldierlimit"), core::Value(a0.numberOr(0) > 0 ? 1 : 0)}}));
+    }
+    if (method == "GetHeroSkillExLevel") return core::Value(0);
+    if (method == "GetTalentLv") return core::Value(1 + core::arg(args, 1).numberOr(0));
+    return ManagerBase::call(method, args);
+  }
+};
+
+// Soldier templates and attribute rows from the fixture tree; every kind
+// has the fixture's magic skill at star + 1; power = 100 per stack.
+class SoldierStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "SoldierManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    const core::Value& a0 = core::arg(args, 0);
+    const std::string tmplFile = "config/soldiers/" + core::formatNumber(a0.numberOr(0));
+    if (method == "GetSoldierTemplate") return fixture(tmplFile);
+    if (method == "GetSoldierActiveSkills") {
+      auto skill = core::Table::map({{core::Value("skId"), core::Value(40001)},
+                                     {core::Value("skLv"), core::Value(core::arg(args, 1).numberOr(0) + 1)}});
+      return core::Value(core::Table::list({core::Value(skill)}));
+    }
+    if (method == "GetSoldierAttrs") {
+      const core::Value rows =
+          fixture("config/soldierattrs/" + core::formatNumber(get(fixture(tmplFile), "attrId").numberOr(0)));
+      return rows.isTable() ? rows.asTable().get(core::arg(args, 2).numberOr(0)) : core::Value();
+    }
+    if (method == "GetTeamInfoFightPower")
+      return core::Value(100.0 *
+                         static_cast<double>(get(a0, "soldiers").isTable() ? get(a0, "soldiers").asTable().size() : 0));
+    return ManagerBase::call(method, args);
+  }
+};
+
+// Equipment 501 and 502 both grant the magic skill (levels 2 and 3) and
+// belong to set 9, whose two-piece tier grants 32101 at level 1; extra
+// attribute 61 grants 30011.
+class ItemStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "ItemManager"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    const double id = core::arg(args, 0).numberOr(0);
+    auto read = [](const char* text) { return app::Serialize::unserialize(text); };
+    if (method == "GetEquipTemplate") {
+      if (id == 501)
+        return read("{baseAttr = {{type = 10, param = 40001, value = 2}, {type = 1, param = 0, value = 5}}, symp = 9}");
+      if (id == 502) return read("{baseAttr = {{type = 10, param = 40001, value = 3}}, symp = 9}");
+      return {};
+    }
+    if (method == "GetEquipExAttrTemplate")
+      return id == 61 ? read("{attrType = 10, attrParam = 30011}") : core::Value();
+    if (method == "GetEquipSympTemplate")
+      return id == 9 ? read(
+                           "{attr = {[3] = {{type = 10, param = 30011, value = 9}}, [2] = {{type = 10, param = 32101, "
+                           "value = 1}}}}")
+                     : core::Value();
+    return ManagerBase::call(method, args);
+  }
+};
+
+inline constexpr const char* kSchema = R"({
+  "player": {"fields": [{"name": "playerId", "type": "number"}]},
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "star", "type": "number"},
+                      {"name": "level", "type": "number"}, {"name": "exSkillTmplId", "type": "number"},
+                      {"name": "exSkillLv", "type": "number"}]},
+  "heroskill": {"fields": [{"name": "heroId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                           {"name": "level", "type": "number"}, {"name": "pos", "type": "number"}]},
+  "herotalent": {"fields": [{"name": "heroId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                            {"name": "hTmplId", "type": "number"}]},
+  "heroequip": {"fields": [{"name": "heroId", "type": "number"}, {"name": "equipId", "type": "number"}]},
+  "equip": {"fields": [{"name": "tmplId", "type": "number"}]},
+  "equipExAttr": {"fields": [{"name": "equipId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                             {"name": "value", "type": "number"}]},
+  "team": {"fields": [{"name": "heroId", "type": "number"}, {"name": "status", "type": "number"}]},
+  "teamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                             {"name": "level", "type": "number"}, {"name": "amount", "type": "number"},
+                             {"name": "pos", "type": "number"}, {"name": "combatpos", "type": "number"}]},
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "star", "type": "number"}]},
+  "dsArmy": {"fields": [{"name": "armyPlayerId", "type": "number"}]},
+  "dsArmyteam": {"fields": [{"name": "armyId", "type": "number"}, {"name": "pos", "type": "number"},
+                            {"name": "heroTmplId", "type": "number"}, {"name": "heroStar", "type": "number"},
+                            {"name": "heroLevel", "type": "number"}, {"name": "attack", "type": "number"},
+                            {"name": "defence", "type": "number"}, {"name": "magic", "type": "number"},
+                            {"name": "soldiers", "type": "number"}]},
+  "dsArmyteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                                   {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                                   {"name": "star", "type": "number"}, {"name": "amount", "type": "number"}]},
+  "dsArmyteamheroskill": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                                     {"name": "level", "type": "number"}, {"name": "pos", "type": "number"}]},
+  "warcastellan": {"fields": [{"name": "cityId", "type": "number"}, {"name": "armyPlayerId", "type": "number"}]},
+  "warcastellanteam": {"fields": [{"name": "castellanId", "type": "number"}, {"name": "teamPos", "type": "number"},
+                                  {"name": "heroTmplId", "type": "number"}, {"name": "heroStar", "type": "number"},
+                                  {"name": "heroLevel", "type": "number"}, {"name": "attack", "type": "number"},
+                                  {"name": "defence", "type": "number"}, {"name": "magic", "type": "number"},
+                                  {"name": "soldiers", "type": "number"}]},
+  "warcastellanteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                                         {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                                         {"name": "star", "type": "number"}, {"name": "amount", "type": "number"}]},
+  "warcastellanteamsoldierskill": {"fields": [{"name": "teamId", "type": "number"}, {"name": "tmplId", "type": "number"},
+                                              {"name": "level", "type": "number"}, {"name": "pos", "type": "number"}]}
+})";
+
+class CombatTeamFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    playerdata::registerPlayerDataMgr();
+    standIns_.manager("skill.skillmanager", [](app::MyApp& a, const std::string& key) {
+      return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {skill::configFolderReader(kConfig), false}));
+    });
+    standIns_.manager("combatteam.combatteammgr", [this](app::MyApp& a, const std::string& key) {
+      combatteam::CombatTeamMgr::Options o{[this](std::string_view name) -> std::optional<std::string> {
+                                             ++reads[std::string(name)];
+                                             if (auto it = over.find(std::string(name)); it != over.end())
+                                               return it->second;
+                                             return skill::configFolderReader(kConfig)(name);
+                                           },
+                                           editor};
+      return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, o));
+    });
+    standIns_.manager<HeroStandIn>(combatteam::CombatTeamMgr::kHeroManagerKey);
+    standIns_.manager<SoldierStandIn>(combatteam::CombatTeamMgr::kSoldierManagerKey);
+    standIns_.manager<ItemStandIn>(combatteam::CombatTeamMgr::kItemManagerKey);
+    app_ = app::MyApp::create();
+    data().setDataStruct(native::playerdata::parseSchema(kSchema, "battle team schema"));
+    data().resetData();
+    testsupport::clearLog();
+  }
+  void TearDown() override { testsupport::dropApp(app_); }
+
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  combatteam::CombatTeamMgr& mgr() {
+    return *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+  }
+  // Rows of a tag: {record id, values in the schema's field order}.
+  void sync(const std::string& tag, std::vector<std::pair<double, std::vector<double>>> rows) {
+    std::vector<native::playerdata::SyncRow> out;
+    for (auto& [id, values] : rows) out.push_back({id, std::vector<core::Value>(values.begin(), values.end())});
+    testsupport::syncRows(data(), tag, std::move(out));
+  }
+
+  bool editor = false;
+  std::map<std::string, std::optional<std::string>> over;
+  std::map<std::string, int> reads;
+  core::Ref<app::MyApp> app_;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+}  // namespace combatteamtest
