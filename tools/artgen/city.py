@@ -221,14 +221,14 @@ def ground_colour(bx, by):
     under the buildings, two roads, a river along the top right and trees."""
     n = noise(int(bx / 10), int(by / 10))
     r, g, b = 86 + 20 * n, 132 + 26 * n, 62 + 14 * n
-    if 120 < bx < 1120 and 220 < by < 1080:
+    if 680 < bx < 1680 and 540 < by < 1400:
         r, g, b = 168 + 18 * n, 148 + 16 * n, 104 + 12 * n
-    if abs(by - 1170) < 28 or abs(bx - 1150) < 26:
+    if abs(by - 1490) < 28 or abs(bx - 1710) < 26:
         r, g, b = 140 + 14 * n, 118 + 12 * n, 86 + 10 * n
     river = 1900 + 0.35 * bx - by
     if -70 < river < 70:
         r, g, b = 60 + 10 * n, 110 + 16 * n, 170 + 20 * n
-    if noise(int(bx / 40), int(by / 40), 7) > 0.93 and not (120 < bx < 1180 and 220 < by < 1200) and abs(river) > 90:
+    if noise(int(bx / 40), int(by / 40), 7) > 0.93 and not (680 < bx < 1740 and 540 < by < 1520) and abs(river) > 90:
         r, g, b = 40 + 20 * n, 90 + 20 * n, 40
     return r, g, b
 
