@@ -11,6 +11,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
@@ -174,6 +175,8 @@ bool LoginManager::settleLoginStyle(const core::Ref<core::Table>& params) {
     morvantLoginStyle.reset();
     return true;
   }
+  // A second login request while the chooser is up waits on the same chooser.
+  if (app::ViewUtil::SearchUINode(kChooserView)) return false;
   auto chosen = core::function(whileAlive([this, params](core::Args a) {
     if (a.empty() || !a[0].isNumber()) return;
     morvantLoginStyle = static_cast<int>(a[0].asNumber());

@@ -192,6 +192,26 @@ TEST_F(ChannelTest, MorvantSignsInAutomaticallyOnceThenAsksForTheStyle) {
   EXPECT_FALSE(mgr().morvantLoginStyle.has_value());
 }
 
+TEST_F(ChannelTest, ASecondLoginWhileTheChooserIsUpOpensNoSecondChooser) {
+  mgr().IsUsePlatform();
+  mgr().platformInfo.params = table({{"platName", Value("morvant")}});
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
+  ASSERT_EQ(views.opened.size(), 1u);
+  // The chooser as it stands on the scene: inside its dimming layer.
+  auto layer = engine::Node::create();
+  auto chooser = engine::Node::create();
+  chooser->setName("uiplatmorvantlogin");
+  layer->addChild(chooser);
+  scene->addChild(layer);
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
+  EXPECT_EQ(views.opened.size(), 1u);
+  EXPECT_TRUE(sdk->ops.empty());
+  // Gone (a choice, or the scene changed): the next login asks again.
+  scene->removeChild(layer.get());
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Login, core::Table::make());
+  EXPECT_EQ(views.opened.size(), 2u);
+}
+
 TEST_F(ChannelTest, TheSdksErrorsAndCommands) {
   ASSERT_TRUE(mgr().IsUsePlatform());
   command(native::kPlatformErrorMsg, "");
