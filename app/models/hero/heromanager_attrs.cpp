@@ -103,8 +103,9 @@ HeroManager::Worn HeroManager::wornPieces(double dataId) {
 
 void HeroManager::forEachSuitEntry(const Worn& worn, const std::function<void(const core::Value&)>& f) {
   // Every threshold reached counts: 3 pieces apply the 2- and the 3-piece entries.
-  for (const auto& [suit, count] : worn.suits) {
-    const core::Value attr = app::recordField(ask(kItemKey, "GetEquipSympTemplate", suit), "attr");
+  for (const auto& entry : worn.suits) {
+    const double count = entry.second;
+    const core::Value attr = app::recordField(ask(kItemKey, "GetEquipSympTemplate", entry.first), "attr");
     if (!attr.isTable()) continue;
     attr.asTable().forEach([&](const core::Value& pieces, const core::Value& list) {
       if (pieces.numberOr(INFINITY) <= count) forEachRow(list, f);
