@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -19,7 +20,6 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
-#include "app/models/hero/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
@@ -39,6 +39,9 @@ namespace {
 
 using core::Value;
 using Fields = std::map<std::string, double>;
+
+// Hero 105 is hero 101 whose template talent is the human troops talent,
+// which has a record (101's own names none yet).
 
 // The shipped tables have no extra attribute that grants a skill; this one
 // grants the attack school talent at the record's value.
@@ -78,7 +81,17 @@ class BattleTeamRecords : public ::testing::Test {
     cost::registerCostModels();
     skill::registerSkillModels();
     city::registerCityModels();
-    hero::registerHeroModels();
+    standIns_.manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& key) {
+      hero::HeroManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        if (name != "config/heros/105") return engine::FileUtils::instance().getStringFromFile(name);
+        std::string text = engine::FileUtils::instance().getStringFromFile("config/heros/101").value_or("");
+        for (auto [from, to] : {std::pair{"tmplid = 101", "tmplid = 105"}, std::pair{"60101", "32101"}})
+          if (auto at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
+        return text;
+      };
+      return core::Ref<app::ManagerBase>(new hero::HeroManager(a, key, std::move(o)));
+    });
     soldier::registerSoldierModels();
     team::registerTeamModels();
     combatteam::registerCombatTeamModels();
@@ -131,20 +144,22 @@ class BattleTeamRecords : public ::testing::Test {
   }
 
   // Hero 11 (template 101, star 1, level 10) with two learned skills, one
-  // learned talent holding two skills, and a sword whose extra attributes
-  // add attack and grant a skill; team 3 leads two stacks of soldiers and
-  // one empty stack.
+  // learned talent holding two skills, a sword whose extra attributes add
+  // attack and grant a skill, and armour adding a tenth to defence; team 3
+  // leads two stacks of soldiers, one of a kind with its unite skill
+  // active, and one empty stack.
   void loadPlayer() {
     put("player", {{1, {{"playerId", 77}}}});
     put("hero", {{11, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
     put("heroskill", {{101, {{"heroId", 11}, {"pos", 1}, {"tmplId", 30061}, {"level", 2}}},
                       {102, {{"heroId", 11}, {"pos", 2}, {"tmplId", 30021}, {"level", 1}}}});
     put("herotalent", {{7, {{"heroId", 11}, {"pos", 2}, {"tmplId", 30031}, {"hTmplId", 32101}}}});
-    put("equip", {{900, {{"tmplId", 501}, {"heroId", 11}}}});
-    put("heroequip", {{5, {{"heroId", 11}, {"equipId", 900}}}});
+    put("equip", {{900, {{"tmplId", 501}, {"heroId", 11}}}, {901, {{"tmplId", 502}, {"heroId", 11}}}});
+    put("heroequip", {{5, {{"heroId", 11}, {"equipId", 900}}}, {6, {{"heroId", 11}, {"equipId", 901}}}});
     put("equipExAttr", {{40, {{"equipId", 900}, {"tmplId", 61}, {"value", 2}}},
                         {41, {{"equipId", 900}, {"tmplId", 1}, {"value", 12}}}});
     put("soldier", {{21, {{"tmplId", 1101}, {"star", 1}, {"level", 3}}}, {22, {{"tmplId", 1102}, {"level", 2}}}});
+    put("soldierUniteSkill", {{50, {{"soldierId", 21}, {"pos", 1}, {"level", 1}}}});
     put("team", {{3, {{"pos", 1}, {"heroId", 11}}}});
     put("teamsoldier", {{31, {{"teamId", 3}, {"pos", 2}, {"tmplId", 1101}, {"level", 3}, {"amount", 40}, {"combatpos", 5}}},
                         {32, {{"teamId", 3}, {"pos", 1}, {"tmplId", 1102}, {"level", 2}, {"amount", 25}, {"combatpos", 2}}},
@@ -173,9 +188,11 @@ TEST_F(BattleTeamRecords, PlayerTeamCarriesTheHeroModelsAttributesSkillsAndSorte
   const Value withExtras = ask(kHeroes, "GetHeroAttrs", 11, 101, 1, 10, true);
   const Value bare = ask(kHeroes, "GetHeroAttrs", 11, 101, 1, 10, false);
   EXPECT_EQ(numbers(get(hero, "attributes")), numbers(withExtras));
-  // The sword (30) and its extra attribute (12) are inside; the learned
-  // command talent raises the soldiers by a percentage.
+  // The sword (30) and its extra attribute (12) are inside, the armour's
+  // tenth of the defence too; the learned command talent raises the
+  // soldiers by a percentage.
   EXPECT_EQ(num(withExtras, "attack"), num(bare, "attack") + 42);
+  EXPECT_EQ(num(withExtras, "defence"), num(bare, "defence") + std::floor(num(bare, "defence") / 10));
   EXPECT_GT(num(withExtras, "soldiers"), num(bare, "soldiers"));
 
   const double talentLv = ask(kHeroes, "GetTalentLv", 2, 1).numberOr(-1);
@@ -223,14 +240,42 @@ TEST_F(BattleTeamRecords, FightPowerOfTheRecordEqualsTheSoldierModelsPowerOfTheT
   EXPECT_GT(fromRecords, 0);
   EXPECT_EQ(num(info, "fightPower"), fromRecords);
   EXPECT_EQ(ask(kSoldiers, "GetTeamInfoFightPower", info).numberOr(-1), fromRecords);
-  // Without the hero the power is the plain stack sum, not divided by 10.
+  // Without the hero the power is the plain stack sum, neither divided by
+  // 10 nor floored; the unite skill adds a fiftieth to its stack.
   put("team", {{3, {{"pos", 1}, {"heroId", 99}}}});
   const Value alone = ask(kTeams, "GetTeamInfoByData", 3);
   ASSERT_TRUE(alone.isTable());
   EXPECT_TRUE(get(alone, "heroInfo").isNil());
   EXPECT_EQ(num(alone, "fightPower"), ask(kSoldiers, "GetTeamFightPower", 3).numberOr(-1));
   EXPECT_EQ(num(alone, "fightPower"), 25 * ask(kSoldiers, "GetSoldierFightPower", 2, 0).numberOr(-1) +
-                                         40 * ask(kSoldiers, "GetSoldierFightPower", 3, 1).numberOr(-1));
+                                         40 * ask(kSoldiers, "GetSoldierFightPower", 3, 1).numberOr(-1) * (1 + 1.0 / 50));
+}
+
+TEST_F(BattleTeamRecords, TemplateTalentMatchingTheStacksRaisesBothPowersAlike) {
+  loadPlayer();
+  put("hero", {{12, {{"tmplId", 105}, {"level", 10}, {"star", 1}}}, {13, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
+  put("team", {{4, {{"pos", 2}, {"heroId", 12}}}, {5, {{"pos", 3}, {"heroId", 13}}}});
+  std::vector<std::pair<double, Fields>> stacks;
+  for (double team : {4, 5})
+    for (double tmplId : {1101, 1102})
+      stacks.push_back({team * 10 + tmplId - 1100,
+                        {{"teamId", team}, {"pos", tmplId - 1100}, {"tmplId", tmplId}, {"level", 2}, {"amount", 30}}});
+  put("teamsoldier", stacks);
+
+  double power[2];
+  for (double team : {4, 5}) {
+    SCOPED_TRACE(team);
+    const Value info = ask(kTeams, "GetTeamInfoByData", team);
+    ASSERT_TRUE(info.isTable());
+    power[team == 4 ? 0 : 1] = num(info, "fightPower");
+    EXPECT_EQ(num(info, "fightPower"), ask(kSoldiers, "GetTeamFightPower", team).numberOr(-1));
+  }
+  const double talentLv = ask(kHeroes, "GetTalentLv", 2, 1).numberOr(-1);
+  const Value skills = get(get(ask(kTeams, "GetTeamInfoByData", 4), "heroInfo"), "skills");
+  using Row = std::tuple<double, double, double>;
+  EXPECT_EQ(skillRows(skills), (std::vector<Row>{{32101, talentLv, 0x101}}));
+  // Both stacks are human, so the talent counts them (up to its cap).
+  EXPECT_GT(power[0], power[1]);
 }
 
 TEST_F(BattleTeamRecords, ShippedEnemyTeamsBuildWithTheirHeroAndStacks) {
