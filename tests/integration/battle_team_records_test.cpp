@@ -1,0 +1,325 @@
+// Battle team records built by the real hero, soldier, team, item, skill
+// and city models over the shipped schema and tables: every neighbour is
+// reached by key, as the game reaches it, so a method name or argument one
+// side does not publish shows up as a missing or zero value here.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/registration.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+using core::Value;
+using Fields = std::map<std::string, double>;
+
+// Hero 105 is hero 101 whose template talent is the human troops talent,
+// which has a record (101's own names none yet).
+
+// The shipped tables have no extra attribute that grants a skill; this one
+// grants the attack school talent at the record's value.
+constexpr const char* kSkillGrant = "{id = 61, attrType = 10, attrParam = 30011, attrValueMax = 3}";
+
+Value get(const Value& v, std::string_view key) { return app::recordField(v, key); }
+Value at(const Value& v, double i) { return v.isTable() ? v.asTable().get(i) : Value(); }
+double num(const Value& v, std::string_view key) { return get(v, key).numberOr(-1); }
+std::size_t length(const Value& v) { return v.isTable() ? v.asTable().length() : 0; }
+
+// A skill list as (template id, level, pos).
+std::vector<std::tuple<double, double, double>> skillRows(const Value& list) {
+  std::vector<std::tuple<double, double, double>> out;
+  for (std::size_t i = 1; i <= length(list); ++i) {
+    const Value s = at(list, static_cast<double>(i));
+    out.emplace_back(num(get(s, "template"), "id"), num(s, "level"), num(s, "pos"));
+  }
+  return out;
+}
+
+std::map<std::string, double> numbers(const Value& map) {
+  std::map<std::string, double> out;
+  if (map.isTable())
+    map.asTable().forEach([&](const Value& k, const Value& v) {
+      if (k.isText() && v.isNumber()) out[std::string(k.asText())] = v.asNumber();
+    });
+  return out;
+}
+
+class BattleTeamRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    standIns_.manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& key) {
+      hero::HeroManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        if (name != "config/heros/105") return engine::FileUtils::instance().getStringFromFile(name);
+        std::string text = engine::FileUtils::instance().getStringFromFile("config/heros/101").value_or("");
+        for (auto [from, to] : {std::pair{"tmplid = 101", "tmplid = 105"}, std::pair{"60101", "32101"}})
+          if (auto at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
+        return text;
+      };
+      return core::Ref<app::ManagerBase>(new hero::HeroManager(a, key, std::move(o)));
+    });
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    combatteam::registerCombatTeamModels();
+    buff::registerBuffModels();
+    standIns_.manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& key) {
+      item::ItemManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "config/equipexattr/61") return std::string(kSkillGrant);
+        return engine::FileUtils::instance().getStringFromFile(name);
+      };
+      return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
+    });
+    app_ = app::MyApp::create();
+    const auto schema =
+        engine::FileUtils::instance().getStringFromFile(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
+    ASSERT_TRUE(schema);
+    data().setDataStruct(native::playerdata::parseSchema(*schema, "structs.json"));
+    data().resetData();
+  }
+  void TearDown() override {
+    // The shipped hero templates 101 and 102 name talent skills that have
+    // no skill record yet: their lines are the only errors allowed.
+    for (const std::string& line : testsupport::takeErrors())
+      EXPECT_TRUE(line.find("60101") != std::string::npos || line.find("60102") != std::string::npos) << line;
+    testsupport::dropApp(app_);
+  }
+
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  template <class... A>
+  Value ask(std::string_view key, std::string_view method, A&&... args) {
+    return app_->getManager(key)->invoke(method, std::forward<A>(args)...);
+  }
+  // Records of one tag, the fields not named 0 (or "" for texts).
+  void put(const std::string& tag, const std::vector<std::pair<double, Fields>>& records) {
+    const auto& st = *data().m_tDataStruct.at(tag);
+    std::vector<native::playerdata::SyncRow> rows;
+    for (const auto& [id, fields] : records) {
+      native::playerdata::SyncRow row{id, {}};
+      for (const auto& f : st.fields) {
+        auto it = fields.find(f.name);
+        row.values.push_back(it != fields.end()                                ? Value(it->second)
+                             : f.type == native::playerdata::FieldType::String ? Value("")
+                                                                               : Value(0));
+      }
+      rows.push_back(std::move(row));
+    }
+    testsupport::syncRows(data(), tag, std::move(rows));
+  }
+
+  // Hero 11 (template 101, star 1, level 10) with two learned skills, one
+  // learned talent holding two skills, a sword whose extra attributes add
+  // attack and grant a skill, and armour adding a tenth to defence; team 3
+  // leads two stacks of soldiers, one of a kind with its unite skill
+  // active, and one empty stack.
+  void loadPlayer() {
+    put("player", {{1, {{"playerId", 77}}}});
+    put("hero", {{11, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
+    put("heroskill", {{101, {{"heroId", 11}, {"pos", 1}, {"tmplId", 30061}, {"level", 2}}},
+                      {102, {{"heroId", 11}, {"pos", 2}, {"tmplId", 30021}, {"level", 1}}}});
+    put("herotalent", {{7, {{"heroId", 11}, {"pos", 2}, {"tmplId", 30031}, {"hTmplId", 32101}}}});
+    put("equip", {{900, {{"tmplId", 501}, {"heroId", 11}}}, {901, {{"tmplId", 502}, {"heroId", 11}}}});
+    put("heroequip", {{5, {{"heroId", 11}, {"equipId", 900}}}, {6, {{"heroId", 11}, {"equipId", 901}}}});
+    put("equipExAttr", {{40, {{"equipId", 900}, {"tmplId", 61}, {"value", 2}}},
+                        {41, {{"equipId", 900}, {"tmplId", 1}, {"value", 12}}}});
+    put("soldier", {{21, {{"tmplId", 1101}, {"star", 1}, {"level", 3}}}, {22, {{"tmplId", 1102}, {"level", 2}}}});
+    put("soldierUniteSkill", {{50, {{"soldierId", 21}, {"pos", 1}, {"level", 1}}}});
+    put("team", {{3, {{"pos", 1}, {"heroId", 11}}}});
+    put("teamsoldier", {{31, {{"teamId", 3}, {"pos", 2}, {"tmplId", 1101}, {"level", 3}, {"amount", 40}, {"combatpos", 5}}},
+                        {32, {{"teamId", 3}, {"pos", 1}, {"tmplId", 1102}, {"level", 2}, {"amount", 25}, {"combatpos", 2}}},
+                        {33, {{"teamId", 3}, {"pos", 3}, {"tmplId", 1101}, {"level", 1}, {"amount", 0}}}});
+  }
+
+  static constexpr const char* kHeroes = hero::HeroManager::kKey;
+  static constexpr const char* kSoldiers = soldier::SoldierManager::kKey;
+  static constexpr const char* kTeams = combatteam::CombatTeamMgr::kKey;
+
+  core::Ref<app::MyApp> app_;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+TEST_F(BattleTeamRecords, PlayerTeamCarriesTheHeroModelsAttributesSkillsAndSortedStacks) {
+  loadPlayer();
+  const Value info = ask(kTeams, "GetTeamInfoByData", 3);
+  ASSERT_TRUE(info.isTable());
+  EXPECT_EQ(num(info, "teamId"), 3);
+  EXPECT_EQ(num(info, "playerId"), 77);
+
+  const Value hero = get(info, "heroInfo");
+  EXPECT_EQ(num(get(hero, "template"), "tmplid"), 101);
+  const Value withExtras = ask(kHeroes, "GetHeroAttrs", 11, 101, 1, 10, true);
+  const Value bare = ask(kHeroes, "GetHeroAttrs", 11, 101, 1, 10, false);
+  EXPECT_EQ(numbers(get(hero, "attributes")), numbers(withExtras));
+  // The sword (30) and its extra attribute (12) are inside, the armour's
+  // tenth of the defence too; the learned command talent raises the
+  // soldiers by a percentage.
+  EXPECT_EQ(num(withExtras, "attack"), num(bare, "attack") + 42);
+  EXPECT_EQ(num(withExtras, "defence"), num(bare, "defence") + std::floor(num(bare, "defence") / 10));
+  EXPECT_GT(num(withExtras, "soldiers"), num(bare, "soldiers"));
+
+  const double talentLv = ask(kHeroes, "GetTalentLv", 2, 1).numberOr(-1);
+  ASSERT_GE(talentLv, 1);
+  using Row = std::tuple<double, double, double>;
+  EXPECT_EQ(skillRows(get(hero, "skills")), (std::vector<Row>{{30011, 2, 0x200},
+                                                              {30021, 1, 2},
+                                                              {30031, talentLv, 0x407},
+                                                              {30061, 2, 1},
+                                                              {32101, talentLv, 0x407}}));
+
+  const Value stacks = get(info, "soldiers");
+  ASSERT_EQ(length(stacks), 2u);
+  struct Want {
+    double tmplId, level, star, count, sort, initpos;
+  };
+  const Want want[] = {{1102, 2, 0, 25, 1, 2}, {1101, 3, 1, 40, 2, 5}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(want[i].tmplId);
+    const Value stack = at(stacks, static_cast<double>(i + 1)), soldier = get(stack, "info");
+    EXPECT_EQ(num(get(soldier, "template"), "tmplid"), want[i].tmplId);
+    EXPECT_EQ(num(soldier, "level"), want[i].level);
+    EXPECT_EQ(num(soldier, "star"), want[i].star);
+    EXPECT_EQ(num(stack, "count"), want[i].count);
+    EXPECT_EQ(num(stack, "sort"), want[i].sort);
+    EXPECT_EQ(num(stack, "initpos"), want[i].initpos);
+    const Value attrs = ask(kSoldiers, "GetSoldierAttrs", want[i].tmplId, want[i].star, want[i].level, true);
+    EXPECT_GT(num(attrs, "hp"), 0);
+    EXPECT_EQ(numbers(get(soldier, "attributes")), numbers(attrs));
+    const Value active = ask(kSoldiers, "GetSoldierActiveSkills", want[i].tmplId, want[i].star, false);
+    const Value skills = get(soldier, "skills");
+    ASSERT_EQ(length(skills), length(active));
+    for (std::size_t k = 1; k <= length(skills); ++k) {
+      EXPECT_EQ(num(get(at(skills, double(k)), "template"), "id"), num(at(active, double(k)), "skId"));
+      EXPECT_EQ(num(at(skills, double(k)), "level"), num(at(active, double(k)), "skLv"));
+    }
+  }
+}
+
+TEST_F(BattleTeamRecords, FightPowerOfTheRecordEqualsTheSoldierModelsPowerOfTheTeamRecords) {
+  loadPlayer();
+  const Value info = ask(kTeams, "GetTeamInfoByData", 3);
+  ASSERT_TRUE(info.isTable());
+  const double fromRecords = ask(kSoldiers, "GetTeamFightPower", 3).numberOr(-1);
+  EXPECT_GT(fromRecords, 0);
+  EXPECT_EQ(num(info, "fightPower"), fromRecords);
+  EXPECT_EQ(ask(kSoldiers, "GetTeamInfoFightPower", info).numberOr(-1), fromRecords);
+  // Without the hero the power is the plain stack sum, neither divided by
+  // 10 nor floored; the unite skill adds a fiftieth to its stack.
+  put("team", {{3, {{"pos", 1}, {"heroId", 99}}}});
+  const Value alone = ask(kTeams, "GetTeamInfoByData", 3);
+  ASSERT_TRUE(alone.isTable());
+  EXPECT_TRUE(get(alone, "heroInfo").isNil());
+  EXPECT_EQ(num(alone, "fightPower"), ask(kSoldiers, "GetTeamFightPower", 3).numberOr(-1));
+  EXPECT_EQ(num(alone, "fightPower"), 25 * ask(kSoldiers, "GetSoldierFightPower", 2, 0).numberOr(-1) +
+                                         40 * ask(kSoldiers, "GetSoldierFightPower", 3, 1).numberOr(-1) * (1 + 1.0 / 50));
+}
+
+TEST_F(BattleTeamRecords, TemplateTalentMatchingTheStacksRaisesBothPowersAlike) {
+  loadPlayer();
+  put("hero", {{12, {{"tmplId", 105}, {"level", 10}, {"star", 1}}}, {13, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
+  put("team", {{4, {{"pos", 2}, {"heroId", 12}}}, {5, {{"pos", 3}, {"heroId", 13}}}});
+  std::vector<std::pair<double, Fields>> stacks;
+  for (double team : {4, 5})
+    for (double tmplId : {1101, 1102})
+      stacks.push_back({team * 10 + tmplId - 1100,
+                        {{"teamId", team}, {"pos", tmplId - 1100}, {"tmplId", tmplId}, {"level", 2}, {"amount", 30}}});
+  put("teamsoldier", stacks);
+
+  double power[2];
+  for (double team : {4, 5}) {
+    SCOPED_TRACE(team);
+    const Value info = ask(kTeams, "GetTeamInfoByData", team);
+    ASSERT_TRUE(info.isTable());
+    power[team == 4 ? 0 : 1] = num(info, "fightPower");
+    EXPECT_EQ(num(info, "fightPower"), ask(kSoldiers, "GetTeamFightPower", team).numberOr(-1));
+  }
+  const double talentLv = ask(kHeroes, "GetTalentLv", 2, 1).numberOr(-1);
+  const Value skills = get(get(ask(kTeams, "GetTeamInfoByData", 4), "heroInfo"), "skills");
+  using Row = std::tuple<double, double, double>;
+  EXPECT_EQ(skillRows(skills), (std::vector<Row>{{32101, talentLv, 0x101}}));
+  // Both stacks are human, so the talent counts them (up to its cap).
+  EXPECT_GT(power[0], power[1]);
+}
+
+TEST_F(BattleTeamRecords, ShippedEnemyTeamsBuildWithTheirHeroAndStacks) {
+  for (double id : {1.0, 120011.0}) {
+    SCOPED_TRACE(id);
+    const Value record = ask(kTeams, "GetTeamTemplate", id);
+    ASSERT_TRUE(record.isTable());
+    const Value info = ask(kTeams, "GetTeamInfoByTmpl", id);
+    ASSERT_TRUE(info.isTable());
+    EXPECT_TRUE(get(info, "isTmpl").truthy());
+    const Value heroPart = get(record, "hero"), hero = get(info, "heroInfo");
+    const double tmplId = num(heroPart, "tmplId"), star = num(heroPart, "star"), level = num(heroPart, "level");
+    EXPECT_EQ(num(get(hero, "template"), "tmplid"), tmplId);
+    std::map<std::string, double> attrs = numbers(ask(kHeroes, "GetHeroAttrs", 0, tmplId, star, level, false));
+    attrs["soldierlimit"] = static_cast<double>(length(get(record, "soldiers")));
+    for (const auto& [name, add] : numbers(get(record, "exAttrs"))) attrs[name] += add;
+    EXPECT_EQ(numbers(get(hero, "attributes")), attrs);
+
+    const Value own = get(heroPart, "skills");
+    std::size_t learnt = 0;
+    for (const auto& [skillId, lv, pos] : skillRows(get(hero, "skills"))) {
+      if (pos >= 0x100) continue;
+      ++learnt;
+      const Value entry = at(own, pos);
+      EXPECT_EQ(skillId, num(entry, "tmplId"));
+      EXPECT_EQ(lv, num(entry, "level") + ask(kHeroes, "GetHeroSkillExLevel", skillId, tmplId, star).numberOr(-1));
+    }
+    EXPECT_EQ(learnt, length(own));
+
+    const Value stacks = get(info, "soldiers");
+    ASSERT_EQ(length(stacks), length(get(record, "soldiers")));
+    for (std::size_t i = 1; i <= length(stacks); ++i) {
+      const Value s = at(get(record, "soldiers"), double(i)), stack = at(stacks, double(i));
+      const Value soldier = get(stack, "info");
+      EXPECT_EQ(num(get(soldier, "template"), "tmplid"), num(s, "tmplId"));
+      EXPECT_TRUE(get(soldier, "isMonster").truthy());
+      EXPECT_EQ(num(stack, "sort"), num(s, "initpos"));
+      EXPECT_EQ(numbers(get(soldier, "attributes")),
+                numbers(ask(kSoldiers, "GetSoldierAttrs", num(s, "tmplId"), num(s, "star"), num(s, "level"), false)));
+    }
+    const double power = ask(kSoldiers, "GetTeamInfoFightPower", info).numberOr(-1);
+    EXPECT_GT(power, 0);
+    EXPECT_EQ(num(info, "fightPower"), power);
+  }
+}
+
+}  // namespace
