@@ -105,8 +105,8 @@ class BattleTeamRecords : public ::testing::Test {
       return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
     });
     app_ = app::MyApp::create();
-    const auto schema =
-        engine::FileUtils::instance().getStringFromFile(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
+    const auto schema = engine::FileUtils::instance().getStringFromFile(std::string(GAME_SOURCE_DIR) +
+                                                                        "/config/datastruct/structs.json");
     ASSERT_TRUE(schema);
     data().setDataStruct(native::playerdata::parseSchema(*schema, "structs.json"));
     data().resetData();
@@ -161,9 +161,10 @@ class BattleTeamRecords : public ::testing::Test {
     put("soldier", {{21, {{"tmplId", 1101}, {"star", 1}, {"level", 3}}}, {22, {{"tmplId", 1102}, {"level", 2}}}});
     put("soldierUniteSkill", {{50, {{"soldierId", 21}, {"pos", 1}, {"level", 1}}}});
     put("team", {{3, {{"pos", 1}, {"heroId", 11}}}});
-    put("teamsoldier", {{31, {{"teamId", 3}, {"pos", 2}, {"tmplId", 1101}, {"level", 3}, {"amount", 40}, {"combatpos", 5}}},
-                        {32, {{"teamId", 3}, {"pos", 1}, {"tmplId", 1102}, {"level", 2}, {"amount", 25}, {"combatpos", 2}}},
-                        {33, {{"teamId", 3}, {"pos", 3}, {"tmplId", 1101}, {"level", 1}, {"amount", 0}}}});
+    put("teamsoldier",
+        {{31, {{"teamId", 3}, {"pos", 2}, {"tmplId", 1101}, {"level", 3}, {"amount", 40}, {"combatpos", 5}}},
+         {32, {{"teamId", 3}, {"pos", 1}, {"tmplId", 1102}, {"level", 2}, {"amount", 25}, {"combatpos", 2}}},
+         {33, {{"teamId", 3}, {"pos", 3}, {"tmplId", 1101}, {"level", 1}, {"amount", 0}}}});
   }
 
   static constexpr const char* kHeroes = hero::HeroManager::kKey;
@@ -198,11 +199,9 @@ TEST_F(BattleTeamRecords, PlayerTeamCarriesTheHeroModelsAttributesSkillsAndSorte
   const double talentLv = ask(kHeroes, "GetTalentLv", 2, 1).numberOr(-1);
   ASSERT_GE(talentLv, 1);
   using Row = std::tuple<double, double, double>;
-  EXPECT_EQ(skillRows(get(hero, "skills")), (std::vector<Row>{{30011, 2, 0x200},
-                                                              {30021, 1, 2},
-                                                              {30031, talentLv, 0x407},
-                                                              {30061, 2, 1},
-                                                              {32101, talentLv, 0x407}}));
+  EXPECT_EQ(skillRows(get(hero, "skills")),
+            (std::vector<Row>{
+                {30011, 2, 0x200}, {30021, 1, 2}, {30031, talentLv, 0x407}, {30061, 2, 1}, {32101, talentLv, 0x407}}));
 
   const Value stacks = get(info, "soldiers");
   ASSERT_EQ(length(stacks), 2u);
@@ -247,13 +246,15 @@ TEST_F(BattleTeamRecords, FightPowerOfTheRecordEqualsTheSoldierModelsPowerOfTheT
   ASSERT_TRUE(alone.isTable());
   EXPECT_TRUE(get(alone, "heroInfo").isNil());
   EXPECT_EQ(num(alone, "fightPower"), ask(kSoldiers, "GetTeamFightPower", 3).numberOr(-1));
-  EXPECT_EQ(num(alone, "fightPower"), 25 * ask(kSoldiers, "GetSoldierFightPower", 2, 0).numberOr(-1) +
-                                         40 * ask(kSoldiers, "GetSoldierFightPower", 3, 1).numberOr(-1) * (1 + 1.0 / 50));
+  EXPECT_EQ(num(alone, "fightPower"),
+            25 * ask(kSoldiers, "GetSoldierFightPower", 2, 0).numberOr(-1) +
+                40 * ask(kSoldiers, "GetSoldierFightPower", 3, 1).numberOr(-1) * (1 + 1.0 / 50));
 }
 
 TEST_F(BattleTeamRecords, TemplateTalentMatchingTheStacksRaisesBothPowersAlike) {
   loadPlayer();
-  put("hero", {{12, {{"tmplId", 105}, {"level", 10}, {"star", 1}}}, {13, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
+  put("hero",
+      {{12, {{"tmplId", 105}, {"level", 10}, {"star", 1}}}, {13, {{"tmplId", 101}, {"level", 10}, {"star", 1}}}});
   put("team", {{4, {{"pos", 2}, {"heroId", 12}}}, {5, {{"pos", 3}, {"heroId", 13}}}});
   std::vector<std::pair<double, Fields>> stacks;
   for (double team : {4, 5})
