@@ -65,6 +65,7 @@ class CombatCheck {
   void run() {
     for (double id : folderIds(fs::path(configDir_) / "skills", problems_)) checkSkill(id);
     for (double id : folderIds(fs::path(configDir_) / "combatteam", problems_)) checkTeam(id);
+    for (double id : folderIds(fs::path(configDir_) / "heros", problems_)) checkHero(id);
     walkBuffs();
   }
 
@@ -101,6 +102,7 @@ class CombatCheck {
     }
     const core::Value hero = field(record, "hero");
     if (!hero.isTable()) problems_.push_back(file + ": hero: no hero part");
+    recordExists("config/heros/", field(hero, "tmplId"), file + ": hero.tmplId", "hero");
     skillList(field(hero, "skills"), file + ": hero.skills");
     const core::Value weapons = field(record, "weapons");
     if (weapons.isTable())
@@ -109,6 +111,52 @@ class CombatCheck {
                   file + ": weapons[" + std::to_string(i) + "].skills");
     const core::Value soldiers = field(record, "soldiers");
     if (!soldiers.isTable() || soldiers.asTable().length() == 0) problems_.push_back(file + ": soldiers: no stack");
+    if (soldiers.isTable())
+      for (std::size_t i = 1; i <= soldiers.asTable().length(); ++i)
+        recordExists("config/soldiers/", field(soldiers.asTable().get(static_cast<double>(i)), "tmplId"),
+                     file + ": soldiers[" + std::to_string(i) + "].tmplId", "soldier");
+  }
+
+  // A hero template's talents: each fixed skill and each skill of a random
+  // group must have its record.
+  void checkHero(double id) {
+    ++checked_;
+    const std::string file = "config/heros/" + core::formatNumber(id);
+    core::Value record = app::Serialize::unserialize(reader_(file).value_or(""));
+    if (!record.isTable()) {
+      problems_.push_back(file + ": the file holds no record");
+      return;
+    }
+    const core::Value talents = field(record, "talent");
+    if (!talents.isTable()) return;
+    for (std::size_t i = 1; i <= talents.asTable().length(); ++i) {
+      const core::Value slot = talents.asTable().get(static_cast<double>(i));
+      const std::string where = file + ": talent[" + std::to_string(i) + "]";
+      if (const core::Value skill = field(slot, "skill"); skill.isNumber() && !skillExists(skill.asNumber()))
+        problems_.push_back(where + ".skill: skill " + core::formatNumber(skill.asNumber()) + " does not exist");
+      const core::Value group = field(slot, "skillGrp");
+      if (!group.isNumber()) continue;
+      const std::string groupFile = "config/herorandskill/" + core::formatNumber(group.asNumber());
+      const core::Value rows = app::Serialize::unserialize(reader_(groupFile).value_or(""));
+      if (!rows.isTable()) {
+        problems_.push_back(where + ".skillGrp: " + groupFile + " holds no list");
+        continue;
+      }
+      for (std::size_t k = 1; k <= rows.asTable().length(); ++k)
+        if (const core::Value s = field(rows.asTable().get(static_cast<double>(k)), "skillId");
+            s.isNumber() && !skillExists(s.asNumber()))
+          problems_.push_back(groupFile + ": [" + std::to_string(k) + "].skillId: skill " +
+                              core::formatNumber(s.asNumber()) + " does not exist");
+    }
+  }
+
+  void recordExists(const std::string& folder, const core::Value& id, const std::string& where, const char* what) {
+    if (!id.isNumber()) {
+      problems_.push_back(where + ": no " + what + " template id");
+      return;
+    }
+    if (!reader_(folder + core::formatNumber(id.asNumber())))
+      problems_.push_back(where + ": " + what + " " + core::formatNumber(id.asNumber()) + " does not exist");
   }
 
   void skillList(const core::Value& list, const std::string& where) {
