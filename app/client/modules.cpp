@@ -55,6 +55,7 @@
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/equip/registration.hpp"
+#include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -120,6 +121,7 @@ void registerModules() {
   hint::registerHintViews();
   bag::registerBagViews();
   equip::registerEquipViews();
+  heroview::registerHeroViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
