@@ -56,6 +56,7 @@
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
+#include "app/views/tavern/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "core/log.hpp"
@@ -122,6 +123,7 @@ void registerModules() {
   bag::registerBagViews();
   equip::registerEquipViews();
   heroview::registerHeroViews();
+  tavern::registerTavernViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -12,6 +12,7 @@
 #include "app/models/hero/herolog.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
+#include "app/views/hero/portrait.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -26,9 +27,6 @@ using equip::numberField;
 using equip::show;
 
 namespace {
-
-constexpr const char* kStillPrefix = "head/b";
-constexpr const char* kSkeletonPrefix = "skeleton/herohead/b";
 
 bool flag(core::Args a, std::size_t i) { return core::arg(a, i).truthy(); }
 
@@ -84,16 +82,7 @@ void UIHeroHead::Update(const core::Value& heroData, const core::Value& clickFun
   show(bound(*this, "heroLvBG"), true);
 
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-  if (engine::Node* c = clip()) {
-    const std::string skeleton = kSkeletonPrefix + icon;
-    if (app::PortraitUtil::IsSkeletonExist(skeleton)) {
-      app::PortraitUtil::SetIcon(c, core::Value());
-      app::PortraitUtil::SetSkeletonAnima(c, skeleton, "idle");
-    } else {
-      app::PortraitUtil::SetSkeletonAnima(c, std::nullopt);
-      app::PortraitUtil::SetIcon(c, core::Value(kStillPrefix + icon), syncLoad());
-    }
-  }
+  if (engine::Node* c = clip()) SetHeroPortrait(*c, icon);
   const double quality = numberField(tmpl, "quality");
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, quality);
   equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
@@ -165,10 +154,7 @@ void UIHeroHead::drawEmpty(bool showAdd) {
   for (const char* name : {"heroQualityBG", "heroStar", "nostar", "heroLvBG", "heroLevel", "heroGou", "heroDot", "cha",
                            "sprNew", "imgInTeam", "inTeam", "nodeBusy"})
     show(bound(*this, name), false);
-  if (clip_) {
-    app::PortraitUtil::SetIcon(clip_, core::Value());
-    app::PortraitUtil::SetSkeletonAnima(clip_, std::nullopt);
-  }
+  if (clip_) SetHeroPortrait(*clip_, std::nullopt);
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, 0);
   equip::setText(bound(*this, "heroName"), "");
   equip::setText(bound(*this, "heroStarNum"), "");

@@ -30,6 +30,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "engine/ui/text.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
@@ -128,16 +129,12 @@ class HeroViewFixture : public mvctest::MvcTest {
   // One row of tag, the fields in the schema's order, the rest 0.
   void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
     std::vector<Value> values;
-    for (const std::string& name : fieldNames(tag)) {
-      auto it = fields.find(name);
-      values.push_back(it == fields.end() ? Value(0) : it->second);
+    for (const auto& f : data().m_tDataStruct.at(tag)->fields) {
+      auto it = fields.find(f.name);
+      const bool text = f.type == native::playerdata::FieldType::String;
+      values.push_back(it != fields.end() ? it->second : text ? Value("") : Value(0));
     }
     sync(tag, {{id, values}});
-  }
-  std::vector<std::string> fieldNames(const std::string& tag) {
-    std::vector<std::string> out;
-    for (const auto& f : data().m_tDataStruct.at(tag)->fields) out.push_back(f.name);
-    return out;
   }
   template <class V>
   V& make(const char* name, std::vector<Value> args = {}) {
@@ -145,8 +142,21 @@ class HeroViewFixture : public mvctest::MvcTest {
     scene_->addChild(v);
     return *dynamic_cast<V*>(v.get());
   }
+  // Frames of dt; before each, the texture and skeleton readers finish what
+  // they were given, so a load lands in the frame after it was asked for.
+  bool framesUntil(const std::function<bool()>& done, int most, float dt = 1.0f / 60) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      for (int k = 0; k < 2; ++k) {
+        engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+        engine::assets::TextureCache::instance().waitForLoads();
+      }
+      engine::Director::instance().step(dt);
+    }
+    return done();
+  }
   void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
+    framesUntil([] { return false; }, n, dt);
   }
   // Whole seconds pass on the server clock and the frames see them.
   void pass(double seconds) {
