@@ -49,9 +49,8 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
     tavern::registerTavernModels();
     tavern::registerTavernViews();
     app::registerManager<LoginStandIn>("login.loginmanager");
-    // The recruit coupon and the currency icons; the shipped tree has none yet.
-    write("config/item/3001", R"({id = 3001, type = 1, sortid = 1, name = "招募券", pag = 1, quality = 3, icon = 101})");
-    for (const char* icon : {"icon/currency/gold.png", "icon/currency/crystal.png", "icon/item/101.png"})
+    // The currency icons; the shipped tree has none yet.
+    for (const char* icon : {"icon/currency/gold.png", "icon/currency/crystal.png"})
       writePng(icon, {230, 190, 40, 255});
   }
   void TearDown() override {
