@@ -36,6 +36,7 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/tavern/registration.hpp"
@@ -114,6 +115,7 @@ void registerModules() {
   channel::registerChannelModels();
   hero::registerHeroModels();
   tavern::registerTavernModels();
+  shop::registerShopModels();
   worldmap::registerWorldMapModels();
   soldier::registerSoldierModels();
   team::registerTeamModels();
