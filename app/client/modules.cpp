@@ -57,6 +57,7 @@
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
+#include "app/views/shop/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
@@ -126,6 +127,7 @@ void registerModules() {
   equip::registerEquipViews();
   heroview::registerHeroViews();
   tavern::registerTavernViews();
+  shop::registerShopViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
