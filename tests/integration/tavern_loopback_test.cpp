@@ -216,7 +216,7 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   for (int i = 0; i < 40; ++i) frame();
   ASSERT_EQ(popup(), nullptr);
   server.setVar("tavernMode", std::int64_t{1});
-  tavern.pressBuy(1);
+  tavern.pressBuy(2);
   ASSERT_TRUE(replied(tag::Home_Tavern));
   for (int i = 0; i < 40; ++i) frame();
   EXPECT_EQ(popup(), nullptr);
