@@ -2,12 +2,14 @@
 
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/uiherohead.hpp"
+#include "app/views/hero/uiherolistpagesoul.hpp"
 
 namespace heroview {
 
 void registerHeroViews() {
   registerUIHeroHead();
   registerHeroWidgets();
+  registerSoulViews();
 }
 
 }  // namespace heroview

@@ -99,9 +99,8 @@ class HeroViewFixture : public mvctest::MvcTest {
     if (withResPoint_) standIns_.manager<ResPointStandIn>("worldmap.respoint");
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
-    // The pictures the heads and slots of these tests load at once.
-    for (const char* icon : {"icon/clipping/herohead.png", "icon/head/b101.png", "icon/head/b102.png",
-                             "icon/herotype/1.png", "icon/herotype/2.png", "icon/skill/0b.png", "icon/skill/12b.png"})
+    // The skill icons the talent slots of these tests load at once.
+    for (const char* icon : {"icon/skill/0b.png", "icon/skill/12b.png"})
       writePng(icon, {120, 160, 220, 255});
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
