@@ -14,6 +14,7 @@
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herolistpage.hpp"
+#include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/tavern/tavernprices.hpp"
 #include "app/views/tavern/uitavernresult.hpp"
 #include "core/table.hpp"
@@ -90,8 +91,7 @@ double UITavern::nextSoulRefresh() const {
 
 void UITavern::startSoulCountdown() {
   engine::Node* label = bound(*this, "lbRefreshTime");
-  // The souls page is not on this build's screens: no dot until it is.
-  show(bound(*this, "exchangeSprDot"), false);
+  show(bound(*this, "exchangeSprDot"), heroview::UIHeroListPageSoul::IsHaveDot(getApp()));
   if (!label) return;
   app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), nextSoulRefresh(),
                                   [this] { startSoulCountdown(); });
