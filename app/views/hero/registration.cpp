@@ -1,6 +1,7 @@
 #include "app/views/hero/registration.hpp"
 
 #include "app/views/hero/herowidgets.hpp"
+#include "app/views/hero/levelup.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 
@@ -10,6 +11,7 @@ void registerHeroViews() {
   registerUIHeroHead();
   registerHeroWidgets();
   registerSoulViews();
+  registerLevelUpViews();
 }
 
 }  // namespace heroview
