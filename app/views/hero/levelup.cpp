@@ -6,6 +6,7 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
+#include "app/views/hero/portrait.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -106,13 +107,7 @@ void UIOwnerLevelUpgrade::tapRoot() {
   if (closing_) return;
   closing_ = true;
   engine::Node* root = bound(*this, "lyRoot");
-  auto finish = [this] {
-    core::Ref<app::ViewBase> keep(this);
-    const core::Value callback = callback_;
-    callback_ = {};
-    removeFromParent();
-    if (callback.isCallable()) callback.callableRef()->call({});
-  };
+  auto finish = [this] { heroview::RemoveThenCall(*this, callback_); };
   if (!root) return finish();
   root->runAction(engine::Sequence::create({engine::FadeOut::create(kFadeTime), engine::CallFunc::create(finish)}));
 }

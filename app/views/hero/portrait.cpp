@@ -1,6 +1,9 @@
 #include "app/views/hero/portrait.hpp"
 
+#include <utility>
+
 #include "app/controls/component/portraitutil.hpp"
+#include "core/callable.hpp"
 
 namespace heroview {
 
@@ -20,6 +23,13 @@ void SetHeroPortrait(engine::Node& node, const std::optional<std::string>& icon)
   app::PortraitUtil::IconOptions still;
   still.sync = true;
   app::PortraitUtil::SetIcon(&node, core::Value("head/b" + *icon), still);
+}
+
+void RemoveThenCall(engine::Node& node, core::Value& callback) {
+  const core::Ref<engine::Node> keep(&node);
+  const core::Value taken = std::exchange(callback, core::Value());
+  node.removeFromParent();
+  if (taken.isCallable()) taken.callableRef()->call({});
 }
 
 }  // namespace heroview

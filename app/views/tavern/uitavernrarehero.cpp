@@ -64,13 +64,7 @@ void UITavernRareHero::tapBackground() {
     }
   if (engine::Node* bg = bound(*this, "nodeBG")) bg->runAction(engine::FadeOut::create(kCloseTime));
   engine::Node* group = bound(*this, "heroLayout");
-  auto finish = [this] {
-    core::Ref<app::ViewBase> keep(this);
-    const core::Value callback = callback_;
-    callback_ = {};
-    removeFromParent();
-    if (callback.isCallable()) callback.callableRef()->call({});
-  };
+  auto finish = [this] { heroview::RemoveThenCall(*this, callback_); };
   if (!group) {
     finish();
     return;
