@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/hero/herolog.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
@@ -60,6 +61,10 @@ void UITavern::onCreate(core::Args) {
                                         [this](const core::Value&, const core::Value&) { redraw(); });
   for (int i = 1; engine::Node* entry = bound(*this, "tavernExhibition", i); ++i)
     onTap(bound(*entry, "btShow"), [this, i] {
+      if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kExhibitionView)) {
+        hero::kLog.info("tavern: no featured-hero list to open");
+        return;
+      }
       const core::Value a[] = {core::Value(engine::Director::instance().getRunningScene()), core::Value(i)};
       getApp().createView(kExhibitionView, core::Args(a, 2));
     });
