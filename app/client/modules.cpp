@@ -57,10 +57,10 @@
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
-#include "app/views/shop/registration.hpp"
-#include "app/views/tavern/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/shop/registration.hpp"
+#include "app/views/tavern/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 

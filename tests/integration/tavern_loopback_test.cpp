@@ -139,9 +139,9 @@ class TavernLoopback : public ::testing::Test {
   void shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
     for (int i = 0; i < 3; ++i) frame();
     made.scenes->renderFrame({0, 0, 0, 255});
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer,
-                                             (std::filesystem::path(testsupport::tempDir()) / name).string()),
-              "");
+    EXPECT_EQ(
+        engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(testsupport::tempDir()) / name).string()),
+        "");
     if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
   }
   std::vector<std::string> draws(const localserver::LocalServer& server) const {
@@ -168,7 +168,8 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
   localserver::LocalServer server(std::move(o));
   data();
-  ASSERT_TRUE(loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("tavern") != nullptr; }));
+  ASSERT_TRUE(
+      loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("tavern") != nullptr; }));
 
   tavern_ = app_->createView(tavern::UITavern::kViewName);
   scene_->addChild(tavern_);

@@ -27,7 +27,8 @@ ShopManager::ShopManager(app::MyApp& app, std::string key, Options options)
 
 void ShopManager::init() {
   double n = 1;
-  hero::forEachRow(hero::readTableFile(reader_, kShopTypeFile), [&](const core::Value& row) { m_tShopType[n++] = row; });
+  hero::forEachRow(hero::readTableFile(reader_, kShopTypeFile),
+                   [&](const core::Value& row) { m_tShopType[n++] = row; });
   const core::Value show = hero::readTableFile(reader_, kShowFile);
   if (!show.isTable()) {
     hero::kLog.printError("%s item tmpl no exist", kShowFile);
@@ -107,9 +108,7 @@ double ShopManager::goodsPrice(const core::Value& costEntry, double bought, doub
 double ShopManager::refreshPrice(double type, const core::Value& shopRecord, double now) const {
   const core::Value row = GetShopTmpl(type);
   const double last = hero::numberOf(shopRecord, "timeRefresh");
-  const double made = last != 0 && sameServerDay(last, now)
-                          ? hero::numberOf(shopRecord, "amount")
-                          : 0;
+  const double made = last != 0 && sameServerDay(last, now) ? hero::numberOf(shopRecord, "amount") : 0;
   return hero::numberOf(row, "refreshCost") + made * hero::numberOf(row, "refreshCostGrow");
 }
 

@@ -22,15 +22,17 @@ const core::MemberTable<SM>& members() {
         .method("GetShopTypeRefreshTime", &SM::GetShopTypeRefreshTime)
         .method("GetShopItemTmplate", &SM::GetShopItemTmplate)
         .method("GetCdShopTmplate", &SM::GetCdShopTmplate)
-        .method("GetShowDropAry",
-             +[](SM& m, core::Args a) {
-               return listOf(m.GetShowDropAry(core::arg(a, 0).numberOr(0), core::arg(a, 1).numberOr(0)));
-             })
-        .method("GetShopTypeRefreshTimeAll", +[](SM& m, core::Args a) {
-          std::vector<core::Value> hours;
-          for (double h : m.GetShopTypeRefreshTimeAll(core::arg(a, 0).numberOr(0))) hours.emplace_back(h);
-          return listOf(hours);
-        });
+        .method(
+            "GetShowDropAry",
+            +[](SM& m, core::Args a) {
+              return listOf(m.GetShowDropAry(core::arg(a, 0).numberOr(0), core::arg(a, 1).numberOr(0)));
+            })
+        .method(
+            "GetShopTypeRefreshTimeAll", +[](SM& m, core::Args a) {
+              std::vector<core::Value> hours;
+              for (double h : m.GetShopTypeRefreshTimeAll(core::arg(a, 0).numberOr(0))) hours.emplace_back(h);
+              return listOf(hours);
+            });
     return t;
   }();
   return table;

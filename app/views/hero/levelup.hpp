@@ -49,8 +49,7 @@ class UIOwnerLevelUpgrade final : public app::ViewBase {
 class UIHeroUpgradeLevel final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "hero.uiheroupgradelevel";
-  static inline const app::ViewClass<UIHeroUpgradeLevel> kViewClass{
-      {.RESOURCE_FILENAME = "ui/hero/hero_upgratelevel"}};
+  static inline const app::ViewClass<UIHeroUpgradeLevel> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hero_upgratelevel"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIHeroUpgradeLevel"; }
   void nextHero();

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/herolog.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/portrait.hpp"
@@ -144,10 +144,10 @@ void UIHeroHead::drawMarks(const core::Value& heroData, const Flags& flags) {
   if (!remain) return;
   show(remain, true);
   engine::Node* label = remain;
-  app::TimeUtil::SetTimeCountDown(
-      *remain, app::TimeUtil::Format(std::function<std::string(std::int64_t)>(
-                   [](std::int64_t left) { return busyText(static_cast<double>(left)); })),
-      *end, [label] { label->setVisible(false); });
+  app::TimeUtil::SetTimeCountDown(*remain,
+                                  app::TimeUtil::Format(std::function<std::string(std::int64_t)>(
+                                      [](std::int64_t left) { return busyText(static_cast<double>(left)); })),
+                                  *end, [label] { label->setVisible(false); });
 }
 
 void UIHeroHead::drawEmpty(bool showAdd) {

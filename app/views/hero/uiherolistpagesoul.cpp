@@ -96,7 +96,8 @@ void UIHeroListPageSoul::onCreate(core::Args) {
   onTap(bound(*this, "btnRefresh"), [this] { pressRefresh(); });
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"shopitem", "shop"},
                                         [this](const core::Value&, const core::Value&) { redraw(); });
-  app::ViewUtil::ListenPlayerDataChange(this, "lsTempData", [this](const core::Value&, const core::Value&) { showBar(); });
+  app::ViewUtil::ListenPlayerDataChange(this, "lsTempData",
+                                        [this](const core::Value&, const core::Value&) { showBar(); });
   showBar();
   redraw();
 }
@@ -113,16 +114,18 @@ void UIHeroListPageSoul::redraw() {
   const double shopId = numberField(record, "dataId");
   items_.clear();
   auto byShop = core::Table::map({{core::Value("shopId"), core::Value(shopId)}});
-  equip::playerData(app).GetPlayerDataAll("shopitem", byShop.get())->forEach([&](const core::Value&, const core::Value& r) {
-    const double tmpl = numberField(r, "tmplId");
-    auto item = core::Table::make();
-    item->set("dataId", core::Value(numberField(r, "dataId")));
-    item->set("shopid", core::Value(kShopType));
-    item->set("id", core::Value(tmpl));
-    item->set("buyAmount", core::Value(numberField(r, "amount")));
-    item->set("shopitemTmpl", shops(app).GetShopItemTmplate(tmpl));
-    items_.emplace_back(item);
-  });
+  equip::playerData(app)
+      .GetPlayerDataAll("shopitem", byShop.get())
+      ->forEach([&](const core::Value&, const core::Value& r) {
+        const double tmpl = numberField(r, "tmplId");
+        auto item = core::Table::make();
+        item->set("dataId", core::Value(numberField(r, "dataId")));
+        item->set("shopid", core::Value(kShopType));
+        item->set("id", core::Value(tmpl));
+        item->set("buyAmount", core::Value(numberField(r, "amount")));
+        item->set("shopitemTmpl", shops(app).GetShopItemTmplate(tmpl));
+        items_.emplace_back(item);
+      });
   std::sort(items_.begin(), items_.end(), [](const core::Value& a, const core::Value& b) {
     const double x = numberField(a, "id"), y = numberField(b, "id");
     return x != y ? x < y : numberField(a, "dataId") < numberField(b, "dataId");

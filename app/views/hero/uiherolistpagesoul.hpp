@@ -34,7 +34,8 @@ class UIHeroListPageSoul final : public app::ViewBase {
   static constexpr int kFuncTavern = 6;
   static constexpr int kFuncHeroExchange = 11;
   static constexpr float kCellHeight = 118;
-  static inline const app::ViewClass<UIHeroListPageSoul> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hero_list_pagesoul"}};
+  static inline const app::ViewClass<UIHeroListPageSoul> kViewClass{
+      {.RESOURCE_FILENAME = "ui/hero/hero_list_pagesoul"}};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIHeroListPageSoul"; }

@@ -62,7 +62,8 @@ void NodeExchange::UpdateShopItem(const core::Value& entry) {
     show(priceLabel, false);
     show(bound(*this, "iconPrice"), false);
   }
-  getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey)
+  getApp()
+      .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
       ->SetDrop({numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
                 bound(*this, "nodeIcon"), equip::boundText(*this, "lbAmount"), equip::boundText(*this, "labelName"),
                 nullptr);
@@ -88,8 +89,7 @@ void NodeExchange::Update(const core::Value& barrackItem) {
   equip::items(getApp()).SetItemInfo(numberField(barrackItem, "id"), core::Value(0), bound(*this, "nodeIcon"), nullptr,
                                      equip::boundText(*this, "labelName"), nullptr);
   show(bound(*this, "lbAmount"), false);
-  equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr,
-                                     nullptr,
+  equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr, nullptr,
                                      {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
 }
 

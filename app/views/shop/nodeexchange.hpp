@@ -21,7 +21,8 @@ class NodeExchange final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "barrack.nodeexchange";
   static constexpr int kSoldierium = 10;
-  static inline const app::ViewClass<NodeExchange> kViewClass{{.RESOURCE_FILENAME = "ui/barrack/barrack_exchange_node"}};
+  static inline const app::ViewClass<NodeExchange> kViewClass{
+      {.RESOURCE_FILENAME = "ui/barrack/barrack_exchange_node"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "NodeExchange"; }
 

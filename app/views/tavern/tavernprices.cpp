@@ -18,9 +18,7 @@ constexpr double kCrystal = 6;
 constexpr int kInnerTag = 0x7a01;
 }  // namespace
 
-double heldCoupons(app::MyApp& app) {
-  return equip::costs(app).CheckCost(kItem, g::TavernVIPCoupon, 1).second;
-}
+double heldCoupons(app::MyApp& app) { return equip::costs(app).CheckCost(kItem, g::TavernVIPCoupon, 1).second; }
 
 DrawPrice drawPrice(app::MyApp& app, int style, double amount) {
   if (style == TavernMgr::kNormal) return {{kCurrency, kCrystal, g::TavernNormalPay * amount}};

@@ -15,8 +15,8 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/drop/dropmanager.hpp"
-#include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/herolog.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -112,7 +112,8 @@ void UITavernResultNode::onUpdate(double type, double param, double value, doubl
   } else if (root == drop::DROP_TYPE::HeroSoul) {
     show(frame, true);
     show(level, false);
-    getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey)
+    getApp()
+        .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
         ->SetDrop({type, param, value}, bound(*this, "nodeIcon"), nullptr, name, frame);
   }
 }
@@ -144,8 +145,8 @@ void UITavernResultNode::Show(const std::optional<std::string>& effect, const st
 
 void UITavernResult::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  engine::Node* parent = core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost())
-                                                    : nullptr;
+  engine::Node* parent =
+      core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
   const int style = static_cast<int>(core::arg(args, 1).numberOr(TavernMgr::kGold));
   const double amount = core::arg(args, 2).numberOr(1);
   position_ = static_cast<int>(core::arg(args, 3).numberOr(1));
@@ -194,11 +195,11 @@ void UITavernResult::doSomething(int style, double amount) {
   });
   // The drop notice may run while this view is gone: it checks a weak flag.
   std::weak_ptr<bool> alive = life_;
-  app::MessageDelegate::SendSimpleWaitingMsg(
-      native::MSG_TAG::Home_Tavern, core::Args(fields, 2), true,
-      core::Value(app::ViewUtil::SafeAckFunc(this, reply)), [this, alive](app::MessageDelegate::Drop) {
-        if (!alive.expired()) onRefused();
-      });
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_Tavern, core::Args(fields, 2), true,
+                                             core::Value(app::ViewUtil::SafeAckFunc(this, reply)),
+                                             [this, alive](app::MessageDelegate::Drop) {
+                                               if (!alive.expired()) onRefused();
+                                             });
 }
 
 void UITavernResult::onReply(native::QelNetMsg& msg) {
@@ -215,8 +216,7 @@ void UITavernResult::onReply(native::QelNetMsg& msg) {
 
 void UITavernResult::onRefused() {
   if (!hasOffered_) {
-    if (getParent() && !app::SecondaryView::isClosing(this))
-      app::SecondaryView::CloseSecondaryView(getParent(), this);
+    if (getParent() && !app::SecondaryView::isClosing(this)) app::SecondaryView::CloseSecondaryView(getParent(), this);
     return;
   }
   offer();
@@ -307,8 +307,10 @@ void UITavernResult::offer() {
   if (style_ == TavernMgr::kNormal) row_ = n == 10 ? 3 : 2;
   if (style_ == TavernMgr::kDaily) row_ = 1;
   if (style_ == TavernMgr::kGold) {
-    if (n == 10) row_ = 3;
-    else if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->HaveFreeTimes()) row_ = 2;
+    if (n == 10)
+      row_ = 3;
+    else if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->HaveFreeTimes())
+      row_ = 2;
   }
   for (int row = 1; row <= 3; ++row) show(rowNode(*this, row), row == row_);
   if (row_) drawRow(row_);

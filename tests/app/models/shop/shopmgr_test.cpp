@@ -39,15 +39,17 @@ class Shops : public ::testing::Test {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app::SyncTimer::resetState();
-    files = {{"config/shoptype/shop",
-              "{{refreshHour = 0, refreshCost = 20, refreshCostGrow = 10}, {refreshHour = {0, 12}, refreshCost = 1, "
-              "refreshCostGrow = 1}, {refreshHour = 21, refreshCost = 1, refreshCostGrow = 1}, {refreshHour = 5, "
-              "refreshCost = 1, refreshCostGrow = 1}, {refreshHour = -1, refreshCost = 1, refreshCostGrow = 1}}"},
-             {"config/barrack/barrackshow",
-              "{[0] = {{tmplId = 1, power = 1, sort = 1}, {tmplId = 2, power = 2, sort = 2}},"
-              " [10] = {{tmplId = 3, power = 1, sort = 2}, {tmplId = 4, power = 3, sort = 1}, {tmplId = 5, sort = 2}}}"},
-             {"config/shopitem/7", "{id = 7, dropType = 23, dropParam = 201, dropAmount = 10, cost = {{cyType = 1, "
-                                   "cyValue = 100, valueGrow = 20}}}"}};
+    files = {
+        {"config/shoptype/shop",
+         "{{refreshHour = 0, refreshCost = 20, refreshCostGrow = 10}, {refreshHour = {0, 12}, refreshCost = 1, "
+         "refreshCostGrow = 1}, {refreshHour = 21, refreshCost = 1, refreshCostGrow = 1}, {refreshHour = 5, "
+         "refreshCost = 1, refreshCostGrow = 1}, {refreshHour = -1, refreshCost = 1, refreshCostGrow = 1}}"},
+        {"config/barrack/barrackshow",
+         "{[0] = {{tmplId = 1, power = 1, sort = 1}, {tmplId = 2, power = 2, sort = 2}},"
+         " [10] = {{tmplId = 3, power = 1, sort = 2}, {tmplId = 4, power = 3, sort = 1}, {tmplId = 5, sort = 2}}}"},
+        {"config/shopitem/7",
+         "{id = 7, dropType = 23, dropParam = 201, dropAmount = 10, cost = {{cyType = 1, "
+         "cyValue = 100, valueGrow = 20}}}"}};
     standIns_.manager(ShopManager::kKey, [this](app::MyApp& a, const std::string& key) {
       ShopManager::Options o;
       o.reader = [this](std::string_view name) -> std::optional<std::string> {
@@ -90,8 +92,11 @@ TEST_F(Shops, TheShowListTakesTheGreatestLevelKeyNotAboveTheLevel) {
     double level, sort;
     std::vector<double> tmpls, keyids;
   };
-  const Case cases[] = {{1, 0, {1, 2}, {1, 2}}, {9, 2, {2}, {2}}, {10, 0, {3, 4, 5}, {1, 2, 3}},
-                        {50, 2, {3, 5}, {1, 3}}, {50, 7, {}, {}}};
+  const Case cases[] = {{1, 0, {1, 2}, {1, 2}},
+                        {9, 2, {2}, {2}},
+                        {10, 0, {3, 4, 5}, {1, 2, 3}},
+                        {50, 2, {3, 5}, {1, 3}},
+                        {50, 7, {}, {}}};
   for (const Case& c : cases) {
     std::vector<double> tmpls, keyids;
     for (const Value& e : shops().GetShowDropAry(c.level, c.sort)) {
@@ -122,7 +127,8 @@ TEST_F(Shops, TemplatesAreReadOnceAndAMissingOneEachTimeWithItsLog) {
   EXPECT_TRUE(shops().GetShopItemTmplate(8).isNil());
   EXPECT_EQ(reads["config/shopitem/8"], 2);
   int logged = 0;
-  for (const std::string& line : testsupport::infoLines()) logged += line.find("can't find shopitem tmpl 8") != std::string::npos;
+  for (const std::string& line : testsupport::infoLines())
+    logged += line.find("can't find shopitem tmpl 8") != std::string::npos;
   EXPECT_EQ(logged, 2);
 }
 
@@ -141,8 +147,8 @@ TEST_F(Shops, TheRefreshPriceCountsOnlyTodaysRefreshes) {
     const char* what;
     double timeRefresh, amount, price;
   };
-  for (const Case& c : {Case{"yesterday", kDay - 3600, 5, 20}, Case{"twice today", kDay + 3600, 2, 40},
-                        Case{"never", 0, 3, 20}})
+  for (const Case& c :
+       {Case{"yesterday", kDay - 3600, 5, 20}, Case{"twice today", kDay + 3600, 2, 40}, Case{"never", 0, 3, 20}})
     EXPECT_EQ(shops().refreshPrice(1, rec({{"timeRefresh", Value(c.timeRefresh)}, {"amount", Value(c.amount)}}), now),
               c.price)
         << c.what;

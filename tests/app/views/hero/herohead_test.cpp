@@ -51,9 +51,8 @@ TEST_F(HeroHead, AnEmptySlotShowsNothingButThePlusWhenAsked) {
     UIHeroHead& h = head();
     h.Update(ownHero(1), {}, {.isSelect = true, .showCha = true});
     h.Update({}, {}, {.isSelect = true, .showBusy = true, .showAdd = showAdd, .showDot = true, .showCha = true});
-    for (const char* name :
-         {"heroQualityBG", "heroStar", "nostar", "heroLvBG", "heroLevel", "heroGou", "heroDot", "cha", "sprNew",
-          "imgInTeam", "inTeam", "nodeBusy"})
+    for (const char* name : {"heroQualityBG", "heroStar", "nostar", "heroLvBG", "heroLevel", "heroGou", "heroDot",
+                             "cha", "sprNew", "imgInTeam", "inTeam", "nodeBusy"})
       EXPECT_FALSE(shown(h, name)) << name << " showAdd " << showAdd;
     EXPECT_EQ(shown(h, "sprAdd"), showAdd);
     EXPECT_EQ(textOf(h, "heroName"), "");
@@ -102,11 +101,19 @@ TEST_F(HeroHead, AMissingTemplateDrawsTheEmptyLookAndLogs) {
 TEST_F(HeroHead, ATapThatIsNoFunctionKeepsTheEarlierHandler) {
   UIHeroHead& h = head();
   int first = 0, second = 0;
-  h.Update(ownHero(1), Value(core::function([&](core::Args) { ++first; return Value(); })), {});
+  h.Update(ownHero(1), Value(core::function([&](core::Args) {
+             ++first;
+             return Value();
+           })),
+           {});
   h.Update(ownHero(1), Value("not a function"), {});
   h.Update({}, {}, {});
   tap(*h.touchArea());
-  h.Update(ownHero(1), Value(core::function([&](core::Args) { ++second; return Value(); })), {});
+  h.Update(ownHero(1), Value(core::function([&](core::Args) {
+             ++second;
+             return Value();
+           })),
+           {});
   tap(*h.touchArea());
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);

@@ -100,8 +100,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
     // The skill icons the talent slots of these tests load at once.
-    for (const char* icon : {"icon/skill/0b.png", "icon/skill/12b.png"})
-      writePng(icon, {120, 160, 220, 255});
+    for (const char* icon : {"icon/skill/0b.png", "icon/skill/12b.png"}) writePng(icon, {120, 160, 220, 255});
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
     frames(1);

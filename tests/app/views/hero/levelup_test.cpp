@@ -47,7 +47,8 @@ class LevelUp : public heroviewtest::HeroViewFixture {
   void lord(double level) { row("player", 1, {{"level", Value(level)}}); }
   UIOwnerLevelUpgrade& owner(double old, int* calls) {
     Value cb;
-    if (calls) cb = Value(core::function([calls](core::Args) {
+    if (calls)
+      cb = Value(core::function([calls](core::Args) {
         ++*calls;
         return Value();
       }));

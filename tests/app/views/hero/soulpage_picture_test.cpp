@@ -53,7 +53,8 @@ TEST_F(SoulPicture, TheSoulShopWithItsGoods) {
   made.scenes->renderFrame({0, 0, 0, 255});
   const std::string file = (std::filesystem::path(testsupport::tempDir()) / "soulpage.png").string();
   EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_SOULPAGE_PICTURE")) engine::render::saveScreenshot(*made.renderer, keep);
+  if (const char* keep = std::getenv("GAME_KEEP_SOULPAGE_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, keep);
   EXPECT_EQ(page.items().size(), 4u);
 }
 

@@ -50,8 +50,11 @@ class SoulPage : public heroviewtest::HeroViewFixture {
   }
   void shopRecord(double refreshTime, double viewOpen = 0, double timeRefresh = 0, double amount = 0) {
     row("shop", 1,
-        {{"tmplId", Value(1)}, {"refreshTime", Value(refreshTime)}, {"viewOpenTime", Value(viewOpen)},
-         {"timeRefresh", Value(timeRefresh)}, {"amount", Value(amount)}});
+        {{"tmplId", Value(1)},
+         {"refreshTime", Value(refreshTime)},
+         {"viewOpenTime", Value(viewOpen)},
+         {"timeRefresh", Value(timeRefresh)},
+         {"amount", Value(amount)}});
   }
   void goods(double id, double tmpl, double bought = 0) {
     row("shopitem", id, {{"tmplId", Value(tmpl)}, {"amount", Value(bought)}, {"shopId", Value(1)}});

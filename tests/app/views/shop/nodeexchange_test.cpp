@@ -23,9 +23,12 @@ Value rec(std::initializer_list<std::pair<const char*, Value>> fields) {
 Value goods(double bought, double dropAmount, double base = 50, double grow = 10) {
   auto cost = core::Table::make();
   cost->push(rec({{"cyType", Value(1)}, {"cyValue", Value(base)}, {"valueGrow", Value(grow)}}));
-  const Value tmpl = rec({{"dropType", Value(4)}, {"dropParam", Value(101)}, {"dropAmount", Value(dropAmount)},
-                          {"cost", Value(cost)}});
-  return rec({{"dataId", Value(11)}, {"shopid", Value(1)}, {"id", Value(1001)}, {"buyAmount", Value(bought)},
+  const Value tmpl = rec(
+      {{"dropType", Value(4)}, {"dropParam", Value(101)}, {"dropAmount", Value(dropAmount)}, {"cost", Value(cost)}});
+  return rec({{"dataId", Value(11)},
+              {"shopid", Value(1)},
+              {"id", Value(1001)},
+              {"buyAmount", Value(bought)},
               {"shopitemTmpl", tmpl}});
 }
 
@@ -56,8 +59,7 @@ TEST_F(Exchange, TheNextUnitCostsTheBasePlusTheGrowthOfEachEarlierPurchase) {
 
 TEST_F(Exchange, ShowEntriesReadTheirGradeAndShowNoPrice) {
   auto& cell = make<NodeExchange>(NodeExchange::kViewName);
-  for (const auto& [power, text] :
-       {std::pair<double, const char*>{1, "低"}, {2, "中"}, {3, "高"}, {9, "高"}}) {
+  for (const auto& [power, text] : {std::pair<double, const char*>{1, "低"}, {2, "中"}, {3, "高"}, {9, "高"}}) {
     cell.UpdateShowShopDropItem(rec({{"tmplId", Value(101)}, {"power", Value(power)}}));
     EXPECT_EQ(textOf(app::ViewUtil::BoundNode(cell, "showType")), text) << power;
     EXPECT_FALSE(visible(app::ViewUtil::BoundNode(cell, "labelPrice")));

@@ -17,7 +17,8 @@ class RareHero : public taverntest::TavernFixture {
   UITavernRareHero& open(double tmplId, int* calls) {
     const Value tmpl = app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(tmplId);
     Value callback;
-    if (calls) callback = Value(core::function([calls](core::Args) {
+    if (calls)
+      callback = Value(core::function([calls](core::Args) {
         ++*calls;
         return Value();
       }));
@@ -29,9 +30,8 @@ class RareHero : public taverntest::TavernFixture {
 };
 
 TEST_F(RareHero, TheEffectFollowsTheQuality) {
-  const std::pair<double, const char*> cases[] = {{201, UITavernRareHero::kEffect},
-                                                  {301, UITavernRareHero::kRareEffect},
-                                                  {411, UITavernRareHero::kRareEffect}};
+  const std::pair<double, const char*> cases[] = {
+      {201, UITavernRareHero::kEffect}, {301, UITavernRareHero::kRareEffect}, {411, UITavernRareHero::kRareEffect}};
   for (const auto& [tmpl, effect] : cases) {
     UITavernRareHero& r = open(tmpl, nullptr);
     EXPECT_EQ(r.effectPath(), effect) << tmpl;

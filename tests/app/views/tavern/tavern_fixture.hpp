@@ -60,7 +60,9 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
   // The tavern record: free gold draw at goldFree, daily draws left today.
   void tavernRecord(double goldFree, double dailyLeft, double critical = 0) {
     row("tavern", 1,
-        {{"goldFreeTime", Value(goldFree)}, {"refreshTime", Value(now_)}, {"amount", Value(dailyLeft)},
+        {{"goldFreeTime", Value(goldFree)},
+         {"refreshTime", Value(now_)},
+         {"amount", Value(dailyLeft)},
          {"criticalCount", Value(critical)}});
   }
   void holdings(double gold, double crystal) {

@@ -76,8 +76,16 @@ TEST_F(TavernFixture, PurplesAtThreeAndSevenOpenTheRevealTwiceAndTheNextCellsWai
   UITavernResult& p = popup(3, 10, 2);
   EXPECT_EQ(sentDraws(), 1);
   reply(1, 10,
-        entries({{kHero, kGreen}, {kHero, kBlue}, {kHero, kPurple}, {kSoul, kGreen}, {kHero, kGreen},
-                 {kHero, kGreen}, {kHero, kOrange}, {kHero, kGreen}, {kSoul, kBlue}, {kHero, kGreen}}));
+        entries({{kHero, kGreen},
+                 {kHero, kBlue},
+                 {kHero, kPurple},
+                 {kSoul, kGreen},
+                 {kHero, kGreen},
+                 {kHero, kGreen},
+                 {kHero, kOrange},
+                 {kHero, kGreen},
+                 {kSoul, kBlue},
+                 {kHero, kGreen}}));
   settle();
   ASSERT_EQ(reveals().size(), 1u);
   EXPECT_TRUE(p.cells()[1]->isVisible());
@@ -172,8 +180,8 @@ TEST_F(TavernFixture, WithTheAllowanceSpentTheDailyButtonIsGreyAndRefusesWithout
   reply(1, 1, entries({{kHero, kGreen}}));
   settle();
   ASSERT_EQ(p.offeredRow(), 1);
-  auto* bt = dynamic_cast<engine::ui::Widget*>(
-      app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(p, "optTab", 1), "btBuy1"));
+  auto* bt =
+      dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(p, "optTab", 1), "btBuy1"));
   ASSERT_NE(bt, nullptr);
   EXPECT_EQ(bt->getLook(), engine::render::Look::Grey);
   p.pressBuy(1, 1);
@@ -197,8 +205,17 @@ TEST_F(TavernFixture, ARefusedOrMalformedRedrawReturnsToTheLastOffer) {
   tavernRecord(now_ + 3600, 10);
   for (const bool malformed : {false, true}) {
     UITavernResult& p = popup(3, 10, 2);
-    reply(1, 10, entries({{kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen},
-                          {kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen}, {kHero, kGreen}}));
+    reply(1, 10,
+          entries({{kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen},
+                   {kHero, kGreen}}));
     settle();
     ASSERT_TRUE(p.offering());
     p.pressBuy(3, 10);
@@ -227,10 +244,8 @@ TEST_F(TavernFixture, TheGoldReportGivesTheGoldReallyPaid) {
     const char* report;
   };
   const Case cases[] = {
-      {"a free single", 1, 0, -10, "6,0,,1,0"},
-      {"a single in coupons", 1, 3, 3600, "6,0,,1,0"},
-      {"a single in gold", 1, 0, 3600, "6,200,,1,200"},
-      {"ten in coupons", 10, 12, 3600, "6,0,,10,0"},
+      {"a free single", 1, 0, -10, "6,0,,1,0"},         {"a single in coupons", 1, 3, 3600, "6,0,,1,0"},
+      {"a single in gold", 1, 0, 3600, "6,200,,1,200"}, {"ten in coupons", 10, 12, 3600, "6,0,,10,0"},
       {"ten in gold", 10, 9, 3600, "6,1800,,10,180"},
   };
   holdings(100000, 100000);
