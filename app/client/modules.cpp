@@ -38,6 +38,7 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/tavern/registration.hpp"
@@ -58,8 +59,11 @@
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/city/registration.hpp"
 #include "app/views/equip/registration.hpp"
+#include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/shop/registration.hpp"
+#include "app/views/tavern/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -116,6 +120,7 @@ void registerModules() {
   channel::registerChannelModels();
   hero::registerHeroModels();
   tavern::registerTavernModels();
+  shop::registerShopModels();
   worldmap::registerWorldMapModels();
   soldier::registerSoldierModels();
   team::registerTeamModels();
@@ -128,6 +133,9 @@ void registerModules() {
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();
+  heroview::registerHeroViews();
+  tavern::registerTavernViews();
+  shop::registerShopViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -22,7 +22,7 @@ namespace tag = native::MSG_TAG;
 
 namespace {
 
-constexpr int kSell = 601;
+constexpr int kSell = 699;
 constexpr double kUpgradeFarm = (101 << 8) | 1;  // template 101 at position 1
 
 class RulesOverLoopback : public ::testing::Test {
@@ -127,7 +127,7 @@ TEST_F(RulesOverLoopback, EveryRuleKindReachesTheClient) {
   // Every request, decoded, in order.
   EXPECT_EQ(server->requestLog(),
             (std::vector<std::string>{"Home_BuildingUpgrade(25857)", "Home_BuildingUpgrade(25857)", "Shop_Buy(7, 2)",
-                                      "601(1)"}));
+                                      "699(1)"}));
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "every structure tag agreed";
 }
 

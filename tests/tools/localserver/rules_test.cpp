@@ -215,8 +215,8 @@ TEST(RuleScenario, AFailingRuleChangesNothing) {
   localserver::Clock clock{1000, 1};
   ASSERT_EQ(s.answer(*request(native::MSG_TAG::Home_BuildingUpgrade, {25857.0}), world, clock).size(), 2u);
   // Selling an item that is not there fails at the delete: no reply, no edit.
-  EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(601, {5.0}), world, clock); }),
-            "replies.601[0].do[0]: table \"item\" has no row 5");
+  EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(699, {5.0}), world, clock); }),
+            "replies.699[0].do[0]: table \"item\" has no row 5");
   EXPECT_EQ(testsupport::errorOf([&] {
               s.answer(*request(native::MSG_TAG::Shop_Buy, {7.0, std::string("two")}), world, clock);
             }),
@@ -246,7 +246,7 @@ TEST(RuleScenario, ATimedRuleFiresOnceWhenTheClockPassesItsField) {
   // Bought and sold in one go: the row's deletion is announced, not the row.
   out = s.answer(*request(native::MSG_TAG::Shop_Buy, {7.0, 1.0}), world, {2000, 0});
   EXPECT_EQ(syncContent(*out.back(), s), (std::vector<std::string>{"item:1", "player:501"}));
-  out = s.answer(*request(601, {1.0}), world, {2000, 0});
+  out = s.answer(*request(699, {1.0}), world, {2000, 0});
   EXPECT_EQ(syncContent(*out.front(), s), std::vector<std::string>{"-item:1"});
 }
 

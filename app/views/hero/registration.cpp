@@ -1,0 +1,17 @@
+#include "app/views/hero/registration.hpp"
+
+#include "app/views/hero/herowidgets.hpp"
+#include "app/views/hero/levelup.hpp"
+#include "app/views/hero/uiherohead.hpp"
+#include "app/views/hero/uiherolistpagesoul.hpp"
+
+namespace heroview {
+
+void registerHeroViews() {
+  registerUIHeroHead();
+  registerHeroWidgets();
+  registerSoulViews();
+  registerLevelUpViews();
+}
+
+}  // namespace heroview

@@ -1,0 +1,8 @@
+#pragma once
+// The hero screens' views, registered in one call.
+
+namespace heroview {
+
+void registerHeroViews();
+
+}  // namespace heroview

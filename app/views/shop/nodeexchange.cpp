@@ -1,0 +1,105 @@
+#include "app/views/shop/nodeexchange.hpp"
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/shop/shopmgr.hpp"
+#include "app/views/equip/equipviewutil.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace shop {
+
+using equip::bound;
+using equip::numberField;
+using equip::show;
+
+namespace {
+
+core::Value firstCost(const core::Value& tmpl) {
+  const core::Value list = app::recordField(tmpl, "cost");
+  return list.isTable() ? list.asTable().get(1.0) : core::Value();
+}
+
+}  // namespace
+
+void NodeExchange::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
+
+void NodeExchange::prepare() {
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, "button"))) {
+    w->setSwallowTouches(false);
+    w->setEnabled(true);
+  }
+  show(bound(*this, "labelPrice"), true);
+  show(bound(*this, "iconPrice"), true);
+  show(bound(*this, "showDesc"), false);
+  show(bound(*this, "showType"), false);
+}
+
+std::optional<double> NodeExchange::nextPrice(const core::Value& entry) {
+  const core::Value cost = firstCost(app::recordField(entry, "shopitemTmpl"));
+  if (cost.isNil()) return std::nullopt;
+  return ShopManager::goodsPrice(cost, numberField(entry, "buyAmount"));
+}
+
+const char* NodeExchange::powerText(double power) { return power == 1 ? "低" : power == 2 ? "中" : "高"; }
+
+void NodeExchange::UpdateShopItem(const core::Value& entry) {
+  prepare();
+  const core::Value tmpl = app::recordField(entry, "shopitemTmpl");
+  const core::Value cost = firstCost(tmpl);
+  auto* priceLabel = equip::boundText(*this, "labelPrice");
+  if (const std::optional<double> price = nextPrice(entry)) {
+    equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), priceLabel, nullptr, nullptr,
+                                       {cost::CostType::Currency, numberField(cost, "cyType"), *price});
+  } else {
+    // No template: the cell shows no price and no goods.
+    show(priceLabel, false);
+    show(bound(*this, "iconPrice"), false);
+  }
+  getApp()
+      .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
+      ->SetDrop({numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
+                bound(*this, "nodeIcon"), equip::boundText(*this, "lbAmount"), equip::boundText(*this, "labelName"),
+                nullptr);
+}
+
+void NodeExchange::UpdateShowShopDropItem(const core::Value& entry) {
+  prepare();
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, "button"))) w->setEnabled(false);
+  show(bound(*this, "labelPrice"), false);
+  show(bound(*this, "showDesc"), true);
+  show(bound(*this, "showType"), true);
+  equip::setText(bound(*this, "showType"), powerText(numberField(entry, "power")));
+  const double tmplId = numberField(entry, "tmplId");
+  engine::Node* icon = bound(*this, "nodeIcon");
+  equip::items(getApp()).SetItemInfo(tmplId, core::Value(0), icon, nullptr, equip::boundText(*this, "labelName"),
+                                     nullptr);
+  show(bound(*this, "lbAmount"), false);
+  if (icon) equip::costs(getApp()).AddHint(*icon, {cost::CostType::Item, tmplId, 1}, {80, 50}, 0);
+}
+
+void NodeExchange::Update(const core::Value& barrackItem) {
+  prepare();
+  equip::items(getApp()).SetItemInfo(numberField(barrackItem, "id"), core::Value(0), bound(*this, "nodeIcon"), nullptr,
+                                     equip::boundText(*this, "labelName"), nullptr);
+  show(bound(*this, "lbAmount"), false);
+  equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr, nullptr,
+                                     {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
+}
+
+core::Value NodeExchange::call(std::string_view method, core::Args a) {
+  if (method == "UpdateShopItem") return UpdateShopItem(core::arg(a, 0)), core::Value();
+  if (method == "UpdateShowShopDropItem") return UpdateShowShopDropItem(core::arg(a, 0)), core::Value();
+  if (method == "Update") return Update(core::arg(a, 0)), core::Value();
+  return ViewBase::call(method, a);
+}
+
+void registerNodeExchange() { app::registerView<NodeExchange>(NodeExchange::kViewName); }
+
+}  // namespace shop

@@ -1,0 +1,9 @@
+#include "app/views/shop/registration.hpp"
+
+#include "app/views/shop/nodeexchange.hpp"
+
+namespace shop {
+
+void registerShopViews() { registerNodeExchange(); }
+
+}  // namespace shop

@@ -1,0 +1,15 @@
+#include "app/views/tavern/registration.hpp"
+
+#include "app/views/tavern/uitavern.hpp"
+#include "app/views/tavern/uitavernrarehero.hpp"
+#include "app/views/tavern/uitavernresult.hpp"
+
+namespace tavern {
+
+void registerTavernViews() {
+  registerUITavern();
+  registerUITavernRareHero();
+  registerUITavernResult();
+}
+
+}  // namespace tavern

@@ -1,0 +1,29 @@
+#pragma once
+// What the tavern's draws cost as the player holds things now, drawn with
+// the cost display: crystal for the normal and daily draws; coupons for a
+// gold draw while enough are held (with the number held), else gold.
+
+#include "app/models/cost/costmgr.hpp"
+#include "engine/node.hpp"
+
+namespace app {
+class MyApp;
+}
+
+namespace tavern {
+
+struct DrawPrice {
+  cost::Cost cost;
+  bool coupons = false;
+};
+
+double heldCoupons(app::MyApp& app);
+DrawPrice drawPrice(app::MyApp& app, int style, double amount);
+// The price centred on the node's origin (red when unaffordable).
+void setPrice(app::MyApp& app, engine::Node& place, const DrawPrice& price);
+// The tavern record's amount field (0 without a record).
+double dailyRecordAmount(app::MyApp& app);
+// The tavern record, or nothing.
+core::Value tavernRecord(app::MyApp& app);
+
+}  // namespace tavern

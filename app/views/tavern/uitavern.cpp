@@ -1,0 +1,174 @@
+#include "app/views/tavern/uitavern.hpp"
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/hero/herolog.hpp"
+#include "app/models/hero/logicglobaldef.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
+#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/hero/herolistpage.hpp"
+#include "app/views/hero/uiherolistpagesoul.hpp"
+#include "app/views/tavern/tavernprices.hpp"
+#include "app/views/tavern/uitavernresult.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace tavern {
+
+using equip::bound;
+using equip::numberField;
+using equip::show;
+namespace g = hero::LogicGlobalDef;
+
+namespace {
+
+void onTap(engine::Node* n, std::function<void()> fn) {
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) {
+    w->setTouchEnabled(true);
+    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+  }
+}
+
+struct DrawButton {
+  int style;
+  double amount;
+  int position;
+};
+constexpr DrawButton kButtons[] = {{TavernMgr::kDaily, 1, 1}, {TavernMgr::kGold, 1, 2}, {TavernMgr::kGold, 10, 2}};
+
+bool sameDay(double a, double b) {
+  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
+  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
+}
+
+}  // namespace
+
+void UITavern::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  onTap(bound(*this, "btClose"), [] { app::ViewStack::openBottom(); });
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"tavern", "item"},
+                                        [this](const core::Value&, const core::Value&) { redraw(); });
+  for (int i = 1; engine::Node* entry = bound(*this, "tavernExhibition", i); ++i)
+    onTap(bound(*entry, "btShow"), [this, i] {
+      if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kExhibitionView)) {
+        hero::kLog.info("tavern: no featured-hero list to open");
+        return;
+      }
+      const core::Value a[] = {core::Value(engine::Director::instance().getRunningScene()), core::Value(i)};
+      getApp().createView(kExhibitionView, core::Args(a, 2));
+    });
+  for (int i = 1; i <= 3; ++i) onTap(bound(*this, "btBuy", i), [this, i] { pressBuy(i); });
+  onTap(bound(*this, "btExchange"), [this] { pressExchange(); });
+  onTap(bound(*this, "btHeroDismis"), [this] { pressDismiss(); });
+  startSoulCountdown();
+  scheduleUpdate([this](float dt) {
+    gathered_ += dt;
+    if (gathered_ > 1) {
+      gathered_ = 0;
+      tick();
+    }
+  });
+  redraw();
+}
+
+double UITavern::nextSoulRefresh() const {
+  core::Ref<core::HostObject> shops = const_cast<UITavern*>(this)->getApp().optionalManager(kShopKey);
+  const double hour = shops ? shops->invoke("GetShopTypeRefreshTime", kSoulShop).numberOr(0) : 0;
+  const double now = app::serverTime();
+  core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(now);
+  date->set("hour", core::Value(hour));
+  date->set("min", core::Value(0));
+  date->set("sec", core::Value(0));
+  const double at = app::SyncTimer::GetLocalTime(*date);
+  return at <= now ? at + 86400 : at;
+}
+
+void UITavern::startSoulCountdown() {
+  engine::Node* label = bound(*this, "lbRefreshTime");
+  show(bound(*this, "exchangeSprDot"), heroview::UIHeroListPageSoul::IsHaveDot(getApp()));
+  if (!label) return;
+  app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), nextSoulRefresh(),
+                                  [this] { startSoulCountdown(); });
+}
+
+bool UITavern::freeReady() const {
+  const core::Value r = tavernRecord(const_cast<UITavern*>(this)->getApp());
+  return r.isNil() || app::serverTime() > numberField(r, "goldFreeTime");
+}
+
+void UITavern::redraw() {
+  app::MyApp& app = getApp();
+  const core::Value r = tavernRecord(app);
+  const double now = app::serverTime();
+  if (engine::Node* c = bound(*this, "ndCost", 1)) setPrice(app, *c, drawPrice(app, TavernMgr::kDaily, 1));
+  const double left = r.isNil() || !sameDay(numberField(r, "refreshTime"), now) ? 10 : numberField(r, "amount");
+  const core::Value leftArg[] = {core::Value(left)};
+  equip::setFormat(bound(*this, "vBuyAmount"), leftArg);
+  if (engine::Node* c = bound(*this, "ndCost", 3)) setPrice(app, *c, drawPrice(app, TavernMgr::kGold, 10));
+
+  const bool free = freeReady();
+  show(bound(*this, "vvBuyState"), !free);
+  show(bound(*this, "vvBuyStateBg"), !free);
+  show(bound(*this, "vvBuyFree"), free);
+  engine::Node* singleCost = bound(*this, "ndCost", 2);
+  show(singleCost, !free);
+  if (engine::Node* bt = bound(*this, "btBuy", 2)) show(bound(*bt, "sprDot"), free);
+  if (!free && singleCost) setPrice(app, *singleCost, drawPrice(app, TavernMgr::kGold, 1));
+
+  const double critical = r.isNil() ? 9 : 9 - (static_cast<long long>(numberField(r, "criticalCount")) & 0xFF);
+  const core::Value critArg[] = {core::Value(critical)};
+  equip::setFormat(bound(*this, "vvBuyCritical"), critArg);
+  tick();
+}
+
+void UITavern::tick() {
+  if (freeReady()) return;
+  engine::Node* state = bound(*this, "vvBuyState");
+  if (!state) return;
+  const double end = numberField(tavernRecord(getApp()), "goldFreeTime");
+  const std::string left = app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, end - app::serverTime());
+  const core::Value a[] = {core::Value(left)};
+  equip::setText(state, core::toDisplayText(app::Localization::GetDesc(kFreeIn, core::Args(a, 1))));
+}
+
+void UITavern::pressBuy(int index) {
+  if (index < 1 || index > 3) return;
+  const DrawButton& b = kButtons[index - 1];
+  if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->CheckTavern(b.style, b.amount)) return;
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  for (const auto& child : scene->getChildren())
+    if (dynamic_cast<UITavernResult*>(child.get())) return;
+  const core::Value a[] = {core::Value(scene), core::Value(b.style), core::Value(b.amount), core::Value(b.position)};
+  getApp().createView(UITavernResult::kViewName, core::Args(a, 4));
+}
+
+void UITavern::pressExchange() {
+  core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey);
+  if (!guide || !guide->invoke("IsFuncOpen", kFuncHeroExchange).truthy()) {
+    app::toasts().show(kNotOpen, false);
+    return;
+  }
+  const core::Value a[] = {core::Value(2)};
+  app::sceneEntry().enterScene(kHeroListScene, core::Args(a, 1));
+}
+
+void UITavern::pressDismiss() {
+  heroview::UIHeroListPageHero::initStatus = heroview::UIHeroListPageHero::DISMISS;
+  app::sceneEntry().enterScene(kHeroListScene);
+}
+
+void registerUITavern() { app::registerView<UITavern>(UITavern::kViewName); }
+
+}  // namespace tavern

@@ -1,0 +1,194 @@
+#pragma once
+// The hero widgets' app: the player-data mirror over the shipped record
+// schema, the hero model over the shipped tables, items, the tooltips, a
+// skill stand-in answering the templates the test gives, a resource-point
+// stand-in answering a gathering's time left, recording services and a
+// server clock the test sets.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/hint/hintstring.hpp"
+#include "app/views/hero/registration.hpp"
+#include "app/views/hint/registration.hpp"
+#include "core/table.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/event_dispatcher.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
+#include "engine/ui/text.hpp"
+#include "native/playerdata_wire.hpp"
+#include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace heroviewtest {
+
+using core::Value;
+
+// 2026-03-10 00:00:00 UTC.
+inline constexpr double kDay = 1773100800;
+
+inline Value table(std::initializer_list<std::pair<const char*, Value>> fields) {
+  auto t = core::Table::make();
+  for (const auto& [k, v] : fields) t->set(k, v);
+  return Value(t);
+}
+
+class SkillStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::map<double, Value> templates;
+  std::string_view typeName() const override { return "SkillStandIn"; }
+  Value call(std::string_view method, core::Args args) override {
+    if (method != "GetSkillTmpl") return ManagerBase::call(method, args);
+    auto it = templates.find(core::arg(args, 0).numberOr(0));
+    return it == templates.end() ? Value() : it->second;
+  }
+};
+
+// GetGatherRemainTime({teamId = id}): the time left given for that team, else 0.
+class ResPointStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::map<double, double> remaining;
+  std::string_view typeName() const override { return "ResPointStandIn"; }
+  Value call(std::string_view method, core::Args args) override {
+    if (method != "GetGatherRemainTime") return ManagerBase::call(method, args);
+    const double team = app::recordField(core::arg(args, 0), "teamId").numberOr(0);
+    auto it = remaining.find(team);
+    return Value(it == remaining.end() ? 0 : it->second);
+  }
+};
+
+class HeroViewFixture : public mvctest::MvcTest {
+ protected:
+  void SetUp() override {
+    MvcTest::SetUp();
+    app::ViewUtil::ResetCalls();
+    app::SyncTimer::resetState();
+    engine::setDeviceClock([this] { return static_cast<std::int64_t>(now_); });
+    app::setServerTimeSource([this] { return now_; });
+    SkillStandIn::templates.clear();
+    ResPointStandIn::remaining.clear();
+    app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    item::registerItemModels();
+    hero::registerHeroModels();
+    app::registerHintViews();
+    hint::registerHintViews();
+    heroview::registerHeroViews();
+    standIns_.manager<SkillStandIn>("skill.skillmanager").service<app::Toasts>(toasts).service<app::SceneViews>(views);
+    if (withResPoint_) standIns_.manager<ResPointStandIn>("worldmap.respoint");
+    data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
+    data().resetData();
+    // The skill icons the talent slots of these tests load at once.
+    for (const char* icon : {"icon/skill/0b.png", "icon/skill/12b.png"}) writePng(icon, {120, 160, 220, 255});
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    frames(1);
+  }
+  void TearDown() override {
+    app::ViewUtil::ResetCalls();
+    app::setServerTimeSource({});
+    engine::setDeviceClock(nullptr);
+    app::SyncTimer::resetState();
+    MvcTest::TearDown();
+  }
+  static std::string shippedSchema() {
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
+    testsupport::syncRows(data(), tag, std::move(rows));
+  }
+  // One row of tag, the fields in the schema's order, the rest 0.
+  void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
+    std::vector<Value> values;
+    for (const auto& f : data().m_tDataStruct.at(tag)->fields) {
+      auto it = fields.find(f.name);
+      const bool text = f.type == native::playerdata::FieldType::String;
+      values.push_back(it != fields.end() ? it->second : text ? Value("") : Value(0));
+    }
+    sync(tag, {{id, values}});
+  }
+  template <class V>
+  V& make(const char* name, std::vector<Value> args = {}) {
+    core::Ref<app::ViewBase> v = app_->createView(name, core::Args(args.data(), args.size()));
+    scene_->addChild(v);
+    return *dynamic_cast<V*>(v.get());
+  }
+  // Frames of dt; before each, the texture and skeleton readers finish what
+  // they were given, so a load lands in the frame after it was asked for.
+  bool framesUntil(const std::function<bool()>& done, int most, float dt = 1.0f / 60) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      for (int k = 0; k < 2; ++k) {
+        engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+        engine::assets::TextureCache::instance().waitForLoads();
+      }
+      engine::Director::instance().step(dt);
+    }
+    return done();
+  }
+  void frames(int n, float dt = 1.0f / 60) {
+    framesUntil([] { return false; }, n, dt);
+  }
+  // Whole seconds pass on the server clock and the frames see them.
+  void pass(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds); ++i) {
+      now_ += 1;
+      frames(1, 1.01f);
+    }
+  }
+  // A tap on the node's middle, as the player's finger.
+  static void tap(engine::Node& n) {
+    const engine::Rect b = testsupport::worldBox(n);
+    const engine::Vec2 at{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
+    auto& events = engine::Director::instance().eventDispatcher();
+    events.touchesBegan({{0, at}});
+    events.touchesEnded({{0, at}});
+  }
+  static engine::Node* part(engine::Node& view, const char* name) { return app::ViewUtil::BoundNode(view, name); }
+  static bool shown(engine::Node& view, const char* name) {
+    engine::Node* n = part(view, name);
+    return n && n->isVisible();
+  }
+  static std::string textOf(engine::Node& view, const char* name) {
+    auto* t = dynamic_cast<engine::ui::Text*>(part(view, name));
+    return t ? t->getString() : std::string("<no text>");
+  }
+
+  bool withResPoint_ = true;
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneViews views;
+  core::Ref<engine::Node> scene_;
+  double now_ = kDay;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+}  // namespace heroviewtest
