@@ -57,6 +57,7 @@
 #include "app/views/equip/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/soldier/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -120,6 +121,7 @@ void registerModules() {
   hint::registerHintViews();
   bag::registerBagViews();
   equip::registerEquipViews();
+  soldier::registerSoldierViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
