@@ -76,6 +76,11 @@ inline std::map<std::string, std::string> worldFiles() {
     files["config/soldiers/" + std::to_string(id)] =
         soldierFile(id, race, "resid = \"s" + std::to_string(id) + "\", desc1 = \"练兵获得\", desc2 = \"兵营解锁\", " + rest);
   };
+  files["config/soldierattrs/1"] =
+      "{[1] = {hp = 100, attack = 200, defence = 50, speed = 3, dmgMin = 10, dmgMax = 15}, [2] = {hp = 120, "
+      "attack = 220, defence = 60, speed = 3, dmgMin = 12, dmgMax = 18}, [3] = {hp = 140, attack = 240, defence = 70, "
+      "speed = 3, dmgMin = 14, dmgMax = 21}, [4] = {hp = 160, attack = 260, defence = 80, speed = 4, dmgMin = 16, "
+      "dmgMax = 24}}";
   kind(1101, 1, "grade = 1, barracklv = 0, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
   kind(1102, 1, "grade = 2, barracklv = 2");
   kind(2101, 2, "grade = 1, barracklv = 0");
