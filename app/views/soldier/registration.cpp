@@ -2,12 +2,14 @@
 
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
+#include "app/views/soldier/uisoldierrecruit.hpp"
 
 namespace soldier {
 
 void registerSoldierViews() {
   registerUISoldierList();
   registerUISoldier();
+  registerUISoldierRecruit();
 }
 
 }  // namespace soldier

@@ -56,6 +56,54 @@ class GuideStandIn final : public app::ManagerBase {
   }
 };
 
+// The city as the soldier screens ask it: the barracks building by its
+// function and its level, and the next training queue for sale.
+struct CityWorld {
+  int barracksLevel = 2;
+  core::Value trainerRow;  // none: no queue for sale
+};
+class CityStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline CityWorld world;
+  std::string_view typeName() const override { return "CityMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetBuildingTmplOne")
+      return core::Value(core::Table::map({{core::Value("id"), core::Value(60)}}));
+    if (method == "GetBuildingLevel") return core::Value(world.barracksLevel);
+    if (method == "GetBuyTrainerTmpl") return world.trainerRow;
+    if (method == "GetSoldierSchoolAttr") return core::Value(core::Table::make());
+    return ManagerBase::call(method, a);
+  }
+};
+
+// The events model's month-card question.
+class ActivityStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline bool card = false;
+  std::string_view typeName() const override { return "ActivityManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "HaveMonthlyCard") return core::Value(card);
+    return ManagerBase::call(method, a);
+  }
+};
+
+inline constexpr const char* kSchema = R"({
+  "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
+                        {"name": "gold", "type": "number"}, {"name": "coin", "type": "number"},
+                        {"name": "warstatus", "type": "number"}]},
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                         {"name": "star", "type": "number"}, {"name": "new", "type": "number"},
+                         {"name": "preBuildAmt", "type": "number"}, {"name": "preBuildTime", "type": "number"}]},
+  "soldierUniteSkill": {"fields": [{"name": "soldierId", "type": "number"}, {"name": "pos", "type": "number"},
+                                   {"name": "level", "type": "number"}]},
+  "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "endTime", "type": "number"}]},
+  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                             {"name": "amount", "type": "number"}]}
+})";
+
 // A view that records the arguments it was made with.
 class MadeView final : public app::ViewBase {
  public:
@@ -81,7 +129,8 @@ inline std::map<std::string, std::string> worldFiles() {
       "attack = 220, defence = 60, speed = 3, dmgMin = 12, dmgMax = 18}, [3] = {hp = 140, attack = 240, defence = 70, "
       "speed = 3, dmgMin = 14, dmgMax = 21}, [4] = {hp = 160, attack = 260, defence = 80, speed = 4, dmgMin = 16, "
       "dmgMax = 24}}";
-  kind(1101, 1, "grade = 1, barracklv = 0, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
+  kind(1101, 1, "grade = 1, barracklv = 0, buildCost = {[1] = {{type = 1, param = 2, value = 7}}, [2] = {{type = 1, "
+       "param = 2, value = 100}, {type = 4, param = 9001, value = 20}}}, buildTime = {[1] = 30, [2] = 30}, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
   kind(1102, 1, "grade = 2, barracklv = 2");
   kind(2101, 2, "grade = 1, barracklv = 0");
   kind(3101, 3, "grade = 1, barracklv = 0");
@@ -100,9 +149,8 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     app::ViewUtil::ResetCalls();
     app::SecondaryView::Reset();
     app::SyncTimer::resetState();
-    soldiertest::CityStandIn::world = {};
-    soldiertest::CityStandIn::world.buildingOfFunc = {{6, 60}};
-    soldiertest::CityStandIn::world.levels = {{60, 2}};
+    CityStandIn::world = {};
+    ActivityStandIn::card = false;
     GuideStandIn::open = {};
     MadeView::made.clear();
     playerdata::registerPlayerDataMgr();
@@ -118,10 +166,11 @@ class SoldierViewsFixture : public mvctest::MvcTest {
       if (name.starts_with("config/academy/") || name.starts_with("config/item")) return game(name);
       return std::nullopt;
     };
-    standIns_.manager<soldiertest::CityStandIn>(soldier::SoldierManager::kCityKey)
+    standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
+        .manager<ActivityStandIn>("activity.activitymgr")
         .manager<soldiertest::HeroStandIn>(soldier::SoldierManager::kHeroKey)
         .manager<GuideStandIn>("guide.guidemgr")
-        .view<MadeView>("soldier.uisoldierrecruit")
+        .view<MadeView>("activity.uiactivitymain")
         .view<MadeView>("soldier.uisoldieruplv")
         .view<MadeView>("soldier.uisoldierupstar")
         .view<MadeView>("soldier.uisoldierreset")
@@ -140,7 +189,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);
-    data().setDataStruct(native::playerdata::parseSchema(soldiertest::kSchema, "soldier schema"));
+    data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
     for (const char* head : {"head/s1101.png", "head/s1102.png", "head/s2101.png", "head/s3101.png", "head/s4101.png",
@@ -157,7 +206,10 @@ class SoldierViewsFixture : public mvctest::MvcTest {
       writePng("icon/soldiertype/type_" + std::to_string(i) + ".png", {160, 160, 90, 255});
       writePng("icon/soldiertype/race_" + std::to_string(i) + ".png", {90, 160, 160, 255});
     }
+    for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png"}) picture(icon, 24, {230, 190, 40, 255});
     // The unlock item of the rare kinds.
+    write("config/item/9001", "{id = 9001, type = 1, name = \"军令\", quality = 2, icon = 9001}");
+    picture("icon/item/9001.png", 32, {60, 160, 60, 255});
     write("config/item/9003", "{id = 9003, type = 1, name = \"战旗\", quality = 3, icon = 9003}");
     picture("icon/item/9003.png", 32, {200, 60, 60, 255});
     scene_ = engine::Node::create();
@@ -186,6 +238,14 @@ class SoldierViewsFixture : public mvctest::MvcTest {
   }
   void reserveRow(double dataId, double tmplId, double level, double amount) {
     sync("homesoldier", {{dataId, {core::Value(tmplId), core::Value(level), core::Value(amount)}}});
+  }
+  void player(double trainer, double gold = 0, double coin = 0, double warstatus = 1) {
+    sync("player", {{1,
+                     {core::Value(501), core::Value(trainer), core::Value(gold), core::Value(coin),
+                      core::Value(warstatus)}}});
+  }
+  void orderRow(double dataId, double tmplId, double endTime) {
+    sync("trainsoldier", {{dataId, {core::Value(tmplId), core::Value(endTime)}}});
   }
   void itemRow(double dataId, double tmplId, double stack) {
     sync("item", {{dataId, {core::Value(tmplId), core::Value(stack)}}});

@@ -175,13 +175,14 @@ TEST_F(SoldierList, TouchingANewKindMarksItSeenOnceAndOpensItsScene) {
 }
 
 TEST_F(SoldierList, TheTrainButtonNeedsTheBarracks) {
+  app::registerView<soldierviewtest::MadeView>("soldier.uisoldierrecruit");
   soldierRow(1, 1101);
   struct Case {
     int level;
     bool opened;
   } cases[] = {{2, true}, {0, false}};
   for (const Case& c : cases) {
-    soldiertest::CityStandIn::world.levels = {{60, c.level}};
+    soldierviewtest::CityStandIn::world.barracksLevel = c.level;
     soldierviewtest::MadeView::made.clear();
     toasts.shown.clear();
     UISoldierList& list = open();

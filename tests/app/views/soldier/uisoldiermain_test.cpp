@@ -73,7 +73,7 @@ TEST_F(SoldierDetail, UpgradeButtonsAndTheirDots) {
       {4, 1, 2, false, false, false, false},
   };
   for (const Case& c : cases) {
-    soldiertest::CityStandIn::world.levels = {{60, c.barracks}};
+    soldierviewtest::CityStandIn::world.barracksLevel = c.barracks;
     soldierRow(1, 1101, c.level, c.star);
     UISoldierMain& m = open(1101, 1);
     auto* lv = dynamic_cast<engine::ui::Button*>(at(m, "btnUpLv"));
