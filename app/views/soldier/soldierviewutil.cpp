@@ -65,6 +65,22 @@ double reserveAmount(app::MyApp& app, double tmplId, double level) {
   return num(core::Value(playerData(app).GetPlayerDataOne("homesoldier", filter.get())), "amount");
 }
 
+std::vector<cost::Cost> costList(const core::Value& row) {
+  std::vector<cost::Cost> out;
+  if (!row.isTable()) return out;
+  for (double i = 1;; ++i) {
+    const core::Value c = row.asTable().get(i);
+    if (!c.isTable()) break;
+    if (std::optional<cost::Cost> parsed = cost::costOf(c)) out.push_back(*parsed);
+  }
+  return out;
+}
+
+core::Value rowAt(const core::Value& record, std::string_view field, double key) {
+  const core::Value table = app::recordField(record, field);
+  return table.isTable() ? table.asTable().get(key) : core::Value();
+}
+
 void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
                  std::function<void(const std::string& error)> onReply) {
   auto reply = core::function([onReply = std::move(onReply)](core::Args a) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -46,6 +47,11 @@ double reserveAmount(app::MyApp& app, double tmplId, double level);
 }  // namespace soldier
 
 namespace soldier {
+
+// The cost records of a price row: its list part, first at 1.
+std::vector<cost::Cost> costList(const core::Value& row);
+// The row at that number key of a table field of the record, or none.
+core::Value rowAt(const core::Value& record, std::string_view field, double key);
 
 // Sends a waiting request; onReply(error text) runs while owner lives.
 void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,

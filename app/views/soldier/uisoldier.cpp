@@ -43,18 +43,6 @@ core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Val
 
 core::Value nodeValue(engine::Node* n) { return core::Value(core::Ref<engine::Node>(n)); }
 
-// The cost records of a row: its list part, first at 1.
-std::vector<cost::Cost> costList(const core::Value& row) {
-  std::vector<cost::Cost> out;
-  if (!row.isTable()) return out;
-  for (double i = 1;; ++i) {
-    const core::Value c = row.asTable().get(i);
-    if (!c.isTable()) break;
-    if (std::optional<cost::Cost> parsed = cost::costOf(c)) out.push_back(*parsed);
-  }
-  return out;
-}
-
 void setFormat(engine::Node* label, std::vector<core::Value> args) {
   app::ViewUtil::SetLocalString(label, core::Args(args.data(), args.size()));
 }
@@ -243,9 +231,7 @@ void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
   const core::Value barrack = sm.GetBarrackTmpl();
   show(node(*this, "sprDotUpLv"),
        row.isTable() && payable(costList(row)) && barrack.isTable() && num(barrack, "soldierLv") >= level + 1);
-  const core::Value prices = app::recordField(tmpl, "upgradeStar").isTable()
-                                 ? app::recordField(tmpl, "upgradeStar").asTable().get(num(e, "star"))
-                                 : core::Value();
+  const core::Value prices = rowAt(tmpl, "upgradeStar", num(e, "star"));
   setBright(button(*this, "btnUpStar"), prices.isTable());
   show(node(*this, "sprDotUpStar"), prices.isTable() && payable(costList(prices)));
 

@@ -35,17 +35,6 @@ namespace {
 constexpr int kCityVipTrainerAmt = 1;  // the month card's extra queue, as the city counts it
 constexpr float kCostGap = 15;
 
-std::vector<cost::Cost> costsOf(const core::Value& row) {
-  std::vector<cost::Cost> out;
-  if (!row.isTable()) return out;
-  for (double i = 1;; ++i) {
-    const core::Value c = row.asTable().get(i);
-    if (!c.isTable()) break;
-    if (std::optional<cost::Cost> parsed = cost::costOf(c)) out.push_back(*parsed);
-  }
-  return out;
-}
-
 }  // namespace
 
 void UISoldierRecruit::onCreate(core::Args args) {
@@ -69,8 +58,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
 
   const int maxAmount = static_cast<int>(sm.GetSoldierBuildLimit());
   auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
-  const core::Value buildCost = app::recordField(tmpl_, "buildCost");
-  const std::vector<cost::Cost> one = costsOf(buildCost.isTable() ? buildCost.asTable().get(level_) : core::Value());
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   double startAmount = maxAmount;
   for (const cost::Cost& c : one) startAmount = std::min(startAmount, costs.GetCanCostAmount(c.type, c.param, c.value));
   startAmount = std::max(startAmount, 1.0);
@@ -106,9 +94,8 @@ void UISoldierRecruit::onCreate(core::Args args) {
 std::vector<double> UISoldierRecruit::orderTotals(int amount) {
   auto player = playerData(getApp()).GetPlayerDataOne("player");
   const double stage = player ? player->member("warstatus").numberOr(1) : 1;
-  const core::Value buildCost = app::recordField(tmpl_, "buildCost");
   std::vector<double> out;
-  for (const cost::Cost& c : costsOf(buildCost.isTable() ? buildCost.asTable().get(level_) : core::Value())) {
+  for (const cost::Cost& c : costList(rowAt(tmpl_, "buildCost", level_))) {
     double total = c.value * amount;
     if (stage > 1) total = std::floor(total * ViewGlobalDef::War_SecondStatus_buildSolidersPrecent);
     out.push_back(total);
@@ -118,8 +105,7 @@ std::vector<double> UISoldierRecruit::orderTotals(int amount) {
 
 void UISoldierRecruit::OnAmountChange(int amount) {
   totals_ = orderTotals(amount);
-  const core::Value buildCost = app::recordField(tmpl_, "buildCost");
-  const std::vector<cost::Cost> one = costsOf(buildCost.isTable() ? buildCost.asTable().get(level_) : core::Value());
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   engine::Node* holder = node(*this, "costNode");
   if (!holder) return;
   auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
@@ -151,8 +137,7 @@ void UISoldierRecruit::_startTrain(int kind) {
   const int maxAmount = recruitSlider_ ? recruitSlider_->maxAmount : 0;
   if (amount <= 0 || maxAmount <= 0) return;
   auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
-  const core::Value buildCost = app::recordField(tmpl_, "buildCost");
-  const std::vector<cost::Cost> one = costsOf(buildCost.isTable() ? buildCost.asTable().get(level_) : core::Value());
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   const std::vector<double> totals = orderTotals(amount);
   for (std::size_t i = 0; i < one.size(); ++i)
     if (!costs.CheckCost(one[i].type, one[i].param, totals[i], true).first) return;
@@ -193,7 +178,7 @@ void UISoldierRecruit::_startTrain(int kind) {
             std::string("购买"), std::string("放弃"));
         return;
       }
-      const std::vector<cost::Cost> price = costsOf(row);
+      const std::vector<cost::Cost> price = costList(row);
       const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
       const std::string currencyName =
           app::Localization::GetDescText(currency::CURRENCY_NAME(static_cast<int>(head.param)));
