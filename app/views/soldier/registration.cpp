@@ -3,6 +3,7 @@
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
+#include "app/views/soldier/uitinysoldierunite.hpp"
 
 namespace soldier {
 
@@ -10,6 +11,7 @@ void registerSoldierViews() {
   registerUISoldierList();
   registerUISoldier();
   registerUISoldierRecruit();
+  registerUITinySoldierUnite();
 }
 
 }  // namespace soldier

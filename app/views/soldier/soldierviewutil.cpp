@@ -42,7 +42,7 @@ void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char 
 void grey(engine::Node* n, bool on) {
   if (n) app::ColorUtil::GrayNode(*n, on);
 }
-void onClick(engine::ui::Button* bt, std::function<void()> fn) {
+void onClick(engine::ui::Widget* bt, std::function<void()> fn) {
   if (bt) bt->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }
 

@@ -18,6 +18,7 @@ class MyApp;
 }
 namespace engine::ui {
 class Button;
+class Widget;
 }
 namespace playerdata {
 class PlayerDataMgr;
@@ -35,7 +36,7 @@ void show(engine::Node* n, bool on);
 void setText(engine::Node* n, const std::string& text);
 void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b);
 void grey(engine::Node* n, bool on);
-void onClick(engine::ui::Button* bt, std::function<void()> fn);
+void onClick(engine::ui::Widget* bt, std::function<void()> fn);
 
 SoldierManager& soldiers(app::MyApp& app);
 playerdata::PlayerDataMgr& playerData(app::MyApp& app);

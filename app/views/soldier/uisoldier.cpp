@@ -7,6 +7,7 @@
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -16,6 +17,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/soldier/uitinysoldierunite.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -185,6 +187,7 @@ void UISoldierMain::onUpdate() {
     show(node(*this, "grade", g), g == grade);
   }
   if (tabIndex_ == 0) showEffectTab(1);
+  refreshUnite();
   const bool owned = num(e, "istmpl") == 0;
   if (engine::Node* tab1 = node(*this, "effectTab", 1)) show(node(*tab1, "dot"), false);
   if (engine::Node* tab2 = node(*this, "effectTab", 2))
@@ -289,7 +292,42 @@ void UISoldierMain::showEffectTab(int tab) {
   for (int i = 1; i <= 2; ++i)
     if (auto* bt = button(*this, "effectTab", i)) bt->setBright(i != tab);
   show(node(*this, "lyTableview"), tab == 1);
-  show(node(*this, "lyTableviewUnite"), tab == 2);
+  engine::Node* area = node(*this, "lyTableviewUnite");
+  show(area, tab == 2);
+  if (tab != 2 || uniteTable_ || !area) return;
+  const engine::Size size = area->getContentSize();
+  uniteTable_ = app::TableViewUtil::CreateTableView(
+      size.width, size.height, app::CellViewSource(UITinySoldierUnite::kViewName), size.width,
+      UITinySoldierUnite::kHeight, {}, [](engine::Node& cell, const core::Value& row, int) {
+        if (auto* unite = dynamic_cast<UITinySoldierUnite*>(&cell)) unite->onUpdate(row);
+      });
+  uniteTable_->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  area->addChild(uniteTable_);
+  refreshUnite();
+}
+
+void UISoldierMain::refreshUnite() {
+  if (!uniteTable_ || !soldierData_) return;
+  const core::Value e = entryValue(soldierData_);
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  const core::Value unites = app::recordField(tmpl, "uniteSkills");
+  std::vector<core::Value> rows;
+  for (double p = 1; unites.isTable() && unites.asTable().get(p).isTable(); ++p) {
+    const core::Value levels = unites.asTable().get(p);
+    const core::Value first = levels.asTable().get(1.0);
+    auto filter = core::Table::map(
+        {{core::Value("soldierId"), core::Value(num(e, "dataId"))}, {core::Value("pos"), core::Value(p)}});
+    const double level =
+        num(core::Value(playerData(getApp()).GetPlayerDataOne("soldierUniteSkill", filter.get())), "level");
+    rows.emplace_back(core::Table::map({{core::Value("istmpl"), core::Value(num(e, "istmpl"))},
+                                        {core::Value("conditions"), levels},
+                                        {core::Value("id"), core::Value(num(first, "skId"))},
+                                        {core::Value("level"), core::Value(level)},
+                                        {core::Value("pos"), core::Value(p)},
+                                        {core::Value("tmplId"), core::Value(num(e, "tmplId"))}}));
+  }
+  app::TableViewUtil::UpdateData(*uniteTable_, std::move(rows));
+  uniteTable_->setContentOffset(uniteTable_->minContainerOffset());
 }
 
 void UISoldierMain::pressUpLv() {

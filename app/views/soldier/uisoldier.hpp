@@ -13,6 +13,10 @@
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
+namespace app {
+class UtilTableView;
+}
+
 namespace soldier {
 
 class UISoldierMain final : public app::ViewBase {
@@ -31,6 +35,9 @@ class UISoldierMain final : public app::ViewBase {
   void swapToSoldierTmpl(double tmplId);
   void onUpdate();
   void showEffectTab(int tab);
+  // Refills the unite list; nothing before its tab was first chosen.
+  void refreshUnite();
+  app::UtilTableView* uniteTable() const { return uniteTable_.get(); }
   // Pages by d (+1 right, -1 left), wrapping round the list.
   void page(int d);
   void pressUpLv();
@@ -62,6 +69,7 @@ class UISoldierMain final : public app::ViewBase {
   double lastSoldierStar_ = 0;
   int tabIndex_ = 0;
   bool listening_ = false;
+  core::Ref<app::UtilTableView> uniteTable_;
 };
 
 class UISoldier final : public app::ViewBase {

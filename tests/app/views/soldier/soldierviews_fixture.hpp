@@ -130,7 +130,9 @@ inline std::map<std::string, std::string> worldFiles() {
       "speed = 3, dmgMin = 14, dmgMax = 21}, [4] = {hp = 160, attack = 260, defence = 80, speed = 4, dmgMin = 16, "
       "dmgMax = 24}}";
   kind(1101, 1, "grade = 1, barracklv = 0, buildCost = {[1] = {{type = 1, param = 2, value = 7}}, [2] = {{type = 1, "
-       "param = 2, value = 100}, {type = 4, param = 9001, value = 20}}}, buildTime = {[1] = 30, [2] = 30}, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
+       "param = 2, value = 100}, {type = 4, param = 9001, value = 20}}}, buildTime = {[1] = 30, [2] = 30}, "
+       "uniteSkills = {{{skId = 110, condition = {{soldier = 2101, star = 1}}}, {skId = 110, skLv = 2, condition = "
+       "{{soldier = 2101, star = 4}}}}}, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
   kind(1102, 1, "grade = 2, barracklv = 2");
   kind(2101, 2, "grade = 1, barracklv = 0");
   kind(3101, 3, "grade = 1, barracklv = 0");
