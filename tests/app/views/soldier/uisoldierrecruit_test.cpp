@@ -146,7 +146,9 @@ TEST_F(SoldierRecruit, ADeclinedMonthCardLeadsToTheSpeedUpForTheRestOfThePopup) 
   ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(alerts.shown[0].text, UISoldierRecruit::kCardOffer);
   EXPECT_EQ(alerts.shown[0].title, "购买");
-  alerts.shown[0].cancel();
+  // A copy: the start it runs adds the next prompt to the list.
+  const auto decline = alerts.shown[0].cancel;
+  decline();
   EXPECT_TRUE(r.skipBuy());
   ASSERT_EQ(alerts.shown.size(), 2u);
   alerts.shown[1].ok();
