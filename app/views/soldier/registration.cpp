@@ -1,6 +1,7 @@
 #include "app/views/soldier/registration.hpp"
 
 #include "app/views/soldier/uisoldier.hpp"
+#include "app/views/soldier/uisoldierfeat.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
@@ -12,6 +13,7 @@ void registerSoldierViews() {
   registerUISoldier();
   registerUISoldierRecruit();
   registerUITinySoldierUnite();
+  registerUISoldierFeat();
 }
 
 }  // namespace soldier

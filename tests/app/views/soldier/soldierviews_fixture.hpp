@@ -129,7 +129,7 @@ inline std::map<std::string, std::string> worldFiles() {
       "attack = 220, defence = 60, speed = 3, dmgMin = 12, dmgMax = 18}, [3] = {hp = 140, attack = 240, defence = 70, "
       "speed = 3, dmgMin = 14, dmgMax = 21}, [4] = {hp = 160, attack = 260, defence = 80, speed = 4, dmgMin = 16, "
       "dmgMax = 24}}";
-  kind(1101, 1, "grade = 1, barracklv = 0, buildCost = {[1] = {{type = 1, param = 2, value = 7}}, [2] = {{type = 1, "
+  kind(1101, 1, "grade = 1, barracklv = 0, feats = {{attack = 155}, {defence = 150}, {}, {hp = 30}}, buildCost = {[1] = {{type = 1, param = 2, value = 7}}, [2] = {{type = 1, "
        "param = 2, value = 100}, {type = 4, param = 9001, value = 20}}}, buildTime = {[1] = 30, [2] = 30}, "
        "uniteSkills = {{{skId = 110, condition = {{soldier = 2101, star = 1}}}, {skId = 110, skLv = 2, condition = "
        "{{soldier = 2101, star = 4}}}}}, upgradeStar = {[0] = {{type = 4, param = 9002, value = 1}}}");
@@ -209,6 +209,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
       writePng("icon/soldiertype/race_" + std::to_string(i) + ".png", {90, 160, 160, 255});
     }
     for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png"}) picture(icon, 24, {230, 190, 40, 255});
+    for (const char* feat : {"attack", "defence", "hp"}) picture(std::string("icon/feat/") + feat + "_b.png", 24, {200, 120, 40, 255});
     // The unlock item of the rare kinds.
     write("config/item/9001", "{id = 9001, type = 1, name = \"军令\", quality = 2, icon = 9001}");
     picture("icon/item/9001.png", 32, {60, 160, 60, 255});
