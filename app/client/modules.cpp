@@ -58,6 +58,7 @@
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "app/views/soldier/registration.hpp"
+#include "app/views/team/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -122,6 +123,7 @@ void registerModules() {
   bag::registerBagViews();
   equip::registerEquipViews();
   soldier::registerSoldierViews();
+  team::registerTeamViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -101,7 +101,15 @@ inline constexpr const char* kSchema = R"({
                                    {"name": "level", "type": "number"}]},
   "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "endTime", "type": "number"}]},
   "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                             {"name": "amount", "type": "number"}]}
+                             {"name": "amount", "type": "number"}]},
+  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
+                      {"name": "status", "type": "number"}, {"name": "tiredTime", "type": "number"}],
+           "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
+             {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                      {"name": "star", "type": "number"}]}
 })";
 
 // A view that records the arguments it was made with.
