@@ -22,7 +22,6 @@
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -125,15 +124,11 @@ void UITinySoldierUnite::pressLvup() {
   if (row_.isNil()) return;
   const bool activating = num(row_, "level") == 0;
   // Only a toast follows: the reply is wanted even after the cell has gone.
-  auto reply = core::function([activating](core::Args a) {
-    const core::Value& m = core::arg(a, 0);
-    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-    const std::string error = msg ? msg->ReadString() : std::string();
+  auto reply = errorTextReply([activating](const std::string& error) {
     if (!error.empty())
       app::toasts().show(error, false);
     else
       app::toasts().show(activating ? kActivated : kUpgraded, true);
-    return core::Value();
   });
   const core::Value f[] = {core::Value(num(row_, "tmplId")), core::Value(num(row_, "pos"))};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Soldier_UnitedSkill, core::Args(f, 2), true,

@@ -22,7 +22,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -185,16 +184,11 @@ void UITinyVeteranSoldier::pressUpgrade() {
   }
   app::MyApp* appPtr = &getApp();
   // The toast shows also when the popup has closed meanwhile.
-  auto reply = core::function([appPtr, tmplId, target, amount, name](core::Args a) {
-    const core::Value& m = core::arg(a, 0);
-    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-    const std::string error = msg ? msg->ReadString() : std::string();
-    if (!error.empty()) {
+  auto reply = soldier::errorTextReply([appPtr, tmplId, target, amount, name](const std::string& error) {
+    if (!error.empty())
       app::toasts().show(error, false);
-      return core::Value();
-    }
-    app::toasts().show(raisedText(soldier::soldiers(*appPtr), tmplId, target, amount, name), true);
-    return core::Value();
+    else
+      app::toasts().show(raisedText(soldier::soldiers(*appPtr), tmplId, target, amount, name), true);
   });
   app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(fields.data(), fields.size()), true, core::Value(reply));
 }
