@@ -180,6 +180,19 @@ TEST_F(SoldierDetail, AnUnlockShowsTheOwnedKind) {
   EXPECT_FALSE(visible(at(m, "nodeUnlock")));
 }
 
+TEST_F(SoldierDetail, AnUnlockFromAKindOutsideTheListPagesItsOwnRace) {
+  soldierRow(1, 1101);
+  itemRow(1, 9003, 2);
+  UISoldierMain& m = open(1101, 1);
+  m.swapToSoldierTmpl(5101);
+  m.pressUnlock();
+  soldierRow(7, 5101);
+  wire.serverSends(tag::Soldier_Buy, "");
+  EXPECT_EQ(m.soldierData()->get("dataId").numberOr(0), 7);
+  EXPECT_EQ(m.soldierData()->get("raceId").numberOr(0), 5);
+  EXPECT_EQ(m.listSize(), 1u) << "the rare race's list: 5102 waits for a higher barracks";
+}
+
 TEST_F(SoldierDetail, AnUnlockWithTooFewItemsSendsNothing) {
   itemRow(1, 9003, 1);
   UISoldierMain& m = open(5101, 5);
