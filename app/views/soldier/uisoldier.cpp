@@ -16,6 +16,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 #include "core/callable.hpp"
@@ -40,6 +41,7 @@ constexpr const char* kUpLvView = "soldier.uisoldieruplv";
 constexpr const char* kUpStarView = "soldier.uisoldierupstar";
 constexpr const char* kResetView = "soldier.uisoldierreset";
 constexpr const char* kGuideKey = "guide.guidemgr";
+constexpr const char* kAttrHint = "hint.hintheroattrbrief";
 
 core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Value(core::Ref<core::HostObject>(e)); }
 
@@ -68,6 +70,8 @@ void UISoldierMain::onCreate(core::Args args) {
   onClick(button(*this, "btReset"), [this] { pressReset(); });
   onClick(button(*this, "btTraiUnlock"), [this] { pressUnlock(); });
   for (int i = 1; i <= 2; ++i) onClick(button(*this, "effectTab", i), [this, i] { showEffectTab(i); });
+  for (int i = 1; i <= 8; ++i)
+    if (i != 5) onClick(dynamic_cast<engine::ui::Widget*>(node(*this, "soldierAttr", i)), [this, i] { pressAttr(i); });
   const core::Value& first = core::arg(args, 0);
   core::Ref<app::MergedRecord> entry;
   if (first.isHost()) entry = core::Ref<app::MergedRecord>(dynamic_cast<app::MergedRecord*>(&first.asHost()));
@@ -328,6 +332,35 @@ void UISoldierMain::refreshUnite() {
   }
   app::TableViewUtil::UpdateData(*uniteTable_, std::move(rows));
   uniteTable_->setContentOffset(uniteTable_->minContainerOffset());
+}
+
+std::string UISoldierMain::attrTag(int entry) const {
+  switch (entry) {
+    case 1: return "兵种生命";
+    case 2: return "兵种攻击";
+    case 3: return "兵种防御";
+    case 4: return "兵种伤害";
+    case 7: return "兵种速度";
+    case 6:
+    case 8: {
+      if (!soldierData_) return {};
+      const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
+      return app::Localization::GetDescText(entry == 6 ? "兵种类型" : "兵种种族", tmpl);
+    }
+    default: return {};
+  }
+}
+
+void UISoldierMain::pressAttr(int entry) {
+  engine::Node* row = node(*this, "soldierAttr", entry);
+  const std::string tag = attrTag(entry);
+  if (!row || tag.empty()) return;
+  const core::Value arg[] = {core::Value(tag)};
+  core::Ref<app::ViewBase> hint = getApp().createView(kAttrHint, core::Args(arg, 1));
+  auto* base = dynamic_cast<app::HintBase*>(hint.get());
+  if (!base) return;
+  const engine::Vec2 at = row->convertToWorldSpace({20, row->getContentSize().height});
+  base->ShowHint(at, app::HintBase::UP);
 }
 
 void UISoldierMain::pressUpLv() {

@@ -7,6 +7,7 @@
 // or the item unlock.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
@@ -44,6 +45,9 @@ class UISoldierMain final : public app::ViewBase {
   void pressUpStar();
   void pressReset();
   void pressUnlock();
+  // An attribute entry's tooltip (entries 1 to 8 but 5), and its tag.
+  void pressAttr(int entry);
+  std::string attrTag(int entry) const;
 
   const core::Ref<app::MergedRecord>& soldierData() const { return soldierData_; }
   int curDataIdx() const { return curDataIdx_; }

@@ -181,6 +181,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
         .manager<soldiertest::HeroStandIn>(soldier::SoldierManager::kHeroKey)
         .manager<GuideStandIn>("guide.guidemgr")
         .view<MadeView>("activity.uiactivitymain")
+        .view<MadeView>("hint.hintheroattrbrief")
         .view<MadeView>("soldier.uisoldieruplv")
         .view<MadeView>("soldier.uisoldierupstar")
         .view<MadeView>("soldier.uisoldierreset")

@@ -193,6 +193,18 @@ TEST_F(SoldierDetail, AnUnlockFromAKindOutsideTheListPagesItsOwnRace) {
   EXPECT_EQ(m.listSize(), 1u) << "the rare race's list: 5102 waits for a higher barracks";
 }
 
+TEST_F(SoldierDetail, AttributeEntriesExplainThemselves) {
+  soldierRow(1, 1101);
+  UISoldierMain& m = open(1101, 1);
+  const std::pair<int, std::string> tags[] = {{1, "兵种生命"}, {2, "兵种攻击"}, {3, "兵种防御"}, {4, "兵种伤害"},
+                                              {5, ""},         {6, "兵种步兵"}, {7, "兵种速度"}, {8, "种族人族"}};
+  for (const auto& [entry, tag] : tags) EXPECT_EQ(m.attrTag(entry), tag) << entry;
+  m.pressAttr(2);
+  ASSERT_EQ(soldierviewtest::MadeView::made.size(), 1u);
+  EXPECT_EQ(soldierviewtest::MadeView::made[0].name, "hint.hintheroattrbrief");
+  EXPECT_EQ(core::toDisplayText(soldierviewtest::MadeView::made[0].args.at(0)), "兵种攻击");
+}
+
 TEST_F(SoldierDetail, AnUnlockWithTooFewItemsSendsNothing) {
   itemRow(1, 9003, 1);
   UISoldierMain& m = open(5101, 5);
