@@ -1,6 +1,7 @@
 #include "app/views/soldier/registration.hpp"
 
 #include "app/views/soldier/uisoldier.hpp"
+#include "app/views/soldier/uisoldierbase.hpp"
 #include "app/views/soldier/uisoldierfeat.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
@@ -14,6 +15,7 @@ void registerSoldierViews() {
   registerUISoldierRecruit();
   registerUITinySoldierUnite();
   registerUISoldierFeat();
+  registerUISoldierBase();
 }
 
 }  // namespace soldier
