@@ -63,7 +63,9 @@
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "app/views/shop/registration.hpp"
+#include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
+#include "app/views/team/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -136,6 +138,8 @@ void registerModules() {
   heroview::registerHeroViews();
   tavern::registerTavernViews();
   shop::registerShopViews();
+  soldier::registerSoldierViews();
+  team::registerTeamViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,0 +1,101 @@
+#include "app/views/soldier/soldierviewutil.hpp"
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace soldier {
+
+namespace {
+constexpr int kBuildingFuncSoldier = 6;
+}
+
+engine::Node* node(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
+engine::Node* node(engine::Node& view, std::string_view name, double index) {
+  return app::ViewUtil::BoundNode(view, name, index);
+}
+engine::ui::Button* button(engine::Node& view, std::string_view name) {
+  return dynamic_cast<engine::ui::Button*>(node(view, name));
+}
+engine::ui::Button* button(engine::Node& view, std::string_view name, double index) {
+  return dynamic_cast<engine::ui::Button*>(node(view, name, index));
+}
+void show(engine::Node* n, bool on) {
+  if (n) n->setVisible(on);
+}
+void setText(engine::Node* n, const std::string& text) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
+}
+void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setTextColor({r, g, b, 255});
+}
+void grey(engine::Node* n, bool on) {
+  if (n) app::ColorUtil::GrayNode(*n, on);
+}
+void onClick(engine::ui::Widget* bt, std::function<void()> fn) {
+  if (bt) bt->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+}
+
+SoldierManager& soldiers(app::MyApp& app) { return *app.getManagerAs<SoldierManager>(SoldierManager::kKey); }
+playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
+  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+
+bool barracksBuilt(app::MyApp& app) {
+  core::Ref<core::HostObject> city = app.optionalManager(SoldierManager::kCityKey);
+  if (!city) return false;
+  auto filter = core::Table::map({{core::Value("func"), core::Value(kBuildingFuncSoldier)}});
+  const core::Value id = app::recordField(city->invoke("GetBuildingTmplOne", core::Value(filter)), "id");
+  if (!id.isNumber()) return false;
+  return city->invoke("GetBuildingLevel", id).numberOr(0) > 0;
+}
+
+double reserveAmount(app::MyApp& app, double tmplId, double level) {
+  auto filter =
+      core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}, {core::Value("level"), core::Value(level)}});
+  return num(core::Value(playerData(app).GetPlayerDataOne("homesoldier", filter.get())), "amount");
+}
+
+std::vector<cost::Cost> costList(const core::Value& row) {
+  std::vector<cost::Cost> out;
+  if (!row.isTable()) return out;
+  for (double i = 1;; ++i) {
+    const core::Value c = row.asTable().get(i);
+    if (!c.isTable()) break;
+    if (std::optional<cost::Cost> parsed = cost::costOf(c)) out.push_back(*parsed);
+  }
+  return out;
+}
+
+core::Value rowAt(const core::Value& record, std::string_view field, double key) {
+  const core::Value table = app::recordField(record, field);
+  return table.isTable() ? table.asTable().get(key) : core::Value();
+}
+
+core::Ref<core::Callable> errorTextReply(std::function<void(const std::string& error)> onReply) {
+  return core::function([onReply = std::move(onReply)](core::Args a) {
+    const core::Value& m = core::arg(a, 0);
+    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
+    onReply(msg ? msg->ReadString() : std::string());
+    return core::Value();
+  });
+}
+
+void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
+                 std::function<void(const std::string& error)> onReply) {
+  auto reply = errorTextReply(std::move(onReply));
+  app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(fields.data(), fields.size()), true,
+                                             core::Value(app::ViewUtil::SafeAckFunc(&owner, reply)));
+}
+
+}  // namespace soldier

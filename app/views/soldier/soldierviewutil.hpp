@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers the soldier screens share: bound nodes that may be
+// missing, texts, colours and grey that take null, the managers, the
+// barracks question and a waiting request (num comes with the model).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/soldier/records.hpp"
+#include "core/callable.hpp"
+#include "core/value.hpp"
+#include "engine/node.hpp"
+
+namespace app {
+class MyApp;
+}
+namespace engine::ui {
+class Button;
+class Widget;
+}  // namespace engine::ui
+namespace playerdata {
+class PlayerDataMgr;
+}
+
+namespace soldier {
+
+class SoldierManager;
+
+engine::Node* node(engine::Node& view, std::string_view name);
+engine::Node* node(engine::Node& view, std::string_view name, double index);
+engine::ui::Button* button(engine::Node& view, std::string_view name);
+engine::ui::Button* button(engine::Node& view, std::string_view name, double index);
+void show(engine::Node* n, bool on);
+void setText(engine::Node* n, const std::string& text);
+void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b);
+void grey(engine::Node* n, bool on);
+void onClick(engine::ui::Widget* bt, std::function<void()> fn);
+
+SoldierManager& soldiers(app::MyApp& app);
+playerdata::PlayerDataMgr& playerData(app::MyApp& app);
+// The barracks stands: its building template exists and is built.
+bool barracksBuilt(app::MyApp& app);
+// The reserve count of the kind at exactly that level.
+double reserveAmount(app::MyApp& app, double tmplId, double level);
+
+}  // namespace soldier
+
+namespace soldier {
+
+// The cost records of a price row: its list part, first at 1.
+std::vector<cost::Cost> costList(const core::Value& row);
+// The row at that number key of a table field of the record, or none.
+core::Value rowAt(const core::Value& record, std::string_view field, double key);
+
+// A reply callback that hands the reply's error text (its first field) on.
+core::Ref<core::Callable> errorTextReply(std::function<void(const std::string& error)> onReply);
+
+// Sends a waiting request; onReply(error text) runs while owner lives.
+void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
+                 std::function<void(const std::string& error)> onReply);
+
+}  // namespace soldier

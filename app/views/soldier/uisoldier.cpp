@@ -1,0 +1,453 @@
+#include "app/views/soldier/uisoldier.hpp"
+
+#include <utility>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/hint/hintbase.hpp"
+#include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/soldier/uitinysoldierunite.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace soldier {
+
+namespace {
+
+const core::LogDomain kLog("soldier");
+constexpr int kCostTypeItem = 4;
+constexpr const char* kUpLvView = "soldier.uisoldieruplv";
+constexpr const char* kUpStarView = "soldier.uisoldierupstar";
+constexpr const char* kResetView = "soldier.uisoldierreset";
+constexpr const char* kGuideKey = "guide.guidemgr";
+constexpr const char* kAttrHint = "hint.hintheroattrbrief";
+
+core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Value(core::Ref<core::HostObject>(e)); }
+
+core::Value nodeValue(engine::Node* n) { return core::Value(core::Ref<engine::Node>(n)); }
+
+void setFormat(engine::Node* label, std::vector<core::Value> args) {
+  app::ViewUtil::SetLocalString(label, core::Args(args.data(), args.size()));
+}
+
+void setBright(engine::ui::Button* bt, bool on) {
+  if (!bt) return;
+  bt->setBright(on);
+  bt->setEnabled(on);
+}
+
+}  // namespace
+
+// ---- the detail ----
+
+void UISoldierMain::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  onClick(button(*this, "btSwapLeft"), [this] { page(-1); });
+  onClick(button(*this, "btSwapRight"), [this] { page(1); });
+  onClick(button(*this, "btnUpLv"), [this] { pressUpLv(); });
+  onClick(button(*this, "btnUpStar"), [this] { pressUpStar(); });
+  onClick(button(*this, "btReset"), [this] { pressReset(); });
+  onClick(button(*this, "btTraiUnlock"), [this] { pressUnlock(); });
+  for (int i = 1; i <= 2; ++i) onClick(button(*this, "effectTab", i), [this, i] { showEffectTab(i); });
+  for (int i = 1; i <= 8; ++i)
+    if (i != 5) onClick(dynamic_cast<engine::ui::Widget*>(node(*this, "soldierAttr", i)), [this, i] { pressAttr(i); });
+  const core::Value& first = core::arg(args, 0);
+  core::Ref<app::MergedRecord> entry;
+  if (first.isHost()) entry = core::Ref<app::MergedRecord>(dynamic_cast<app::MergedRecord*>(&first.asHost()));
+  onUpdateInfo(entry);
+}
+
+void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
+  SoldierManager& sm = soldiers(getApp());
+  const double race = entry ? num(entryValue(entry), "raceId") : SoldierManager::kAllRaces;
+  allSoldier_ = sm.GetRaceSoldiers(static_cast<int>(race));
+  curDataIdx_ = allSoldier_.empty() ? 0 : 1;
+  soldierData_ = allSoldier_.empty() ? entry : allSoldier_.front();
+  const double tmplId = entry ? num(entryValue(entry), "tmplId") : 0;
+  for (std::size_t i = 0; i < allSoldier_.size(); ++i) {
+    if (num(entryValue(allSoldier_[i]), "tmplId") != tmplId) continue;
+    curDataIdx_ = static_cast<int>(i + 1);
+    soldierData_ = allSoldier_[i];
+    break;
+  }
+  const bool paging = allSoldier_.size() > 1;
+  show(node(*this, "btSwapLeft"), paging);
+  show(node(*this, "btSwapRight"), paging);
+  if (!listening_) {
+    listening_ = true;
+    app::ViewUtil::ListenPlayerDataChange(
+        this, app::ViewUtil::PlayerDataTags{"soldier", "homesoldier", "trainsoldier", "soldierUniteSkill"},
+        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  }
+  onUpdate();
+}
+
+void UISoldierMain::page(int d) {
+  const int n = static_cast<int>(allSoldier_.size());
+  if (n <= 1) return;
+  curDataIdx_ = ((curDataIdx_ - 1 + d) % n + n) % n + 1;
+  soldierData_ = allSoldier_[static_cast<std::size_t>(curDataIdx_ - 1)];
+  onUpdate();
+}
+
+void UISoldierMain::swapToSoldierTmpl(double tmplId) {
+  for (std::size_t i = 0; i < allSoldier_.size(); ++i) {
+    if (num(entryValue(allSoldier_[i]), "tmplId") != tmplId) continue;
+    curDataIdx_ = static_cast<int>(i + 1);
+    soldierData_ = allSoldier_[i];
+    onUpdate();
+    return;
+  }
+  // A kind outside the list: over its own record when owned, so it shows as
+  // it is; its race list is the one an unlock from here rebuilds.
+  SoldierManager& sm = soldiers(getApp());
+  const core::Value tmpl = sm.findSoldierTemplate(tmplId);
+  if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
+  core::Ref<core::HostObject> record = sm.GetSoldierDataByTmplId(tmplId);
+  auto own = core::Table::map({{core::Value("istmpl"), core::Value(record ? 0 : 1)},
+                               {core::Value("keyId"), core::Value(0)},
+                               {core::Value("raceId"), core::Value(num(tmpl, "race"))}});
+  if (record) {
+    soldierData_ = app::MergeInfo(core::Value(own), core::Value(record), tmpl);
+  } else {
+    auto made = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
+                                  {core::Value("star"), core::Value(0)},
+                                  {core::Value("level"), core::Value(app::recordField(tmpl, "initLv").numberOr(1))},
+                                  {core::Value("new"), core::Value(0)},
+                                  {core::Value("dataId"), core::Value(tmplId)}});
+    soldierData_ = app::MergeInfo(core::Value(own), core::Value(made), tmpl);
+  }
+  onUpdate();
+}
+
+core::Value UISoldierMain::infoOverTemplate() const {
+  const core::Value e = entryValue(soldierData_);
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  return core::Value(core::Ref<core::HostObject>(app::MergeInfo(e, tmpl)));
+}
+
+bool UISoldierMain::resetOpen() {
+  core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey);
+  return guide && guide->invoke("IsFuncOpen", kFuncSoldierReset).truthy();
+}
+
+void UISoldierMain::onUpdate() {
+  if (!soldierData_) return;
+  SoldierManager& sm = soldiers(getApp());
+  const core::Value e = entryValue(soldierData_);
+  if (num(e, "new") == 1) {
+    const core::Value f[] = {core::Value("soldier"), core::Value(num(e, "dataId"))};
+    app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Item_ViewItem, core::Args(f, 2));
+    soldierData_->set("new", core::Value(0));
+  }
+  const double tmplId = num(e, "tmplId");
+  const core::Value tmpl = sm.findSoldierTemplate(tmplId);
+  if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
+  const double dataId = num(e, "dataId");
+  if (!lastSoldierId_ || *lastSoldierId_ != dataId) {
+    lastSoldierId_ = dataId;
+    lastSoldierStar_ = num(e, "star");
+  }
+  const double level = num(e, "level");
+  const double star = num(e, "star");
+  app::PortraitUtil::SetSoldierModel(node(*this, "modelNode"), core::toDisplayText(app::recordField(tmpl, "resid")),
+                                     dynamic_cast<engine::ui::Widget*>(node(*this, "modelTouch")));
+  setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelLevel"), nullptr, nullptr);
+  setText(node(*this, "labelStar"), core::formatNumber(star));
+  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelNameLv"), node(*this, "lbSubLevel"), nullptr);
+  drawAttrs(e, tmpl);
+  for (int i = 1; engine::Node* s = node(*this, "soldierStar", i); ++i) s->setVisible(i <= star);
+  lastSoldierStar_ = star;
+  drawButtons(e, tmpl);
+  setFormat(node(*this, "labelAmount"), {core::Value(reserveAmount(getApp(), tmplId, level))});
+  drawOwnership(e, tmpl);
+  const double grade = app::recordField(tmpl, "grade").numberOr(1);
+  for (int g = 1; g <= 3; ++g) {
+    show(node(*this, "duandaiLeft", g), g == grade);
+    show(node(*this, "duandaiRight", g), g == grade);
+    show(node(*this, "grade", g), g == grade);
+  }
+  if (tabIndex_ == 0) showEffectTab(1);
+  refreshUnite();
+  const bool owned = num(e, "istmpl") == 0;
+  if (engine::Node* tab1 = node(*this, "effectTab", 1)) show(node(*tab1, "dot"), false);
+  if (engine::Node* tab2 = node(*this, "effectTab", 2))
+    show(node(*tab2, "dot"), owned && sm.CanSoldierUpgradeUniteSkill(*soldierData_));
+}
+
+void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
+  SoldierManager& sm = soldiers(getApp());
+  const core::Ref<core::Table> attrs = sm.GetSoldierAttrs(num(e, "tmplId"), num(e, "star"), num(e, "level"));
+  const auto attr = [&](const char* tag) { return attrs ? attrs->get(tag) : core::Value(0); };
+  const auto value = [&](int i) -> engine::Node* {
+    engine::Node* row = node(*this, "soldierAttr", i);
+    return row ? node(*row, "attrVal") : nullptr;
+  };
+  setFormat(value(1), {attr("hp")});
+  setFormat(value(2), {attr("attack")});
+  setFormat(value(3), {attr("defence")});
+  setFormat(value(4), {core::Value(core::toDisplayText(attr("dmgMin")) + "-" + core::toDisplayText(attr("dmgMax")))});
+  const double type = num(tmpl, "type");
+  const double race = num(tmpl, "race");
+  setFormat(value(6), {core::Value(app::Localization::GetDescText("soldierType", type))});
+  setFormat(value(7), {core::Value(app::Localization::GetDescText("soldierSpeed", attr("speed")))});
+  setFormat(value(8), {core::Value(app::Localization::GetDescText("soldierRace", race))});
+  const auto icon = [&](int i, const std::string& path) {
+    engine::Node* row = node(*this, "soldierAttr", i);
+    if (engine::Node* n = row ? node(*row, "nodeIcon") : nullptr) app::PortraitUtil::SetIcon(n, core::Value(path));
+  };
+  icon(6, "soldiertype/type_" + core::formatNumber(type));
+  icon(8, "soldiertype/race_" + core::formatNumber(race));
+  for (int t = 1; engine::Node* n = node(*this, "ndTypeAttr", t); ++t) n->setVisible(t == type);
+}
+
+void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
+  SoldierManager& sm = soldiers(getApp());
+  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  const auto payable = [&costs](const std::vector<cost::Cost>& list) {
+    for (const cost::Cost& c : list)
+      if (!costs.CheckCost(c.type, c.param, c.value).first) return false;
+    return true;
+  };
+  const double level = num(e, "level");
+  const core::Value row = sm.GetSoldierUpLvTmpl(num(e, "tmplId"), level);
+  setBright(button(*this, "btnUpLv"), row.isTable());
+  const core::Value barrack = sm.GetBarrackTmpl();
+  show(node(*this, "sprDotUpLv"),
+       row.isTable() && payable(costList(row)) && barrack.isTable() && num(barrack, "soldierLv") >= level + 1);
+  const core::Value prices = rowAt(tmpl, "upgradeStar", num(e, "star"));
+  setBright(button(*this, "btnUpStar"), prices.isTable());
+  show(node(*this, "sprDotUpStar"), prices.isTable() && payable(costList(prices)));
+
+  engine::Node* reset = node(*this, "nodeReset");
+  show(reset, true);
+  const double initLv = app::recordField(tmpl, "initLv").numberOr(1);
+  const double initStar = app::recordField(tmpl, "initStar").numberOr(0);
+  setFormat(node(*this, "lbResetDesc"),
+            {core::Value(sm.GetSoldierLevelTag(num(e, "tmplId"), initLv)), core::Value(initStar)});
+  const bool raised = level > initLv || num(e, "star") > initStar;
+  if (reset) app::ColorUtil::GrayNode(*reset, !(raised && resetOpen()));
+}
+
+void UISoldierMain::drawOwnership(const core::Value& e, const core::Value& tmpl) {
+  const bool owned = num(e, "istmpl") == 0;
+  engine::Node* search = node(*this, "nodeSerchDesc");
+  engine::Node* unlock = node(*this, "nodeUnlock");
+  show(node(*this, "btnUpLv"), owned);
+  show(node(*this, "btnUpStar"), owned);
+  show(node(*this, "labelAmount"), owned);
+  show(search, false);
+  show(unlock, false);
+  if (owned) return;
+  show(node(*this, "nodeReset"), false);
+  const double itemId = num(tmpl, "itemid");
+  if (itemId == 0) {
+    show(search, true);
+    const core::Value desc[] = {app::recordField(tmpl, "desc2")};
+    setText(node(*this, "lbSerchDesc"), app::Localization::GetDescText("{1}", core::toDisplayText(desc[0])));
+    return;
+  }
+  show(unlock, true);
+  const double need = num(tmpl, "amount");
+  auto& items = *getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+  engine::Node* price = node(*this, "iconPrice");
+  engine::Node* amount = node(*this, "lbAmount");
+  items.SetItemInfo(itemId, core::Value("x" + core::formatNumber(need)), price, dynamic_cast<engine::ui::Text*>(amount),
+                    nullptr, nullptr);
+  if (price) {
+    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    costs.AddHint(*price, {kCostTypeItem, itemId, need}, {price->getContentSize().width + 42, 42}, 21);
+  }
+  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(itemId)}});
+  const bool held = num(core::Value(playerData(getApp()).GetPlayerDataOne("item", filter.get())), "stack") >= need;
+  if (held)
+    setColour(amount, 0xff, 0xff, 0xff);
+  else
+    setColour(amount, 0xff, 0, 0);
+  show(node(*this, "sprDotUnlock"), num(tmpl, "race") == SoldierManager::SpRace && held);
+}
+
+void UISoldierMain::showEffectTab(int tab) {
+  tabIndex_ = tab;
+  for (int i = 1; i <= 2; ++i)
+    if (auto* bt = button(*this, "effectTab", i)) bt->setBright(i != tab);
+  show(node(*this, "lyTableview"), tab == 1);
+  engine::Node* area = node(*this, "lyTableviewUnite");
+  show(area, tab == 2);
+  if (tab != 2 || uniteTable_ || !area) return;
+  const engine::Size size = area->getContentSize();
+  uniteTable_ = app::TableViewUtil::CreateTableView(
+      size.width, size.height, app::CellViewSource(UITinySoldierUnite::kViewName), size.width,
+      UITinySoldierUnite::kHeight, {}, [](engine::Node& cell, const core::Value& row, int) {
+        if (auto* unite = dynamic_cast<UITinySoldierUnite*>(&cell)) unite->onUpdate(row);
+      });
+  uniteTable_->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  area->addChild(uniteTable_);
+  refreshUnite();
+}
+
+void UISoldierMain::refreshUnite() {
+  if (!uniteTable_ || !soldierData_) return;
+  const core::Value e = entryValue(soldierData_);
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  const core::Value unites = app::recordField(tmpl, "uniteSkills");
+  std::vector<core::Value> rows;
+  for (double p = 1; unites.isTable() && unites.asTable().get(p).isTable(); ++p) {
+    const core::Value levels = unites.asTable().get(p);
+    const core::Value first = levels.asTable().get(1.0);
+    auto filter = core::Table::map(
+        {{core::Value("soldierId"), core::Value(num(e, "dataId"))}, {core::Value("pos"), core::Value(p)}});
+    const double level =
+        num(core::Value(playerData(getApp()).GetPlayerDataOne("soldierUniteSkill", filter.get())), "level");
+    rows.emplace_back(core::Table::map({{core::Value("istmpl"), core::Value(num(e, "istmpl"))},
+                                        {core::Value("conditions"), levels},
+                                        {core::Value("id"), core::Value(num(first, "skId"))},
+                                        {core::Value("level"), core::Value(level)},
+                                        {core::Value("pos"), core::Value(p)},
+                                        {core::Value("tmplId"), core::Value(num(e, "tmplId"))}}));
+  }
+  app::TableViewUtil::UpdateData(*uniteTable_, std::move(rows));
+  uniteTable_->setContentOffset(uniteTable_->minContainerOffset());
+}
+
+std::string UISoldierMain::attrTag(int entry) const {
+  switch (entry) {
+    case 1: return "兵种生命";
+    case 2: return "兵种攻击";
+    case 3: return "兵种防御";
+    case 4: return "兵种伤害";
+    case 7: return "兵种速度";
+    case 6:
+    case 8: {
+      if (!soldierData_) return {};
+      const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
+      return app::Localization::GetDescText(entry == 6 ? "兵种类型" : "兵种种族", tmpl);
+    }
+    default: return {};
+  }
+}
+
+void UISoldierMain::pressAttr(int entry) {
+  engine::Node* row = node(*this, "soldierAttr", entry);
+  const std::string tag = attrTag(entry);
+  if (!row || tag.empty()) return;
+  const core::Value arg[] = {core::Value(tag)};
+  core::Ref<app::ViewBase> hint = getApp().createView(kAttrHint, core::Args(arg, 1));
+  auto* base = dynamic_cast<app::HintBase*>(hint.get());
+  if (!base) return;
+  const engine::Vec2 at = row->convertToWorldSpace({20, row->getContentSize().height});
+  base->ShowHint(at, app::HintBase::UP);
+}
+
+void UISoldierMain::pressUpLv() {
+  if (!soldierData_ || num(entryValue(soldierData_), "istmpl") != 0) return;
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  const core::Value args[] = {nodeValue(scene), infoOverTemplate()};
+  getApp().createView(kUpLvView, core::Args(args, 2));
+}
+
+void UISoldierMain::pressUpStar() {
+  if (!soldierData_ || num(entryValue(soldierData_), "istmpl") != 0) return;
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  const core::Value args[] = {nodeValue(scene), infoOverTemplate()};
+  getApp().createView(kUpStarView, core::Args(args, 2));
+}
+
+void UISoldierMain::pressReset() {
+  if (!soldierData_) return;
+  const core::Value e = entryValue(soldierData_);
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  if (num(e, "level") <= app::recordField(tmpl, "initLv").numberOr(1) &&
+      num(e, "star") <= app::recordField(tmpl, "initStar").numberOr(0)) {
+    app::toasts().show(kNoReset, false);
+    return;
+  }
+  if (!resetOpen()) {
+    app::toasts().show(kFuncClosed, false);
+    return;
+  }
+  const core::Value args[] = {e};
+  getApp().createView(kResetView, core::Args(args, 1));
+}
+
+void UISoldierMain::pressUnlock() {
+  if (!soldierData_) return;
+  const core::Value e = entryValue(soldierData_);
+  const double tmplId = num(e, "tmplId");
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(tmplId);
+  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  if (!costs.CheckCost(kCostTypeItem, num(tmpl, "itemid"), num(tmpl, "amount"), true).first) return;
+  core::Ref<app::MergedRecord> shown = soldierData_;
+  sendWaiting(*this, native::MSG_TAG::Soldier_Buy, {core::Value(tmplId)}, [this, shown](const std::string& error) {
+    if (!error.empty()) {
+      kLog.info("Soldier_Buy refused: %s", error.c_str());
+      return;
+    }
+    onUpdateInfo(shown);
+  });
+}
+
+core::Value UISoldierMain::call(std::string_view method, core::Args args) {
+  if (method == "swapToSoldierTmpl") {
+    swapToSoldierTmpl(core::arg(args, 0).numberOr(0));
+    return {};
+  }
+  if (method == "onUpdate") {
+    onUpdate();
+    return {};
+  }
+  if (method == "showEffectTab") {
+    showEffectTab(static_cast<int>(core::arg(args, 0).numberOr(1)));
+    return {};
+  }
+  return ViewBase::call(method, args);
+}
+
+// ---- the scene ----
+
+void UISoldier::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  onClick(button(*this, "btClose"), [] { app::ViewStack::openBottom(); });
+  const bool empty = app::ViewStack::size() == 0;
+  show(node(*this, "btBack"), !empty);
+  show(node(*this, "iconNoBack"), empty);
+  if (!empty) onClick(button(*this, "btBack"), [] { app::ViewStack::openTop(); });
+  const core::Value entry[] = {core::arg(args, 0)};
+  core::Ref<app::ViewBase> made = getApp().createView(UISoldierMain::kViewName, core::Args(entry, 1));
+  m_mainView = core::Ref<UISoldierMain>(dynamic_cast<UISoldierMain*>(made.get()));
+  if (!m_mainView) return;
+  m_mainView->setName(UISoldierMain::kViewName);
+  if (engine::Node* holder = node(*this, "nodeMain"))
+    holder->addChild(m_mainView);
+  else
+    addChild(m_mainView);
+}
+
+void registerUISoldier() {
+  app::registerView<UISoldierMain>(UISoldierMain::kViewName);
+  app::registerView<UISoldier>(UISoldier::kViewName);
+}
+
+}  // namespace soldier

@@ -1,0 +1,98 @@
+#pragma once
+// The soldier scene "soldier.uisoldier" (layout "ui/soldier/solider_single")
+// and the detail it holds, "soldier.uisoldiermain" (layout
+// "ui/soldier/solider_main"): one kind at a time, paged through the race
+// list it came from (both ways round), with its attributes, stars, reserve
+// count, upgrade and reset buttons, and for a kind not owned how to get it
+// or the item unlock.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "core/value.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace app {
+class UtilTableView;
+}
+
+namespace soldier {
+
+class UISoldierMain final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "soldier.uisoldiermain";
+  static inline const app::ViewClass<UISoldierMain> kViewClass{{.RESOURCE_FILENAME = "ui/soldier/solider_main"}};
+  static constexpr const char* kNoReset = "该兵种无需重置星级等级";
+  static constexpr const char* kFuncClosed = "功能暂未开启";
+  static constexpr int kFuncSoldierReset = 14;
+
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "UISoldierMain"; }
+
+  // The race list of the entry's race, the shown position, redraw.
+  void onUpdateInfo(const core::Ref<app::MergedRecord>& entry);
+  void swapToSoldierTmpl(double tmplId);
+  void onUpdate();
+  void showEffectTab(int tab);
+  // Refills the unite list; nothing before its tab was first chosen.
+  void refreshUnite();
+  app::UtilTableView* uniteTable() const { return uniteTable_.get(); }
+  // Pages by d (+1 right, -1 left), wrapping round the list.
+  void page(int d);
+  void pressUpLv();
+  void pressUpStar();
+  void pressReset();
+  void pressUnlock();
+  // An attribute entry's tooltip (entries 1 to 8 but 5), and its tag.
+  void pressAttr(int entry);
+  std::string attrTag(int entry) const;
+
+  const core::Ref<app::MergedRecord>& soldierData() const { return soldierData_; }
+  int curDataIdx() const { return curDataIdx_; }
+  std::size_t listSize() const { return allSoldier_.size(); }
+  int tabIndex() const { return tabIndex_; }
+
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  void drawAttrs(const core::Value& e, const core::Value& tmpl);
+  void drawButtons(const core::Value& e, const core::Value& tmpl);
+  void drawOwnership(const core::Value& e, const core::Value& tmpl);
+  core::Value infoOverTemplate() const;
+  bool resetOpen();
+
+  std::vector<core::Ref<app::MergedRecord>> allSoldier_;
+  int curDataIdx_ = 0;
+  core::Ref<app::MergedRecord> soldierData_;
+  std::optional<double> lastSoldierId_;
+  double lastSoldierStar_ = 0;
+  int tabIndex_ = 0;
+  bool listening_ = false;
+  core::Ref<app::UtilTableView> uniteTable_;
+};
+
+class UISoldier final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "soldier.uisoldier";
+  static inline const app::ViewClass<UISoldier> kViewClass{
+      {.RESOURCE_FILENAME = "ui/soldier/solider_single", .AUTO_LAYOUT = true}};
+
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "UISoldier"; }
+  UISoldierMain* mainView() const { return m_mainView.get(); }
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  core::Ref<UISoldierMain> m_mainView;
+};
+
+void registerUISoldier();
+
+}  // namespace soldier

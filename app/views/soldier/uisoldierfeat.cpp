@@ -1,0 +1,65 @@
+#include "app/views/soldier/uisoldierfeat.hpp"
+
+#include <cmath>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/soldier/soldierviewutil.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace soldier {
+
+void UISoldierFeat::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  const core::Value& record = core::arg(args, 0);
+  info_ = app::MergeInfo(record, soldiers(getApp()).GetSoldierTemplate(num(record, "tmplId")));
+  app::ViewUtil::ListenPlayerDataChange(this, "soldier",
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  onUpdate();
+}
+
+void UISoldierFeat::onUpdate() {
+  const core::Value info{core::Ref<core::HostObject>(info_)};
+  const double star = num(info, "star");
+  const core::Value feats = app::recordField(info, "feats");
+  for (int i = 1; engine::Node* feat = node(*this, "soldierFeat", i); ++i) {
+    const core::Value row = feats.isTable() ? feats.asTable().get(static_cast<double>(i)) : core::Value();
+    // A row of several tags shows its first one.
+    core::Value tag, value;
+    if (row.isTable())
+      row.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+        if (tag.isNil() && k.isText()) {
+          tag = k;
+          value = v;
+        }
+      });
+    feat->setVisible(!tag.isNil());
+    if (tag.isNil()) continue;
+    const std::string name = core::toDisplayText(tag);
+    engine::Node* bg = node(*feat, "featBg");
+    engine::Node* desc = node(*feat, "featDesc");
+    const bool locked = star < i;
+    if (bg) app::ColorUtil::GrayNode(*bg, locked);
+    if (locked) {
+      setText(desc, app::Localization::GetDescText(kLocked, i));
+      setColour(desc, 0xFF, 0, 0);
+    } else {
+      setText(desc, app::Localization::GetDescText(kBonus, app::Localization::GetDescText(name),
+                                                   std::floor(value.numberOr(0) / 10)));
+      setColour(desc, 0xFF, 0xFF, 0xFF);
+    }
+    if (engine::Node* icon = node(*feat, "nodeIcon"))
+      app::PortraitUtil::SetIcon(icon, core::Value("feat/" + name + "_b"));
+  }
+}
+
+void registerUISoldierFeat() { app::registerView<UISoldierFeat>(UISoldierFeat::kViewName); }
+
+}  // namespace soldier

@@ -1,0 +1,232 @@
+#include "app/views/soldier/uisoldierrecruit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/uisliderbar.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/soldier/logicglobaldef.hpp"
+#include "app/views/soldier/soldierviewutil.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace soldier {
+
+namespace {
+
+constexpr int kCityVipTrainerAmt = 1;  // the month card's extra queue, as the city counts it
+constexpr float kCostGap = 15;
+
+}  // namespace
+
+void UISoldierRecruit::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  const core::Value& parent = core::arg(args, 0);
+  parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
+  record_ = core::arg(args, 1);
+  SoldierManager& sm = soldiers(getApp());
+  tmplId_ = num(record_, "tmplId");
+  level_ = num(record_, "level");
+  tmpl_ = sm.GetSoldierTemplate(tmplId_);
+
+  app::PortraitUtil::SetSoldierModel(node(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl_, "resid")),
+                                     dynamic_cast<engine::ui::Widget*>(node(*this, "nodeHead")));
+  setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl_, "name")));
+  sm.SetSoldierLevelTag(tmplId_, level_, node(*this, "labelLevel"), nullptr, nullptr);
+  setText(node(*this, "labelStar"), core::formatNumber(num(record_, "star")));
+  show(node(*this, "lbDesc", 1), true);
+  onClick(button(*this, "btnClose"), [this] { close(); });
+  onClick(button(*this, "btnTrain"), [this] { _startTrain(0); });
+
+  const int maxAmount = static_cast<int>(sm.GetSoldierBuildLimit());
+  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
+  double startAmount = maxAmount;
+  for (const cost::Cost& c : one) startAmount = std::min(startAmount, costs.GetCanCostAmount(c.type, c.param, c.value));
+  startAmount = std::max(startAmount, 1.0);
+  recruitSlider_ = app::UISliderBar::create(
+      *this, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMinus")),
+      dynamic_cast<engine::ui::Widget*>(node(*this, "btnPlus")),
+      dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy")), node(*this, "labelAmount"), maxAmount,
+      [this](int n) { OnAmountChange(n); }, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMax")));
+  recruitSlider_->setMaxAmount(maxAmount);
+  // A maximum of 0 (no barracks): the amount stays 0 and the bar empty.
+  if (maxAmount > 0) {
+    recruitSlider_->setCurAmount(maxAmount);
+    recruitSlider_->setCurAmount(static_cast<int>(startAmount));
+  } else {
+    recruitSlider_->curAmount = 0;
+    if (auto* bar = dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy"))) bar->setPercent(0);
+    const core::Value shown[] = {core::Value(0), core::Value(0)};
+    app::ViewUtil::SetLocalString(node(*this, "labelAmount"), core::Args(shown, 2));
+    OnAmountChange(0);
+  }
+
+  const core::Value barrack = sm.GetBarrackTmpl();
+  const bool canTrain = barrack.isTable() && num(barrack, "soldierBuildLv") >= level_;
+  show(node(*this, "btnTrain"), canTrain);
+  show(node(*this, "lbErrDesc"), !canTrain);
+  if (!canTrain) {
+    const core::Value need[] = {core::Value(sm.GetSoldierBuildNeedBarrack(level_))};
+    app::ViewUtil::SetLocalString(node(*this, "lbErrDesc"), core::Args(need, 1));
+  }
+  if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
+}
+
+std::vector<double> UISoldierRecruit::orderTotals(int amount) {
+  auto player = playerData(getApp()).GetPlayerDataOne("player");
+  const double stage = player ? player->member("warstatus").numberOr(1) : 1;
+  std::vector<double> out;
+  for (const cost::Cost& c : costList(rowAt(tmpl_, "buildCost", level_))) {
+    double total = c.value * amount;
+    if (stage > 1) total = std::floor(total * ViewGlobalDef::War_SecondStatus_buildSolidersPrecent);
+    out.push_back(total);
+  }
+  return out;
+}
+
+void UISoldierRecruit::OnAmountChange(int amount) {
+  totals_ = orderTotals(amount);
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
+  engine::Node* holder = node(*this, "costNode");
+  if (!holder) return;
+  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  float x = 0;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    if (i >= costNodes_.size()) {
+      costNodes_.push_back(engine::Node::create());
+      holder->addChild(costNodes_.back());
+    }
+    engine::Node& n = *costNodes_[i];
+    n.setVisible(true);
+    n.setPosition({x, 0});
+    const std::optional<engine::Size> size = costs.SetCost(n, {one[i].type, one[i].param, totals_[i]});
+    x += (size ? size->width : 0) + kCostGap;
+  }
+  while (costNodes_.size() > one.size()) {
+    costNodes_.back()->removeFromParent();
+    costNodes_.pop_back();
+  }
+}
+
+bool UISoldierRecruit::haveMonthlyCard() {
+  core::Ref<core::HostObject> events = getApp().optionalManager(kActivityKey);
+  return events && events->invoke("HaveMonthlyCard").truthy();
+}
+
+void UISoldierRecruit::_startTrain(int kind) {
+  const int amount = recruitSlider_ ? recruitSlider_->curAmount : 0;
+  const int maxAmount = recruitSlider_ ? recruitSlider_->maxAmount : 0;
+  if (amount <= 0 || maxAmount <= 0) return;
+  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
+  const std::vector<double> totals = orderTotals(amount);
+  for (std::size_t i = 0; i < one.size(); ++i)
+    if (!costs.CheckCost(one[i].type, one[i].param, totals[i], true).first) return;
+
+  const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
+  int busy = 0;
+  core::Ref<core::HostObject> first;
+  double firstEnd = std::numeric_limits<double>::infinity();
+  playerData(getApp()).GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& order) {
+    const double end = app::recordField(order, "endTime").numberOr(0);
+    if (end <= now || !order.isHost()) return;
+    ++busy;
+    if (end < firstEnd) {
+      firstEnd = end;
+      first = core::Ref<core::HostObject>(&order.asHost());
+    }
+  });
+  auto player = playerData(getApp()).GetPlayerDataOne("player");
+  const bool card = haveMonthlyCard();
+  const double limit = (player ? player->member("trainer").numberOr(0) : 0) + (card ? kCityVipTrainerAmt : 0);
+  if (busy >= limit) {
+    core::Ref<core::HostObject> city = getApp().optionalManager(SoldierManager::kCityKey);
+    const core::Value row = city ? city->invoke("GetBuyTrainerTmpl") : core::Value();
+    if (!row.isNil() && !skipBuy_) {
+      const core::Value vip = app::recordField(row, "vip");
+      if ((vip.isNumber() ? vip.asNumber() != 0 : vip.truthy()) && !card) {
+        app::alerts().confirm(
+            app::Localization::GetDescText(kCardOffer),
+            [this] {
+              engine::Node* scene = engine::Director::instance().getRunningScene();
+              const core::Value a[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value("card")};
+              getApp().createView(kActivityView, core::Args(a, 2));
+            },
+            [this, kind] {
+              skipBuy_ = true;
+              _startTrain(kind);
+            },
+            std::string("购买"), std::string("放弃"));
+        return;
+      }
+      const std::vector<cost::Cost> price = costList(row);
+      const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
+      const std::string currencyName =
+          app::Localization::GetDescText(currency::CURRENCY_NAME(static_cast<int>(head.param)));
+      app::alerts().confirm(app::Localization::GetDescText(kQueueOffer, currencyName, head.value), [this, kind, price] {
+        auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+        for (const cost::Cost& c : price)
+          if (!cm.CheckCost(c.type, c.param, c.value, true).first) return;
+        sendWaiting(*this, native::MSG_TAG::Home_BuyTrainer, {}, [this, kind](const std::string& error) {
+          if (error.empty()) _startTrain(kind);
+        });
+      });
+      return;
+    }
+    if (first) {
+      const double price = SoldierManager::GetFastTrainCostGold(firstEnd - now);
+      const double order = first->member("dataId").numberOr(0);
+      auto& cur = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+      app::alerts().confirm(
+          app::Localization::GetDescText(kSpeedOffer, price, cur.GetCurrencyName(currency::CURRENCY_TYPE::RMB)),
+          [this, kind, price, order] {
+            auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+            if (!cm.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
+            sendWaiting(*this, native::MSG_TAG::Soldier_Accele, {core::Value(order)},
+                        [this, kind](const std::string& error) {
+                          if (error.empty()) _startTrain(kind);
+                        });
+          });
+      return;
+    }
+    app::toasts().show(kQueuesFull, false);
+    return;
+  }
+  const std::string name = core::toDisplayText(app::recordField(tmpl_, "name"));
+  sendWaiting(*this, native::MSG_TAG::Soldier_Build, {core::Value(tmplId_), core::Value(amount), core::Value(kind)},
+              [this, name, amount](const std::string& error) {
+                if (!error.empty()) return;
+                close();
+                app::toasts().show(app::Localization::GetDescText(kGained, name, amount), true);
+              });
+}
+
+void UISoldierRecruit::close() {
+  if (parent_)
+    app::SecondaryView::CloseSecondaryView(parent_, this);
+  else
+    removeFromParent();
+}
+
+void registerUISoldierRecruit() { app::registerView<UISoldierRecruit>(UISoldierRecruit::kViewName); }
+
+}  // namespace soldier

@@ -1,0 +1,9 @@
+#include "app/views/team/registration.hpp"
+
+#include "app/views/team/uiteamveteran.hpp"
+
+namespace team {
+
+void registerTeamViews() { registerUITeamVeteran(); }
+
+}  // namespace team

@@ -1,0 +1,79 @@
+// The soldier screens as a player sees them: the list on its all tab and
+// an owned kind's scene.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/app/views/soldier/soldierviews_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
+
+namespace {
+
+class SoldierPicture : public soldierviewtest::SoldierViewsFixture {
+ protected:
+  // Saves the frame (and, when the variable names a file, keeps a copy).
+  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
+    frames(40);
+    made.scenes->renderFrame({0, 0, 0, 255});
+    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
+    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+    if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
+    return engine::render::screenshot(*made.renderer);
+  }
+  engine::render::Rgba pixel(const engine::render::Image& shot, engine::Node& node) {
+    const engine::Size seen = engine::Director::instance().getVisibleSize();
+    const engine::Rect box = testsupport::worldBox(node);
+    const float x = (box.minX() + box.maxX()) / 2 * static_cast<float>(shot.width) / seen.width;
+    const float y = (box.minY() + box.maxY()) / 2 * static_cast<float>(shot.height) / seen.height;
+    return shot.at(static_cast<int>(x), shot.height - 1 - static_cast<int>(y));
+  }
+  // Two owned kinds (one new), reserves and the rare kind's unlock items,
+  // and the list entered.
+  soldier::UISoldierList* openList() {
+    soldierRow(1, 1101, 2, 3);
+    soldierRow(2, 2101, 1, 0, 1);
+    reserveRow(11, 1101, 2, 120);
+    itemRow(1, 9003, 2);
+    app_->enterScene(soldier::UISoldierList::kViewName);
+    return shown<soldier::UISoldierList>();
+  }
+};
+
+TEST_F(SoldierPicture, TheListOnTheAllTab) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  soldier::UISoldierList* list = openList();
+  ASSERT_NE(list, nullptr);
+  const engine::render::Image shot = shoot(made, "soldierlist.png", "GAME_KEEP_SOLDIERLIST_PICTURE");
+  soldier::UITinySoldier* owned = list->cellAt(0);
+  soldier::UITinySoldier* locked = list->cellAt(2);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_NE(locked, nullptr);
+  // An owned kind's head in colour, a kind not owned greyed.
+  const auto head = pixel(shot, *at(*owned, "iconNode"));
+  const auto grey = pixel(shot, *at(*locked, "iconNode"));
+  EXPECT_GT(head.b, head.r + 40);
+  EXPECT_NEAR(grey.r, grey.b, 12);
+}
+
+TEST_F(SoldierPicture, AnOwnedKindsScene) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  soldier::UISoldierList* list = openList();
+  ASSERT_NE(list, nullptr);
+  frames(30);
+  list->cellAt(0)->touch();
+  auto* scene = shown<soldier::UISoldier>();
+  ASSERT_NE(scene, nullptr);
+  shoot(made, "soldierscene.png", "GAME_KEEP_SOLDIERSCENE_PICTURE");
+  EXPECT_TRUE(visible(at(*scene->mainView(), "btnUpLv")));
+  EXPECT_TRUE(visible(at(*scene, "btBack")));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The training popup against the local server playing "soldiers.json":
+// with every queue busy a start buys a queue, the server pushes the raised
+// trainer count before its reply, and the popup then sends the order by
+// itself.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/uisliderbar.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/soldier/registration.hpp"
+#include "app/views/soldier/uisoldierrecruit.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+using native::NetWork;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class SoldierScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app::SyncTimer::Install();
+    app::SyncTimer::Init();
+    app::MessageDelegate::AddDefaultHandler();
+    app::SecondaryView::Reset();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    item::registerItemModels();
+    drop::registerDropModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    soldier::registerSoldierModels();
+    soldier::registerSoldierViews();
+    standIns_.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
+    app_ = app::MyApp::create();
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    app::SecondaryView::Reset();
+    engine::Director::instance().reset();
+    NetWork::instance().reset();
+    app::MessageDelegate::resetAll();
+    app::SyncTimer::resetState();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  double trainer() { return data().GetPlayerDataOne("player")->member("trainer").numberOr(0); }
+  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& line : server.requestLog())
+      if (line.starts_with(name + "(") || line == name) out.push_back(line);
+    return out;
+  }
+
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingAlerts alerts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+  bool connected_ = false;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+  localserver::LocalServer server(o);
+  data();
+  ASSERT_TRUE(
+      loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("trainsoldier") == 2; }));
+  ASSERT_EQ(trainer(), 2);
+  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(1102)}});
+  const core::Value args[] = {core::Value(scene_), core::Value(data().GetPlayerDataOne("soldier", filter.get()))};
+  core::Ref<app::ViewBase> view = app_->createView(soldier::UISoldierRecruit::kViewName, core::Args(args, 2));
+  auto& popup = dynamic_cast<soldier::UISoldierRecruit&>(*view);
+  popup.slider()->setCurAmount(5);
+
+  popup._startTrain(0);
+  ASSERT_EQ(alerts.shown.size(), 1u) << "every queue busy: the queue offer";
+  alerts.shown[0].ok();
+  ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Soldier_Build").empty(); }));
+  EXPECT_EQ(requests(server, "Home_BuyTrainer").size(), 1u);
+  EXPECT_EQ(trainer(), 3) << "the push came before the reply";
+  EXPECT_EQ(requests(server, "Soldier_Build"), std::vector<std::string>{"Soldier_Build(1102, 5, 0)"});
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  const std::string name = core::toDisplayText(app::recordField(sm.GetSoldierTemplate(1102), "name"));
+  EXPECT_EQ(toasts.shown.back(), std::make_pair("获得" + name + "x5", true));
+}
+
+}  // namespace
