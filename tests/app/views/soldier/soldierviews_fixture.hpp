@@ -231,6 +231,12 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     engine::Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
+    // The views go while the resource registry their icons hold still stands.
+    for (auto& v : made_)
+      if (v) v->removeFromParent();
+    made_.clear();
+    if (scene_) scene_->removeAllChildren();
+    scene_ = nullptr;
     app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
