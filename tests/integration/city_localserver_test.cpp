@@ -50,12 +50,7 @@ class CityLoopback : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
-    app::MessageDelegate::AddDefaultHandler();
+    loopback::resetClientNetwork();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -66,9 +61,7 @@ class CityLoopback : public ::testing::Test {
                                    [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
   void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
+    loopback::releaseClientNetwork();
     app_ = nullptr;
     app::AppStatic = nullptr;
     app::setAppHost(nullptr);

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -34,6 +36,24 @@ bool waitUntil(F done) {
     std::this_thread::yield();
   }
   return true;
+}
+
+// The client's network side fresh for a test: no connection, no handlers
+// but the default ones, the server clock installed and unsynced.
+inline void resetClientNetwork() {
+  native::NetWork::instance().reset();
+  app::MessageDelegate::resetAll();
+  app::SyncTimer::resetState();
+  app::SyncTimer::Install();
+  app::SyncTimer::Init();
+  app::MessageDelegate::AddDefaultHandler();
+}
+
+// Closes the connection and drops every handler and the clock's state.
+inline void releaseClientNetwork() {
+  native::NetWork::instance().reset();
+  app::MessageDelegate::resetAll();
+  app::SyncTimer::resetState();
 }
 
 // A server that plays the default scenario.

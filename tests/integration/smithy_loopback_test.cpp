@@ -64,13 +64,8 @@ class SmithyLoopback : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::MessageDelegate::AddDefaultHandler();
+    loopback::resetClientNetwork();
     app::SecondaryView::Reset();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();

@@ -63,12 +63,7 @@ class SoldierLoopback : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
-    app::MessageDelegate::AddDefaultHandler();
+    loopback::resetClientNetwork();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -82,9 +77,7 @@ class SoldierLoopback : public ::testing::Test {
                                    [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
   void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
+    loopback::releaseClientNetwork();
     app_ = nullptr;
     app::AppStatic = nullptr;
     app::setAppHost(nullptr);

@@ -47,12 +47,7 @@ class SoldierScreens : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
-    app::MessageDelegate::AddDefaultHandler();
+    loopback::resetClientNetwork();
     app::SecondaryView::Reset();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
@@ -73,9 +68,7 @@ class SoldierScreens : public ::testing::Test {
   void TearDown() override {
     app::SecondaryView::Reset();
     engine::Director::instance().reset();
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
+    loopback::releaseClientNetwork();
     app_ = nullptr;
     app::AppStatic = nullptr;
     app::setAppHost(nullptr);

@@ -47,12 +47,7 @@ class WorldMapLoopback : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
-    app::MessageDelegate::AddDefaultHandler();
+    loopback::resetClientNetwork();
     testsupport::CombatStandIn::reset();
     testsupport::GuideStandIn::triggers = 0;
     playerdata::registerPlayerDataMgr();
@@ -68,9 +63,7 @@ class WorldMapLoopback : public ::testing::Test {
                                    [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
   void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SyncTimer::resetState();
+    loopback::releaseClientNetwork();
     app_ = nullptr;
     app::AppStatic = nullptr;
     app::setAppHost(nullptr);
