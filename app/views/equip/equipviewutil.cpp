@@ -84,16 +84,4 @@ core::Value recordById(app::MyApp& app, std::string_view tag, double dataId) {
   return r ? core::Value(r) : core::Value();
 }
 
-void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
-                 std::function<void(const std::string& error)> onReply) {
-  auto reply = core::function([onReply = std::move(onReply)](core::Args a) {
-    const core::Value& m = core::arg(a, 0);
-    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-    onReply(msg ? msg->ReadString() : std::string());
-    return core::Value();
-  });
-  app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(fields.data(), fields.size()), true,
-                                             core::Value(app::ViewUtil::SafeAckFunc(&owner, reply)));
-}
-
 }  // namespace equip

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/views/base/waitingrequest.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 
@@ -63,8 +64,6 @@ cost::CostMgr& costs(app::MyApp& app);
 // The record of tag with that dataId, or nothing.
 core::Value recordById(app::MyApp& app, std::string_view tag, double dataId);
 
-// Sends a waiting request; onReply(error text) runs while owner lives.
-void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
-                 std::function<void(const std::string& error)> onReply);
+using app::sendWaiting;
 
 }  // namespace equip

@@ -82,20 +82,4 @@ core::Value rowAt(const core::Value& record, std::string_view field, double key)
   return table.isTable() ? table.asTable().get(key) : core::Value();
 }
 
-core::Ref<core::Callable> errorTextReply(std::function<void(const std::string& error)> onReply) {
-  return core::function([onReply = std::move(onReply)](core::Args a) {
-    const core::Value& m = core::arg(a, 0);
-    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-    onReply(msg ? msg->ReadString() : std::string());
-    return core::Value();
-  });
-}
-
-void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
-                 std::function<void(const std::string& error)> onReply) {
-  auto reply = errorTextReply(std::move(onReply));
-  app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(fields.data(), fields.size()), true,
-                                             core::Value(app::ViewUtil::SafeAckFunc(&owner, reply)));
-}
-
 }  // namespace soldier

@@ -10,6 +10,7 @@
 
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/soldier/records.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -55,11 +56,7 @@ std::vector<cost::Cost> costList(const core::Value& row);
 // The row at that number key of a table field of the record, or none.
 core::Value rowAt(const core::Value& record, std::string_view field, double key);
 
-// A reply callback that hands the reply's error text (its first field) on.
-core::Ref<core::Callable> errorTextReply(std::function<void(const std::string& error)> onReply);
-
-// Sends a waiting request; onReply(error text) runs while owner lives.
-void sendWaiting(engine::Node& owner, int number, std::vector<core::Value> fields,
-                 std::function<void(const std::string& error)> onReply);
+using app::errorTextReply;
+using app::sendWaiting;
 
 }  // namespace soldier
