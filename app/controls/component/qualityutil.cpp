@@ -15,6 +15,7 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/image_view.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 
@@ -71,7 +72,13 @@ void tint(Node& node, Color3B colour) {
       text.setTextColor({colour.r, colour.g, colour.b, text.getTextColor().a});
       break;
     }
-    default: break;
+    default:
+      // A panel draws its solid or gradient fill in a child of its own:
+      // frames built of panels take the colour as pictures do.
+      if (dynamic_cast<const engine::ui::Layout*>(node.getParent()) &&
+          dynamic_cast<const engine::render::CustomDrawNode*>(&node))
+        node.setColor(colour);
+      break;
   }
 }
 
