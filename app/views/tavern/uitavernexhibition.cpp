@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/btpressaction.hpp"
@@ -20,6 +21,7 @@
 #include "app/views/hero/herostar.hpp"
 #include "app/views/hero/portrait.hpp"
 #include "app/views/hero/uiherohead.hpp"
+#include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -101,19 +103,18 @@ void UITavernExhibition::onCreate(core::Args a) {
     ++i;
     entries_.push_back(showEntry(i <= recommend, tmplId.numberOr(0), i));
   });
+  // Rows of five cells fill the list's width; a cell opens the detail itself.
   table_ = app::TableViewUtil::CreateTableView(
-      kWidth, kHeight, app::CellViewSource(UITavernExhibitionNode::kViewName), kCellWidth, kCellHeight, {},
-      [this](engine::Node& cell, const core::Value& e, int idx) {
-        if (auto* node = dynamic_cast<UITavernExhibitionNode*>(&cell))
-          node->onUpdate(numberField(e, "tmplId"), app::recordField(e, "recommend").truthy(), entries_, idx + 1);
-      },
-      [this](const core::Value&, int idx, engine::Node&) { openDetail(idx); });
+      kWidth, kHeight, app::CellViewSource([] { return engine::Node::create(); }), kWidth, kCellHeight, {},
+      [this](engine::Node& row, const core::Value&, int idx) { fillRow(row, idx); });
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
   if (engine::Node* holder = bound(*this, "ndList"))
     holder->addChild(table_);
   else
     addChild(table_);
-  app::TableViewUtil::UpdateData(*table_, entries_);
+  std::vector<core::Value> rows;
+  for (std::size_t i = 0; i < entries_.size(); i += kColumns) rows.emplace_back(static_cast<double>(i / kColumns));
+  app::TableViewUtil::UpdateData(*table_, std::move(rows));
   table_->setContentOffset(table_->minContainerOffset());
   onTap(bound(*this, "btClose"), [this] { close(); });
   if (parent_)
@@ -124,10 +125,38 @@ void UITavernExhibition::onCreate(core::Args a) {
 
 void UITavernExhibition::close() { closePopup(*this, parent_); }
 
-void UITavernExhibition::openDetail(int idx) {
-  if (idx < 1 || idx > static_cast<int>(entries_.size())) return;
-  const core::Value a[] = {core::Value(running()), entriesValue(entries_), core::Value(idx)};
-  getApp().createView(UITavernExhibitionDetail::kViewName, core::Args(a, 3));
+void UITavernExhibition::fillRow(engine::Node& row, int rowIdx) {
+  for (int col = 0; col < kColumns; ++col) {
+    const std::size_t i = static_cast<std::size_t>(rowIdx * kColumns + col);
+    engine::Node* cell = row.getChildByTag(col + 1);
+    if (!cell) {
+      core::Ref<app::ViewBase> made = getApp().createView(UITavernExhibitionNode::kViewName);
+      made->setTag(col + 1);
+      made->setPosition({static_cast<float>(col) * kCellWidth, 0});
+      row.addChild(made);
+      cell = made.get();
+    }
+    cell->setVisible(i < entries_.size());
+    auto* node = dynamic_cast<UITavernExhibitionNode*>(cell);
+    if (!node || i >= entries_.size()) continue;
+    const core::Value& e = entries_[i];
+    node->onUpdate(numberField(e, "tmplId"), app::recordField(e, "recommend").truthy(), entries_,
+                   static_cast<int>(i + 1));
+  }
+}
+
+UITavernExhibitionNode* UITavernExhibition::cell(int idx) {
+  if (idx < 1 || idx > static_cast<int>(entries_.size())) return nullptr;
+  engine::ui::TableViewCell* row = table_->cellAtIndex(static_cast<std::size_t>((idx - 1) / kColumns));
+  auto* list = dynamic_cast<app::ListCell*>(row);
+  engine::Node* holder = list ? list->cellView() : nullptr;
+  return holder ? dynamic_cast<UITavernExhibitionNode*>(holder->getChildByTag((idx - 1) % kColumns + 1)) : nullptr;
+}
+
+void openExhibitionDetail(app::MyApp& app, const std::vector<core::Value>& entries, int idx) {
+  if (idx < 1 || idx > static_cast<int>(entries.size())) return;
+  const core::Value a[] = {core::Value(running()), entriesValue(entries), core::Value(idx)};
+  app.createView(UITavernExhibitionDetail::kViewName, core::Args(a, 3));
 }
 
 // ---- the cell ----
@@ -148,15 +177,24 @@ void UITavernExhibitionNode::onCreate(core::Args) {
   }
 }
 
-void UITavernExhibitionNode::onUpdate(double tmplId, bool recommend, const std::vector<core::Value>&, int) {
+void UITavernExhibitionNode::onUpdate(double tmplId, bool recommend, const std::vector<core::Value>& entries, int idx) {
+  entries_ = entries;
+  idx_ = idx;
   show(bound(*this, "heroRecommend"), recommend);
   auto hero = core::Table::make();
   hero->set("tmplId", core::Value(tmplId));
   hero->set("level", core::Value(1));
   hero->set("star", core::Value(0));
   hero->set("dataId", core::Value(-1));
-  head_->Update(core::Value(hero), {}, {});
+  std::weak_ptr<bool> alive = life_;
+  head_->Update(core::Value(hero), core::Value(core::function([this, alive](core::Args) {
+                  if (!alive.expired()) tap();
+                  return core::Value();
+                })),
+                {});
 }
+
+void UITavernExhibitionNode::tap() { openExhibitionDetail(getApp(), entries_, idx_); }
 
 // ---- the detail ----
 

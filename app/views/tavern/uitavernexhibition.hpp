@@ -9,6 +9,7 @@
 // would be: attributes and growth, fixed talents and the talents a random
 // slot may draw, each once. Nothing here reads the player's own heroes.
 
+#include <memory>
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
@@ -25,24 +26,31 @@ namespace tavern {
 // One hero of a featured list: recommend, tmplId, idx (from 1).
 core::Value showEntry(bool recommend, double tmplId, int idx);
 
+class UITavernExhibitionNode;
+
+// Opens the detail popup over the running scene at the entry (from 1).
+void openExhibitionDetail(app::MyApp& app, const std::vector<core::Value>& entries, int idx);
+
 class UITavernExhibition final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "tavern.uitavernexhibition";
   static constexpr float kWidth = 800, kHeight = 400, kCellWidth = 160, kCellHeight = 190;
+  static constexpr int kColumns = 5;
   static inline const app::ViewClass<UITavernExhibition> kViewClass{
       {.RESOURCE_FILENAME = "ui/tavern/tavern_exhibition"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UITavernExhibition"; }
   const std::vector<core::Value>& entries() const { return entries_; }
   app::UtilTableView* table() { return table_.get(); }
-  // Opens the detail at the entry (from 1).
-  void openDetail(int idx);
+  // The cell of the entry (from 1) while its row is in sight.
+  UITavernExhibitionNode* cell(int idx);
   void close();
 
  protected:
   void onCreate(core::Args) override;
 
  private:
+  void fillRow(engine::Node& row, int rowIdx);
   engine::Node* parent_ = nullptr;
   std::vector<core::Value> entries_;
   core::Ref<app::UtilTableView> table_;
@@ -56,6 +64,8 @@ class UITavernExhibitionNode final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UITavernExhibitionNode"; }
   void onUpdate(double tmplId, bool recommend, const std::vector<core::Value>& entries, int idx);
+  // Opens the detail at this cell's entry.
+  void tap();
   heroview::UIHeroHead& head() { return *head_; }
 
  protected:
@@ -63,6 +73,9 @@ class UITavernExhibitionNode final : public app::ViewBase {
 
  private:
   core::Ref<heroview::UIHeroHead> head_;
+  std::vector<core::Value> entries_;
+  int idx_ = 0;
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 
 class UITavernExhibitionDetail final : public app::ViewBase {

@@ -76,16 +76,14 @@ TEST_F(Exhibition, TheLeadingHeroesOfAListCarryTheMark) {
     UITavernExhibition& l = list(c.id);
     ASSERT_EQ(l.entries().size(), c.tmplIds.size()) << c.id;
     for (std::size_t i = 0; i < c.tmplIds.size(); ++i) {
-      // The list opens at its top; the later cells come into sight below.
-      if (i == 2) l.table()->setContentOffset(l.table()->maxContainerOffset());
       const Value& e = l.entries()[i];
       EXPECT_EQ(app::recordField(e, "tmplId").numberOr(0), c.tmplIds[i]) << c.id << " " << i;
       EXPECT_EQ(app::recordField(e, "idx").numberOr(0), static_cast<double>(i + 1));
       EXPECT_EQ(app::recordField(e, "recommend").truthy(), c.marked[i]) << c.id << " " << i;
-      auto* cell = l.table()->cellAtIndex(i);
-      ASSERT_NE(cell, nullptr) << c.id << " " << i;
-      auto* node = dynamic_cast<tavern::UITavernExhibitionNode*>(dynamic_cast<app::ListCell&>(*cell).cellView());
-      ASSERT_NE(node, nullptr);
+      tavern::UITavernExhibitionNode* node = l.cell(static_cast<int>(i + 1));
+      ASSERT_NE(node, nullptr) << c.id << " " << i;
+      // Five to a row, from the left.
+      EXPECT_FLOAT_EQ(node->getPosition().x, 160.0f * static_cast<float>(i));
       EXPECT_EQ(shown(*node, "heroRecommend"), c.marked[i]);
       EXPECT_EQ(textOf(node->head(), "heroLevel"), "Lv.1");
       EXPECT_FALSE(shown(node->head(), "nodeBusy"));
@@ -99,9 +97,9 @@ TEST_F(Exhibition, TheLeadingHeroesOfAListCarryTheMark) {
 
 TEST_F(Exhibition, ATappedCellOpensTheDetailThereAndAnOutsideTapClosesOnlyTheList) {
   UITavernExhibition& l = list(1);
-  auto* cell = l.table()->cellAtIndex(1);  // wholly in sight at the top
+  tavern::UITavernExhibitionNode* cell = l.cell(3);
   ASSERT_NE(cell, nullptr);
-  tap(*dynamic_cast<app::ListCell&>(*cell).cellView());
+  tap(*cell->head().touchArea());
   frames(20);
   // The head gives the press feedback, whose click sound the tree lacks.
   const std::vector<std::string> errors = testsupport::takeErrors();
@@ -110,7 +108,7 @@ TEST_F(Exhibition, ATappedCellOpensTheDetailThereAndAnOutsideTapClosesOnlyTheLis
   UITavernExhibitionDetail* d = openDetail();
   ASSERT_NE(d, nullptr);
   auto& info = dynamic_cast<UITavernExhibitionDetailInfo&>(*d->info());
-  EXPECT_EQ(info.tmplId(), 412);
+  EXPECT_EQ(info.tmplId(), 301);
   // Outside both popups: the detail stays, the list under it stays too
   // while the detail covers the screen.
   auto& events = engine::Director::instance().eventDispatcher();
