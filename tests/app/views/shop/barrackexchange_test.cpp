@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,10 +19,14 @@
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/shop/uibarrackdrawexchange.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/views/equip/equip_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -222,6 +228,28 @@ TEST_F(BarrackExchange, GoodsThatCannotBePaidAskNothing) {
   t.tapGoods(5);  // past the list
   for (const auto& a : alerts.shown) EXPECT_FALSE(a.confirm);
   EXPECT_TRUE(sent(tag::Shop_Buy).empty());
+}
+
+// As the player sees it; with GAME_KEEP_RECRUIT2_PICTURE naming a folder
+// the picture is kept there.
+TEST_F(BarrackExchange, PictureOfTheTab) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  shopRecord(now_ - 3600, now_, 1);
+  goods(11, 2002);
+  goods(12, 2001, 3);
+  goods(13, 2000);
+  auto& t = tab();
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  t.setPosition({screen.width / 2, screen.height / 2});
+  passSeconds(1);
+  frames(40);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "barrack_exchange.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  if (const char* folder = std::getenv("GAME_KEEP_RECRUIT2_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(folder) / "barrack_exchange.png").string());
+  EXPECT_EQ(t.items().size(), 3u);
 }
 
 }  // namespace
