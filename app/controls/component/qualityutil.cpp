@@ -73,11 +73,12 @@ void tint(Node& node, Color3B colour) {
       break;
     }
     default:
-      // A panel draws its solid or gradient fill in a child of its own:
-      // frames built of panels take the colour as pictures do.
-      if (dynamic_cast<const engine::ui::Layout*>(node.getParent()) &&
-          dynamic_cast<const engine::render::CustomDrawNode*>(&node))
-        node.setColor(colour);
+      // A panel draws its solid or gradient fill in a child of its own: a
+      // frame built of panels takes the colour as a picture does, also when
+      // only the panel itself is tinted.
+      if (dynamic_cast<const engine::ui::Layout*>(&node))
+        for (const core::Ref<Node>& c : node.getChildren())
+          if (c->typeName() == "ColourFill") c->setColor(colour);
       break;
   }
 }

@@ -1,7 +1,7 @@
 // Quality frames drawn as solid panels, as the player sees them: the frame
 // bars take the quality colour once (a bar inside a tinted panel is not
-// tinted twice), a dark inner panel stays dark, and an untinted panel
-// keeps its own colour.
+// tinted twice), a dark inner panel stays dark, a panel tinted alone
+// leaves the panels inside it, and an untinted panel keeps its colour.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,11 @@ TEST_F(QualityFramePicture, PanelFramesTakeTheQualityColourOnce) {
   scene->addChild(bars);
   // Right top: an untouched panel.
   scene->addChild(solid({200, 80, 40}, {340, 400}, {200, 200}));
+  // Left top: a panel tinted alone; the white panel inside keeps white.
+  auto alone = solid({255, 255, 255}, {20, 400}, {260, 200});
+  alone->addChild(solid({255, 255, 255}, {80, 50}, {100, 100}));
+  scene->addChild(alone);
+  app::QualityUtil::SetQuality(*alone, 5, false);
   app::QualityUtil::SetQuality(*frame, 4);
   app::QualityUtil::SetQuality(*bars, 6);
 
@@ -81,6 +86,8 @@ TEST_F(QualityFramePicture, PanelFramesTakeTheQualityColourOnce) {
   EXPECT_TRUE(near(pixelAt(shot, 34, 34), {34, 1, 42, 255}));
   EXPECT_TRUE(near(pixelAt(shot, 96, 8), {0xFF, 0xFF, 0x00, 255}));
   EXPECT_TRUE(near(pixelAt(shot, 88, 100), {200, 80, 40, 255}));
+  EXPECT_TRUE(near(pixelAt(shot, 6, 84), {0xFF, 0x72, 0x00, 255}));
+  EXPECT_TRUE(near(pixelAt(shot, 26, 100), {255, 255, 255, 255}));
 }
 
 }  // namespace
