@@ -15,6 +15,7 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/image_view.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 
@@ -71,7 +72,14 @@ void tint(Node& node, Color3B colour) {
       text.setTextColor({colour.r, colour.g, colour.b, text.getTextColor().a});
       break;
     }
-    default: break;
+    default:
+      // A panel draws its solid or gradient fill in a child of its own: a
+      // frame built of panels takes the colour as a picture does, also when
+      // only the panel itself is tinted.
+      if (dynamic_cast<const engine::ui::Layout*>(&node))
+        for (const core::Ref<Node>& c : node.getChildren())
+          if (c->typeName() == "ColourFill") c->setColor(colour);
+      break;
   }
 }
 

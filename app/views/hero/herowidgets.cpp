@@ -1,6 +1,8 @@
 #include "app/views/hero/herowidgets.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/equip/equipviewutil.hpp"
@@ -83,9 +85,16 @@ void UITinySkill::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 void UITinySkill::Update(const core::Value& skillBook, bool sel) {
   const core::Value item = app::recordField(skillBook, "item");
   const core::Value tmpl = app::recordField(skillBook, "tmpl");
-  equip::items(getApp()).SetItemInfo(equip::numberField(tmpl, "id"), app::recordField(item, "stack"),
-                                     bound(*this, "nodeIcon"), equip::boundText(*this, "labelAmount"), nullptr,
-                                     bound(*this, "imgQuality"));
+  const double id = equip::numberField(tmpl, "id");
+  item::ItemManager& items = equip::items(getApp());
+  if (items.itemOrEquipTemplate(id).isNil()) {
+    // A reused cell must not keep the last book's look.
+    if (engine::Node* icon = bound(*this, "nodeIcon")) app::PortraitUtil::SetIcon(icon, core::Value());
+    equip::setText(bound(*this, "labelAmount"), "");
+    if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, std::nullopt);
+  }
+  items.SetItemInfo(id, app::recordField(item, "stack"), bound(*this, "nodeIcon"),
+                    equip::boundText(*this, "labelAmount"), nullptr, bound(*this, "imgQuality"));
   show(bound(*this, "sprHighlight"), sel);
   if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, "nodeItem")))
     w->setLook(app::recordField(skillBook, "canLearn").truthy() ? engine::render::Look::Normal

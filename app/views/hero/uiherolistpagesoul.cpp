@@ -19,6 +19,7 @@
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/uiherohead.hpp"
+#include "app/views/shop/shopgoods.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -40,11 +41,7 @@ namespace {
 
 constexpr int kDropItem = 4, kDropHero = 2, kDropSoul = 23;
 
-core::Value soulShop(app::MyApp& app) {
-  auto f = core::Table::map({{core::Value("tmplId"), core::Value(UIHeroListPageSoul::kShopType)}});
-  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne("shop", f.get());
-  return r ? core::Value(r) : core::Value();
-}
+core::Value soulShop(app::MyApp& app) { return shop::shopRecord(app, UIHeroListPageSoul::kShopType); }
 
 shop::ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<shop::ShopManager>(shop::ShopManager::kKey); }
 
@@ -111,25 +108,7 @@ void UIHeroListPageSoul::redraw() {
   app::MyApp& app = getApp();
   const core::Value record = soulShop(app);
   if (record.isNil()) return;
-  const double shopId = numberField(record, "dataId");
-  items_.clear();
-  auto byShop = core::Table::map({{core::Value("shopId"), core::Value(shopId)}});
-  equip::playerData(app)
-      .GetPlayerDataAll("shopitem", byShop.get())
-      ->forEach([&](const core::Value&, const core::Value& r) {
-        const double tmpl = numberField(r, "tmplId");
-        auto item = core::Table::make();
-        item->set("dataId", core::Value(numberField(r, "dataId")));
-        item->set("shopid", core::Value(kShopType));
-        item->set("id", core::Value(tmpl));
-        item->set("buyAmount", core::Value(numberField(r, "amount")));
-        item->set("shopitemTmpl", shops(app).GetShopItemTmplate(tmpl));
-        items_.emplace_back(item);
-      });
-  std::sort(items_.begin(), items_.end(), [](const core::Value& a, const core::Value& b) {
-    const double x = numberField(a, "id"), y = numberField(b, "id");
-    return x != y ? x < y : numberField(a, "dataId") < numberField(b, "dataId");
-  });
+  items_ = shop::goodsEntries(app, kShopType);
   if (auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "panelHeroTable"))) {
     const engine::Size size = list->getContentSize();
     const float height = std::max(size.height, kCellHeight * static_cast<float>(items_.size()));

@@ -1,6 +1,7 @@
 #include "app/views/tavern/registration.hpp"
 
 #include "app/views/tavern/uitavern.hpp"
+#include "app/views/tavern/uitavernexhibition.hpp"
 #include "app/views/tavern/uitavernrarehero.hpp"
 #include "app/views/tavern/uitavernresult.hpp"
 
@@ -10,6 +11,7 @@ void registerTavernViews() {
   registerUITavern();
   registerUITavernRareHero();
   registerUITavernResult();
+  registerExhibitionViews();
 }
 
 }  // namespace tavern

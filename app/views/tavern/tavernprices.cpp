@@ -1,5 +1,6 @@
 #include "app/views/tavern/tavernprices.hpp"
 
+#include "app/controls/common/app_host.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
@@ -42,6 +43,11 @@ void setPrice(app::MyApp& app, engine::Node& place, const DrawPrice& price) {
 core::Value tavernRecord(app::MyApp& app) {
   core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne("tavern");
   return r ? core::Value(r) : core::Value();
+}
+
+bool freeDrawReady(app::MyApp& app) {
+  const core::Value r = tavernRecord(app);
+  return r.isNil() || app::serverTime() > equip::numberField(r, "goldFreeTime");
 }
 
 double dailyRecordAmount(app::MyApp& app) { return equip::numberField(tavernRecord(app), "amount"); }

@@ -25,5 +25,10 @@ void setPrice(app::MyApp& app, engine::Node& place, const DrawPrice& price);
 double dailyRecordAmount(app::MyApp& app);
 // The tavern record, or nothing.
 core::Value tavernRecord(app::MyApp& app);
+// Whether the next single gold draw is free as the tavern's screens show
+// it: without a record (the server has not set a time yet) or once the
+// server time is past goldFreeTime. The red dots outside ask
+// TavernMgr::HaveFreeTimes, which is false without a record.
+bool freeDrawReady(app::MyApp& app);
 
 }  // namespace tavern

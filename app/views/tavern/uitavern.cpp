@@ -102,10 +102,7 @@ void UITavern::startSoulCountdown() {
                                   [this] { startSoulCountdown(); });
 }
 
-bool UITavern::freeReady() const {
-  const core::Value r = tavernRecord(const_cast<UITavern*>(this)->getApp());
-  return r.isNil() || app::serverTime() > numberField(r, "goldFreeTime");
-}
+bool UITavern::freeReady() const { return freeDrawReady(const_cast<UITavern*>(this)->getApp()); }
 
 void UITavern::redraw() {
   app::MyApp& app = getApp();

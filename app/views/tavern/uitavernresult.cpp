@@ -175,8 +175,7 @@ void UITavernResult::hideAll() {
 }
 
 double UITavernResult::goldPaid(app::MyApp& app, double amount) {
-  auto* tavern = app.getManagerAs<TavernMgr>(TavernMgr::kKey).get();
-  if (amount == 1 && tavern->HaveFreeTimes()) return 0;
+  if (amount == 1 && freeDrawReady(app)) return 0;
   if (heldCoupons(app) >= amount) return 0;
   return amount == 1 ? g::TavernVVIPPay : g::TavernVVIPCrazyPay;
 }
@@ -309,7 +308,7 @@ void UITavernResult::offer() {
   if (style_ == TavernMgr::kGold) {
     if (n == 10)
       row_ = 3;
-    else if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->HaveFreeTimes())
+    else if (!freeDrawReady(getApp()))
       row_ = 2;
   }
   for (int row = 1; row <= 3; ++row) show(rowNode(*this, row), row == row_);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/tavern/tavernprices.hpp"
+#include "app/views/tavern/uitavern.hpp"
 #include "engine/ui/widget.hpp"
 #include "tests/app/views/tavern/tavern_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -259,6 +261,45 @@ TEST_F(TavernFixture, TheGoldReportGivesTheGoldReallyPaid) {
     settle();
     p.pressClose();
     frames60(30);
+  }
+}
+
+// Without a tavern record the tavern's screens show the free draw (the
+// server has set no time yet and the draw test asks no price), while the
+// red dots outside, which ask the model, stay off.
+TEST_F(TavernFixture, TheScreensAndTheDotsEachReadAMissingRecordTheirOwnWay) {
+  struct Case {
+    const char* what;
+    bool record;
+    double freeAt;
+    bool dot, freeShown;
+    int row;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"no record", false, 0, false, true, 0, "6,0,,1,0"},
+      {"free draw past its time", true, -10, true, true, 0, "6,0,,1,0"},
+      {"free draw later", true, 3600, false, false, 2, "6,200,,1,200"},
+  };
+  holdings(100000, 100000);
+  for (const Case& c : cases) {
+    data().resetData();
+    holdings(100000, 100000);
+    if (c.record) tavernRecord(now_ + c.freeAt, 10);
+    taverntest::LoginStandIn::reports.clear();
+    EXPECT_EQ(app_->getManagerAs<tavern::TavernMgr>(tavern::TavernMgr::kKey)->HaveFreeTimes(), c.dot) << c.what;
+    EXPECT_EQ(tavern::freeDrawReady(*app_), c.freeShown) << c.what;
+    auto& scene = make<tavern::UITavern>(tavern::UITavern::kViewName);
+    EXPECT_EQ(shown(scene, "vvBuyFree"), c.freeShown) << c.what;
+    EXPECT_EQ(shown(*app::ViewUtil::BoundNode(scene, "btBuy", 2), "sprDot"), c.freeShown) << c.what;
+    UITavernResult& p = popup(3, 1, 2);
+    reply(1, 1, entries({{kHero, kGreen}}));
+    settle();
+    EXPECT_EQ(p.offeredRow(), c.row) << c.what;
+    EXPECT_EQ(taverntest::LoginStandIn::reports, (std::vector<std::string>{c.report})) << c.what;
+    p.pressClose();
+    frames60(30);
+    scene.removeFromParent();
   }
 }
 

@@ -1,0 +1,52 @@
+#include "app/views/shop/shopgoods.hpp"
+
+#include <algorithm>
+
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/shop/shopmgr.hpp"
+#include "app/views/equip/equipviewutil.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace shop {
+
+using equip::numberField;
+
+namespace {
+
+ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<ShopManager>(ShopManager::kKey); }
+
+}  // namespace
+
+core::Value shopRecord(app::MyApp& app, int shopType) {
+  auto f = core::Table::map({{core::Value("tmplId"), core::Value(shopType)}});
+  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne("shop", f.get());
+  return r ? core::Value(r) : core::Value();
+}
+
+std::vector<core::Value> goodsEntries(app::MyApp& app, int shopType) {
+  std::vector<core::Value> out;
+  const core::Value record = shopRecord(app, shopType);
+  if (record.isNil()) return out;
+  auto byShop = core::Table::map({{core::Value("shopId"), core::Value(numberField(record, "dataId"))}});
+  equip::playerData(app)
+      .GetPlayerDataAll("shopitem", byShop.get())
+      ->forEach([&](const core::Value&, const core::Value& r) {
+        const double tmpl = numberField(r, "tmplId");
+        auto item = core::Table::make();
+        item->set("dataId", core::Value(numberField(r, "dataId")));
+        item->set("shopid", core::Value(shopType));
+        item->set("id", core::Value(tmpl));
+        item->set("buyAmount", core::Value(numberField(r, "amount")));
+        item->set("shopitemTmpl", shops(app).GetShopItemTmplate(tmpl));
+        out.emplace_back(item);
+      });
+  // Equal templates keep the record order, so the list repeats between runs.
+  std::sort(out.begin(), out.end(), [](const core::Value& a, const core::Value& b) {
+    const double x = numberField(a, "id"), y = numberField(b, "id");
+    return x != y ? x < y : numberField(a, "dataId") < numberField(b, "dataId");
+  });
+  return out;
+}
+
+}  // namespace shop

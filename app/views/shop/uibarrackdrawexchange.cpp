@@ -1,0 +1,192 @@
+#include "app/views/shop/uibarrackdrawexchange.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/shop/shopmgr.hpp"
+#include "app/views/base/waitingrequest.hpp"
+#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/shop/nodeexchange.hpp"
+#include "app/views/shop/shopgoods.hpp"
+#include "core/table.hpp"
+#include "engine/ui/widget.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace shop {
+
+using equip::bound;
+using equip::numberField;
+namespace tag = native::MSG_TAG;
+
+namespace {
+
+constexpr int kDropItem = 4;
+
+ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<ShopManager>(ShopManager::kKey); }
+
+core::Value firstCost(const core::Value& shopItemTmpl) {
+  const core::Value list = app::recordField(shopItemTmpl, "cost");
+  return list.isTable() ? list.asTable().get(1.0) : core::Value();
+}
+
+core::Value tempDrops(app::MyApp& app) {
+  auto list = core::Table::make();
+  equip::playerData(app).GetPlayerDataAll("tempdrop", nullptr)->forEach([&](const core::Value&, const core::Value& r) {
+    list->push(r);
+  });
+  return core::Value(list);
+}
+
+}  // namespace
+
+void UIBarrackdrawExchange::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  listType_ = 4;
+  initHeroTable();
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"shopitem", "shop"},
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  onUpdate();
+}
+
+void UIBarrackdrawExchange::initHeroTable() {
+  const core::Value f[] = {core::Value(listType_)};
+  app::MessageDelegate::SendSimpleMsg(tag::Shop_Request, core::Args(f, 1));
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound(*this, "btnRefresh"))) {
+    bt->setVisible(true);
+    bt->setTouchEnabled(true);
+    bt->addClickEventListener([this](engine::ui::Widget*) { pressRefresh(); });
+  }
+  engine::Node* area = bound(*this, "panelHeroTable");
+  const engine::Size size = area ? area->getContentSize() : engine::Size{kCellWidth, kCellHeight};
+  table_ = app::TableViewUtil::CreateTableView(
+      size.width, size.height, app::CellViewSource(NodeExchange::kViewName), kCellWidth, kCellHeight, {},
+      [this](engine::Node& cell, const core::Value&, int idx) {
+        if (static_cast<std::size_t>(idx) >= items_.size()) return;
+        if (auto* node = dynamic_cast<NodeExchange*>(&cell))
+          node->UpdateShopItem(items_[static_cast<std::size_t>(idx)]);
+      },
+      [this](const core::Value&, int idx, engine::Node&) { tapGoods(idx); }, kAppearDelay);
+  table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  if (area)
+    area->addChild(table_);
+  else
+    addChild(table_);
+  table_->setContentOffset(table_->minContainerOffset());
+}
+
+void UIBarrackdrawExchange::onUpdate() {
+  app::MyApp& app = getApp();
+  const core::Value record = shopRecord(app, listType_);
+  if (record.isNil()) return;
+  items_ = goodsEntries(app, listType_);
+  app::TableViewUtil::UpdateData(*table_, items_);
+  table_->setContentOffset(table_->minContainerOffset());
+  if (engine::Node* label = bound(*this, "refreshtime")) {
+    if (const std::optional<double> end = shops(app).renewalTime(listType_, record))
+      app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), *end,
+                                      [this] { countdownEnded(); });
+  }
+  needGold_ = shops(app).refreshPrice(listType_, record, app::serverTime());
+  equip::costs(app).SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
+                                {cost::CostType::Currency, ShopManager::kGold, *needGold_});
+  const core::Value p[] = {core::Value(*needGold_)};
+  equip::setFormat(bound(*this, "price"), p);
+}
+
+void UIBarrackdrawExchange::countdownEnded() {
+  // One request at a time: the delegate refuses a second while one waits.
+  if (app::MessageDelegate::isWaiting(tag::Shop_Request)) return;
+  app::sendWaiting(*this, tag::Shop_Request, {core::Value(listType_)}, [this](const std::string& error) {
+    if (error.empty()) onUpdate();
+  });
+}
+
+void UIBarrackdrawExchange::pressRefresh() {
+  if (!needGold_) return;
+  if (!equip::costs(getApp()).CheckCost(cost::CostType::Currency, ShopManager::kGold, *needGold_, true).first) return;
+  app::sendWaiting(*this, tag::Shop_Refresh, {core::Value(listType_)}, [this](const std::string& error) {
+    if (error.empty()) onUpdate();
+  });
+}
+
+void UIBarrackdrawExchange::tapGoods(int idx) {
+  if (idx < 1 || idx > static_cast<int>(items_.size())) return;
+  app::MyApp& app = getApp();
+  const core::Value item = items_[static_cast<std::size_t>(idx) - 1];
+  const core::Value tmpl = app::recordField(item, "shopitemTmpl");
+  const core::Value cost = firstCost(tmpl);
+  if (cost.isNil()) return;
+  const double price = ShopManager::goodsPrice(cost, numberField(item, "buyAmount"));
+  const double currency = numberField(cost, "cyType");
+  if (!equip::costs(app).CheckCost(cost::CostType::Currency, currency, price, true).first) return;
+  drop::DropManager& drops = *app.getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  const std::string goodsName =
+      drops
+          .GetDropName({numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")})
+          .value_or("");
+  const std::string currencyName = drops.GetDropName({1, currency, price}).value_or("");
+  const core::Value fill[] = {core::Value(price), core::Value(currencyName), core::Value(goodsName)};
+  const std::string text = core::toDisplayText(app::Localization::GetDesc(kAsk, core::Args(fill, 3)));
+  const core::Value goodsId(numberField(item, "dataId"));
+  std::weak_ptr<bool> alive = life_;
+  app::alerts().confirm(
+      text,
+      [this, alive, goodsId, tmpl] {
+        if (alive.expired()) return;
+        app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this, tmpl](const std::string& error) {
+          if (!error.empty()) {
+            app::toasts().show(error, false);
+            return;
+          }
+          showReward(tmpl);
+          table_->reloadData();
+        });
+      },
+      {}, std::string(kBuy), std::string(kCancel));
+}
+
+void UIBarrackdrawExchange::showReward(const core::Value& tmpl) {
+  app::MyApp& app = getApp();
+  const double type = numberField(tmpl, "dropType"), param = numberField(tmpl, "dropParam");
+  bool chest = false;
+  if (static_cast<long long>(type) % 65536 == kDropItem) {
+    const core::Value item = app.getManagerAs<item::ItemManager>(item::ItemManager::kKey)->GetItemTemplate(param);
+    chest = numberField(item, "type") == item::ItemManager::Tp_Treasure;
+  }
+  if (chest) {
+    const core::Value args[] = {tempDrops(app)};
+    app::sceneViews().open(kBagGetView, args);
+    return;
+  }
+  auto one = core::Table::make();
+  one->push(core::Value(core::Table::map({{"type", core::Value(type)},
+                                          {"param", core::Value(param)},
+                                          {"amount", core::Value(numberField(tmpl, "dropAmount"))}})));
+  const core::Value args[] = {core::Value(one)};
+  app::sceneViews().open(kActivityGetView, args);
+}
+
+core::Value UIBarrackdrawExchange::call(std::string_view method, core::Args a) {
+  if (method == "IsHaveDot") return core::Value(IsHaveDot());
+  if (method == "onUpdate") {
+    onUpdate();
+    return {};
+  }
+  return ViewBase::call(method, a);
+}
+
+void registerUIBarrackdrawExchange() { app::registerView<UIBarrackdrawExchange>(UIBarrackdrawExchange::kViewName); }
+
+}  // namespace shop
