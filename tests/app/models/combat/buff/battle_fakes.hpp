@@ -31,8 +31,14 @@ class FakeField : public BuffField {
   }
 
   // Records as the table files write them.
-  void effect(double id, const std::string& text) { files_[buff::effectFileName(id)] = text; }
-  void trigger(double id, const std::string& text) { files_[buff::triggerFileName(id)] = text; }
+  void effect(double id, const std::string& text) {
+    files_[buff::effectFileName(id)] = text;
+    read_.clear();
+  }
+  void trigger(double id, const std::string& text) {
+    files_[buff::triggerFileName(id)] = text;
+    read_.clear();
+  }
 
   double CombatTime() const override { return frameTime; }
   double CombatLogicTime() const override { return logicTime; }
@@ -133,8 +139,11 @@ class FakeField : public BuffField {
   std::vector<Launch> launches;
 
  private:
+  // Read once, as the buff manager keeps them.
   core::Value record(buff::RecordKind kind, double id) {
-    return buff::readBuffRecord(
+    const std::string name = kind == buff::RecordKind::Effect ? buff::effectFileName(id) : buff::triggerFileName(id);
+    if (const auto it = read_.find(name); it != read_.end()) return it->second;
+    return read_[name] = buff::readBuffRecord(
         [this](std::string_view name) -> std::optional<std::string> {
           const auto it = files_.find(std::string(name));
           if (it == files_.end()) return std::nullopt;
@@ -143,6 +152,7 @@ class FakeField : public BuffField {
         kind, id);
   }
   std::map<std::string, std::string> files_;
+  std::map<std::string, core::Value> read_;
 };
 
 class FakeUnit : public BuffOwner {

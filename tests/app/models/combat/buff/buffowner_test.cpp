@@ -192,6 +192,7 @@ TEST_F(OwnerTest, AWalkThatNeverEndsStopsWithAScriptError) {
   field.effect(8, "{ tmplid = 8, type = 22, params = { lifebase = -1, stack = 3 } }");
   actions[8] = [this] { place(18); };
   place(18);
+  field.log.ResetLogFunc(false);
   EXPECT_THROW(unit.CheckTrigger(BEFORE_HIT), core::ScriptError);
 }
 
