@@ -39,8 +39,9 @@ BuffTmplGetter buffTmplGetterOf(buff::BuffManager& manager);
 
 class BuffField {
  public:
-  // Raises deeper than this, or a walk longer than kMaxWalkChecks, raise a
-  // core::ScriptError: a record loop must not hang the battle.
+  // Trigger checks or effect creations nested deeper than this, or a walk
+  // of one timing longer than kMaxWalkChecks, raise a core::ScriptError: a
+  // record loop must not hang the battle.
   static constexpr int kMaxTriggerDepth = 200;
   static constexpr std::int64_t kMaxWalkChecks = 65536;
 

@@ -4,6 +4,7 @@
 
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/diagnostics.hpp"
@@ -15,6 +16,9 @@ namespace {
 
 using record::field;
 using record::numberOr;
+
+// Trigger checks in progress on this thread; a battle runs on one thread.
+thread_local int tCheckDepth = 0;
 
 // A formula of the level, or nothing when the record has none.
 std::optional<double> ofLevel(const core::Value& formula, double level) {
@@ -123,6 +127,7 @@ void BuffTrigger::OnTriggerTimingUpdate() {
 }
 
 void BuffTrigger::CheckTrigger(int timing) {
+  const NestGuard depth(tCheckDepth, BuffField::kMaxTriggerDepth, "trigger raises");
   m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", static_cast<int>(TmplId()), timing);
   BuffField& battle = *m_tOwner.field;
   if (m_coldTime && *m_coldTime >= battle.CombatLogicTime()) return;

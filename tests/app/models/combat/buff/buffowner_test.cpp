@@ -176,14 +176,37 @@ TEST_F(OwnerTest, RemoveBuffLeavesTheEffectsOwnStateButItsTimer) {
   EXPECT_EQ(unit.GetSPParam("SKILL_PROB"), 10);
 }
 
-TEST_F(OwnerTest, RunawayRaisesStopWithAScriptError) {
-  // Each firing raises the timing again: nesting without end.
-  actions[1] = [this] { unit.CheckTrigger(BEFORE_HIT); };
-  place(11);
-  EXPECT_THROW(unit.CheckTrigger(BEFORE_HIT), core::ScriptError);
-  // The depth is back to 0 afterwards: a plain raise works.
-  actions.clear();
-  EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
+  // An IMMEDIATE trigger whose effect places it again.
+  addTriggerRecord(40, "effectlist = {2}", TriggerHandle::IMMEDIATE);
+  struct Case {
+    const char* name;
+    std::function<void()> loop;  // effect 1's action
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"each firing raises the timing again", [this] { unit.CheckTrigger(BEFORE_HIT); },
+       [this] {
+         place(11);
+         unit.CheckTrigger(BEFORE_HIT);
+       }},
+      {"each firing places the trigger again", [this] { place(40); }, [this] { place(40); }},
+      {"the effect makes itself again", [this] { unit.CreateBuff(&unit, 1, 1); },
+       [this] { unit.CreateBuff(&unit, 1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit.ResetBuff();
+    actions.clear();
+    actions[1] = c.loop;
+    actions[2] = c.loop;
+    EXPECT_THROW(c.start(), core::ScriptError);
+    // The depth is back to 0 afterwards: a plain raise works.
+    actions.clear();
+    unit.ResetBuff();
+    place(11);
+    EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+  }
 }
 
 TEST_F(OwnerTest, AWalkThatNeverEndsStopsWithAScriptError) {
