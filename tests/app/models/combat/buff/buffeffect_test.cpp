@@ -137,6 +137,18 @@ TEST_F(EffectTest, GroupTimeLengthensLifeAndCanTimeAPermanentEffect) {
   EXPECT_EQ(unit.GetBuff(11)->m_timer->m_nextTime, 300);
 }
 
+TEST_F(EffectTest, TwoFilesOfOneTmplidAreOneEffectStackingByTheFirstsRecord) {
+  field.effect(70, "{ tmplid = 70, type = 22, params = { stack = 1, lifebase = 100 } }");
+  field.effect(71, "{ tmplid = 70, type = 22, params = { lifebase = 5000 } }");
+  unit.CreateBuff(&unit, 70, 2);
+  unit.CreateBuff(&other, 71, 3);
+  ASSERT_EQ(unit.m_tBuffs.size(), 1u);
+  EXPECT_EQ(unit.GetBuff(70)->m_nLevel, 5);
+  // The life comes from the held effect's own record.
+  EXPECT_EQ(unit.GetBuff(70)->m_timer->m_nextTime, 100);
+  EXPECT_EQ(calls, (std::vector<std::string>{"1 L2 S1", "3 L5 S2"}));
+}
+
 TEST_F(EffectTest, RefusalsLogTheirLineAndCreateNothing) {
   record(20, "ownertype = 6,");  // heroes and map cells only
   unit.CreateBuff(&unit, 20, 1);
