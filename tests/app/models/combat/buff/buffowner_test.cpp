@@ -176,6 +176,37 @@ TEST_F(OwnerTest, RemoveBuffLeavesTheEffectsOwnStateButItsTimer) {
   EXPECT_EQ(unit.GetSPParam("SKILL_PROB"), 10);
 }
 
+TEST_F(OwnerTest, MalformedRecordsNeitherCrashNorFire) {
+  struct Case {
+    const char* name;
+    std::string trigger;  // the record's keys after tmplid and timing 5
+  };
+  const char* always = " trigprobfunc = \"function(level) return 10000 end\",";
+  const std::vector<Case> cases = {
+      {"effect list a number", std::string(always) + " type = 0, maxtimes = -1, effectlist = 5"},
+      {"effect ids of the wrong kind", std::string(always) + " type = 0, maxtimes = -1, effectlist = {\"1\", {}, 99}"},
+      {"condition a text", std::string(always) + " type = \"0\", maxtimes = -1, effectlist = {1}"},
+      {"params a text", std::string(always) + " type = 1, params = \"x\", maxtimes = -1, effectlist = {1}"},
+      {"grouplist a number", std::string(always) + " type = 1, params = {grouplist = 3, buffnum = 1}, effectlist = {1}"},
+      {"count a text", std::string(always) + " type = 4, params = {buffnum = \"1\"}, maxtimes = \"2\", effectlist = {1}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit.ResetBuff();
+    ran.clear();
+    field.trigger(50, "{ tmplid = 50, timing = 5," + c.trigger + " }");
+    ASSERT_NE(place(50), nullptr);
+    EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+    EXPECT_TRUE(ran.empty());
+  }
+  // An effect record whose params are not a table still lives and ends.
+  field.effect(60, "{ tmplid = 60, type = 22, group = \"g\", params = 7 }");
+  EXPECT_NO_THROW(unit.CreateBuff(&unit, 60, 1));
+  EXPECT_EQ(ran, std::vector<std::string>{"60:1"});
+  field.passLogic();
+  EXPECT_EQ(unit.GetBuff(60), nullptr);
+}
+
 TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
   // An IMMEDIATE trigger whose effect places it again.
   addTriggerRecord(40, "effectlist = {2}", TriggerHandle::IMMEDIATE);
