@@ -172,6 +172,7 @@ void BuffEffect::OnBuffEnd() {
 void BuffEffect::Reset() {
   if (!m_timer) return;
   if (m_tOwner.field) m_tOwner.field->RemoveLogicTimer(m_timer);
+  m_timer->m_callBack = nullptr;
   m_timer.reset();
 }
 

@@ -91,6 +91,7 @@ void BuffTrigger::UpdateLevel(double level) {
   BuffField& battle = *m_tOwner.field;
   if (m_timer) {
     battle.RemoveLogicTimer(m_timer);
+    m_timer->m_callBack = nullptr;
     m_timer.reset();
   }
   if (const auto life = ofLevel(field(m_tTmpl, "lasttimefunc"), level)) {
@@ -105,13 +106,13 @@ void BuffTrigger::UpdateLevel(double level) {
 
 void BuffTrigger::Reset() {
   BuffField* battle = m_tOwner.field;
-  if (m_timer) {
-    if (battle) battle->RemoveLogicTimer(m_timer);
-    m_timer.reset();
-  }
-  if (updateTimer) {
-    if (battle) battle->RemoveLogicTimer(updateTimer);
-    updateTimer.reset();
+  for (TimerRef* timer : {&m_timer, &updateTimer}) {
+    if (!*timer) continue;
+    if (battle) battle->RemoveLogicTimer(*timer);
+    // Also ends the calls of a pass already under way (UPDATE calls piled
+    // up in one pass): a removed trigger is checked no more.
+    (*timer)->m_callBack = nullptr;
+    timer->reset();
   }
 }
 

@@ -103,10 +103,14 @@ void CombatSkill::StopUse() {
   if (m_tTmpl->usage)
     if (const SkillUsageFn* usage = Kinds().FindUsage(m_tTmpl->usage->type)) (*usage)(*this, true);
   BuffField* battle = m_tOwner.field;
-  for (const TimerRef& timer : std::exchange(m_tOtherTimer, {}))
+  // Cleared callbacks also end calls due in a pass already under way.
+  for (const TimerRef& timer : std::exchange(m_tOtherTimer, {})) {
     if (battle) battle->RemoveTimer(timer);
+    timer->m_callBack = nullptr;
+  }
   if (m_timer) {
     if (battle) battle->RemoveTimer(m_timer);
+    m_timer->m_callBack = nullptr;
     m_timer.reset();
   }
 }
