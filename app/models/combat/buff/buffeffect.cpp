@@ -1,7 +1,7 @@
 #include "app/models/combat/buff/buffeffect.hpp"
 
-#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
@@ -29,7 +29,11 @@ int anima(const core::Value& params, const char* key) {
 }  // namespace
 
 BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
-    : m_nLevel(level), m_nOldLevel(level), m_tTmpl(std::move(tmpl)), m_tSource(source), m_tOwner(owner),
+    : m_nLevel(level),
+      m_nOldLevel(level),
+      m_tTmpl(std::move(tmpl)),
+      m_tSource(source),
+      m_tOwner(owner),
       m_logFunc(logFunc) {}
 
 double BuffEffect::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
@@ -89,8 +93,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
         effect->m_nLevel = level;
         effect->m_tSource = source;
         break;
-      default:
-        break;
+      default: break;
     }
     effect->Trig(TRIG_TYPE::STACK);
   } else {

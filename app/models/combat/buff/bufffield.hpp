@@ -75,8 +75,8 @@ class BuffField {
   virtual void PlayFieldEffect(int /*effectId*/, const Point& /*position*/, int /*zOrderMode*/) {}
   // A missile from start to target, calling arrive at now + floor(d * 1000)
   // ms on the frame-clock queue; d is fixDuration, or 0.1 * distance / 150.
-  virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,
-                                std::function<void()> arrive, std::optional<double> fixDuration) = 0;
+  virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl,
+                                bool flip, std::function<void()> arrive, std::optional<double> fixDuration) = 0;
 
   // The tables behind effect kinds, and behind target selections and
   // usage kinds; nothing means the built-in ones.

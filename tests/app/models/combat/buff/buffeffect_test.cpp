@@ -199,9 +199,9 @@ TEST_F(EffectTest, AnimationsFollowTheHandlersResultOnSoldiersOnly) {
   unit.CreateBuff(&unit, 51, 1);
   field.passLogic();
   const std::vector<std::string> expected = {
-      "play 11@2", "loop 12@1 for 50",  // 50 takes hold
-      "play 13@1", "stop 12 for 50",    // 50 ends
-      "stop 12 for 51",                 // 51 failed: only its loop is stopped
+      "play 11@2",      "loop 12@1 for 50",  // 50 takes hold
+      "play 13@1",      "stop 12 for 50",    // 50 ends
+      "stop 12 for 51",                      // 51 failed: only its loop is stopped
   };
   EXPECT_EQ(unit.shown, expected);
   FakeUnit hero{field, CombatEnum::HERO, 0};
@@ -214,7 +214,8 @@ TEST_F(EffectTest, AKindWithoutHandlerLivesItsLifeWithoutBehaviour) {
   for (const char* type : {"type = 46,", "type = -1,", "type = 2.5,", "type = \"x\",", "", "type = 5,"}) {
     SCOPED_TRACE(type);
     unit.shown.clear();
-    field.effect(60, std::string("{ tmplid = 60, ") + type + " params = { lifebase = 0, triganima = 3, loopanima = 4 } }");
+    field.effect(60,
+                 std::string("{ tmplid = 60, ") + type + " params = { lifebase = 0, triganima = 3, loopanima = 4 } }");
     unit.CreateBuff(&unit, 60, 1);
     EXPECT_NE(unit.GetBuff(60), nullptr);
     field.passLogic();
@@ -233,8 +234,8 @@ TEST(BuffHandleTableTest, LookupOfKinds) {
   EXPECT_NE(table.Find(core::Value(12)), nullptr);
   EXPECT_NE(table.Find(core::Value(13)), nullptr);
   EXPECT_NE(table.Find(core::Value(45)), nullptr);
-  for (const core::Value& type : {core::Value(0), core::Value(46), core::Value(-1), core::Value(12.5), core::Value("12"),
-                                  core::Value()})
+  for (const core::Value& type :
+       {core::Value(0), core::Value(46), core::Value(-1), core::Value(12.5), core::Value("12"), core::Value()})
     EXPECT_EQ(table.Find(type), nullptr) << core::toDisplayText(type);
   EXPECT_THROW(table.Register(static_cast<BUFFDEFINES>(46), overTime), core::ScriptError);
   EXPECT_THROW(table.Register(static_cast<BUFFDEFINES>(-1), overTime), core::ScriptError);

@@ -187,8 +187,10 @@ TEST_F(OwnerTest, MalformedRecordsNeitherCrashNorFire) {
       {"effect ids of the wrong kind", std::string(always) + " type = 0, maxtimes = -1, effectlist = {\"1\", {}, 99}"},
       {"condition a text", std::string(always) + " type = \"0\", maxtimes = -1, effectlist = {1}"},
       {"params a text", std::string(always) + " type = 1, params = \"x\", maxtimes = -1, effectlist = {1}"},
-      {"grouplist a number", std::string(always) + " type = 1, params = {grouplist = 3, buffnum = 1}, effectlist = {1}"},
-      {"count a text", std::string(always) + " type = 4, params = {buffnum = \"1\"}, maxtimes = \"2\", effectlist = {1}"},
+      {"grouplist a number",
+       std::string(always) + " type = 1, params = {grouplist = 3, buffnum = 1}, effectlist = {1}"},
+      {"count a text",
+       std::string(always) + " type = 4, params = {buffnum = \"1\"}, maxtimes = \"2\", effectlist = {1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -154,8 +154,9 @@ TEST_F(TriggerTest, IntervalFreesTheTriggerStrictlyAfterFireTimePlusInterval) {
 }
 
 TEST_F(TriggerTest, LifeTimerRemovesTheTriggerWhateverItsState) {
-  const auto t = make(std::string(kAlways) + "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
-                                             "level * 100 end\"",
+  const auto t = make(std::string(kAlways) +
+                          "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
+                          "level * 100 end\"",
                       BEFORE_HIT, 2);
   ASSERT_TRUE(t->m_timer);
   EXPECT_EQ(t->m_timer->m_nextTime, 200);
