@@ -1,10 +1,13 @@
 #include "app/models/combat/buff/buffeffect.hpp"
 
+#include <cmath>
+
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 
 namespace combat {
@@ -119,6 +122,8 @@ void BuffEffect::SetLife(double level) {
   const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
   const core::Value params = field(m_tTmpl, "params");
   const double life = numberOr(params, "lifebase", 0) + groupTime + level * numberOr(params, "lifegrowth", 0);
+  // A timer due at no time would stall the logic queue for good.
+  if (std::isnan(life)) core::raise("buff " + core::formatNumber(TmplId()) + ": life is not a number");
   if (life < 0) return;  // permanent
   BuffField* battle = m_tOwner.field;
   if (!battle) return;

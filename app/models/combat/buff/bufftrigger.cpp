@@ -9,6 +9,7 @@
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/callable.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 
 namespace combat {
@@ -95,6 +96,8 @@ void BuffTrigger::UpdateLevel(double level) {
     m_timer.reset();
   }
   if (const auto life = ofLevel(field(m_tTmpl, "lasttimefunc"), level)) {
+    // A timer due at no time would stall the logic queue for good.
+    if (std::isnan(*life)) core::raise("buff trigger " + core::formatNumber(TmplId()) + ": life is not a number");
     std::weak_ptr<BuffTrigger> weak = weak_from_this();
     m_timer = battle.AddLogicTimer(battle.CombatLogicTime() + *life, [weak] {
       if (const auto self = weak.lock()) self->OnTriggerEnd();
