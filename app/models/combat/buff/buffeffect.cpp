@@ -18,8 +18,8 @@ using record::numberOr;
 
 std::string num(double n) { return core::formatNumber(n); }
 
-// Effect creations in progress on this thread.
-thread_local int tCreateDepth = 0;
+// Effect creations on this thread.
+thread_local NestCounter tCreations;
 
 std::string sourceText(const BuffOwner* source) { return source ? num(source->id) : std::string("nil"); }
 
@@ -49,7 +49,7 @@ core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmp
 
 std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                                BattleLog* logFunc) {
-  const NestGuard depth(tCreateDepth, BuffField::kMaxTriggerDepth, "effect creations");
+  const NestGuard depth(tCreations, BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "effect creations");
   owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
             sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
   core::Value tmpl;

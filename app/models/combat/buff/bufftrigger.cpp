@@ -18,8 +18,6 @@ namespace {
 using record::field;
 using record::numberOr;
 
-// Trigger checks in progress on this thread; a battle runs on one thread.
-thread_local int tCheckDepth = 0;
 
 // A formula of the level, or nothing when the record has none.
 std::optional<double> ofLevel(const core::Value& formula, double level) {
@@ -28,6 +26,12 @@ std::optional<double> ofLevel(const core::Value& formula, double level) {
 }
 
 }  // namespace
+
+NestCounter& triggerChecks() {
+  // A battle runs on one thread; two battles on two threads count apart.
+  thread_local NestCounter counter;
+  return counter;
+}
 
 BuffTrigger::BuffTrigger(int id, core::Value tmpl, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
     : m_nId(id), m_tTmpl(std::move(tmpl)), m_tOwner(owner), m_tSource(source), m_logFunc(logFunc) {}
@@ -131,7 +135,7 @@ void BuffTrigger::OnTriggerTimingUpdate() {
 }
 
 void BuffTrigger::CheckTrigger(int timing) {
-  const NestGuard depth(tCheckDepth, BuffField::kMaxTriggerDepth, "trigger raises");
+  const NestGuard depth(triggerChecks(), BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "trigger checks");
   m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", static_cast<int>(TmplId()), timing);
   BuffField& battle = *m_tOwner.field;
   if (m_coldTime && *m_coldTime >= battle.CombatLogicTime()) return;
