@@ -18,7 +18,6 @@ namespace {
 using record::field;
 using record::numberOr;
 
-
 // A formula of the level, or nothing when the record has none.
 std::optional<double> ofLevel(const core::Value& formula, double level) {
   if (!formula.isCallable()) return std::nullopt;
