@@ -15,10 +15,15 @@
 
 namespace loopback {
 
-// Pumps the main-thread queue until done() holds or 5 s pass.
+// How long a loopback wait gives up after. Only a failing test waits this
+// long; a loaded machine (parallel test runs, sanitizers) can take seconds
+// for a reply that normally takes milliseconds.
+inline constexpr std::chrono::seconds kGiveUp{30};
+
+// Pumps the main-thread queue until done() holds or kGiveUp passes.
 template <class F>
 bool pumpUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
   for (;;) {
     native::NetWork::instance().poll();
     if (done()) return true;
@@ -30,7 +35,7 @@ bool pumpUntil(F done) {
 // For what the server's thread does: no pumping.
 template <class F>
 bool waitUntil(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::yield();
