@@ -308,6 +308,16 @@ TEST_F(ShippedTriggers, ChanceFormulas) {
   };
   for (const auto& k : cases)
     EXPECT_EQ(at(field(compiled(k.id), "trigprobfunc"), k.level), k.chance) << num(k.id) << " at level " << num(k.level);
+  // The seven chances that are lines: base + step * (level - 1).
+  const struct {
+    double id, base, step;
+  } lines[] = {{533043, 200, 20},   {543043, 400, 40},   {534043, 500, 50},  {553043, 600, 60},
+               {544043, 1000, 100}, {554043, 1500, 150}, {903051, 1000, 1000}};
+  for (const auto& l : lines) {
+    const core::Value chance = field(compiled(l.id), "trigprobfunc");
+    for (int level = 1; level <= 20; ++level)
+      EXPECT_EQ(at(chance, level), l.base + l.step * (level - 1)) << num(l.id) << " at level " << level;
+  }
   EXPECT_EQ(at(field(compiled(533043), "lasttimefunc"), 3), 30000);
   EXPECT_TRUE(field(compiled(544043), "lasttimefunc").isNil());
 }
