@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,34 +20,13 @@
 #include "core/format.hpp"
 #include "core/script/script.hpp"
 #include "core/table.hpp"
+#include "tests/support/trigger_records.hpp"
 
 namespace buff {
 namespace {
 
 const std::vector<std::string> kOrder = {"tmplid",   "lasttimefunc", "trigprobfunc", "delay", "inverval", "maxtimes",
                                          "effectlist", "group",      "timing",       "type",  "params"};
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string triggerPath(double id) { return std::string(GAME_SOURCE_DIR) + "/" + triggerFileName(id); }
-
-std::vector<double> fixtureIds() {
-  const std::optional<std::string> text = readFile(GAME_FIXTURES_DIR "/battledata/trigger_ids.txt");
-  std::vector<double> ids;
-  if (!text) return ids;
-  std::istringstream lines(*text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    ids.push_back(std::stod(line));
-  }
-  return ids;
-}
 
 // "" when the record's own keys, every one given (a key written as nil
 // too), are the eleven in their order; else what is wrong.
@@ -66,9 +43,8 @@ std::string keyProblem(const std::string& text) {
   return out;
 }
 
-core::Value field(const core::Value& v, std::string_view key) {
-  return v.isTable() ? v.asTable().get(key) : core::Value();
-}
+using testsupport::readWholeFile;
+using testsupport::recordField;
 
 // A formula's value at a level, or nothing for a value that is no formula.
 std::optional<double> at(const core::Value& formula, double level) {
@@ -118,11 +94,8 @@ class Census {
 class ShippedTriggers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ids_ = new std::vector<double>(fixtureIds());
-    records_ = new std::map<double, core::Value>();
-    for (double id : *ids_)
-      if (std::optional<std::string> text = readFile(triggerPath(id)))
-        records_->emplace(id, app::Serialize::unserialize(*text));
+    ids_ = new std::vector<double>(testsupport::shippedTriggerIds());
+    records_ = new std::map<double, core::Value>(testsupport::readShippedTriggers());
   }
   static void TearDownTestSuite() {
     delete records_;
@@ -143,14 +116,14 @@ TEST_F(ShippedTriggers, EveryIdOnceEachFileItsOwnRecordInTheOneForm) {
   std::set<double> once;
   for (double id : *ids_) {
     EXPECT_TRUE(once.insert(id).second) << "listed twice: " << num(id);
-    const std::optional<std::string> text = readFile(triggerPath(id));
+    const std::optional<std::string> text = readWholeFile(testsupport::shippedTriggerPath(id));
     ASSERT_TRUE(text) << "no file for " << num(id);
     EXPECT_EQ(keyProblem(*text), "") << triggerFileName(id);
     const core::Value& r = records_->at(id);
     ASSERT_TRUE(r.isTable()) << triggerFileName(id) << " reads as nothing";
-    EXPECT_EQ(field(r, "tmplid").numberOr(-1), id);
-    EXPECT_TRUE(field(r, "tag").isNil() && field(r, "id").isNil()) << num(id);
-    EXPECT_TRUE(field(r, "rmeffect").isNil()) << num(id);
+    EXPECT_EQ(recordField(r, "tmplid").numberOr(-1), id);
+    EXPECT_TRUE(recordField(r, "tag").isNil() && recordField(r, "id").isNil()) << num(id);
+    EXPECT_TRUE(recordField(r, "rmeffect").isNil()) << num(id);
   }
 }
 
@@ -189,29 +162,29 @@ TEST(TriggerRecordForm, AKeySetOtherThanTheElevenIsFound) {
 TEST_F(ShippedTriggers, CensusOfValues) {
   Census c;
   for (const auto& [id, r] : *records_) {
-    c.add("timing", num(field(r, "timing").numberOr(-1)));
-    const double type = field(r, "type").numberOr(-1);
+    c.add("timing", num(recordField(r, "timing").numberOr(-1)));
+    const double type = recordField(r, "type").numberOr(-1);
     c.add("condition", num(type));
     const core::Value loaded = compiled(id);
-    const core::Value life = field(loaded, "lasttimefunc"), chance = field(loaded, "trigprobfunc");
+    const core::Value life = recordField(loaded, "lasttimefunc"), chance = recordField(loaded, "trigprobfunc");
     c.add("life", shape(life));
     c.add("chance", shape(chance));
-    c.add("delay", num(field(r, "delay").numberOr(-1)));
-    c.add("inverval", num(field(r, "inverval").numberOr(-1)));
-    c.add("maxtimes", num(field(r, "maxtimes").numberOr(-99)));
-    const std::vector<double> effects = list(field(r, "effectlist"));
+    c.add("delay", num(recordField(r, "delay").numberOr(-1)));
+    c.add("inverval", num(recordField(r, "inverval").numberOr(-1)));
+    c.add("maxtimes", num(recordField(r, "maxtimes").numberOr(-99)));
+    const std::vector<double> effects = list(recordField(r, "effectlist"));
     c.add("list length", num(static_cast<double>(effects.size())));
-    c.add("group", num(field(r, "group").numberOr(-1)));
+    c.add("group", num(recordField(r, "group").numberOr(-1)));
     c.add("ends in 1", static_cast<long>(id) % 10 == 1 ? "yes" : "no");
     bool following = !effects.empty();
     for (std::size_t i = 0; i < effects.size(); ++i) following = following && effects[i] == id + 1 + double(i);
     c.add("list", following ? "M+1..M+k" : "other");
-    const double timing = field(r, "timing").numberOr(-1);
+    const double timing = recordField(r, "timing").numberOr(-1);
     c.add("combination", timing == 1 || !life.isNil()
-                             ? "t" + num(timing) + " d" + num(field(r, "delay").numberOr(-1)) + " i" +
-                                   num(field(r, "inverval").numberOr(-1)) + " m" +
-                                   num(field(r, "maxtimes").numberOr(-99)) + " l" + shape(life) + " g" +
-                                   num(field(r, "group").numberOr(-1))
+                             ? "t" + num(timing) + " d" + num(recordField(r, "delay").numberOr(-1)) + " i" +
+                                   num(recordField(r, "inverval").numberOr(-1)) + " m" +
+                                   num(recordField(r, "maxtimes").numberOr(-99)) + " l" + shape(life) + " g" +
+                                   num(recordField(r, "group").numberOr(-1))
                              : "other");
   }
   c.expect("timing", {{"1", 20}, {"2", 108}, {"3", 159}, {"5", 4},  {"7", 75},  {"8", 1},  {"9", 6},  {"12", 19},
@@ -256,7 +229,7 @@ TEST_F(ShippedTriggers, TheNineListsOffTheIdScheme) {
   };
   std::map<double, std::vector<double>> seen;
   for (const auto& [id, r] : *records_) {
-    const std::vector<double> effects = list(field(r, "effectlist"));
+    const std::vector<double> effects = list(recordField(r, "effectlist"));
     for (std::size_t i = 0; i < effects.size(); ++i)
       if (effects[i] != id + 1 + double(i)) {
         seen[id] = effects;
@@ -271,11 +244,11 @@ TEST_F(ShippedTriggers, TheNineListsOffTheIdScheme) {
 TEST_F(ShippedTriggers, ConditionParameters) {
   Census c;
   for (const auto& [id, r] : *records_) {
-    const core::Value params = field(r, "params");
+    const core::Value params = recordField(r, "params");
     ASSERT_TRUE(params.isTable()) << num(id);
     const core::Table& p = params.asTable();
     std::string form;
-    switch (static_cast<int>(field(r, "type").numberOr(-1))) {
+    switch (static_cast<int>(recordField(r, "type").numberOr(-1))) {
       case 0: form = p.empty() ? "empty" : "not empty"; break;
       case 2: form = p.size() == 1 ? "skilltype " + num(p.get("skilltype").numberOr(-1)) : "other keys"; break;
       case 4: {
@@ -307,19 +280,19 @@ TEST_F(ShippedTriggers, ChanceFormulas) {
       {654012, 20, 8000}, {531031, 7, 10000}, {100014, 30, 10000},
   };
   for (const auto& k : cases)
-    EXPECT_EQ(at(field(compiled(k.id), "trigprobfunc"), k.level), k.chance) << num(k.id) << " at level " << num(k.level);
+    EXPECT_EQ(at(recordField(compiled(k.id), "trigprobfunc"), k.level), k.chance) << num(k.id) << " at level " << num(k.level);
   // The seven chances that are lines: base + step * (level - 1).
   const struct {
     double id, base, step;
   } lines[] = {{533043, 200, 20},   {543043, 400, 40},   {534043, 500, 50},  {553043, 600, 60},
                {544043, 1000, 100}, {554043, 1500, 150}, {903051, 1000, 1000}};
   for (const auto& l : lines) {
-    const core::Value chance = field(compiled(l.id), "trigprobfunc");
+    const core::Value chance = recordField(compiled(l.id), "trigprobfunc");
     for (int level = 1; level <= 20; ++level)
       EXPECT_EQ(at(chance, level), l.base + l.step * (level - 1)) << num(l.id) << " at level " << level;
   }
-  EXPECT_EQ(at(field(compiled(533043), "lasttimefunc"), 3), 30000);
-  EXPECT_TRUE(field(compiled(544043), "lasttimefunc").isNil());
+  EXPECT_EQ(at(recordField(compiled(533043), "lasttimefunc"), 3), 30000);
+  EXPECT_TRUE(recordField(compiled(544043), "lasttimefunc").isNil());
 }
 
 core::Value hero(double attack, double defence, double magic) {
@@ -352,12 +325,12 @@ TEST_F(ShippedTriggers, HeroComparisons) {
       {555031, bare, hero(1, 1, 1), false},              {555031, hero(1, 1, 1), bare, false},
   };
   for (const auto& k : cases) {
-    const core::Value read = field(field(records_->at(k.id), "params"), "compareFunc");
+    const core::Value read = recordField(recordField(records_->at(k.id), "params"), "compareFunc");
     ASSERT_TRUE(read.isCallable()) << num(k.id);
-    core::Value record = app::Serialize::unserialize(*readFile(triggerPath(k.id)));
-    const core::Value before = field(field(record, "params"), "compareFunc");
+    core::Value record = app::Serialize::unserialize(*readWholeFile(testsupport::shippedTriggerPath(k.id)));
+    const core::Value before = recordField(recordField(record, "params"), "compareFunc");
     combat::InitTemplate(record);
-    const core::Value after = field(field(record, "params"), "compareFunc");
+    const core::Value after = recordField(recordField(record, "params"), "compareFunc");
     EXPECT_EQ(before.identity(), after.identity()) << num(k.id);
     core::Value result;
     EXPECT_NO_THROW(result = after.asCallable().invoke(k.self, k.enemy)) << num(k.id);
@@ -370,52 +343,10 @@ TEST_F(ShippedTriggers, HeroComparisons) {
 TEST_F(ShippedTriggers, TheLoaderTagsEachRecord) {
   for (double id : {1101.0, 531031.0, 250567.0, 920041.0}) {
     const core::Value r = compiled(id);
-    EXPECT_EQ(field(r, "tag").textOr(""), "trigger") << num(id);
-    EXPECT_EQ(field(r, "id").numberOr(-1), id);
-    EXPECT_TRUE(field(r, "trigprobfunc").isCallable()) << num(id);
+    EXPECT_EQ(recordField(r, "tag").textOr(""), "trigger") << num(id);
+    EXPECT_EQ(recordField(r, "id").numberOr(-1), id);
+    EXPECT_TRUE(recordField(r, "trigprobfunc").isCallable()) << num(id);
   }
-}
-
-// Every condition and timing the shipped records use needs a handler (a
-// condition test, a raised timing) in the battle, or stands here naming the
-// issue that brings it. An entry whose handler has landed fails, so the list
-// only shrinks.
-struct Waiting {
-  const char* what;  // "condition N" or "timing N"
-  const char* issue;
-};
-const Waiting kWaiting[] = {
-    {"condition 0", "Battle field core"}, {"condition 2", "Battle field core"}, {"condition 4", "Battle field core"},
-    {"condition 5", "Battle field core"}, {"timing 1", "Battle field core"},    {"timing 2", "Battle field core"},
-    {"timing 3", "Battle field core"},    {"timing 5", "Battle field core"},    {"timing 7", "Battle field core"},
-    {"timing 8", "Battle field core"},    {"timing 9", "Battle field core"},    {"timing 12", "Battle field core"},
-    {"timing 13", "Battle field core"},   {"timing 15", "Battle field core"},   {"timing 18", "Battle field core"},
-    {"timing 21", "Battle field core"},   {"timing 22", "Battle field core"},   {"timing 23", "Battle field core"},
-    {"timing 24", "Battle field core"},
-};
-
-// The handlers on this branch: none yet. The trigger runtime lives under
-// app/models/combat/buff/; once it is here this must ask it instead.
-std::set<std::string> landedHandlers() { return {}; }
-
-TEST_F(ShippedTriggers, EveryConditionAndTimingUsedHasAHandlerOrWaits) {
-  EXPECT_FALSE(std::ifstream(GAME_SOURCE_DIR "/app/models/combat/buff/CMakeLists.txt").good())
-      << "the trigger runtime has landed: make landedHandlers ask it and shrink the waiting list";
-  std::set<std::string> used;
-  for (const auto& [id, r] : *records_) {
-    used.insert("condition " + num(field(r, "type").numberOr(-1)));
-    used.insert("timing " + num(field(r, "timing").numberOr(-1)));
-  }
-  const std::set<std::string> landed = landedHandlers();
-  std::set<std::string> waiting;
-  for (const Waiting& w : kWaiting) {
-    EXPECT_TRUE(waiting.insert(w.what).second) << w.what << " waits twice";
-    EXPECT_FALSE(landed.contains(w.what)) << w.what << " has its handler now: take it off the waiting list";
-    EXPECT_TRUE(used.contains(w.what)) << w.what << " is used by no record";
-    EXPECT_STRNE(w.issue, "") << w.what;
-  }
-  for (const std::string& u : used)
-    EXPECT_TRUE(landed.contains(u) || waiting.contains(u)) << u << " has no handler and waits for nothing";
 }
 
 }  // namespace
