@@ -61,6 +61,8 @@ class GeneratorCheck(unittest.TestCase):
             ("removed", os.remove, "missing: "),
             ("one byte more", lambda p: self.append(p, "\n"), "differs: "),
         ]
+        with open(self.path("1101")) as f:
+            shipped = f.read()
         for what, damage, line in cases:
             with self.subTest(what):
                 damage(self.path("1101"))
@@ -68,7 +70,8 @@ class GeneratorCheck(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn(line + self.path("1101"), out)
                 self.assertIn("412 files compared, 1 differences", out)
-                run("--config", self.config)
+                with open(self.path("1101"), "w") as f:
+                    f.write(shipped)
 
     def test_a_broken_row_is_refused_with_its_id(self):
         bad = [
