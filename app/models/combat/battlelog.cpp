@@ -16,6 +16,28 @@ namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)> kSiteTexts = {
     "combat/random:RandomNum",
     "combat/battlelog:CombatDump",
+    "combat/buffowner:CheckTrigger",
+    "combat/buffowner:RemoveTrigger",
+    "combat/bufftrigger:Create",
+    "combat/bufftrigger:Create:missing",
+    "combat/bufftrigger:CheckTrigger",
+    "combat/bufftrigger:CheckTrigger:createBuff",
+    "combat/buffeffect:Create",
+    "combat/buffeffect:Create:missing",
+    "combat/buffeffect:Create:immune",
+    "combat/buffeffect:Create:new",
+    "combat/buffeffect:Create:ownertype",
+    "combat/buffeffect:Create:stack",
+    "combat/buffeffect:Trig",
+    "combat/buffeffect:Trig:succeed",
+    "combat/skill:Create",
+    "combat/skill:Create:success",
+    "combat/skill:Hit",
+    "combat/skill:Hit:noTarget",
+    "combat/skill:Hit:targetAmount",
+    "combat/skill:RealHit:projectile",
+    "combat/skill:RealHit:userBuff",
+    "combat/skill:RealHit:buff",
 };
 
 std::string keyText(const core::Value& key) {

@@ -18,6 +18,29 @@ namespace combat {
 enum class LogSite : int {
   RandomNum,   // one line per draw of the generator
   CombatDump,  // the dump routine's own write
+  // Buffs, triggers and skills.
+  BuffOwnerCheckTrigger,
+  BuffOwnerRemoveTrigger,
+  TriggerCreate,
+  TriggerTmplMissing,
+  TriggerCheck,
+  TriggerCreateBuff,
+  EffectCreate,
+  EffectTmplMissing,
+  EffectImmune,
+  EffectNew,
+  EffectOwnerType,
+  EffectStack,
+  EffectTrig,
+  EffectTrigSucceed,
+  SkillCreate,
+  SkillCreated,
+  SkillHit,
+  SkillNoTarget,
+  SkillTargetAmount,
+  SkillProjectileHit,
+  SkillUserBuff,
+  SkillTargetBuff,
   Count
 };
 
