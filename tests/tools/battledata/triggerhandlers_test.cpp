@@ -23,13 +23,10 @@ struct Waiting {
   const char* issue;
 };
 const Waiting kWaiting[] = {
-    {"condition 0", "Battle field core"}, {"condition 2", "Battle field core"}, {"condition 4", "Battle field core"},
-    {"condition 5", "Battle field core"}, {"timing 1", "Battle field core"},    {"timing 2", "Battle field core"},
-    {"timing 3", "Battle field core"},    {"timing 5", "Battle field core"},    {"timing 7", "Battle field core"},
-    {"timing 8", "Battle field core"},    {"timing 9", "Battle field core"},    {"timing 12", "Battle field core"},
-    {"timing 13", "Battle field core"},   {"timing 15", "Battle field core"},   {"timing 18", "Battle field core"},
-    {"timing 21", "Battle field core"},   {"timing 22", "Battle field core"},   {"timing 23", "Battle field core"},
-    {"timing 24", "Battle field core"},
+    {"timing 3", "Battle field core"},  {"timing 7", "Battle field core"},  {"timing 8", "Battle field core"},
+    {"timing 9", "Battle field core"},  {"timing 12", "Battle field core"}, {"timing 13", "Battle field core"},
+    {"timing 15", "Battle field core"}, {"timing 18", "Battle field core"}, {"timing 21", "Battle field core"},
+    {"timing 22", "Battle field core"}, {"timing 23", "Battle field core"}, {"timing 24", "Battle field core"},
 };
 
 const std::map<int, const char*> kTimingNames = {
