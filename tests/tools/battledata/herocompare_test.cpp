@@ -29,8 +29,8 @@ class ScriptHero : public FakeUnit {
     if (!attack) return;
     view_ = core::Table::make();
     view_->set("attributes", core::Value(core::Table::map({{core::Value("attack"), core::Value(*attack)},
-                                                            {core::Value("defence"), core::Value(defence)},
-                                                            {core::Value("magic"), core::Value(magic)}})));
+                                                           {core::Value("defence"), core::Value(defence)},
+                                                           {core::Value("magic"), core::Value(magic)}})));
   }
   core::Value AsScriptValue() override { return view_ ? core::Value(view_) : core::Value(); }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -30,12 +29,30 @@ const Waiting kWaiting[] = {
 };
 
 const std::map<int, const char*> kTimingNames = {
-    {1, "UPDATE"},           {2, "IMMEDIATE"},   {3, "COMBAT_START"},     {4, "COMBAT_END"},
-    {5, "BEFORE_HIT"},       {6, "AFTER_HIT"},   {7, "AFTER_ACCURACY"},   {8, "AFTER_DAMAGE"},
-    {9, "AFTER_CRITICAL"},   {10, "BEFORE_HIT_DEF"}, {11, "AFTER_HIT_DEF"}, {12, "AFTER_ACCURACY_DEF"},
-    {13, "AFTER_DAMAGE_DEF"}, {14, "AFTER_CRITICAL_DEF"}, {15, "DEAD"},   {16, "STREAK"},
-    {17, "BEFORE_SKILL_USE"}, {18, "DODGE"},     {19, "BEFORE_ACCURACY"}, {20, "BEFORE_ACCURACY_DEF"},
-    {21, "UNIT_DYING"},      {22, "DYING"},      {23, "PURSUIT"},         {24, "COMBAT_ACTION"},
+    {1, "UPDATE"},
+    {2, "IMMEDIATE"},
+    {3, "COMBAT_START"},
+    {4, "COMBAT_END"},
+    {5, "BEFORE_HIT"},
+    {6, "AFTER_HIT"},
+    {7, "AFTER_ACCURACY"},
+    {8, "AFTER_DAMAGE"},
+    {9, "AFTER_CRITICAL"},
+    {10, "BEFORE_HIT_DEF"},
+    {11, "AFTER_HIT_DEF"},
+    {12, "AFTER_ACCURACY_DEF"},
+    {13, "AFTER_DAMAGE_DEF"},
+    {14, "AFTER_CRITICAL_DEF"},
+    {15, "DEAD"},
+    {16, "STREAK"},
+    {17, "BEFORE_SKILL_USE"},
+    {18, "DODGE"},
+    {19, "BEFORE_ACCURACY"},
+    {20, "BEFORE_ACCURACY_DEF"},
+    {21, "UNIT_DYING"},
+    {22, "DYING"},
+    {23, "PURSUIT"},
+    {24, "COMBAT_ACTION"},
 };
 
 // Condition kinds by the name of their test (called with the trigger and

@@ -25,8 +25,8 @@
 namespace buff {
 namespace {
 
-const std::vector<std::string> kOrder = {"tmplid",   "lasttimefunc", "trigprobfunc", "delay", "inverval", "maxtimes",
-                                         "effectlist", "group",      "timing",       "type",  "params"};
+const std::vector<std::string> kOrder = {"tmplid",     "lasttimefunc", "trigprobfunc", "delay", "inverval", "maxtimes",
+                                         "effectlist", "group",        "timing",       "type",  "params"};
 
 // "" when the record's own keys, every one given (a key written as nil
 // too), are the eleven in their order; else what is wrong.
@@ -187,8 +187,21 @@ TEST_F(ShippedTriggers, CensusOfValues) {
                                    num(recordField(r, "group").numberOr(-1))
                              : "other");
   }
-  c.expect("timing", {{"1", 20}, {"2", 108}, {"3", 159}, {"5", 4},  {"7", 75},  {"8", 1},  {"9", 6},  {"12", 19},
-                      {"13", 10}, {"15", 3},  {"18", 1},   {"21", 1}, {"22", 1}, {"23", 2}, {"24", 2}});
+  c.expect("timing", {{"1", 20},
+                      {"2", 108},
+                      {"3", 159},
+                      {"5", 4},
+                      {"7", 75},
+                      {"8", 1},
+                      {"9", 6},
+                      {"12", 19},
+                      {"13", 10},
+                      {"15", 3},
+                      {"18", 1},
+                      {"21", 1},
+                      {"22", 1},
+                      {"23", 2},
+                      {"24", 2}});
   c.expect("condition", {{"0", 392}, {"2", 3}, {"4", 8}, {"5", 9}});
   c.expect("life", {{"none", 391}, {"1000", 1}, {"5000", 7}, {"10000", 6}, {"30000", 3}, {"60000", 4}});
   c.expect("chance", {{"10000", 393},
@@ -221,11 +234,9 @@ TEST_F(ShippedTriggers, CensusOfValues) {
 // borrowed 542033 are the server's, kept for identical battle logs).
 TEST_F(ShippedTriggers, TheNineListsOffTheIdScheme) {
   const std::map<double, std::vector<double>> expected = {
-      {1121, {1100, 1103, 1107, 1111}},   {1221, {1200, 1203, 1207, 1211}},
-      {1321, {1300, 1303, 1307, 1311}},   {1421, {1400, 1403, 1407, 1411}},
-      {220261, {220262, 220265}},         {230261, {230262, 230263, 230263}},
-      {250565, {250566, 250563}},         {532031, {532032, 542033}},
-      {552031, {552032, 542033}},
+      {1121, {1100, 1103, 1107, 1111}}, {1221, {1200, 1203, 1207, 1211}}, {1321, {1300, 1303, 1307, 1311}},
+      {1421, {1400, 1403, 1407, 1411}}, {220261, {220262, 220265}},       {230261, {230262, 230263, 230263}},
+      {250565, {250566, 250563}},       {532031, {532032, 542033}},       {552031, {552032, 542033}},
   };
   std::map<double, std::vector<double>> seen;
   for (const auto& [id, r] : *records_) {
@@ -262,7 +273,8 @@ TEST_F(ShippedTriggers, ConditionParameters) {
     }
     c.add("params", form);
   }
-  c.expect("params", {{"empty", 392}, {"skilltype 1", 2}, {"skilltype 2", 1}, {"groups 210, 1", 8}, {"compareFunc", 9}});
+  c.expect("params",
+           {{"empty", 392}, {"skilltype 1", 2}, {"skilltype 2", 1}, {"groups 210, 1", 8}, {"compareFunc", 9}});
 }
 
 // The chances that change with the level, and the constant ones of the
@@ -273,18 +285,19 @@ TEST_F(ShippedTriggers, ChanceFormulas) {
     double level;
     double chance;
   } cases[] = {
-      {533043, 1, 200},   {533043, 2, 220},   {533043, 20, 580},  {543043, 1, 400},    {543043, 3, 480},
-      {553043, 1, 600},   {553043, 2, 660},   {534043, 1, 500},   {534043, 2, 550},    {544043, 1, 1000},
-      {544043, 2, 1100},  {554043, 1, 1500},  {554043, 4, 1950},  {903051, 3, 3000},   {903051, 10, 10000},
-      {903051, 12, 12000}, {634012, 1, 4000}, {634012, 17, 4000}, {644012, 5, 6000},   {654012, 1, 8000},
-      {654012, 20, 8000}, {531031, 7, 10000}, {100014, 30, 10000},
+      {533043, 1, 200},    {533043, 2, 220},   {533043, 20, 580},   {543043, 1, 400},  {543043, 3, 480},
+      {553043, 1, 600},    {553043, 2, 660},   {534043, 1, 500},    {534043, 2, 550},  {544043, 1, 1000},
+      {544043, 2, 1100},   {554043, 1, 1500},  {554043, 4, 1950},   {903051, 3, 3000}, {903051, 10, 10000},
+      {903051, 12, 12000}, {634012, 1, 4000},  {634012, 17, 4000},  {644012, 5, 6000}, {654012, 1, 8000},
+      {654012, 20, 8000},  {531031, 7, 10000}, {100014, 30, 10000},
   };
   for (const auto& k : cases)
-    EXPECT_EQ(at(recordField(compiled(k.id), "trigprobfunc"), k.level), k.chance) << num(k.id) << " at level " << num(k.level);
+    EXPECT_EQ(at(recordField(compiled(k.id), "trigprobfunc"), k.level), k.chance)
+        << num(k.id) << " at level " << num(k.level);
   // The seven chances that are lines: base + step * (level - 1).
   const struct {
     double id, base, step;
-  } lines[] = {{533043, 200, 20},   {543043, 400, 40},   {534043, 500, 50},  {553043, 600, 60},
+  } lines[] = {{533043, 200, 20},   {543043, 400, 40},   {534043, 500, 50},   {553043, 600, 60},
                {544043, 1000, 100}, {554043, 1500, 150}, {903051, 1000, 1000}};
   for (const auto& l : lines) {
     const core::Value chance = recordField(compiled(l.id), "trigprobfunc");
@@ -296,9 +309,9 @@ TEST_F(ShippedTriggers, ChanceFormulas) {
 }
 
 core::Value hero(double attack, double defence, double magic) {
-  core::Ref<core::Table> attributes = core::Table::map(
-      {{core::Value("attack"), core::Value(attack)}, {core::Value("defence"), core::Value(defence)},
-       {core::Value("magic"), core::Value(magic)}});
+  core::Ref<core::Table> attributes = core::Table::map({{core::Value("attack"), core::Value(attack)},
+                                                        {core::Value("defence"), core::Value(defence)},
+                                                        {core::Value("magic"), core::Value(magic)}});
   return core::Value(core::Table::map({{core::Value("attributes"), core::Value(attributes)}}));
 }
 
@@ -314,15 +327,24 @@ TEST_F(ShippedTriggers, HeroComparisons) {
     core::Value self, enemy;
     bool holds;
   } cases[] = {
-      {531031, hero(10, 0, 0), hero(9, 50, 50), true},   {531031, hero(10, 0, 0), hero(10, 0, 0), false},
-      {531031, hero(9, 50, 50), hero(10, 0, 0), false},  {541031, hero(2, 0, 0), hero(1, 0, 0), true},
-      {551031, hero(1, 0, 0), hero(1, 9, 9), false},     {542031, hero(0, 10, 0), hero(50, 9, 50), true},
-      {542031, hero(0, 10, 0), hero(0, 10, 0), false},   {532031, hero(0, 1, 0), hero(0, 2, 0), false},
-      {552031, hero(0, 3, 0), hero(0, 2, 0), true},      {555031, hero(0, 0, 10), hero(50, 50, 9), true},
-      {555031, hero(0, 0, 10), hero(0, 0, 10), false},   {535031, hero(0, 0, 1), hero(0, 0, 0), true},
-      {545031, hero(9, 9, 0), hero(0, 0, 1), false},     {531031, noHero, hero(1, 1, 1), false},
-      {531031, hero(1, 1, 1), noHero, false},            {542031, noHero, noHero, false},
-      {555031, bare, hero(1, 1, 1), false},              {555031, hero(1, 1, 1), bare, false},
+      {531031, hero(10, 0, 0), hero(9, 50, 50), true},
+      {531031, hero(10, 0, 0), hero(10, 0, 0), false},
+      {531031, hero(9, 50, 50), hero(10, 0, 0), false},
+      {541031, hero(2, 0, 0), hero(1, 0, 0), true},
+      {551031, hero(1, 0, 0), hero(1, 9, 9), false},
+      {542031, hero(0, 10, 0), hero(50, 9, 50), true},
+      {542031, hero(0, 10, 0), hero(0, 10, 0), false},
+      {532031, hero(0, 1, 0), hero(0, 2, 0), false},
+      {552031, hero(0, 3, 0), hero(0, 2, 0), true},
+      {555031, hero(0, 0, 10), hero(50, 50, 9), true},
+      {555031, hero(0, 0, 10), hero(0, 0, 10), false},
+      {535031, hero(0, 0, 1), hero(0, 0, 0), true},
+      {545031, hero(9, 9, 0), hero(0, 0, 1), false},
+      {531031, noHero, hero(1, 1, 1), false},
+      {531031, hero(1, 1, 1), noHero, false},
+      {542031, noHero, noHero, false},
+      {555031, bare, hero(1, 1, 1), false},
+      {555031, hero(1, 1, 1), bare, false},
   };
   for (const auto& k : cases) {
     const core::Value read = recordField(recordField(records_->at(k.id), "params"), "compareFunc");
