@@ -180,12 +180,16 @@ TEST_F(ShippedTriggers, CensusOfValues) {
     for (std::size_t i = 0; i < effects.size(); ++i) following = following && effects[i] == id + 1 + double(i);
     c.add("list", following ? "M+1..M+k" : "other");
     const double timing = recordField(r, "timing").numberOr(-1);
-    c.add("combination", timing == 1 || !life.isNil()
-                             ? "t" + num(timing) + " d" + num(recordField(r, "delay").numberOr(-1)) + " i" +
-                                   num(recordField(r, "inverval").numberOr(-1)) + " m" +
-                                   num(recordField(r, "maxtimes").numberOr(-99)) + " l" + shape(life) + " g" +
-                                   num(recordField(r, "group").numberOr(-1))
-                             : "other");
+    const double maxtimes = recordField(r, "maxtimes").numberOr(-99);
+    const std::string rest = " d" + num(recordField(r, "delay").numberOr(-1)) + " i" +
+                             num(recordField(r, "inverval").numberOr(-1)) + " g" +
+                             num(recordField(r, "group").numberOr(-1));
+    if (timing == 1 || !life.isNil()) {
+      c.add("combination", "t" + num(timing) + " m" + num(maxtimes) + " l" + shape(life) + rest);
+    } else {
+      c.add("combination", "other" + rest);
+      if (maxtimes != -1) c.add("limited firings elsewhere", "m" + num(maxtimes) + " t" + num(timing));
+    }
   }
   c.expect("timing", {{"1", 20},
                       {"2", 108},
@@ -221,13 +225,15 @@ TEST_F(ShippedTriggers, CensusOfValues) {
   c.expect("ends in 1", {{"yes", 314}, {"no", 98}});
   c.expect("list", {{"M+1..M+k", 403}, {"other", 9}});
   // The pauses, delays and lives occur only in these combinations.
-  c.expect("combination", {{"t1 d0 i1000 m5 l5000 g204", 7},
-                           {"t1 d0 i2000 m5 l10000 g1", 6},
-                           {"t1 d0 i4000 m15 l60000 g1", 4},
-                           {"t1 d3000 i0 m1 lnone g1", 3},
-                           {"t5 d0 i0 m-1 l30000 g1", 3},
-                           {"t7 d0 i0 m1 l1000 g1", 1},
-                           {"other", 388}});
+  c.expect("combination", {{"t1 m5 l5000 d0 i1000 g204", 7},
+                           {"t1 m5 l10000 d0 i2000 g1", 6},
+                           {"t1 m15 l60000 d0 i4000 g1", 4},
+                           {"t1 m1 lnone d3000 i0 g1", 3},
+                           {"t5 m-1 l30000 d0 i0 g1", 3},
+                           {"t7 m1 l1000 d0 i0 g1", 1},
+                           {"other d0 i0 g1", 388}});
+  c.expect("limited firings elsewhere",
+           {{"m10 t7", 11}, {"m10 t12", 3}, {"m15 t7", 1}, {"m1 t3", 4}, {"m1 t22", 1}, {"m1 t24", 1}});
 }
 
 // The lists that are not M + 1 ... M + k, exactly (the doubled 230263 and the
