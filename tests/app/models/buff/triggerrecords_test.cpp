@@ -375,6 +375,14 @@ TEST_F(ShippedTriggers, TheLoaderTagsEachRecord) {
     EXPECT_EQ(recordField(r, "id").numberOr(-1), id);
     EXPECT_TRUE(recordField(r, "trigprobfunc").isCallable()) << num(id);
   }
+  // A file that wrote them anyway has them overwritten.
+  const std::string shipped = *readWholeFile(testsupport::shippedTriggerPath(1101));
+  const std::string written = shipped.substr(0, shipped.rfind('}')) + "\t[\"tag\"] = \"effect\",\n\t[\"id\"] = 7,\n}\n";
+  const core::Value r =
+      readBuffRecord([&](std::string_view) { return std::optional<std::string>(written); }, RecordKind::Trigger, 1101);
+  EXPECT_EQ(recordField(r, "tag").textOr(""), "trigger");
+  EXPECT_EQ(recordField(r, "id").numberOr(-1), 1101);
+  EXPECT_NE(keyProblem(written), "");
 }
 
 }  // namespace
