@@ -2,7 +2,7 @@
 // HERO_FUNC trigger fires, with one draw, only while its own hero's
 // attribute is strictly above the enemy hero's; a side without a hero (or a
 // hero the script cannot see) makes the condition false, with no draw and
-// no script error leaving the raise.
+// no script error leaving the raise. The enemy hero has 9 of each attribute.
 
 #include <gtest/gtest.h>
 
@@ -13,30 +13,14 @@
 #include "core/table.hpp"
 #include "tests/app/models/combat/buff/battle_fakes.hpp"
 #include "tests/support/trigger_records.hpp"
+#include "tests/tools/battledata/script_hero.hpp"
 
 namespace combat {
 namespace {
 
 using fakes::FakeField;
 using fakes::FakeUnit;
-
-// A hero whose script form holds its attributes, or nothing. The enemy hero
-// has 9 of each.
-class ScriptHero : public FakeUnit {
- public:
-  ScriptHero(FakeField& f, bool defending, std::optional<double> attack, double defence, double magic)
-      : FakeUnit(f, CombatEnum::HERO, 0, defending) {
-    if (!attack) return;
-    view_ = core::Table::make();
-    view_->set("attributes", core::Value(core::Table::map({{core::Value("attack"), core::Value(*attack)},
-                                                           {core::Value("defence"), core::Value(defence)},
-                                                           {core::Value("magic"), core::Value(magic)}})));
-  }
-  core::Value AsScriptValue() override { return view_ ? core::Value(view_) : core::Value(); }
-
- private:
-  core::Ref<core::Table> view_;
-};
+using testsupport::ScriptHero;
 
 TEST(ShippedHeroComparisons, FireOnlyOnAStrictlyGreaterAttribute) {
   const std::optional<double> none;
