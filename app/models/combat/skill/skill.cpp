@@ -48,11 +48,14 @@ class CurrentSkill {
 }  // namespace
 
 CombatSkill::CombatSkill(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner& owner, double level, BattleLog* logFunc)
-    : m_tTmpl(std::move(tmpl)), m_nLevel(level), m_tOwner(owner),
-      isNormal(m_tTmpl->usage && m_tTmpl->usage->type == SkillUsage::NORMAL), m_logFunc(logFunc) {}
+    : m_tTmpl(std::move(tmpl)),
+      m_nLevel(level),
+      m_tOwner(owner),
+      isNormal(m_tTmpl->usage && m_tTmpl->usage->type == SkillUsage::NORMAL),
+      m_logFunc(logFunc) {}
 
-std::shared_ptr<CombatSkill> CombatSkill::Create(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner* owner,
-                                                 double level, BattleLog* logFunc) {
+std::shared_ptr<CombatSkill> CombatSkill::Create(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner* owner, double level,
+                                                 BattleLog* logFunc) {
   if (!tmpl || !owner) return nullptr;
   owner->Log(LogSite::SkillCreate, "create combat skill id:%d tOwnerType:%d nLevel:%s", tmpl->id, owner->m_nType,
              num(level).c_str());

@@ -7,6 +7,7 @@
 
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "tests/app/models/combat/buff/battle_fakes.hpp"
+#include "tests/support/errors.hpp"
 
 namespace combat {
 namespace {
@@ -154,8 +155,9 @@ TEST_F(TriggerTest, IntervalFreesTheTriggerStrictlyAfterFireTimePlusInterval) {
 }
 
 TEST_F(TriggerTest, LifeTimerRemovesTheTriggerWhateverItsState) {
-  const auto t = make(std::string(kAlways) + "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
-                                             "level * 100 end\"",
+  const auto t = make(std::string(kAlways) +
+                          "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
+                          "level * 100 end\"",
                       BEFORE_HIT, 2);
   ASSERT_TRUE(t->m_timer);
   EXPECT_EQ(t->m_timer->m_nextTime, 200);
@@ -164,6 +166,14 @@ TEST_F(TriggerTest, LifeTimerRemovesTheTriggerWhateverItsState) {
   field.runTo(234);
   EXPECT_FALSE(registered(*t));
   EXPECT_EQ(field.count("remove trigger:" + std::to_string(lastId)), 1);
+}
+
+TEST_F(TriggerTest, ALifeThatIsNotANumberIsAScriptError) {
+  EXPECT_EQ(testsupport::errorOf([&] {
+              make(std::string(kAlways) + "maxtimes = -1, lasttimefunc = \"function(level) return 0 / 0 end\"");
+            }),
+            "buff trigger 101: life is not a number");
+  EXPECT_TRUE(field.logicQueue.empty());
 }
 
 TEST_F(TriggerTest, LevelReachesChanceAndEffectsAndTheSourceIsTheEffectsSource) {
