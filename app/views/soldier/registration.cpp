@@ -1,10 +1,13 @@
 #include "app/views/soldier/registration.hpp"
 
+#include "app/views/soldier/uinewsoldier.hpp"
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierbase.hpp"
 #include "app/views/soldier/uisoldierfeat.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
+#include "app/views/soldier/uisoldierreset.hpp"
+#include "app/views/soldier/uisoldierupgrade.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 
 namespace soldier {
@@ -16,6 +19,9 @@ void registerSoldierViews() {
   registerUITinySoldierUnite();
   registerUISoldierFeat();
   registerUISoldierBase();
+  registerUISoldierUpgrade();
+  registerUISoldierReset();
+  registerUINewSoldier();
 }
 
 }  // namespace soldier

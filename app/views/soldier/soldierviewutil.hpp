@@ -56,6 +56,15 @@ std::vector<cost::Cost> costList(const core::Value& row);
 // The row at that number key of a table field of the record, or none.
 core::Value rowAt(const core::Value& record, std::string_view field, double key);
 
+// Two particle systems of the file in the view's `particle` 1 and 2,
+// stopped until a timeline event "startParticle1" or "startParticle2"
+// restarts one of them (see restartParticle).
+std::vector<core::Ref<engine::Node>> stoppedParticles(engine::Node& view, const std::string& file);
+void restartParticle(const std::vector<core::Ref<engine::Node>>& particles, const std::string& event);
+
+// The skill's icon "skill/" + its icon number into node, loaded at once.
+void setSkillIcon(engine::Node* node, int icon);
+
 using app::errorTextReply;
 using app::sendWaiting;
 
