@@ -46,13 +46,21 @@
 
 namespace soldierviewtest {
 
-// The tutorial as the detail asks it: which functions are open.
+// The tutorial as the soldier screens ask it: which functions are open,
+// and the chain told that a guide view went.
 class GuideStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline std::set<int> open;
+  // The views handed back to the chain, in order.
+  static inline std::vector<const core::HostObject*> closedViews;
   std::string_view typeName() const override { return "GuideMgr"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "OnGuideViewClose") {
+      const core::Value& v = core::arg(a, 0);
+      closedViews.push_back(v.isHost() ? &v.asHost() : nullptr);
+      return {};
+    }
     if (method == "IsFuncOpen") return core::Value(open.count(static_cast<int>(core::arg(a, 0).numberOr(0))) > 0);
     return ManagerBase::call(method, a);
   }
@@ -165,6 +173,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     CityStandIn::world = {};
     ActivityStandIn::card = false;
     GuideStandIn::open = {};
+    GuideStandIn::closedViews.clear();
     MadeView::made.clear();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
