@@ -8,6 +8,7 @@
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "app/views/soldier/uisoldierreset.hpp"
 #include "app/views/soldier/uisoldierupgrade.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 
 namespace soldier {
@@ -22,6 +23,7 @@ void registerSoldierViews() {
   registerUISoldierUpgrade();
   registerUISoldierReset();
   registerUINewSoldier();
+  registerUITinySoldierSkill();
 }
 
 }  // namespace soldier

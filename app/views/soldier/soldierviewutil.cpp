@@ -1,6 +1,9 @@
 #include "app/views/soldier/soldierviewutil.hpp"
 
+#include <algorithm>
+
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -107,6 +110,15 @@ void setSkillIcon(engine::Node* node, int icon) {
   app::PortraitUtil::IconOptions o;
   o.sync = true;
   app::PortraitUtil::SetIcon(node, core::Value("skill/" + std::to_string(icon)), o);
+}
+
+std::string skillDesc(const std::string& desc, double lv) {
+  // The buff table's magic numbers are not loaded by the client yet: a
+  // level's magic number reads as the level itself.
+  const double magicNum = std::max(1.0, lv);
+  auto params =
+      core::Table::map({{core::Value("lv"), core::Value(lv)}, {core::Value("magicNum"), core::Value(magicNum)}});
+  return app::ViewUtil::ApplyDesc(desc, *params);
 }
 
 }  // namespace soldier

@@ -62,6 +62,9 @@ core::Value rowAt(const core::Value& record, std::string_view field, double key)
 std::vector<core::Ref<engine::Node>> stoppedParticles(engine::Node& view, const std::string& file);
 void restartParticle(const std::vector<core::Ref<engine::Node>>& particles, const std::string& event);
 
+// A skill's description at a skill level, its formulas filled (lv, and
+// magicNum of that level).
+std::string skillDesc(const std::string& desc, double lv);
 // The skill's icon "skill/" + its icon number into node, loaded at once.
 void setSkillIcon(engine::Node* node, int icon);
 
