@@ -8,11 +8,13 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "engine/action.hpp"
 #include "engine/particles/particle_system_node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -119,6 +121,20 @@ std::string skillDesc(const std::string& desc, double lv) {
   auto params =
       core::Table::map({{core::Value("lv"), core::Value(lv)}, {core::Value("magicNum"), core::Value(magicNum)}});
   return app::ViewUtil::ApplyDesc(desc, *params);
+}
+
+void pollUntilSceneOnTop(engine::Node& node, int tag, float interval, std::function<void()> play) {
+  node.stopActionByTag(tag);
+  engine::Node* n = &node;
+  auto test = engine::CallFunc::create([n, tag, play = std::move(play)] {
+    const auto scene = app::ViewUtil::FindSceneView("soldier.uisoldier");
+    if (!scene || scene->index != scene->count) return;
+    n->stopActionByTag(tag);
+    play();
+  });
+  auto poll = engine::RepeatForever::create(engine::Sequence::create({engine::DelayTime::create(interval), test}));
+  poll->setTag(tag);
+  node.runAction(poll);
 }
 
 }  // namespace soldier
