@@ -109,6 +109,7 @@ void restartParticle(const std::vector<core::Ref<engine::Node>>& particles, cons
 }
 
 void setSkillIcon(engine::Node* node, int icon) {
+  if (icon <= 0) return;  // a skill drawn without icon
   app::PortraitUtil::IconOptions o;
   o.sync = true;
   app::PortraitUtil::SetIcon(node, core::Value("skill/" + std::to_string(icon)), o);
