@@ -232,7 +232,8 @@ void UISoldierMain::onUpdate() {
   if (star != lastSoldierStar_) sparkleStar(star);
   drawButtons(e, tmpl);
   setFormat(node(*this, "labelAmount"), {core::Value(reserveAmount(getApp(), tmplId, level))});
-  if (skillAry_.empty()) buildSkillRows(tmpl, star);
+  // The key -1 holds the base attack, never listed.
+  if (skillAry_.empty()) skillAry_ = UITinySoldierSkill::SkillRows(tmpl, star, 0);
   reloadSkills();
   drawOwnership(e, tmpl);
   const double grade = app::recordField(tmpl, "grade").numberOr(1);
@@ -351,33 +352,6 @@ void UISoldierMain::sparkleStar(double star) {
   });
 }
 
-void UISoldierMain::buildSkillRows(const core::Value& tmpl, double star) {
-  const core::Value skills = app::recordField(tmpl, "skills");
-  if (!skills.isTable()) return;
-  std::vector<std::pair<double, core::Value>> rows;
-  skills.asTable().forEach([&](const core::Value& key, const core::Value& value) {
-    // The key -1 holds the base attack, never listed.
-    if (!key.isNumber() || key.asNumber() < 0 || !value.isTable()) return;
-    core::Value entry = value;
-    if (app::recordField(value, "skId").isNil()) {
-      // A group by sub-star: the member of the greatest sub-star reached.
-      entry = {};
-      double best = -std::numeric_limits<double>::infinity();
-      value.asTable().forEach([&](const core::Value& sub, const core::Value& member) {
-        if (sub.isNumber() && sub.asNumber() <= star && sub.asNumber() > best) {
-          best = sub.asNumber();
-          entry = member;
-        }
-      });
-      if (entry.isNil()) return;
-    }
-    rows.emplace_back(key.asNumber(), entry);
-  });
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [at, entry] : rows)
-    skillAry_.push_back(core::Table::map({{core::Value("star"), core::Value(at)}, {core::Value("skInfo"), entry}}));
-}
-
 void UISoldierMain::reloadSkills() {
   if (!skillTable_) return;
   const bool fresh = std::none_of(skillAry_.begin(), skillAry_.end(),
@@ -415,7 +389,7 @@ void UISoldierMain::drawSkillRow(engine::Node& cell, const core::Value& row, int
   if (!skill || !row.isTable()) return;
   // The cell hangs from the row's top.
   const float height = UITinySoldierSkill::CaculateSize(getApp(), entryValue(soldierData_), row).height;
-  skill->setPosition(0, height - 10);
+  skill->setPosition(0, height - UITinySoldierSkill::kTopGap);
   skill->onUpdate(entryValue(soldierData_), row, idx + 1 == static_cast<int>(skillAry_.size()));
   const core::Value seen = row.asTable().get("lastSoldierStar");
   if (!seen.isNil() && seen.asNumber() < lastSoldierStar_ && num(row, "star") == lastSoldierStar_) {

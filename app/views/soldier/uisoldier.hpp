@@ -81,7 +81,6 @@ class UISoldierMain final : public app::ViewBase {
   void drawButtons(const core::Value& e, const core::Value& tmpl);
   void drawOwnership(const core::Value& e, const core::Value& tmpl);
   core::Value infoOverTemplate() const;
-  void buildSkillRows(const core::Value& tmpl, double star);
   void reloadSkills();
   void drawSkillRow(engine::Node& cell, const core::Value& row, int idx);
   void sparkleStar(double star);

@@ -1,6 +1,7 @@
 #include "app/views/soldier/uitinysoldierskill.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -129,6 +130,34 @@ engine::Size UITinySoldierSkill::CaculateSize(app::MyApp& app, const core::Value
   const Opening open = opening(app, num(entry, "star"), row, false);
   if (!open.line.empty()) h += std::max(heightOf(*text, open.line), kMinLine);
   return {kWidth, std::max(h + 10, kMinHeight) + 16};
+}
+
+std::vector<core::Ref<core::Table>> UITinySoldierSkill::SkillRows(const core::Value& tmpl, double star,
+                                                                  double fromKey) {
+  std::vector<core::Ref<core::Table>> out;
+  const core::Value skills = app::recordField(tmpl, "skills");
+  if (!skills.isTable()) return out;
+  std::vector<std::pair<double, core::Value>> rows;
+  skills.asTable().forEach([&](const core::Value& key, const core::Value& value) {
+    if (!key.isNumber() || key.asNumber() < fromKey || !value.isTable()) return;
+    core::Value entry = value;
+    if (app::recordField(value, "skId").isNil()) {
+      entry = {};
+      double best = -std::numeric_limits<double>::infinity();
+      value.asTable().forEach([&](const core::Value& sub, const core::Value& member) {
+        if (sub.isNumber() && sub.asNumber() <= star && sub.asNumber() > best) {
+          best = sub.asNumber();
+          entry = member;
+        }
+      });
+      if (entry.isNil()) return;
+    }
+    rows.emplace_back(key.asNumber(), entry);
+  });
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [at, entry] : rows)
+    out.push_back(core::Table::map({{core::Value("star"), core::Value(at)}, {core::Value("skInfo"), entry}}));
+  return out;
 }
 
 core::Value UITinySoldierSkill::call(std::string_view method, core::Args args) {

@@ -10,6 +10,9 @@
 // list of {soldier, star}). The entry: the kind's race-list entry or info;
 // only its star is read.
 
+#include <vector>
+
+#include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -38,6 +41,12 @@ class UITinySoldierSkill final : public app::ViewBase {
 
   void onUpdate(const core::Value& entry, const core::Value& row, bool noLine);
   static engine::Size CaculateSize(app::MyApp& app, const core::Value& entry, const core::Value& row);
+  // The rows of a template's skills from key fromKey up, by star: a skill
+  // entry as it stands, a group by sub-star as its member of the greatest
+  // sub-star not above star (none reached: no row).
+  static std::vector<core::Ref<core::Table>> SkillRows(const core::Value& tmpl, double star, double fromKey);
+  // The height of the cell whose content hangs from the top of a row.
+  static constexpr float kTopGap = 10;
 
   bool active() const { return active_; }
   app::RichText* desc() const { return desc_.get(); }
