@@ -17,6 +17,22 @@ namespace {
 
 class SoldierPicture : public soldierviewtest::SoldierViewsFixture {
  protected:
+  void SetUp() override {
+    SoldierViewsFixture::SetUp();
+    // Star skills for the shown kind: one reached, one waiting for a star.
+    std::string& kind = files_["config/soldiers/1101"];
+    const std::string base = "skills = {[-1] = {skId = 100}}";
+    kind.replace(kind.find(base), base.size(),
+                 "skills = {[-1] = {skId = 100}, [1] = {skId = 103}, [5] = {skId = 102, condition = {{soldier = 2101, "
+                 "star = 2}}}}");
+    files_["config/skills/103"] =
+        "{id = 103, type = 1, name = \"突击\", icon = 103, desc = \"首回合攻击提高${lv*20}%\", quality = 1}";
+    files_["config/skills/102"] =
+        "{id = 102, type = 1, name = \"铁壁\", icon = 102, desc = \"受到的伤害降低<font color='#3cff3c'>${lv*10}%</font>，"
+        "相邻友军同样受益\", quality = 1}";
+    picture("icon/skill/103.png", 64, {220, 120, 40, 255});
+    picture("icon/skill/102.png", 64, {60, 140, 220, 255});
+  }
   // Saves the frame (and, when the variable names a file, keeps a copy).
   engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
     frames(40);
