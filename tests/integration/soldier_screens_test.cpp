@@ -26,6 +26,7 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "app/views/soldier/uisoldierupgrade.hpp"
+#include "app/views/soldier/uitinysoldierunite.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
@@ -165,6 +166,32 @@ TEST_F(SoldierScreens, ARefusedLevelUpLeavesThePopupOpenAndShowsNoEffect) {
   EXPECT_EQ(record->member("level").numberOr(0), 2);
   EXPECT_EQ(requests(server, "Soldier_LevelUpgrade"),
             (std::vector<std::string>{"Soldier_LevelUpgrade(1102)", "Soldier_LevelUpgrade(1102)"}));
+}
+
+TEST_F(SoldierScreens, AUniteSkillActivatesAndItsRecordRises) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+  localserver::LocalServer server(o);
+  data();
+  ASSERT_TRUE(
+      loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldierUniteSkill") == 1; }));
+  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  const core::Value levels = app::recordField(sm.GetSoldierTemplate(1101), "uniteSkills").asTable().get(1.0);
+  auto row = core::Table::map({{core::Value("tmplId"), core::Value(1101)},
+                               {core::Value("pos"), core::Value(1)},
+                               {core::Value("conditions"), levels},
+                               {core::Value("id"), app::recordField(levels.asTable().get(1.0), "skId")},
+                               {core::Value("level"), core::Value(0)},
+                               {core::Value("istmpl"), core::Value(0)}});
+  core::Ref<app::ViewBase> view = app_->createView(soldier::UITinySoldierUnite::kViewName, {});
+  auto& cell = dynamic_cast<soldier::UITinySoldierUnite&>(*view);
+  scene_->addChild(view);
+  cell.onUpdate(core::Value(row));
+  cell.pressLvup();
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string(soldier::UITinySoldierUnite::kActivated), true));
+  EXPECT_EQ(data().GetPlayerData("soldierUniteSkill", 5011)->member("level").numberOr(-1), 1);
+  EXPECT_EQ(requests(server, "Soldier_UnitedSkill"), std::vector<std::string>{"Soldier_UnitedSkill(1101, 1)"});
 }
 
 }  // namespace
