@@ -154,4 +154,35 @@ TEST_F(SoldierSkills, TheFeatureTooltipShowsOnlyWithAText) {
   EXPECT_EQ(tooltips(), 1);
 }
 
+TEST_F(SoldierSkills, TheNewlyOpenedSkillScrollsIntoViewAndOtherRedrawsKeepTheOffset) {
+  files_["config/soldiers/1101"] =
+      "{tmplid = 1101, race = 1, type = 1, name = \"s1101\", resid = \"s1101\", attrId = 1, grade = 1, barracklv = 0, "
+      "skills = {[-1] = {skId = 100}, [1] = {skId = 103}, [2] = {skId = 103}, [3] = {skId = 103}, [4] = {skId = "
+      "103}}, upgradeStar = {[0] = {}, [1] = {}, [2] = {}, [3] = {}}}";
+  soldierRow(1, 1101, 1, 0);
+  UISoldierMain& m = open(1101);
+  app::UtilTableView& list = *m.skillTable();
+  const float minY = list.minContainerOffset().y;
+  const float maxY = list.maxContainerOffset().y;
+  ASSERT_LT(minY, maxY) << "the rows overflow the list";
+  EXPECT_EQ(list.getContentOffset().y, minY) << "a kind's first draw shows the top";
+  // A redraw without a new skill keeps where the player scrolled.
+  const float scrolled = std::min(minY + 40, maxY);
+  list.setContentOffset({list.getContentOffset().x, scrolled});
+  m.onUpdate();
+  EXPECT_EQ(list.getContentOffset().y, scrolled);
+  // Star 4 opens the last row, drawn once before at the bottom: out of
+  // view, its top goes to the top of the view as far as the content allows.
+  list.setContentOffset({list.getContentOffset().x, maxY});
+  frames(1);
+  list.setContentOffset({list.getContentOffset().x, minY});
+  frames(1);
+  soldierRow(1, 1101, 1, 4);
+  float above = 0;
+  for (int i = 0; i < 3; ++i)
+    above +=
+        UITinySoldierSkill::CaculateSize(*app_, core::Value(m.soldierData()), core::Value(m.skillRows()[i])).height;
+  EXPECT_EQ(list.getContentOffset().y, std::min(minY + above, maxY));
+}
+
 }  // namespace
