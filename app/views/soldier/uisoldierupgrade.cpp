@@ -20,6 +20,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
@@ -248,7 +249,12 @@ void UISoldierUpEffect::onCreate(core::Args args) {
   const double dataId = core::arg(args, 0).numberOr(0);
   const int kind = static_cast<int>(core::arg(args, 1).numberOr(LEVEL));
   auto record = playerData(getApp()).GetPlayerData("soldier", dataId);
-  const core::Value rec = record ? core::Value(core::Ref<core::HostObject>(record)) : core::Value();
+  if (!record) {
+    // The kind went before its effect: nothing to show.
+    runAction(engine::CallFunc::create([this] { removeFromParent(); }));
+    return;
+  }
+  const core::Value rec{core::Ref<core::HostObject>(record)};
   const double tmplId = num(rec, "tmplId");
   const double level = num(rec, "level");
   const double star = num(rec, "star");

@@ -190,6 +190,13 @@ TEST_F(SoldierUpgrade, AStarPriceNotHeldSendsNothing) {
   EXPECT_TRUE(sent(tag::Soldier_StarUpgrade).empty());
 }
 
+TEST_F(SoldierUpgrade, AnEffectForAKindGoneClosesAtOnce) {
+  UISoldierUpEffect::Show(*app_, 42, UISoldierUpEffect::LEVEL);
+  ASSERT_NE(effect(), nullptr);
+  frames(2);
+  EXPECT_EQ(effect(), nullptr);
+}
+
 TEST_F(SoldierUpgrade, AReachedStarWithoutSkillLeavesTheEffectsSkillEmpty) {
   soldierRow(1, 1101, 1, 1);
   UISoldierUpEffect::Show(*app_, 1, UISoldierUpEffect::STAR);
