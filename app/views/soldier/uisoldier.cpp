@@ -128,9 +128,16 @@ void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
 void UISoldierMain::change(int d, std::function<void()> take) {
   if (!home_) home_ = getPosition();
   const engine::Vec2 home = *home_;
+  // A change still running gives way: its entry is taken at once.
+  if (getActionByTag(kChangeTag)) {
+    stopActionByTag(kChangeTag);
+    if (pendingTake_) std::exchange(pendingTake_, nullptr)();
+    setPosition(home);
+  }
+  pendingTake_ = std::move(take);
   const float dir = static_cast<float>(d);
-  auto middle = engine::CallFunc::create([this, home, dir, take = std::move(take)] {
-    take();
+  auto middle = engine::CallFunc::create([this, home, dir] {
+    if (pendingTake_) std::exchange(pendingTake_, nullptr)();
     onUpdate();
     setPosition(home.x - dir * kChangeDistance, home.y);
   });
@@ -141,7 +148,9 @@ void UISoldierMain::change(int d, std::function<void()> take) {
   auto in = engine::Spawn::create(
       {engine::FadeTo::create(kChangeTime, 255),
        engine::EaseAction::create(engine::MoveTo::create(kChangeTime, home), engine::Ease::CubicOut)});
-  runAction(engine::Sequence::create({out, engine::DelayTime::create(1.0f / 60), middle, in}));
+  auto run = engine::Sequence::create({out, engine::DelayTime::create(1.0f / 60), middle, in});
+  run->setTag(kChangeTag);
+  runAction(run);
 }
 
 void UISoldierMain::page(int d) {

@@ -50,6 +50,7 @@ class UISoldierMain final : public app::ViewBase {
   static constexpr float kChangeTime = 0.133f;
   static constexpr float kChangeDistance = 434;
   static constexpr int kSparklePollTag = 0x50a1;
+  static constexpr int kChangeTag = 0x50a2;
   static constexpr float kSparklePoll = 0.1f;
   static constexpr const char* kStarSparkle = "particles/open_star.plist";
   static constexpr const char* kSkillSparkle = "particles/open_soldierskill.plist";
@@ -100,6 +101,7 @@ class UISoldierMain final : public app::ViewBase {
   core::Ref<app::UtilTableView> skillTable_;
   engine::Node* lastSoldierStarNode_ = nullptr;
   std::optional<engine::Vec2> home_;
+  std::function<void()> pendingTake_;
 };
 
 class UISoldier final : public app::ViewBase {

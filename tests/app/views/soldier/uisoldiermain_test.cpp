@@ -56,6 +56,15 @@ TEST_F(SoldierDetail, PagingWrapsBothWaysAndOneEntryHidesIt) {
     settle();
     EXPECT_EQ(shownKind(human), s.kind) << s.d;
   }
+  // A second page while the first still runs: both steps count.
+  const engine::Vec2 home = human.getPosition();
+  human.page(1);
+  frames(4);
+  human.page(1);
+  settle();
+  EXPECT_EQ(shownKind(human), 1101);
+  EXPECT_EQ(human.getPosition().x, home.x) << "back at rest";
+  EXPECT_EQ(human.getOpacity(), 255);
   soldierRow(2, 2101);
   UISoldierMain& undead = open(2101, 2);
   EXPECT_FALSE(visible(at(undead, "btSwapLeft")));
