@@ -25,10 +25,13 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
+#include "app/views/soldier/uisoldierupgrade.hpp"
+#include "app/views/soldier/uitinysoldierunite.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
+#include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
@@ -120,6 +123,75 @@ TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {
   auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
   const std::string name = core::toDisplayText(app::recordField(sm.GetSoldierTemplate(1102), "name"));
   EXPECT_EQ(toasts.shown.back(), std::make_pair("获得" + name + "x5", true));
+}
+
+TEST_F(SoldierScreens, ARefusedLevelUpLeavesThePopupOpenAndShowsNoEffect) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+  localserver::LocalServer server(o);
+  data();
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldier") == 4; }));
+  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  core::Ref<core::HostObject> record = data().GetPlayerData("soldier", 502);
+  ASSERT_TRUE(record);
+  const core::Value info(core::Ref<core::HostObject>(app::MergeInfo(core::Value(record), sm.GetSoldierTemplate(1102))));
+  const core::Value args[] = {core::Value(scene_), info};
+  core::Ref<app::ViewBase> view = app_->createView(soldier::UISoldierUpLv::kViewName, core::Args(args, 2));
+  auto& popup = dynamic_cast<soldier::UISoldierUpLv&>(*view);
+  const auto effect = [&]() -> soldier::UISoldierUpEffect* {
+    for (const auto& c : scene_->getChildren())
+      if (auto* fx = dynamic_cast<soldier::UISoldierUpEffect*>(c.get())) return fx;
+    return nullptr;
+  };
+
+  // What the login manager does with MsgError: float the text, drop the wait.
+  app::MessageDelegate::AddMsgHandle(native::MSG_TAG::MsgError, core::function([this](core::Args a) {
+                                       auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
+                                       toasts.show(m.ReadString(), false);
+                                       app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));
+                                       return core::Value();
+                                     }));
+  server.setVar("failLevelUp", std::int64_t{1});
+  popup.pressUpgrade();
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(toasts.shown.back().first, "兵营等级不足") << "the server's text";
+  EXPECT_EQ(popup.getParent(), scene_.get()) << "the popup stays";
+  EXPECT_EQ(effect(), nullptr);
+  EXPECT_EQ(record->member("level").numberOr(0), 1);
+
+  // Taken: the changed record comes first, so the effect shows the new level.
+  server.setVar("failLevelUp", std::int64_t{0});
+  popup.pressUpgrade();
+  ASSERT_TRUE(pumpUntil([&] { return effect() != nullptr; }));
+  EXPECT_EQ(record->member("level").numberOr(0), 2);
+  EXPECT_EQ(requests(server, "Soldier_LevelUpgrade"),
+            (std::vector<std::string>{"Soldier_LevelUpgrade(1102)", "Soldier_LevelUpgrade(1102)"}));
+}
+
+TEST_F(SoldierScreens, AUniteSkillActivatesAndItsRecordRises) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+  localserver::LocalServer server(o);
+  data();
+  ASSERT_TRUE(
+      loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldierUniteSkill") == 1; }));
+  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  const core::Value levels = app::recordField(sm.GetSoldierTemplate(1101), "uniteSkills").asTable().get(1.0);
+  auto row = core::Table::map({{core::Value("tmplId"), core::Value(1101)},
+                               {core::Value("pos"), core::Value(1)},
+                               {core::Value("conditions"), levels},
+                               {core::Value("id"), app::recordField(levels.asTable().get(1.0), "skId")},
+                               {core::Value("level"), core::Value(0)},
+                               {core::Value("istmpl"), core::Value(0)}});
+  core::Ref<app::ViewBase> view = app_->createView(soldier::UITinySoldierUnite::kViewName, {});
+  auto& cell = dynamic_cast<soldier::UITinySoldierUnite&>(*view);
+  scene_->addChild(view);
+  cell.onUpdate(core::Value(row));
+  cell.pressLvup();
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string(soldier::UITinySoldierUnite::kActivated), true));
+  EXPECT_EQ(data().GetPlayerData("soldierUniteSkill", 5011)->member("level").numberOr(-1), 1);
+  EXPECT_EQ(requests(server, "Soldier_UnitedSkill"), std::vector<std::string>{"Soldier_UnitedSkill(1101, 1)"});
 }
 
 }  // namespace

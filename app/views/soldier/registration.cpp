@@ -1,10 +1,14 @@
 #include "app/views/soldier/registration.hpp"
 
+#include "app/views/soldier/uinewsoldier.hpp"
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierbase.hpp"
 #include "app/views/soldier/uisoldierfeat.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
+#include "app/views/soldier/uisoldierreset.hpp"
+#include "app/views/soldier/uisoldierupgrade.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 
 namespace soldier {
@@ -16,6 +20,10 @@ void registerSoldierViews() {
   registerUITinySoldierUnite();
   registerUISoldierFeat();
   registerUISoldierBase();
+  registerUISoldierUpgrade();
+  registerUISoldierReset();
+  registerUINewSoldier();
+  registerUITinySoldierSkill();
 }
 
 }  // namespace soldier

@@ -56,6 +56,24 @@ std::vector<cost::Cost> costList(const core::Value& row);
 // The row at that number key of a table field of the record, or none.
 core::Value rowAt(const core::Value& record, std::string_view field, double key);
 
+// Two particle systems of the file in the view's `particle` 1 and 2,
+// stopped until a timeline event "startParticle1" or "startParticle2"
+// restarts one of them (see restartParticle).
+std::vector<core::Ref<engine::Node>> stoppedParticles(engine::Node& view, const std::string& file);
+void restartParticle(const std::vector<core::Ref<engine::Node>>& particles, const std::string& event);
+
+// Tests every 0.1 s whether the soldier scene is the running scene's last
+// child (no popup over it); when it is, stops and calls play. The poll is
+// an action of node under tag: a new poll there replaces it, and it ends
+// with the node.
+void pollUntilSceneOnTop(engine::Node& node, int tag, float interval, std::function<void()> play);
+
+// A skill's description at a skill level, its formulas filled (lv, and
+// magicNum of that level).
+std::string skillDesc(const std::string& desc, double lv);
+// The skill's icon "skill/" + its icon number into node, loaded at once.
+void setSkillIcon(engine::Node* node, int icon);
+
 using app::errorTextReply;
 using app::sendWaiting;
 

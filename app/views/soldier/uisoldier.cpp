@@ -1,5 +1,7 @@
 #include "app/views/soldier/uisoldier.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "app/controls/common/localization.hpp"
@@ -16,14 +18,18 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatbonus.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -72,6 +78,22 @@ void UISoldierMain::onCreate(core::Args args) {
   for (int i = 1; i <= 2; ++i) onClick(button(*this, "effectTab", i), [this, i] { showEffectTab(i); });
   for (int i = 1; i <= 8; ++i)
     if (i != 5) onClick(dynamic_cast<engine::ui::Widget*>(node(*this, "soldierAttr", i)), [this, i] { pressAttr(i); });
+  if (engine::Node* feature = node(*this, "soldierAttr", 5)) {
+    onClick(dynamic_cast<engine::ui::Widget*>(feature), [this] { pressFeature(); });
+    onClick(button(*feature, "btHint"), [this] { pressFeature(); });
+  }
+  if (engine::Node* area = node(*this, "lyTableview")) {
+    const engine::Size size = area->getContentSize();
+    skillTable_ = app::TableViewUtil::CreateTableView(
+        size.width, size.height, app::CellViewSource(UITinySoldierSkill::kViewName), UITinySoldierSkill::kWidth,
+        app::TableViewUtil::CellSize([this](const core::Value& row, int) {
+          return UITinySoldierSkill::CaculateSize(getApp(), entryValue(soldierData_), row).height;
+        }),
+        {}, [this](engine::Node& cell, const core::Value& row, int idx) { drawSkillRow(cell, row, idx); });
+    skillTable_->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    skillTable_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+    area->addChild(skillTable_);
+  }
   const core::Value& first = core::arg(args, 0);
   core::Ref<app::MergedRecord> entry;
   if (first.isHost()) entry = core::Ref<app::MergedRecord>(dynamic_cast<app::MergedRecord*>(&first.asHost()));
@@ -103,20 +125,51 @@ void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
   onUpdate();
 }
 
+void UISoldierMain::change(int d, std::function<void()> take) {
+  if (!home_) home_ = getPosition();
+  const engine::Vec2 home = *home_;
+  // A change still running gives way: its entry is taken at once.
+  if (getActionByTag(kChangeTag)) {
+    stopActionByTag(kChangeTag);
+    if (pendingTake_) std::exchange(pendingTake_, nullptr)();
+    setPosition(home);
+  }
+  pendingTake_ = std::move(take);
+  const float dir = static_cast<float>(d);
+  auto middle = engine::CallFunc::create([this, home, dir] {
+    if (pendingTake_) std::exchange(pendingTake_, nullptr)();
+    onUpdate();
+    setPosition(home.x - dir * kChangeDistance, home.y);
+  });
+  auto out = engine::Spawn::create(
+      {engine::FadeTo::create(kChangeTime, 0),
+       engine::EaseAction::create(engine::MoveTo::create(kChangeTime, {home.x + dir * kChangeDistance, home.y}),
+                                  engine::Ease::CubicIn)});
+  auto in = engine::Spawn::create(
+      {engine::FadeTo::create(kChangeTime, 255),
+       engine::EaseAction::create(engine::MoveTo::create(kChangeTime, home), engine::Ease::CubicOut)});
+  auto run = engine::Sequence::create({out, engine::DelayTime::create(1.0f / 60), middle, in});
+  run->setTag(kChangeTag);
+  runAction(run);
+}
+
 void UISoldierMain::page(int d) {
   const int n = static_cast<int>(allSoldier_.size());
   if (n <= 1) return;
-  curDataIdx_ = ((curDataIdx_ - 1 + d) % n + n) % n + 1;
-  soldierData_ = allSoldier_[static_cast<std::size_t>(curDataIdx_ - 1)];
-  onUpdate();
+  change(d, [this, d, n] {
+    curDataIdx_ = ((curDataIdx_ - 1 + d) % n + n) % n + 1;
+    soldierData_ = allSoldier_[static_cast<std::size_t>(curDataIdx_ - 1)];
+  });
 }
 
 void UISoldierMain::swapToSoldierTmpl(double tmplId) {
   for (std::size_t i = 0; i < allSoldier_.size(); ++i) {
     if (num(entryValue(allSoldier_[i]), "tmplId") != tmplId) continue;
-    curDataIdx_ = static_cast<int>(i + 1);
-    soldierData_ = allSoldier_[i];
-    onUpdate();
+    const int to = static_cast<int>(i + 1);
+    change(curDataIdx_ > to ? -1 : 1, [this, to] {
+      curDataIdx_ = to;
+      soldierData_ = allSoldier_[static_cast<std::size_t>(to - 1)];
+    });
     return;
   }
   // A kind outside the list: over its own record when owned, so it shows as
@@ -128,17 +181,18 @@ void UISoldierMain::swapToSoldierTmpl(double tmplId) {
   auto own = core::Table::map({{core::Value("istmpl"), core::Value(record ? 0 : 1)},
                                {core::Value("keyId"), core::Value(0)},
                                {core::Value("raceId"), core::Value(num(tmpl, "race"))}});
+  core::Ref<app::MergedRecord> shown;
   if (record) {
-    soldierData_ = app::MergeInfo(core::Value(own), core::Value(record), tmpl);
+    shown = app::MergeInfo(core::Value(own), core::Value(record), tmpl);
   } else {
     auto made = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
                                   {core::Value("star"), core::Value(0)},
                                   {core::Value("level"), core::Value(app::recordField(tmpl, "initLv").numberOr(1))},
                                   {core::Value("new"), core::Value(0)},
                                   {core::Value("dataId"), core::Value(tmplId)}});
-    soldierData_ = app::MergeInfo(core::Value(own), core::Value(made), tmpl);
+    shown = app::MergeInfo(core::Value(own), core::Value(made), tmpl);
   }
-  onUpdate();
+  change(1, [this, shown] { soldierData_ = shown; });
 }
 
 core::Value UISoldierMain::infoOverTemplate() const {
@@ -166,8 +220,13 @@ void UISoldierMain::onUpdate() {
   if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
   const double dataId = num(e, "dataId");
   if (!lastSoldierId_ || *lastSoldierId_ != dataId) {
+    // A kind change never sparkles.
     lastSoldierId_ = dataId;
     lastSoldierStar_ = num(e, "star");
+    skillAry_.clear();
+    stopActionByTag(kSparklePollTag);
+    if (lastSoldierStarNode_) app::ViewUtil::PlayTimePartical(*lastSoldierStarNode_, std::nullopt, {}, 0, 0, 1);
+    lastSoldierStarNode_ = nullptr;
   }
   const double level = num(e, "level");
   const double star = num(e, "star");
@@ -179,9 +238,12 @@ void UISoldierMain::onUpdate() {
   sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelNameLv"), node(*this, "lbSubLevel"), nullptr);
   drawAttrs(e, tmpl);
   for (int i = 1; engine::Node* s = node(*this, "soldierStar", i); ++i) s->setVisible(i <= star);
-  lastSoldierStar_ = star;
+  if (star != lastSoldierStar_) sparkleStar(star);
   drawButtons(e, tmpl);
   setFormat(node(*this, "labelAmount"), {core::Value(reserveAmount(getApp(), tmplId, level))});
+  // The key -1 holds the base attack, never listed.
+  if (skillAry_.empty()) skillAry_ = UITinySoldierSkill::SkillRows(tmpl, star, 0);
+  reloadSkills();
   drawOwnership(e, tmpl);
   const double grade = app::recordField(tmpl, "grade").numberOr(1);
   for (int g = 1; g <= 3; ++g) {
@@ -287,6 +349,74 @@ void UISoldierMain::drawOwnership(const core::Value& e, const core::Value& tmpl)
   else
     setColour(amount, 0xff, 0, 0);
   show(node(*this, "sprDotUnlock"), num(tmpl, "race") == SoldierManager::SpRace && held);
+}
+
+void UISoldierMain::sparkleStar(double star) {
+  lastSoldierStar_ = star;
+  pollUntilSceneOnTop(*this, kSparklePollTag, kSparklePoll, [this, star] {
+    engine::Node* sprite = node(*this, "soldierStar", star);
+    if (!sprite) return;
+    app::ViewUtil::PlayTimePartical(*sprite, std::string(kStarSparkle), {33, 33}, 1, 0.25f, 2);
+    lastSoldierStarNode_ = sprite;
+  });
+}
+
+void UISoldierMain::reloadSkills() {
+  if (!skillTable_) return;
+  const bool fresh = std::none_of(skillAry_.begin(), skillAry_.end(),
+                                  [](const auto& r) { return !r->get("lastSoldierStar").isNil(); });
+  double noted = fresh ? -std::numeric_limits<double>::infinity() : skillTable_->getContentOffset().y;
+  // The newly opened skill: drawn before at another star, opening at this one.
+  int opened = -1;
+  for (std::size_t i = 0; i < skillAry_.size(); ++i) {
+    const core::Value seen = skillAry_[i]->get("lastSoldierStar");
+    if (!seen.isNil() && seen.asNumber() != lastSoldierStar_ &&
+        num(core::Value(skillAry_[i]), "star") == lastSoldierStar_)
+      opened = static_cast<int>(i);
+  }
+  std::vector<core::Value> rows(skillAry_.begin(), skillAry_.end());
+  app::TableViewUtil::UpdateData(*skillTable_, std::move(rows));
+  const double minY = skillTable_->minContainerOffset().y;
+  const double maxY = skillTable_->maxContainerOffset().y;
+  if (opened >= 0) {
+    const core::Value e = entryValue(soldierData_);
+    double t = 0;
+    for (int i = 0; i < opened; ++i)
+      t += UITinySoldierSkill::CaculateSize(getApp(), e, core::Value(skillAry_[static_cast<std::size_t>(i)])).height;
+    const double h =
+        UITinySoldierSkill::CaculateSize(getApp(), e, core::Value(skillAry_[static_cast<std::size_t>(opened)])).height;
+    const double scrolled = noted - minY;
+    const double v = skillTable_->getViewSize().height;
+    if (!(t > scrolled && t + h < scrolled + v)) noted = minY + t;
+  }
+  noted = std::min(std::max(noted, minY), maxY);
+  skillTable_->setContentOffset({skillTable_->getContentOffset().x, static_cast<float>(noted)});
+}
+
+void UISoldierMain::drawSkillRow(engine::Node& cell, const core::Value& row, int idx) {
+  auto* skill = dynamic_cast<UITinySoldierSkill*>(&cell);
+  if (!skill || !row.isTable()) return;
+  // The cell hangs from the row's top.
+  const float height = UITinySoldierSkill::CaculateSize(getApp(), entryValue(soldierData_), row).height;
+  skill->setPosition(0, height - UITinySoldierSkill::kTopGap);
+  skill->onUpdate(entryValue(soldierData_), row, idx + 1 == static_cast<int>(skillAry_.size()));
+  const core::Value seen = row.asTable().get("lastSoldierStar");
+  if (!seen.isNil() && seen.asNumber() < lastSoldierStar_ && num(row, "star") == lastSoldierStar_) {
+    engine::Node* icon = node(*skill, "nodeIcon");
+    pollUntilSceneOnTop(*skill, kSparklePollTag, kSparklePoll, [icon] {
+      if (icon) app::ViewUtil::PlayTimePartical(*icon, std::string(kSkillSparkle), {0, 0}, 1, 0.25f, 1.25f);
+    });
+  }
+  row.asTable().set("lastSoldierStar", core::Value(lastSoldierStar_));
+}
+
+void UISoldierMain::pressFeature() {
+  if (!soldierData_) return;
+  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
+  const core::Value text = app::recordField(tmpl, "effectDesc");
+  if (text.isNil()) return;
+  app::BaseUtil::HintTitleString(app::Localization::GetDescText("士兵特色"), core::toDisplayText(text),
+                                 node(*this, "soldierAttr", 5), kFeatureWidth);
 }
 
 void UISoldierMain::showEffectTab(int tab) {

@@ -6,11 +6,13 @@
 // count, upgrade and reset buttons, and for a kind not owned how to get it
 // or the item unlock.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -27,6 +29,7 @@ class UISoldierMain final : public app::ViewBase {
   static constexpr const char* kNoReset = "该兵种无需重置星级等级";
   static constexpr const char* kFuncClosed = "功能暂未开启";
   static constexpr int kFuncSoldierReset = 14;
+  static constexpr float kFeatureWidth = 270;
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UISoldierMain"; }
@@ -36,11 +39,21 @@ class UISoldierMain final : public app::ViewBase {
   void swapToSoldierTmpl(double tmplId);
   void onUpdate();
   void showEffectTab(int tab);
+  // The feature tooltip of entry 5 (and its btHint).
+  void pressFeature();
   // Refills the unite list; nothing before its tab was first chosen.
   void refreshUnite();
   app::UtilTableView* uniteTable() const { return uniteTable_.get(); }
-  // Pages by d (+1 right, -1 left), wrapping round the list.
+  // Pages by d (+1 right, -1 left), wrapping round the list, with the
+  // change animation: the new entry shows at its middle.
   void page(int d);
+  static constexpr float kChangeTime = 0.133f;
+  static constexpr float kChangeDistance = 434;
+  static constexpr int kSparklePollTag = 0x50a1;
+  static constexpr int kChangeTag = 0x50a2;
+  static constexpr float kSparklePoll = 0.1f;
+  static constexpr const char* kStarSparkle = "particles/open_star.plist";
+  static constexpr const char* kSkillSparkle = "particles/open_soldierskill.plist";
   void pressUpLv();
   void pressUpStar();
   void pressReset();
@@ -53,6 +66,11 @@ class UISoldierMain final : public app::ViewBase {
   int curDataIdx() const { return curDataIdx_; }
   std::size_t listSize() const { return allSoldier_.size(); }
   int tabIndex() const { return tabIndex_; }
+  // The skill rows of the shown kind: star, skInfo, lastSoldierStar.
+  const std::vector<core::Ref<core::Table>>& skillRows() const { return skillAry_; }
+  app::UtilTableView* skillTable() const { return skillTable_.get(); }
+  bool sparkleWaiting() const { return getActionByTag(kSparklePollTag) != nullptr; }
+  engine::Node* lastSoldierStarNode() const { return lastSoldierStarNode_; }
 
   core::Value call(std::string_view method, core::Args args) override;
 
@@ -64,6 +82,11 @@ class UISoldierMain final : public app::ViewBase {
   void drawButtons(const core::Value& e, const core::Value& tmpl);
   void drawOwnership(const core::Value& e, const core::Value& tmpl);
   core::Value infoOverTemplate() const;
+  void reloadSkills();
+  void drawSkillRow(engine::Node& cell, const core::Value& row, int idx);
+  void sparkleStar(double star);
+  // Runs the change animation in direction d; take() at its middle.
+  void change(int d, std::function<void()> take);
   bool resetOpen();
 
   std::vector<core::Ref<app::MergedRecord>> allSoldier_;
@@ -74,6 +97,11 @@ class UISoldierMain final : public app::ViewBase {
   int tabIndex_ = 0;
   bool listening_ = false;
   core::Ref<app::UtilTableView> uniteTable_;
+  std::vector<core::Ref<core::Table>> skillAry_;
+  core::Ref<app::UtilTableView> skillTable_;
+  engine::Node* lastSoldierStarNode_ = nullptr;
+  std::optional<engine::Vec2> home_;
+  std::function<void()> pendingTake_;
 };
 
 class UISoldier final : public app::ViewBase {

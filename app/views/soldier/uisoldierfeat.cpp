@@ -5,10 +5,12 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -20,6 +22,23 @@ void UISoldierFeat::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& record = core::arg(args, 0);
   info_ = app::MergeInfo(record, soldiers(getApp()).GetSoldierTemplate(num(record, "tmplId")));
+  if (engine::Node* holder = node(*this, "nodeSkillTable")) {
+    const auto height = [this](const core::Value& row, int) {
+      return UITinySoldierSkill::CaculateSize(getApp(), core::Value(core::Ref<core::HostObject>(info_)), row).height;
+    };
+    skillTable_ = app::TableViewUtil::CreateTableView(
+        kListWidth, kListHeight, app::CellViewSource(UITinySoldierSkill::kViewName), kListWidth,
+        app::TableViewUtil::CellSize(height), {}, [this, height](engine::Node& cell, const core::Value& row, int idx) {
+          auto* skill = dynamic_cast<UITinySoldierSkill*>(&cell);
+          if (!skill) return;
+          skill->setPosition(0, height(row, idx) - UITinySoldierSkill::kTopGap);
+          skill->onUpdate(core::Value(core::Ref<core::HostObject>(info_)), row,
+                          idx + 1 == static_cast<int>(skillRows_.size()));
+        });
+    skillTable_->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    skillTable_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+    holder->addChild(skillTable_);
+  }
   app::ViewUtil::ListenPlayerDataChange(this, "soldier",
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -58,6 +77,11 @@ void UISoldierFeat::onUpdate() {
     if (engine::Node* icon = node(*feat, "nodeIcon"))
       app::PortraitUtil::SetIcon(icon, core::Value("feat/" + name + "_b"));
   }
+  if (!skillTable_) return;
+  // The keys -1 (base skill) and 0 are not listed.
+  skillRows_ = UITinySoldierSkill::SkillRows(info, star, 1);
+  app::TableViewUtil::UpdateData(*skillTable_, std::vector<core::Value>(skillRows_.begin(), skillRows_.end()));
+  skillTable_->setContentOffset({0, kListHeight - skillTable_->getInnerContainerSize().height});
 }
 
 void registerUISoldierFeat() { app::registerView<UISoldierFeat>(UISoldierFeat::kViewName); }

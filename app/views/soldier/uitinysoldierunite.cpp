@@ -31,10 +31,6 @@ namespace {
 
 constexpr int kShownStars = 3;
 
-// The buff table's magic number of a level, as descriptions read it; the
-// combat model's table is not here yet, so a level reads as itself.
-double magicNum(double level) { return level; }
-
 }  // namespace
 
 void UITinySoldierUnite::onCreate(core::Args) {
@@ -58,9 +54,7 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
   core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(static_cast<int>(num(row, "id")));
   const core::Value nameArg[] = {core::Value(sk ? sk->name : std::string())};
   app::ViewUtil::SetLocalString(node(*this, "lbName"), core::Args(nameArg, 1));
-  auto params = core::Table::map(
-      {{core::Value("lv"), core::Value(skLv)}, {core::Value("magicNum"), core::Value(magicNum(std::max(1.0, skLv)))}});
-  setText(node(*this, "lbDesc"), sk ? app::ViewUtil::ApplyDesc(sk->desc, *params) : std::string());
+  setText(node(*this, "lbDesc"), sk ? skillDesc(sk->desc, skLv) : std::string());
 
   show(node(*this, "lbLvup", 1), level == 0);
   show(node(*this, "lbLvup", 2), level != 0);

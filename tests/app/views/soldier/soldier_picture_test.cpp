@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/views/soldier/uisoldierreset.hpp"
+#include "app/views/soldier/uisoldierupgrade.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
@@ -17,6 +21,23 @@ namespace {
 
 class SoldierPicture : public soldierviewtest::SoldierViewsFixture {
  protected:
+  void SetUp() override {
+    SoldierViewsFixture::SetUp();
+    // Star skills for the shown kind: one reached, one waiting for a star.
+    std::string& kind = files_["config/soldiers/1101"];
+    const std::string base = "skills = {[-1] = {skId = 100}}";
+    kind.replace(kind.find(base), base.size(),
+                 "skills = {[-1] = {skId = 100}, [1] = {skId = 103}, [5] = {skId = 102, condition = {{soldier = 2101, "
+                 "star = 2}}}}");
+    files_["config/skills/103"] =
+        "{id = 103, type = 1, name = \"突击\", icon = 103, desc = \"首回合攻击提高${lv*20}%\", quality = 1}";
+    files_["config/skills/102"] =
+        "{id = 102, type = 1, name = \"铁壁\", icon = 102, desc = \"受到的伤害降低<font "
+        "color='#3cff3c'>${lv*10}%</font>，"
+        "相邻友军同样受益\", quality = 1}";
+    picture("icon/skill/103.png", 64, {220, 120, 40, 255});
+    picture("icon/skill/102.png", 64, {60, 140, 220, 255});
+  }
   // Saves the frame (and, when the variable names a file, keeps a copy).
   engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
     frames(40);
@@ -74,6 +95,48 @@ TEST_F(SoldierPicture, AnOwnedKindsScene) {
   shoot(made, "soldierscene.png", "GAME_KEEP_SOLDIERSCENE_PICTURE");
   EXPECT_TRUE(visible(at(*scene->mainView(), "btnUpLv")));
   EXPECT_TRUE(visible(at(*scene, "btBack")));
+}
+
+// The popups an owned kind opens, each over the scene: level-up, star-up,
+// reset and the level effect.
+TEST_F(SoldierPicture, TheUpgradePopupsAndTheEffect) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  soldier::registerUISoldierUpgrade();
+  soldier::registerUISoldierReset();
+  write("audio/sound/base/lvup.mp3", "ID3");
+  write("config/item/9002", "{id = 9002, type = 1, name = \"星魂\", quality = 3, icon = 9002}");
+  picture("icon/item/9002.png", 32, {160, 60, 200, 255});
+  soldier::UISoldierList* list = openList();
+  ASSERT_NE(list, nullptr);
+  list->cellAt(0)->touch();
+  auto* scene = shown<soldier::UISoldier>();
+  ASSERT_NE(scene, nullptr);
+  soldier::UISoldierMain& m = *scene->mainView();
+  struct Shot {
+    std::function<void()> open;
+    const char* file;
+    const char* keep;
+  } shots[] = {
+      {[&] { m.pressUpLv(); }, "soldieruplv.png", "GAME_KEEP_SOLDIERUPLV_PICTURE"},
+      {[&] { m.pressUpStar(); }, "soldierupstar.png", "GAME_KEEP_SOLDIERUPSTAR_PICTURE"},
+      {[&] {
+         soldierviewtest::GuideStandIn::open = {soldier::UISoldierMain::kFuncSoldierReset};
+         m.pressReset();
+       },
+       "soldierreset.png", "GAME_KEEP_SOLDIERRESET_PICTURE"},
+      {[&] { soldier::UISoldierUpEffect::Show(*app_, 1, soldier::UISoldierUpEffect::LEVEL); }, "soldiereffect.png",
+       "GAME_KEEP_SOLDIEREFFECT_PICTURE"},
+  };
+  engine::Node* running = engine::Director::instance().getRunningScene();
+  for (const Shot& s : shots) {
+    s.open();
+    frames(30);
+    shoot(made, s.file, s.keep);
+    // Back to the scene alone for the next one.
+    while (running->getChildren().size() > 1) running->getChildren().back()->removeFromParent();
+    app::SecondaryView::Reset();
+  }
 }
 
 }  // namespace

@@ -31,8 +31,10 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "native/playerdata_wire.hpp"
@@ -44,13 +46,21 @@
 
 namespace soldierviewtest {
 
-// The tutorial as the detail asks it: which functions are open.
+// The tutorial as the soldier screens ask it: which functions are open,
+// and the chain told that a guide view went.
 class GuideStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline std::set<int> open;
+  // The views handed back to the chain, in order.
+  static inline std::vector<const core::HostObject*> closedViews;
   std::string_view typeName() const override { return "GuideMgr"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "OnGuideViewClose") {
+      const core::Value& v = core::arg(a, 0);
+      closedViews.push_back(v.isHost() ? &v.asHost() : nullptr);
+      return {};
+    }
     if (method == "IsFuncOpen") return core::Value(open.count(static_cast<int>(core::arg(a, 0).numberOr(0))) > 0);
     return ManagerBase::call(method, a);
   }
@@ -163,6 +173,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     CityStandIn::world = {};
     ActivityStandIn::card = false;
     GuideStandIn::open = {};
+    GuideStandIn::closedViews.clear();
     MadeView::made.clear();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
@@ -231,7 +242,10 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     engine::Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    // The views go while the resource registry their icons hold still stands.
+    // Reads still running go nowhere once the game folder has gone: they
+    // finish and land first, the views then go while the resource registry
+    // their icons hold still stands.
+    settleLoads();
     for (auto& v : made_)
       if (v) v->removeFromParent();
     made_.clear();
@@ -276,8 +290,20 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     std::filesystem::create_directories(p.parent_path());
     ASSERT_EQ(engine::render::savePng(p.string(), engine::render::Image::filled(side, side, colour)), "");
   }
+  // Before each frame the skeleton and texture readers finish what they
+  // were given, so a load lands in the frame after it was asked for.
   void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
+    for (int i = 0; i < n; ++i) {
+      settleLoads();
+      engine::Director::instance().step(dt);
+    }
+  }
+  static void settleLoads() {
+    for (int k = 0; k < 2; ++k) {
+      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+      engine::assets::TextureCache::instance().waitForLoads();
+    }
+    engine::skeleton::SkeletonDataCache::instance().pollCompleted();
   }
   template <class V>
   V& make(const char* name, std::vector<core::Value> args = {}) {

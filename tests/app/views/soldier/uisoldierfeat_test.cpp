@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/views/soldier/uisoldierfeat.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 
 namespace {
@@ -69,6 +75,40 @@ TEST_F(SoldierFeat, AStarUpTurnsTheNewStarsFeatOn) {
   soldierRow(1, 1101, 1, 2);
   frames(2);
   EXPECT_EQ(textOf(desc(f, 2)), Localization::GetDescText("defence") + "+15%");
+}
+
+TEST_F(SoldierFeat, TheSkillListUnderTheFeatsFollowsTheStar) {
+  files_["config/soldiers/1102"] =
+      "{tmplid = 1102, race = 1, type = 1, name = \"s1102\", resid = \"s1102\", attrId = 1, grade = 2, barracklv = 2, "
+      "skills = {[-1] = {skId = 100}, [0] = {skId = 101}, [1] = {skId = 103}, [3] = {skId = 102, condition = "
+      "{{soldier = 2101, star = 1}}}}}";
+  const auto lines = [](UISoldierFeat& f) {
+    std::multiset<std::string> out;
+    std::function<void(engine::Node&)> find = [&](engine::Node& n) {
+      if (auto* c = dynamic_cast<soldier::UITinySoldierSkill*>(&n)) out.insert(c->activeDesc()->getString());
+      for (auto& child : n.getChildren()) find(*child);
+    };
+    find(*static_cast<engine::Node*>(f.skillTable()));
+    return out;
+  };
+  const auto stars = [](UISoldierFeat& f) {
+    std::vector<double> out;
+    for (const auto& r : f.skillRows()) out.push_back(r->get("star").numberOr(-1));
+    return out;
+  };
+  soldierRow(1, 1102, 1, 1);
+  UISoldierFeat& f = host();
+  frames(2);
+  EXPECT_EQ(stars(f), (std::vector<double>{1, 3})) << "the keys -1 and 0 are not listed";
+  EXPECT_EQ(lines(f), (std::multiset<std::string>{"", "兵种升到3星后可开启"}));
+  soldierRow(1, 1102, 1, 3);
+  frames(2);
+  EXPECT_EQ(lines(f), (std::multiset<std::string>{"", "(激活条件：<font color='#ff0000'>1星s2101</font>)"}));
+  // A kind with its base skill only lists nothing.
+  soldierRow(1, 1101, 1, 0);
+  UISoldierFeat& base =
+      make<UISoldierFeat>(UISoldierFeat::kViewName, {core::Value(data().GetPlayerData("soldier", 1))});
+  EXPECT_TRUE(base.skillRows().empty());
 }
 
 }  // namespace

@@ -23,8 +23,11 @@ class SoldierDetail : public soldierviewtest::SoldierViewsFixture {
       if (e->get("tmplId").numberOr(0) == tmplId) entry = e;
     EXPECT_TRUE(entry) << tmplId;
     scene_ = &make<UISoldier>(UISoldier::kViewName, {core::Value(core::Ref<core::HostObject>(entry))});
+    engine::Director::instance().getRunningScene()->addChild(core::Ref<engine::Node>(scene_));
     return *scene_->mainView();
   }
+  // The change animation runs out: the new entry shows at its middle.
+  void settle() { frames(20); }
   static double shownKind(const UISoldierMain& m) { return m.soldierData()->get("tmplId").numberOr(0); }
   UISoldier* scene_ = nullptr;
 };
@@ -50,8 +53,18 @@ TEST_F(SoldierDetail, PagingWrapsBothWaysAndOneEntryHidesIt) {
   } steps[] = {{1, 1102}, {1, 1101}, {-1, 1102}, {-1, 1101}};
   for (const Step& s : steps) {
     human.page(s.d);
+    settle();
     EXPECT_EQ(shownKind(human), s.kind) << s.d;
   }
+  // A second page while the first still runs: both steps count.
+  const engine::Vec2 home = human.getPosition();
+  human.page(1);
+  frames(4);
+  human.page(1);
+  settle();
+  EXPECT_EQ(shownKind(human), 1101);
+  EXPECT_EQ(human.getPosition().x, home.x) << "back at rest";
+  EXPECT_EQ(human.getOpacity(), 255);
   soldierRow(2, 2101);
   UISoldierMain& undead = open(2101, 2);
   EXPECT_FALSE(visible(at(undead, "btSwapLeft")));
@@ -146,12 +159,14 @@ TEST_F(SoldierDetail, AJumpOutsideTheListShowsTheKindAsItIs) {
   UISoldierMain& m = open(1101, 1);
   // Owned, outside the human list: over its own record.
   m.swapToSoldierTmpl(2101);
+  settle();
   EXPECT_EQ(m.soldierData()->get("istmpl").numberOr(-1), 0);
   EXPECT_EQ(m.soldierData()->get("star").numberOr(-1), 1);
   EXPECT_TRUE(visible(at(m, "btnUpLv")));
   EXPECT_EQ(m.curDataIdx(), 1);
   // Not owned: star 0, its first level, offered as it is obtained.
   m.swapToSoldierTmpl(3101);
+  settle();
   EXPECT_EQ(m.soldierData()->get("istmpl").numberOr(-1), 1);
   EXPECT_EQ(m.soldierData()->get("star").numberOr(-1), 0);
   EXPECT_FALSE(visible(at(m, "btnUpLv")));
@@ -159,6 +174,7 @@ TEST_F(SoldierDetail, AJumpOutsideTheListShowsTheKindAsItIs) {
   EXPECT_EQ(textOf(at(m, "lbSerchDesc")), "兵营解锁");
   // In the list: paged to it.
   m.swapToSoldierTmpl(1102);
+  settle();
   EXPECT_EQ(m.curDataIdx(), 2);
 }
 
@@ -185,6 +201,7 @@ TEST_F(SoldierDetail, AnUnlockFromAKindOutsideTheListPagesItsOwnRace) {
   itemRow(1, 9003, 2);
   UISoldierMain& m = open(1101, 1);
   m.swapToSoldierTmpl(5101);
+  settle();
   m.pressUnlock();
   soldierRow(7, 5101);
   wire.serverSends(tag::Soldier_Buy, "");

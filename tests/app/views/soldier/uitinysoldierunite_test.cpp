@@ -118,6 +118,7 @@ TEST_F(SoldierUnite, TheUniteTabListsTheKindsUniteSkillsAndItsPartnerIsOneTapAwa
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(textOf(at(*cell, "lbCondition")), "可激活");
   cell->pressPartner();
+  frames(20);  // the change animation shows the partner at its middle
   EXPECT_EQ(m.soldierData()->get("tmplId").numberOr(0), 2101);
 }
 
