@@ -18,6 +18,35 @@ namespace combat {
 enum class LogSite : int {
   RandomNum,   // one line per draw of the generator
   CombatDump,  // the dump routine's own write
+  // The battle field, its teams and units.
+  FieldRandSeed,
+  FieldHeroAttr,
+  FieldAtkHeroBuff,
+  FieldDefHeroBuff,
+  FieldSoldier,
+  FieldSoldierAttr,
+  FieldMapStack,
+  FieldMapEmpty,
+  FieldFrameStart,
+  TeamResetIndex,
+  TeamCheckInitPos,
+  TeamCheckPos,
+  TeamAfterCheck,
+  TeamInitPosError,
+  TeamSetTile,
+  TeamDuplicate,
+  TeamChangeInitPos,
+  SoldierDefence,
+  SoldierHeroDefence,
+  SoldierDefenceInCombat,
+  SoldierNoWay,
+  SoldierMoveSet,
+  SoldierSwitchState,
+  SoldierUseSkill,
+  SoldierUseEnterSkill,
+  SoldierChangeCount,
+  HeroDisabled,
+  WeaponDisabled,
   Count
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+// The hero and the weapons of a team: buff owners that stand on no tile
+// and cast their skills on a fixed cycle of the frame clock, every 2000 ms
+// for the hero and every 300000 ms for a weapon. Each cycle every usable
+// skill draws once, in list order; several may start in one cycle.
+
+#include <memory>
+#include <vector>
+
+#include "app/models/combat/field/ownerstandin.hpp"
+#include "core/value.hpp"
+
+namespace combat {
+
+// The cycle both share.
+class CastingUnit : public BuffOwner {
+ public:
+  CastingUnit(int type, int id, core::Value info, BattleLog* log, double cycleMs)
+      : BuffOwner(type, log), id(id), info(std::move(info)), m_cycle(cycleMs) {}
+
+  void InitSkill();
+  void UseSkill();
+
+  int id;
+  core::Value info;
+  bool m_bDefend = false;
+  std::vector<std::shared_ptr<CombatSkill>> skills;
+  TimerRef m_skillUseTimer;
+
+ protected:
+  void StartCycle();
+  virtual void DisabledLine() = 0;
+  virtual void BeforeDraw(double) {}
+  virtual void AfterStart() {}
+
+ private:
+  double m_cycle;
+};
+
+class CombatHero final : public CastingUnit {
+ public:
+  static constexpr double kCycleMs = 2000;
+  CombatHero(core::Value info, BattleLog* log);
+
+  void Reset();
+  void PreUpdate(double) {}
+  void MiddleUpdate(double) {}
+  void PostUpdate(double) {}
+
+  core::Value tmpl;
+  core::Value attributes, finalAttributes;
+  int checkCount = 0, checkUseCount = 0;
+
+ private:
+  void DisabledLine() override;
+  void BeforeDraw(double chance) override;
+  void AfterStart() override { checkUseCount += 1; }
+};
+
+class CombatWeapon final : public CastingUnit {
+ public:
+  static constexpr double kCycleMs = 300000;
+  CombatWeapon(int id, core::Value info, BattleLog* log);
+  void Reset();
+
+ private:
+  void DisabledLine() override;
+};
+
+}  // namespace combat

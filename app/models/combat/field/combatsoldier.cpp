@@ -1,0 +1,425 @@
+#include "app/models/combat/field/combatsoldier.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/models/combat/diagnostics.hpp"
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/combathero.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldlog.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combat/field/movetargets.hpp"
+#include "app/models/combat/field/unitskills.hpp"
+#include "core/format.hpp"
+
+namespace combat {
+namespace {
+
+constexpr double kDazeHoldTime = 0xffffff;
+constexpr double kDefaultSearchCold = 2000;
+
+Point add(const Point& a, const Point& b) { return {a.x + b.x, a.y + b.y}; }
+Point scale(const Point& a, double k) { return {a.x * k, a.y * k}; }
+
+const char* boolText(const core::Value& v) {
+  if (!v.isBool()) return "nil";
+  return v.asBool() ? "true" : "false";
+}
+
+}  // namespace
+
+CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log)
+    : BuffOwner(BUFF_OWNER_SOLDIER, log), id(stackId), info(std::move(soldierInfo)), hero(teamHero) {
+  tmpl = records::field(info, "template");
+}
+
+CombatSoldier::~CombatSoldier() {
+  DetachView();
+  if (tile && tile->m_tSoldier == this) tile->SetSoldier(nullptr);
+}
+
+bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
+int CombatSoldier::baseRange() const { return static_cast<int>(records::number(tmpl, "baseRange")); }
+double CombatSoldier::templateId() const { return records::number(tmpl, "tmplid"); }
+double CombatSoldier::now() const { return field->m_nCombatTime; }
+double CombatSoldier::attr(const char* key) const { return records::attr(attributes, key); }
+
+void CombatSoldier::AttachWithView(SoldierSpriteView* sprite) {
+  m_sprSoldier = sprite;
+  if (!sprite) return;
+  sprite->m_tSoldier = this;
+  sprite->Reset();
+}
+
+void CombatSoldier::DetachView() {
+  if (!m_sprSoldier) return;
+  m_sprSoldier->m_tSoldier = nullptr;
+  m_sprSoldier = nullptr;
+}
+
+void CombatSoldier::Reset() {
+  skills.clear();
+  purSkill.reset();
+  enterSkillAry.clear();
+  damageToApply = 0;
+  if (m_statusTimer) {
+    field->RemoveTimer(m_statusTimer);
+    m_statusTimer.reset();
+    moveParam.reset();
+  }
+  if (count > 0) {
+    m_eCurStatus = UNIT_STATUS_NONE;
+    SwitchStatus(UNIT_STATUS_WAIT);
+  } else {
+    m_eCurStatus = UNIT_STATUS_DEAD;
+  }
+  m_curSkill.reset();
+  m_skillUseCold.reset();
+  moveTargetShape = 0;
+  moveTargetSoldier = nullptr;
+  moveTargetDirty = nullptr;
+  m_pause.reset();
+  ResetBuff();
+  core::Value table = records::copy(records::field(info, "attributes"));
+  if (!table.isTable()) table = core::Value(core::Table::make());
+  const double own = records::attr(table, ATTR_DEF);
+  unitLog(m_logFunc, LogSite::SoldierDefence, "soldier defence: %.1f", own);
+  const double heroAtk = hero ? records::attr(hero->attributes, ATTR_ATK) : 0;
+  const double heroDef = hero ? records::attr(hero->attributes, ATTR_DEF) : 0;
+  records::setAttr(table, ATTR_ATK, records::attr(table, ATTR_ATK) + heroAtk);
+  records::setAttr(table, ATTR_DEF, own + heroDef);
+  unitLog(m_logFunc, LogSite::SoldierHeroDefence, "hero defence: %.1f", heroDef);
+  unitLog(m_logFunc, LogSite::SoldierDefenceInCombat, "soldier defence in combat: %.1f", own + heroDef);
+  records::setAttr(table, ATTR_ACCURACY, COMBAT_CALC_UNIT);
+  records::setAttr(table, ATTR_DODGE, 0);
+  records::setAttr(table, ATTR_DMGTIMES, COMBAT_CALC_UNIT);
+  records::setAttr(table, ATTR_DRAIN, 0);
+  records::setAttr(table, ATTR_COUNTER_RISIST, 0);
+  records::setAttr(table, ATTR_REGEN, 0);
+  records::setAttr(table, ATTR_CRITICAL_RISIST, 0);
+  records::setAttr(table, ATTR_HEAL_AMP, 0);
+  finalAttributes = table;
+  attributes = records::copy(table);
+  hp = records::attr(attributes, ATTR_HP);
+}
+
+void CombatSoldier::InitSkill() {
+  if (!field) return;
+  for (const core::Value& entry : records::listOf(records::field(info, "skills"))) {
+    auto s = CombatSkill::Create(records::skillOf(entry), *this, records::number(entry, "level"), m_logFunc);
+    if (!s) continue;
+    if (s->m_tTmpl->type == skill::SkillTmpl::kEntry)
+      enterSkillAry.push_back(std::move(s));
+    else
+      skills.push_back(std::move(s));
+  }
+  std::stable_sort(skills.begin(), skills.end(),
+                   [](const auto& a, const auto& b) { return CombatSkill::Compare(*a, *b); });
+}
+
+std::shared_ptr<CombatSkill> CombatSoldier::GetPurSkill(int tmplId) {
+  if (!purSkill) purSkill = CombatSkill::Create(field->GetSoldierSkillTmpl(tmplId), *this, 1, m_logFunc);
+  return purSkill;
+}
+
+void CombatSoldier::OnBuffChange() {
+  if (buffChangeTimer || !field) return;
+  buffChangeTimer = field->AddTimer(now() + 0.1, [this] { ApplyBuffChange(); });
+}
+
+void CombatSoldier::ApplyBuffChange() {
+  if (m_eCurStatus == UNIT_STATUS_MOVE)
+    StepTiming(0);
+  else if (m_eCurStatus == UNIT_STATUS_USESKILL)
+    DazeHold();
+  buffChangeTimer.reset();
+}
+
+void CombatSoldier::DazeHold() {
+  if (!m_curSkill || !m_curSkill->m_timer) return;
+  const TimerRef& use = m_curSkill->m_timer;
+  const bool dazed = spCount(SP_DAZE) > 0;
+  if (dazed && !m_pause) {
+    PauseParam held{now(), {use->m_nStartTime, use->m_nextTime}, {}};
+    for (const TimerRef& t : m_curSkill->m_tOtherTimer) held.others.push_back({t->m_nStartTime, t->m_nextTime});
+    m_pause = held;
+    for (const TimerRef& t : m_curSkill->m_tOtherTimer) {
+      t->m_nStartTime = t->m_nextTime = kDazeHoldTime;
+      field->UpdateTimer(t);
+    }
+    use->m_nStartTime = use->m_nextTime = kDazeHoldTime;
+    field->UpdateTimer(use);
+  } else if (!dazed && m_pause) {
+    const double held = now() - m_pause->pauseTime;
+    use->m_nStartTime = m_pause->use.first + held;
+    use->m_nextTime = m_pause->use.second + held;
+    field->UpdateTimer(use);
+    const auto& others = m_curSkill->m_tOtherTimer;
+    for (std::size_t i = 0; i < others.size() && i < m_pause->others.size(); ++i) {
+      others[i]->m_nStartTime = m_pause->others[i].first + held;
+      others[i]->m_nextTime = m_pause->others[i].second + held;
+      field->UpdateTimer(others[i]);
+    }
+    m_pause.reset();
+  }
+}
+
+void CombatSoldier::MiddleUpdate(double) {
+  if (!m_sprSoldier || m_eCurStatus != UNIT_STATUS_MOVE || !m_statusTimer || !moveParam) return;
+  const Point p = GetPosition();
+  m_sprSoldier->SetDirection(moveParam->direction.x);
+  m_sprSoldier->SetPosition(p, false);
+}
+
+void CombatSoldier::SwitchStatus(int status, double lateness) {
+  if (m_eCurStatus == status) return;
+  ExitStatus(m_eCurStatus);
+  if (m_statusTimer) {
+    field->RemoveTimer(m_statusTimer);
+    m_statusTimer.reset();
+    moveParam.reset();
+  }
+  unitLog(m_logFunc, LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", id, m_eCurStatus, status);
+  m_eCurStatus = status;
+  EnterStatus(status, lateness);
+}
+
+void CombatSoldier::ExitStatus(int status) {
+  switch (status) {
+    case UNIT_STATUS_MOVE:
+      SetPosition(std::nullopt, false);
+      break;
+    case UNIT_STATUS_USESKILL:
+    case UNIT_STATUS_USEENTERSKILL:
+      if (m_curSkill) m_curSkill->StopUse();
+      m_curSkill.reset();
+      m_pause.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+void CombatSoldier::EnterStatus(int status, double lateness) {
+  switch (status) {
+    case UNIT_STATUS_WAIT:
+      if (m_sprSoldier) m_sprSoldier->PlayAnimation("idle", true);
+      m_statusTimer = field->AddTimer(now(), [this] { CheckWaitStatus(); }, 0xffffff, 100);
+      break;
+    case UNIT_STATUS_MOVE:
+      if (m_sprSoldier) m_sprSoldier->PlayAnimation("walk", true);
+      StepTiming(lateness);
+      break;
+    case UNIT_STATUS_USESKILL:
+      if (m_curSkill) m_curSkill->StartUse([this] { SwitchStatus(UNIT_STATUS_WAIT); });
+      break;
+    case UNIT_STATUS_USEENTERSKILL:
+      StartEnterSkill();
+      break;
+    case UNIT_STATUS_DYING:
+      EnterDying();
+      break;
+    case UNIT_STATUS_DEAD:
+      CheckTrigger(TRIG_TIMING_DEAD);
+      if (m_eCurStatus == UNIT_STATUS_DEAD) ClearBuffs();
+      break;
+    default:
+      break;
+  }
+}
+
+void CombatSoldier::StartEnterSkill() {
+  if (!m_curSkill) return;
+  m_curSkill->StartUse([this] {
+    if (FindEnterSkillToUse())
+      StartEnterSkill();
+    else
+      SwitchStatus(UNIT_STATUS_WAIT);
+  });
+}
+
+void CombatSoldier::CheckWaitStatus() {
+  if (field->m_nFrameStatus != -1 || m_eCurStatus != UNIT_STATUS_WAIT) return;
+  field->DebugStart("soldierWaitCheckSkill");
+  const std::optional<bool> started = FindSkillToUse();
+  field->DebugEnd("soldierWaitCheckSkill");
+  if (started && *started) return;
+  field->DebugStart("soldierWaitTryMove");
+  TryMove();
+  field->DebugEnd("soldierWaitTryMove");
+}
+
+std::optional<bool> CombatSoldier::FindSkillToUse() {
+  if (spCount(SP_REFUSE_ACTION) > 0) return false;
+  if (!Alive()) return std::nullopt;
+  if (m_skillUseCold && *m_skillUseCold >= now()) return false;
+  m_skillUseCold = now() + records::number(tmpl, "atkcold", kDefaultSearchCold);
+  const double p0 = GetSPParam(SP_SKILL_PROB);
+  const auto list = skills;
+  for (const auto& s : list) {
+    if (!s->isNormal && IsSPParamRef(REF_NO_SKILL)) continue;
+    if (s->isNormal && IsSPParamRef(REF_NO_BASE_SKILL)) continue;
+    if (!s->IsAvailable() || !s->CheckPreReq().first) continue;
+    const double chance = useChance(*s, *this) + p0 + schoolParam(*this, s->m_tTmpl->school);
+    const double r = field->random().RandomNum(COMBAT_CALC_UNIT);
+    if (!(r < chance)) continue;
+    unitLog(m_logFunc, LogSite::SoldierUseSkill, "soldier:%d use skill %d", id, s->m_tTmpl->id);
+    m_curSkill = s;
+    if (s->m_tTmpl->atkcold)
+      s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? SP_BASE_SKILL_COLDTIME : SP_SKILL_COLDTIME));
+    SwitchStatus(UNIT_STATUS_USESKILL);
+    return true;
+  }
+  return false;
+}
+
+bool CombatSoldier::FindEnterSkillToUse() {
+  const double p0 = GetSPParam(SP_SKILL_PROB);
+  while (!enterSkillAry.empty()) {
+    // Taken out for good, whatever happens to it.
+    const std::shared_ptr<CombatSkill> s = enterSkillAry.front();
+    enterSkillAry.erase(enterSkillAry.begin());
+    if (!s->IsAvailable() || !s->CheckPreReq().first) continue;
+    const double chance = useChance(*s, *this) + p0 + schoolParam(*this, s->m_tTmpl->school);
+    const double r = field->random().RandomNum(COMBAT_CALC_UNIT);
+    if (!(r < chance)) continue;
+    unitLog(m_logFunc, LogSite::SoldierUseEnterSkill, "soldier:%d use skill %d", id, s->m_tTmpl->id);
+    m_curSkill = s;
+    if (s->m_tTmpl->atkcold) s->AddColdTimer(*s->m_tTmpl->atkcold);
+    SwitchStatus(UNIT_STATUS_USEENTERSKILL);
+    return true;
+  }
+  return false;
+}
+
+bool CombatSoldier::TryMove(double lateness) {
+  if (spCount(SP_DAZE) > 0 || spCount(SP_STOP) > 0 || !Alive()) return false;
+  if (moveTargetShape != field->m_nShapeCount) {
+    field->DebugStart("soldierFindMoveTarget");
+    moveTargetSoldier = FindMoveTarget();
+    moveTargetShape = field->m_nShapeCount;
+    field->DebugEnd("soldierFindMoveTarget");
+  }
+  if (!moveTargetSoldier) return false;
+  HexTile* next = FindMoveDirection(*moveTargetSoldier);
+  if (!next || next == tile) return false;
+  unitLog(m_logFunc, LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
+          core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")),
+          static_cast<int>(next->m_tCoord.q), static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
+          core::formatNumber(moveTargetSoldier->id).c_str());
+  next->SetSoldier(this);
+  field->ShapeChange();
+  if (m_eCurStatus == UNIT_STATUS_MOVE)
+    StepTiming(lateness);
+  else
+    SwitchStatus(UNIT_STATUS_MOVE, lateness);
+  return true;
+}
+
+void CombatSoldier::StepTiming(double lateness) {
+  const double speed = std::max(0.0, attr(ATTR_SPEED));
+  const Point goal = HexLib::hex_to_pixel(field->m_tMap->m_Layout, tile->m_tCoord);
+  if (m_statusTimer && moveParam) {
+    if (now() >= m_statusTimer->m_nextTime) return;
+    moveEndTime = now();
+    const double elapsed = now() - moveParam->startTime;
+    if (elapsed == 0 && moveParam->startSpeed == speed) return;
+    if (elapsed != 0) position = add(moveParam->startPos, scale(moveParam->direction, elapsed / moveParam->useTime));
+    field->RemoveTimer(m_statusTimer);
+    m_statusTimer.reset();
+    moveParam.reset();
+  }
+  if (spCount(SP_DAZE) > 0 || speed == 0) return;
+  MoveParam step;
+  step.startTime = now() - lateness;
+  step.startPos = position;
+  step.startSpeed = speed;
+  step.direction = HexLib::point_sub(goal, step.startPos);
+  const double distance = HexLib::point_distance(step.startPos, goal);
+  step.useTime = std::floor(distance / speed * FIELD_CONFIG::UPDATE_DT * 1000);
+  moveParam = step;
+  m_statusTimer = field->AddTimer(step.startTime + step.useTime, [this] { OnMoveComplete(); });
+}
+
+void CombatSoldier::OnMoveComplete() {
+  if (m_eCurStatus != UNIT_STATUS_MOVE || !m_statusTimer) return;
+  const double lateness = now() - m_statusTimer->m_nStartTime;
+  m_statusTimer.reset();
+  moveParam.reset();
+  position = HexLib::hex_to_pixel(field->m_tMap->m_Layout, tile->m_tCoord);
+  const std::optional<bool> started = FindSkillToUse();
+  if (started && *started) return;
+  if (!TryMove(lateness)) {
+    unitLog(m_logFunc, LogSite::SoldierNoWay, "No Way To Move!");
+    SwitchStatus(UNIT_STATUS_WAIT);
+  }
+}
+
+CombatSoldier* CombatSoldier::FindMoveTarget() {
+  const MoveTargetTable& table = field->m_moveTargets;
+  auto it = table.find(static_cast<int>(records::number(tmpl, "moveTarget")));
+  if (it == table.end()) it = table.find(MOVE_TARGET_NEAREST_ENEMY);
+  return it == table.end() ? nullptr : it->second(*this);
+}
+
+HexTile* CombatSoldier::FindMoveDirection(CombatSoldier& target) { return field->m_tMap->FindMoveDirection(*this, target); }
+
+Point CombatSoldier::GetPosition() {
+  if (m_statusTimer && moveParam) {
+    // A step of no length is at its goal at once.
+    const double part = moveParam->useTime > 0 ? (now() - moveParam->startTime) / moveParam->useTime : 1;
+    position = add(moveParam->startPos, scale(moveParam->direction, part));
+  }
+  return position;
+}
+
+void CombatSoldier::SetPosition(std::optional<Point> p, bool animate) {
+  if (p) position = *p;
+  if (m_sprSoldier) m_sprSoldier->SetPosition(position, animate);
+}
+
+bool CombatSoldier::IsAlignToTile() const { return tile && m_eCurStatus != UNIT_STATUS_MOVE; }
+
+void CombatSoldier::SkillHit() {
+  if (m_curSkill) m_curSkill->Hit();
+}
+
+bool CombatSoldier::IsMarked(double soldierType, double range) const {
+  const auto best = markedRange(soldierType);
+  return best && *best >= range;
+}
+
+int CombatSoldier::GetSurroundSoldierAmount(int teamBits, double range) const {
+  if (!tile || !field) return 0;
+  bool own = m_bDefend;
+  if (IsConfused()) own = !own;
+  int amount = 0;
+  for (CombatTeam* team : {field->GetTeam(own), field->GetTeam(!own)}) {
+    // Both lists test the same bit.
+    if (!team || !(teamBits & 1)) continue;
+    for (const auto& other : team->m_tSoldiers) {
+      if (other.get() == this || !other->Alive() || !other->tile) continue;
+      if (HexLib::hex_distance(other->tile->m_tCoord, tile->m_tCoord) <= range) ++amount;
+    }
+  }
+  return amount;
+}
+
+void CombatSoldier::PlayEffect(const core::Value& effect, int anchor) {
+  if (m_sprSoldier) m_sprSoldier->PlayEffect(effect, anchor);
+}
+void CombatSoldier::PlayLoopEffect(const core::Value& effect, int anchor, int buffId) {
+  if (m_sprSoldier) m_sprSoldier->PlayLoopEffect(effect, anchor, buffId);
+}
+void CombatSoldier::StopLoopEffect(const core::Value& effect, int buffId) {
+  if (m_sprSoldier) m_sprSoldier->StopLoopEffect(effect, buffId);
+}
+
+}  // namespace combat
+
+namespace combat {
+
+std::optional<double> CombatSoldier::markedRange(double) const { return std::nullopt; }
+
+}  // namespace combat

@@ -1,0 +1,170 @@
+#pragma once
+// Battles built in memory: a template source of a few records, team
+// records, map 1001, and fakes of the scene and the scheduler.
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/combathero.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "core/table.hpp"
+
+namespace combat::fieldtest {
+
+inline core::Value readSource(const std::string& path) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/" + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return app::Serialize::unserialize(text.str());
+}
+
+inline core::Value parse(const std::string& text) { return app::Serialize::unserialize(text); }
+
+class FakeTemplates : public FieldTemplates {
+ public:
+  core::Value GetSoldierTemplate(double id) override { return soldiers[id]; }
+  std::vector<std::pair<int, int>> GetSoldierActiveSkills(double id, double) override { return activeSkills[id]; }
+  core::Value GetSoldierAttrs(double id, double, double) override { return records::copy(attrs[id]); }
+  core::Ref<const skill::SkillTmpl> GetSkillTmpl(int id) override {
+    auto it = skills.find(id);
+    return it == skills.end() ? nullptr : it->second;
+  }
+  core::Value GetProjectileTmpl(double id) override { return readSource("config/projectiles/" + core::formatNumber(id)); }
+  core::Value GetEffectTmpl(double id) override { return effects[id]; }
+  core::Value GetTriggerTmpl(double id) override { return triggers[id]; }
+
+  // A skill from its record text ("{id = 1, type = 0, ...}").
+  core::Ref<const skill::SkillTmpl> addSkill(int id, const std::string& text) {
+    core::Ref<const skill::SkillTmpl> t = skill::SkillTmpl::fromRecord(id, parse(text));
+    skills[id] = t;
+    return t;
+  }
+
+  std::map<double, core::Value> soldiers, attrs, effects, triggers;
+  std::map<double, std::vector<std::pair<int, int>>> activeSkills;
+  std::map<int, core::Ref<const skill::SkillTmpl>> skills;
+};
+
+inline core::Value skillEntry(const core::Ref<const skill::SkillTmpl>& tmpl, double level) {
+  return core::Table::map({{core::Value("template"), records::skillValue(tmpl)}, {core::Value("level"), core::Value(level)}});
+}
+
+inline core::Value list(const std::vector<core::Value>& items) {
+  auto t = core::Table::make();
+  for (const auto& v : items) t->push(v);
+  return core::Value(t);
+}
+
+inline core::Value heroInfo(std::vector<core::Value> skills = {}, double atk = 10, double def = 5) {
+  return core::Table::map(
+      {{core::Value("level"), core::Value(1)},
+       {core::Value("star"), core::Value(1)},
+       {core::Value("template"), parse("{tmplid = 1}")},
+       {core::Value("attributes"), core::Table::map({{core::Value("attack"), core::Value(atk)},
+                                                     {core::Value("defence"), core::Value(def)}})},
+       {core::Value("skills"), list(skills)}});
+}
+
+struct StackSpec {
+  double count = 10;
+  double sort = 1;
+  double initpos = 0;
+  std::string tmpl = "{tmplid = 101, type = 1, baseRange = 1}";
+  std::vector<core::Value> skills = {};
+  double speed = 3;
+};
+
+inline core::Value stackInfo(const StackSpec& s) {
+  const core::Value attrs = parse("{hp = 100, attack = 20, defence = 4, speed = " + core::formatNumber(s.speed) + "}");
+  const core::Value info = core::Table::map({{core::Value("level"), core::Value(1)},
+                                             {core::Value("star"), core::Value(1)},
+                                             {core::Value("template"), parse(s.tmpl)},
+                                             {core::Value("skills"), list(s.skills)},
+                                             {core::Value("attributes"), attrs}});
+  return core::Table::map({{core::Value("info"), info},
+                           {core::Value("count"), core::Value(s.count)},
+                           {core::Value("sort"), core::Value(s.sort)},
+                           {core::Value("initpos"), core::Value(s.initpos)}});
+}
+
+inline core::Value teamInfo(const std::vector<StackSpec>& stacks, core::Value hero = heroInfo()) {
+  std::vector<core::Value> items;
+  for (const auto& s : stacks) items.push_back(stackInfo(s));
+  return core::Table::map({{core::Value("heroInfo"), hero}, {core::Value("soldiers"), list(items)}});
+}
+
+inline std::shared_ptr<CombatMap> map1001() {
+  return std::make_shared<CombatMap>(1001, readSource("config/combatmap/1001"));
+}
+
+class FakeScheduler : public FrameScheduler {
+ public:
+  int scheduleEveryFrame(std::function<void(double)> fn) override {
+    entries[++last] = std::move(fn);
+    return last;
+  }
+  void unschedule(int entry) override { entries.erase(entry); }
+  void frame(double dt) {
+    auto copy = entries;
+    for (auto& [id, fn] : copy) fn(dt);
+  }
+  std::map<int, std::function<void(double)>> entries;
+  int last = 0;
+};
+
+class FakeScene : public CombatSceneView {
+ public:
+  void ResortZOrder() override { calls.push_back("resort"); }
+  void PlayEnterEffect(bool d) override { calls.push_back(std::string("enter ") + (d ? "def" : "atk")); }
+  void PlayBuffEffect() override { calls.push_back("buff"); }
+  void PlayHeroAttr(bool d) override { calls.push_back(std::string("attr ") + (d ? "def" : "atk")); }
+  void PushCombatEffect(const CombatEffectEntry& e, bool d) override {
+    calls.push_back("effect " + core::formatNumber(records::number(e.tmpl, "id")) + (d ? " def" : " atk"));
+  }
+  void SwitchToRoundEnd() override { calls.push_back("roundend"); }
+  void SwitchToResult() override { calls.push_back("result"); }
+  SoldierSpriteView* CreateSoldierSprite(CombatSoldier&, bool) override { return nullptr; }
+  void CreateProjectile(const ProjectileDraw& d) override { drawn.push_back(d); }
+  void PlaySound(const std::string& path) override { calls.push_back("sound " + path); }
+  std::vector<SoldierSpriteView*> soldierSprites() override { return {}; }
+  std::vector<ProjectileSpriteView*> projectileSprites() override { return {}; }
+  void DetachField() override { calls.push_back("detach"); }
+  std::vector<std::string> calls;
+  std::vector<ProjectileDraw> drawn;
+};
+
+// A field on map 1001 with one attacking and one defending team.
+struct Battle {
+  std::shared_ptr<FakeTemplates> templates = std::make_shared<FakeTemplates>();
+  // Before the field: the field lets go of its entry when it goes.
+  FakeScheduler scheduler;
+  CombatField field;
+  std::shared_ptr<CombatArmy> atk, def;
+
+  explicit Battle(bool animate = false) : field(true, animate) {
+    field.SetTemplates(templates);
+    field.SetMap(map1001());
+    field.SetScheduler(&scheduler);
+  }
+  void armies(const std::vector<core::Value>& atkTeams, const std::vector<core::Value>& defTeams) {
+    std::vector<std::shared_ptr<CombatTeam>> a, d;
+    for (const auto& t : atkTeams) a.push_back(CombatTeam::create(t, field.GetLogFunc()));
+    for (const auto& t : defTeams) d.push_back(CombatTeam::create(t, field.GetLogFunc()));
+    atk = std::make_shared<CombatArmy>(a);
+    def = std::make_shared<CombatArmy>(d);
+    field.SetAtkArmy(atk);
+    field.SetDefArmy(def);
+  }
+  CombatSoldier& stack(bool isDefend, std::size_t i) { return *field.GetTeam(isDefend)->m_tSoldiers.at(i); }
+};
+
+}  // namespace combat::fieldtest

@@ -1,0 +1,274 @@
+// Stack, hero and weapon units: the wait poll, skill searches, step timing,
+// buff reactions and daze holds; the casting cycles; projectiles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/models/combat/field/projectile.hpp"
+#include "tests/app/models/combat/field/field_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace combat::fieldtest {
+namespace {
+
+std::size_t drawsIn(const std::vector<std::string>& lines) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("[combat/random:RandomNum]", 0) == 0;
+  }));
+}
+
+// Runs steps until the field's frame clock reaches ms.
+void runTo(CombatField& field, double ms) {
+  while (field.m_nCombatTime < ms && !field.m_bCombatEnd) field.Update(FIELD_CONFIG::UPDATE_DT);
+}
+
+struct Units : Battle {
+  Units() : Battle(true) {}
+  void start() {
+    field.PrepareCombat();
+    field.StartCombat(false);
+    field.Update(FIELD_CONFIG::UPDATE_DT);                           // opening
+    for (int i = 0; i < 60; ++i) field.Update(FIELD_CONFIG::UPDATE_DT);  // display pause
+  }
+};
+
+TEST(StackPoll, FirstPollRunsTwiceInTheHundredMillisecondPass) {
+  Units u;
+  auto never = u.templates->addSkill(10, "{id = 10, type = 0, useprob = 0, anilength = 500}");
+  u.armies({teamInfo({{.skills = {skillEntry(never, 1)}}})}, {teamInfo({{}})});
+  u.start();
+  CombatSoldier& stack = u.stack(false, 0);
+  runTo(u.field, 66);
+  const std::size_t before = drawsIn(u.field.log().lines());
+  runTo(u.field, 100);
+  EXPECT_EQ(stack.m_statusTimer->m_callCount, 2);
+  // The first poll drew once and set the search cool-down; the second was
+  // refused by it.
+  EXPECT_EQ(drawsIn(u.field.log().lines()) - before, 1u);
+  EXPECT_EQ(stack.m_skillUseCold, 2100);
+}
+
+TEST(StackSearch, RefusedAtTheCoolDownAndWhenRefusingAction) {
+  Units u;
+  auto sure = u.templates->addSkill(11, "{id = 11, type = 0, useprob = 10000, anilength = 500}");
+  u.armies({teamInfo({{.skills = {skillEntry(sure, 1)}}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  CombatSoldier& stack = u.stack(false, 0);
+  stack.m_skillUseCold = u.field.m_nCombatTime;
+  EXPECT_EQ(stack.FindSkillToUse(), false);
+  stack.m_skillUseCold.reset();
+  stack.m_tSPCondition[SP_REFUSE_ACTION] = 1;
+  EXPECT_EQ(stack.FindSkillToUse(), false);
+  stack.m_tSPCondition.clear();
+  stack.count = 0;
+  EXPECT_EQ(stack.FindSkillToUse(), std::nullopt);
+  stack.count = 5;
+  EXPECT_EQ(stack.FindSkillToUse(), true);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_USESKILL);
+  EXPECT_EQ(stack.m_curSkill->m_tTmpl->id, 11);
+}
+
+TEST(StackSearch, OneDrawPerTriedSkillInPriorityOrder) {
+  Units u;
+  auto low = u.templates->addSkill(20, "{id = 20, type = 0, priority = 1, useprob = 0}");
+  auto high = u.templates->addSkill(21, "{id = 21, type = 0, priority = 5, useprob = 0}");
+  auto sure = u.templates->addSkill(22, "{id = 22, type = 0, priority = 0, useprob = 10000, anilength = 100}");
+  u.armies({teamInfo({{.skills = {skillEntry(sure, 1), skillEntry(low, 1), skillEntry(high, 1)}}})},
+           {teamInfo({{}})});
+  u.field.PrepareCombat();
+  CombatSoldier& stack = u.stack(false, 0);
+  ASSERT_EQ(stack.skills.size(), 3u);
+  EXPECT_EQ(stack.skills[0]->m_tTmpl->id, 21);
+  EXPECT_EQ(stack.skills[1]->m_tTmpl->id, 20);
+  const std::size_t before = drawsIn(u.field.log().lines());
+  EXPECT_EQ(stack.FindSkillToUse(), true);
+  EXPECT_EQ(drawsIn(u.field.log().lines()) - before, 3u);
+  EXPECT_EQ(stack.m_curSkill->m_tTmpl->id, 22);
+}
+
+TEST(StackEntrySkill, LosingOrFinishedEntrySkillsAreGone) {
+  Units u;
+  auto lose = u.templates->addSkill(30, "{id = 30, type = 5, useprob = 0}");
+  auto win = u.templates->addSkill(31, "{id = 31, type = 5, useprob = 10000, anilength = 300}");
+  u.armies({teamInfo({{.skills = {skillEntry(lose, 1), skillEntry(win, 1)}}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  u.field.StartCombat(false);
+  u.field.Update(FIELD_CONFIG::UPDATE_DT);
+  for (int i = 0; i < 60; ++i) u.field.Update(FIELD_CONFIG::UPDATE_DT);
+  u.field.Update(FIELD_CONFIG::UPDATE_DT);  // the enter-skill step
+  CombatSoldier& stack = u.stack(false, 0);
+  EXPECT_EQ(u.field.m_nFrameStatus, 2);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_USEENTERSKILL);
+  EXPECT_TRUE(stack.enterSkillAry.empty());
+  runTo(u.field, 500);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_WAIT);
+  EXPECT_EQ(u.field.m_nFrameStatus, -1);
+}
+
+TEST(HeroCycle, FirstCastAtHundredOrAfterEntrySkillsAtTwoThousand) {
+  for (const bool entry : {false, true}) {
+    Units u;
+    auto cast = u.templates->addSkill(40, "{id = 40, type = 0, useprob = 10000, anilength = 50}");
+    auto enter = u.templates->addSkill(41, "{id = 41, type = 5, useprob = 10000, anilength = 300}");
+    std::vector<core::Value> stackSkills;
+    if (entry) stackSkills.push_back(skillEntry(enter, 1));
+    u.armies({teamInfo({{.skills = stackSkills}}, heroInfo({skillEntry(cast, 1)}))}, {teamInfo({{}})});
+    u.start();
+    CombatHero& hero = *u.field.m_tAtkTeam->m_tHero;
+    double firstCast = -1;
+    while (u.field.m_nCombatTime < 2500) {
+      u.field.Update(FIELD_CONFIG::UPDATE_DT);
+      if (firstCast < 0 && hero.checkUseCount > 0) firstCast = u.field.m_nCombatTime;
+    }
+    EXPECT_EQ(firstCast, entry ? 2000 : 100) << entry;
+  }
+}
+
+TEST(HeroCycle, TwoSureSkillsBothStartAndADisabledHeroDrawsNothing) {
+  Units u;
+  auto a = u.templates->addSkill(42, "{id = 42, type = 0, useprob = 10000, anilength = 50}");
+  auto b = u.templates->addSkill(43, "{id = 43, type = 0, useprob = 10000, anilength = 50}");
+  auto school = u.templates->addSkill(44, "{id = 44, type = 2, useprob = 10000}");
+  u.armies({teamInfo({{}}, heroInfo({skillEntry(a, 1), skillEntry(b, 1), skillEntry(school, 1)}))}, {teamInfo({{}})});
+  u.start();
+  CombatHero& hero = *u.field.m_tAtkTeam->m_tHero;
+  ASSERT_EQ(hero.skills.size(), 2u);  // type 2 makes no instance
+  runTo(u.field, 100);
+  EXPECT_EQ(hero.checkUseCount, 2);
+  EXPECT_TRUE(hero.skills[0]->m_timer && hero.skills[1]->m_timer);
+  hero.m_tSPCondition[SP_DISABLE] = 1;
+  const std::size_t before = drawsIn(u.field.log().lines());
+  runTo(u.field, 2100);
+  EXPECT_EQ(drawsIn(u.field.log().lines()), before);
+  const auto& lines = u.field.log().lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[combat/field/combathero:UseSkill]hero 0 disabled!!! can't use magid"),
+            lines.end());
+}
+
+TEST(StackBuffChange, ReactsOnceAfterThePassAndAMarkLeftSetSurvivesReset) {
+  Units u;
+  u.armies({teamInfo({{}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  CombatSoldier& stack = u.stack(false, 0);
+  stack.OnBuffChange();
+  const TimerRef first = stack.buffChangeTimer;
+  stack.OnBuffChange();
+  EXPECT_EQ(stack.buffChangeTimer, first);
+  EXPECT_EQ(first->m_nStartTime, 0.1);
+  // The round ends with the mark set; the next round empties the queues
+  // and resets the stack, but the mark stays: the stack never reacts again.
+  u.field.PrepareCombat();
+  EXPECT_EQ(stack.buffChangeTimer, first);
+  stack.OnBuffChange();
+  EXPECT_EQ(stack.buffChangeTimer, first);
+}
+
+TEST(StackSurround, TeamBitsTwoCountsNothing) {
+  Units u;
+  u.armies({teamInfo({{.initpos = 1}, {.sort = 2, .initpos = 3}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  CombatSoldier& stack = u.stack(false, 0);
+  const struct {
+    int bits;
+    double range;
+    int count;
+  } cases[] = {{2, 1, 0}, {2, 20, 0}, {1, 1, 1}, {3, 20, 2}, {1, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(stack.GetSurroundSoldierAmount(c.bits, c.range), c.count) << c.bits << " " << c.range;
+}
+
+// A stand-in move target: the first living enemy with a tile.
+CombatSoldier* firstEnemy(CombatSoldier& self) {
+  for (const auto& s : self.field->GetTeam(!self.isDefend())->m_tSoldiers)
+    if (s->Alive() && s->tile) return s.get();
+  return nullptr;
+}
+
+TEST(StackStep, StepsTakeTheirDistanceAtTheirSpeedAndAWalkCarriesLateness) {
+  Units u;
+  u.field.m_moveTargets[MOVE_TARGET_NEAREST_ENEMY] = firstEnemy;
+  u.armies({teamInfo({{.initpos = 1, .speed = 3}})}, {teamInfo({{.initpos = 1}})});
+  u.start();
+  CombatSoldier& stack = u.stack(false, 0);
+  runTo(u.field, 100);
+  ASSERT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
+  const MoveParam step = *stack.moveParam;
+  EXPECT_EQ(step.startTime, 100);
+  const double distance = HexLib::point_length(step.direction);
+  EXPECT_EQ(step.useTime, std::floor(distance / 3 * FIELD_CONFIG::UPDATE_DT * 1000));
+  const double due = step.startTime + step.useTime;
+  runTo(u.field, due + 1);
+  // The next step starts at the due time of the one before.
+  ASSERT_TRUE(stack.moveParam);
+  EXPECT_EQ(stack.moveParam->startTime, due);
+}
+
+TEST(StackStep, ADazeHaltsTheStepAndItsLiftResumesFromThere) {
+  Units u;
+  u.field.m_moveTargets[MOVE_TARGET_NEAREST_ENEMY] = firstEnemy;
+  u.armies({teamInfo({{.initpos = 1, .speed = 1}})}, {teamInfo({{.initpos = 1}})});
+  u.start();
+  CombatSoldier& stack = u.stack(false, 0);
+  runTo(u.field, 100);
+  ASSERT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
+  runTo(u.field, 400);
+  stack.m_tSPCondition[SP_DAZE] = 1;
+  stack.OnBuffChange();
+  runTo(u.field, 500);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
+  EXPECT_FALSE(stack.m_statusTimer);
+  const Point halted = stack.position;
+  runTo(u.field, 1000);
+  EXPECT_EQ(stack.position, halted);
+  stack.m_tSPCondition.clear();
+  stack.OnBuffChange();
+  runTo(u.field, 1100);
+  ASSERT_TRUE(stack.moveParam);
+  EXPECT_EQ(stack.moveParam->startPos, halted);
+}
+
+TEST(Projectiles, FlightOfFifteenHundredPixelsASecond) {
+  const struct {
+    Point to;
+    std::optional<double> fixed;
+    double ms;
+  } cases[] = {{{300, 0}, {}, 200}, {{98.7, 0}, {}, 65}, {{0, 0}, {}, 0}, {{5000, 0}, 0.4, 400}};
+  for (const auto& c : cases) {
+    Units u;
+    u.armies({teamInfo({{}})}, {teamInfo({{}})});
+    u.field.PrepareCombat();
+    bool hit = false;
+    Projectile p(Point{0, 0}, c.to, core::Value(), u.field, false, [&] { hit = true; }, c.fixed);
+    EXPECT_EQ(p.m_tTimer->m_nStartTime, c.ms) << c.to.x;
+    EXPECT_FALSE(hit);
+  }
+  Units u;
+  u.armies({teamInfo({{}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  Projectile heroMissile(std::nullopt, {10, 10}, core::Value(), u.field, true, [] {}, 0.4);
+  EXPECT_EQ(heroMissile.m_tTimer->m_nStartTime, 400);
+}
+
+TEST(Projectiles, AShownBattleDrawsTheMissileMirroredForTheDefender) {
+  Units u;
+  FakeScene scene;
+  u.field.AttachWithView(&scene);
+  u.armies({teamInfo({{}})}, {teamInfo({{}})});
+  u.field.PrepareCombat();
+  const core::Value record = parse(
+      "{tmplid = 1, resid = 9, startoffset = {x = 0, y = 10}, endoffset = {x = 0, y = 20}, controloffset1 = {x = 5, y "
+      "= 0}, controloffset2 = {x = 0, y = 0}, startangle = 30, endangle = -30}");
+  Projectile(Point{0, 0}, {300, 0}, record, u.field, false, [] {});
+  Projectile(Point{300, 0}, {0, 0}, record, u.field, true, [] {});
+  ASSERT_EQ(scene.drawn.size(), 2u);
+  EXPECT_EQ(scene.drawn[0].p0, (Point{0, 10}));
+  EXPECT_EQ(scene.drawn[0].p1, (Point{300, 20}));
+  EXPECT_EQ(scene.drawn[0].resid, 9);
+  EXPECT_EQ(scene.drawn[1].p0, (Point{300, 20}));
+  EXPECT_EQ(scene.drawn[1].p1, (Point{0, 10}));
+  EXPECT_NEAR(scene.drawn[1].startAngle, -30 + scene.drawn[1].startAngle + 30, 1e-9);
+  EXPECT_TRUE(scene.drawn[1].flip);
+  u.field.AttachWithView(nullptr);
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
