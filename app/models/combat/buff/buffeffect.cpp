@@ -1,0 +1,173 @@
+#include "app/models/combat/buff/buffeffect.hpp"
+
+#include "app/models/combat/buff/buffhandle.hpp"
+#include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/recordutil.hpp"
+#include "core/format.hpp"
+
+namespace combat {
+namespace {
+
+using record::field;
+using record::numberOr;
+
+std::string num(double n) { return core::formatNumber(n); }
+
+std::string sourceText(const BuffOwner* source) { return source ? num(source->id) : std::string("nil"); }
+
+// A positive animation id of the record's params, or 0.
+int anima(const core::Value& params, const char* key) {
+  const double id = numberOr(params, key, 0);
+  return id > 0 ? static_cast<int>(id) : 0;
+}
+
+}  // namespace
+
+BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
+    : m_nLevel(level), m_nOldLevel(level), m_tTmpl(std::move(tmpl)), m_tSource(source), m_tOwner(owner),
+      m_logFunc(logFunc) {}
+
+double BuffEffect::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
+
+std::optional<double> BuffEffect::Kind() const { return record::number(field(m_tTmpl, "type")); }
+
+std::optional<double> BuffEffect::Group() const { return record::number(field(m_tTmpl, "group")); }
+
+core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmpl, "params"), key); }
+
+std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
+                                               BattleLog* logFunc) {
+  owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
+            sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
+  core::Value tmpl;
+  if (owner.field && owner.field->m_BuffGetter.GetEffectTmpl) tmpl = owner.field->m_BuffGetter.GetEffectTmpl(tmplid);
+  if (!tmpl.isTable()) {
+    owner.Log(LogSite::EffectTmplMissing, "buff tmpl %s not exist", num(tmplid).c_str());
+    return nullptr;
+  }
+
+  // The draw is made whenever a resisting chance exists, whatever the
+  // record's group.
+  if (const auto& immune = owner.m_tSPCondition.immune; immune && immune->prob > 0) {
+    double count = 0;
+    if (const auto group = record::number(field(tmpl, "group"))) {
+      const auto it = immune->immuneList.find(*group);
+      if (it != immune->immuneList.end()) count = it->second;
+    }
+    const double draw = owner.field->GetRandom().RandomNum(CombatEnum::COMBAT_CALC_UNIT);
+    if (draw < immune->prob && count > 0) {
+      owner.Log(LogSite::EffectImmune, "buff %s immune", num(tmplid).c_str());
+      return nullptr;
+    }
+  }
+
+  const double key = numberOr(tmpl, "tmplid", tmplid);
+  std::shared_ptr<BuffEffect> effect;
+  if (BuffEffect* held = owner.GetBuff(key)) {
+    owner.Log(LogSite::EffectStack, "stack effect");
+    effect = held->shared_from_this();
+    effect->m_nOldLevel = effect->m_nLevel;
+    const core::Value stack = effect->Param("stack");
+    if (!stack.isNumber()) return effect;
+    switch (static_cast<int>(stack.asNumber())) {
+      case static_cast<int>(STACK_TYPE::ADD):
+        effect->m_nLevel += level;
+        effect->m_tSource = source;
+        break;
+      case static_cast<int>(STACK_TYPE::MAX):
+        if (!(effect->m_nLevel < level)) return effect;
+        effect->m_nLevel = level;
+        effect->m_tSource = source;
+        break;
+      case static_cast<int>(STACK_TYPE::REPLACE):
+        effect->m_nLevel = level;
+        effect->m_tSource = source;
+        break;
+      default:
+        break;
+    }
+    effect->Trig(TRIG_TYPE::STACK);
+  } else {
+    owner.Log(LogSite::EffectNew, "create new effect");
+    const core::Value ownerType = field(field(tmpl, "params"), "ownertype");
+    if (ownerType.isNumber() && (static_cast<long long>(ownerType.asNumber()) & owner.m_nType) == 0) {
+      owner.Log(LogSite::EffectOwnerType,
+                "not commom owner type can't create buffeffect tOwner.m_nType:%d param nOwnerType:%s", owner.m_nType,
+                num(ownerType.asNumber()).c_str());
+      return nullptr;
+    }
+    effect = std::make_shared<BuffEffect>(tmpl, level, owner, source, logFunc);
+    // The handler runs before the owner holds the effect.
+    effect->Trig(TRIG_TYPE::EFFECT);
+    owner.AddBuff(effect);
+  }
+  effect->SetLife(level);
+  return effect;
+}
+
+void BuffEffect::SetLife(double level) {
+  const auto group = Group();
+  const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
+  const core::Value params = field(m_tTmpl, "params");
+  const double life = numberOr(params, "lifebase", 0) + groupTime + level * numberOr(params, "lifegrowth", 0);
+  if (life < 0) return;  // permanent
+  BuffField* battle = m_tOwner.field;
+  if (!battle) return;
+  const double end = battle->CombatLogicTime() + life;
+  if (m_timer) {
+    // Life is only ever lengthened.
+    if (m_timer->m_nextTime < end) {
+      m_timer->m_nStartTime = end;
+      m_timer->m_nextTime = end;
+      battle->UpdateLogicTimer(m_timer);
+    }
+    return;
+  }
+  std::weak_ptr<BuffEffect> weak = weak_from_this();
+  m_timer = battle->AddLogicTimer(end, [weak] {
+    if (const auto self = weak.lock()) self->OnBuffEnd();
+  });
+}
+
+bool BuffEffect::Trig(TRIG_TYPE kind) {
+  const int callKind = static_cast<int>(kind);
+  m_tOwner.Log(LogSite::EffectTrig, "Trig buff %s type:%d", core::formatNumber(TmplId()).c_str(), callKind);
+  const BuffHandleTable* table = m_tOwner.field ? m_tOwner.field->BuffHandlers() : nullptr;
+  const BuffHandler* handler = (table ? *table : BuffHandle::Default()).Find(Kind());
+  const std::shared_ptr<BuffEffect> keep = shared_from_this();
+  const bool ok = handler && (*handler)(*this, kind);
+
+  const core::Value params = field(m_tTmpl, "params");
+  const bool soldier = m_tOwner.m_nType == CombatEnum::SOLDIER;
+  const int loop = anima(params, "loopanima");
+  if (kind == TRIG_TYPE::EFFECT || kind == TRIG_TYPE::STACK) {
+    if (!ok) return false;
+    if (const int trig = anima(params, "triganima"); trig > 0 && soldier)
+      m_tOwner.PlayEffect(trig, static_cast<int>(numberOr(params, "triganchor", 1)));
+    m_tOwner.Log(LogSite::EffectTrigSucceed, "Trig buff %s type:%d succeed! loopanimation id %d",
+                 core::formatNumber(TmplId()).c_str(), callKind, loop);
+    if (loop > 0 && soldier)
+      m_tOwner.PlayLoopEffect(loop, static_cast<int>(numberOr(params, "loopanchor", 1)), TmplId());
+  } else if (kind == TRIG_TYPE::EXIT) {
+    if (const int exit = anima(params, "exitanima"); ok && exit > 0 && soldier)
+      m_tOwner.PlayEffect(exit, static_cast<int>(numberOr(params, "exitanchor", 1)));
+    if (loop > 0 && soldier) m_tOwner.StopLoopEffect(loop, TmplId());
+  }
+  return ok;
+}
+
+void BuffEffect::OnBuffEnd() {
+  const std::shared_ptr<BuffEffect> keep = shared_from_this();
+  Trig(TRIG_TYPE::EXIT);
+  m_timer.reset();
+  m_tOwner.RemoveBuff(TmplId());
+}
+
+void BuffEffect::Reset() {
+  if (!m_timer) return;
+  if (m_tOwner.field) m_tOwner.field->RemoveLogicTimer(m_timer);
+  m_timer.reset();
+}
+
+}  // namespace combat

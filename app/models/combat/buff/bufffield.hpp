@@ -1,0 +1,88 @@
+#pragma once
+// What a battle field offers the buffs and skills of its units: the two
+// clocks and their timer queues, the generator, the record source, the
+// teams, the tables of effect kinds, target selections and usage kinds, and
+// the optional scene. CombatField implements it; tests use small fakes.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/models/combat/hexlib.hpp"
+#include "app/models/combat/random.hpp"
+#include "app/models/combat/tinytimer.hpp"
+#include "app/models/skill/skilltmpl.hpp"
+#include "core/value.hpp"
+
+namespace buff {
+class BuffManager;
+}
+
+namespace combat {
+
+class BattleLog;
+class BuffOwner;
+class BuffHandleTable;
+class CombatSkill;
+class SkillKindTables;
+
+// Where effect and trigger records come from; by default the buff manager.
+struct BuffTmplGetter {
+  std::function<core::Value(double id)> GetEffectTmpl;
+  std::function<core::Value(double id)> GetTriggerTmpl;
+};
+
+// The records of the buff manager ("buff.buffmanager"); the manager must
+// outlive the getter.
+BuffTmplGetter buffTmplGetterOf(buff::BuffManager& manager);
+
+class BuffField {
+ public:
+  // Raises deeper than this, or a walk longer than kMaxWalkChecks, raise a
+  // core::ScriptError: a record loop must not hang the battle.
+  static constexpr int kMaxTriggerDepth = 200;
+  static constexpr std::int64_t kMaxWalkChecks = 65536;
+
+  virtual ~BuffField() = default;
+
+  // Frame clock (skills, hits, projectiles) and logic clock (effect lives,
+  // trigger timers), in milliseconds.
+  virtual double CombatTime() const = 0;
+  virtual double CombatLogicTime() const = 0;
+  // 1/30 s.
+  virtual double UpdateDt() const { return 1.0 / 30.0; }
+
+  virtual TimerRef AddTimer(double startTime, std::function<void()> callBack, double callAmt = 1,
+                            double interval = 1) = 0;
+  virtual void RemoveTimer(const TimerRef& timer) = 0;
+  virtual void UpdateTimer(const TimerRef& timer) = 0;
+  virtual TimerRef AddLogicTimer(double startTime, std::function<void()> callBack, double callAmt = 1,
+                                 double interval = 1) = 0;
+  virtual void RemoveLogicTimer(const TimerRef& timer) = 0;
+  virtual void UpdateLogicTimer(const TimerRef& timer) = 0;
+
+  virtual Random& GetRandom() = 0;
+
+  // The team of a side: its hero (every placed team has one) and its stacks
+  // in team order, dead ones included.
+  virtual BuffOwner* TeamHero(bool isDefend) = 0;
+  virtual std::vector<BuffOwner*> TeamSoldiers(bool isDefend) = 0;
+
+  // Drawing; a field without a scene draws nothing.
+  virtual bool HasScene() const { return false; }
+  virtual void PlayFieldEffect(int /*effectId*/, const Point& /*position*/, int /*zOrderMode*/) {}
+  // A missile from start to target, calling arrive at now + floor(d * 1000)
+  // ms on the frame-clock queue; d is fixDuration, or 0.1 * distance / 150.
+  virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,
+                                std::function<void()> arrive, std::optional<double> fixDuration) = 0;
+
+  // The tables behind effect kinds, and behind target selections and
+  // usage kinds; nothing means the built-in ones.
+  virtual const BuffHandleTable* BuffHandlers() const { return nullptr; }
+  virtual const SkillKindTables* SkillKinds() const { return nullptr; }
+
+  BuffTmplGetter m_BuffGetter;
+};
+
+}  // namespace combat

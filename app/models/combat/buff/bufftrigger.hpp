@@ -1,0 +1,57 @@
+#pragma once
+// One trigger record placed on one unit: it waits for its timing, tests its
+// condition, draws its chance and creates the effects of its list on its
+// owner, within its start delay, cool-down, firing count and life.
+
+#include <memory>
+#include <optional>
+
+#include "app/models/combat/tinytimer.hpp"
+#include "core/value.hpp"
+
+namespace combat {
+
+class BattleLog;
+class BuffOwner;
+
+class BuffTrigger : public std::enable_shared_from_this<BuffTrigger> {
+ public:
+  // Nothing for a missing owner, source or record. Registered on the owner
+  // before an IMMEDIATE trigger's one check; returned also when that check
+  // already fired and removed it.
+  static std::shared_ptr<BuffTrigger> Create(BuffOwner* owner, BuffOwner* source, double tmplid, double level,
+                                             BattleLog* logFunc);
+
+  BuffTrigger(int id, core::Value tmpl, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc);
+
+  // Timers off the logic queue.
+  void Reset();
+  void OnTriggerEnd();
+  void OnTriggerTimingUpdate();
+  // Stores the level; the life timer, the chance and the cold time follow.
+  void UpdateLevel(double level);
+  void CheckTrigger(int timing);
+
+  // Record fields.
+  double TmplId() const;
+  int Timing() const;
+  // The condition kind; nothing when the record has none.
+  std::optional<double> ConditionType() const;
+  std::optional<double> Group() const;
+  // The condition's parameter (nothing when absent).
+  core::Value Param(const char* key) const;
+
+  int m_nId;
+  const core::Value m_tTmpl;
+  BuffOwner& m_tOwner;
+  BuffOwner* m_tSource;
+  double m_nLevel = 0;
+  double m_nRemainTimes = -1;
+  double m_nTrigProb = 0;
+  std::optional<double> m_coldTime;
+  TimerRef m_timer;
+  TimerRef updateTimer;
+  BattleLog* m_logFunc;
+};
+
+}  // namespace combat

@@ -1,0 +1,21 @@
+#include "app/models/combat/skill/skillkinds.hpp"
+
+namespace combat {
+
+const TargetSelectFn* SkillKindTables::FindTarget(int kind) const {
+  const auto it = targets.find(kind);
+  return it == targets.end() || !it->second ? nullptr : &it->second;
+}
+
+const SkillUsageFn* SkillKindTables::FindUsage(int kind) const {
+  const auto it = usages.find(kind);
+  return it == usages.end() || !it->second ? nullptr : &it->second;
+}
+
+const SkillKindTables& DefaultSkillKinds() {
+  // The target selections and usage kinds register here as they are built.
+  static const SkillKindTables tables;
+  return tables;
+}
+
+}  // namespace combat

@@ -1,0 +1,200 @@
+#pragma once
+// Fakes for buff and skill tests: a field with both timer queues, a seeded
+// generator, a battle log and records written as table-file texts, and a
+// unit that notes what its buffs made it do.
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/models/buff/buffmanager.hpp"
+#include "app/models/combat/battlelog.hpp"
+#include "app/models/combat/buff/buffeffect.hpp"
+#include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffhandle.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/bufftrigger.hpp"
+#include "app/models/combat/random.hpp"
+#include "app/models/combat/tinytimer.hpp"
+#include "core/format.hpp"
+
+namespace combat::fakes {
+
+class FakeField : public BuffField {
+ public:
+  FakeField() {
+    m_BuffGetter = {[this](double id) { return record(buff::RecordKind::Effect, id); },
+                    [this](double id) { return record(buff::RecordKind::Trigger, id); }};
+  }
+
+  // Records as the table files write them.
+  void effect(double id, const std::string& text) {
+    files_[buff::effectFileName(id)] = text;
+    read_.clear();
+  }
+  void trigger(double id, const std::string& text) {
+    files_[buff::triggerFileName(id)] = text;
+    read_.clear();
+  }
+
+  double CombatTime() const override { return frameTime; }
+  double CombatLogicTime() const override { return logicTime; }
+
+  TimerRef AddTimer(double startTime, std::function<void()> callBack, double callAmt, double interval) override {
+    TimerRef t = TinyTimer::Create(startTime, std::move(callBack), callAmt, interval, keys);
+    frameQueue.pushData(t);
+    return t;
+  }
+  void RemoveTimer(const TimerRef& timer) override { frameQueue.popElement(timer); }
+  void UpdateTimer(const TimerRef& timer) override { frameQueue.changeElement(timer); }
+  TimerRef AddLogicTimer(double startTime, std::function<void()> callBack, double callAmt, double interval) override {
+    TimerRef t = TinyTimer::Create(startTime, std::move(callBack), callAmt, interval, keys);
+    logicQueue.pushData(t);
+    return t;
+  }
+  void RemoveLogicTimer(const TimerRef& timer) override { logicQueue.popElement(timer); }
+  void UpdateLogicTimer(const TimerRef& timer) override { logicQueue.changeElement(timer); }
+
+  Random& GetRandom() override { return random; }
+
+  BuffOwner* TeamHero(bool isDefend) override { return isDefend ? defHero : atkHero; }
+  std::vector<BuffOwner*> TeamSoldiers(bool isDefend) override { return isDefend ? defSoldiers : atkSoldiers; }
+
+  bool HasScene() const override { return scene; }
+  void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) override {
+    fieldEffects.push_back(core::strprintf("%d@%g,%g/%d", effectId, position.x, position.y, zOrderMode));
+  }
+  struct Launch {
+    Point start, target;
+    bool flip;
+    std::optional<double> fixDuration;
+  };
+  void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl&, bool flip,
+                        std::function<void()> arrive, std::optional<double> fixDuration) override {
+    launches.push_back({start, target, flip, fixDuration});
+    const double dx = target.x - start.x, dy = target.y - start.y;
+    const double d = fixDuration ? *fixDuration : 0.1 * std::sqrt(dx * dx + dy * dy) / 150;
+    AddTimer(frameTime + std::floor(d * 1000), std::move(arrive), 1, 1);
+  }
+
+  const BuffHandleTable* BuffHandlers() const override { return &handlers; }
+  const SkillKindTables* SkillKinds() const override { return kinds; }
+
+  // One fixed step: both clocks move to floor(frame / 30 s), and each queue
+  // is passed at its clock and at its clock + 1 ms.
+  void step() {
+    ++frame;
+    frameTime = std::floor(frame * (1.0 / 30.0) * 1000);
+    logicTime = frameTime;
+    triggerTinyTimer(frameQueue, frameTime);
+    triggerTinyTimer(logicQueue, logicTime);
+    triggerTinyTimer(frameQueue, frameTime + 1);
+    triggerTinyTimer(logicQueue, logicTime + 1);
+  }
+  // Steps until the logic clock reaches ms.
+  void runTo(double ms) {
+    while (logicTime < ms) step();
+  }
+  // The logic queue passed at the current clock, as the step's passes do.
+  void passLogic() {
+    triggerTinyTimer(logicQueue, logicTime);
+    triggerTinyTimer(logicQueue, logicTime + 1);
+  }
+
+  // Gathered lines without their site prefix.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const std::string& l : log.lines()) out.emplace_back(withoutLocation(l));
+    return out;
+  }
+  // How many gathered lines equal text.
+  int count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& l : lines()) n += l == text;
+    return n;
+  }
+  // Lines of the generator's draws.
+  int draws() const {
+    int n = 0;
+    for (const std::string& l : log.lines()) n += l.rfind("[" + std::string(log.siteText(LogSite::RandomNum)) + "]", 0) == 0;
+    return n;
+  }
+
+  BattleLog log;
+  Random random{&log};
+  TimerKeyHolder keys;
+  TimerQueue frameQueue, logicQueue;
+  int frame = 0;
+  double frameTime = 0, logicTime = 0;
+  BuffHandleTable handlers;
+  const SkillKindTables* kinds = nullptr;
+  BuffOwner* atkHero = nullptr;
+  BuffOwner* defHero = nullptr;
+  std::vector<BuffOwner*> atkSoldiers, defSoldiers;
+  bool scene = false;
+  std::vector<std::string> fieldEffects;
+  std::vector<Launch> launches;
+
+ private:
+  // Read once, as the buff manager keeps them.
+  core::Value record(buff::RecordKind kind, double id) {
+    const std::string name = kind == buff::RecordKind::Effect ? buff::effectFileName(id) : buff::triggerFileName(id);
+    if (const auto it = read_.find(name); it != read_.end()) return it->second;
+    return read_[name] = buff::readBuffRecord(
+        [this](std::string_view name) -> std::optional<std::string> {
+          const auto it = files_.find(std::string(name));
+          if (it == files_.end()) return std::nullopt;
+          return it->second;
+        },
+        kind, id);
+  }
+  std::map<std::string, std::string> files_;
+  std::map<std::string, core::Value> read_;
+};
+
+class FakeUnit : public BuffOwner {
+ public:
+  FakeUnit(FakeField& f, int type, double unitId, bool defending = false) : BuffOwner(type, &f.log) {
+    field = &f;
+    id = unitId;
+    isDefend = defending;
+  }
+
+  bool HasAttributes() const override { return withAttributes; }
+  std::optional<double> GetAttribute(std::string_view name) const override {
+    const auto it = attributes.find(std::string(name));
+    if (it == attributes.end()) return std::nullopt;
+    return it->second;
+  }
+  void SetAttribute(std::string_view name, std::optional<double> value) override {
+    if (value)
+      attributes[std::string(name)] = *value;
+    else
+      attributes.erase(std::string(name));
+  }
+  int TemplateRace() const override { return race; }
+  double Count() const override { return count; }
+  double InitCount() const override { return initCount; }
+  std::optional<Point> GetPosition() const override { return position; }
+  void PlayEffect(int anima, int anchor) override { shown.push_back(core::strprintf("play %d@%d", anima, anchor)); }
+  void PlayLoopEffect(int anima, int anchor, double tmplid) override {
+    shown.push_back(core::strprintf("loop %d@%d for %g", anima, anchor, tmplid));
+  }
+  void StopLoopEffect(int anima, double tmplid) override {
+    shown.push_back(core::strprintf("stop %d for %g", anima, tmplid));
+  }
+  void OnBuffChange() override { ++buffChanges; }
+
+  bool withAttributes = true;
+  std::map<std::string, double> attributes;
+  int race = 0;
+  double count = 0, initCount = 0;
+  std::optional<Point> position;
+  std::vector<std::string> shown;
+  int buffChanges = 0;
+};
+
+}  // namespace combat::fakes
