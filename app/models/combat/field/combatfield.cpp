@@ -10,6 +10,8 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldlog.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combat/field/projectile.hpp"
+#include "app/models/combat/buff/buffeffect.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -82,6 +84,36 @@ void CombatField::SetTemplates(std::shared_ptr<FieldTemplates> templates) {
   }
   if (!templates) core::raise("a battle field needs a template source");
   m_templates = std::move(templates);
+  FieldTemplates* source = m_templates.get();
+  m_BuffGetter = {[source](double id) { return source->GetEffectTmpl(id); },
+                  [source](double id) { return source->GetTriggerTmpl(id); }};
+}
+
+void CombatField::SetBuffTmplGetter(BuffTmplGetter getter) {
+  if (m_nFieldStatus == COMBAT) {
+    printError("Still in combat");
+    return;
+  }
+  if (!getter.GetEffectTmpl || !getter.GetTriggerTmpl) core::raise("assertion failed: a buff getter needs both functions");
+  m_BuffGetter = std::move(getter);
+}
+
+BuffOwner* CombatField::TeamHero(bool isDefend) { return GetTeamHero(isDefend); }
+
+std::vector<BuffOwner*> CombatField::TeamSoldiers(bool isDefend) {
+  std::vector<BuffOwner*> out;
+  if (CombatTeam* team = GetTeam(isDefend))
+    for (const auto& stack : team->m_tSoldiers) out.push_back(stack.get());
+  return out;
+}
+
+void CombatField::PlayFieldEffect(int effectId, const Point& position, int zOrderMode) {
+  if (HasScene()) m_sceneCombat->PlayFieldEffect(effectId, position, zOrderMode);
+}
+
+void CombatField::LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl,
+                                   bool flip, std::function<void()> arrive, std::optional<double> fixDuration) {
+  Projectile(start, target, projectileTmpl.record, *this, flip, std::move(arrive), fixDuration);
 }
 
 void CombatField::AttachWithView(CombatSceneView* scene) {
@@ -170,6 +202,7 @@ void CombatField::WriteOpeningLines() {
     for (const auto& [id, effect] : hero.m_tBuffs)
       log.writeText(buffSite, core::strprintf("%s hero buff %d lv %d", side, static_cast<int>(id),
                                               static_cast<int>(effect->m_nLevel)));
+
   };
   const auto stackLines = [&](CombatTeam* team, const char* side) {
     if (!team) return;
@@ -290,7 +323,7 @@ bool CombatField::Step() {
   };
   switch (m_nFrameStatus) {
     case 0:
-      CheckTriggerAll(TRIG_TIMING_COMBAT_START);
+      CheckTriggerAll(TriggerHandle::COMBAT_START);
       OpeningDisplay();
       m_nFrameStatus = 1;
       return true;
@@ -308,14 +341,14 @@ bool CombatField::Step() {
         m_enterSkillStart = m_nCombatTime;
       } else {
         m_nFrameStatus = -1;
-        CheckTriggerAll(TRIG_TIMING_COMBAT_ACTION);
+        CheckTriggerAll(TriggerHandle::COMBAT_ACTION);
       }
       return true;
     }
     case 2:
       if (allWaiting(m_tAtkTeam.get()) && allWaiting(m_tDefTeam.get())) {
         m_nFrameStatus = -1;
-        CheckTriggerAll(TRIG_TIMING_COMBAT_ACTION);
+        CheckTriggerAll(TriggerHandle::COMBAT_ACTION);
         return true;
       }
       break;
@@ -324,7 +357,7 @@ bool CombatField::Step() {
       m_fCombatLogicTime = m_nLogicFrame * FIELD_CONFIG::UPDATE_DT;
       m_nCombatLogicTime = std::floor(m_fCombatLogicTime * 1000);
       if (CheckCombatEnd()) {
-        CheckTriggerAll(TRIG_TIMING_COMBAT_END);
+        CheckTriggerAll(TriggerHandle::COMBAT_END);
         CombatEnd();
         return true;
       }

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/models/combat/battlelog.hpp"
+#include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldtemplates.hpp"
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/models/combat/field/movetargets.hpp"
@@ -47,10 +49,10 @@ struct FieldSettings {
   std::function<double()> cpuClock;       // seconds of process CPU time
 };
 
-class CombatField {
+class CombatField final : public BuffField {
  public:
   explicit CombatField(bool gather, bool animate = true, FieldSettings settings = {});
-  ~CombatField();
+  ~CombatField() override;
   CombatField(const CombatField&) = delete;
   CombatField& operator=(const CombatField&) = delete;
 
@@ -61,7 +63,10 @@ class CombatField {
   void SetAtkTeam(std::shared_ptr<CombatTeam> team);
   void SetDefTeam(std::shared_ptr<CombatTeam> team);
   void SetRandomSeed(std::int32_t seed);
+  // Also the buff getter's source.
   void SetTemplates(std::shared_ptr<FieldTemplates> templates);
+  // Refused in combat ("Still in combat"); both functions are required.
+  void SetBuffTmplGetter(BuffTmplGetter getter);
   void AttachWithView(CombatSceneView* scene);
   void SetScheduler(FrameScheduler* scheduler) { m_scheduler = scheduler; }
   void SetControl(FieldControl* control) { m_control = control; }
@@ -82,12 +87,25 @@ class CombatField {
   void CheckTriggerAll(int timing);
 
   // Services to units and buffs.
-  TimerRef AddTimer(double start, std::function<void()> fn, double count = 1, double interval = 1);
-  TimerRef AddLogicTimer(double start, std::function<void()> fn, double count = 1, double interval = 1);
-  void RemoveTimer(const TimerRef& timer);
-  void RemoveLogicTimer(const TimerRef& timer);
-  void UpdateTimer(const TimerRef& timer);
-  void UpdateLogicTimer(const TimerRef& timer);
+  double CombatTime() const override { return m_nCombatTime; }
+  double CombatLogicTime() const override { return m_nCombatLogicTime; }
+  double UpdateDt() const override { return FIELD_CONFIG::UPDATE_DT; }
+  TimerRef AddTimer(double start, std::function<void()> fn, double count = 1, double interval = 1) override;
+  TimerRef AddLogicTimer(double start, std::function<void()> fn, double count = 1, double interval = 1) override;
+  void RemoveTimer(const TimerRef& timer) override;
+  void RemoveLogicTimer(const TimerRef& timer) override;
+  void UpdateTimer(const TimerRef& timer) override;
+  void UpdateLogicTimer(const TimerRef& timer) override;
+  Random& GetRandom() override { return m_random; }
+  BuffOwner* TeamHero(bool isDefend) override;
+  std::vector<BuffOwner*> TeamSoldiers(bool isDefend) override;
+  bool HasScene() const override { return m_bAnimate && m_sceneCombat; }
+  void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) override;
+  void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,
+                        std::function<void()> arrive, std::optional<double> fixDuration) override;
+  // Target and usage kinds; the built-in ones unless a table is given.
+  const SkillKindTables* SkillKinds() const override { return m_skillKinds; }
+  void SetSkillKinds(const SkillKindTables* kinds) { m_skillKinds = kinds; }
   void ShapeChange();
   core::Value GetSoldierInfo(double tmplId, double star, double level);
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
@@ -185,6 +203,7 @@ class CombatField {
   std::optional<DisplayPause> m_timeAnimaFunc;
   std::map<std::string, DebugEntry> m_debugInfo;
   double m_enterSkillStart = 0;
+  const SkillKindTables* m_skillKinds = nullptr;
 };
 
 }  // namespace combat

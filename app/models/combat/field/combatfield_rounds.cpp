@@ -123,7 +123,7 @@ std::shared_ptr<CombatSoldier> CombatField::CreateSummonCreature(double tmplId, 
   stack->initCount = count;
   stack->Reset();
   stack->isSummon = true;
-  stack->m_bDefend = isDefend;
+  stack->setDefend(isDefend);
   stack->id = id * (isDefend ? -1 : 1);
   stack->InitSkill();
   if (tile && !tile->SetSoldier(stack.get())) printError("create summon creature on occupied tile");

@@ -2,15 +2,21 @@
 
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combatfield.hpp"
-#include "app/models/combat/field/fieldlog.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/unitskills.hpp"
 
 namespace combat {
 
+CastingUnit::CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs)
+    : BuffOwner(type, log), info(std::move(unitInfo)), m_cycle(cycleMs) {
+  id = unitId;
+}
+
+CombatField& CastingUnit::combatField() const { return *static_cast<CombatField*>(field); }
+
 void CastingUnit::StartCycle() {
   // An earlier cycle timer went with the queue the field emptied.
-  m_skillUseTimer = field->AddTimer(field->m_nCombatTime, [this] { UseSkill(); }, 0xffffff, m_cycle);
+  m_skillUseTimer = field->AddTimer(field->CombatTime(), [this] { UseSkill(); }, 0xffffff, m_cycle);
 }
 
 void CastingUnit::InitSkill() {
@@ -20,35 +26,34 @@ void CastingUnit::InitSkill() {
     if (!tmpl || tmpl->type == skill::SkillTmpl::kSchoolLevelBonus) continue;
     const core::Value exLevel = records::field(entry, "exLevel");
     const double level = exLevel.isNumber() ? exLevel.asNumber() : records::number(entry, "level");
-    if (auto s = CombatSkill::Create(tmpl, *this, level, m_logFunc)) skills.push_back(std::move(s));
+    if (auto s = CombatSkill::Create(tmpl, this, level, m_logFunc)) skills.push_back(std::move(s));
   }
 }
 
 void CastingUnit::UseSkill() {
-  if (field->m_nFrameStatus != -1) return;
-  if (spCount(SP_DISABLE) > 0) {
+  if (combatField().m_nFrameStatus != -1) return;
+  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DISABLE) > 0) {
     DisabledLine();
     return;
   }
-  const double p0 = GetSPParam(SP_SKILL_PROB);
-  // A copy: a started skill may change the list's owner state, not the list.
+  // A copy: a started skill may reach back into this unit.
   const auto list = skills;
   for (const auto& s : list) {
-    if (!s->IsAvailable() || !s->CheckPreReq().first) continue;
-    const double chance = useChance(*s, *this) + p0 + schoolParam(*this, s->m_tTmpl->school);
+    if (!s->IsAvailable() || !s->CheckPreReq()) continue;
+    const double chance = useChance(*s, *this);
     BeforeDraw(chance);
-    const double r = field->random().RandomNum(COMBAT_CALC_UNIT);
-    if (r < chance) {
-      AfterStart();
-      s->StartUse(nullptr);
-      if (field->m_bAnimate && field->m_sceneCombat)
-        field->m_sceneCombat->PlaySound("audio/sound/combat/skill/" + std::to_string(s->m_tTmpl->soundid) + ".mp3");
-    }
+    const double r = field->GetRandom().RandomNum(COMBAT_CALC_UNIT);
+    if (!(r < chance)) continue;
+    AfterStart();
+    s->StartUse(nullptr);
+    CombatField& f = combatField();
+    if (f.HasScene())
+      f.m_sceneCombat->PlaySound("audio/sound/combat/skill/" + std::to_string(s->m_tTmpl->soundid) + ".mp3");
   }
 }
 
 CombatHero::CombatHero(core::Value heroInfo, BattleLog* log)
-    : CastingUnit(BUFF_OWNER_HERO, 0, std::move(heroInfo), log, kCycleMs) {
+    : CastingUnit(CombatEnum::HERO, 0, std::move(heroInfo), log, kCycleMs) {
   tmpl = records::field(info, "template");
 }
 
@@ -60,7 +65,14 @@ void CombatHero::Reset() {
   StartCycle();
 }
 
-void CombatHero::DisabledLine() { unitLog(m_logFunc, LogSite::HeroDisabled, "hero %d disabled!!! can't use magid", id); }
+std::optional<double> CombatHero::GetAttribute(std::string_view name) const { return tableAttribute(attributes, name); }
+void CombatHero::SetAttribute(std::string_view name, std::optional<double> value) {
+  setTableAttribute(attributes, name, value);
+}
+
+void CombatHero::DisabledLine() {
+  Log(LogSite::HeroDisabled, "hero %d disabled!!! can't use magid", static_cast<int>(id));
+}
 
 void CombatHero::BeforeDraw(double chance) {
   printInfo("hero skill prob %d count %d/%d", static_cast<int>(chance), checkUseCount, checkCount);
@@ -68,7 +80,7 @@ void CombatHero::BeforeDraw(double chance) {
 }
 
 CombatWeapon::CombatWeapon(int weaponId, core::Value weaponInfo, BattleLog* log)
-    : CastingUnit(BUFF_OWNER_WEAPON, weaponId, std::move(weaponInfo), log, kCycleMs) {}
+    : CastingUnit(CombatEnum::WEAPON, weaponId, std::move(weaponInfo), log, kCycleMs) {}
 
 void CombatWeapon::Reset() {
   skills.clear();
@@ -77,7 +89,7 @@ void CombatWeapon::Reset() {
 }
 
 void CombatWeapon::DisabledLine() {
-  unitLog(m_logFunc, LogSite::WeaponDisabled, "weapon %d disabled!!! can't use magid", id);
+  Log(LogSite::WeaponDisabled, "weapon %d disabled!!! can't use magid", static_cast<int>(id));
 }
 
 }  // namespace combat

@@ -5,26 +5,30 @@
 // skill draws once, in list order; several may start in one cycle.
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
-#include "app/models/combat/field/ownerstandin.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/skill/skill.hpp"
 #include "core/value.hpp"
 
 namespace combat {
 
+class CombatField;
+
 // The cycle both share.
 class CastingUnit : public BuffOwner {
  public:
-  CastingUnit(int type, int id, core::Value info, BattleLog* log, double cycleMs)
-      : BuffOwner(type, log), id(id), info(std::move(info)), m_cycle(cycleMs) {}
+  CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs);
 
   void InitSkill();
   void UseSkill();
+  CombatField& combatField() const;
 
-  int id;
   core::Value info;
-  bool m_bDefend = false;
-  std::vector<std::shared_ptr<CombatSkill>> skills;
+  std::vector<CombatSkillRef> skills;
   TimerRef m_skillUseTimer;
 
  protected:
@@ -40,12 +44,16 @@ class CastingUnit : public BuffOwner {
 class CombatHero final : public CastingUnit {
  public:
   static constexpr double kCycleMs = 2000;
-  CombatHero(core::Value info, BattleLog* log);
+  CombatHero(core::Value heroInfo, BattleLog* log);
 
   void Reset();
   void PreUpdate(double) {}
   void MiddleUpdate(double) {}
   void PostUpdate(double) {}
+
+  bool HasAttributes() const override { return true; }
+  std::optional<double> GetAttribute(std::string_view name) const override;
+  void SetAttribute(std::string_view name, std::optional<double> value) override;
 
   core::Value tmpl;
   core::Value attributes, finalAttributes;
@@ -60,7 +68,7 @@ class CombatHero final : public CastingUnit {
 class CombatWeapon final : public CastingUnit {
  public:
   static constexpr double kCycleMs = 300000;
-  CombatWeapon(int id, core::Value info, BattleLog* log);
+  CombatWeapon(int weaponId, core::Value weaponInfo, BattleLog* log);
   void Reset();
 
  private:

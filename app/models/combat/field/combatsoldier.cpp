@@ -7,9 +7,9 @@
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatteam.hpp"
-#include "app/models/combat/field/fieldlog.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/movetargets.hpp"
+#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/field/unitskills.hpp"
 #include "core/format.hpp"
 
@@ -17,6 +17,10 @@ namespace combat {
 namespace {
 
 constexpr double kDazeHoldTime = 0xffffff;
+// Battle values the enums do not name.
+constexpr std::string_view kCounterResist = "counterrisist";
+constexpr std::string_view kRegen = "regen";
+constexpr std::string_view kCriticalResist = "criticalrisist";
 constexpr double kDefaultSearchCold = 2000;
 
 Point add(const Point& a, const Point& b) { return {a.x + b.x, a.y + b.y}; }
@@ -30,8 +34,24 @@ const char* boolText(const core::Value& v) {
 }  // namespace
 
 CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log)
-    : BuffOwner(BUFF_OWNER_SOLDIER, log), id(stackId), info(std::move(soldierInfo)), hero(teamHero) {
+    : BuffOwner(CombatEnum::SOLDIER, log), info(std::move(soldierInfo)), hero(teamHero) {
+  id = stackId;
   tmpl = records::field(info, "template");
+}
+
+CombatField& CombatSoldier::combatField() const { return *static_cast<CombatField*>(field); }
+
+std::optional<double> CombatSoldier::GetAttribute(std::string_view name) const {
+  return tableAttribute(attributes, name);
+}
+void CombatSoldier::SetAttribute(std::string_view name, std::optional<double> value) {
+  setTableAttribute(attributes, name, value);
+}
+int CombatSoldier::TemplateRace() const { return static_cast<int>(records::number(tmpl, "race")); }
+
+void CombatSoldier::SetCurSkill(CombatSkillRef skill) {
+  m_curSkillRef = std::move(skill);
+  m_curSkill = m_curSkillRef.get();
 }
 
 CombatSoldier::~CombatSoldier() {
@@ -42,8 +62,8 @@ CombatSoldier::~CombatSoldier() {
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
 int CombatSoldier::baseRange() const { return static_cast<int>(records::number(tmpl, "baseRange")); }
 double CombatSoldier::templateId() const { return records::number(tmpl, "tmplid"); }
-double CombatSoldier::now() const { return field->m_nCombatTime; }
-double CombatSoldier::attr(const char* key) const { return records::attr(attributes, key); }
+double CombatSoldier::now() const { return field->CombatTime(); }
+double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
 void CombatSoldier::AttachWithView(SoldierSpriteView* sprite) {
   m_sprSoldier = sprite;
@@ -62,6 +82,7 @@ void CombatSoldier::Reset() {
   skills.clear();
   purSkill.reset();
   enterSkillAry.clear();
+  spentEnterSkills.clear();
   damageToApply = 0;
   if (m_statusTimer) {
     field->RemoveTimer(m_statusTimer);
@@ -74,7 +95,7 @@ void CombatSoldier::Reset() {
   } else {
     m_eCurStatus = UNIT_STATUS_DEAD;
   }
-  m_curSkill.reset();
+  SetCurSkill(nullptr);
   m_skillUseCold.reset();
   moveTargetShape = 0;
   moveTargetSoldier = nullptr;
@@ -83,31 +104,31 @@ void CombatSoldier::Reset() {
   ResetBuff();
   core::Value table = records::copy(records::field(info, "attributes"));
   if (!table.isTable()) table = core::Value(core::Table::make());
-  const double own = records::attr(table, ATTR_DEF);
-  unitLog(m_logFunc, LogSite::SoldierDefence, "soldier defence: %.1f", own);
-  const double heroAtk = hero ? records::attr(hero->attributes, ATTR_ATK) : 0;
-  const double heroDef = hero ? records::attr(hero->attributes, ATTR_DEF) : 0;
-  records::setAttr(table, ATTR_ATK, records::attr(table, ATTR_ATK) + heroAtk);
-  records::setAttr(table, ATTR_DEF, own + heroDef);
-  unitLog(m_logFunc, LogSite::SoldierHeroDefence, "hero defence: %.1f", heroDef);
-  unitLog(m_logFunc, LogSite::SoldierDefenceInCombat, "soldier defence in combat: %.1f", own + heroDef);
-  records::setAttr(table, ATTR_ACCURACY, COMBAT_CALC_UNIT);
-  records::setAttr(table, ATTR_DODGE, 0);
-  records::setAttr(table, ATTR_DMGTIMES, COMBAT_CALC_UNIT);
-  records::setAttr(table, ATTR_DRAIN, 0);
-  records::setAttr(table, ATTR_COUNTER_RISIST, 0);
-  records::setAttr(table, ATTR_REGEN, 0);
-  records::setAttr(table, ATTR_CRITICAL_RISIST, 0);
-  records::setAttr(table, ATTR_HEAL_AMP, 0);
+  const double own = records::attr(table, CombatEnum::ATTR_TYPE::DEF);
+  Log(LogSite::SoldierDefence, "soldier defence: %.1f", own);
+  const double heroAtk = hero ? records::attr(hero->attributes, CombatEnum::ATTR_TYPE::ATK) : 0;
+  const double heroDef = hero ? records::attr(hero->attributes, CombatEnum::ATTR_TYPE::DEF) : 0;
+  records::setAttr(table, CombatEnum::ATTR_TYPE::ATK, records::attr(table, CombatEnum::ATTR_TYPE::ATK) + heroAtk);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::DEF, own + heroDef);
+  Log(LogSite::SoldierHeroDefence, "hero defence: %.1f", heroDef);
+  Log(LogSite::SoldierDefenceInCombat, "soldier defence in combat: %.1f", own + heroDef);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::ACCURACY, COMBAT_CALC_UNIT);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::DODGE, 0);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::DMGTIMES, COMBAT_CALC_UNIT);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::DRAIN, 0);
+  records::setAttr(table, kCounterResist, 0);
+  records::setAttr(table, kRegen, 0);
+  records::setAttr(table, kCriticalResist, 0);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::HEAL_AMP, 0);
   finalAttributes = table;
   attributes = records::copy(table);
-  hp = records::attr(attributes, ATTR_HP);
+  hp = records::attr(attributes, CombatEnum::ATTR_TYPE::HP);
 }
 
 void CombatSoldier::InitSkill() {
   if (!field) return;
   for (const core::Value& entry : records::listOf(records::field(info, "skills"))) {
-    auto s = CombatSkill::Create(records::skillOf(entry), *this, records::number(entry, "level"), m_logFunc);
+    auto s = CombatSkill::Create(records::skillOf(entry), this, records::number(entry, "level"), m_logFunc);
     if (!s) continue;
     if (s->m_tTmpl->type == skill::SkillTmpl::kEntry)
       enterSkillAry.push_back(std::move(s));
@@ -119,7 +140,7 @@ void CombatSoldier::InitSkill() {
 }
 
 std::shared_ptr<CombatSkill> CombatSoldier::GetPurSkill(int tmplId) {
-  if (!purSkill) purSkill = CombatSkill::Create(field->GetSoldierSkillTmpl(tmplId), *this, 1, m_logFunc);
+  if (!purSkill) purSkill = CombatSkill::Create(combatField().GetSoldierSkillTmpl(tmplId), this, 1, m_logFunc);
   return purSkill;
 }
 
@@ -139,7 +160,7 @@ void CombatSoldier::ApplyBuffChange() {
 void CombatSoldier::DazeHold() {
   if (!m_curSkill || !m_curSkill->m_timer) return;
   const TimerRef& use = m_curSkill->m_timer;
-  const bool dazed = spCount(SP_DAZE) > 0;
+  const bool dazed = m_tSPCondition.Count(CombatEnum::SP_CONDITION::DAZE) > 0;
   if (dazed && !m_pause) {
     PauseParam held{now(), {use->m_nStartTime, use->m_nextTime}, {}};
     for (const TimerRef& t : m_curSkill->m_tOtherTimer) held.others.push_back({t->m_nStartTime, t->m_nextTime});
@@ -167,7 +188,7 @@ void CombatSoldier::DazeHold() {
 
 void CombatSoldier::MiddleUpdate(double) {
   if (!m_sprSoldier || m_eCurStatus != UNIT_STATUS_MOVE || !m_statusTimer || !moveParam) return;
-  const Point p = GetPosition();
+  const Point p = CurrentPosition();
   m_sprSoldier->SetDirection(moveParam->direction.x);
   m_sprSoldier->SetPosition(p, false);
 }
@@ -180,7 +201,7 @@ void CombatSoldier::SwitchStatus(int status, double lateness) {
     m_statusTimer.reset();
     moveParam.reset();
   }
-  unitLog(m_logFunc, LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", id, m_eCurStatus, status);
+  Log(LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", static_cast<int>(id), m_eCurStatus, status);
   m_eCurStatus = status;
   EnterStatus(status, lateness);
 }
@@ -193,7 +214,7 @@ void CombatSoldier::ExitStatus(int status) {
     case UNIT_STATUS_USESKILL:
     case UNIT_STATUS_USEENTERSKILL:
       if (m_curSkill) m_curSkill->StopUse();
-      m_curSkill.reset();
+      SetCurSkill(nullptr);
       m_pause.reset();
       break;
     default:
@@ -221,7 +242,7 @@ void CombatSoldier::EnterStatus(int status, double lateness) {
       EnterDying();
       break;
     case UNIT_STATUS_DEAD:
-      CheckTrigger(TRIG_TIMING_DEAD);
+      CheckTrigger(TriggerHandle::DEAD);
       if (m_eCurStatus == UNIT_STATUS_DEAD) ClearBuffs();
       break;
     default:
@@ -240,34 +261,33 @@ void CombatSoldier::StartEnterSkill() {
 }
 
 void CombatSoldier::CheckWaitStatus() {
-  if (field->m_nFrameStatus != -1 || m_eCurStatus != UNIT_STATUS_WAIT) return;
-  field->DebugStart("soldierWaitCheckSkill");
+  if (combatField().m_nFrameStatus != -1 || m_eCurStatus != UNIT_STATUS_WAIT) return;
+  combatField().DebugStart("soldierWaitCheckSkill");
   const std::optional<bool> started = FindSkillToUse();
-  field->DebugEnd("soldierWaitCheckSkill");
+  combatField().DebugEnd("soldierWaitCheckSkill");
   if (started && *started) return;
-  field->DebugStart("soldierWaitTryMove");
+  combatField().DebugStart("soldierWaitTryMove");
   TryMove();
-  field->DebugEnd("soldierWaitTryMove");
+  combatField().DebugEnd("soldierWaitTryMove");
 }
 
 std::optional<bool> CombatSoldier::FindSkillToUse() {
-  if (spCount(SP_REFUSE_ACTION) > 0) return false;
+  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::REFUSE_ACTION) > 0) return false;
   if (!Alive()) return std::nullopt;
   if (m_skillUseCold && *m_skillUseCold >= now()) return false;
   m_skillUseCold = now() + records::number(tmpl, "atkcold", kDefaultSearchCold);
-  const double p0 = GetSPParam(SP_SKILL_PROB);
   const auto list = skills;
   for (const auto& s : list) {
-    if (!s->isNormal && IsSPParamRef(REF_NO_SKILL)) continue;
-    if (s->isNormal && IsSPParamRef(REF_NO_BASE_SKILL)) continue;
-    if (!s->IsAvailable() || !s->CheckPreReq().first) continue;
-    const double chance = useChance(*s, *this) + p0 + schoolParam(*this, s->m_tTmpl->school);
-    const double r = field->random().RandomNum(COMBAT_CALC_UNIT);
+    if (!s->isNormal && IsSPParamRef(CombatEnum::SP_PARAMS_REF::NO_SKILL)) continue;
+    if (s->isNormal && IsSPParamRef(CombatEnum::SP_PARAMS_REF::NO_BASE_SKILL)) continue;
+    if (!s->IsAvailable() || !s->CheckPreReq()) continue;
+    const double chance = useChance(*s, *this);
+    const double r = field->GetRandom().RandomNum(COMBAT_CALC_UNIT);
     if (!(r < chance)) continue;
-    unitLog(m_logFunc, LogSite::SoldierUseSkill, "soldier:%d use skill %d", id, s->m_tTmpl->id);
-    m_curSkill = s;
+    Log(LogSite::SoldierUseSkill, "soldier:%d use skill %d", static_cast<int>(id), s->m_tTmpl->id);
+    SetCurSkill(s);
     if (s->m_tTmpl->atkcold)
-      s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? SP_BASE_SKILL_COLDTIME : SP_SKILL_COLDTIME));
+      s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? CombatEnum::SP_PARAMS::BASE_SKILL_COLDTIME : CombatEnum::SP_PARAMS::SKILL_COLDTIME));
     SwitchStatus(UNIT_STATUS_USESKILL);
     return true;
   }
@@ -275,17 +295,16 @@ std::optional<bool> CombatSoldier::FindSkillToUse() {
 }
 
 bool CombatSoldier::FindEnterSkillToUse() {
-  const double p0 = GetSPParam(SP_SKILL_PROB);
   while (!enterSkillAry.empty()) {
     // Taken out for good, whatever happens to it.
     const std::shared_ptr<CombatSkill> s = enterSkillAry.front();
     enterSkillAry.erase(enterSkillAry.begin());
-    if (!s->IsAvailable() || !s->CheckPreReq().first) continue;
-    const double chance = useChance(*s, *this) + p0 + schoolParam(*this, s->m_tTmpl->school);
-    const double r = field->random().RandomNum(COMBAT_CALC_UNIT);
+    if (!s->IsAvailable() || !s->CheckPreReq()) continue;
+    const double chance = useChance(*s, *this);
+    const double r = field->GetRandom().RandomNum(COMBAT_CALC_UNIT);
     if (!(r < chance)) continue;
-    unitLog(m_logFunc, LogSite::SoldierUseEnterSkill, "soldier:%d use skill %d", id, s->m_tTmpl->id);
-    m_curSkill = s;
+    Log(LogSite::SoldierUseEnterSkill, "soldier:%d use skill %d", static_cast<int>(id), s->m_tTmpl->id);
+    SetCurSkill(s);
     if (s->m_tTmpl->atkcold) s->AddColdTimer(*s->m_tTmpl->atkcold);
     SwitchStatus(UNIT_STATUS_USEENTERSKILL);
     return true;
@@ -294,22 +313,22 @@ bool CombatSoldier::FindEnterSkillToUse() {
 }
 
 bool CombatSoldier::TryMove(double lateness) {
-  if (spCount(SP_DAZE) > 0 || spCount(SP_STOP) > 0 || !Alive()) return false;
-  if (moveTargetShape != field->m_nShapeCount) {
-    field->DebugStart("soldierFindMoveTarget");
+  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DAZE) > 0 || m_tSPCondition.Count(CombatEnum::SP_CONDITION::STOP) > 0 || !Alive()) return false;
+  if (moveTargetShape != combatField().m_nShapeCount) {
+    combatField().DebugStart("soldierFindMoveTarget");
     moveTargetSoldier = FindMoveTarget();
-    moveTargetShape = field->m_nShapeCount;
-    field->DebugEnd("soldierFindMoveTarget");
+    moveTargetShape = combatField().m_nShapeCount;
+    combatField().DebugEnd("soldierFindMoveTarget");
   }
   if (!moveTargetSoldier) return false;
   HexTile* next = FindMoveDirection(*moveTargetSoldier);
   if (!next || next == tile) return false;
-  unitLog(m_logFunc, LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
+  Log(LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
           core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")),
           static_cast<int>(next->m_tCoord.q), static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
           core::formatNumber(moveTargetSoldier->id).c_str());
   next->SetSoldier(this);
-  field->ShapeChange();
+  combatField().ShapeChange();
   if (m_eCurStatus == UNIT_STATUS_MOVE)
     StepTiming(lateness);
   else
@@ -318,8 +337,8 @@ bool CombatSoldier::TryMove(double lateness) {
 }
 
 void CombatSoldier::StepTiming(double lateness) {
-  const double speed = std::max(0.0, attr(ATTR_SPEED));
-  const Point goal = HexLib::hex_to_pixel(field->m_tMap->m_Layout, tile->m_tCoord);
+  const double speed = std::max(0.0, attr(CombatEnum::ATTR_TYPE::SPEED));
+  const Point goal = HexLib::hex_to_pixel(combatField().m_tMap->m_Layout, tile->m_tCoord);
   if (m_statusTimer && moveParam) {
     if (now() >= m_statusTimer->m_nextTime) return;
     moveEndTime = now();
@@ -330,7 +349,7 @@ void CombatSoldier::StepTiming(double lateness) {
     m_statusTimer.reset();
     moveParam.reset();
   }
-  if (spCount(SP_DAZE) > 0 || speed == 0) return;
+  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DAZE) > 0 || speed == 0) return;
   MoveParam step;
   step.startTime = now() - lateness;
   step.startPos = position;
@@ -347,25 +366,25 @@ void CombatSoldier::OnMoveComplete() {
   const double lateness = now() - m_statusTimer->m_nStartTime;
   m_statusTimer.reset();
   moveParam.reset();
-  position = HexLib::hex_to_pixel(field->m_tMap->m_Layout, tile->m_tCoord);
+  position = HexLib::hex_to_pixel(combatField().m_tMap->m_Layout, tile->m_tCoord);
   const std::optional<bool> started = FindSkillToUse();
   if (started && *started) return;
   if (!TryMove(lateness)) {
-    unitLog(m_logFunc, LogSite::SoldierNoWay, "No Way To Move!");
+    Log(LogSite::SoldierNoWay, "No Way To Move!");
     SwitchStatus(UNIT_STATUS_WAIT);
   }
 }
 
 CombatSoldier* CombatSoldier::FindMoveTarget() {
-  const MoveTargetTable& table = field->m_moveTargets;
+  const MoveTargetTable& table = combatField().m_moveTargets;
   auto it = table.find(static_cast<int>(records::number(tmpl, "moveTarget")));
   if (it == table.end()) it = table.find(MOVE_TARGET_NEAREST_ENEMY);
   return it == table.end() ? nullptr : it->second(*this);
 }
 
-HexTile* CombatSoldier::FindMoveDirection(CombatSoldier& target) { return field->m_tMap->FindMoveDirection(*this, target); }
+HexTile* CombatSoldier::FindMoveDirection(CombatSoldier& target) { return combatField().m_tMap->FindMoveDirection(*this, target); }
 
-Point CombatSoldier::GetPosition() {
+Point CombatSoldier::CurrentPosition() const {
   if (m_statusTimer && moveParam) {
     // A step of no length is at its goal at once.
     const double part = moveParam->useTime > 0 ? (now() - moveParam->startTime) / moveParam->useTime : 1;
@@ -392,10 +411,10 @@ bool CombatSoldier::IsMarked(double soldierType, double range) const {
 
 int CombatSoldier::GetSurroundSoldierAmount(int teamBits, double range) const {
   if (!tile || !field) return 0;
-  bool own = m_bDefend;
+  bool own = BuffOwner::isDefend;
   if (IsConfused()) own = !own;
   int amount = 0;
-  for (CombatTeam* team : {field->GetTeam(own), field->GetTeam(!own)}) {
+  for (CombatTeam* team : {combatField().GetTeam(own), combatField().GetTeam(!own)}) {
     // Both lists test the same bit.
     if (!team || !(teamBits & 1)) continue;
     for (const auto& other : team->m_tSoldiers) {
@@ -406,13 +425,13 @@ int CombatSoldier::GetSurroundSoldierAmount(int teamBits, double range) const {
   return amount;
 }
 
-void CombatSoldier::PlayEffect(const core::Value& effect, int anchor) {
+void CombatSoldier::PlayEffect(int effect, int anchor) {
   if (m_sprSoldier) m_sprSoldier->PlayEffect(effect, anchor);
 }
-void CombatSoldier::PlayLoopEffect(const core::Value& effect, int anchor, int buffId) {
+void CombatSoldier::PlayLoopEffect(int effect, int anchor, double buffId) {
   if (m_sprSoldier) m_sprSoldier->PlayLoopEffect(effect, anchor, buffId);
 }
-void CombatSoldier::StopLoopEffect(const core::Value& effect, int buffId) {
+void CombatSoldier::StopLoopEffect(int effect, double buffId) {
   if (m_sprSoldier) m_sprSoldier->StopLoopEffect(effect, buffId);
 }
 
@@ -420,6 +439,16 @@ void CombatSoldier::StopLoopEffect(const core::Value& effect, int buffId) {
 
 namespace combat {
 
-std::optional<double> CombatSoldier::markedRange(double) const { return std::nullopt; }
+std::optional<double> CombatSoldier::markedRange(double soldierType) const {
+  const auto it = m_tSPCondition.records.find(CombatEnum::SP_CONDITION::MARKED);
+  if (it == m_tSPCondition.records.end() || !it->second.isTable()) return std::nullopt;
+  const core::Value ranges = it->second.asTable().get(soldierType);
+  if (!ranges.isTable()) return std::nullopt;
+  std::optional<double> best;
+  ranges.asTable().forEach([&](const core::Value& range, const core::Value& count) {
+    if (range.isNumber() && count.numberOr(0) > 0 && (!best || range.asNumber() > *best)) best = range.asNumber();
+  });
+  return best;
+}
 
 }  // namespace combat

@@ -12,11 +12,14 @@
 
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldview.hpp"
-#include "app/models/combat/field/ownerstandin.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/skill/skill.hpp"
 #include "core/value.hpp"
 
 namespace combat {
 
+class CombatField;
 class CombatHero;
 
 struct MoveParam {
@@ -29,22 +32,32 @@ struct MoveParam {
 
 class CombatSoldier : public BuffOwner, public MapSoldier {
  public:
-  CombatSoldier(int id, core::Value info, CombatHero* hero, BattleLog* log);
+  CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
 
-  // MapSoldier.
-  bool isDefend() const override { return m_bDefend; }
+  // MapSoldier. The side itself is the buff owner's isDefend.
+  bool isDefend() const override { return BuffOwner::isDefend; }
+  void setDefend(bool defending) { BuffOwner::isDefend = defending; }
   bool isFly() const override;
   int baseRange() const override;
   bool Alive() const override { return count > 0; }
   bool IsDead() const override { return m_eCurStatus == UNIT_STATUS_DEAD; }
-  bool IsConfused() const override { return spCount("CONFUSED") > 0; }
+  bool IsConfused() const override { return m_tSPCondition.Count(CombatEnum::SP_CONDITION::CONFUSED) > 0; }
+
+  // What its buffs and skills read.
+  bool HasAttributes() const override { return true; }
+  std::optional<double> GetAttribute(std::string_view name) const override;
+  void SetAttribute(std::string_view name, std::optional<double> value) override;
+  int TemplateRace() const override;
+  double Count() const override { return count; }
+  double InitCount() const override { return initCount; }
+  std::optional<Point> GetPosition() const override { return CurrentPosition(); }
 
   void AttachWithView(SoldierSpriteView* sprite);
   void DetachView();
   void Reset();
   void InitSkill();
-  std::shared_ptr<CombatSkill> GetPurSkill(int tmplId);
+  CombatSkillRef GetPurSkill(int tmplId);
   void OnBuffChange() override;
   void ApplyBuffChange();
   void PreUpdate(double) {}
@@ -60,16 +73,18 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   void OnMoveComplete();
   CombatSoldier* FindMoveTarget();
   HexTile* FindMoveDirection(CombatSoldier& target);
-  Point GetPosition();
+  // Interpolated along a running step, and kept in position.
+  Point CurrentPosition() const;
+  CombatField& combatField() const;
   void SetPosition(std::optional<Point> p, bool animate);
   bool IsAlignToTile() const;
   void SkillHit();
   bool IsMarked(double soldierType, double range) const;
   void ShapeChange() { moveTargetShape = 0; }
   int GetSurroundSoldierAmount(int teamBits, double range) const;
-  void PlayEffect(const core::Value& effect, int anchor);
-  void PlayLoopEffect(const core::Value& effect, int anchor, int buffId);
-  void StopLoopEffect(const core::Value& effect, int buffId);
+  void PlayEffect(int effect, int anchor) override;
+  void PlayLoopEffect(int effect, int anchor, double buffId) override;
+  void StopLoopEffect(int effect, double buffId) override;
   double templateId() const;
   double now() const;
 
@@ -80,27 +95,29 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   void ApplyDamage();
   bool Revivable() const;
 
-  int id;
   core::Value info;
   core::Value tmpl;  // info.template
   CombatHero* hero;
-  bool m_bDefend = false;
   bool isSummon = false;
   double summoneffectId = 0, summonTag = 0;
   int initPos = 0;
   double count = 0, initCount = 0, hp = 0;
   core::Value finalAttributes, attributes;
   HexTile* deadTile = nullptr;
-  Point position;
+  mutable Point position;
   double moveEndTime = 0;
   int m_eCurStatus = UNIT_STATUS_NONE;
   TimerRef m_statusTimer;
   std::optional<MoveParam> moveParam;  // hangs on the step timer
-  std::shared_ptr<CombatSkill> m_curSkill;
+  // The skill in use, kept alive here (m_curSkill points at it).
+  CombatSkillRef m_curSkillRef;
   std::optional<double> m_skillUseCold;
-  std::vector<std::shared_ptr<CombatSkill>> skills;
-  std::vector<std::shared_ptr<CombatSkill>> enterSkillAry;
-  std::shared_ptr<CombatSkill> purSkill;
+  std::vector<CombatSkillRef> skills;
+  std::vector<CombatSkillRef> enterSkillAry;
+  // Entry skills taken from the list, kept until the next reset: a used one
+  // may still be completing when the stack moves on.
+  std::vector<CombatSkillRef> spentEnterSkills;
+  CombatSkillRef purSkill;
   CombatSoldier* moveTargetSoldier = nullptr;
   std::int64_t moveTargetShape = 0;
   double damageToApply = 0;
@@ -125,7 +142,8 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   void StepTiming(double lateness);
   void DazeHold();
   void StartEnterSkill();
-  double attr(const char* key) const;
+  double attr(std::string_view key) const;
+  void SetCurSkill(CombatSkillRef skill);
 };
 
 }  // namespace combat

@@ -3,7 +3,7 @@
 
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
-#include "app/models/combat/field/fieldlog.hpp"
+#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 
 namespace combat {
@@ -17,13 +17,13 @@ double floorMod(double x, double y) { return x - std::floor(x / y) * y; }
 
 void CombatSoldier::Damage(double amount, bool, bool kill) {
   if (amount > 0 && !kill)
-    amount = std::floor(amount + amount * records::attr(attributes, ATTR_HEAL_AMP) / COMBAT_CALC_UNIT);
+    amount = std::floor(amount + amount * records::attr(attributes, CombatEnum::ATTR_TYPE::HEAL_AMP) / COMBAT_CALC_UNIT);
   damageToApply += amount;
   if (!damageTimer) damageTimer = field->AddTimer(now() + 0.5, [this] { ApplyDamage(); });
 }
 
 bool CombatSoldier::CanBeKill(double amount) const {
-  return count * records::attr(attributes, ATTR_HP) + hp <= amount;
+  return count * records::attr(attributes, CombatEnum::ATTR_TYPE::HP) + hp <= amount;
 }
 
 bool CombatSoldier::Revivable() const { return Alive() || (deadTile && !deadTile->m_tSoldier); }
@@ -32,7 +32,7 @@ void CombatSoldier::ApplyDamage() {
   damageTimer.reset();
   if (damageToApply == 0 || !Alive()) return;
   const double oldCount = count, oldHp = hp;
-  const double maximum = records::attr(attributes, ATTR_HP);
+  const double maximum = records::attr(attributes, CombatEnum::ATTR_TYPE::HP);
   const double d = damageToApply;
   if (d < 0) {
     const double loss = -d;
@@ -66,8 +66,8 @@ void CombatSoldier::ApplyDamage() {
       hp += d;
     }
   }
-  unitLog(m_logFunc, LogSite::SoldierChangeCount, "soldier:%.1f change count from %.1f(hp %.1f) to %.1f(hp %.1f):",
-          static_cast<double>(id), oldCount, oldHp, count, hp);
+  Log(LogSite::SoldierChangeCount, "soldier:%.1f change count from %.1f(hp %.1f) to %.1f(hp %.1f):",
+          id, oldCount, oldHp, count, hp);
   if (m_sprSoldier && m_sprSoldier->m_sprCost && count != oldCount)
     m_sprSoldier->m_sprCost->AddCost(false, true, count - oldCount);
   if (count <= 0) SwitchStatus(UNIT_STATUS_DYING);
@@ -76,12 +76,12 @@ void CombatSoldier::ApplyDamage() {
 
 void CombatSoldier::EnterDying() {
   revive = 0;
-  CheckTrigger(TRIG_TIMING_DYING);
-  if (records::attr(attributes, ATTR_HP) > revive) {
+  CheckTrigger(TriggerHandle::DYING);
+  if (records::attr(attributes, CombatEnum::ATTR_TYPE::HP) > revive) {
     deadTile = tile;
     if (tile) tile->SetSoldier(nullptr);
-    field->ShapeChange();
-    field->CheckTriggerAll(TRIG_TIMING_UNIT_DYING);
+    combatField().ShapeChange();
+    combatField().CheckTriggerAll(TriggerHandle::UNIT_DYING);
     m_statusTimer = field->AddTimer(now() + kDyingTime, [this] { SwitchStatus(UNIT_STATUS_DEAD); });
     return;
   }

@@ -86,7 +86,7 @@ void CombatTeam::Reset(bool asFieldTeam) {
   if (!asFieldTeam || !m_tField) return;
 
   const bool isDefend = isDefendSide();
-  m_tHero->m_bDefend = isDefend;
+  m_tHero->isDefend = isDefend;
   m_tHero->InitSkill();
   for (const core::Value& buff : records::listOf(records::field(info, "heroBuffs")))
     m_tHero->CreateBuff(m_tHero.get(), records::number(buff, "tmplId"), records::number(buff, "level"));
@@ -94,7 +94,7 @@ void CombatTeam::Reset(bool asFieldTeam) {
   for (std::size_t i = 0; i < m_tSoldiers.size(); ++i) {
     CombatSoldier& stack = *m_tSoldiers[i];
     if (!(stack.count > 0)) continue;
-    stack.m_bDefend = isDefend;
+    stack.setDefend(isDefend);
     stack.id = std::abs(stack.id) * (isDefend ? -1 : 1);
     stack.InitSkill();
     for (const core::Value& buff : soldierBuffs)
@@ -102,7 +102,7 @@ void CombatTeam::Reset(bool asFieldTeam) {
     PlaceStack(stack, static_cast<int>(i + 1), isDefend);
   }
   for (const auto& weapon : m_tWeapons) {
-    weapon->m_bDefend = isDefend;
+    weapon->isDefend = isDefend;
     weapon->InitSkill();
   }
 }
@@ -190,7 +190,7 @@ void CombatTeam::ChangeSoldierInitPos(int from, int to, bool animate) {
   CombatSoldier* moving = nullptr;
   CombatSoldier* displaced = nullptr;
   for (const auto& stack : m_tSoldiers) {
-    if (stack->m_bDefend) continue;
+    if (stack->isDefend()) continue;
     if (stack->initPos == from)
       moving = stack.get();
     else if (stack->initPos == to)

@@ -28,9 +28,9 @@ class SoldierSpriteView {
   virtual void PlayAnimation(const std::string& name, bool loop) = 0;
   virtual void SetDirection(double dx) = 0;
   virtual void SetPosition(const Point& p, bool animate) = 0;
-  virtual void PlayEffect(const core::Value& effect, int anchor) = 0;
-  virtual void PlayLoopEffect(const core::Value& effect, int anchor, int buffId) = 0;
-  virtual void StopLoopEffect(const core::Value& effect, int buffId) = 0;
+  virtual void PlayEffect(int effect, int anchor) = 0;
+  virtual void PlayLoopEffect(int effect, int anchor, double buffId) = 0;
+  virtual void StopLoopEffect(int effect, double buffId) = 0;
   virtual void ShowSkeleton(bool fade) = 0;
   virtual void setOpacity(double value) = 0;
   virtual void Pause() = 0;
@@ -77,6 +77,7 @@ class CombatSceneView {
   // Null when no sprite is made.
   virtual SoldierSpriteView* CreateSoldierSprite(CombatSoldier& stack, bool isDefend) = 0;
   virtual void CreateProjectile(const ProjectileDraw& draw) = 0;
+  virtual void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) = 0;
   // A hero's or weapon's skill use (the scene owns the audio).
   virtual void PlaySound(const std::string& path) = 0;
   virtual std::vector<SoldierSpriteView*> soldierSprites() = 0;

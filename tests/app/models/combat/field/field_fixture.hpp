@@ -16,6 +16,7 @@
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combat/skill/skillkinds.hpp"
 #include "core/table.hpp"
 
 namespace combat::fieldtest {
@@ -42,9 +43,12 @@ class FakeTemplates : public FieldTemplates {
   core::Value GetEffectTmpl(double id) override { return effects[id]; }
   core::Value GetTriggerTmpl(double id) override { return triggers[id]; }
 
-  // A skill from its record text ("{id = 1, type = 0, ...}").
+  // A skill from its record text ("{id = 1, type = 0, ...}"); without a
+  // usage it gets the stand-in usage kind (done after anilength).
   core::Ref<const skill::SkillTmpl> addSkill(int id, const std::string& text) {
-    core::Ref<const skill::SkillTmpl> t = skill::SkillTmpl::fromRecord(id, parse(text));
+    core::Value record = parse(text);
+    if (record.asTable().get("usage").isNil()) record.asTable().set("usage", parse("{type = 99}"));
+    core::Ref<const skill::SkillTmpl> t = skill::SkillTmpl::fromRecord(id, record);
     skills[id] = t;
     return t;
   }
@@ -134,6 +138,7 @@ class FakeScene : public CombatSceneView {
   void SwitchToResult() override { calls.push_back("result"); }
   SoldierSpriteView* CreateSoldierSprite(CombatSoldier&, bool) override { return nullptr; }
   void CreateProjectile(const ProjectileDraw& d) override { drawn.push_back(d); }
+  void PlayFieldEffect(int effectId, const Point&, int) override { calls.push_back("field effect " + core::formatNumber(effectId)); }
   void PlaySound(const std::string& path) override { calls.push_back("sound " + path); }
   std::vector<SoldierSpriteView*> soldierSprites() override { return {}; }
   std::vector<ProjectileSpriteView*> projectileSprites() override { return {}; }
@@ -141,6 +146,20 @@ class FakeScene : public CombatSceneView {
   std::vector<std::string> calls;
   std::vector<ProjectileDraw> drawn;
 };
+
+// The usage kind of test skills: the use completes after anilength.
+inline const SkillKindTables& standInKinds() {
+  static const SkillKindTables kinds = [] {
+    SkillKindTables k;
+    k.usages[99] = [](CombatSkill& skill, bool isBreak) {
+      if (isBreak) return;
+      BuffField& f = *skill.m_tOwner.field;
+      skill.m_timer = f.AddTimer(f.CombatTime() + skill.m_tTmpl->anilength, [&skill] { skill.Complete(); });
+    };
+    return k;
+  }();
+  return kinds;
+}
 
 // A field on map 1001 with one attacking and one defending team.
 struct Battle {
@@ -154,6 +173,7 @@ struct Battle {
     field.SetTemplates(templates);
     field.SetMap(map1001());
     field.SetScheduler(&scheduler);
+    field.SetSkillKinds(&standInKinds());
   }
   void armies(const std::vector<core::Value>& atkTeams, const std::vector<core::Value>& defTeams) {
     std::vector<std::shared_ptr<CombatTeam>> a, d;

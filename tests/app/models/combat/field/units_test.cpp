@@ -57,7 +57,7 @@ TEST(StackSearch, RefusedAtTheCoolDownAndWhenRefusingAction) {
   stack.m_skillUseCold = u.field.m_nCombatTime;
   EXPECT_EQ(stack.FindSkillToUse(), false);
   stack.m_skillUseCold.reset();
-  stack.m_tSPCondition[SP_REFUSE_ACTION] = 1;
+  stack.m_tSPCondition.AddCount(CombatEnum::SP_CONDITION::REFUSE_ACTION, 1);
   EXPECT_EQ(stack.FindSkillToUse(), false);
   stack.m_tSPCondition.clear();
   stack.count = 0;
@@ -136,7 +136,7 @@ TEST(HeroCycle, TwoSureSkillsBothStartAndADisabledHeroDrawsNothing) {
   runTo(u.field, 100);
   EXPECT_EQ(hero.checkUseCount, 2);
   EXPECT_TRUE(hero.skills[0]->m_timer && hero.skills[1]->m_timer);
-  hero.m_tSPCondition[SP_DISABLE] = 1;
+  hero.m_tSPCondition.AddCount(CombatEnum::SP_CONDITION::DISABLE, 1);
   const std::size_t before = drawsIn(u.field.log().lines());
   runTo(u.field, 2100);
   EXPECT_EQ(drawsIn(u.field.log().lines()), before);
@@ -178,7 +178,7 @@ TEST(StackSurround, TeamBitsTwoCountsNothing) {
 
 // A stand-in move target: the first living enemy with a tile.
 CombatSoldier* firstEnemy(CombatSoldier& self) {
-  for (const auto& s : self.field->GetTeam(!self.isDefend())->m_tSoldiers)
+  for (const auto& s : self.combatField().GetTeam(!self.isDefend())->m_tSoldiers)
     if (s->Alive() && s->tile) return s.get();
   return nullptr;
 }
@@ -211,7 +211,7 @@ TEST(StackStep, ADazeHaltsTheStepAndItsLiftResumesFromThere) {
   runTo(u.field, 100);
   ASSERT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
   runTo(u.field, 400);
-  stack.m_tSPCondition[SP_DAZE] = 1;
+  stack.m_tSPCondition.AddCount(CombatEnum::SP_CONDITION::DAZE, 1);
   stack.OnBuffChange();
   runTo(u.field, 500);
   EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
