@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/models/buff/buffmanager.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -53,9 +54,18 @@ class FakeTemplates : public FieldTemplates {
     return t;
   }
 
+  // Buff records as the table files write them, read as the loader reads them.
+  void effect(double id, const std::string& text) { effects[id] = readRecord(buff::RecordKind::Effect, id, text); }
+  void trigger(double id, const std::string& text) { triggers[id] = readRecord(buff::RecordKind::Trigger, id, text); }
+
   std::map<double, core::Value> soldiers, attrs, effects, triggers;
   std::map<double, std::vector<std::pair<int, int>>> activeSkills;
   std::map<int, core::Ref<const skill::SkillTmpl>> skills;
+
+ private:
+  static core::Value readRecord(buff::RecordKind kind, double id, const std::string& text) {
+    return buff::readBuffRecord([&](std::string_view) -> std::optional<std::string> { return text; }, kind, id);
+  }
 };
 
 inline core::Value skillEntry(const core::Ref<const skill::SkillTmpl>& tmpl, double level) {
