@@ -259,7 +259,10 @@ TEST(Projectiles, AShownBattleDrawsTheMissileMirroredForTheDefender) {
       "= 0}, controloffset2 = {x = 0, y = 0}, startangle = 30, endangle = -30}");
   Projectile(Point{0, 0}, {300, 0}, record, u.field, false, [] {});
   Projectile(Point{300, 0}, {0, 0}, record, u.field, true, [] {});
-  ASSERT_EQ(scene.drawn.size(), 2u);
+  Projectile(Point{0, 0}, {150, 0}, u.field.GetProjectileTmpl(1), u.field, false, [] {});
+  ASSERT_EQ(scene.drawn.size(), 3u);
+  EXPECT_EQ(scene.drawn[2].resid, 101);  // the shipped sample
+  EXPECT_EQ(scene.drawn[2].duration, 0.1);
   EXPECT_EQ(scene.drawn[0].p0, (Point{0, 10}));
   EXPECT_EQ(scene.drawn[0].p1, (Point{300, 20}));
   EXPECT_EQ(scene.drawn[0].resid, 9);
