@@ -56,7 +56,9 @@ inline constexpr std::string_view SKILL_PROB_SCHOOL_PREFIX = "SKILL_PROB_SCHOOL"
 inline constexpr std::string_view BUFF_GROUP_TIME = "BUFF_GROUP_TIME";
 
 // "SKILL_PROB_SCHOOL" followed by the school number.
-inline std::string SKILL_PROB_SCHOOL(int school) { return std::string(SKILL_PROB_SCHOOL_PREFIX) + std::to_string(school); }
+inline std::string SKILL_PROB_SCHOOL(int school) {
+  return std::string(SKILL_PROB_SCHOOL_PREFIX) + std::to_string(school);
+}
 // "BUFF_GROUP_TIME" followed by the group number.
 inline std::string BuffGroupTime(int group) { return std::string(BUFF_GROUP_TIME) + std::to_string(group); }
 }  // namespace SP_PARAMS

@@ -1,8 +1,9 @@
 #include "app/models/combat/buff/buffeffect.hpp"
 
-#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "core/format.hpp"
 
@@ -13,6 +14,9 @@ using record::field;
 using record::numberOr;
 
 std::string num(double n) { return core::formatNumber(n); }
+
+// Effect creations in progress on this thread.
+thread_local int tCreateDepth = 0;
 
 std::string sourceText(const BuffOwner* source) { return source ? num(source->id) : std::string("nil"); }
 
@@ -25,7 +29,11 @@ int anima(const core::Value& params, const char* key) {
 }  // namespace
 
 BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
-    : m_nLevel(level), m_nOldLevel(level), m_tTmpl(std::move(tmpl)), m_tSource(source), m_tOwner(owner),
+    : m_nLevel(level),
+      m_nOldLevel(level),
+      m_tTmpl(std::move(tmpl)),
+      m_tSource(source),
+      m_tOwner(owner),
       m_logFunc(logFunc) {}
 
 double BuffEffect::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
@@ -38,6 +46,7 @@ core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmp
 
 std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                                BattleLog* logFunc) {
+  const NestGuard depth(tCreateDepth, BuffField::kMaxTriggerDepth, "effect creations");
   owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
             sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
   core::Value tmpl;
@@ -49,7 +58,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
 
   // The draw is made whenever a resisting chance exists, whatever the
   // record's group.
-  if (const auto& immune = owner.m_tSPCondition.immune; immune && immune->prob > 0) {
+  if (const auto& immune = owner.m_tSPCondition.immune; immune && immune->prob > 0 && owner.field) {
     double count = 0;
     if (const auto group = record::number(field(tmpl, "group"))) {
       const auto it = immune->immuneList.find(*group);
@@ -84,8 +93,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
         effect->m_nLevel = level;
         effect->m_tSource = source;
         break;
-      default:
-        break;
+      default: break;
     }
     effect->Trig(TRIG_TYPE::STACK);
   } else {
@@ -167,6 +175,7 @@ void BuffEffect::OnBuffEnd() {
 void BuffEffect::Reset() {
   if (!m_timer) return;
   if (m_tOwner.field) m_tOwner.field->RemoveLogicTimer(m_timer);
+  m_timer->m_callBack = nullptr;
   m_timer.reset();
 }
 

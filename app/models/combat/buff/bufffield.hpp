@@ -39,8 +39,9 @@ BuffTmplGetter buffTmplGetterOf(buff::BuffManager& manager);
 
 class BuffField {
  public:
-  // Raises deeper than this, or a walk longer than kMaxWalkChecks, raise a
-  // core::ScriptError: a record loop must not hang the battle.
+  // Trigger checks or effect creations nested deeper than this, or a walk
+  // of one timing longer than kMaxWalkChecks, raise a core::ScriptError: a
+  // record loop must not hang the battle.
   static constexpr int kMaxTriggerDepth = 200;
   static constexpr std::int64_t kMaxWalkChecks = 65536;
 
@@ -74,8 +75,8 @@ class BuffField {
   virtual void PlayFieldEffect(int /*effectId*/, const Point& /*position*/, int /*zOrderMode*/) {}
   // A missile from start to target, calling arrive at now + floor(d * 1000)
   // ms on the frame-clock queue; d is fixDuration, or 0.1 * distance / 150.
-  virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,
-                                std::function<void()> arrive, std::optional<double> fixDuration) = 0;
+  virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl,
+                                bool flip, std::function<void()> arrive, std::optional<double> fixDuration) = 0;
 
   // The tables behind effect kinds, and behind target selections and
   // usage kinds; nothing means the built-in ones.

@@ -12,25 +12,6 @@
 #include "core/table.hpp"
 
 namespace combat {
-namespace {
-
-// Nesting of raises on this thread: a battle runs on one thread, and each
-// nested raise sits on its stack.
-thread_local int tRaiseDepth = 0;
-
-struct RaiseDepth {
-  RaiseDepth() {
-    if (++tRaiseDepth > BuffField::kMaxTriggerDepth) {
-      --tRaiseDepth;
-      core::raise("trigger raises nested deeper than " + std::to_string(BuffField::kMaxTriggerDepth));
-    }
-  }
-  ~RaiseDepth() { --tRaiseDepth; }
-  RaiseDepth(const RaiseDepth&) = delete;
-  RaiseDepth& operator=(const RaiseDepth&) = delete;
-};
-
-}  // namespace
 
 double SPConditionTable::Count(CombatEnum::SP_CONDITION key) const {
   const auto it = counts.find(key);
@@ -156,7 +137,6 @@ void BuffOwner::CheckTrigger(int timing) {
   Log(LogSite::BuffOwnerCheckTrigger, "owner:%s, check trigger timing:%s", core::formatNumber(id).c_str(),
       core::formatNumber(timing).c_str());
   if (m_tTriggerCheckList.find(timing) == m_tTriggerCheckList.end()) return;
-  const RaiseDepth depth;
   // The live list and map, read again at every step: entries added during
   // the walk are reached, removed ones are dropped where the walk meets
   // them, and a nested walk's drops shift this walk's position.

@@ -4,6 +4,7 @@
 
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/diagnostics.hpp"
@@ -15,6 +16,9 @@ namespace {
 
 using record::field;
 using record::numberOr;
+
+// Trigger checks in progress on this thread; a battle runs on one thread.
+thread_local int tCheckDepth = 0;
 
 // A formula of the level, or nothing when the record has none.
 std::optional<double> ofLevel(const core::Value& formula, double level) {
@@ -87,6 +91,7 @@ void BuffTrigger::UpdateLevel(double level) {
   BuffField& battle = *m_tOwner.field;
   if (m_timer) {
     battle.RemoveLogicTimer(m_timer);
+    m_timer->m_callBack = nullptr;
     m_timer.reset();
   }
   if (const auto life = ofLevel(field(m_tTmpl, "lasttimefunc"), level)) {
@@ -101,13 +106,13 @@ void BuffTrigger::UpdateLevel(double level) {
 
 void BuffTrigger::Reset() {
   BuffField* battle = m_tOwner.field;
-  if (m_timer) {
-    if (battle) battle->RemoveLogicTimer(m_timer);
-    m_timer.reset();
-  }
-  if (updateTimer) {
-    if (battle) battle->RemoveLogicTimer(updateTimer);
-    updateTimer.reset();
+  for (TimerRef* timer : {&m_timer, &updateTimer}) {
+    if (!*timer) continue;
+    if (battle) battle->RemoveLogicTimer(*timer);
+    // Also ends the calls of a pass already under way (UPDATE calls piled
+    // up in one pass): a removed trigger is checked no more.
+    (*timer)->m_callBack = nullptr;
+    timer->reset();
   }
 }
 
@@ -123,6 +128,7 @@ void BuffTrigger::OnTriggerTimingUpdate() {
 }
 
 void BuffTrigger::CheckTrigger(int timing) {
+  const NestGuard depth(tCheckDepth, BuffField::kMaxTriggerDepth, "trigger raises");
   m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", static_cast<int>(TmplId()), timing);
   BuffField& battle = *m_tOwner.field;
   if (m_coldTime && *m_coldTime >= battle.CombatLogicTime()) return;

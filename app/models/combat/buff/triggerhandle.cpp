@@ -93,17 +93,13 @@ bool IsUsingSkill(const BuffOwner* unit, const core::Value& skillType, const cor
   const CombatSkill* skill = unit->m_curSkill;
   const bool soldier = unit->m_nType == CombatEnum::SOLDIER;
   switch (static_cast<int>(skillType.asNumber())) {
-    case NORMAL:
-      return soldier && skill && skill->isNormal;
-    case SKILL:
-      return soldier && skill && !skill->isNormal;
+    case NORMAL: return soldier && skill && skill->isNormal;
+    case SKILL: return soldier && skill && !skill->isNormal;
     case MAGIC:
       return unit->m_nType == CombatEnum::HERO && skill &&
              (subType.isNil() || (subType.isNumber() && skill->m_tTmpl->school == subType.asNumber()));
-    case COUNTER:
-      return soldier && !skill;
-    default:
-      return false;
+    case COUNTER: return soldier && !skill;
+    default: return false;
   }
 }
 

@@ -48,11 +48,14 @@ class CurrentSkill {
 }  // namespace
 
 CombatSkill::CombatSkill(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner& owner, double level, BattleLog* logFunc)
-    : m_tTmpl(std::move(tmpl)), m_nLevel(level), m_tOwner(owner),
-      isNormal(m_tTmpl->usage && m_tTmpl->usage->type == SkillUsage::NORMAL), m_logFunc(logFunc) {}
+    : m_tTmpl(std::move(tmpl)),
+      m_nLevel(level),
+      m_tOwner(owner),
+      isNormal(m_tTmpl->usage && m_tTmpl->usage->type == SkillUsage::NORMAL),
+      m_logFunc(logFunc) {}
 
-std::shared_ptr<CombatSkill> CombatSkill::Create(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner* owner,
-                                                 double level, BattleLog* logFunc) {
+std::shared_ptr<CombatSkill> CombatSkill::Create(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner* owner, double level,
+                                                 BattleLog* logFunc) {
   if (!tmpl || !owner) return nullptr;
   owner->Log(LogSite::SkillCreate, "create combat skill id:%d tOwnerType:%d nLevel:%s", tmpl->id, owner->m_nType,
              num(level).c_str());
@@ -103,10 +106,14 @@ void CombatSkill::StopUse() {
   if (m_tTmpl->usage)
     if (const SkillUsageFn* usage = Kinds().FindUsage(m_tTmpl->usage->type)) (*usage)(*this, true);
   BuffField* battle = m_tOwner.field;
-  for (const TimerRef& timer : std::exchange(m_tOtherTimer, {}))
+  // Cleared callbacks also end calls due in a pass already under way.
+  for (const TimerRef& timer : std::exchange(m_tOtherTimer, {})) {
     if (battle) battle->RemoveTimer(timer);
+    timer->m_callBack = nullptr;
+  }
   if (m_timer) {
     if (battle) battle->RemoveTimer(m_timer);
+    m_timer->m_callBack = nullptr;
     m_timer.reset();
   }
 }

@@ -119,7 +119,8 @@ class FakeField : public BuffField {
   // Lines of the generator's draws.
   int draws() const {
     int n = 0;
-    for (const std::string& l : log.lines()) n += l.rfind("[" + std::string(log.siteText(LogSite::RandomNum)) + "]", 0) == 0;
+    for (const std::string& l : log.lines())
+      n += l.rfind("[" + std::string(log.siteText(LogSite::RandomNum)) + "]", 0) == 0;
     return n;
   }
 
@@ -144,12 +145,12 @@ class FakeField : public BuffField {
     const std::string name = kind == buff::RecordKind::Effect ? buff::effectFileName(id) : buff::triggerFileName(id);
     if (const auto it = read_.find(name); it != read_.end()) return it->second;
     return read_[name] = buff::readBuffRecord(
-        [this](std::string_view name) -> std::optional<std::string> {
-          const auto it = files_.find(std::string(name));
-          if (it == files_.end()) return std::nullopt;
-          return it->second;
-        },
-        kind, id);
+               [this](std::string_view name) -> std::optional<std::string> {
+                 const auto it = files_.find(std::string(name));
+                 if (it == files_.end()) return std::nullopt;
+                 return it->second;
+               },
+               kind, id);
   }
   std::map<std::string, std::string> files_;
   std::map<std::string, core::Value> read_;

@@ -137,6 +137,18 @@ TEST_F(EffectTest, GroupTimeLengthensLifeAndCanTimeAPermanentEffect) {
   EXPECT_EQ(unit.GetBuff(11)->m_timer->m_nextTime, 300);
 }
 
+TEST_F(EffectTest, TwoFilesOfOneTmplidAreOneEffectStackingByTheFirstsRecord) {
+  field.effect(70, "{ tmplid = 70, type = 22, params = { stack = 1, lifebase = 100 } }");
+  field.effect(71, "{ tmplid = 70, type = 22, params = { lifebase = 5000 } }");
+  unit.CreateBuff(&unit, 70, 2);
+  unit.CreateBuff(&other, 71, 3);
+  ASSERT_EQ(unit.m_tBuffs.size(), 1u);
+  EXPECT_EQ(unit.GetBuff(70)->m_nLevel, 5);
+  // The life comes from the held effect's own record.
+  EXPECT_EQ(unit.GetBuff(70)->m_timer->m_nextTime, 100);
+  EXPECT_EQ(calls, (std::vector<std::string>{"1 L2 S1", "3 L5 S2"}));
+}
+
 TEST_F(EffectTest, RefusalsLogTheirLineAndCreateNothing) {
   record(20, "ownertype = 6,");  // heroes and map cells only
   unit.CreateBuff(&unit, 20, 1);
@@ -187,9 +199,9 @@ TEST_F(EffectTest, AnimationsFollowTheHandlersResultOnSoldiersOnly) {
   unit.CreateBuff(&unit, 51, 1);
   field.passLogic();
   const std::vector<std::string> expected = {
-      "play 11@2", "loop 12@1 for 50",  // 50 takes hold
-      "play 13@1", "stop 12 for 50",    // 50 ends
-      "stop 12 for 51",                 // 51 failed: only its loop is stopped
+      "play 11@2",      "loop 12@1 for 50",  // 50 takes hold
+      "play 13@1",      "stop 12 for 50",    // 50 ends
+      "stop 12 for 51",                      // 51 failed: only its loop is stopped
   };
   EXPECT_EQ(unit.shown, expected);
   FakeUnit hero{field, CombatEnum::HERO, 0};
@@ -202,7 +214,8 @@ TEST_F(EffectTest, AKindWithoutHandlerLivesItsLifeWithoutBehaviour) {
   for (const char* type : {"type = 46,", "type = -1,", "type = 2.5,", "type = \"x\",", "", "type = 5,"}) {
     SCOPED_TRACE(type);
     unit.shown.clear();
-    field.effect(60, std::string("{ tmplid = 60, ") + type + " params = { lifebase = 0, triganima = 3, loopanima = 4 } }");
+    field.effect(60,
+                 std::string("{ tmplid = 60, ") + type + " params = { lifebase = 0, triganima = 3, loopanima = 4 } }");
     unit.CreateBuff(&unit, 60, 1);
     EXPECT_NE(unit.GetBuff(60), nullptr);
     field.passLogic();
@@ -221,8 +234,8 @@ TEST(BuffHandleTableTest, LookupOfKinds) {
   EXPECT_NE(table.Find(core::Value(12)), nullptr);
   EXPECT_NE(table.Find(core::Value(13)), nullptr);
   EXPECT_NE(table.Find(core::Value(45)), nullptr);
-  for (const core::Value& type : {core::Value(0), core::Value(46), core::Value(-1), core::Value(12.5), core::Value("12"),
-                                  core::Value()})
+  for (const core::Value& type :
+       {core::Value(0), core::Value(46), core::Value(-1), core::Value(12.5), core::Value("12"), core::Value()})
     EXPECT_EQ(table.Find(type), nullptr) << core::toDisplayText(type);
   EXPECT_THROW(table.Register(static_cast<BUFFDEFINES>(46), overTime), core::ScriptError);
   EXPECT_THROW(table.Register(static_cast<BUFFDEFINES>(-1), overTime), core::ScriptError);

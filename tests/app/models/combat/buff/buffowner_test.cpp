@@ -176,14 +176,70 @@ TEST_F(OwnerTest, RemoveBuffLeavesTheEffectsOwnStateButItsTimer) {
   EXPECT_EQ(unit.GetSPParam("SKILL_PROB"), 10);
 }
 
-TEST_F(OwnerTest, RunawayRaisesStopWithAScriptError) {
-  // Each firing raises the timing again: nesting without end.
-  actions[1] = [this] { unit.CheckTrigger(BEFORE_HIT); };
-  place(11);
-  EXPECT_THROW(unit.CheckTrigger(BEFORE_HIT), core::ScriptError);
-  // The depth is back to 0 afterwards: a plain raise works.
-  actions.clear();
-  EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+TEST_F(OwnerTest, MalformedRecordsNeitherCrashNorFire) {
+  struct Case {
+    const char* name;
+    std::string trigger;  // the record's keys after tmplid and timing 5
+  };
+  const char* always = " trigprobfunc = \"function(level) return 10000 end\",";
+  const std::vector<Case> cases = {
+      {"effect list a number", std::string(always) + " type = 0, maxtimes = -1, effectlist = 5"},
+      {"effect ids of the wrong kind", std::string(always) + " type = 0, maxtimes = -1, effectlist = {\"1\", {}, 99}"},
+      {"condition a text", std::string(always) + " type = \"0\", maxtimes = -1, effectlist = {1}"},
+      {"params a text", std::string(always) + " type = 1, params = \"x\", maxtimes = -1, effectlist = {1}"},
+      {"grouplist a number",
+       std::string(always) + " type = 1, params = {grouplist = 3, buffnum = 1}, effectlist = {1}"},
+      {"count a text",
+       std::string(always) + " type = 4, params = {buffnum = \"1\"}, maxtimes = \"2\", effectlist = {1}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit.ResetBuff();
+    ran.clear();
+    field.trigger(50, "{ tmplid = 50, timing = 5," + c.trigger + " }");
+    ASSERT_NE(place(50), nullptr);
+    EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+    EXPECT_TRUE(ran.empty());
+  }
+  // An effect record whose params are not a table still lives and ends.
+  field.effect(60, "{ tmplid = 60, type = 22, group = \"g\", params = 7 }");
+  EXPECT_NO_THROW(unit.CreateBuff(&unit, 60, 1));
+  EXPECT_EQ(ran, std::vector<std::string>{"60:1"});
+  field.passLogic();
+  EXPECT_EQ(unit.GetBuff(60), nullptr);
+}
+
+TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
+  // An IMMEDIATE trigger whose effect places it again.
+  addTriggerRecord(40, "effectlist = {2}", TriggerHandle::IMMEDIATE);
+  struct Case {
+    const char* name;
+    std::function<void()> loop;  // effect 1's action
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"each firing raises the timing again", [this] { unit.CheckTrigger(BEFORE_HIT); },
+       [this] {
+         place(11);
+         unit.CheckTrigger(BEFORE_HIT);
+       }},
+      {"each firing places the trigger again", [this] { place(40); }, [this] { place(40); }},
+      {"the effect makes itself again", [this] { unit.CreateBuff(&unit, 1, 1); },
+       [this] { unit.CreateBuff(&unit, 1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit.ResetBuff();
+    actions.clear();
+    actions[1] = c.loop;
+    actions[2] = c.loop;
+    EXPECT_THROW(c.start(), core::ScriptError);
+    // The depth is back to 0 afterwards: a plain raise works.
+    actions.clear();
+    unit.ResetBuff();
+    place(11);
+    EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
+  }
 }
 
 TEST_F(OwnerTest, AWalkThatNeverEndsStopsWithAScriptError) {

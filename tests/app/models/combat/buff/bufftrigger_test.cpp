@@ -131,6 +131,18 @@ TEST_F(TriggerTest, UpdateTriggerIsCheckedEvery33MsOfLogicTime) {
   EXPECT_TRUE(field.logicQueue.empty());
 }
 
+TEST_F(TriggerTest, RemovedUpdateTriggerIsCheckedNoMoreInThePassUnderWay) {
+  // Held elsewhere (as a controlling effect holds its triggers), the
+  // trigger outlives its removal; its piled-up calls must not check it.
+  const auto t = make(std::string(kAlways) + "maxtimes = 2", TriggerHandle::UPDATE);
+  field.log.ResetLogFunc(true);
+  field.logicTime = 100;  // calls due at 0, 33, 66, 99
+  field.passLogic();
+  EXPECT_EQ(field.count("check trigger " + std::to_string(lastId) + " create buff index 1"), 2);
+  EXPECT_EQ(field.count("check trigger:" + std::to_string(lastId) + ", timing:1"), 2);
+  EXPECT_FALSE(registered(*t));
+}
+
 TEST_F(TriggerTest, IntervalFreesTheTriggerStrictlyAfterFireTimePlusInterval) {
   make(std::string(kAlways) + "maxtimes = -1, inverval = 100");
   // Raised on every frame from 33 ms: fires at 33, then at the first frame
@@ -142,8 +154,9 @@ TEST_F(TriggerTest, IntervalFreesTheTriggerStrictlyAfterFireTimePlusInterval) {
 }
 
 TEST_F(TriggerTest, LifeTimerRemovesTheTriggerWhateverItsState) {
-  const auto t = make(std::string(kAlways) + "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
-                                             "level * 100 end\"",
+  const auto t = make(std::string(kAlways) +
+                          "maxtimes = 3, delay = 100000, lasttimefunc = \"function(level) return "
+                          "level * 100 end\"",
                       BEFORE_HIT, 2);
   ASSERT_TRUE(t->m_timer);
   EXPECT_EQ(t->m_timer->m_nextTime, 200);

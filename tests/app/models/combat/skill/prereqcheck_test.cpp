@@ -37,7 +37,7 @@ class PreReqTest : public ::testing::Test {
 };
 
 TEST_F(PreReqTest, EnemyInRangeRunsTheSkillsOwnSelection) {
-  EXPECT_FALSE(check(stack, SkillPreReq::ENEMY_IN_RANGE));  // empty list
+  EXPECT_FALSE(check(stack, SkillPreReq::ENEMY_IN_RANGE));         // empty list
   EXPECT_FALSE(check(stack, SkillPreReq::ENEMY_IN_RANGE, "", 2));  // no list
   EXPECT_FALSE(check(stack, SkillPreReq::ENEMY_IN_RANGE, "", 9));  // no selection
   kinds.picked = {&enemy};
@@ -72,7 +72,8 @@ TEST_F(PreReqTest, DeadSoldierNeedsMoreThanHalfLost) {
     double init, left;
     bool passes;
   };
-  for (const Case& c : {Case{10, 5, false}, Case{10, 4, true}, Case{10, 10, false}, Case{3, 1, true}, Case{0, 0, false}}) {
+  for (const Case& c :
+       {Case{10, 5, false}, Case{10, 4, true}, Case{10, 10, false}, Case{3, 1, true}, Case{0, 0, false}}) {
     stack.initCount = c.init;
     stack.count = c.left;
     EXPECT_EQ(check(stack, SkillPreReq::DEAD_SOLDIER), c.passes) << c.init << " " << c.left;

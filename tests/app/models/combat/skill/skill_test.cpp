@@ -79,7 +79,8 @@ TEST_F(SkillTest, CooldownAndAvailability) {
   skill->m_nCold = 1001;
   EXPECT_FALSE(skill->IsAvailable());
   skill->m_nCold = 0;
-  skill->m_timer = field.AddTimer(5000, [] {}, 1, 1);
+  skill->m_timer = field.AddTimer(
+      5000, [] {}, 1, 1);
   EXPECT_FALSE(skill->IsAvailable());
 }
 
@@ -145,14 +146,9 @@ TEST_F(SkillTest, OneTargetsHitRaisesTimingsAroundTheBuffs) {
   for (const std::string& l : field.lines())
     if (l.rfind("owner:", 0) == 0 || l.rfind("skill", 0) == 0) lines.push_back(l);
   const std::vector<std::string> expected = {
-      "skill 21011 hit! targetType:1",
-      "skill get target amount1",
-      "owner:1, check trigger timing:5",
-      "owner:-1, check trigger timing:10",
-      "skill create user buff index 1",
-      "skill real hit create buff index 1",
-      "owner:1, check trigger timing:6",
-      "owner:-1, check trigger timing:11",
+      "skill 21011 hit! targetType:1",     "skill get target amount1",          "owner:1, check trigger timing:5",
+      "owner:-1, check trigger timing:10", "skill create user buff index 1",    "skill real hit create buff index 1",
+      "owner:1, check trigger timing:6",   "owner:-1, check trigger timing:11",
   };
   EXPECT_EQ(lines, expected);
 }
@@ -221,8 +217,10 @@ TEST_F(SkillTest, UseRaisesBeforeSkillUseThenRunsTheUsageAndCompletes) {
   EXPECT_EQ(kinds.usageCalls, std::vector<bool>{false});
   // A pending hit is cancelled by the completion.
   bool hit = false;
-  skill->m_tOtherTimer.push_back(field.AddTimer(500, [&] { hit = true; }, 1, 1));
-  skill->m_timer = field.AddTimer(300, [skill] { skill->Complete(); }, 1, 1);
+  skill->m_tOtherTimer.push_back(field.AddTimer(
+      500, [&] { hit = true; }, 1, 1));
+  skill->m_timer = field.AddTimer(
+      300, [skill] { skill->Complete(); }, 1, 1);
   EXPECT_FALSE(skill->IsAvailable());
   field.runTo(600);
   EXPECT_FALSE(hit);
