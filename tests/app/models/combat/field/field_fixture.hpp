@@ -198,3 +198,16 @@ struct Battle {
 };
 
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+
+class FakeControl : public FieldControl {
+ public:
+  void RoundStart(const std::vector<int>& slots) override { calls.push_back("roundstart " + std::to_string(slots.size())); }
+  void CombatEnd() override { calls.push_back("combatend"); }
+  void BattleEnd() override { calls.push_back("battleend"); }
+  void CombatResult() override { calls.push_back("combatresult"); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace combat::fieldtest
