@@ -12,6 +12,15 @@ CastingUnit::CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* 
   id = unitId;
 }
 
+CastingUnit::~CastingUnit() {
+  if (m_script) m_script->Detach();
+}
+
+core::Value CastingUnit::AsScriptValue() {
+  if (!m_script) m_script = core::Ref<UnitScript>(new UnitScript(this));
+  return core::Value(m_script);
+}
+
 CombatField& CastingUnit::combatField() const { return *static_cast<CombatField*>(field); }
 
 void CastingUnit::StartCycle() {

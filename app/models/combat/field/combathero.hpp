@@ -11,6 +11,7 @@
 
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "core/value.hpp"
 
@@ -22,6 +23,8 @@ class CombatField;
 class CastingUnit : public BuffOwner {
  public:
   CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs);
+  ~CastingUnit() override;
+  core::Value AsScriptValue() override;
 
   void InitSkill();
   void UseSkill();
@@ -39,6 +42,7 @@ class CastingUnit : public BuffOwner {
 
  private:
   double m_cycle;
+  core::Ref<UnitScript> m_script;
 };
 
 class CombatHero final : public CastingUnit {

@@ -39,6 +39,11 @@ CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* t
   tmpl = records::field(info, "template");
 }
 
+core::Value CombatSoldier::AsScriptValue() {
+  if (!m_script) m_script = core::Ref<UnitScript>(new UnitScript(this));
+  return core::Value(m_script);
+}
+
 CombatField& CombatSoldier::combatField() const { return *static_cast<CombatField*>(field); }
 
 std::optional<double> CombatSoldier::GetAttribute(std::string_view name) const {
@@ -55,6 +60,7 @@ void CombatSoldier::SetCurSkill(CombatSkillRef skill) {
 }
 
 CombatSoldier::~CombatSoldier() {
+  if (m_script) m_script->Detach();
   DetachView();
   if (tile && tile->m_tSoldier == this) tile->SetSoldier(nullptr);
 }

@@ -12,6 +12,7 @@
 
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldview.hpp"
+#include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/skill/skill.hpp"
@@ -52,6 +53,7 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   double Count() const override { return count; }
   double InitCount() const override { return initCount; }
   std::optional<Point> GetPosition() const override { return CurrentPosition(); }
+  core::Value AsScriptValue() override;
 
   void AttachWithView(SoldierSpriteView* sprite);
   void DetachView();
@@ -134,6 +136,7 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
     std::vector<std::pair<double, double>> others;
   };
   std::optional<PauseParam> m_pause;
+  core::Ref<UnitScript> m_script;
   void EnterDying();
   // The largest mark range held for that soldier type.
   std::optional<double> markedRange(double soldierType) const;

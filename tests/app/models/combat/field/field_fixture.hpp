@@ -12,6 +12,7 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
+#include "app/models/combat/templates.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -49,6 +50,7 @@ class FakeTemplates : public FieldTemplates {
   core::Ref<const skill::SkillTmpl> addSkill(int id, const std::string& text) {
     core::Value record = parse(text);
     if (record.asTable().get("usage").isNil()) record.asTable().set("usage", parse("{type = 99}"));
+    InitTemplate(record);
     core::Ref<const skill::SkillTmpl> t = skill::SkillTmpl::fromRecord(id, record);
     skills[id] = t;
     return t;

@@ -275,3 +275,24 @@ TEST(Projectiles, AShownBattleDrawsTheMissileMirroredForTheDefender) {
 
 }  // namespace
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+namespace {
+
+TEST(UnitFormulas, AUseChanceFormulaReadsItsUnit) {
+  Units u;
+  auto byCount = u.templates->addSkill(
+      50, "{id = 50, type = 0, anilength = 100, probFunc = \"function(level, unit) if unit.count >= 10 then return "
+          "10000 end return 0 end\"}");
+  u.armies({teamInfo({{.count = 10, .skills = {skillEntry(byCount, 1)}}, {.count = 5, .sort = 2, .skills = {skillEntry(byCount, 1)}}})},
+           {teamInfo({{}})});
+  u.field.PrepareCombat();
+  EXPECT_EQ(u.stack(false, 0).FindSkillToUse(), true);
+  EXPECT_EQ(u.stack(false, 1).FindSkillToUse(), false);
+  const core::Value kept = u.stack(false, 0).AsScriptValue();
+  EXPECT_EQ(records::number(kept, "count"), 10);
+  EXPECT_EQ(records::number(records::field(kept, "attributes"), "hp"), 100);
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
