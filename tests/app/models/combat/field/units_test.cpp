@@ -296,3 +296,74 @@ TEST(UnitFormulas, AUseChanceFormulaReadsItsUnit) {
 
 }  // namespace
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+namespace {
+
+TEST(StackDaze, HoldsARunningSkillAndGivesBackItsTimesPlusTheHold) {
+  Units u;
+  auto slow = u.templates->addSkill(51, "{id = 51, type = 0, useprob = 10000, anilength = 1000}");
+  u.armies({teamInfo({{.skills = {skillEntry(slow, 1)}}})}, {teamInfo({{}})});
+  u.start();
+  CombatSoldier& stack = u.stack(false, 0);
+  runTo(u.field, 100);
+  ASSERT_EQ(stack.m_eCurStatus, UNIT_STATUS_USESKILL);
+  const TimerRef use = stack.m_curSkill->m_timer;
+  ASSERT_TRUE(use);
+  EXPECT_EQ(use->m_nextTime, 1100);
+  runTo(u.field, 300);
+  stack.m_tSPCondition.AddCount(CombatEnum::SP_CONDITION::DAZE, 1);
+  stack.OnBuffChange();
+  runTo(u.field, 334);
+  EXPECT_EQ(use->m_nextTime, 0xffffff);
+  const double dazedAt = 300;
+  runTo(u.field, 800);
+  stack.m_tSPCondition.AddCount(CombatEnum::SP_CONDITION::DAZE, -1);
+  stack.OnBuffChange();
+  runTo(u.field, 834);
+  EXPECT_EQ(use->m_nextTime, 1100 + (800 - dazedAt));
+  runTo(u.field, 1700);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_WAIT);
+}
+
+class FakeSprite : public SoldierSpriteView {
+ public:
+  void Reset() override { calls.push_back("reset"); }
+  void PlayAnimation(const std::string& name, bool) override { calls.push_back(name); }
+  void SetDirection(double dx) override { facing = dx; }
+  void SetPosition(const Point& p, bool) override { at = p; }
+  void PlayEffect(int, int) override {}
+  void PlayLoopEffect(int, int, double) override {}
+  void StopLoopEffect(int, double) override {}
+  void ShowSkeleton(bool) override {}
+  void setOpacity(double) override {}
+  void Pause() override {}
+  void Resume() override {}
+  void SetTimeScale(double) override {}
+  std::vector<std::string> calls;
+  double facing = 0;
+  Point at;
+};
+
+TEST(StackSprite, FollowsTheStatusesAndTheWalk) {
+  Units u;
+  u.field.m_moveTargets[MOVE_TARGET_NEAREST_ENEMY] = firstEnemy;
+  u.armies({teamInfo({{.initpos = 1}})}, {teamInfo({{.initpos = 1}})});
+  u.field.PrepareCombat();
+  FakeSprite sprite;
+  CombatSoldier& stack = u.stack(false, 0);
+  stack.AttachWithView(&sprite);
+  EXPECT_EQ(sprite.m_tSoldier, &stack);
+  u.field.StartCombat(false);
+  for (int i = 0; i < 62; ++i) u.field.Update(FIELD_CONFIG::UPDATE_DT);
+  runTo(u.field, 200);
+  ASSERT_EQ(stack.m_eCurStatus, UNIT_STATUS_MOVE);
+  EXPECT_EQ(sprite.calls, (std::vector<std::string>{"reset", "walk"}));
+  EXPECT_GT(sprite.facing, 0);  // the attacker walks right
+  EXPECT_EQ(sprite.at, stack.CurrentPosition());
+  stack.DetachView();
+  EXPECT_EQ(sprite.m_tSoldier, nullptr);
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
