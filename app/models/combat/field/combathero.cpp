@@ -21,6 +21,12 @@ core::Value CastingUnit::AsScriptValue() {
   return core::Value(m_script);
 }
 
+std::optional<Point> CastingUnit::SkillMissileStart(const CombatSkill& skill) const {
+  const CombatField& f = combatField();
+  if (!f.HasScene()) return std::nullopt;
+  return HudPoint(*f.m_sceneCombat, skill);
+}
+
 CombatField& CastingUnit::combatField() const { return *static_cast<CombatField*>(field); }
 
 void CastingUnit::StartCycle() {
@@ -83,6 +89,12 @@ void CombatHero::DisabledLine() {
   Log(LogSite::HeroDisabled, "hero %d disabled!!! can't use magid", static_cast<int>(id));
 }
 
+std::optional<Point> CombatHero::HudPoint(CombatSceneView& scene, const CombatSkill& skill) const {
+  for (std::size_t i = 0; i < skills.size(); ++i)
+    if (skills[i].get() == &skill) return scene.HeroSkillInitPos(isDefend, static_cast<int>(i + 1));
+  return std::nullopt;
+}
+
 void CombatHero::BeforeDraw(double chance) {
   printInfo("hero skill prob %d count %d/%d", static_cast<int>(chance), checkUseCount, checkCount);
   checkCount += 1;
@@ -95,6 +107,10 @@ void CombatWeapon::Reset() {
   skills.clear();
   ResetBuff();
   StartCycle();
+}
+
+std::optional<Point> CombatWeapon::HudPoint(CombatSceneView& scene, const CombatSkill&) const {
+  return scene.WeaponSkillInitPos(isDefend, static_cast<int>(records::number(info, "pos")));
 }
 
 void CombatWeapon::DisabledLine() {

@@ -18,6 +18,7 @@
 namespace combat {
 
 class CombatField;
+class CombatSceneView;
 
 // The cycle both share.
 class CastingUnit : public BuffOwner {
@@ -25,6 +26,8 @@ class CastingUnit : public BuffOwner {
   CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs);
   ~CastingUnit() override;
   core::Value AsScriptValue() override;
+  // The HUD's start point when the battle is shown, else nothing.
+  std::optional<Point> SkillMissileStart(const CombatSkill& skill) const override;
 
   void InitSkill();
   void UseSkill();
@@ -37,6 +40,7 @@ class CastingUnit : public BuffOwner {
  protected:
   void StartCycle();
   virtual void DisabledLine() = 0;
+  virtual std::optional<Point> HudPoint(CombatSceneView& scene, const CombatSkill& skill) const = 0;
   virtual void BeforeDraw(double) {}
   virtual void AfterStart() {}
 
@@ -65,6 +69,7 @@ class CombatHero final : public CastingUnit {
 
  private:
   void DisabledLine() override;
+  std::optional<Point> HudPoint(CombatSceneView& scene, const CombatSkill& skill) const override;
   void BeforeDraw(double chance) override;
   void AfterStart() override { checkUseCount += 1; }
 };
@@ -77,6 +82,7 @@ class CombatWeapon final : public CastingUnit {
 
  private:
   void DisabledLine() override;
+  std::optional<Point> HudPoint(CombatSceneView& scene, const CombatSkill& skill) const override;
 };
 
 }  // namespace combat

@@ -4,6 +4,7 @@
 // return changes the simulation. Tests give fakes.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class CombatSceneView {
   virtual SoldierSpriteView* CreateSoldierSprite(CombatSoldier& stack, bool isDefend) = 0;
   virtual void CreateProjectile(const ProjectileDraw& draw) = 0;
   virtual void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) = 0;
+  // Where a hero's missile starts (the HUD slot of its skill, from 1) or a
+  // weapon's (its slot); nothing when the HUD has no such slot.
+  virtual std::optional<Point> HeroSkillInitPos(bool isDefend, int index) = 0;
+  virtual std::optional<Point> WeaponSkillInitPos(bool isDefend, int slot) = 0;
   // A hero's or weapon's skill use (the scene owns the audio).
   virtual void PlaySound(const std::string& path) = 0;
   virtual std::vector<SoldierSpriteView*> soldierSprites() = 0;

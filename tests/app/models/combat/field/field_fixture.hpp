@@ -150,6 +150,8 @@ class FakeScene : public CombatSceneView {
   void SwitchToResult() override { calls.push_back("result"); }
   SoldierSpriteView* CreateSoldierSprite(CombatSoldier&, bool) override { return nullptr; }
   void CreateProjectile(const ProjectileDraw& d) override { drawn.push_back(d); }
+  std::optional<Point> HeroSkillInitPos(bool d, int index) override { return Point{d ? 900.0 : 100.0, 10.0 * index}; }
+  std::optional<Point> WeaponSkillInitPos(bool d, int slot) override { return Point{d ? 800.0 : 200.0, 5.0 * slot}; }
   void PlayFieldEffect(int effectId, const Point&, int) override { calls.push_back("field effect " + core::formatNumber(effectId)); }
   void PlaySound(const std::string& path) override { calls.push_back("sound " + path); }
   std::vector<SoldierSpriteView*> soldierSprites() override { return {}; }

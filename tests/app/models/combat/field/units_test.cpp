@@ -367,3 +367,27 @@ TEST(StackSprite, FollowsTheStatusesAndTheWalk) {
 
 }  // namespace
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+namespace {
+
+TEST(HeroMissile, StartsAtTheHudSlotOnlyWhenShown) {
+  Units u;
+  auto a = u.templates->addSkill(45, "{id = 45, type = 0, useprob = 0}");
+  auto b = u.templates->addSkill(46, "{id = 46, type = 0, useprob = 0}");
+  const core::Value def = teamInfo({{}}, heroInfo({skillEntry(a, 1), skillEntry(b, 1)}));
+  def.asTable().set("weapons", list({parse("{level = 1, pos = 3, skills = {}}")}));
+  u.armies({teamInfo({{}})}, {def});
+  u.field.PrepareCombat();
+  CombatHero& hero = *u.field.m_tDefTeam->m_tHero;
+  CombatWeapon& weapon = *u.field.m_tDefTeam->m_tWeapons[0];
+  EXPECT_EQ(hero.SkillMissileStart(*hero.skills[1]), std::nullopt);
+  FakeScene scene;
+  u.field.AttachWithView(&scene);
+  EXPECT_EQ(hero.SkillMissileStart(*hero.skills[1]), (Point{900, 20}));
+  EXPECT_EQ(weapon.SkillMissileStart(*hero.skills[0]), (Point{800, 15}));
+  u.field.AttachWithView(nullptr);
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
