@@ -258,6 +258,10 @@ void CombatField::AnimatedFrame(double dt) {
 
 void CombatField::RunHeadless() {
   if (m_fErrorTime) core::raise("battle field: a failed step was not followed by PrepareCombat");
+  RunToEnd(true);
+}
+
+void CombatField::RunToEnd(bool markSteps) {
   // Bounds of a round that cannot hang: the opening (one step, the 2 s
   // pause, the enter-skill step), 60 s of entry skills, then m_fMaxTime.
   if (!std::isfinite(m_fMaxTime)) core::raise("battle field: the round has no finite time limit");
@@ -267,14 +271,14 @@ void CombatField::RunHeadless() {
     m_fErrorTime = m_fCombatUseTime;
     core::raise(why);
   };
-  while (!m_bCombatEnd) {
-    if (m_bPause) fail("battle field: a paused round cannot run headless");
+  while (!m_bCombatEnd && m_nFieldStatus == COMBAT) {
+    if (m_bPause) fail("battle field: a paused round cannot run to its end");
     if (m_nFrameStatus == 2 && m_nCombatTime - m_enterSkillStart > 60000)
       fail("battle field: entry skills outlast 60 s");
     if (m_nLogicFrame > maxLogicFrames) fail("battle field: the round outlasts its time limit");
-    m_fErrorTime = m_fCombatUseTime;
+    if (markSteps) m_fErrorTime = m_fCombatUseTime;
     Update(FIELD_CONFIG::UPDATE_DT);
-    m_fErrorTime.reset();
+    if (markSteps) m_fErrorTime.reset();
   }
 }
 
@@ -406,9 +410,10 @@ void CombatField::OpeningDisplay() {
 }
 
 void CombatField::SkipCombat() {
-  // Only an unpaused running round can reach its end.
-  if (!m_bAnimate || m_bPause || m_nFieldStatus != COMBAT) return;
-  while (!m_bCombatEnd && m_nFieldStatus == COMBAT) Update(FIELD_CONFIG::UPDATE_DT);
+  // Only an unpaused running round whose steps have not failed can reach
+  // its end; one that cannot (entry skills that never end) raises.
+  if (!m_bAnimate || m_bPause || m_nFieldStatus != COMBAT || m_fErrorTime) return;
+  RunToEnd(false);
 }
 
 void CombatField::Pause() {

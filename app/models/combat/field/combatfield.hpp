@@ -191,6 +191,8 @@ class CombatField final : public BuffField {
   void OpeningDisplay();
   void AnimatedFrame(double dt);
   void RunHeadless();
+  // Steps until the round ends; raises where it never could.
+  void RunToEnd(bool markSteps);
   void RemoveEntry();
   void BackToRoundOne();
   bool animatedWithScene() const { return m_bAnimate && m_sceneCombat; }

@@ -177,6 +177,21 @@ TEST(FieldHeadless, AnEntrySkillThatNeverEndsIsRaisedAfterSixtySeconds) {
   EXPECT_TRUE(b.field.m_fErrorTime.has_value());
 }
 
+TEST(FieldSkip, AnEntrySkillThatNeverEndsRaisesInsteadOfHanging) {
+  Battle b(true);
+  auto entry = b.templates->addSkill(500, "{id = 500, type = 5, useprob = 10000, anilength = 100000000}");
+  b.armies({teamInfo({{.skills = {skillEntry(entry, 1)}}})}, {teamInfo({{}})});
+  b.field.PrepareCombat();
+  b.field.StartCombat(false);
+  EXPECT_THROW(b.field.SkipCombat(), core::ScriptError);
+  const double frame = b.field.m_nCurFrame;
+  b.field.SkipCombat();  // marked: no further step
+  b.scheduler.frame(1.0 / 30);
+  EXPECT_EQ(b.field.m_nCurFrame, frame);
+  b.field.PrepareCombat();
+  EXPECT_FALSE(b.field.m_fErrorTime.has_value());
+}
+
 TEST(FieldSetUp, RefusedWhileARoundRuns) {
   IdleBattle b(true);
   b.field.StartCombat(false);
