@@ -77,6 +77,12 @@ void CombatField::SetRandomSeed(std::int32_t seed) {
   m_random.m_nLastSeed = seed;
 }
 
+void CombatField::SetRecord(core::Value record) {
+  if (refusedInCombat()) return;
+  m_tRecord = std::move(record);
+  m_bRecord = false;
+}
+
 void CombatField::SetTemplates(std::shared_ptr<FieldTemplates> templates) {
   if (m_nFieldStatus == COMBAT) {
     printError("Still in combat");

@@ -45,8 +45,8 @@ double stepClock(double n);
 struct FieldSettings {
   bool editor = false;                    // echo every gathered line
   std::optional<double> debugLevel = 2;   // dumps need 2 or more
-  std::function<bool()> debugOverlayOpen; // echo new lines each display frame
-  std::function<double()> cpuClock;       // seconds of process CPU time
+  std::function<bool()> debugOverlayOpen = {};  // echo new lines each display frame
+  std::function<double()> cpuClock = {};        // seconds of process CPU time
 };
 
 class CombatField final : public BuffField {
@@ -63,6 +63,8 @@ class CombatField final : public BuffField {
   void SetAtkTeam(std::shared_ptr<CombatTeam> team);
   void SetDefTeam(std::shared_ptr<CombatTeam> team);
   void SetRandomSeed(std::int32_t seed);
+  // Hero spell casts by frame; recording goes off.
+  void SetRecord(core::Value record);
   // Also the buff getter's source.
   void SetTemplates(std::shared_ptr<FieldTemplates> templates);
   // Refused in combat ("Still in combat"); both functions are required.

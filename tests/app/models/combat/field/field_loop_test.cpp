@@ -204,6 +204,31 @@ TEST(FieldSetUp, RefusedWhileARoundRuns) {
   EXPECT_EQ(b.field.GetTeam(false), b.field.m_tAtkTeam.get());
 }
 
+TEST(FieldOverlay, AnOpenOverlayEchoesTheLinesOfEachDisplayFrameOnce) {
+  auto templates = std::make_shared<FakeTemplates>();
+  FakeScheduler scheduler;
+  CombatField field(true, true, {.debugOverlayOpen = [] { return true; }});
+  field.SetTemplates(templates);
+  field.SetMap(map1001());
+  field.SetScheduler(&scheduler);
+  field.SetAtkArmy(std::make_shared<CombatArmy>(std::vector{CombatTeam::create(teamInfo({{}}), field.GetLogFunc())}));
+  field.SetDefArmy(std::make_shared<CombatArmy>(std::vector{CombatTeam::create(teamInfo({{}}), field.GetLogFunc())}));
+  field.PrepareCombat();
+  field.StartCombat(false);
+  const std::size_t opening = field.log().lines().size();
+  testsupport::clearLog();
+  scheduler.frame(1.0 / 30);  // echoes the opening lines, then steps
+  EXPECT_TRUE(testsupport::loggedInfo("RGB:0000ffcombat log 1 : " + field.log().lines()[0]));
+  EXPECT_FALSE(testsupport::loggedInfo("RGB:0000ffcombat log " + std::to_string(opening + 1) + " : " +
+                                      field.log().lines()[opening]));
+  testsupport::clearLog();
+  scheduler.frame(1.0 / 30);  // the step's lines were counted already
+  EXPECT_FALSE(testsupport::loggedInfo("RGB:0000ffcombat log " + std::to_string(opening + 1) + " : " +
+                                      field.log().lines()[opening]));
+  field.SetScheduler(nullptr);
+  field.Reset();
+}
+
 TEST(FieldShape, CounterWrapsAfterTwentyFourBits) {
   CombatField field(false, false);
   field.m_nShapeCount = 0xffffff;
