@@ -201,9 +201,21 @@ struct Battle {
   CombatSoldier& stack(bool isDefend, std::size_t i) { return *field.GetTeam(isDefend)->m_tSoldiers.at(i); }
 };
 
-}  // namespace combat::fieldtest
+// Runs steps until the field's frame clock reaches ms.
+inline void runTo(CombatField& field, double ms) {
+  while (field.m_nCombatTime < ms && !field.m_bCombatEnd) field.Update(FIELD_CONFIG::UPDATE_DT);
+}
 
-namespace combat::fieldtest {
+// A shown field whose round is started and past its opening display.
+struct Units : Battle {
+  Units() : Battle(true) {}
+  void start() {
+    field.PrepareCombat();
+    field.StartCombat(false);
+    field.Update(FIELD_CONFIG::UPDATE_DT);                               // opening
+    for (int i = 0; i < 60; ++i) field.Update(FIELD_CONFIG::UPDATE_DT);  // display pause
+  }
+};
 
 class FakeControl : public FieldControl {
  public:

@@ -150,3 +150,45 @@ TEST(Army, SurvivorKeepsItsCountsUntilRestart) {
 
 }  // namespace
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+namespace {
+
+TEST(TeamFormation, ASlotWithoutATileChangesNothing) {
+  const core::Value record = readSource("config/combatmap/1001");
+  record.asTable().set("cols", core::Value(2));
+  Battle b;
+  b.field.SetMap(std::make_shared<CombatMap>(1001, record));
+  b.armies({teamInfo({{.initpos = 1}})}, {teamInfo({{}})});
+  b.field.PrepareCombat();
+  CombatMap& map = *b.field.m_tMap;
+  int missing = 0;
+  for (int slot = 1; slot <= 17 && !missing; ++slot)
+    if (!map.tileAt(map.GetStartPosCoord(false, slot))) missing = slot;
+  ASSERT_NE(missing, 0);
+  CombatSoldier& stack = b.stack(false, 0);
+  HexTile* before = stack.tile;
+  b.field.m_tAtkTeam->ChangeSoldierInitPos(stack.initPos, missing, false);
+  EXPECT_EQ(stack.tile, before);
+  EXPECT_EQ(before->m_tSoldier, &stack);
+  EXPECT_NE(stack.initPos, missing);
+}
+
+TEST(WeaponCycle, EveryFiveMinutesFromTheFirstPass) {
+  Units u;
+  auto shot = u.templates->addSkill(47, "{id = 47, type = 0, useprob = 10000, anilength = 50}");
+  const core::Value atk = teamInfo({{}});
+  atk.asTable().set("weapons", list({core::Table::map({{core::Value("level"), core::Value(1)},
+                                                       {core::Value("pos"), core::Value(1)},
+                                                       {core::Value("skills"), list({skillEntry(shot, 1)})}})}));
+  u.armies({atk}, {teamInfo({{}})});
+  u.start();
+  CombatWeapon& weapon = *u.field.m_tAtkTeam->m_tWeapons[0];
+  EXPECT_EQ(weapon.m_skillUseTimer->m_nInterval, 300000);
+  runTo(u.field, 100);
+  EXPECT_TRUE(weapon.skills[0]->m_timer);  // cast in the first pass
+  EXPECT_EQ(weapon.m_skillUseTimer->m_nextTime, 300000);
+}
+
+}  // namespace
+}  // namespace combat::fieldtest

@@ -17,21 +17,6 @@ std::size_t drawsIn(const std::vector<std::string>& lines) {
   }));
 }
 
-// Runs steps until the field's frame clock reaches ms.
-void runTo(CombatField& field, double ms) {
-  while (field.m_nCombatTime < ms && !field.m_bCombatEnd) field.Update(FIELD_CONFIG::UPDATE_DT);
-}
-
-struct Units : Battle {
-  Units() : Battle(true) {}
-  void start() {
-    field.PrepareCombat();
-    field.StartCombat(false);
-    field.Update(FIELD_CONFIG::UPDATE_DT);                           // opening
-    for (int i = 0; i < 60; ++i) field.Update(FIELD_CONFIG::UPDATE_DT);  // display pause
-  }
-};
-
 TEST(StackPoll, FirstPollRunsTwiceInTheHundredMillisecondPass) {
   Units u;
   auto never = u.templates->addSkill(10, "{id = 10, type = 0, useprob = 0, anilength = 500}");
