@@ -1,10 +1,13 @@
 #include "app/models/combat/buff/buffeffect.hpp"
 
+#include <cmath>
+
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 
 namespace combat {
@@ -15,8 +18,8 @@ using record::numberOr;
 
 std::string num(double n) { return core::formatNumber(n); }
 
-// Effect creations in progress on this thread.
-thread_local int tCreateDepth = 0;
+// Effect creations on this thread.
+thread_local NestCounter tCreations;
 
 std::string sourceText(const BuffOwner* source) { return source ? num(source->id) : std::string("nil"); }
 
@@ -46,7 +49,7 @@ core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmp
 
 std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                                BattleLog* logFunc) {
-  const NestGuard depth(tCreateDepth, BuffField::kMaxTriggerDepth, "effect creations");
+  const NestGuard depth(tCreations, BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "effect creations");
   owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
             sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
   core::Value tmpl;
@@ -119,6 +122,8 @@ void BuffEffect::SetLife(double level) {
   const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
   const core::Value params = field(m_tTmpl, "params");
   const double life = numberOr(params, "lifebase", 0) + groupTime + level * numberOr(params, "lifegrowth", 0);
+  // A timer due at no time would stall the logic queue for good.
+  if (std::isnan(life)) core::raise("buff " + core::formatNumber(TmplId()) + ": life is not a number");
   if (life < 0) return;  // permanent
   BuffField* battle = m_tOwner.field;
   if (!battle) return;

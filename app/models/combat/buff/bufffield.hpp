@@ -39,9 +39,10 @@ BuffTmplGetter buffTmplGetterOf(buff::BuffManager& manager);
 
 class BuffField {
  public:
-  // Trigger checks or effect creations nested deeper than this, or a walk
-  // of one timing longer than kMaxWalkChecks, raise a core::ScriptError: a
-  // record loop must not hang the battle.
+  // Trigger checks or effect creations nested deeper than this, or more
+  // than kMaxWalkChecks checks and walk steps (or creations) in one
+  // outermost raise, raise a core::ScriptError: a record loop must not hang
+  // the battle.
   static constexpr int kMaxTriggerDepth = 200;
   static constexpr std::int64_t kMaxWalkChecks = 65536;
 

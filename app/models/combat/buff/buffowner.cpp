@@ -6,6 +6,7 @@
 #include "app/models/combat/buff/buffeffect.hpp"
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/bufftrigger.hpp"
+#include "app/models/combat/buff/nestguard.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -140,14 +141,12 @@ void BuffOwner::CheckTrigger(int timing) {
   // The live list and map, read again at every step: entries added during
   // the walk are reached, removed ones are dropped where the walk meets
   // them, and a nested walk's drops shift this walk's position.
+  const WorkScope walk(triggerChecks());
   std::size_t index = 0;
-  std::int64_t checks = 0;
   while (true) {
     const auto list = m_tTriggerCheckList.find(timing);
     if (list == m_tTriggerCheckList.end() || index >= list->second.size()) return;
-    if (++checks > BuffField::kMaxWalkChecks)
-      core::raise("trigger walk of timing " + std::to_string(timing) + " ran over " +
-                  std::to_string(BuffField::kMaxWalkChecks) + " checks");
+    triggerChecks().count(BuffField::kMaxWalkChecks, "trigger walk steps");
     const int tid = list->second[index];
     std::shared_ptr<BuffTrigger> trigger;
     if (const auto byTiming = m_tTriggers.find(timing); byTiming != m_tTriggers.end()) {

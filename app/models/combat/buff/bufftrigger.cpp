@@ -9,6 +9,7 @@
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/callable.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 
 namespace combat {
@@ -17,9 +18,6 @@ namespace {
 using record::field;
 using record::numberOr;
 
-// Trigger checks in progress on this thread; a battle runs on one thread.
-thread_local int tCheckDepth = 0;
-
 // A formula of the level, or nothing when the record has none.
 std::optional<double> ofLevel(const core::Value& formula, double level) {
   if (!formula.isCallable()) return std::nullopt;
@@ -27,6 +25,12 @@ std::optional<double> ofLevel(const core::Value& formula, double level) {
 }
 
 }  // namespace
+
+NestCounter& triggerChecks() {
+  // A battle runs on one thread; two battles on two threads count apart.
+  thread_local NestCounter counter;
+  return counter;
+}
 
 BuffTrigger::BuffTrigger(int id, core::Value tmpl, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
     : m_nId(id), m_tTmpl(std::move(tmpl)), m_tOwner(owner), m_tSource(source), m_logFunc(logFunc) {}
@@ -95,6 +99,8 @@ void BuffTrigger::UpdateLevel(double level) {
     m_timer.reset();
   }
   if (const auto life = ofLevel(field(m_tTmpl, "lasttimefunc"), level)) {
+    // A timer due at no time would stall the logic queue for good.
+    if (std::isnan(*life)) core::raise("buff trigger " + core::formatNumber(TmplId()) + ": life is not a number");
     std::weak_ptr<BuffTrigger> weak = weak_from_this();
     m_timer = battle.AddLogicTimer(battle.CombatLogicTime() + *life, [weak] {
       if (const auto self = weak.lock()) self->OnTriggerEnd();
@@ -128,7 +134,7 @@ void BuffTrigger::OnTriggerTimingUpdate() {
 }
 
 void BuffTrigger::CheckTrigger(int timing) {
-  const NestGuard depth(tCheckDepth, BuffField::kMaxTriggerDepth, "trigger raises");
+  const NestGuard depth(triggerChecks(), BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "trigger checks");
   m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", static_cast<int>(TmplId()), timing);
   BuffField& battle = *m_tOwner.field;
   if (m_coldTime && *m_coldTime >= battle.CombatLogicTime()) return;

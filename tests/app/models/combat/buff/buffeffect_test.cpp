@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "core/error.hpp"
 #include "tests/app/models/combat/buff/battle_fakes.hpp"
+#include "tests/support/errors.hpp"
 
 namespace combat {
 namespace {
@@ -147,6 +149,12 @@ TEST_F(EffectTest, TwoFilesOfOneTmplidAreOneEffectStackingByTheFirstsRecord) {
   // The life comes from the held effect's own record.
   EXPECT_EQ(unit.GetBuff(70)->m_timer->m_nextTime, 100);
   EXPECT_EQ(calls, (std::vector<std::string>{"1 L2 S1", "3 L5 S2"}));
+}
+
+TEST_F(EffectTest, ALifeThatIsNotANumberIsAScriptError) {
+  record(12, "lifebase = 100, lifegrowth = 10");
+  EXPECT_EQ(testsupport::errorOf([&] { unit.CreateBuff(&unit, 12, std::nan("")); }), "buff 12: life is not a number");
+  EXPECT_TRUE(field.logicQueue.empty());
 }
 
 TEST_F(EffectTest, RefusalsLogTheirLineAndCreateNothing) {

@@ -212,6 +212,8 @@ TEST_F(OwnerTest, MalformedRecordsNeitherCrashNorFire) {
 TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
   // An IMMEDIATE trigger whose effect places it again.
   addTriggerRecord(40, "effectlist = {2}", TriggerHandle::IMMEDIATE);
+  // Replacing itself, effect 8 runs its handler at every firing.
+  field.effect(8, "{ tmplid = 8, type = 22, params = { lifebase = -1, stack = 3 } }");
   struct Case {
     const char* name;
     std::function<void()> loop;  // effect 1's action
@@ -226,6 +228,13 @@ TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
       {"each firing places the trigger again", [this] { place(40); }, [this] { place(40); }},
       {"the effect makes itself again", [this] { unit.CreateBuff(&unit, 1, 1); },
        [this] { unit.CreateBuff(&unit, 1, 1); }},
+      // Shallow but branching: two triggers at every level.
+      {"two triggers whose firings raise the timing again", [this] { unit.CheckTrigger(BEFORE_HIT); },
+       [this] {
+         place(18);
+         place(18);
+         unit.CheckTrigger(BEFORE_HIT);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,6 +242,7 @@ TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
     actions.clear();
     actions[1] = c.loop;
     actions[2] = c.loop;
+    actions[8] = c.loop;
     EXPECT_THROW(c.start(), core::ScriptError);
     // The depth is back to 0 afterwards: a plain raise works.
     actions.clear();
@@ -240,6 +250,23 @@ TEST_F(OwnerTest, RecordLoopsStopWithAScriptError) {
     place(11);
     EXPECT_NO_THROW(unit.CheckTrigger(BEFORE_HIT));
   }
+}
+
+TEST_F(OwnerTest, BranchingRaisesStopWithinOneRaisesBudget) {
+  // Timings 3 to 22, two triggers each; a firing at one timing raises the
+  // next. Twenty levels deep only, but 2^20 firings: the work of one raise
+  // is bounded, not only its depth.
+  for (int level = 0; level < 20; ++level) {
+    const int effect = 300 + level;
+    field.effect(effect,
+                 "{ tmplid = " + std::to_string(effect) + ", type = 22, params = { lifebase = -1, stack = 3 } }");
+    addTriggerRecord(200 + level, "effectlist = {" + std::to_string(effect) + "}", 3 + level);
+    if (level < 19) actions[effect] = [this, level] { unit.CheckTrigger(4 + level); };
+    place(200 + level);
+    place(200 + level);
+  }
+  field.log.ResetLogFunc(false);
+  EXPECT_THROW(unit.CheckTrigger(3), core::ScriptError);
 }
 
 TEST_F(OwnerTest, AWalkThatNeverEndsStopsWithAScriptError) {

@@ -7,6 +7,7 @@
 
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "tests/app/models/combat/buff/battle_fakes.hpp"
+#include "tests/support/errors.hpp"
 
 namespace combat {
 namespace {
@@ -165,6 +166,14 @@ TEST_F(TriggerTest, LifeTimerRemovesTheTriggerWhateverItsState) {
   field.runTo(234);
   EXPECT_FALSE(registered(*t));
   EXPECT_EQ(field.count("remove trigger:" + std::to_string(lastId)), 1);
+}
+
+TEST_F(TriggerTest, ALifeThatIsNotANumberIsAScriptError) {
+  EXPECT_EQ(testsupport::errorOf([&] {
+              make(std::string(kAlways) + "maxtimes = -1, lasttimefunc = \"function(level) return 0 / 0 end\"");
+            }),
+            "buff trigger 101: life is not a number");
+  EXPECT_TRUE(field.logicQueue.empty());
 }
 
 TEST_F(TriggerTest, LevelReachesChanceAndEffectsAndTheSourceIsTheEffectsSource) {
