@@ -137,3 +137,51 @@ TEST(Rounds, DefendersSummonBesideFiveStacksIsMinusSix) {
 
 }  // namespace
 }  // namespace combat::fieldtest
+
+namespace combat::fieldtest {
+namespace {
+
+std::vector<std::string> withoutSites(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) {
+    const std::string text(withoutLocation(l));
+    if (text.rfind(prefix, 0) == 0) out.push_back(text);
+  }
+  return out;
+}
+
+TEST(Rounds, TriggerSweepsGoHeroThenStacksAttackerFirst) {
+  Units u;
+  u.armies({teamInfo({{.sort = 1}, {.sort = 2}})}, {teamInfo({{.sort = 1}, {.count = 0, .sort = 2}})});
+  u.field.PrepareCombat();
+  u.field.StartCombat(false);
+  u.field.Update(FIELD_CONFIG::UPDATE_DT);
+  EXPECT_EQ(withoutSites(u.field.log().lines(), "owner:"),
+            (std::vector<std::string>{"owner:0, check trigger timing:3", "owner:1, check trigger timing:3",
+                                      "owner:2, check trigger timing:3", "owner:0, check trigger timing:3",
+                                      "owner:-1, check trigger timing:3", "owner:2, check trigger timing:3"}));
+}
+
+TEST(Rounds, ANewAttemptLogsItsSeedAndCount) {
+  Rounds r(RULES_ELIMINATION, {standing()}, {standing()});
+  r.field.SetRandomSeed(1);
+  r.field.ReStart(false);
+  r.play();
+  EXPECT_EQ(withoutLocation(r.field.log().lines()[0]), "rand seed:" + core::formatNumber(0x68070001 & 0xfffffff) +
+                                                           " init seed " + core::formatNumber(0x68070001) +
+                                                           " restart count 2");
+}
+
+TEST(Rounds, AStackWithoutSoldiersIsDeadWithoutAPollOrALine) {
+  Battle b;
+  b.armies({teamInfo({{.count = 0}})}, {teamInfo({{}})});
+  b.field.PrepareCombat();
+  CombatSoldier& stack = b.stack(false, 0);
+  EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_DEAD);
+  EXPECT_FALSE(stack.m_statusTimer);
+  EXPECT_EQ(stack.tile, nullptr);
+  EXPECT_TRUE(stack.skills.empty());
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
