@@ -32,6 +32,10 @@ CombatField::CombatField(bool gather, bool animate, FieldSettings settings)
   m_logFunc.setEditorEcho(m_settings.editor);
   m_logFunc.setDebugLevel(m_settings.debugLevel);
   if (!m_settings.cpuClock) m_settings.cpuClock = defaultCpuClock;
+  // The default buff getter asks the template source (a script error
+  // without one); SetBuffTmplGetter replaces it.
+  m_BuffGetter = {[this](double id) { return templates().GetEffectTmpl(id); },
+                  [this](double id) { return templates().GetTriggerTmpl(id); }};
   m_tReward = core::Table::map({{core::Value("exp"), core::Value(0)}, {core::Value("drops"), core::Table::make()}});
 }
 
@@ -90,9 +94,6 @@ void CombatField::SetTemplates(std::shared_ptr<FieldTemplates> templates) {
   }
   if (!templates) core::raise("a battle field needs a template source");
   m_templates = std::move(templates);
-  FieldTemplates* source = m_templates.get();
-  m_BuffGetter = {[source](double id) { return source->GetEffectTmpl(id); },
-                  [source](double id) { return source->GetTriggerTmpl(id); }};
 }
 
 void CombatField::SetBuffTmplGetter(BuffTmplGetter getter) {

@@ -65,7 +65,7 @@ class CombatField final : public BuffField {
   void SetRandomSeed(std::int32_t seed);
   // Hero spell casts by frame; recording goes off.
   void SetRecord(core::Value record);
-  // Also the buff getter's source.
+  // Also what the default buff getter asks.
   void SetTemplates(std::shared_ptr<FieldTemplates> templates);
   // Refused in combat ("Still in combat"); both functions are required.
   void SetBuffTmplGetter(BuffTmplGetter getter);

@@ -229,6 +229,19 @@ TEST(FieldOverlay, AnOpenOverlayEchoesTheLinesOfEachDisplayFrameOnce) {
   field.Reset();
 }
 
+TEST(FieldSetUp, BuffRecordsComeFromTheSourceOrTheGivenGetter) {
+  CombatField bare(false, false);
+  EXPECT_THROW(bare.m_BuffGetter.GetEffectTmpl(1), core::ScriptError);
+  Battle b;
+  b.templates->effect(5, "{ tmplid = 5, type = 22, params = {} }");
+  EXPECT_EQ(records::number(b.field.m_BuffGetter.GetEffectTmpl(5), "tmplid"), 5);
+  EXPECT_THROW(b.field.SetBuffTmplGetter({nullptr, [](double) { return core::Value(); }}), core::ScriptError);
+  b.field.SetBuffTmplGetter({[](double) { return core::Value(7); }, [](double) { return core::Value(8); }});
+  EXPECT_EQ(b.field.m_BuffGetter.GetEffectTmpl(5).asNumber(), 7);
+  b.field.SetTemplates(b.templates);  // keeps the getter given
+  EXPECT_EQ(b.field.m_BuffGetter.GetTriggerTmpl(5).asNumber(), 8);
+}
+
 TEST(FieldShape, CounterWrapsAfterTwentyFourBits) {
   CombatField field(false, false);
   field.m_nShapeCount = 0xffffff;
