@@ -69,6 +69,9 @@ class CombatField final : public BuffField {
   void SetTemplates(std::shared_ptr<FieldTemplates> templates);
   // Refused in combat ("Still in combat"); both functions are required.
   void SetBuffTmplGetter(BuffTmplGetter getter);
+  // The scene, scheduler and control must outlive the field, or be taken
+  // back first (AttachWithView(nullptr), SetScheduler(nullptr)): the field
+  // lets go of its entry and of its scene when it goes.
   void AttachWithView(CombatSceneView* scene);
   void SetScheduler(FrameScheduler* scheduler) { m_scheduler = scheduler; }
   void SetControl(FieldControl* control) { m_control = control; }

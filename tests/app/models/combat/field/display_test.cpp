@@ -47,6 +47,22 @@ TEST(OpeningDisplay, ACallCrossingTwoSecondsSkipsTheCuesNotYetPlayed) {
   for (const auto& c : s.scene.calls) EXPECT_TRUE(c == "resort") << c;
 }
 
+TEST(ShownSteps, AWholeSecondTakesThirtyStepsAndOneResort) {
+  Shown s;
+  s.field.m_fMaxTime = 10;
+  s.armies({teamInfo({{}})}, {teamInfo({{}})});
+  s.field.PrepareCombat();
+  s.field.StartCombat(false);
+  while (s.field.m_nFrameStatus != -1) s.field.Update(FIELD_CONFIG::UPDATE_DT);
+  s.field.Update(FIELD_CONFIG::UPDATE_DT);
+  s.scene.calls.clear();
+  const double before = s.field.m_nCurFrame;
+  s.field.Update(1.0);
+  EXPECT_GE(s.field.m_nCurFrame - before, 29);
+  EXPECT_LE(s.field.m_nCurFrame - before, 30);
+  EXPECT_EQ(s.scene.calls, std::vector<std::string>{"resort"});
+}
+
 TEST(GiveUp, RoundOneEndsAtTheControlAndLaterRoundsShowTheResult) {
   {
     Shown s;
