@@ -1,0 +1,28 @@
+#pragma once
+// Reading the battle team records (TeamInfo and its parts) the field is
+// given: fields by name, lists 1..n, the skill template of an entry.
+
+#include <string_view>
+#include <vector>
+
+#include "app/models/skill/skilltmpl.hpp"
+#include "core/value.hpp"
+
+namespace combat::records {
+
+core::Value field(const core::Value& record, std::string_view name);
+double number(const core::Value& record, std::string_view name, double fallback = 0);
+std::vector<core::Value> listOf(const core::Value& list);
+// Writes items back as the list 1..n of the table list.
+void setList(const core::Value& list, const std::vector<core::Value>& items);
+// The template of a skill entry ({template, level}), or null.
+core::Ref<const skill::SkillTmpl> skillOf(const core::Value& entry);
+// A value holding a skill template, for records built here.
+core::Value skillValue(const core::Ref<const skill::SkillTmpl>& tmpl);
+// A table copied at every depth.
+core::Value copy(const core::Value& v);
+// attributes[key], 0 when absent.
+double attr(const core::Value& attributes, std::string_view key);
+void setAttr(const core::Value& attributes, std::string_view key, double value);
+
+}  // namespace combat::records

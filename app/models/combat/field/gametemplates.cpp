@@ -1,0 +1,62 @@
+#include "app/models/combat/field/gametemplates.hpp"
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/buff/buffmanager.hpp"
+#include "app/models/combat/templates.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace combat {
+namespace {
+
+class ManagerTemplates final : public FieldTemplates {
+ public:
+  ManagerTemplates(core::Ref<soldier::SoldierManager> soldiers, core::Ref<skill::SkillManager> skills,
+                   core::Ref<buff::BuffManager> buffs, skill::FileReader reader)
+      : soldiers_(std::move(soldiers)), skills_(std::move(skills)), buffs_(std::move(buffs)), reader_(std::move(reader)) {}
+
+  core::Value GetSoldierTemplate(double id) override { return soldiers_->GetSoldierTemplate(id); }
+  std::vector<std::pair<int, int>> GetSoldierActiveSkills(double id, double star) override {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& entry : soldiers_->GetSoldierActiveSkills(id, star, false))
+      out.emplace_back(static_cast<int>(entry->get("skId").numberOr(0)), static_cast<int>(entry->get("skLv").numberOr(0)));
+    return out;
+  }
+  core::Value GetSoldierAttrs(double id, double star, double level) override {
+    return core::Value(soldiers_->GetSoldierAttrs(id, star, level, false));
+  }
+  core::Ref<const skill::SkillTmpl> GetSkillTmpl(int id) override { return skills_->GetSkillTmpl(id); }
+  core::Value GetProjectileTmpl(double id) override {
+    // Read anew at every call.
+    const auto text = reader_("config/projectiles/" + core::formatNumber(id));
+    if (!text) return {};
+    core::Value record = app::Serialize::unserialize(*text);
+    if (record.isTable()) InitTemplate(record);
+    return record;
+  }
+  core::Value GetEffectTmpl(double id) override { return buffs_->GetBuffEffectTmpl(id); }
+  core::Value GetTriggerTmpl(double id) override { return buffs_->GetBuffTriggerTmpl(id); }
+
+ private:
+  core::Ref<soldier::SoldierManager> soldiers_;
+  core::Ref<skill::SkillManager> skills_;
+  core::Ref<buff::BuffManager> buffs_;
+  skill::FileReader reader_;
+};
+
+}  // namespace
+
+std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, skill::FileReader reader) {
+  auto soldiers = app.getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto buffs = app.getManagerAs<buff::BuffManager>(buff::BuffManager::kKey);
+  if (!soldiers || !skills || !buffs) core::raise("a battle needs the soldier, skill and buff managers");
+  return std::make_shared<ManagerTemplates>(std::move(soldiers), std::move(skills), std::move(buffs),
+                                            reader ? std::move(reader) : skill::gameFileReader());
+}
+
+}  // namespace combat

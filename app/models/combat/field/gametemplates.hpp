@@ -1,0 +1,20 @@
+#pragma once
+// The game's record source for a battle: the soldier, skill and buff
+// managers and the projectile files. The managers are looked up once, when
+// the battle is built; a step never reaches the app object.
+
+#include <memory>
+
+#include "app/models/combat/field/fieldtemplates.hpp"
+#include "app/models/skill/skillfiles.hpp"
+
+namespace app {
+class MyApp;
+}
+
+namespace combat {
+
+// Raises a script error when one of the three managers is missing.
+std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, skill::FileReader reader = {});
+
+}  // namespace combat

@@ -1,0 +1,18 @@
+#include "app/models/combat/field/movetargets.hpp"
+
+#include <utility>
+
+namespace combat {
+namespace {
+
+MoveTargetTable& table() {
+  static MoveTargetTable t;
+  return t;
+}
+
+}  // namespace
+
+void registerMoveTarget(int kind, MoveTargetFn fn) { table()[kind] = std::move(fn); }
+const MoveTargetTable& defaultMoveTargets() { return table(); }
+
+}  // namespace combat
