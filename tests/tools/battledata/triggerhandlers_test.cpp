@@ -22,10 +22,15 @@ struct Waiting {
   const char* issue;
 };
 const Waiting kWaiting[] = {
-    {"timing 3", "Battle field core"},  {"timing 7", "Battle field core"},  {"timing 8", "Battle field core"},
-    {"timing 9", "Battle field core"},  {"timing 12", "Battle field core"}, {"timing 13", "Battle field core"},
-    {"timing 15", "Battle field core"}, {"timing 18", "Battle field core"}, {"timing 21", "Battle field core"},
-    {"timing 22", "Battle field core"}, {"timing 23", "Battle field core"}, {"timing 24", "Battle field core"},
+    // Raised by the hit and damage steps.
+    {"timing 7", "Full headless battles"},
+    {"timing 8", "Full headless battles"},
+    {"timing 9", "Full headless battles"},
+    {"timing 12", "Full headless battles"},
+    {"timing 13", "Full headless battles"},
+    {"timing 18", "Full headless battles"},
+    // Raised by the plain attack's pursuit roll.
+    {"timing 23", "Skill use in battle"},
 };
 
 const std::map<int, const char*> kTimingNames = {
