@@ -12,9 +12,9 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/format.hpp"
-#include "engine/assets/sprite.hpp"
-#include "engine/director.hpp"
-#include "engine/ui/layout.hpp"
+#include "engine/ui/radial_progress.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -32,21 +32,6 @@ constexpr int kFuncDefBarrack = 7;
 constexpr float kQuickStep = 90;
 const engine::Color3B kGrey{110, 110, 110};
 const engine::Color3B kWhite{255, 255, 255};
-
-core::Ref<engine::ui::Layout> panel(engine::Size size, engine::Color3B colour, std::uint8_t opacity) {
-  auto p = engine::ui::Layout::create();
-  p->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  p->setBackGroundColor(colour);
-  p->setBackGroundColorOpacity(opacity);
-  p->setContentSize(size);
-  return p;
-}
-
-core::Ref<engine::ui::Text> label(const std::string& text, float size, engine::ui::Color4B colour) {
-  auto t = engine::ui::Text::create(text, "", size);
-  t->setTextColor(colour);
-  return t;
-}
 
 // Every control of the bar takes its touch, so a tap never reaches the map.
 void onTap(engine::ui::Widget& w, std::function<void()> fn) {
@@ -73,89 +58,56 @@ UIMain::UIMain(app::MyApp& app, std::string name, core::Args args) : ViewBase(ap
 
 UIMain::Switches UIMain::SwitchesFor(int uiType) { return {uiType != CAMPAIGN, uiType == MAP, uiType == CITY}; }
 
-void UIMain::onCreate(core::Args) {
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  auto strip = panel({screen.width, 96}, engine::Color3B{18, 22, 32}, 210);
-  strip->setName("ndQuickBarBg");
-  addChild(strip);
+engine::Node* UIMain::bound(std::string_view name) const {
+  return app::ViewUtil::BoundNode(const_cast<UIMain&>(*this), name);
+}
 
+void UIMain::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
-  auto quickBar = engine::Node::create();
-  quickBar->setName("ndQuickBar");
-  quickBar->setPosition(250, 8);
-  addChild(quickBar);
+  engine::Node* quickBar = bound("ndQuickBar");
   for (std::size_t i = 0; i < std::size(kQuickBarFunc); ++i) {
     const int func = kQuickBarFunc[i];
+    const core::Value layout("ui/worldmap/map_main_funcbutton");
+    core::Ref<app::ViewBase> cell = getApp().createView("base.view.uiemptyview", core::Args(&layout, 1));
+    if (!cell || !quickBar) continue;
     Quick q;
     q.func = func;
-    auto bt = engine::ui::Layout::create();
-    bt->setContentSize({84, 84});
-    bt->setPosition({static_cast<float>(i) * kQuickStep, 0});
-    onTap(*bt, [this, func] { tapQuick(func); });
-    auto icon = engine::assets::makeSprite("#mainmenu/func_" + std::to_string(func) + ".png");
-    icon->setAnchorPoint({0, 0});
-    icon->setPosition(6, 20);
-    icon->setName("iconSpr");
-    bt->addChild(icon);
+    cell->setPosition({static_cast<float>(i) * kQuickStep, 0});
+    const std::string id = std::to_string(func);
+    app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*cell, "iconSpr"), "mainmenu/func_" + id + ".png");
+    app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*cell, "nameSpr"), "mainmenu/text_" + id + ".png");
     std::string name = func == Func_Country ? "国家" : "";
     if (func != Func_Country) {
       const core::Value tmpl = city->GetBuildingTmplOne("func", func);
       if (tmpl.isTable()) name = core::toDisplayText(tmpl.asTable().get("name"));
     }
-    q.label = label(name, 16, engine::ui::Color4B{235, 225, 200, 255});
-    q.label->setPosition({42, 10});
-    bt->addChild(q.label);
-    q.dot = engine::assets::makeSprite("#mainmenu/dot.png");
-    q.dot->setPosition(74, 80);
-    q.dot->setVisible(false);
-    bt->addChild(q.dot);
-    quickBar->addChild(bt);
-    q.button = core::Ref<engine::Node>(bt.get());
+    if (auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*cell, "lbName"))) t->setString(name);
+    if (auto* touch = dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*cell, "btComp")))
+      onTap(*touch, [this, func] { tapQuick(func); });
+    q.dot = app::ViewUtil::BoundNode(*cell, "sprDot");
+    q.button = core::Ref<engine::Node>(cell.get());
+    quickBar->addChild(cell);
     quick_.push_back(std::move(q));
   }
 
-  // Player block on the left: name, level and the action points.
-  auto player = panel({230, 88}, engine::Color3B{40, 48, 70}, 235);
-  player->setPosition(4, 4);
-  player->setName("playerInfoBg");
-  addChild(player);
-  playerName_ = label("", 20, engine::ui::Color4B{255, 255, 255, 255});
-  playerName_->setAnchorPoint({0, 0.5f});
-  playerName_->setPosition({12, 68});
-  player->addChild(playerName_);
-  playerLevel_ = label("", 18, engine::ui::Color4B{255, 220, 120, 255});
-  playerLevel_->setAnchorPoint({0, 0.5f});
-  playerLevel_->setPosition({12, 44});
-  player->addChild(playerLevel_);
-  auto actIcon = engine::assets::makeSprite("#mainmenu/actpoint.png");
-  actIcon->setPosition(22, 18);
-  player->addChild(actIcon);
-  actBar_ = engine::ui::LoadingBar::create("#mainmenu/bar_fill.png", 0);
-  actBar_->setAnchorPoint({0, 0.5f});
-  actBar_->setPosition({40, 18});
-  player->addChild(actBar_);
-  actPt_ = label("", 16, engine::ui::Color4B{255, 255, 255, 255});
-  actPt_->setPosition({40 + 46, 19});
-  player->addChild(actPt_);
-
-  // The map switches on the right.
-  auto makeSwitch = [&](const char* name, const char* text, engine::Color3B colour, std::function<void()> tap) {
-    auto b = panel({110, 80}, colour, 240);
-    onTap(*b, std::move(tap));
-    b->setName(name);
-    b->setPosition(screen.width - 118, 8);
-    auto t = label(text, 20, engine::ui::Color4B{255, 255, 255, 255});
-    t->setPosition({55, 40});
-    b->addChild(t);
-    addChild(b);
-    return core::Ref<engine::Node>(b.get());
+  playerName_ = dynamic_cast<engine::ui::Text*>(bound("playerName"));
+  playerLevel_ = bound("ndPlayerLevel");
+  actPt_ = bound("ndActPt");
+  actBar_ = dynamic_cast<engine::ui::LoadingBar*>(bound("loadingBarActPt"));
+  expRing_ = dynamic_cast<engine::ui::RadialProgress*>(bound("sprPlayerExpBar"));
+  toWar_ = bound("btnTransfer");
+  toCity_ = bound("btnEnterCity");
+  outCity_ = bound("btOutCity");
+  auto wire = [this](const char* name, std::function<void()> fn) {
+    if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(name))) onTap(*w, std::move(fn));
   };
-  toWar_ = makeSwitch("btnTransfer", "国战", engine::Color3B{150, 50, 40}, [this] { onWarButton(); });
-  toWar_->setPosition(screen.width - 236, 8);
-  toCity_ = makeSwitch("btnEnterCity", "回城", engine::Color3B{60, 110, 60}, [] {
+  wire("btnTransfer", [this] { onWarButton(); });
+  wire("btnEnterCity", [] {
     if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("city.uicity");
   });
-  outCity_ = makeSwitch("btOutCity", "出城", engine::Color3B{60, 90, 140}, [this] { onOutCity(); });
+  wire("btOutCity", [this] { onOutCity(); });
+  if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
 
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding", "actPoint", "item"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
@@ -187,7 +139,7 @@ bool UIMain::quickGrey(int func) const {
 
 bool UIMain::quickDot(int func) const {
   for (const Quick& q : quick_)
-    if (q.func == func) return q.dot->isVisible();
+    if (q.func == func) return q.dot && q.dot->isVisible();
   return false;
 }
 
@@ -200,9 +152,9 @@ void UIMain::init(int uiType, const core::Value& scene) {
 void UIMain::onUpdate() {
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
   const Switches sw = SwitchesFor(typeUI_);
-  toWar_->setVisible(sw.toWar && funcOpen(kFuncDefTransport));
-  toCity_->setVisible(sw.toCity && funcOpen(kFuncDefCity));
-  outCity_->setVisible(sw.outCity && funcOpen(kFuncDefTransport));
+  if (toWar_) toWar_->setVisible(sw.toWar && funcOpen(kFuncDefTransport));
+  if (toCity_) toCity_->setVisible(sw.toCity && funcOpen(kFuncDefCity));
+  if (outCity_) outCity_->setVisible(sw.outCity && funcOpen(kFuncDefTransport));
 
   for (Quick& q : quick_) {
     const bool hasTmpl = q.func == Func_Country || city->GetBuildingTmplOne("func", q.func).isTable();
@@ -222,15 +174,22 @@ void UIMain::onUpdate() {
         default: break;
       }
     q.grey = grey;
-    q.dot->setVisible(dot);
+    if (q.dot) q.dot->setVisible(dot);
     q.button->setColor(grey ? kGrey : kWhite);
     q.button->setCascadeColorEnabled(true);
   }
 
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   if (auto p = data.GetPlayerDataOne("player")) {
-    playerName_->setString(core::toDisplayText(p->member("name")));
-    playerLevel_->setString("Lv." + core::formatNumber(p->member("level").numberOr(0)));
+    if (playerName_) playerName_->setString(core::toDisplayText(p->member("name")));
+    if (playerLevel_)
+      app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
+    if (expRing_) {
+      auto profile = getApp().optionalManager("player.playermgr");
+      const double limit =
+          profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
+      expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
+    }
   }
   auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
   const int code = currency::CURRENCY_TYPE::ActionPt;
@@ -238,12 +197,13 @@ void UIMain::onUpdate() {
       getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
   const auto* recover = act->GetRecoverTmpl(code);
   const double maxPoint = recover ? recover->maxPoint : 0;
-  actPt_->setString(core::formatNumber(n) + "/" + core::formatNumber(maxPoint));
+  actText_ = core::formatNumber(n) + "/" + core::formatNumber(maxPoint);
+  if (actPt_) app::ViewUtil::SetSpriteFrameStr(*actPt_, actText_, -2);
   actPercent_ = ActPointPercent(n, maxPoint);
-  actBar_->setPercent(static_cast<float>(*actPercent_));
+  if (actBar_) actBar_->setPercent(static_cast<float>(*actPercent_));
 }
 
-std::string UIMain::actPointText() const { return actPt_->getString(); }
+std::string UIMain::actPointText() const { return actText_; }
 
 void UIMain::tapQuick(int func) {
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);

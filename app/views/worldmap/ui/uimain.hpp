@@ -12,6 +12,7 @@
 
 namespace engine::ui {
 class LoadingBar;
+class RadialProgress;
 class Text;
 }  // namespace engine::ui
 
@@ -26,6 +27,8 @@ double ExpRingPercent(double exp, double limit);
 class UIMain final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.ui.uimain";
+  static inline const app::ViewClass<UIMain> kViewClass{
+      {.RESOURCE_FILENAME = "ui/worldmap/map_main", .AUTO_LAYOUT = true}};
   enum UI_TYPE { MAP = 1, CITY = 2, CAMPAIGN = 3 };
   static constexpr int Func_Country = 0;
   static constexpr int kQuickBarFunc[] = {Func_Country, 2, 3, 4, 6, 24, 7, 8};
@@ -61,10 +64,10 @@ class UIMain final : public app::ViewBase {
   struct Quick {
     int func = 0;
     core::Ref<engine::Node> button;
-    core::Ref<engine::ui::Text> label;
     core::Ref<engine::Node> dot;
     bool grey = false;
   };
+  engine::Node* bound(std::string_view name) const;
   bool funcOpen(int func);
   bool buildingBuilt(int func);
 
@@ -72,8 +75,11 @@ class UIMain final : public app::ViewBase {
   core::Value initScene_;
   std::vector<Quick> quick_;
   core::Ref<engine::Node> toWar_, toCity_, outCity_;
-  core::Ref<engine::ui::Text> actPt_, playerName_, playerLevel_;
+  core::Ref<engine::ui::Text> playerName_;
+  core::Ref<engine::Node> actPt_, playerLevel_;
   core::Ref<engine::ui::LoadingBar> actBar_;
+  core::Ref<engine::ui::RadialProgress> expRing_;
+  std::string actText_;
   std::optional<double> actPercent_;
   float elapsed_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -72,6 +73,7 @@ class BottomBar : public economytest::EconomyFixture {
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "bottom bar schema"));
     data().resetData();
     worldmap::registerUIMain();
+    app::registerUIEmptyView();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
     clockAt(economytest::kNoon);
