@@ -152,7 +152,7 @@ void UICityMainUi::onUpdate() {
   mine.set("warPlayerId", data.m_nPlayerID);
   const bool hasWarRecord = data.GetPlayerDataOne("warjoiner", &mine) != nullptr;
   int bits = 0;
-  if (auto war = getApp().optionalManager("campaign.campaignmapmgr"))
+  if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
     bits = static_cast<int>(war->invoke("GetCurWarActivityType").numberOr(0));
   face_ = WarActivityFaceFor(hasWarRecord, bits);
   show(bound("lyWarActivity"), face_ != WarActivityFace::Hidden);

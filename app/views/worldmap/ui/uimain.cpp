@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -10,7 +11,15 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/worldmap/ui/noticeticker.hpp"
+#include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+#include "engine/director.hpp"
+#include "core/table.hpp"
 #include "core/format.hpp"
 #include "engine/ui/radial_progress.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -111,13 +120,157 @@ void UIMain::onCreate(core::Args) {
 
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding", "actPoint", "item"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
+  prepareNoticeLines();
+  app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
+                                        [this](const core::Value&, const core::Value&) { UpdateNotice(); });
+  UpdateNotice();
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnPointer"))) onTap(*bt, [this] { onPointerTap(); });
   elapsed_ = 1;
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) {
+    noticeUpdate_ += dt;
+    if (noticeUpdate_ > notice::kRefreshSeconds) {
+      noticeUpdate_ = 0;
+      UpdateNotice();
+    }
     elapsed_ += dt;
     if (elapsed_ <= 1) return;
     elapsed_ = 0;
     onUpdate();
   });
+}
+
+void UIMain::prepareNoticeLines() {
+  engine::Node* strip = bound("lyNotice");
+  if (!strip) return;
+  for (int i = 1; engine::Node* label = app::ViewUtil::BoundNode(*this, "lbNotice", i); ++i) {
+    auto line = app::RichText::create("", 0, engine::Color3B{0xFF, 0xFF, 0xFF}, 0xFF, std::nullopt, 20);
+    line->setAnchorPoint({0, 0.5f});
+    line->setPosition(label->getPosition());
+    strip->addChild(line);
+    label->removeFromParent();
+    lines_.push_back(core::Ref<engine::Node>(line.get()));
+  }
+}
+
+namespace {
+
+std::deque<std::string> loadQueue(const core::Value& v) {
+  std::deque<std::string> q;
+  if (v.isTable())
+    for (std::size_t i = 1; i <= v.asTable().length(); ++i)
+      q.push_back(core::toDisplayText(v.asTable().get(static_cast<double>(i))));
+  return q;
+}
+
+core::Value storeQueue(const std::deque<std::string>& q) {
+  auto t = core::Table::make();
+  for (const std::string& s : q) t->push(core::Value(s));
+  return core::Value(t);
+}
+
+std::map<double, double> loadTimes(const core::Value& v) {
+  std::map<double, double> m;
+  if (v.isTable())
+    v.asTable().forEach([&](const core::Value& k, const core::Value& t) { m[k.numberOr(0)] = t.numberOr(0); });
+  return m;
+}
+
+core::Value storeTimes(const std::map<double, double>& m) {
+  auto t = core::Table::make();
+  for (const auto& [id, time] : m) t->set(core::Value(id), core::Value(time));
+  return core::Value(t);
+}
+
+core::Ref<engine::Action> fadeThen(float seconds, std::uint8_t to, std::function<void()> then) {
+  std::vector<engine::ActionRef> steps{engine::FadeTo::create(seconds, to)};
+  if (to == 0) steps.push_back(engine::Hide::create());
+  if (then) steps.push_back(engine::CallFunc::create(std::move(then)));
+  return engine::Sequence::create(steps);
+}
+
+}  // namespace
+
+void UIMain::UpdateNotice() {
+  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  std::deque<std::string> queue = loadQueue(city->noticeContent);
+  if (queue.empty()) {
+    std::vector<notice::Row> rows;
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    data.GetPlayerDataAll("notice")->forEach([&](const core::Value& id, const core::Value& r) {
+      if (!r.isHost()) return;
+      core::HostObject& row = r.asHost();
+      rows.push_back({id.numberOr(0), row.member("startTime").numberOr(0), row.member("endTime").numberOr(0),
+                      row.member("intervalTime").numberOr(0), core::toDisplayText(row.member("content"))});
+    });
+    std::map<double, double> times = loadTimes(city->noticeTime);
+    notice::Refill(rows, app::serverTime(), queue, times);
+    city->noticeTime = storeTimes(times);
+    city->noticeContent = storeQueue(queue);
+  }
+  if (noticeAnima_ != 0) return;
+  engine::Node* panel = bound("ndNotice");
+  engine::Node* upper = bound("upNdNotice");
+  engine::Node* strip = bound("lyNotice");
+  if (!panel || !strip) return;
+  if (queue.empty()) {
+    if (noticeOpen_) {
+      ++noticeAnima_;
+      panel->runAction(fadeThen(notice::kFadeSeconds, 0, [this] {
+        noticeOpen_ = false;
+        --noticeAnima_;
+        UpdateNotice();
+      }));
+      if (upper) upper->runAction(fadeThen(notice::kFadeSeconds, 0, nullptr));
+    } else {
+      panel->setVisible(false);
+      if (upper) upper->setVisible(false);
+    }
+    return;
+  }
+  if (!noticeOpen_) {
+    if (!linesFreed_) {
+      linesFreed_ = true;
+      for (const auto& line : lines_) {
+        line->setVisible(false);
+        noticeEmptyLb_.push_back(line.get());
+      }
+    }
+    ++noticeAnima_;
+    for (engine::Node* n : {panel, upper}) {
+      if (!n) continue;
+      n->setOpacity(0);
+      n->setVisible(true);
+    }
+    panel->runAction(fadeThen(notice::kFadeSeconds, 255, [this] {
+      noticeOpen_ = true;
+      --noticeAnima_;
+      UpdateNotice();
+    }));
+    if (upper) upper->runAction(fadeThen(notice::kFadeSeconds, 255, nullptr));
+  }
+  if (noticeEmptyLb_.empty()) return;
+  engine::Node* line = noticeEmptyLb_.front();
+  noticeEmptyLb_.pop_front();
+  auto* rich = dynamic_cast<app::RichText*>(line);
+  if (rich) {
+    rich->setString(queue.front());
+    rich->formatText();
+  }
+  queue.pop_front();
+  city->noticeContent = storeQueue(queue);
+  line->setVisible(true);
+  const float w = line->getContentSize().width;
+  const notice::Legs legs = notice::LegsFor(w, strip->getContentSize().width);
+  const float y = line->getPosition().y;
+  line->setPosition({legs.start, y});
+  ++noticeAnima_;
+  line->runAction(engine::Sequence::create(
+      {engine::MoveTo::create(legs.firstSeconds, {legs.firstTo, y}), engine::CallFunc::create([this] {
+         --noticeAnima_;
+         UpdateNotice();
+       }),
+       engine::MoveTo::create(legs.secondSeconds, {legs.secondTo, y}), engine::Hide::create(),
+       engine::CallFunc::create([this, line] { noticeEmptyLb_.push_back(line); })}));
 }
 
 bool UIMain::funcOpen(int func) {
@@ -146,7 +299,133 @@ bool UIMain::quickDot(int func) const {
 void UIMain::init(int uiType, const core::Value& scene) {
   typeUI_ = uiType;
   initScene_ = scene;
+  preparePointer();
   onUpdate();
+}
+
+void UIMain::preparePointer() {
+  auto frames = app::ViewUtil::extendEnterFrame(this);
+  frames->removeEnterFrame("pointer");
+  route_.vertexs.clear();
+  engine::Node* pointer = bound("playerPointer");
+  if (pointer) pointer->setVisible(false);
+  if (typeUI_ == MAP || typeUI_ == CAMPAIGN) {
+    for (int i = 1; engine::Node* n = app::ViewUtil::BoundNode(*this, "route", i); ++i) {
+      const engine::Vec2 p = n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+      route_.vertexs.push_back({p.x, p.y});
+    }
+    frames->addEnterFrame("pointer", [this](float dt) { updatePointer(dt); });
+  }
+  if (engine::Node* bt = bound("btnPointer")) {
+    engine::Node* face = bt->getChildByName("img" + std::to_string(typeUI_));
+    if (!face) face = bt->getChildByName("img0");
+    for (const auto& child : bt->getChildren()) child->setVisible(child.get() == face);
+  }
+}
+
+namespace {
+
+engine::Node* nodeOf(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
+core::HostObject* hostOf(const core::Value& v) { return v.isHost() ? &v.asHost() : nullptr; }
+
+std::optional<engine::Vec2> posOf(const core::Value& config) {
+  if (!config.isTable() && !config.isHost()) return std::nullopt;
+  const core::Value pos = config.isTable() ? config.asTable().get("pos") : config.asHost().member("pos");
+  if (pos.isTable())
+    return engine::Vec2(static_cast<float>(pos.asTable().get("x").numberOr(0)),
+                        static_cast<float>(pos.asTable().get("y").numberOr(0)));
+  if (pos.isHost())
+    return engine::Vec2(static_cast<float>(pos.asHost().member("x").numberOr(0)),
+                        static_cast<float>(pos.asHost().member("y").numberOr(0)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
+  core::HostObject* scene = hostOf(initScene_);
+  if (!scene) return std::nullopt;
+  if (typeUI_ == MAP) {
+    engine::Node* ground = nodeOf(scene->member("m_groundLayer"));
+    engine::Node* marker = ground ? nodeOf(ground->member("sprPlayer")) : nullptr;
+    if (!marker) return std::nullopt;
+    const engine::Vec2 p = ground->convertToWorldSpace(marker->getPosition());
+    return worldmap::Vector2f{p.x, p.y};
+  }
+  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  engine::Node* map = nodeOf(scene->member("nodeMap"));
+  if (!war || !map) return std::nullopt;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table mine;
+  mine.set("warPlayerId", data.m_nPlayerID);
+  double home = 0;
+  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine)) {
+    core::Table country;
+    country.set("countryId", joiner->member("countryId"));
+    if (auto c = data.GetPlayerDataOne("warcountry", &country)) home = c->member("homeCity").numberOr(0);
+  }
+  const auto pos = posOf(war->invoke("GetCityConfig", core::Value(home)));
+  if (!pos) return std::nullopt;
+  const engine::Vec2 p = map->convertToWorldSpace(*pos);
+  return worldmap::Vector2f{p.x, p.y};
+}
+
+void UIMain::updatePointer(float dt) {
+  lastTime_ = lastTime_.value_or(pointer::kUpdateSeconds) + dt;
+  if (!(*lastTime_ > pointer::kUpdateSeconds)) return;
+  lastTime_ = 0;
+  engine::Node* pointerNode = bound("playerPointer");
+  if (!pointerNode) return;
+  const auto target = pointerTarget();
+  if (!target) return;
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const worldmap::Vector2f centre{screen.width / 2.0, screen.height / 2.0};
+  if (pointer::OnScreen(*target, screen.width, screen.height)) {
+    if (pointerNode->isVisible() && !pointerNode->getActionByTag(pointer::kFadeOutTag)) {
+      auto out = engine::Sequence::create({engine::FadeTo::create(pointer::kFadeSeconds, 0), engine::Hide::create()});
+      out->setTag(pointer::kFadeOutTag);
+      pointerNode->runAction(out);
+    }
+    return;
+  }
+  pointerNode->stopActionByTag(pointer::kFadeOutTag);
+  pointerNode->setVisible(true);
+  if (pointerNode->getOpacity() < 255 && !pointerNode->getActionByTag(pointer::kFadeInTag)) {
+    auto in = engine::FadeTo::create(pointer::kFadeSeconds, 255);
+    in->setTag(pointer::kFadeInTag);
+    pointerNode->runAction(in);
+  }
+  if (const auto at = pointer::PlaceOnOutline(route_, centre, *target))
+    pointerNode->setPosition(pointerNode->getParent()
+                                 ? pointerNode->getParent()->convertToNodeSpace(
+                                       {static_cast<float>(at->x), static_cast<float>(at->y)})
+                                 : engine::Vec2(static_cast<float>(at->x), static_cast<float>(at->y)));
+  if (engine::Node* arrow = bound("pointerAnchor"))
+    arrow->setRotation(static_cast<float>(pointer::ArrowRotation(centre, *target)));
+}
+
+void UIMain::onPointerTap() {
+  core::HostObject* scene = hostOf(initScene_);
+  if (!scene) return;
+  if (typeUI_ == MAP) {
+    engine::Node* ground = nodeOf(scene->member("m_groundLayer"));
+    engine::Node* marker = ground ? nodeOf(ground->member("sprPlayer")) : nullptr;
+    if (!marker) return;
+    const core::Value current = scene->member("m_curViewPort");
+    auto view = core::Table::make();
+    if (current.isTable()) current.asTable().forEach([&](const core::Value& k, const core::Value& v) { view->set(k, v); });
+    view->set(core::Value("pos"), core::Value(core::Table::map({{core::Value("x"), core::Value(marker->getPosition().x)},
+                                                               {core::Value("y"), core::Value(marker->getPosition().y)}})));
+    scene->call("MoveCameraViewPort", core::Args(std::vector<core::Value>{core::Value(view)}));
+    return;
+  }
+  if (typeUI_ != CAMPAIGN) return;
+  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  if (!war) return;
+  const auto pos = posOf(war->invoke("GetCityConfig", war->invoke("GetPlayerHomeCityIdNew")));
+  if (!pos) return;
+  scene->call("MoveCamera",
+              core::Args(std::vector<core::Value>{core::Value(pos->x), core::Value(pos->y), core::Value(true)}));
 }
 
 void UIMain::onUpdate() {

@@ -4,10 +4,12 @@
 // the city's functions, the switches between the maps, the action points
 // and the player block.
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/views/worldmap/navmesh/shapelib.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace engine::ui {
@@ -55,6 +57,16 @@ class UIMain final : public app::ViewBase {
   void onWarButton();
   void onOutCity();
 
+  // Notice ticker: refills the queue and moves the ticker one step.
+  void UpdateNotice();
+  bool noticeOpen() const { return noticeOpen_; }
+  int noticeAnima() const { return noticeAnima_; }
+  const std::vector<core::Ref<engine::Node>>& noticeLines() const { return lines_; }
+  // Off-screen pointer: one update once 0.3 s have gathered, and the tap.
+  void updatePointer(float dt);
+  void onPointerTap();
+  const worldmap::Polygon& pointerOutline() const { return route_; }
+
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:
@@ -70,6 +82,9 @@ class UIMain final : public app::ViewBase {
   engine::Node* bound(std::string_view name) const;
   bool funcOpen(int func);
   bool buildingBuilt(int func);
+  void prepareNoticeLines();
+  void preparePointer();
+  std::optional<worldmap::Vector2f> pointerTarget();
 
   int typeUI_ = 0;
   core::Value initScene_;
@@ -82,6 +97,16 @@ class UIMain final : public app::ViewBase {
   std::string actText_;
   std::optional<double> actPercent_;
   float elapsed_ = 0;
+
+  std::vector<core::Ref<engine::Node>> lines_;
+  std::deque<engine::Node*> noticeEmptyLb_;
+  bool linesFreed_ = false;
+  bool noticeOpen_ = false;
+  int noticeAnima_ = 0;
+  float noticeUpdate_ = 0;
+
+  worldmap::Polygon route_;
+  std::optional<float> lastTime_;
 };
 
 void registerUIMain();

@@ -2,6 +2,8 @@
 
 #include "app/views/worldmap/ui/uimain.hpp"
 
+#include "app/views/worldmap/ui/noticeticker.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -19,6 +23,7 @@
 namespace {
 
 using worldmap::UIMain;
+namespace notice = worldmap::notice;
 
 constexpr const char* kSchema = R"({
   "player": {"fields": [
@@ -34,8 +39,38 @@ constexpr const char* kSchema = R"({
     {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
     {"name": "upgradeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
     {"name": "posId", "type": "number"}, {"name": "upgradeCsKey", "type": "string"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]}
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "notice": {"fields": [{"name": "startTime", "type": "number"}, {"name": "endTime", "type": "number"},
+                        {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]}
 })";
+
+// The world map as the bar follows it: a ground layer whose marker may be
+// missing, and the camera the pointer's tap moves.
+class StubGround final : public engine::Node {
+ public:
+  core::Ref<engine::Node> marker;
+  core::Value member(std::string_view name) override {
+    if (name == "sprPlayer") return marker ? core::Value(marker) : core::Value();
+    return Node::member(name);
+  }
+};
+
+class StubMapScene final : public core::HostObject {
+ public:
+  core::Ref<StubGround> ground = core::make<StubGround>();
+  std::vector<core::Value> moves;
+  std::string_view typeName() const override { return "StubMapScene"; }
+  core::Value member(std::string_view name) override {
+    if (name == "m_groundLayer") return core::Value(core::Ref<engine::Node>(ground.get()));
+    if (name == "m_curViewPort")
+      return core::Value(core::Table::map({{core::Value("scale"), core::Value(0.5)}}));
+    return {};
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "MoveCameraViewPort") moves.push_back(core::arg(args, 0));
+    return {};
+  }
+};
 
 TEST(BottomBarFigures, ActionPointsAndTheExperienceRingNeverNaN) {
   struct Case {
@@ -115,8 +150,15 @@ class BottomBar : public economytest::EconomyFixture {
         "homebuilding",
         {{id, {core::Value(id), core::Value(level), core::Value(0), core::Value(0), core::Value(0), core::Value("")}}});
   }
-  UIMain& open() {
-    const core::Value args[] = {core::Value(static_cast<int>(UIMain::CITY)), core::Value(root_)};
+  void notice(double id, double start, double end, double interval, const char* text) {
+    sync("notice", {{id, {core::Value(start), core::Value(end), core::Value(interval), core::Value(text)}}});
+  }
+  void frames(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) engine::Director::instance().step(1.0f / 60);
+  }
+  engine::Node* bound(const char* name) { return app::ViewUtil::BoundNode(*bar_, name); }
+  UIMain& open(int uiType = UIMain::CITY, core::Value scene = {}) {
+    const core::Value args[] = {core::Value(uiType), scene.isNil() ? core::Value(root_) : scene};
     auto v = app_->createView(UIMain::kViewName, core::Args(args, 2));
     bar_ = v;
     root_->addChild(v);
@@ -181,6 +223,94 @@ TEST_F(BottomBar, CreatedAgainItIsTheSameViewWithTheNewKind) {
   EXPECT_EQ(again.get(), &first);
   EXPECT_EQ(first.typeUI(), UIMain::MAP);
   root_->addChild(again);
+}
+
+TEST_F(BottomBar, TheTickerOpensScrollsEachTextOnceAndCloses) {
+  player(100);
+  UIMain& bar = open();
+  engine::Node* panel = bound("ndNotice");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible()) << "nothing queued";
+  ASSERT_EQ(bar.noticeLines().size(), 2u);
+  const double noon = static_cast<double>(economytest::kNoon);
+  notice(1, noon - 60, noon + 600, 0, "第一条公告");
+  notice(2, noon + 5000, noon + 6000, 0, "还没开始");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(bar.noticeAnima(), 2) << "the panel's fade and the first line's first leg";
+  engine::Node* first = nullptr;
+  for (const auto& l : bar.noticeLines())
+    if (l->isVisible()) first = l.get();
+  ASSERT_NE(first, nullptr);
+  const float W = bound("lyNotice")->getContentSize().width;
+  EXPECT_FLOAT_EQ(first->getPosition().x, W) << "enters at the strip's right end";
+  const float w = first->getContentSize().width;
+  EXPECT_GT(w, 0);
+  const notice::Legs legs = notice::LegsFor(w, W);
+  frames(notice::kFadeSeconds + 0.05f);
+  EXPECT_TRUE(bar.noticeOpen());
+  EXPECT_EQ(bar.noticeAnima(), 1);
+  frames(legs.firstSeconds - notice::kFadeSeconds);
+  EXPECT_EQ(bar.noticeAnima(), 1) << "the first leg has a frame or two to go";
+  frames(0.1f);
+  // Nothing more was due: the panel closes while the line goes on.
+  EXPECT_EQ(bar.noticeAnima(), 1) << "the closing fade";
+  EXPECT_TRUE(first->isVisible());
+  frames(notice::kFadeSeconds + 0.05f);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(bar.noticeOpen());
+  EXPECT_EQ(bar.noticeAnima(), 0);
+  // With interval 0 the notice never comes back, not even after ten seconds.
+  frames(notice::kRefreshSeconds + 0.5f);
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(BottomBar, InTheCityThePointerNeverShows) {
+  player(100);
+  open(UIMain::CITY);
+  frames(1);
+  EXPECT_FALSE(bound("playerPointer")->isVisible());
+  engine::Node* bt = bound("btnPointer");
+  for (const char* name : {"img0", "img1", "img3"})
+    EXPECT_EQ(bt->getChildByName(name)->isVisible(), std::string(name) == "img0") << "no img2: the default face";
+}
+
+TEST_F(BottomBar, OnTheWorldMapThePointerFollowsTheMarkerOffScreen) {
+  player(100);
+  auto scene = core::make<StubMapScene>();
+  root_->addChild(scene->ground);
+  UIMain& bar = open(UIMain::MAP, core::Value(core::Ref<core::HostObject>(scene.get())));
+  engine::Node* pointerNode = bound("playerPointer");
+  engine::Node* bt = bound("btnPointer");
+  EXPECT_TRUE(bt->getChildByName("img1")->isVisible());
+  EXPECT_FALSE(bt->getChildByName("img0")->isVisible());
+  ASSERT_EQ(bar.pointerOutline().vertexs.size(), 4u);
+  frames(1);
+  EXPECT_FALSE(pointerNode->isVisible()) << "no marker: as it was after init";
+  bar.onPointerTap();
+  EXPECT_TRUE(scene->moves.empty());
+
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  scene->ground->marker = engine::Node::create();
+  scene->ground->addChild(scene->ground->marker);
+  scene->ground->marker->setPosition(screen.width / 2, -2000);  // far below the centre
+  frames(0.35f);
+  EXPECT_TRUE(pointerNode->isVisible());
+  EXPECT_NEAR(bound("pointerAnchor")->getRotation(), 0, 1e-3) << "straight below";
+  EXPECT_NEAR(pointerNode->getPosition().x, screen.width / 2, 1e-3);
+  EXPECT_NEAR(pointerNode->getPosition().y, bar.pointerOutline().vertexs[0].y, 1e-3) << "on the outline's lower edge";
+  frames(0.5f);
+  EXPECT_EQ(pointerNode->getOpacity(), 255);
+
+  scene->ground->marker->setPosition(screen.width, screen.height);  // the corner counts as on screen
+  frames(0.65f);
+  EXPECT_FALSE(pointerNode->isVisible()) << "faded out within 0.3 s to 0.6 s";
+
+  bar.onPointerTap();
+  ASSERT_EQ(scene->moves.size(), 1u);
+  const core::Table& view = scene->moves[0].asTable();
+  EXPECT_EQ(view.get("scale").numberOr(0), 0.5) << "the scale stays";
+  EXPECT_EQ(view.get("pos").asTable().get("x").numberOr(0), screen.width);
+  scene->ground->removeFromParent();
 }
 
 }  // namespace
