@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -21,6 +22,7 @@
 #include "engine/director.hpp"
 #include "core/table.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/ui/radial_progress.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -105,6 +107,7 @@ void UIMain::onCreate(core::Args) {
   actPt_ = bound("ndActPt");
   actBar_ = dynamic_cast<engine::ui::LoadingBar*>(bound("loadingBarActPt"));
   expRing_ = dynamic_cast<engine::ui::RadialProgress*>(bound("sprPlayerExpBar"));
+  if (engine::Node* icon = bound("iconActPt")) iconActPtOrigScale_ = icon->getScaleX();
   toWar_ = bound("btnTransfer");
   toCity_ = bound("btnEnterCity");
   outCity_ = bound("btOutCity");
@@ -470,16 +473,110 @@ void UIMain::onUpdate() {
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
   }
+  if (!IsLockActionPoint()) drawActPoint();
+}
+
+void UIMain::drawActPoint(std::optional<double> forced) {
   auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
   const int code = currency::CURRENCY_TYPE::ActionPt;
-  const double n = act->GetCurrentActPoint(code).value_or(
-      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
+  const double n = forced ? *forced
+                          : act->GetCurrentActPoint(code).value_or(
+                                getApp()
+                                    .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
+                                    ->GetCurrency(code));
+  if (curActPt_ && *curActPt_ == n) return;
+  curActPt_ = n;
   const auto* recover = act->GetRecoverTmpl(code);
   const double maxPoint = recover ? recover->maxPoint : 0;
   actText_ = core::formatNumber(n) + "/" + core::formatNumber(maxPoint);
   if (actPt_) app::ViewUtil::SetSpriteFrameStr(*actPt_, actText_, -2);
   actPercent_ = ActPointPercent(n, maxPoint);
   if (actBar_) actBar_->setPercent(static_cast<float>(*actPercent_));
+}
+
+namespace {
+double nowSecond() { return std::floor(app::serverTime()); }
+}  // namespace
+
+void UIMain::LockActionPoint(const std::string& tag, double lockTime) {
+  if (!actLock_) actLock_.emplace();
+  double& expiry = (*actLock_)[tag];
+  expiry = std::max(expiry, nowSecond() + lockTime);
+  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
+  const int code = currency::CURRENCY_TYPE::ActionPt;
+  lockPoint_ = act->GetCurrentActPoint(code).value_or(
+      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
+}
+
+void UIMain::UnlockActionPoint(const std::string& tag) {
+  if (!actLock_) return;
+  actLock_->erase(tag);
+  if (actLock_->empty()) actLock_.reset();
+}
+
+bool UIMain::IsLockActionPoint() {
+  if (!actLock_) return false;
+  const double now = nowSecond();
+  bool held = false;
+  for (auto it = actLock_->begin(); it != actLock_->end();) {
+    if (it->second > now) {
+      held = true;
+      ++it;
+    } else {
+      it = actLock_->erase(it);
+    }
+  }
+  return held;
+}
+
+void UIMain::AddActionPoint(double value) {
+  lockPoint_ += value;
+  drawActPoint(lockPoint_);
+  pulseActIcon();
+}
+
+void UIMain::pulseActIcon() {
+  engine::Node* icon = bound("iconActPt");
+  if (!icon) return;
+  if (icon->getActionByTag(kGrowTag)) {
+    core::printInfo("scale up action is not done");
+    return;
+  }
+  icon->stopActionByTag(kShrinkTag);
+  const float orig = iconActPtOrigScale_;
+  auto shrink = [icon, orig] {
+    auto a = engine::ScaleTo::create(4.0f / 60, orig);
+    a->setTag(kShrinkTag);
+    icon->runAction(a);
+  };
+  const float r = orig != 0 ? icon->getScaleX() / orig : 1;
+  const float d = ((1.15f - r) / 0.05f) / 60;
+  if (d > 1.0f / 60) {
+    auto grow = engine::Sequence::create({engine::ScaleTo::create(d, 1.15f * orig), engine::CallFunc::create(shrink)});
+    grow->setTag(kGrowTag);
+    icon->runAction(grow);
+  } else {
+    shrink();
+  }
+}
+
+std::optional<engine::Vec2> UIMain::worldPosOf(const engine::Node* n) const {
+  if (!n) return std::nullopt;
+  return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+}
+
+std::optional<engine::Vec2> UIMain::GetXPDestPos() const { return worldPosOf(bound("playerIconBg")); }
+
+std::optional<engine::Vec2> UIMain::GetHeroXPDestPos() const {
+  for (const Quick& q : quick_)
+    if (q.func == city::CityMgr::BuildingFunc_Hero) return worldPosOf(q.button.get());
+  return std::nullopt;
+}
+
+std::optional<engine::Vec2> UIMain::GetItemDestPos() const {
+  for (const Quick& q : quick_)
+    if (q.func == city::CityMgr::BuildingFunc_Storage) return worldPosOf(q.button.get());
+  return std::nullopt;
 }
 
 std::string UIMain::actPointText() const { return actText_; }
@@ -547,6 +644,26 @@ core::Value UIMain::call(std::string_view method, core::Args args) {
     init(static_cast<int>(core::arg(args, 0).numberOr(0)), core::arg(args, 1));
     return {};
   }
+  if (method == "LockActionPoint") {
+    LockActionPoint(core::toDisplayText(core::arg(args, 0)), core::arg(args, 1).numberOr(0));
+    return {};
+  }
+  if (method == "UnlockActionPoint") {
+    UnlockActionPoint(core::toDisplayText(core::arg(args, 0)));
+    return {};
+  }
+  if (method == "AddActionPoint") {
+    AddActionPoint(core::arg(args, 0).numberOr(0));
+    return {};
+  }
+  if (method == "IsLockActionPoint") return core::Value(IsLockActionPoint());
+  auto point = [](std::optional<engine::Vec2> p) {
+    if (!p) return core::Value();
+    return core::Value(core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
+  };
+  if (method == "GetXPDestPos") return point(GetXPDestPos());
+  if (method == "GetHeroXPDestPos") return point(GetHeroXPDestPos());
+  if (method == "GetItemDestPos") return point(GetItemDestPos());
   return ViewBase::call(method, args);
 }
 

@@ -5,6 +5,7 @@
 // and the player block.
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,18 @@ class UIMain final : public app::ViewBase {
   void onWarButton();
   void onOutCity();
 
+  // Fly-in targets and the action-point display lock (tags expire at whole
+  // server seconds; a tag holds while its expiry is later than now).
+  void LockActionPoint(const std::string& tag, double lockTime);
+  void UnlockActionPoint(const std::string& tag);
+  bool IsLockActionPoint();
+  void AddActionPoint(double value);
+  std::optional<engine::Vec2> GetXPDestPos() const;
+  std::optional<engine::Vec2> GetHeroXPDestPos() const;
+  std::optional<engine::Vec2> GetItemDestPos() const;
+  std::optional<double> curActPt() const { return curActPt_; }
+  static constexpr int kGrowTag = 1, kShrinkTag = 2;
+
   // Notice ticker: refills the queue and moves the ticker one step.
   void UpdateNotice();
   bool noticeOpen() const { return noticeOpen_; }
@@ -82,6 +95,9 @@ class UIMain final : public app::ViewBase {
   engine::Node* bound(std::string_view name) const;
   bool funcOpen(int func);
   bool buildingBuilt(int func);
+  void drawActPoint(std::optional<double> forced = std::nullopt);
+  void pulseActIcon();
+  std::optional<engine::Vec2> worldPosOf(const engine::Node* n) const;
   void prepareNoticeLines();
   void preparePointer();
   std::optional<worldmap::Vector2f> pointerTarget();
@@ -95,6 +111,10 @@ class UIMain final : public app::ViewBase {
   core::Ref<engine::ui::LoadingBar> actBar_;
   core::Ref<engine::ui::RadialProgress> expRing_;
   std::string actText_;
+  std::optional<double> curActPt_;
+  std::optional<std::map<std::string, double>> actLock_;
+  double lockPoint_ = 0;
+  float iconActPtOrigScale_ = 1;
   std::optional<double> actPercent_;
   float elapsed_ = 0;
 

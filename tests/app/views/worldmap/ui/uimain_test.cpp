@@ -313,4 +313,50 @@ TEST_F(BottomBar, OnTheWorldMapThePointerFollowsTheMarkerOffScreen) {
   scene->ground->removeFromParent();
 }
 
+TEST_F(BottomBar, TheActionPointLockKeepsTheLaterExpiryAndHoldsWhileItIsLater) {
+  const std::int64_t T = economytest::kNoon;
+  player(100);
+  UIMain& bar = open();
+  EXPECT_EQ(bar.actPointText(), "100/300");
+  bar.LockActionPoint("AnimationUtil", 3);
+  bar.LockActionPoint("AnimationUtil", 1);  // shorter: the first expiry stays
+  player(150);
+  struct Step {
+    std::int64_t at;
+    bool held;
+    const char* shown;
+  } steps[] = {{T, true, "100/300"}, {T + 2, true, "100/300"}, {T + 3, false, "150/300"}, {T + 9, false, "150/300"}};
+  for (const Step& s : steps) {
+    clockAt(s.at);
+    bar.onUpdate();
+    EXPECT_EQ(bar.IsLockActionPoint(), s.held) << s.at - T;
+    EXPECT_EQ(bar.actPointText(), s.shown) << s.at - T;
+  }
+}
+
+TEST_F(BottomBar, TagsReleaseOneByOneAndFlyInsFeedTheFigures) {
+  player(100);
+  UIMain& bar = open();
+  bar.UnlockActionPoint("never held");
+  EXPECT_FALSE(bar.IsLockActionPoint());
+  bar.LockActionPoint("AnimationUtil", 3);
+  bar.LockActionPoint("other", 10);
+  player(120);  // the reward has landed in the store; the icons still fly
+  bar.AddActionPoint(5);
+  EXPECT_EQ(bar.actPointText(), "105/300");
+  testsupport::clearLog();
+  bar.AddActionPoint(15);
+  EXPECT_EQ(bar.actPointText(), "120/300") << "the figures follow during a running grow";
+  EXPECT_TRUE(testsupport::loggedInfo("scale up action is not done"));
+  bar.UnlockActionPoint("AnimationUtil");
+  EXPECT_TRUE(bar.IsLockActionPoint()) << "the other tag still holds";
+  bar.UnlockActionPoint("other");
+  EXPECT_FALSE(bar.IsLockActionPoint());
+  frames(0.5f);
+  engine::Node* icon = bound("iconActPt");
+  EXPECT_FLOAT_EQ(icon->getScaleX(), 1) << "grown and shrunk back";
+  for (auto pos : {bar.GetXPDestPos(), bar.GetHeroXPDestPos(), bar.GetItemDestPos()}) EXPECT_TRUE(pos.has_value());
+  EXPECT_LT(bar.GetHeroXPDestPos()->x, bar.GetItemDestPos()->x) << "the hero button stands left of the storage";
+}
+
 }  // namespace
