@@ -35,7 +35,7 @@ const Feature kFeatures[] = {
     {"btMail", "mail.mailmgr"},
     {"btnAcitiviy", "activity.activitymgr"},
     {"btChat", "chat.chatmgr"},
-    {"btTask", "quest.questmgr"},
+    {"btTask", "task.taskmgr"},
 };
 // Lifted 30 while the liveness panel is hidden.
 const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};
@@ -91,7 +91,13 @@ void UICityMainUi::onCreate(core::Args) {
       [this](const core::Value&, const core::Value&) { onUpdate(); });
   onTap(bound("btMail"), [this] { onMail(); });
   onTap(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
-  onTap(bound("btTask"), [this] { openOnScene(getApp(), "task.uitask"); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"task"}, [this](const core::Value&, const core::Value&) { onUpdateTask(); });
+  onTap(bound("btTask"), [this] {
+    openOnScene(getApp(), "task.uitask");
+    setBtTaskLightTag("guowangrenwu", false);
+    setTaskQuickLightTag("guowangrenwu", false);
+  });
+  onTap(bound("taskQuick"), [this] { onStripTap(); });
   rankGate();
   app::ViewUtil::ListenPlayerDataChange(this, {"player"}, [this](const core::Value&, const core::Value&) { rankGate(); });
   onTap(bound("btnRank"), [this] { onRank(); });
@@ -102,6 +108,8 @@ void UICityMainUi::onCreate(core::Args) {
   });
   app::ViewUtil::ListenPlayerDataChange(this, {"liveness", "livenessBonus"},
                                         [this](const core::Value&, const core::Value&) { updateLiveness(); });
+  if (engine::Node* particles = bound("particleTask")) particles->stopAllActions();
+  onUpdateTask();
   onUpdate();
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) { step(dt); });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views/city/quicktask.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -49,6 +50,21 @@ class UICityMainUi final : public app::ViewBase {
   std::function<void(UICityMainUi&)> workRefresh;
   int workRefreshes() const { return workRefreshes_; }
 
+  // Task strip: the choice and its redraw, the tap (claim, shortcut, text or
+  // the quest list) and the two highlights switched by named tags.
+  static constexpr const char* kTaskMgrKey = "task.taskmgr";
+  static constexpr const char* kClaimText = "领取奖励";
+  static constexpr const char* kAcceptText = "接受任务：{1}";
+  void onUpdateTask();
+  void onStripTap();
+  void setBtTaskLightTag(const std::string& tag, bool enabled);
+  void setTaskQuickLightTag(const std::string& tag, bool enabled);
+  void adjustTaskQuickLightX();
+  bool btTaskLightShown() const;
+  bool taskQuickLightShown() const;
+  engine::Node* taskQuickLight() const { return taskQuickLight_.get(); }
+  std::string stripText() const;
+
   bool controlShown(const std::string& name) const;
   float liftOf(const std::string& name) const;
   bool greyed(const std::string& name) const;
@@ -61,6 +77,10 @@ class UICityMainUi final : public app::ViewBase {
 
  private:
   void refreshWork();
+  void drawStrip(const core::Value& tmpl, bool waits, bool anyReward);
+  void animateStrip(bool shownBefore, const core::Value& tmpl, bool waits, bool anyReward);
+  void setBtTaskLight(bool enabled);
+  void setTaskQuickLight(bool enabled);
   bool featurePresent(const std::string& name) const;
 
   bool showActive_ = false;
@@ -68,6 +88,8 @@ class UICityMainUi final : public app::ViewBase {
   float timeCount_ = 0;
   int workRefreshes_ = 0;
   WarActivityFace face_ = WarActivityFace::Hidden;
+  quicktask::LightTags btTaskTags_, taskQuickTags_;
+  core::Ref<engine::Node> btTaskLight_, taskQuickLight_;
 };
 
 void registerCityMainUi();

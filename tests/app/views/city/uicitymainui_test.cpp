@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/views/city/uicitymainui.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "core/table.hpp"
+#include <map>
 #include "tests/support/stand_ins.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
@@ -22,8 +26,57 @@ constexpr const char* kBarSchema = R"({
   "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]},
   "playermail": {"fields": [{"name": "type", "type": "number"}, {"name": "curMailId", "type": "number"},
                             {"name": "lastMailId", "type": "number"}]},
-  "rankLevel": {"fields": [{"name": "rank", "type": "number"}]}
+  "rankLevel": {"fields": [{"name": "rank", "type": "number"}]},
+  "task": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "value", "type": "number"},
+                      {"name": "completeTmplId", "type": "number"}]}
 })";
+
+// The quest manager as the strip uses it: templates by id, the three
+// quick-task fields, the highlight flags and the shortcut runs.
+class TaskStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::map<double, core::Value> tmpls;
+  static inline std::vector<std::string> gotos;
+  static inline bool light1 = false, light2 = false;
+  core::Value quickTaskTmpl, quickTaskData, quickTaskComplete;
+  std::string_view typeName() const override { return "TaskMgr"; }
+  core::Value member(std::string_view name) override {
+    if (name == "quickTaskTmpl") return quickTaskTmpl;
+    if (name == "quickTaskData") return quickTaskData;
+    if (name == "quickTaskComplete") return quickTaskComplete;
+    return ManagerBase::member(name);
+  }
+  void setMember(std::string_view name, const core::Value& v) override {
+    if (name == "quickTaskTmpl") quickTaskTmpl = v;
+    if (name == "quickTaskData") quickTaskData = v;
+    if (name == "quickTaskComplete") quickTaskComplete = v;
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "GetTaskTmpl") {
+      auto it = tmpls.find(core::arg(args, 0).numberOr(0));
+      return it == tmpls.end() ? core::Value() : it->second;
+    }
+    if (method == "checkHighlight")
+      return core::Value(core::Table::list({core::Value(light1), core::Value(light2)}));
+    if (method == "DoTaskTmplGoTo") {
+      gotos.push_back(core::toDisplayText(core::arg(args, 0)));
+      return {};
+    }
+    return ManagerBase::call(method, args);
+  }
+};
+
+core::Value tmpl(double sort, const char* name, const char* desc, const char* go = nullptr) {
+  auto t = core::Table::map({{core::Value("sort"), core::Value(sort)}, {core::Value("name"), core::Value(name)}});
+  if (desc) t->set(core::Value("desc"), core::Value(desc));
+  if (go) t->set(core::Value("goto"), core::Value(go));
+  auto reward = core::Table::make();
+  reward->push(core::Value(core::Table::map(
+      {{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(2)}, {core::Value("value"), core::Value(50)}})));
+  t->set(core::Value("reward"), core::Value(reward));
+  return core::Value(t);
+}
 
 // Records that it was opened.
 struct Opened final : app::ViewBase {
@@ -39,6 +92,7 @@ class UpperBar : public citytest::CitySceneFixture {
     data().resetData();
     balances(0, 0, 0);
     city::registerCityMainUi();
+    app::registerUIEmptyView();
     Opened::count = 0;
     views_.view<Opened>("ranking.uirankingmain").view<Opened>("mail.uimail");
   }
@@ -170,6 +224,104 @@ TEST_F(UpperBar, TheCycleRunsOnceASecondAndDropsTheExcess) {
     EXPECT_EQ(bar.workRefreshes() - base, s.refreshes) << s.dt;
   }
   EXPECT_EQ(hooked, 3);
+}
+
+class TaskStrip : public UpperBar {
+ protected:
+  void SetUp() override {
+    UpperBar::SetUp();
+    TaskStandIn::tmpls = {{10, tmpl(1, "招募英雄", "在酒馆招募一名英雄")},
+                          {11, tmpl(3, "升级城堡", nullptr, "gotoCastle")},
+                          {12, tmpl(5, "领地扩张", "占领一块资源地\n第二行")},
+                          {1500, tmpl(0, "七日目标", "不上条")}};
+    TaskStandIn::gotos.clear();
+    TaskStandIn::light1 = TaskStandIn::light2 = false;
+    views_.manager<TaskStandIn>(UICityMainUi::kTaskMgrKey);
+  }
+  void task(double id, double tmplId, double value, double completeTmplId) {
+    sync("task", {{id, {core::Value(tmplId), core::Value(value), core::Value(completeTmplId)}}});
+  }
+  TaskStandIn& tasks() { return *dynamic_cast<TaskStandIn*>(app_->optionalManager(UICityMainUi::kTaskMgrKey).get()); }
+  engine::Node* strip(UICityMainUi& bar) { return bar.bound("taskNameBg"); }
+  void settle() { frames(150, 1.0f / 60); }
+};
+
+TEST_F(TaskStrip, TheStripSlidesInAndAnnouncesOnlyASwitchToAnotherOpenQuest) {
+  UICityMainUi& bar = open();
+  EXPECT_FALSE(strip(bar)->isVisible()) << "no quest yet";
+  bar.onStripTap();
+  EXPECT_TRUE(sent().empty());
+  struct Step {
+    std::function<void()> change;
+    const char* text;
+    const char* toast;  // null: none
+  } steps[] = {
+      {[&] { task(1, 11, 0, 0); }, "升级城堡", nullptr},                          // the first: no toast
+      {[&] { task(2, 10, 0, 0); }, "在酒馆招募一名英雄", "接受任务：招募英雄"},  // smaller sort wins
+      {[&] { task(2, 10, -1, 12); }, "占领一块资源地领取奖励", nullptr},          // its reward waits
+      {[&] { task(3, 1500, 0, 0); }, "占领一块资源地领取奖励", nullptr},          // seven-day quests stay off
+  };
+  for (const Step& s : steps) {
+    toasts.shown.clear();
+    s.change();
+    settle();
+    EXPECT_TRUE(strip(bar)->isVisible());
+    EXPECT_EQ(bar.stripText(), s.text);
+    EXPECT_FLOAT_EQ(strip(bar)->getPosition().x, 0) << s.text;
+    EXPECT_FLOAT_EQ(strip(bar)->getPosition().y, 10) << s.text;
+    std::vector<std::string> shown;
+    for (const auto& t : toasts.shown) shown.push_back(t.first);
+    EXPECT_EQ(shown, s.toast ? std::vector<std::string>{s.toast} : std::vector<std::string>{}) << s.text;
+  }
+  EXPECT_TRUE(bar.controlShown("taskComplete")) << "a reward waits";
+  EXPECT_EQ(tasks().quickTaskComplete.truthy(), true);
+  EXPECT_EQ(bar.bound("taskQuick")->getContentSize().width, strip(bar)->getContentSize().width + 30);
+}
+
+TEST_F(TaskStrip, AClaimSendsOnceThenTheTapFallsBackToShortcutTextAndList) {
+  task(7, 10, -1, 11);  // finished line, the castle quest's reward waits
+  UICityMainUi& bar = open();
+  settle();
+  EXPECT_EQ(bar.stripText(), "领取奖励") << "no description: the plain claim text";
+  wire.trace.clear();
+  bar.onStripTap();
+  EXPECT_EQ(sent(), std::vector<std::string>{std::to_string(native::MSG_TAG::Task_Complete) + "[7]"});
+  EXPECT_TRUE(tasks().quickTaskData.isNil()) << "cleared when the claim is sent";
+  wire.serverSends(native::MSG_TAG::Task_Complete, "任务未完成");
+  wire.trace.clear();
+  // Refused: the strip still offers the reward, further taps take the shortcut.
+  bar.onStripTap();
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(TaskStandIn::gotos, std::vector<std::string>{"gotoCastle"});
+}
+
+TEST_F(TaskStrip, LightTagsAndTheStripLightsFit) {
+  UICityMainUi& bar = open();
+  bar.setBtTaskLightTag("guowangrenwu", true);
+  bar.setBtTaskLightTag("guowangrenwu", true);
+  EXPECT_TRUE(bar.btTaskLightShown());
+  bar.setBtTaskLightTag("guowangrenwu", false);
+  EXPECT_FALSE(bar.btTaskLightShown()) << "a set, not a count";
+  bar.setTaskQuickLightTag("a", true);
+  bar.setTaskQuickLightTag("b", true);
+  bar.setTaskQuickLightTag("a", false);
+  EXPECT_TRUE(bar.taskQuickLightShown());
+  bar.setTaskQuickLightTag("b", false);
+  EXPECT_FALSE(bar.taskQuickLightShown());
+  TaskStandIn::light1 = true;
+  task(1, 11, 0, 0);
+  EXPECT_TRUE(bar.btTaskLightShown()) << "checkHighlight's first flag";
+  EXPECT_FALSE(bar.taskQuickLightShown());
+}
+
+TEST(TaskStripFigures, WidthsAndTheLightsScale) {
+  struct Case {
+    float textX, textWidth, strip, lightScale;
+  } cases[] = {{14, 314, 320, 2}, {14, 152, 158, 158.0f / 160}, {11, 0, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(city::quicktask::StripWidth(c.textX, c.textWidth), c.strip);
+    EXPECT_FLOAT_EQ(city::quicktask::LightScaleX(c.strip), c.lightScale);
+  }
 }
 
 }  // namespace
