@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
@@ -20,6 +23,7 @@
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
+#include "engine/layout/timeline.hpp"
 #include "core/table.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -121,8 +125,42 @@ void UIMain::onCreate(core::Args) {
   wire("btOutCity", [this] { onOutCity(); });
   if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
 
-  app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding", "actPoint", "item"},
-                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(
+      this,
+      {"player", "homebuilding", "actPoint", "item", "teamsoldier", "homesoldier", "warjoiner", "wartime", "waractivity",
+       "building", "dsplayerinfo", "openfuncEx"},
+      [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"warcountry"},
+                                        [this](const core::Value&, const core::Value&) { refreshAssemble(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"mapOpen"},
+                                        [this](const core::Value&, const core::Value&) { onUpdateBoxShake(); });
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btAssemble")))
+    onTap(*bt, [this] {
+      auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      core::Table mine;
+      mine.set("infoPlayerId", data.m_nPlayerID);
+      auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+      if (!war || !info) return;
+      core::Table country;
+      country.set("countryId", info->member("countryId"));
+      auto c = data.GetPlayerDataOne("warcountry", &country);
+      const core::Value types = war->member("CITY_OPT_TYPE");
+      const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
+      if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
+    });
+  if (auto* box = dynamic_cast<engine::ui::Widget*>(bound("lyDiscovery")))
+    onTap(*box, [this] {
+      engine::Node* scene = engine::Director::instance().getRunningScene();
+      if (!scene) return;
+      try {
+        const core::Value id(m_nMapId);
+        core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
+        if (v && !v->getParent()) scene->addChild(v);
+      } catch (const std::exception& e) {
+        core::printError("bottom bar: the exploration view did not open: %s", e.what());
+      }
+    });
   prepareNoticeLines();
   app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
                                         [this](const core::Value&, const core::Value&) { UpdateNotice(); });
@@ -302,8 +340,159 @@ bool UIMain::quickDot(int func) const {
 void UIMain::init(int uiType, const core::Value& scene) {
   typeUI_ = uiType;
   initScene_ = scene;
+  if (typeUI_ == MAP) {
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    if (auto map = data.GetPlayerDataOne("map")) {
+      oldMapId = m_nMapId;
+      m_nMapId = map->member("mapId").numberOr(0);
+      // A new map shows no exploration toast on its first refresh.
+      if (m_nMapId != oldMapId) m_occAry.reset();
+    }
+  }
   preparePointer();
   onUpdate();
+  onUpdateBoxShake();
+}
+
+void UIMain::refreshDiscovery() {
+  engine::Node* box = bound("lyDiscovery");
+  engine::Node* upper = bound("upLyDiscovery");
+  auto hide = [&] {
+    if (box) box->setVisible(false);
+    if (upper) upper->setVisible(false);
+  };
+  if (typeUI_ != MAP) return hide();
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table f;
+  f.set("mapId", core::Value(m_nMapId));
+  auto maps = getApp().optionalManager("worldmap.mapmanager");
+  if (!data.GetPlayerDataOne("mapOpen", &f) || !maps) return hide();
+  // (the list, its occupied entries, the total)
+  const core::Value info = maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId));
+  if (!info.isTable() || !info.asTable().get(1).isTable()) return hide();
+  std::vector<core::Value> occupied;
+  const core::Value occ = info.asTable().get(2);
+  if (occ.isTable())
+    for (std::size_t i = 1; i <= occ.asTable().length(); ++i) occupied.push_back(occ.asTable().get(static_cast<double>(i)));
+  const double total = info.asTable().get(3).numberOr(0);
+  const auto previous = m_occAry;
+  m_occAry = occupied;
+  if (previous && previous->size() != occupied.size() && app::hasService<app::Toasts>())
+    app::toasts().show(app::Localization::GetDescText("探索度:{1}/{2}", static_cast<double>(occupied.size()), total),
+                       true);
+  if (previous) {
+    auto identical = [](const core::Value& a, const core::Value& b) {
+      if (a.isTable() && b.isTable()) return &a.asTable() == &b.asTable();
+      if (a.isHost() && b.isHost()) return &a.asHost() == &b.asHost();
+      return false;
+    };
+    for (const core::Value& e : occupied) {
+      bool seen = false;
+      for (const core::Value& p : *previous) seen = seen || identical(e, p);
+      if (seen) continue;
+      const core::Value bonus = e.isTable() ? e.asTable().get("bonus") : e.isHost() ? e.asHost().member("bonus") : core::Value();
+      const core::Value buildId = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      auto buildings = getApp().optionalManager("worldmap.buildingmanager");
+      const core::Value tmpl = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
+      const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
+      if (bonus.numberOr(0) != -1 && plot) {
+        if (engine::Node* scene = engine::Director::instance().getRunningScene()) try {
+            core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&buildId, 1));
+            if (v && !v->getParent()) scene->addChild(v);
+          } catch (const std::exception& ex) {
+            core::printError("bottom bar: the exploration view did not open: %s", ex.what());
+          }
+      }
+      break;
+    }
+  }
+  const core::Value counts[] = {core::Value(static_cast<double>(occupied.size())), core::Value(total)};
+  app::ViewUtil::SetLocalString(bound("labelDiscovery"), core::Args(counts, 2));
+  if (box) box->setVisible(true);
+  if (upper) upper->setVisible(true);
+}
+
+bool UIMain::BoxShakes(double bonus, const std::vector<bool>& occupied) {
+  if (bonus == -1 || occupied.empty()) return false;
+  const auto bits = static_cast<long long>(bonus);
+  for (std::size_t i = 0; i < occupied.size(); ++i)
+    if (!occupied[i] || !((bits >> i) & 1)) return false;
+  return true;
+}
+
+void UIMain::onUpdateBoxShake() {
+  if (typeUI_ != MAP || m_nMapId == 0) return;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table f;
+  f.set("mapId", core::Value(m_nMapId));
+  auto open = data.GetPlayerDataOne("mapOpen", &f);
+  if (!open) return;
+  const double bonus = open->member("bonus").numberOr(0);
+  std::vector<bool> held;
+  auto maps = getApp().optionalManager("worldmap.mapmanager");
+  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
+  const core::Value info = maps ? maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId)) : core::Value();
+  if (info.isTable() && info.asTable().get(1).isTable()) {
+    const core::Table& list = info.asTable().get(1).asTable();
+    for (std::size_t i = 1; i <= list.length(); ++i) {
+      const core::Value e = list.get(static_cast<double>(i));
+      const core::Value id = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      held.push_back(buildings && buildings->invoke("IsBuildingOccupied", id).truthy());
+    }
+  }
+  boxShaking_ = BoxShakes(bonus, held);
+  engine::layout::Timeline* timeline = getResourceTimeline();
+  if (!timeline) return;
+  if (boxShaking_) {
+    if (!timeline->getTarget()) getResourceNode()->runAction(core::Ref<engine::Action>(timeline));
+    boxTimelineMade_ = true;
+    timeline->play("shake", true);
+  } else if (boxTimelineMade_) {
+    timeline->play("shake", false);
+    timeline->gotoFrameAndStop(1);
+  }
+}
+
+void UIMain::openNaming() {
+  if (onNamePlayer_) return;
+  try {
+    core::Ref<app::ViewBase> v = getApp().createView("base.view.uinameplayer");
+    if (!v) return;
+    onNamePlayer_ = core::Ref<engine::Node>(v.get());
+    if (!v->getParent()) addChild(v, 10);
+  } catch (const std::exception& e) {
+    core::printError("bottom bar: the naming dialog did not open: %s", e.what());
+  }
+}
+
+void UIMain::refreshAssemble() {
+  engine::Node* group = bound("btOrders");
+  if (!group) return;
+  group->setVisible(false);
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  if (auto guide = getApp().optionalManager("guide.guidewarmgr"); guide && guide->member("isGuide").truthy()) return;
+  if (typeUI_ == CAMPAIGN) return;
+  core::Table mine;
+  mine.set("infoPlayerId", data.m_nPlayerID);
+  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+  if (!info) return;
+  const double countryId = info->member("countryId").numberOr(0);
+  core::Table country;
+  country.set("countryId", core::Value(countryId));
+  auto c = data.GetPlayerDataOne("warcountry", &country);
+  auto p = data.GetPlayerDataOne("player");
+  if (!c || !(countryId > 0) || !p || p->member("warGuide").numberOr(0) < 3) return;
+  if (c->member("assembleCityId").numberOr(0) == 0) return;
+  const double end = c->member("assembleEndTime").numberOr(0);
+  if (!(app::serverTime() < end)) return;
+  group->setVisible(true);
+  if (engine::Node* label = bound("lbAssemble"))
+    app::TimeUtil::SetTimeCountDown(*label, {}, end, [this] { refreshAssemble(); });
+}
+
+bool UIMain::assembleShown() const {
+  const engine::Node* group = bound("btOrders");
+  return group && group->isVisible();
 }
 
 void UIMain::preparePointer() {
@@ -461,8 +650,11 @@ void UIMain::onUpdate() {
     q.button->setCascadeColorEnabled(true);
   }
 
+  refreshDiscovery();
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   if (auto p = data.GetPlayerDataOne("player")) {
+    // A player who has not chosen a name yet gets the dialog, once.
+    if (core::toDisplayText(p->member("name")) == "-") openNaming();
     if (playerName_) playerName_->setString(core::toDisplayText(p->member("name")));
     if (playerLevel_)
       app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
@@ -473,6 +665,7 @@ void UIMain::onUpdate() {
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
   }
+  refreshAssemble();
   if (!IsLockActionPoint()) drawActPoint();
 }
 

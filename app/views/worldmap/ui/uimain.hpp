@@ -58,6 +58,16 @@ class UIMain final : public app::ViewBase {
   void onWarButton();
   void onOutCity();
 
+  // The assemble button: shown while the player's country calls its armies.
+  void refreshAssemble();
+  bool assembleShown() const;
+  // The exploration box: shakes while every entry is held and every small
+  // box claimed, until the big one is (bonus -1).
+  void onUpdateBoxShake();
+  static bool BoxShakes(double bonus, const std::vector<bool>& occupied);
+  bool boxShaking() const { return boxShaking_; }
+  engine::Node* namingDialog() const { return onNamePlayer_.get(); }
+
   // Fly-in targets and the action-point display lock (tags expire at whole
   // server seconds; a tag holds while its expiry is later than now).
   void LockActionPoint(const std::string& tag, double lockTime);
@@ -99,6 +109,8 @@ class UIMain final : public app::ViewBase {
   void pulseActIcon();
   std::optional<engine::Vec2> worldPosOf(const engine::Node* n) const;
   void prepareNoticeLines();
+  void refreshDiscovery();
+  void openNaming();
   void preparePointer();
   std::optional<worldmap::Vector2f> pointerTarget();
 
@@ -124,6 +136,12 @@ class UIMain final : public app::ViewBase {
   bool noticeOpen_ = false;
   int noticeAnima_ = 0;
   float noticeUpdate_ = 0;
+
+  core::Ref<engine::Node> onNamePlayer_;
+  double m_nMapId = 0, oldMapId = 0;
+  std::optional<std::vector<core::Value>> m_occAry;
+  bool boxShaking_ = false;
+  bool boxTimelineMade_ = false;
 
   worldmap::Polygon route_;
   std::optional<float> lastTime_;

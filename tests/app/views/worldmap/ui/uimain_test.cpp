@@ -15,6 +15,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/table.hpp"
+#include "tests/support/stand_ins.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -32,7 +33,10 @@ constexpr const char* kSchema = R"({
     {"name": "skillExp", "type": "number"}, {"name": "actionpt", "type": "number"}, {"name": "token", "type": "number"},
     {"name": "soldierium", "type": "number"}, {"name": "honor", "type": "number"},
     {"name": "achieve", "type": "number"}, {"name": "silver", "type": "number"},
-    {"name": "name", "type": "string"}, {"name": "level", "type": "number"}]},
+    {"name": "name", "type": "string"}, {"name": "level", "type": "number"}, {"name": "warGuide", "type": "number"}]},
+  "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
+  "warcountry": {"fields": [{"name": "countryId", "type": "number"}, {"name": "assembleCityId", "type": "number"},
+                            {"name": "assembleEndTime", "type": "number"}]},
   "actPoint": {"fields": [{"name": "currencyType", "type": "number"}, {"name": "buyAmt", "type": "number"},
                           {"name": "freshTime", "type": "number"}]},
   "homebuilding": {"fields": [
@@ -137,11 +141,12 @@ class BottomBar : public economytest::EconomyFixture {
     m->WriteLLong(0);
     wire.serverSends(m);
   }
-  void player(double actionPoints) {
+  void player(double actionPoints, const char* name = "开发者", double warGuide = 0) {
     std::vector<core::Value> v(13, core::Value(0));
     v[7] = core::Value(actionPoints);
-    v.push_back(core::Value("开发者"));
+    v.push_back(core::Value(name));
     v.push_back(core::Value(3));
+    v.push_back(core::Value(warGuide));
     sync("player", {{1, std::move(v)}});
     sync("actPoint", {{8, {core::Value(8), core::Value(0), core::Value(static_cast<double>(economytest::kNoon))}}});
   }
@@ -357,6 +362,76 @@ TEST_F(BottomBar, TagsReleaseOneByOneAndFlyInsFeedTheFigures) {
   EXPECT_FLOAT_EQ(icon->getScaleX(), 1) << "grown and shrunk back";
   for (auto pos : {bar.GetXPDestPos(), bar.GetHeroXPDestPos(), bar.GetItemDestPos()}) EXPECT_TRUE(pos.has_value());
   EXPECT_LT(bar.GetHeroXPDestPos()->x, bar.GetItemDestPos()->x) << "the hero button stands left of the storage";
+}
+
+struct Counted final : app::ViewBase {
+  static inline int made = 0;
+  Counted(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) { ++made; }
+};
+
+TEST_F(BottomBar, APlayerWithoutANameGetsTheDialogOnce) {
+  testsupport::StandIns views;
+  views.view<Counted>("base.view.uinameplayer");
+  Counted::made = 0;
+  player(100);
+  UIMain& bar = open();
+  EXPECT_EQ(Counted::made, 0);
+  player(100, "-");
+  bar.onUpdate();
+  bar.onUpdate();
+  EXPECT_EQ(Counted::made, 1);
+  ASSERT_NE(bar.namingDialog(), nullptr);
+  EXPECT_EQ(bar.namingDialog()->getParent(), &bar) << "opened with the bar as its parent";
+  bar.namingDialog()->removeFromParent();
+  bar.onUpdate();
+  EXPECT_EQ(Counted::made, 1) << "at most once in the bar's life";
+}
+
+TEST_F(BottomBar, TheAssembleButtonShowsWhileTheCountryCallsAndCountsDown) {
+  const double noon = static_cast<double>(economytest::kNoon);
+  data().m_nPlayerID = core::Value(501);
+  struct Case {
+    int uiType;
+    double countryId, warGuide, cityId, end;
+    bool shown;
+  } cases[] = {
+      {UIMain::CITY, 3, 3, 77, noon + 100, true},  {UIMain::MAP, 3, 5, 77, noon + 100, true},
+      {UIMain::CAMPAIGN, 3, 3, 77, noon + 100, false}, {UIMain::CITY, 0, 3, 77, noon + 100, false},
+      {UIMain::CITY, 3, 2, 77, noon + 100, false},  {UIMain::CITY, 3, 3, 0, noon + 100, false},
+      {UIMain::CITY, 3, 3, 77, noon, false},
+  };
+  player(100);
+  UIMain& bar = open();
+  for (const Case& c : cases) {
+    player(100, "开发者", c.warGuide);
+    sync("dsplayerinfo", {{501, {core::Value(501), core::Value(c.countryId)}}});
+    sync("warcountry", {{c.countryId, {core::Value(c.countryId), core::Value(c.cityId), core::Value(c.end)}}});
+    bar.init(c.uiType, core::Value(root_));
+    EXPECT_EQ(bar.assembleShown(), c.shown) << c.uiType << " " << c.countryId << " " << c.warGuide << " " << c.cityId;
+    data().DeletePlayerDataAll("warcountry");
+  }
+  // Shown, then the count-down reaches 0 and hides it.
+  player(100, "开发者", 3);
+  sync("warcountry", {{3, {core::Value(3), core::Value(77), core::Value(noon + 2)}}});
+  sync("dsplayerinfo", {{501, {core::Value(501), core::Value(3)}}});
+  bar.init(UIMain::CITY, core::Value(root_));
+  ASSERT_TRUE(bar.assembleShown());
+  clockAt(economytest::kNoon + 3);
+  frames(1.2f);
+  EXPECT_FALSE(bar.assembleShown());
+}
+
+TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
+  struct Case {
+    double bonus;
+    std::vector<bool> held;
+    bool shakes;
+  } cases[] = {
+      {0b111, {true, true, true}, true},   {0b011, {true, true, true}, false}, {0b111, {true, false, true}, false},
+      {-1, {true, true, true}, false},     {0, {}, false},                      {0b1111, {true, true, true}, true},
+      {0b101, {true, true, true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
 }
 
 }  // namespace
