@@ -10,6 +10,8 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/city/eventdot.hpp"
+#include "app/controls/common/app_host.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -109,8 +111,12 @@ void UICityMainUi::onCreate(core::Args) {
   app::ViewUtil::ListenPlayerDataChange(this, {"liveness", "livenessBonus"},
                                         [this](const core::Value&, const core::Value&) { updateLiveness(); });
   if (engine::Node* particles = bound("particleTask")) particles->stopAllActions();
+  app::ViewUtil::ListenPlayerDataChange(
+      this, {"player", "task", "sign", "dailysell", "paygrowplan", "payinfo", "bigwheel", "activitydinner"},
+      [this](const core::Value&, const core::Value&) { onUpdateActivity(); });
   onUpdateTask();
   onUpdate();
+  onUpdateActivity();
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) { step(dt); });
 }
 
@@ -125,6 +131,20 @@ void UICityMainUi::step(float dt) {
 void UICityMainUi::refreshWork() {
   ++workRefreshes_;
   if (workRefresh) workRefresh(*this);
+  dinnerWatch();
+}
+
+void UICityMainUi::onUpdateActivity() { show(bound("dotAcitiviy"), eventdot::AnyDot(getApp(), app::serverTime())); }
+
+void UICityMainUi::dinnerWatch() {
+  auto acts = getApp().optionalManager(eventdot::kActivityKey);
+  if (!acts) return;
+  const core::Value now(app::serverTime());
+  eventdot::Ask(*acts, "CheckHasDinnerTime", core::Args(&now, 1));
+  const double times = acts->member("dinnerTimes").numberOr(0);
+  if (times == oldDinnerTimes_) return;
+  onUpdateActivity();
+  oldDinnerTimes_ = times;
 }
 
 bool UICityMainUi::featurePresent(const std::string& name) const {

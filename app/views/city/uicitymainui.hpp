@@ -56,6 +56,9 @@ class UICityMainUi final : public app::ViewBase {
   static constexpr const char* kClaimText = "领取奖励";
   static constexpr const char* kAcceptText = "接受任务：{1}";
   void onUpdateTask();
+  // The event button's dot, and the dinner watch run after each work refresh.
+  void onUpdateActivity();
+  void dinnerWatch();
   void onStripTap();
   void setBtTaskLightTag(const std::string& tag, bool enabled);
   void setTaskQuickLightTag(const std::string& tag, bool enabled);
@@ -88,6 +91,7 @@ class UICityMainUi final : public app::ViewBase {
   float timeCount_ = 0;
   int workRefreshes_ = 0;
   WarActivityFace face_ = WarActivityFace::Hidden;
+  double oldDinnerTimes_ = 0;
   quicktask::LightTags btTaskTags_, taskQuickTags_;
   core::Ref<engine::Node> btTaskLight_, taskQuickLight_;
 };
