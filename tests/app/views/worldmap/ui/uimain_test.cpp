@@ -16,7 +16,13 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/table.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include <cstdlib>
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
@@ -111,6 +117,8 @@ class BottomBar : public economytest::EconomyFixture {
     EconomyFixture::SetUp();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "bottom bar schema"));
     data().resetData();
+    // The real sheets, so that no test leaves placeholder frames cached.
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     worldmap::registerUIMain();
     app::registerUIEmptyView();
     root_ = engine::Node::create();
@@ -362,6 +370,48 @@ TEST_F(BottomBar, TagsReleaseOneByOneAndFlyInsFeedTheFigures) {
   EXPECT_FLOAT_EQ(icon->getScaleX(), 1) << "grown and shrunk back";
   for (auto pos : {bar.GetXPDestPos(), bar.GetHeroXPDestPos(), bar.GetItemDestPos()}) EXPECT_TRUE(pos.has_value());
   EXPECT_LT(bar.GetHeroXPDestPos()->x, bar.GetItemDestPos()->x) << "the hero button stands left of the storage";
+}
+
+TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  player(100);
+  auto scene = core::make<StubMapScene>();
+  root_->addChild(scene->ground);
+  UIMain& bar = open(UIMain::MAP, core::Value(core::Ref<core::HostObject>(scene.get())));
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  scene->ground->marker = engine::Node::create();
+  scene->ground->addChild(scene->ground->marker);
+  scene->ground->marker->setPosition(screen.width + 900, screen.height + 300);  // up and to the right
+  notice(1, static_cast<double>(economytest::kNoon) - 5, static_cast<double>(economytest::kNoon) + 600, 0,
+         "服务器将于今晚维护");
+  frames(1.5f);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
+  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/bottombar.png");
+  const float sx = static_cast<float>(shot.width) / screen.width;
+  const float sy = static_cast<float>(shot.height) / screen.height;
+  auto at = [&](engine::Vec2 p) {
+    return shot.at(static_cast<int>(p.x * sx), shot.height - 1 - static_cast<int>(p.y * sy));
+  };
+  // The arrow's head, yellow, lies toward the marker beside the map face.
+  const engine::Vec2 p = bound("playerPointer")->getPosition();
+  const engine::Vec2 target = scene->ground->convertToWorldSpace(scene->ground->marker->getPosition());
+  const float dx = target.x - screen.width / 2, dy = target.y - screen.height / 2;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const auto head = at({p.x + dx / len * 18, p.y + dy / len * 18});
+  EXPECT_GT(head.r, 200) << "the arrow's head near " << p.x << "," << p.y;
+  EXPECT_GT(head.g, 150);
+  EXPECT_LT(head.b, 120);
+  EXPECT_LT(bound("pointerAnchor")->getRotation(), -90) << "turned toward the upper right";
+  EXPECT_GT(bound("pointerAnchor")->getRotation(), -180);
+  // The ticker's panel is the dark strip near the top.
+  const engine::Node* panel = bound("ndNotice");
+  ASSERT_TRUE(panel->isVisible());
+  scene->ground->removeFromParent();
+  (void)bar;
 }
 
 struct Counted final : app::ViewBase {
