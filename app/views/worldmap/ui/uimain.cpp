@@ -19,6 +19,7 @@
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/tab.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -176,7 +177,7 @@ void UIMain::onCreate(core::Args) {
     elapsed_ += dt;
     if (elapsed_ <= 1) return;
     elapsed_ = 0;
-    onUpdate();
+    tick();
   });
 }
 
@@ -315,8 +316,53 @@ void UIMain::UpdateNotice() {
 }
 
 bool UIMain::funcOpen(int func) {
-  auto guide = getApp().optionalManager("guide.guidemanager");
+  auto guide = getApp().optionalManager("guide.guidemgr");
   return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
+}
+
+void UIMain::tick() {
+  setDots(false);
+  if (!IsLockActionPoint()) drawActPoint();
+}
+
+void UIMain::setDots(bool buildingFunctionsOnly) {
+  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  for (Quick& q : quick_) {
+    const bool building = q.func != Func_Country && q.func != city::CityMgr::BuildingFunc_Tavern &&
+                          q.func != city::CityMgr::BuildingFunc_Barrack;
+    if (buildingFunctionsOnly && !building) continue;
+    const bool dot = (!building || city->GetBuildingTmplOne("func", q.func).isTable()) && IsDotOn(q.func);
+    if (q.dot) q.dot->setVisible(dot);
+  }
+}
+
+bool UIMain::IsDotOn(int func) {
+  auto ask = [this](const char* key, std::initializer_list<const char*> methods) {
+    auto m = getApp().optionalManager(key);
+    if (!m) return false;
+    for (const char* method : methods)
+      if (m->invoke(method).truthy()) return true;
+    return false;
+  };
+  auto viewDot = [](const char* view) {
+    const app::Tab::PageClass* cls = app::Tab::pageClass(view);
+    return cls && cls->IsHaveDot && cls->IsHaveDot();
+  };
+  switch (func) {
+    case Func_Country: return viewDot(kCountryScene);
+    case city::CityMgr::BuildingFunc_Tavern: return funcOpen(kFuncDefTavern) && ask("tavern.tavernmgr", {"HaveFreeTimes"});
+    case city::CityMgr::BuildingFunc_Barrack: return funcOpen(kFuncDefBarrack) && viewDot("barrack.barrackdraw");
+    case city::CityMgr::BuildingFunc_Hero:
+      return ask("hero.heromanager", {"HaveHeroCanUpStar", "HaveHeroCanUpSkill", "HaveHeroCanTrain"}) ||
+             viewDot("hero.uiherolist");
+    case city::CityMgr::BuildingFunc_Soldier:
+      return ask("soldier.soldiermanager",
+                 {"HaveSoldierCanUpgrade", "HaveSoldierUnlockRare", "HaveSoldierCanUpgradeUniteSkill"});
+    case city::CityMgr::BuildingFunc_Blacksmith: return viewDot("bag.uiequipshop");
+    case city::CityMgr::BuildingFunc_Team: return ask("team.teammgr", {"HaveTeamAddSoldier", "HavaSoldierCanUpgrade"});
+    case city::CityMgr::BuildingFunc_Storage: return ask("item.itemmanager", {"HaveItemNew"});
+    default: return false;
+  }
 }
 
 bool UIMain::buildingBuilt(int func) {
@@ -630,26 +676,20 @@ void UIMain::onUpdate() {
   for (Quick& q : quick_) {
     const bool hasTmpl = q.func == Func_Country || city->GetBuildingTmplOne("func", q.func).isTable();
     bool grey = !hasTmpl;
-    bool dot = false;
     if (hasTmpl) switch (q.func) {
         case Func_Country: grey = !funcOpen(kFuncDefTransport); break;
         case city::CityMgr::BuildingFunc_Tavern: grey = !funcOpen(kFuncDefTavern); break;
         case city::CityMgr::BuildingFunc_Barrack: grey = !funcOpen(kFuncDefBarrack); break;
         case city::CityMgr::BuildingFunc_Blacksmith: grey = !buildingBuilt(q.func); break;
-        case city::CityMgr::BuildingFunc_Storage: {
-          grey = !buildingBuilt(q.func);
-          auto items = getApp().optionalManager("item.itemmanager");
-          dot = items && items->invoke("HaveItemNew").truthy();
-          break;
-        }
+        case city::CityMgr::BuildingFunc_Storage: grey = !buildingBuilt(q.func); break;
         default: break;
       }
     q.grey = grey;
-    if (q.dot) q.dot->setVisible(dot);
     q.button->setColor(grey ? kGrey : kWhite);
     q.button->setCascadeColorEnabled(true);
   }
 
+  setDots(true);
   refreshDiscovery();
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   if (auto p = data.GetPlayerDataOne("player")) {

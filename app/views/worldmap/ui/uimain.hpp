@@ -51,6 +51,11 @@ class UIMain final : public app::ViewBase {
   int typeUI() const { return typeUI_; }
   std::string actPointText() const;
   std::optional<double> actPointPercent() const { return actPercent_; }
+  // The red-dot rule of one quick-bar function; the building functions
+  // without a city template never show one.
+  bool IsDotOn(int func);
+  // The one-second tick: every dot, then the action points unless locked.
+  void tick();
   bool quickGrey(int func) const;
   bool quickDot(int func) const;
   void tapQuick(int func);
@@ -104,6 +109,7 @@ class UIMain final : public app::ViewBase {
   };
   engine::Node* bound(std::string_view name) const;
   bool funcOpen(int func);
+  void setDots(bool buildingFunctionsOnly);
   bool buildingBuilt(int func);
   void drawActPoint(std::optional<double> forced = std::nullopt);
   void pulseActIcon();

@@ -16,6 +16,8 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/table.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include <set>
 #include "tests/support/log_capture.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -412,6 +414,57 @@ TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
   ASSERT_TRUE(panel->isVisible());
   scene->ground->removeFromParent();
   (void)bar;
+}
+
+// Managers answering every red-dot question with what the test sets.
+class DotStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<std::string> yes;
+  static inline std::set<double> open;
+  std::string_view typeName() const override { return "DotStandIn"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "IsFuncOpen") return core::Value(open.count(core::arg(args, 0).numberOr(0)) > 0);
+    return core::Value(yes.count(std::string(method)) > 0);
+  }
+};
+
+TEST_F(BottomBar, TheDotTableAndTheTickThatSetsIt) {
+  testsupport::StandIns managers;
+  for (const char* key : {"tavern.tavernmgr", "hero.heromanager", "soldier.soldiermanager", "team.teammgr",
+                          "item.itemmanager", "guide.guidemgr"})
+    managers.manager<DotStandIn>(key);
+  player(100);
+  record(108, 1);
+  UIMain& bar = open();
+  struct Case {
+    int func;
+    std::set<std::string> yes;
+    std::set<double> open;
+    bool dot;
+  } cases[] = {
+      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {}, false},  // function 6 closed
+      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {6}, true},
+      {city::CityMgr::BuildingFunc_Hero, {"HaveHeroCanTrain"}, {}, true},
+      {city::CityMgr::BuildingFunc_Hero, {"HaveSoldierCanUpgrade"}, {}, false},
+      {city::CityMgr::BuildingFunc_Soldier, {"HaveSoldierUnlockRare"}, {}, true},
+      {city::CityMgr::BuildingFunc_Team, {"HavaSoldierCanUpgrade"}, {}, true},
+      {city::CityMgr::BuildingFunc_Team, {}, {}, false},
+      {city::CityMgr::BuildingFunc_Storage, {"HaveItemNew"}, {}, true},
+      {UIMain::Func_Country, {"HaveItemNew"}, {2}, false},  // the nation view is not in this build
+  };
+  for (const Case& c : cases) {
+    DotStandIn::yes = c.yes;
+    DotStandIn::open = c.open;
+    EXPECT_EQ(bar.IsDotOn(c.func), c.dot) << c.func;
+  }
+  DotStandIn::yes = {"HaveItemNew", "HaveFreeTimes"};
+  DotStandIn::open = {6};
+  bar.onUpdate();
+  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Storage)) << "building functions: every full refresh";
+  EXPECT_FALSE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern)) << "the tavern's dot: the tick only";
+  bar.tick();
+  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern));
 }
 
 struct Counted final : app::ViewBase {
