@@ -4,6 +4,7 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -245,7 +246,7 @@ void UICityMainUi::onWarActivity() {
 void UICityMainUi::updateLiveness() {
   show(bound("dotActive"), false);
   if (!showActive_) return;
-  auto liveness = getApp().optionalManager("season.livenessmgr");
+  auto liveness = getApp().optionalManager("liveness.livenessmgr");
   if (!liveness) return;
   const core::Value v = liveness->invoke("GetLivenessValue");
   double value = 0, max = 0;
@@ -255,8 +256,30 @@ void UICityMainUi::updateLiveness() {
   }
   if (engine::Node* nd = bound("ndActive"))
     app::ViewUtil::SetSpriteFrameStr(*nd, core::formatNumber(value) + "/" + core::formatNumber(max), -1);
+  // No maximum to divide by: an empty bar.
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound("barActive")))
     bar->setPercent(max > 0 ? static_cast<float>(100 * value / max) : 0.0f);
+  const app::Tab::PageClass* bonus = app::Tab::pageClass("liveness.uilivenessbonus");
+  show(bound("dotActive"), bonus && bonus->IsHaveDot && bonus->IsHaveDot());
+}
+
+void UICityMainUi::LockXP() { core::printInfo("LockXP"); }
+
+void UICityMainUi::AddXP(double value) { core::printInfo("AddXP value:%d", static_cast<int>(value)); }
+
+void UICityMainUi::UnlockXP() {
+  core::printInfo("UnlockXP");
+  lockXP_ = false;
+}
+
+void UICityMainUi::onUpdateInfo() {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table mine;
+  mine.set("infoPlayerId", data.m_nPlayerID);
+  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+  if (!info || !(info->member("countryId").numberOr(0) > 0)) return;
+  for (const char* name : {"btChat", "btnRank"})
+    if (engine::Node* n = bound(name)) app::ColorUtil::GrayNode(*n, false);
 }
 
 bool UICityMainUi::controlShown(const std::string& name) const {
@@ -282,6 +305,19 @@ float UICityMainUi::liftOf(const std::string& name) const {
 core::Value UICityMainUi::call(std::string_view method, core::Args args) {
   if (method == "init") {
     init(core::arg(args, 0).truthy());
+    return {};
+  }
+  if (method == "setBtTaskLightTag" || method == "setTaskQuickLightTag") {
+    const std::string tag = core::toDisplayText(core::arg(args, 0));
+    const bool on = core::arg(args, 1).truthy();
+    if (method == "setBtTaskLightTag")
+      setBtTaskLightTag(tag, on);
+    else
+      setTaskQuickLightTag(tag, on);
+    return {};
+  }
+  if (method == "onUpdateTask") {
+    onUpdateTask();
     return {};
   }
   return ViewBase::call(method, args);

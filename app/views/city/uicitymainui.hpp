@@ -68,6 +68,14 @@ class UICityMainUi final : public app::ViewBase {
   engine::Node* taskQuickLight() const { return taskQuickLight_.get(); }
   std::string stripText() const;
 
+  // Experience hooks nothing calls (the experience fly-in looks for the
+  // bottom bar): they only log.
+  void LockXP();
+  void AddXP(double value);
+  void UnlockXP();
+  // Takes the grey off chat and ranking for a player with a country.
+  void onUpdateInfo();
+
   bool controlShown(const std::string& name) const;
   float liftOf(const std::string& name) const;
   bool greyed(const std::string& name) const;
@@ -92,6 +100,7 @@ class UICityMainUi final : public app::ViewBase {
   int workRefreshes_ = 0;
   WarActivityFace face_ = WarActivityFace::Hidden;
   double oldDinnerTimes_ = 0;
+  bool lockXP_ = false;
   quicktask::LightTags btTaskTags_, taskQuickTags_;
   core::Ref<engine::Node> btTaskLight_, taskQuickLight_;
 };

@@ -15,6 +15,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
@@ -124,6 +125,30 @@ void UIMain::onCreate(core::Args) {
     if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("city.uicity");
   });
   wire("btOutCity", [this] { onOutCity(); });
+  wire("btnBuyActPt", [this] {
+    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(currency::CURRENCY_TYPE::ActionPt);
+  });
+  wire("hintActPt", [this] {
+    engine::Node* at = bound("hintActPt");
+    const core::Value code(static_cast<double>(currency::CURRENCY_TYPE::ActionPt));
+    try {
+      core::Ref<app::ViewBase> hint = getApp().createView("hint.hintplayerenergy", core::Args(&code, 1));
+      if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && at)
+        h->ShowHint(*worldPosOf(at), app::HintBase::UP);
+    } catch (const std::exception& e) {
+      core::printError("bottom bar: the action-point tooltip did not open: %s", e.what());
+    }
+  });
+  wire("playerInfoBg", [this] {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return;
+    try {
+      core::Ref<app::ViewBase> v = getApp().createView("player.uiplayerinfo");
+      if (v && !v->getParent()) scene->addChild(v);
+    } catch (const std::exception& e) {
+      core::printError("bottom bar: the profile did not open: %s", e.what());
+    }
+  });
   if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
 
   app::ViewUtil::ListenPlayerDataChange(

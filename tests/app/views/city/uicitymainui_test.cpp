@@ -7,6 +7,7 @@
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "native/msgtag.hpp"
+#include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "core/table.hpp"
 #include <map>
@@ -224,6 +225,46 @@ TEST_F(UpperBar, TheCycleRunsOnceASecondAndDropsTheExcess) {
     EXPECT_EQ(bar.workRefreshes() - base, s.refreshes) << s.dt;
   }
   EXPECT_EQ(hooked, 3);
+}
+
+class LivenessStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline double value = 0, max = 0;
+  std::string_view typeName() const override { return "LivenessMgr"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "GetLivenessValue") return core::Value(core::Table::list({core::Value(value), core::Value(max)}));
+    return ManagerBase::call(method, args);
+  }
+};
+
+TEST_F(UpperBar, TheLivenessPanelOnTheWarMapOnly) {
+  views_.manager<LivenessStandIn>("liveness.livenessmgr");
+  struct Case {
+    std::optional<bool> showActive;
+    double value, max;
+    float percent;
+  } cases[] = {{true, 30, 120, 25}, {true, 5, 0, 0}, {std::nullopt, 60, 120, 0}};
+  for (const Case& c : cases) {
+    LivenessStandIn::value = c.value;
+    LivenessStandIn::max = c.max;
+    UICityMainUi& bar = open(c.showActive);
+    auto* fill = dynamic_cast<engine::ui::LoadingBar*>(bar.bound("barActive"));
+    ASSERT_NE(fill, nullptr);
+    if (c.showActive) {
+      EXPECT_FLOAT_EQ(fill->getPercent(), c.percent) << c.value << "/" << c.max;
+    }
+    EXPECT_EQ(bar.controlShown("lyActive"), c.showActive.value_or(false));
+    EXPECT_FALSE(bar.controlShown("dotActive"));
+  }
+}
+
+TEST_F(UpperBar, TheExperienceHooksOnlyLog) {
+  UICityMainUi& bar = open();
+  bar.LockXP();
+  bar.AddXP(42);
+  bar.UnlockXP();
+  for (const char* line : {"LockXP", "AddXP value:42", "UnlockXP"}) EXPECT_TRUE(testsupport::loggedInfo(line)) << line;
 }
 
 class TaskStrip : public UpperBar {
