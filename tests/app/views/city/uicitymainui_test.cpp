@@ -7,6 +7,10 @@
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "native/msgtag.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include <cstdlib>
 #include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "core/table.hpp"
@@ -363,6 +367,33 @@ TEST(TaskStripFigures, WidthsAndTheLightsScale) {
     EXPECT_FLOAT_EQ(city::quicktask::StripWidth(c.textX, c.textWidth), c.strip);
     EXPECT_FLOAT_EQ(city::quicktask::LightScaleX(c.strip), c.lightScale);
   }
+}
+
+TEST_F(TaskStrip, PictureOfTheUpperBarWithItsStrip) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  task(1, 10, 0, 0);
+  UICityMainUi& bar = open();
+  settle();
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
+  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/upperbar.png");
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  auto at = [&](engine::Vec2 p) {
+    return shot.at(static_cast<int>(p.x * shot.width / screen.width),
+                   shot.height - 1 - static_cast<int>(p.y * shot.height / screen.height));
+  };
+  // The strip stands right of the task button and ends past its text.
+  engine::Node* strip = bar.bound("taskNameBg");
+  const engine::Vec2 end = strip->convertToWorldSpace({strip->getContentSize().width - 3, 15});
+  const auto inside = at(end);
+  const auto past = at({end.x + 12, end.y});
+  EXPECT_GT(inside.r + inside.g + inside.b, past.r + past.g + past.b) << "the strip's dark panel, then nothing";
+  const engine::Vec2 button = bar.bound("btTask")->convertToWorldSpace({4, 4});
+  const auto b = at(button);
+  EXPECT_GT(b.b, b.r) << "the task button's blue panel";
 }
 
 }  // namespace
