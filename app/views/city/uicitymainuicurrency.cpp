@@ -1,13 +1,21 @@
 #include "app/views/city/uicitymainuicurrency.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <map>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/views/base/hint/hintbase.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/widget.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -60,6 +68,7 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
       s.value = cy->getChildByName("cyValue");
     }
     if (!s.icon) s.icon = frame;
+    wireTaps(*frame, s.type);
     slots_.push_back(std::move(s));
     display_.addSlot(kSlotTypes[i], stored(kSlotTypes[i]));
   }
@@ -70,6 +79,45 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("currency", [this](float dt) { step(dt); });
   // The app object calls init with the creation arguments right after.
   (void)args;
+}
+
+void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
+  auto tap = [](engine::Node* n, std::function<void()> fn) {
+    auto* w = dynamic_cast<engine::ui::Widget*>(n);
+    if (!w) return;
+    w->setTouchEnabled(true);
+    w->setSwallowTouches(true);
+    w->addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType t) {
+      if (t == engine::ui::TouchEventType::Ended) fn();
+    });
+  };
+  tap(app::ViewUtil::BoundNode(frame, "btBuy"), [this, type] {
+    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(type);
+  });
+  tap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
+}
+
+void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  try {
+    if (type == CT::RMB) {
+      if (!scene) return;
+      const core::Value parent{core::Ref<engine::Node>(scene)};
+      core::Ref<app::ViewBase> store = getApp().createView("activity.uipurchase", core::Args(&parent, 1));
+      if (store && !store->getParent()) scene->addChild(store);
+      return;
+    }
+    const core::Value cost(core::Table::map({{core::Value("type"), core::Value(1)},
+                                             {core::Value("param"), core::Value(type)},
+                                             {core::Value("value"), core::Value(0)}}));
+    core::Ref<app::ViewBase> hint = getApp().createView("hint.hintcost", core::Args(&cost, 1));
+    if (auto* h = dynamic_cast<app::HintBase*>(hint.get())) {
+      const engine::Size size = frame.getContentSize();
+      h->ShowHint(frame.convertToWorldSpace({size.width / 2, 0}), app::HintBase::DOWN);
+    }
+  } catch (const std::exception& e) {
+    core::printError("currency bar: %s", e.what());
+  }
 }
 
 void UICityMainUiCurrency::step(float dt) {

@@ -64,6 +64,12 @@ class UICityMainUiCurrency final : public app::ViewBase {
     std::string text;
     std::optional<double> percent;
   };
+  void wireTaps(engine::Node& frame, int type);
+  // The money slot opens the top-up store, the others the cost tooltip.
+ public:
+  void onSlotTap(engine::Node& frame, int type);
+
+ private:
   SlotNodes* nodes(int type);
   const SlotNodes* nodes(int type) const;
   void draw(const CurrencyDisplay::Slot& s);

@@ -134,7 +134,7 @@ void UIMain::onCreate(core::Args) {
     try {
       core::Ref<app::ViewBase> hint = getApp().createView("hint.hintplayerenergy", core::Args(&code, 1));
       if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && at)
-        h->ShowHint(*worldPosOf(at), app::HintBase::UP);
+        h->ShowHint(*worldPosOf(at), app::HintBase::DOWN);
     } catch (const std::exception& e) {
       core::printError("bottom bar: the action-point tooltip did not open: %s", e.what());
     }
