@@ -12,6 +12,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
+#include "app/views/city/hudtap.hpp"
 #include "app/controls/common/app_host.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -43,15 +44,7 @@ const Feature kFeatures[] = {
 // Lifted 30 while the liveness panel is hidden.
 const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};
 
-void onTap(engine::Node* n, std::function<void()> fn) {
-  auto* w = dynamic_cast<engine::ui::Widget*>(n);
-  if (!w) return;
-  w->setTouchEnabled(true);
-  w->setSwallowTouches(true);
-  w->addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType type) {
-    if (type == engine::ui::TouchEventType::Ended) fn();
-  });
-}
+using hud::onTap;
 
 void show(engine::Node* n, bool on) {
   if (n) n->setVisible(on);

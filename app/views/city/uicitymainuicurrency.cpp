@@ -12,6 +12,7 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "app/views/city/hudtap.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -82,19 +83,10 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
 }
 
 void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
-  auto tap = [](engine::Node* n, std::function<void()> fn) {
-    auto* w = dynamic_cast<engine::ui::Widget*>(n);
-    if (!w) return;
-    w->setTouchEnabled(true);
-    w->setSwallowTouches(true);
-    w->addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType t) {
-      if (t == engine::ui::TouchEventType::Ended) fn();
-    });
-  };
-  tap(app::ViewUtil::BoundNode(frame, "btBuy"), [this, type] {
+  hud::onTap(app::ViewUtil::BoundNode(frame, "btBuy"), [this, type] {
     getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(type);
   });
-  tap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
+  hud::onTap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
 }
 
 void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {

@@ -16,6 +16,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "app/views/city/hudtap.hpp"
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
@@ -50,14 +51,7 @@ constexpr float kQuickStep = 90;
 const engine::Color3B kGrey{110, 110, 110};
 const engine::Color3B kWhite{255, 255, 255};
 
-// Every control of the bar takes its touch, so a tap never reaches the map.
-void onTap(engine::ui::Widget& w, std::function<void()> fn) {
-  w.setTouchEnabled(true);
-  w.setSwallowTouches(true);
-  w.addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType type) {
-    if (type == engine::ui::TouchEventType::Ended) fn();
-  });
-}
+void onTap(engine::ui::Widget& w, std::function<void()> fn) { city::hud::onTap(&w, std::move(fn)); }
 
 }  // namespace
 
