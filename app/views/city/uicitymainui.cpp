@@ -19,6 +19,7 @@
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
@@ -203,7 +204,16 @@ bool UICityMainUi::rankGate() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   auto p = data.GetPlayerDataOne("player");
   const bool open = p && p->member("level").numberOr(0) >= kRankLevel;
-  if (engine::Node* bt = bound("btnRank")) app::ColorUtil::GrayNode(*bt, !open);
+  if (engine::Node* bt = bound("btnRank")) {
+    app::ColorUtil::GrayNode(*bt, !open);
+    // A panel's own colour is not a picture's: grey it as well.
+    if (auto* panel = dynamic_cast<engine::ui::Layout*>(bt)) {
+      if (!rankColour_) rankColour_ = panel->getBackGroundColor();
+      const engine::Color3B c = *rankColour_;
+      const auto g = static_cast<std::uint8_t>((c.r * 299 + c.g * 587 + c.b * 114) / 1000);
+      panel->setBackGroundColor(open ? c : engine::Color3B{g, g, g});
+    }
+  }
   core::printInfo("update rank match %s", open ? "true" : "false");
   return open;
 }

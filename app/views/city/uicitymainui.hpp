@@ -101,6 +101,7 @@ class UICityMainUi final : public app::ViewBase {
   WarActivityFace face_ = WarActivityFace::Hidden;
   double oldDinnerTimes_ = 0;
   bool lockXP_ = false;
+  std::optional<engine::Color3B> rankColour_;
   quicktask::LightTags btTaskTags_, taskQuickTags_;
   core::Ref<engine::Node> btTaskLight_, taskQuickLight_;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include <cstdlib>
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "core/table.hpp"
@@ -149,6 +150,8 @@ TEST_F(UpperBar, TheRankingGateGreysAndItsTapSendsFromLevelNine) {
     balances(0, 0, 0, c.level);
     EXPECT_EQ(bar.greyed("btnRank"), c.grey) << c.level;
     EXPECT_TRUE(bar.controlShown("btnRank")) << "a grey button still takes taps";
+    const engine::Color3B panel = dynamic_cast<engine::ui::Layout*>(bar.bound("btnRank"))->getBackGroundColor();
+    EXPECT_EQ(panel.r == panel.g && panel.g == panel.b, c.grey) << "its panel greys too, level " << c.level;
     sync("rankLevel", {{7, {core::Value(3)}}});
     bar.onRank();
     if (!c.sends) {
