@@ -3,7 +3,9 @@
 res/spritesheets/citybldg (one house per icon name of config/home/building,
 the construction site, the bubbles and their action icons) and
 res/spritesheets/mainmenu (currency icons, storage bars, red dot, the
-quick-bar icons func_N and name plates text_N), and the background:
+quick-bar icons func_N and name plates text_N, the HUD's figure glyphs
+fntN by code point, the pointer arrow, the experience ring, the task
+light), and the background:
 res/icon/city/minibg.jpg and the six tiles res/icon/city/bg_I_J.jpg.
 PNG writing: pngfile.py, JPEG writing: jpegfile.py. The files are committed; this runs again only when the art
 changes."""
@@ -12,6 +14,7 @@ import os
 import re
 import struct
 
+from imagefont import GLYPHS as DIGITS
 from jpegfile import write_jpeg
 from mainscene import plist
 from pngfile import write_png
@@ -193,6 +196,47 @@ CURRENCIES = {"gold": (250, 210, 60), "coin": (230, 180, 50), "wood": (160, 110,
 QUICK_FUNCS = [0, 2, 3, 4, 6, 24, 7, 8]
 
 
+HUD_GLYPHS = dict(DIGITS)
+HUD_GLYPHS.update({
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+})
+
+
+def glyph(rows):
+    """A 5 x 7 dot glyph two pixels a dot, outlined dark so it reads on any bar."""
+    c = Canvas(14, 18)
+    for r, line in enumerate(rows):
+        for k, dot in enumerate(line):
+            if dot == "#":
+                c.rect(1 + k * 2, 1 + r * 2, 4, 4, (30, 24, 16, 255))
+    for r, line in enumerate(rows):
+        for k, dot in enumerate(line):
+            if dot == "#":
+                c.rect(2 + k * 2, 2 + r * 2, 2, 2, (255, 248, 225, 255))
+    return c
+
+
+def arrow(w, h):
+    """Points down: a wide head at the bottom under a shaft."""
+    c = Canvas(w, h)
+    for y in range(h):
+        if y < h // 2:
+            c.rect(w // 2 - w // 8, y, w // 4, 1, (230, 170, 40, 255))
+        else:
+            half = max(1, (w // 2) * (h - 1 - y) // (h - h // 2))
+            c.rect(w // 2 - half, y, 2 * half, 1, (250, 200, 60, 255))
+    return c
+
+
+def ring(size, fill):
+    c = Canvas(size, size)
+    c.disc(size / 2 - 0.5, size / 2 - 0.5, size / 2 - 1, fill)
+    c.disc(size / 2 - 0.5, size / 2 - 0.5, size / 2 - 7, (0, 0, 0, 0))
+    return c
+
+
 def mainmenu():
     frames = [("mainmenu/%s.png" % n, icon_disc(24, c + (255,))) for n, c in CURRENCIES.items()]
     bar = Canvas(88, 10)
@@ -213,6 +257,11 @@ def mainmenu():
         t = Canvas(64, 16)
         t.rect(0, 0, 64, 16, (40, 40, 50, 200))
         frames.append(("mainmenu/text_%d.png" % f, t))
+    for ch, rows in sorted(HUD_GLYPHS.items()):
+        frames.append(("mainmenu/fnt%d.png" % ord(ch), glyph(rows)))
+    frames.append(("mainmenu/pointer_arrow.png", arrow(40, 48)))
+    frames.append(("mainmenu/exp_ring.png", ring(64, (90, 170, 250, 255))))
+    frames.append(("mainmenu/task_light.png", ring(72, (250, 220, 90, 200))))
     write_sheet("mainmenu", frames, 512)
 
 

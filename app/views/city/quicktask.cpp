@@ -26,3 +26,18 @@ Choice Choose(const std::vector<Row>& rows, const SortOf& sortOf) {
 }
 
 }  // namespace city::quicktask
+
+namespace city::quicktask {
+
+void LightTags::set(const std::string& tag, bool enabled) {
+  if (enabled) {
+    if (!tags_) tags_.emplace();
+    tags_->insert(tag);
+    return;
+  }
+  if (!tags_) return;
+  tags_->erase(tag);
+  if (tags_->empty()) tags_.reset();
+}
+
+}  // namespace city::quicktask

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace city::quicktask {
@@ -31,5 +33,26 @@ inline constexpr double kSevenDayFirst = 1000;
 inline constexpr double kSevenDayLast = 2000;
 
 Choice Choose(const std::vector<Row>& rows, const SortOf& sortOf);
+
+}  // namespace city::quicktask
+
+namespace city::quicktask {
+
+// The strip's width from its text's place and width; the light's
+// horizontal scale for a strip width.
+inline constexpr float kOutline = 10;
+inline float StripWidth(float textX, float textWidth) { return 2 * textX + textWidth - 22; }
+inline float LightScaleX(float stripWidth) { return stripWidth / 160; }
+inline constexpr float kLightScaleY = 1.6f;
+
+// A highlight shows while some tag wants it; the set goes when it empties.
+class LightTags {
+ public:
+  void set(const std::string& tag, bool enabled);
+  bool shown() const { return tags_.has_value(); }
+
+ private:
+  std::optional<std::set<std::string>> tags_;
+};
 
 }  // namespace city::quicktask

@@ -64,7 +64,7 @@ CityMgr& CityScene::cityMgr() { return *getApp().getManagerAs<CityMgr>(CityMgr::
 void CityScene::onCreate(core::Args) {
   // Back-navigation and the tutorial pause belong to features that may not
   // be built; the scene asks for them by key.
-  if (auto guide = getApp().optionalManager("guide.guidemanager")) guide->invoke("PauseTrigger", "city");
+  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("PauseTrigger", "city");
 
   const core::Value inCity[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(inCity, 1));
@@ -154,7 +154,7 @@ void CityScene::startCamera() {
       if (auto war = getApp().optionalManager("war.warmapmgr"))
         war->invoke("SetUnderAttackWarning", core::Value(warningAnchor_));
       entryGlide_ = false;
-      if (auto guide = getApp().optionalManager("guide.guidemanager")) guide->invoke("ResumeTrigger", "city");
+      if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("ResumeTrigger", "city");
     });
     return;
   }
@@ -162,7 +162,7 @@ void CityScene::startCamera() {
   nodeBg_->setScale(static_cast<float>(info.get("scX").numberOr(1)), static_cast<float>(info.get("scY").numberOr(1)));
   nodeBg_->setPosition(static_cast<float>(info.get("x").numberOr(0)), static_cast<float>(info.get("y").numberOr(0)));
   onScaleUpdate();
-  if (auto guide = getApp().optionalManager("guide.guidemanager")) guide->invoke("ResumeTrigger", "city");
+  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("ResumeTrigger", "city");
 }
 
 void CityScene::createHud() {
@@ -257,7 +257,7 @@ bool CityScene::IsFocusToBuilding(double buildingId, bool autoFocus) {
   core::printInfo("distance %.6f", static_cast<double>(d));
   if (autoFocus)
     FocusToBuilding(buildingId, false, [this] {
-      if (auto guide = getApp().optionalManager("guide.guidemanager")) guide->invoke("Trigger");
+      if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
     });
   return false;
 }

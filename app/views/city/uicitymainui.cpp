@@ -1,10 +1,28 @@
 #include "app/views/city/uicitymainui.hpp"
 
+#include <exception>
+
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/tab.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/waitingrequest.hpp"
+#include "app/views/city/eventdot.hpp"
+#include "app/views/city/hudtap.hpp"
+#include "app/controls/common/app_host.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
-#include "engine/ui/text.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "engine/ui/widget.hpp"
+#include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -12,99 +30,297 @@ namespace city {
 
 namespace {
 
-struct ControlPlace {
-  const char* name;
-  const char* text;
+// Controls that lead into a feature this build may lack, by the manager
+// that feature registers.
+struct Feature {
+  const char* control;
   const char* managerKey;
-  float x, y;
-  bool lifts;
 };
+const Feature kFeatures[] = {
+    {"btMail", "mail.mailmgr"},
+    {"btnAcitiviy", "activity.activitymgr"},
+    {"btChat", "chat.chatmgr"},
+    {"btTask", "task.taskmgr"},
+};
+// Lifted 30 while the liveness panel is hidden.
+const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};
 
-// Top-left column of round buttons; the lower three move up when no
-// activity row sits above them.
-const ControlPlace kControls[] = {
-    {"btMail", "邮件", "mail.mailmgr", 40, 560, false},
-    {"btActivity", "活动", "activity.activitymgr", 110, 560, false},
-    {"btChat", "聊天", "chat.chatmgr", 40, 490, true},
-    {"btRank", "排行", "", 110, 490, true},
-    {"btTask", "任务", "quest.questmgr", 40, 420, true},
-};
+using hud::onTap;
+
+void show(engine::Node* n, bool on) {
+  if (n) n->setVisible(on);
+}
+
+// Opens a feature's view over the running scene; a feature missing from
+// this build opens nothing.
+void openOnScene(app::MyApp& app, const std::string& name, core::Args args = {}) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  try {
+    core::Ref<app::ViewBase> v = app.createView(name, args);
+    if (v && !v->getParent()) scene->addChild(v);
+  } catch (const std::exception& e) {
+    core::printError("upper bar: %s did not open: %s", name.c_str(), e.what());
+  }
+}
 
 }  // namespace
 
+WarActivityFace WarActivityFaceFor(bool hasWarRecord, int bits) {
+  if (!hasWarRecord) return WarActivityFace::Hidden;
+  if (bits & UICityMainUi::TypeDef_Holy) return WarActivityFace::Holy;
+  if (bits & UICityMainUi::TypeDef_Fight) return WarActivityFace::Fight;
+  return WarActivityFace::Hidden;
+}
+
 UICityMainUi::UICityMainUi(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
 
+engine::Node* UICityMainUi::bound(std::string_view name) const {
+  return app::ViewUtil::BoundNode(const_cast<UICityMainUi&>(*this), name);
+}
+
 void UICityMainUi::onCreate(core::Args) {
-  for (const ControlPlace& s : kControls) {
-    auto b = engine::ui::Layout::create();
-    b->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    b->setBackGroundColor(engine::Color3B{46, 58, 86});
-    b->setBackGroundColorOpacity(230);
-    b->setContentSize({60, 60});
-    b->setAnchorPoint({0.5f, 0.5f});
-    b->setPosition({s.x, s.y});
-    b->setName(s.name);
-    auto t = engine::ui::Text::create(s.text, "", 18);
-    t->setTextColor(engine::ui::Color4B{245, 235, 210, 255});
-    t->setPosition({30, 30});
-    b->addChild(t);
-    addChild(b);
-    controls_.push_back({s.name, s.managerKey, core::Ref<engine::Node>(b.get()), {s.x, s.y}, s.lifts});
-  }
-  app::ViewUtil::ListenPlayerDataChange(this, {"player"},
-                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
-  app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) {
-    elapsed_ += dt;
-    if (elapsed_ <= 1) return;
-    elapsed_ = 0;
-    onUpdate();
+  app::ViewUtil::BindComponent(*this);
+  app::ViewUtil::ListenPlayerDataChange(
+      this,
+      {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk", "dsplayerinfo", "dsmail", "warcountry",
+       "waractivity"},
+      [this](const core::Value&, const core::Value&) { onUpdate(); });
+  onTap(bound("btMail"), [this] { onMail(); });
+  onTap(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"task"}, [this](const core::Value&, const core::Value&) { onUpdateTask(); });
+  onTap(bound("btTask"), [this] {
+    openOnScene(getApp(), "task.uitask");
+    setBtTaskLightTag("guowangrenwu", false);
+    setTaskQuickLightTag("guowangrenwu", false);
   });
+  onTap(bound("taskQuick"), [this] { onStripTap(); });
+  rankGate();
+  app::ViewUtil::ListenPlayerDataChange(this, {"player"}, [this](const core::Value&, const core::Value&) { rankGate(); });
+  onTap(bound("btnRank"), [this] { onRank(); });
+  onTap(bound("lyWarActivity"), [this] { onWarActivity(); });
+  onTap(bound("lyActive"), [this] {
+    const core::Value tab(3);
+    openOnScene(getApp(), "war.season.uiseason", core::Args(&tab, 1));
+  });
+  app::ViewUtil::ListenPlayerDataChange(this, {"liveness", "livenessBonus"},
+                                        [this](const core::Value&, const core::Value&) { updateLiveness(); });
+  if (engine::Node* particles = bound("particleTask")) particles->stopAllActions();
+  app::ViewUtil::ListenPlayerDataChange(
+      this, {"player", "task", "sign", "dailysell", "paygrowplan", "payinfo", "bigwheel", "activitydinner"},
+      [this](const core::Value&, const core::Value&) { onUpdateActivity(); });
+  onUpdateTask();
+  onUpdate();
+  onUpdateActivity();
+  app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) { step(dt); });
 }
 
-UICityMainUi::Control* UICityMainUi::find(const std::string& name) {
-  for (Control& c : controls_)
-    if (c.name == name) return &c;
-  return nullptr;
+void UICityMainUi::step(float dt) {
+  timeCount_ += dt;
+  if (timeCount_ <= 1) return;
+  // The excess is dropped: a long frame runs one refresh.
+  timeCount_ = 0;
+  refreshWork();
 }
 
-const UICityMainUi::Control* UICityMainUi::find(const std::string& name) const {
-  for (const Control& c : controls_)
-    if (c.name == name) return &c;
-  return nullptr;
+void UICityMainUi::refreshWork() {
+  ++workRefreshes_;
+  if (workRefresh) workRefresh(*this);
+  dinnerWatch();
+}
+
+void UICityMainUi::onUpdateActivity() { show(bound("dotAcitiviy"), eventdot::AnyDot(getApp(), app::serverTime())); }
+
+void UICityMainUi::dinnerWatch() {
+  auto acts = getApp().optionalManager(eventdot::kActivityKey);
+  if (!acts) return;
+  const core::Value now(app::serverTime());
+  eventdot::Ask(*acts, "CheckHasDinnerTime", core::Args(&now, 1));
+  const double times = acts->member("dinnerTimes").numberOr(0);
+  if (times == oldDinnerTimes_) return;
+  onUpdateActivity();
+  oldDinnerTimes_ = times;
+}
+
+bool UICityMainUi::featurePresent(const std::string& name) const {
+  for (const Feature& f : kFeatures)
+    if (name == f.control) return getApp().optionalManager(f.managerKey) != nullptr;
+  return true;
 }
 
 void UICityMainUi::init(bool showActive) {
-  for (Control& c : controls_)
-    c.node->setPosition(c.lifts && !showActive ? engine::Vec2(c.home.x, c.home.y + kLift) : c.home);
-  onUpdate();
+  showActive_ = showActive;
+  if (!activeDefaultPositions_) {
+    std::array<engine::Vec2, 3> home{};
+    for (std::size_t i = 0; i < home.size(); ++i)
+      if (engine::Node* n = bound(kLifted[i])) home[i] = n->getPosition();
+    activeDefaultPositions_ = home;
+  }
+  updateLiveness();
+  show(bound("lyActive"), showActive);
+  for (std::size_t i = 0; i < std::size(kLifted); ++i) {
+    engine::Node* n = bound(kLifted[i]);
+    if (!n) continue;
+    const engine::Vec2 home = (*activeDefaultPositions_)[i];
+    n->setPosition(showActive ? home : engine::Vec2(home.x, home.y + kLift));
+  }
 }
 
 void UICityMainUi::onUpdate() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  auto p = data.GetPlayerDataOne("player");
-  const double level = p ? p->member("level").numberOr(0) : 0;
-  for (Control& c : controls_) {
-    bool shown = c.managerKey.empty() || getApp().optionalManager(c.managerKey);
-    if (c.name == "btRank") shown = level >= kRankLevel;
-    c.node->setVisible(shown);
+  for (const Feature& f : kFeatures) show(bound(f.control), featurePresent(f.control));
+
+  // War-activity entry.
+  core::Table mine;
+  mine.set("warPlayerId", data.m_nPlayerID);
+  const bool hasWarRecord = data.GetPlayerDataOne("warjoiner", &mine) != nullptr;
+  int bits = 0;
+  if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
+    bits = static_cast<int>(war->invoke("GetCurWarActivityType").numberOr(0));
+  face_ = WarActivityFaceFor(hasWarRecord, bits);
+  show(bound("lyWarActivity"), face_ != WarActivityFace::Hidden);
+  show(bound("warInHoly"), face_ == WarActivityFace::Holy);
+  show(bound("warInCountryFight"), face_ == WarActivityFace::Fight);
+
+  refreshWork();
+
+  // Mail dot: the player's categories only, system mail (1) left out.
+  bool newMail = false;
+  for (int type : {2, 3, 4}) {
+    core::Table f;
+    f.set("type", core::Value(type));
+    if (auto row = data.GetPlayerDataOne("playermail", &f))
+      newMail = newMail || row->member("curMailId").numberOr(0) != row->member("lastMailId").numberOr(0);
   }
+  show(bound("dotMail"), newMail);
 }
 
-bool UICityMainUi::rankShown() const { return controlShown("btRank"); }
+void UICityMainUi::onMail() {
+  openOnScene(getApp(), "mail.uimail");
+  show(bound("dotMail"), false);
+}
+
+bool UICityMainUi::rankGate() {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto p = data.GetPlayerDataOne("player");
+  const bool open = p && p->member("level").numberOr(0) >= kRankLevel;
+  if (engine::Node* bt = bound("btnRank")) {
+    app::ColorUtil::GrayNode(*bt, !open);
+    // A panel's own colour is not a picture's: grey it as well.
+    if (auto* panel = dynamic_cast<engine::ui::Layout*>(bt)) {
+      if (!rankColour_) rankColour_ = panel->getBackGroundColor();
+      const engine::Color3B c = *rankColour_;
+      const auto g = static_cast<std::uint8_t>((c.r * 299 + c.g * 587 + c.b * 114) / 1000);
+      panel->setBackGroundColor(open ? c : engine::Color3B{g, g, g});
+    }
+  }
+  core::printInfo("update rank match %s", open ? "true" : "false");
+  return open;
+}
+
+void UICityMainUi::onRank() {
+  if (!rankGate()) {
+    if (app::hasService<app::Toasts>()) app::toasts().show(kRankLocked, false);
+    return;
+  }
+  if (auto ranks = getApp().optionalManager("rank.rankmanager"))
+    ranks->invoke("clearCache", core::Value("rankLevel"));
+  else
+    getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey)->DeletePlayerDataAll("rankLevel");
+  app::sendWaiting(*this, native::MSG_TAG::Rank_Request, {core::Value("rankLevel")}, [this](const std::string& error) {
+    if (error.empty()) openOnScene(getApp(), "ranking.uirankingmain");
+  });
+}
+
+void UICityMainUi::onWarActivity() {
+  if (face_ == WarActivityFace::Holy) {
+    openOnScene(getApp(), "war.warholyactivity.uiwarholyactivity");
+    return;
+  }
+  if (face_ != WarActivityFace::Fight) return;
+  // Not waiting; the reply is not read.
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args) {
+                                            openOnScene(getApp(), "war.warcampainfight.uiwarcampaignfight");
+                                          }));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_ViewActivityScore, core::Args{}, false,
+                                             core::Value(reply));
+}
+
+void UICityMainUi::updateLiveness() {
+  show(bound("dotActive"), false);
+  if (!showActive_) return;
+  auto liveness = getApp().optionalManager("liveness.livenessmgr");
+  if (!liveness) return;
+  const core::Value v = liveness->invoke("GetLivenessValue");
+  double value = 0, max = 0;
+  if (v.isTable()) {
+    value = v.asTable().get(1).numberOr(0);
+    max = v.asTable().get(2).numberOr(0);
+  }
+  if (engine::Node* nd = bound("ndActive"))
+    app::ViewUtil::SetSpriteFrameStr(*nd, core::formatNumber(value) + "/" + core::formatNumber(max), -1);
+  // No maximum to divide by: an empty bar.
+  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound("barActive")))
+    bar->setPercent(max > 0 ? static_cast<float>(100 * value / max) : 0.0f);
+  const app::Tab::PageClass* bonus = app::Tab::pageClass("liveness.uilivenessbonus");
+  show(bound("dotActive"), bonus && bonus->IsHaveDot && bonus->IsHaveDot());
+}
+
+void UICityMainUi::LockXP() { core::printInfo("LockXP"); }
+
+void UICityMainUi::AddXP(double value) { core::printInfo("AddXP value:%d", static_cast<int>(value)); }
+
+void UICityMainUi::UnlockXP() {
+  core::printInfo("UnlockXP");
+  lockXP_ = false;
+}
+
+void UICityMainUi::onUpdateInfo() {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table mine;
+  mine.set("infoPlayerId", data.m_nPlayerID);
+  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+  if (!info || !(info->member("countryId").numberOr(0) > 0)) return;
+  for (const char* name : {"btChat", "btnRank"})
+    if (engine::Node* n = bound(name)) app::ColorUtil::GrayNode(*n, false);
+}
 
 bool UICityMainUi::controlShown(const std::string& name) const {
-  const Control* c = find(name);
-  return c && c->node->isVisible();
+  const engine::Node* n = bound(name);
+  return n && n->isVisible();
+}
+
+bool UICityMainUi::greyed(const std::string& name) const {
+  const engine::Node* n = bound(name);
+  return n && app::ColorUtil::isGray(*n);
 }
 
 float UICityMainUi::liftOf(const std::string& name) const {
-  const Control* c = find(name);
-  return c ? c->node->getPosition().y - c->home.y : 0;
+  if (!activeDefaultPositions_) return 0;
+  for (std::size_t i = 0; i < std::size(kLifted); ++i)
+    if (name == kLifted[i]) {
+      const engine::Node* n = bound(name);
+      return n ? n->getPosition().y - (*activeDefaultPositions_)[i].y : 0;
+    }
+  return 0;
 }
 
 core::Value UICityMainUi::call(std::string_view method, core::Args args) {
   if (method == "init") {
     init(core::arg(args, 0).truthy());
+    return {};
+  }
+  if (method == "setBtTaskLightTag" || method == "setTaskQuickLightTag") {
+    const std::string tag = core::toDisplayText(core::arg(args, 0));
+    const bool on = core::arg(args, 1).truthy();
+    if (method == "setBtTaskLightTag")
+      setBtTaskLightTag(tag, on);
+    else
+      setTaskQuickLightTag(tag, on);
+    return {};
+  }
+  if (method == "onUpdateTask") {
+    onUpdateTask();
     return {};
   }
   return ViewBase::call(method, args);

@@ -1,16 +1,24 @@
 #include "app/views/city/uicitymainuicurrency.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <map>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
-#include "engine/assets/sprite.hpp"
+#include "app/views/base/hint/hintbase.hpp"
+#include "app/views/city/hudtap.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/layout.hpp"
+#include "engine/ui/widget.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -22,20 +30,8 @@ namespace {
 
 using CT = currency::CURRENCY_TYPE;
 
-struct SlotPlace {
-  int type;
-  engine::Vec2 pos;
-  bool stored;  // has a storage fill bar
-};
-
-// Two rows along the top right: the five stored resources, then money and silver.
-constexpr float kRowTop = 616, kRowLow = 580;
-const SlotPlace kPlaces[] = {
-    {CT::Coin, {470, kRowTop}, true},    {CT::Wood, {600, kRowTop}, true},    {CT::Stone, {730, kRowTop}, true},
-    {CT::Iron, {860, kRowTop}, true},    {CT::Crystal, {990, kRowTop}, true}, {CT::RMB, {990, kRowLow}, false},
-    {CT::Silver, {860, kRowLow}, false},
-};
-constexpr float kSlotWidth = 122, kSlotHeight = 30;
+// The layout's slot order.
+const int kSlotTypes[] = {CT::Coin, CT::Wood, CT::Stone, CT::Iron, CT::Crystal, CT::RMB, CT::Silver};
 
 }  // namespace
 
@@ -54,46 +50,28 @@ int UICityMainUiCurrency::storageLevel() {
 }
 
 void UICityMainUiCurrency::onCreate(core::Args args) {
-  for (const SlotPlace& p : kPlaces) {
+  app::ViewUtil::BindComponent(*this);
+  for (std::size_t i = 0; i < std::size(kSlotTypes); ++i) {
+    const double idx = static_cast<double>(i + 1);
+    engine::Node* frame = app::ViewUtil::BoundNode(*this, "currency", idx);
+    engine::Node* holder = app::ViewUtil::BoundNode(*this, "currencyVal", idx);
+    if (!frame || !holder) continue;
     SlotNodes s;
-    s.type = p.type;
-    s.home = p.pos;
-    auto frame = engine::ui::Layout::create();
-    frame->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    frame->setBackGroundColor(engine::Color3B{22, 26, 36});
-    frame->setBackGroundColorOpacity(200);
-    frame->setContentSize({kSlotWidth, kSlotHeight});
-    frame->setAnchorPoint({0, 0.5f});
-    frame->setPosition(p.pos);
-    frame->setName("currency");
+    s.type = kSlotTypes[i];
     s.frame = frame;
-    const std::string field(currency::CURRENCY_NAME(p.type));
-    s.icon = engine::assets::makeSprite("#mainmenu/" + field + ".png");
-    s.icon->setPosition(15, kSlotHeight / 2);
-    frame->addChild(s.icon);
-    if (p.stored) {
-      s.bar = engine::ui::LoadingBar::create("#mainmenu/bar_fill.png", 0);
-      s.bar->setAnchorPoint({0, 0});
-      s.bar->setPosition({30, 2});
-      frame->addChild(s.bar);
-      s.full = engine::assets::makeSprite("#mainmenu/bar_full.png");
-      s.full->setAnchorPoint({0, 0});
-      s.full->setPosition(30, 2);
-      s.full->setVisible(false);
-      frame->addChild(s.full);
+    s.holder = holder;
+    s.home = frame->getPosition();
+    s.valHome = holder->getPosition();
+    s.bar = dynamic_cast<engine::ui::LoadingBar*>(app::ViewUtil::BoundNode(*frame, "currencyBar"));
+    s.full = app::ViewUtil::BoundNode(*frame, "currencyFullBar");
+    if (engine::Node* cy = app::ViewUtil::BoundNode(*holder, "currency" + std::string(currency::CURRENCY_NAME(s.type)))) {
+      s.icon = cy->getChildByName("cyType");
+      s.value = cy->getChildByName("cyValue");
     }
-    s.value = engine::ui::Text::create("", "", 18);
-    s.value->setTextColor(engine::ui::Color4B{250, 240, 210, 255});
-    if (p.type == CT::RMB) {
-      s.value->setAnchorPoint({1, 0.5f});
-      s.value->setPosition({kSlotWidth - 6, kSlotHeight / 2 + 2});
-    } else {
-      s.value->setPosition({30 + (kSlotWidth - 30) / 2, kSlotHeight / 2 + 2});
-    }
-    frame->addChild(s.value);
-    addChild(frame);
+    if (!s.icon) s.icon = frame;
+    wireTaps(*frame, s.type);
     slots_.push_back(std::move(s));
-    display_.addSlot(p.type, stored(p.type));
+    display_.addSlot(kSlotTypes[i], stored(kSlotTypes[i]));
   }
   for (const CurrencyDisplay::Slot& s : display_.slots()) draw(s);
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding"},
@@ -102,6 +80,36 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("currency", [this](float dt) { step(dt); });
   // The app object calls init with the creation arguments right after.
   (void)args;
+}
+
+void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
+  hud::onTap(app::ViewUtil::BoundNode(frame, "btBuy"), [this, type] {
+    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(type);
+  });
+  hud::onTap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
+}
+
+void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  try {
+    if (type == CT::RMB) {
+      if (!scene) return;
+      const core::Value parent{core::Ref<engine::Node>(scene)};
+      core::Ref<app::ViewBase> store = getApp().createView("activity.uipurchase", core::Args(&parent, 1));
+      if (store && !store->getParent()) scene->addChild(store);
+      return;
+    }
+    const core::Value cost(core::Table::map({{core::Value("type"), core::Value(1)},
+                                             {core::Value("param"), core::Value(type)},
+                                             {core::Value("value"), core::Value(0)}}));
+    core::Ref<app::ViewBase> hint = getApp().createView("hint.hintcost", core::Args(&cost, 1));
+    if (auto* h = dynamic_cast<app::HintBase*>(hint.get())) {
+      const engine::Size size = frame.getContentSize();
+      h->ShowHint(frame.convertToWorldSpace({size.width / 2, 0}), app::HintBase::DOWN);
+    }
+  } catch (const std::exception& e) {
+    core::printError("currency bar: %s", e.what());
+  }
 }
 
 void UICityMainUiCurrency::step(float dt) {
@@ -125,7 +133,8 @@ const UICityMainUiCurrency::SlotNodes* UICityMainUiCurrency::nodes(int type) con
 void UICityMainUiCurrency::draw(const CurrencyDisplay::Slot& s) {
   SlotNodes* n = nodes(s.type);
   if (!n) return;
-  n->value->setString(currency::CurrencyManager::GetCurrencyString(s.value));
+  n->text = currency::CurrencyManager::GetCurrencyString(s.value);
+  if (n->value) app::ViewUtil::SetSpriteFrameStr(*n->value, n->text, -2);
   if (!n->bar) return;
   auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
   const core::Value row = city->GetStorageTmpl(storageLevel());
@@ -136,7 +145,7 @@ void UICityMainUiCurrency::draw(const CurrencyDisplay::Slot& s) {
   n->percent = percent;
   const bool full = percent >= 100;
   n->bar->setVisible(!full);
-  n->full->setVisible(full);
+  if (n->full) n->full->setVisible(full);
   if (!full) n->bar->setPercent(static_cast<float>(percent));
 }
 
@@ -148,17 +157,19 @@ void UICityMainUiCurrency::setShowStyle(unsigned mask) {
     auto& row = freePlaces[s.home.y];
     const bool shown = s.type >= 1 && s.type <= 24 && (mask >> (s.type - 1) & 1u);
     s.frame->setVisible(shown);
+    s.holder->setVisible(shown);
+    engine::Vec2 at = s.home;
     if (shown) {
       if (!row.empty()) {
-        s.frame->setPosition(row.front());
+        at = row.front();
         row.erase(row.begin());
         row.push_back(s.home);
-      } else {
-        s.frame->setPosition(s.home);
       }
     } else {
       row.push_back(s.home);
     }
+    s.frame->setPosition(at);
+    s.holder->setPosition({s.valHome.x + at.x - s.home.x, s.valHome.y + at.y - s.home.y});
   }
 }
 
@@ -179,7 +190,7 @@ void UICityMainUiCurrency::UnlockCurrency(int type, const std::string& tag) { di
 
 std::string UICityMainUiCurrency::shownText(int type) const {
   const SlotNodes* n = nodes(type);
-  return n ? n->value->getString() : std::string();
+  return n ? n->text : std::string();
 }
 
 bool UICityMainUiCurrency::slotVisible(int type) const {

@@ -22,6 +22,8 @@ namespace city {
 class UICityMainUiCurrency final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "city.uicitymainuicurrency";
+  static inline const app::ViewClass<UICityMainUiCurrency> kViewClass{
+      {.RESOURCE_FILENAME = "ui/city/city_main_uicurrency", .AUTO_LAYOUT = true}};
   static constexpr unsigned kShowAll = 0xFFFFFF;
   static constexpr unsigned kSilverBit = 0x1000;
   // The floor of the fill bar: a sliver stays for an empty store.
@@ -53,14 +55,21 @@ class UICityMainUiCurrency final : public app::ViewBase {
  private:
   struct SlotNodes {
     int type = 0;
-    core::Ref<engine::Node> frame;
+    core::Ref<engine::Node> frame, holder;
     core::Ref<engine::Node> icon;
-    core::Ref<engine::ui::Text> value;
+    core::Ref<engine::Node> value;  // the balance glyphs
     core::Ref<engine::ui::LoadingBar> bar;
     core::Ref<engine::Node> full;
-    engine::Vec2 home;
+    engine::Vec2 home, valHome;
+    std::string text;
     std::optional<double> percent;
   };
+  void wireTaps(engine::Node& frame, int type);
+  // The money slot opens the top-up store, the others the cost tooltip.
+ public:
+  void onSlotTap(engine::Node& frame, int type);
+
+ private:
   SlotNodes* nodes(int type);
   const SlotNodes* nodes(int type) const;
   void draw(const CurrencyDisplay::Slot& s);

@@ -1,10 +1,13 @@
 #include "app/views/city/uicityrespoint.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -13,7 +16,7 @@
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
-#include "engine/assets/sprite.hpp"
+#include "engine/layout/timeline.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -37,27 +40,24 @@ UICityResPoint::UICityResPoint(app::MyApp& app, std::string name, core::Args arg
     : ViewBase(app, std::move(name), args) {}
 
 void UICityResPoint::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
   type_ = static_cast<int>(core::arg(args, 0).numberOr(0));
-  horse_ = engine::Node::create();
-  horse_->setName("nodeHorse");
+  horse_ = app::ViewUtil::BoundNode(*this, "nodeHorse");
+  bubble_ = app::ViewUtil::BoundNode(*this, "collectContainer");
+  if (!horse_ || !bubble_) throw std::runtime_error("city_main_respoint: nodeHorse or collectContainer missing");
   horse_->setCascadeOpacityEnabled(true);
-  auto cart = engine::assets::makeSprite("#citybldg/carriage.png");
-  cart->setAnchorPoint({0.5f, 0});
-  horse_->addChild(cart);
   horse_->setOpacity(0);
-  addChild(horse_);
-  bubble_ = engine::Node::create();
-  bubble_->setName("collectContainer");
   bubble_->setCascadeOpacityEnabled(true);
-  bubble_->setPosition(0, 40);
-  bubbleBg_ = engine::assets::makeSprite("#citybldg/bubble_collect.png");
-  bubbleBg_->setAnchorPoint({0.5f, 0});
-  bubble_->addChild(bubbleBg_);
-  auto icon = engine::assets::makeSprite("#mainmenu/" + std::string(currency::CURRENCY_NAME(type_)) + ".png");
-  icon->setPosition(0, 34);
-  bubble_->addChild(icon);
   bubble_->setOpacity(0);
-  addChild(bubble_, 1);
+  bubble_->setLocalZOrder(1);
+  bubbleBg_ = app::ViewUtil::BoundNode(*this, "collectBg");
+  app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*this, "collectIcon"),
+                                "mainmenu/" + std::string(currency::CURRENCY_NAME(type_)) + ".png");
+  // The bubble's idle motion.
+  if (engine::layout::Timeline* timeline = getResourceTimeline()) {
+    if (!timeline->getTarget()) getResourceNode()->runAction(core::Ref<engine::Action>(timeline));
+    timeline->play("shake", true);
+  }
   app::ViewUtil::ListenPlayerDataChange(this, "respoint",
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -113,7 +113,7 @@ void UICityResPoint::showBubble() {
 void UICityResPoint::onUpdate() {
   auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
   if (pending() > 0) {
-    bubbleBg_->setColor(storageFull() ? kFullTint : kWhite);
+    if (bubbleBg_) bubbleBg_->setColor(storageFull() ? kFullTint : kWhite);
     if (!city->IsHorseMoved(type_)) {
       if (driving()) return;
       horse_->setOpacity(255);

@@ -8,15 +8,12 @@
 
 #include "packages/mvc/viewbase.hpp"
 
-namespace engine::render {
-class SpriteNode;
-}
-
 namespace city {
 
 class UICityResPoint final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "city.uicityrespoint";
+  static inline const app::ViewClass<UICityResPoint> kViewClass{{.RESOURCE_FILENAME = "ui/city/city_main_respoint"}};
   static constexpr int kDriveTag = 111;
   static constexpr float kDriveSeconds = 7;
   static constexpr float kFadeSeconds = 0.3f;
@@ -51,7 +48,7 @@ class UICityResPoint final : public app::ViewBase {
   bool overCollect_ = false;
   float seconds_ = 0;
   core::Ref<engine::Node> horse_, bubble_;
-  core::Ref<engine::render::SpriteNode> bubbleBg_;
+  core::Ref<engine::Node> bubbleBg_;
 };
 
 void registerCityResPoint();

@@ -2,19 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <map>
 
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/hint/hintbase.hpp"
+#include "app/views/city/hudtap.hpp"
+#include "app/views/worldmap/ui/noticeticker.hpp"
+#include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
-#include "core/format.hpp"
-#include "engine/assets/sprite.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/tab.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/layout.hpp"
+#include "engine/layout/timeline.hpp"
+#include "core/table.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "engine/ui/radial_progress.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -33,29 +51,7 @@ constexpr float kQuickStep = 90;
 const engine::Color3B kGrey{110, 110, 110};
 const engine::Color3B kWhite{255, 255, 255};
 
-core::Ref<engine::ui::Layout> panel(engine::Size size, engine::Color3B colour, std::uint8_t opacity) {
-  auto p = engine::ui::Layout::create();
-  p->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  p->setBackGroundColor(colour);
-  p->setBackGroundColorOpacity(opacity);
-  p->setContentSize(size);
-  return p;
-}
-
-core::Ref<engine::ui::Text> label(const std::string& text, float size, engine::ui::Color4B colour) {
-  auto t = engine::ui::Text::create(text, "", size);
-  t->setTextColor(colour);
-  return t;
-}
-
-// Every control of the bar takes its touch, so a tap never reaches the map.
-void onTap(engine::ui::Widget& w, std::function<void()> fn) {
-  w.setTouchEnabled(true);
-  w.setSwallowTouches(true);
-  w.addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType type) {
-    if (type == engine::ui::TouchEventType::Ended) fn();
-  });
-}
+void onTap(engine::ui::Widget& w, std::function<void()> fn) { city::hud::onTap(&w, std::move(fn)); }
 
 }  // namespace
 
@@ -73,104 +69,319 @@ UIMain::UIMain(app::MyApp& app, std::string name, core::Args args) : ViewBase(ap
 
 UIMain::Switches UIMain::SwitchesFor(int uiType) { return {uiType != CAMPAIGN, uiType == MAP, uiType == CITY}; }
 
-void UIMain::onCreate(core::Args) {
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  auto strip = panel({screen.width, 96}, engine::Color3B{18, 22, 32}, 210);
-  strip->setName("ndQuickBarBg");
-  addChild(strip);
+engine::Node* UIMain::bound(std::string_view name) const {
+  return app::ViewUtil::BoundNode(const_cast<UIMain&>(*this), name);
+}
 
+void UIMain::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
-  auto quickBar = engine::Node::create();
-  quickBar->setName("ndQuickBar");
-  quickBar->setPosition(250, 8);
-  addChild(quickBar);
+  engine::Node* quickBar = bound("ndQuickBar");
   for (std::size_t i = 0; i < std::size(kQuickBarFunc); ++i) {
     const int func = kQuickBarFunc[i];
+    const core::Value layout("ui/worldmap/map_main_funcbutton");
+    core::Ref<app::ViewBase> cell = getApp().createView("base.view.uiemptyview", core::Args(&layout, 1));
+    if (!cell || !quickBar) continue;
     Quick q;
     q.func = func;
-    auto bt = engine::ui::Layout::create();
-    bt->setContentSize({84, 84});
-    bt->setPosition({static_cast<float>(i) * kQuickStep, 0});
-    onTap(*bt, [this, func] { tapQuick(func); });
-    auto icon = engine::assets::makeSprite("#mainmenu/func_" + std::to_string(func) + ".png");
-    icon->setAnchorPoint({0, 0});
-    icon->setPosition(6, 20);
-    icon->setName("iconSpr");
-    bt->addChild(icon);
+    cell->setPosition({static_cast<float>(i) * kQuickStep, 0});
+    const std::string id = std::to_string(func);
+    app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*cell, "iconSpr"), "mainmenu/func_" + id + ".png");
+    app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*cell, "nameSpr"), "mainmenu/text_" + id + ".png");
     std::string name = func == Func_Country ? "国家" : "";
     if (func != Func_Country) {
       const core::Value tmpl = city->GetBuildingTmplOne("func", func);
       if (tmpl.isTable()) name = core::toDisplayText(tmpl.asTable().get("name"));
     }
-    q.label = label(name, 16, engine::ui::Color4B{235, 225, 200, 255});
-    q.label->setPosition({42, 10});
-    bt->addChild(q.label);
-    q.dot = engine::assets::makeSprite("#mainmenu/dot.png");
-    q.dot->setPosition(74, 80);
-    q.dot->setVisible(false);
-    bt->addChild(q.dot);
-    quickBar->addChild(bt);
-    q.button = core::Ref<engine::Node>(bt.get());
+    if (auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*cell, "lbName"))) t->setString(name);
+    if (auto* touch = dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*cell, "btComp")))
+      onTap(*touch, [this, func] { tapQuick(func); });
+    q.dot = app::ViewUtil::BoundNode(*cell, "sprDot");
+    q.button = core::Ref<engine::Node>(cell.get());
+    quickBar->addChild(cell);
     quick_.push_back(std::move(q));
   }
 
-  // Player block on the left: name, level and the action points.
-  auto player = panel({230, 88}, engine::Color3B{40, 48, 70}, 235);
-  player->setPosition(4, 4);
-  player->setName("playerInfoBg");
-  addChild(player);
-  playerName_ = label("", 20, engine::ui::Color4B{255, 255, 255, 255});
-  playerName_->setAnchorPoint({0, 0.5f});
-  playerName_->setPosition({12, 68});
-  player->addChild(playerName_);
-  playerLevel_ = label("", 18, engine::ui::Color4B{255, 220, 120, 255});
-  playerLevel_->setAnchorPoint({0, 0.5f});
-  playerLevel_->setPosition({12, 44});
-  player->addChild(playerLevel_);
-  auto actIcon = engine::assets::makeSprite("#mainmenu/actpoint.png");
-  actIcon->setPosition(22, 18);
-  player->addChild(actIcon);
-  actBar_ = engine::ui::LoadingBar::create("#mainmenu/bar_fill.png", 0);
-  actBar_->setAnchorPoint({0, 0.5f});
-  actBar_->setPosition({40, 18});
-  player->addChild(actBar_);
-  actPt_ = label("", 16, engine::ui::Color4B{255, 255, 255, 255});
-  actPt_->setPosition({40 + 46, 19});
-  player->addChild(actPt_);
-
-  // The map switches on the right.
-  auto makeSwitch = [&](const char* name, const char* text, engine::Color3B colour, std::function<void()> tap) {
-    auto b = panel({110, 80}, colour, 240);
-    onTap(*b, std::move(tap));
-    b->setName(name);
-    b->setPosition(screen.width - 118, 8);
-    auto t = label(text, 20, engine::ui::Color4B{255, 255, 255, 255});
-    t->setPosition({55, 40});
-    b->addChild(t);
-    addChild(b);
-    return core::Ref<engine::Node>(b.get());
+  playerName_ = dynamic_cast<engine::ui::Text*>(bound("playerName"));
+  playerLevel_ = bound("ndPlayerLevel");
+  actPt_ = bound("ndActPt");
+  actBar_ = dynamic_cast<engine::ui::LoadingBar*>(bound("loadingBarActPt"));
+  expRing_ = dynamic_cast<engine::ui::RadialProgress*>(bound("sprPlayerExpBar"));
+  if (engine::Node* icon = bound("iconActPt")) iconActPtOrigScale_ = icon->getScaleX();
+  toWar_ = bound("btnTransfer");
+  toCity_ = bound("btnEnterCity");
+  outCity_ = bound("btOutCity");
+  auto wire = [this](const char* name, std::function<void()> fn) {
+    if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(name))) onTap(*w, std::move(fn));
   };
-  toWar_ = makeSwitch("btnTransfer", "国战", engine::Color3B{150, 50, 40}, [this] { onWarButton(); });
-  toWar_->setPosition(screen.width - 236, 8);
-  toCity_ = makeSwitch("btnEnterCity", "回城", engine::Color3B{60, 110, 60}, [] {
+  wire("btnTransfer", [this] { onWarButton(); });
+  wire("btnEnterCity", [] {
     if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("city.uicity");
   });
-  outCity_ = makeSwitch("btOutCity", "出城", engine::Color3B{60, 90, 140}, [this] { onOutCity(); });
+  wire("btOutCity", [this] { onOutCity(); });
+  wire("btnBuyActPt", [this] {
+    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(currency::CURRENCY_TYPE::ActionPt);
+  });
+  wire("hintActPt", [this] {
+    engine::Node* at = bound("hintActPt");
+    const core::Value code(static_cast<double>(currency::CURRENCY_TYPE::ActionPt));
+    try {
+      core::Ref<app::ViewBase> hint = getApp().createView("hint.hintplayerenergy", core::Args(&code, 1));
+      if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && at)
+        h->ShowHint(*worldPosOf(at), app::HintBase::DOWN);
+    } catch (const std::exception& e) {
+      core::printError("bottom bar: the action-point tooltip did not open: %s", e.what());
+    }
+  });
+  wire("playerInfoBg", [this] {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return;
+    try {
+      core::Ref<app::ViewBase> v = getApp().createView("player.uiplayerinfo");
+      if (v && !v->getParent()) scene->addChild(v);
+    } catch (const std::exception& e) {
+      core::printError("bottom bar: the profile did not open: %s", e.what());
+    }
+  });
+  if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
 
-  app::ViewUtil::ListenPlayerDataChange(this, {"player", "homebuilding", "actPoint", "item"},
-                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(
+      this,
+      {"player", "homebuilding", "actPoint", "item", "teamsoldier", "homesoldier", "warjoiner", "wartime", "waractivity",
+       "building", "dsplayerinfo", "openfuncEx"},
+      [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"warcountry"},
+                                        [this](const core::Value&, const core::Value&) { refreshAssemble(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"mapOpen"},
+                                        [this](const core::Value&, const core::Value&) { onUpdateBoxShake(); });
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btAssemble")))
+    onTap(*bt, [this] {
+      auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      core::Table mine;
+      mine.set("infoPlayerId", data.m_nPlayerID);
+      auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+      if (!war || !info) return;
+      core::Table country;
+      country.set("countryId", info->member("countryId"));
+      auto c = data.GetPlayerDataOne("warcountry", &country);
+      const core::Value types = war->member("CITY_OPT_TYPE");
+      const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
+      if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
+    });
+  if (auto* box = dynamic_cast<engine::ui::Widget*>(bound("lyDiscovery")))
+    onTap(*box, [this] {
+      engine::Node* scene = engine::Director::instance().getRunningScene();
+      if (!scene) return;
+      try {
+        const core::Value id(m_nMapId);
+        core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
+        if (v && !v->getParent()) scene->addChild(v);
+      } catch (const std::exception& e) {
+        core::printError("bottom bar: the exploration view did not open: %s", e.what());
+      }
+    });
+  prepareNoticeLines();
+  app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
+                                        [this](const core::Value&, const core::Value&) { UpdateNotice(); });
+  UpdateNotice();
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnPointer"))) onTap(*bt, [this] { onPointerTap(); });
   elapsed_ = 1;
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) {
+    noticeUpdate_ += dt;
+    if (noticeUpdate_ > notice::kRefreshSeconds) {
+      noticeUpdate_ = 0;
+      UpdateNotice();
+    }
     elapsed_ += dt;
     if (elapsed_ <= 1) return;
     elapsed_ = 0;
-    onUpdate();
+    tick();
   });
 }
 
+void UIMain::prepareNoticeLines() {
+  engine::Node* strip = bound("lyNotice");
+  if (!strip) return;
+  for (int i = 1; engine::Node* label = app::ViewUtil::BoundNode(*this, "lbNotice", i); ++i) {
+    auto line = app::RichText::create("", 0, engine::Color3B{0xFF, 0xFF, 0xFF}, 0xFF, std::nullopt, 20);
+    line->setAnchorPoint({0, 0.5f});
+    line->setPosition(label->getPosition());
+    strip->addChild(line);
+    label->removeFromParent();
+    lines_.push_back(core::Ref<engine::Node>(line.get()));
+  }
+}
+
+namespace {
+
+std::deque<std::string> loadQueue(const core::Value& v) {
+  std::deque<std::string> q;
+  if (v.isTable())
+    for (std::size_t i = 1; i <= v.asTable().length(); ++i)
+      q.push_back(core::toDisplayText(v.asTable().get(static_cast<double>(i))));
+  return q;
+}
+
+core::Value storeQueue(const std::deque<std::string>& q) {
+  auto t = core::Table::make();
+  for (const std::string& s : q) t->push(core::Value(s));
+  return core::Value(t);
+}
+
+std::map<double, double> loadTimes(const core::Value& v) {
+  std::map<double, double> m;
+  if (v.isTable())
+    v.asTable().forEach([&](const core::Value& k, const core::Value& t) { m[k.numberOr(0)] = t.numberOr(0); });
+  return m;
+}
+
+core::Value storeTimes(const std::map<double, double>& m) {
+  auto t = core::Table::make();
+  for (const auto& [id, time] : m) t->set(core::Value(id), core::Value(time));
+  return core::Value(t);
+}
+
+core::Ref<engine::Action> fadeThen(float seconds, std::uint8_t to, std::function<void()> then) {
+  std::vector<engine::ActionRef> steps{engine::FadeTo::create(seconds, to)};
+  if (to == 0) steps.push_back(engine::Hide::create());
+  if (then) steps.push_back(engine::CallFunc::create(std::move(then)));
+  return engine::Sequence::create(steps);
+}
+
+}  // namespace
+
+void UIMain::UpdateNotice() {
+  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  std::deque<std::string> queue = loadQueue(city->noticeContent);
+  if (queue.empty()) {
+    std::vector<notice::Row> rows;
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    data.GetPlayerDataAll("notice")->forEach([&](const core::Value& id, const core::Value& r) {
+      if (!r.isHost()) return;
+      core::HostObject& row = r.asHost();
+      rows.push_back({id.numberOr(0), row.member("startTime").numberOr(0), row.member("endTime").numberOr(0),
+                      row.member("intervalTime").numberOr(0), core::toDisplayText(row.member("content"))});
+    });
+    std::map<double, double> times = loadTimes(city->noticeTime);
+    notice::Refill(rows, app::serverTime(), queue, times);
+    city->noticeTime = storeTimes(times);
+    city->noticeContent = storeQueue(queue);
+  }
+  if (noticeAnima_ != 0) return;
+  engine::Node* panel = bound("ndNotice");
+  engine::Node* upper = bound("upNdNotice");
+  engine::Node* strip = bound("lyNotice");
+  if (!panel || !strip) return;
+  if (queue.empty()) {
+    if (noticeOpen_) {
+      ++noticeAnima_;
+      panel->runAction(fadeThen(notice::kFadeSeconds, 0, [this] {
+        noticeOpen_ = false;
+        --noticeAnima_;
+        UpdateNotice();
+      }));
+      if (upper) upper->runAction(fadeThen(notice::kFadeSeconds, 0, nullptr));
+    } else {
+      panel->setVisible(false);
+      if (upper) upper->setVisible(false);
+    }
+    return;
+  }
+  if (!noticeOpen_) {
+    if (!linesFreed_) {
+      linesFreed_ = true;
+      for (const auto& line : lines_) {
+        line->setVisible(false);
+        noticeEmptyLb_.push_back(line.get());
+      }
+    }
+    ++noticeAnima_;
+    for (engine::Node* n : {panel, upper}) {
+      if (!n) continue;
+      n->setOpacity(0);
+      n->setVisible(true);
+    }
+    panel->runAction(fadeThen(notice::kFadeSeconds, 255, [this] {
+      noticeOpen_ = true;
+      --noticeAnima_;
+      UpdateNotice();
+    }));
+    if (upper) upper->runAction(fadeThen(notice::kFadeSeconds, 255, nullptr));
+  }
+  if (noticeEmptyLb_.empty()) return;
+  engine::Node* line = noticeEmptyLb_.front();
+  noticeEmptyLb_.pop_front();
+  auto* rich = dynamic_cast<app::RichText*>(line);
+  if (rich) {
+    rich->setString(queue.front());
+    rich->formatText();
+  }
+  queue.pop_front();
+  city->noticeContent = storeQueue(queue);
+  line->setVisible(true);
+  const float w = line->getContentSize().width;
+  const notice::Legs legs = notice::LegsFor(w, strip->getContentSize().width);
+  const float y = line->getPosition().y;
+  line->setPosition({legs.start, y});
+  ++noticeAnima_;
+  line->runAction(engine::Sequence::create(
+      {engine::MoveTo::create(legs.firstSeconds, {legs.firstTo, y}), engine::CallFunc::create([this] {
+         --noticeAnima_;
+         UpdateNotice();
+       }),
+       engine::MoveTo::create(legs.secondSeconds, {legs.secondTo, y}), engine::Hide::create(),
+       engine::CallFunc::create([this, line] { noticeEmptyLb_.push_back(line); })}));
+}
+
 bool UIMain::funcOpen(int func) {
-  auto guide = getApp().optionalManager("guide.guidemanager");
+  auto guide = getApp().optionalManager("guide.guidemgr");
   return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
+}
+
+void UIMain::tick() {
+  setDots(false);
+  if (!IsLockActionPoint()) drawActPoint();
+}
+
+void UIMain::setDots(bool buildingFunctionsOnly) {
+  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  for (Quick& q : quick_) {
+    const bool building = q.func != Func_Country && q.func != city::CityMgr::BuildingFunc_Tavern &&
+                          q.func != city::CityMgr::BuildingFunc_Barrack;
+    if (buildingFunctionsOnly && !building) continue;
+    const bool dot = (!building || city->GetBuildingTmplOne("func", q.func).isTable()) && IsDotOn(q.func);
+    if (q.dot) q.dot->setVisible(dot);
+  }
+}
+
+bool UIMain::IsDotOn(int func) {
+  auto ask = [this](const char* key, std::initializer_list<const char*> methods) {
+    auto m = getApp().optionalManager(key);
+    if (!m) return false;
+    for (const char* method : methods)
+      if (m->invoke(method).truthy()) return true;
+    return false;
+  };
+  auto viewDot = [](const char* view) {
+    const app::Tab::PageClass* cls = app::Tab::pageClass(view);
+    return cls && cls->IsHaveDot && cls->IsHaveDot();
+  };
+  switch (func) {
+    case Func_Country: return viewDot(kCountryScene);
+    case city::CityMgr::BuildingFunc_Tavern: return funcOpen(kFuncDefTavern) && ask("tavern.tavernmgr", {"HaveFreeTimes"});
+    case city::CityMgr::BuildingFunc_Barrack: return funcOpen(kFuncDefBarrack) && viewDot("barrack.barrackdraw");
+    case city::CityMgr::BuildingFunc_Hero:
+      return ask("hero.heromanager", {"HaveHeroCanUpStar", "HaveHeroCanUpSkill", "HaveHeroCanTrain"}) ||
+             viewDot("hero.uiherolist");
+    case city::CityMgr::BuildingFunc_Soldier:
+      return ask("soldier.soldiermanager",
+                 {"HaveSoldierCanUpgrade", "HaveSoldierUnlockRare", "HaveSoldierCanUpgradeUniteSkill"});
+    case city::CityMgr::BuildingFunc_Blacksmith: return viewDot("bag.uiequipshop");
+    case city::CityMgr::BuildingFunc_Team: return ask("team.teammgr", {"HaveTeamAddSoldier", "HavaSoldierCanUpgrade"});
+    case city::CityMgr::BuildingFunc_Storage: return ask("item.itemmanager", {"HaveItemNew"});
+    default: return false;
+  }
 }
 
 bool UIMain::buildingBuilt(int func) {
@@ -187,63 +398,440 @@ bool UIMain::quickGrey(int func) const {
 
 bool UIMain::quickDot(int func) const {
   for (const Quick& q : quick_)
-    if (q.func == func) return q.dot->isVisible();
+    if (q.func == func) return q.dot && q.dot->isVisible();
   return false;
 }
 
 void UIMain::init(int uiType, const core::Value& scene) {
   typeUI_ = uiType;
   initScene_ = scene;
+  if (typeUI_ == MAP) {
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    if (auto map = data.GetPlayerDataOne("map")) {
+      oldMapId = m_nMapId;
+      m_nMapId = map->member("mapId").numberOr(0);
+      // A new map shows no exploration toast on its first refresh.
+      if (m_nMapId != oldMapId) m_occAry.reset();
+    }
+  }
+  preparePointer();
   onUpdate();
+  onUpdateBoxShake();
+}
+
+void UIMain::refreshDiscovery() {
+  engine::Node* box = bound("lyDiscovery");
+  engine::Node* upper = bound("upLyDiscovery");
+  auto hide = [&] {
+    if (box) box->setVisible(false);
+    if (upper) upper->setVisible(false);
+  };
+  if (typeUI_ != MAP) return hide();
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table f;
+  f.set("mapId", core::Value(m_nMapId));
+  auto maps = getApp().optionalManager("worldmap.mapmanager");
+  if (!data.GetPlayerDataOne("mapOpen", &f) || !maps) return hide();
+  // (the list, its occupied entries, the total)
+  const core::Value info = maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId));
+  if (!info.isTable() || !info.asTable().get(1).isTable()) return hide();
+  std::vector<core::Value> occupied;
+  const core::Value occ = info.asTable().get(2);
+  if (occ.isTable())
+    for (std::size_t i = 1; i <= occ.asTable().length(); ++i) occupied.push_back(occ.asTable().get(static_cast<double>(i)));
+  const double total = info.asTable().get(3).numberOr(0);
+  const auto previous = m_occAry;
+  m_occAry = occupied;
+  if (previous && previous->size() != occupied.size() && app::hasService<app::Toasts>())
+    app::toasts().show(app::Localization::GetDescText("探索度:{1}/{2}", static_cast<double>(occupied.size()), total),
+                       true);
+  if (previous) {
+    auto identical = [](const core::Value& a, const core::Value& b) {
+      if (a.isTable() && b.isTable()) return &a.asTable() == &b.asTable();
+      if (a.isHost() && b.isHost()) return &a.asHost() == &b.asHost();
+      return false;
+    };
+    for (const core::Value& e : occupied) {
+      bool seen = false;
+      for (const core::Value& p : *previous) seen = seen || identical(e, p);
+      if (seen) continue;
+      const core::Value bonus = e.isTable() ? e.asTable().get("bonus") : e.isHost() ? e.asHost().member("bonus") : core::Value();
+      const core::Value buildId = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      auto buildings = getApp().optionalManager("worldmap.buildingmanager");
+      const core::Value tmpl = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
+      const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
+      if (bonus.numberOr(0) != -1 && plot) {
+        if (engine::Node* scene = engine::Director::instance().getRunningScene()) try {
+            core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&buildId, 1));
+            if (v && !v->getParent()) scene->addChild(v);
+          } catch (const std::exception& ex) {
+            core::printError("bottom bar: the exploration view did not open: %s", ex.what());
+          }
+      }
+      break;
+    }
+  }
+  const core::Value counts[] = {core::Value(static_cast<double>(occupied.size())), core::Value(total)};
+  app::ViewUtil::SetLocalString(bound("labelDiscovery"), core::Args(counts, 2));
+  if (box) box->setVisible(true);
+  if (upper) upper->setVisible(true);
+}
+
+bool UIMain::BoxShakes(double bonus, const std::vector<bool>& occupied) {
+  if (bonus == -1 || occupied.empty()) return false;
+  const auto bits = static_cast<long long>(bonus);
+  for (std::size_t i = 0; i < occupied.size(); ++i)
+    if (!occupied[i] || !((bits >> i) & 1)) return false;
+  return true;
+}
+
+void UIMain::onUpdateBoxShake() {
+  if (typeUI_ != MAP || m_nMapId == 0) return;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table f;
+  f.set("mapId", core::Value(m_nMapId));
+  auto open = data.GetPlayerDataOne("mapOpen", &f);
+  if (!open) return;
+  const double bonus = open->member("bonus").numberOr(0);
+  std::vector<bool> held;
+  auto maps = getApp().optionalManager("worldmap.mapmanager");
+  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
+  const core::Value info = maps ? maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId)) : core::Value();
+  if (info.isTable() && info.asTable().get(1).isTable()) {
+    const core::Table& list = info.asTable().get(1).asTable();
+    for (std::size_t i = 1; i <= list.length(); ++i) {
+      const core::Value e = list.get(static_cast<double>(i));
+      const core::Value id = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      held.push_back(buildings && buildings->invoke("IsBuildingOccupied", id).truthy());
+    }
+  }
+  boxShaking_ = BoxShakes(bonus, held);
+  engine::layout::Timeline* timeline = getResourceTimeline();
+  if (!timeline) return;
+  if (boxShaking_) {
+    if (!timeline->getTarget()) getResourceNode()->runAction(core::Ref<engine::Action>(timeline));
+    boxTimelineMade_ = true;
+    timeline->play("shake", true);
+  } else if (boxTimelineMade_) {
+    timeline->play("shake", false);
+    timeline->gotoFrameAndStop(1);
+  }
+}
+
+void UIMain::openNaming() {
+  if (onNamePlayer_) return;
+  try {
+    core::Ref<app::ViewBase> v = getApp().createView("base.view.uinameplayer");
+    if (!v) return;
+    onNamePlayer_ = core::Ref<engine::Node>(v.get());
+    if (!v->getParent()) addChild(v, 10);
+  } catch (const std::exception& e) {
+    core::printError("bottom bar: the naming dialog did not open: %s", e.what());
+  }
+}
+
+void UIMain::refreshAssemble() {
+  engine::Node* group = bound("btOrders");
+  if (!group) return;
+  group->setVisible(false);
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  if (auto guide = getApp().optionalManager("guide.guidewarmgr"); guide && guide->member("isGuide").truthy()) return;
+  if (typeUI_ == CAMPAIGN) return;
+  core::Table mine;
+  mine.set("infoPlayerId", data.m_nPlayerID);
+  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
+  if (!info) return;
+  const double countryId = info->member("countryId").numberOr(0);
+  core::Table country;
+  country.set("countryId", core::Value(countryId));
+  auto c = data.GetPlayerDataOne("warcountry", &country);
+  auto p = data.GetPlayerDataOne("player");
+  if (!c || !(countryId > 0) || !p || p->member("warGuide").numberOr(0) < 3) return;
+  if (c->member("assembleCityId").numberOr(0) == 0) return;
+  const double end = c->member("assembleEndTime").numberOr(0);
+  if (!(app::serverTime() < end)) return;
+  group->setVisible(true);
+  if (engine::Node* label = bound("lbAssemble"))
+    app::TimeUtil::SetTimeCountDown(*label, {}, end, [this] { refreshAssemble(); });
+}
+
+bool UIMain::assembleShown() const {
+  const engine::Node* group = bound("btOrders");
+  return group && group->isVisible();
+}
+
+void UIMain::preparePointer() {
+  auto frames = app::ViewUtil::extendEnterFrame(this);
+  frames->removeEnterFrame("pointer");
+  route_.vertexs.clear();
+  engine::Node* pointer = bound("playerPointer");
+  if (pointer) pointer->setVisible(false);
+  if (typeUI_ == MAP || typeUI_ == CAMPAIGN) {
+    for (int i = 1; engine::Node* n = app::ViewUtil::BoundNode(*this, "route", i); ++i) {
+      const engine::Vec2 p = n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+      route_.vertexs.push_back({p.x, p.y});
+    }
+    frames->addEnterFrame("pointer", [this](float dt) { updatePointer(dt); });
+  }
+  if (engine::Node* bt = bound("btnPointer")) {
+    engine::Node* face = bt->getChildByName("img" + std::to_string(typeUI_));
+    if (!face) face = bt->getChildByName("img0");
+    for (const auto& child : bt->getChildren()) child->setVisible(child.get() == face);
+  }
+}
+
+namespace {
+
+engine::Node* nodeOf(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
+core::HostObject* hostOf(const core::Value& v) { return v.isHost() ? &v.asHost() : nullptr; }
+
+std::optional<engine::Vec2> posOf(const core::Value& config) {
+  if (!config.isTable() && !config.isHost()) return std::nullopt;
+  const core::Value pos = config.isTable() ? config.asTable().get("pos") : config.asHost().member("pos");
+  if (pos.isTable())
+    return engine::Vec2(static_cast<float>(pos.asTable().get("x").numberOr(0)),
+                        static_cast<float>(pos.asTable().get("y").numberOr(0)));
+  if (pos.isHost())
+    return engine::Vec2(static_cast<float>(pos.asHost().member("x").numberOr(0)),
+                        static_cast<float>(pos.asHost().member("y").numberOr(0)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
+  core::HostObject* scene = hostOf(initScene_);
+  if (!scene) return std::nullopt;
+  if (typeUI_ == MAP) {
+    engine::Node* ground = nodeOf(scene->member("m_groundLayer"));
+    engine::Node* marker = ground ? nodeOf(ground->member("sprPlayer")) : nullptr;
+    if (!marker) return std::nullopt;
+    const engine::Vec2 p = ground->convertToWorldSpace(marker->getPosition());
+    return worldmap::Vector2f{p.x, p.y};
+  }
+  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  engine::Node* map = nodeOf(scene->member("nodeMap"));
+  if (!war || !map) return std::nullopt;
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Table mine;
+  mine.set("warPlayerId", data.m_nPlayerID);
+  double home = 0;
+  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine)) {
+    core::Table country;
+    country.set("countryId", joiner->member("countryId"));
+    if (auto c = data.GetPlayerDataOne("warcountry", &country)) home = c->member("homeCity").numberOr(0);
+  }
+  const auto pos = posOf(war->invoke("GetCityConfig", core::Value(home)));
+  if (!pos) return std::nullopt;
+  const engine::Vec2 p = map->convertToWorldSpace(*pos);
+  return worldmap::Vector2f{p.x, p.y};
+}
+
+void UIMain::updatePointer(float dt) {
+  lastTime_ = lastTime_.value_or(pointer::kUpdateSeconds) + dt;
+  if (!(*lastTime_ > pointer::kUpdateSeconds)) return;
+  lastTime_ = 0;
+  engine::Node* pointerNode = bound("playerPointer");
+  if (!pointerNode) return;
+  const auto target = pointerTarget();
+  if (!target) return;
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const worldmap::Vector2f centre{screen.width / 2.0, screen.height / 2.0};
+  if (pointer::OnScreen(*target, screen.width, screen.height)) {
+    if (pointerNode->isVisible() && !pointerNode->getActionByTag(pointer::kFadeOutTag)) {
+      auto out = engine::Sequence::create({engine::FadeTo::create(pointer::kFadeSeconds, 0), engine::Hide::create()});
+      out->setTag(pointer::kFadeOutTag);
+      pointerNode->runAction(out);
+    }
+    return;
+  }
+  pointerNode->stopActionByTag(pointer::kFadeOutTag);
+  pointerNode->setVisible(true);
+  if (pointerNode->getOpacity() < 255 && !pointerNode->getActionByTag(pointer::kFadeInTag)) {
+    auto in = engine::FadeTo::create(pointer::kFadeSeconds, 255);
+    in->setTag(pointer::kFadeInTag);
+    pointerNode->runAction(in);
+  }
+  if (const auto at = pointer::PlaceOnOutline(route_, centre, *target))
+    pointerNode->setPosition(pointerNode->getParent()
+                                 ? pointerNode->getParent()->convertToNodeSpace(
+                                       {static_cast<float>(at->x), static_cast<float>(at->y)})
+                                 : engine::Vec2(static_cast<float>(at->x), static_cast<float>(at->y)));
+  if (engine::Node* arrow = bound("pointerAnchor"))
+    arrow->setRotation(static_cast<float>(pointer::ArrowRotation(centre, *target)));
+}
+
+void UIMain::onPointerTap() {
+  core::HostObject* scene = hostOf(initScene_);
+  if (!scene) return;
+  if (typeUI_ == MAP) {
+    engine::Node* ground = nodeOf(scene->member("m_groundLayer"));
+    engine::Node* marker = ground ? nodeOf(ground->member("sprPlayer")) : nullptr;
+    if (!marker) return;
+    const core::Value current = scene->member("m_curViewPort");
+    auto view = core::Table::make();
+    if (current.isTable()) current.asTable().forEach([&](const core::Value& k, const core::Value& v) { view->set(k, v); });
+    view->set(core::Value("pos"), core::Value(core::Table::map({{core::Value("x"), core::Value(marker->getPosition().x)},
+                                                               {core::Value("y"), core::Value(marker->getPosition().y)}})));
+    scene->call("MoveCameraViewPort", core::Args(std::vector<core::Value>{core::Value(view)}));
+    return;
+  }
+  if (typeUI_ != CAMPAIGN) return;
+  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  if (!war) return;
+  const auto pos = posOf(war->invoke("GetCityConfig", war->invoke("GetPlayerHomeCityIdNew")));
+  if (!pos) return;
+  scene->call("MoveCamera",
+              core::Args(std::vector<core::Value>{core::Value(pos->x), core::Value(pos->y), core::Value(true)}));
 }
 
 void UIMain::onUpdate() {
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
   const Switches sw = SwitchesFor(typeUI_);
-  toWar_->setVisible(sw.toWar && funcOpen(kFuncDefTransport));
-  toCity_->setVisible(sw.toCity && funcOpen(kFuncDefCity));
-  outCity_->setVisible(sw.outCity && funcOpen(kFuncDefTransport));
+  if (toWar_) toWar_->setVisible(sw.toWar && funcOpen(kFuncDefTransport));
+  if (toCity_) toCity_->setVisible(sw.toCity && funcOpen(kFuncDefCity));
+  if (outCity_) outCity_->setVisible(sw.outCity && funcOpen(kFuncDefTransport));
 
   for (Quick& q : quick_) {
     const bool hasTmpl = q.func == Func_Country || city->GetBuildingTmplOne("func", q.func).isTable();
     bool grey = !hasTmpl;
-    bool dot = false;
     if (hasTmpl) switch (q.func) {
         case Func_Country: grey = !funcOpen(kFuncDefTransport); break;
         case city::CityMgr::BuildingFunc_Tavern: grey = !funcOpen(kFuncDefTavern); break;
         case city::CityMgr::BuildingFunc_Barrack: grey = !funcOpen(kFuncDefBarrack); break;
         case city::CityMgr::BuildingFunc_Blacksmith: grey = !buildingBuilt(q.func); break;
-        case city::CityMgr::BuildingFunc_Storage: {
-          grey = !buildingBuilt(q.func);
-          auto items = getApp().optionalManager("item.itemmanager");
-          dot = items && items->invoke("HaveItemNew").truthy();
-          break;
-        }
+        case city::CityMgr::BuildingFunc_Storage: grey = !buildingBuilt(q.func); break;
         default: break;
       }
     q.grey = grey;
-    q.dot->setVisible(dot);
     q.button->setColor(grey ? kGrey : kWhite);
     q.button->setCascadeColorEnabled(true);
   }
 
+  setDots(true);
+  refreshDiscovery();
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   if (auto p = data.GetPlayerDataOne("player")) {
-    playerName_->setString(core::toDisplayText(p->member("name")));
-    playerLevel_->setString("Lv." + core::formatNumber(p->member("level").numberOr(0)));
+    // A player who has not chosen a name yet gets the dialog, once.
+    if (core::toDisplayText(p->member("name")) == "-") openNaming();
+    if (playerName_) playerName_->setString(core::toDisplayText(p->member("name")));
+    if (playerLevel_)
+      app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
+    if (expRing_) {
+      auto profile = getApp().optionalManager("player.playermgr");
+      const double limit =
+          profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
+      expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
+    }
   }
-  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
-  const int code = currency::CURRENCY_TYPE::ActionPt;
-  const double n = act->GetCurrentActPoint(code).value_or(
-      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
-  const auto* recover = act->GetRecoverTmpl(code);
-  const double maxPoint = recover ? recover->maxPoint : 0;
-  actPt_->setString(core::formatNumber(n) + "/" + core::formatNumber(maxPoint));
-  actPercent_ = ActPointPercent(n, maxPoint);
-  actBar_->setPercent(static_cast<float>(*actPercent_));
+  refreshAssemble();
+  if (!IsLockActionPoint()) drawActPoint();
 }
 
-std::string UIMain::actPointText() const { return actPt_->getString(); }
+void UIMain::drawActPoint(std::optional<double> forced) {
+  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
+  const int code = currency::CURRENCY_TYPE::ActionPt;
+  const double n = forced ? *forced
+                          : act->GetCurrentActPoint(code).value_or(
+                                getApp()
+                                    .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
+                                    ->GetCurrency(code));
+  if (curActPt_ && *curActPt_ == n) return;
+  curActPt_ = n;
+  const auto* recover = act->GetRecoverTmpl(code);
+  const double maxPoint = recover ? recover->maxPoint : 0;
+  actText_ = core::formatNumber(n) + "/" + core::formatNumber(maxPoint);
+  if (actPt_) app::ViewUtil::SetSpriteFrameStr(*actPt_, actText_, -2);
+  actPercent_ = ActPointPercent(n, maxPoint);
+  if (actBar_) actBar_->setPercent(static_cast<float>(*actPercent_));
+}
+
+namespace {
+double nowSecond() { return std::floor(app::serverTime()); }
+}  // namespace
+
+void UIMain::LockActionPoint(const std::string& tag, double lockTime) {
+  if (!actLock_) actLock_.emplace();
+  double& expiry = (*actLock_)[tag];
+  expiry = std::max(expiry, nowSecond() + lockTime);
+  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
+  const int code = currency::CURRENCY_TYPE::ActionPt;
+  lockPoint_ = act->GetCurrentActPoint(code).value_or(
+      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
+}
+
+void UIMain::UnlockActionPoint(const std::string& tag) {
+  if (!actLock_) return;
+  actLock_->erase(tag);
+  if (actLock_->empty()) actLock_.reset();
+}
+
+bool UIMain::IsLockActionPoint() {
+  if (!actLock_) return false;
+  const double now = nowSecond();
+  bool held = false;
+  for (auto it = actLock_->begin(); it != actLock_->end();) {
+    if (it->second > now) {
+      held = true;
+      ++it;
+    } else {
+      it = actLock_->erase(it);
+    }
+  }
+  return held;
+}
+
+void UIMain::AddActionPoint(double value) {
+  lockPoint_ += value;
+  drawActPoint(lockPoint_);
+  pulseActIcon();
+}
+
+void UIMain::pulseActIcon() {
+  engine::Node* icon = bound("iconActPt");
+  if (!icon) return;
+  if (icon->getActionByTag(kGrowTag)) {
+    core::printInfo("scale up action is not done");
+    return;
+  }
+  icon->stopActionByTag(kShrinkTag);
+  const float orig = iconActPtOrigScale_;
+  auto shrink = [icon, orig] {
+    auto a = engine::ScaleTo::create(4.0f / 60, orig);
+    a->setTag(kShrinkTag);
+    icon->runAction(a);
+  };
+  const float r = orig != 0 ? icon->getScaleX() / orig : 1;
+  const float d = ((1.15f - r) / 0.05f) / 60;
+  if (d > 1.0f / 60) {
+    auto grow = engine::Sequence::create({engine::ScaleTo::create(d, 1.15f * orig), engine::CallFunc::create(shrink)});
+    grow->setTag(kGrowTag);
+    icon->runAction(grow);
+  } else {
+    shrink();
+  }
+}
+
+std::optional<engine::Vec2> UIMain::worldPosOf(const engine::Node* n) const {
+  if (!n) return std::nullopt;
+  return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+}
+
+std::optional<engine::Vec2> UIMain::GetXPDestPos() const { return worldPosOf(bound("playerIconBg")); }
+
+std::optional<engine::Vec2> UIMain::GetHeroXPDestPos() const {
+  for (const Quick& q : quick_)
+    if (q.func == city::CityMgr::BuildingFunc_Hero) return worldPosOf(q.button.get());
+  return std::nullopt;
+}
+
+std::optional<engine::Vec2> UIMain::GetItemDestPos() const {
+  for (const Quick& q : quick_)
+    if (q.func == city::CityMgr::BuildingFunc_Storage) return worldPosOf(q.button.get());
+  return std::nullopt;
+}
+
+std::string UIMain::actPointText() const { return actText_; }
 
 void UIMain::tapQuick(int func) {
   auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
@@ -308,6 +896,26 @@ core::Value UIMain::call(std::string_view method, core::Args args) {
     init(static_cast<int>(core::arg(args, 0).numberOr(0)), core::arg(args, 1));
     return {};
   }
+  if (method == "LockActionPoint") {
+    LockActionPoint(core::toDisplayText(core::arg(args, 0)), core::arg(args, 1).numberOr(0));
+    return {};
+  }
+  if (method == "UnlockActionPoint") {
+    UnlockActionPoint(core::toDisplayText(core::arg(args, 0)));
+    return {};
+  }
+  if (method == "AddActionPoint") {
+    AddActionPoint(core::arg(args, 0).numberOr(0));
+    return {};
+  }
+  if (method == "IsLockActionPoint") return core::Value(IsLockActionPoint());
+  auto point = [](std::optional<engine::Vec2> p) {
+    if (!p) return core::Value();
+    return core::Value(core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
+  };
+  if (method == "GetXPDestPos") return point(GetXPDestPos());
+  if (method == "GetHeroXPDestPos") return point(GetHeroXPDestPos());
+  if (method == "GetItemDestPos") return point(GetItemDestPos());
   return ViewBase::call(method, args);
 }
 

@@ -54,7 +54,7 @@ core::Ref<app::ViewBase> openDialog(app::MyApp& app, const char* name, std::vect
 bool retryPending(const engine::Node* bindView) { return pendingRetries().count(bindView) > 0; }
 
 void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::Node* bindView) {
-  auto guide = app.optionalManager("guide.guidemanager");
+  auto guide = app.optionalManager("guide.guidemgr");
   if (!guide || !guide->invoke("IsFuncOpen", core::Value(kFuncDefTransport)).truthy()) {
     if (app::hasService<app::Toasts>()) app::toasts().show("需要开启世界地图", false);
     return;

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/views/city/uicitymainui.hpp"
+#include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/viewresloader.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
 namespace {
@@ -165,6 +169,25 @@ TEST_F(CityScene, APushMeetingAShowConditionAddsTheSite) {
   ASSERT_NE(s.buildingView(102), nullptr);
   EXPECT_EQ(s.buildingView(102)->imageName(), "construct");
   EXPECT_EQ(s.buildingView(101)->imageName(), "b101_2");
+}
+
+}  // namespace
+
+namespace {
+
+struct PlainView final : app::ViewBase {
+  using ViewBase::ViewBase;
+};
+
+TEST_F(CityScene, ThePreloadListHoldsTheGroundTheSheetsAndTheBarsTextures) {
+  city::registerCityMainUi();
+  city::registerCityMainUiCurrency();
+  app::registerView<PlainView>("worldmap.ui.uimain");  // its own list is the bar's test's
+  const std::vector<std::string> tags = app::ViewResLoader::GetViewResTagAry("app.views.city.uicity");
+  for (const char* tag : {"icon/city/minibg.jpg", "spritesheets/citybldg.spritesheet",
+                          "spritesheets/mainmenu.spritesheet", "spritesheets/mainmenu.plist"})
+    EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
+  EXPECT_EQ(tags.front(), city::CityScene::kMiniBg);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "app/views/city/uicitymainuicurrency.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -94,6 +98,40 @@ TEST_F(CurrencyBar, AHiddenSlotGivesItsPlaceToTheNextInItsRow) {
   bar.init(false);
   EXPECT_TRUE(bar.slotVisible(kWood));
   EXPECT_FLOAT_EQ(bar.GetResDestPos(kWood)->x, woodAt->x) << "every call starts from the home places";
+}
+
+}  // namespace
+
+namespace {
+
+// Records what it was created with.
+struct Made final : app::ViewBase {
+  static inline std::vector<std::string> made;
+  Made(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, name, args) {
+    const core::Value a = core::arg(args, 0);
+    made.push_back(name + (a.isTable() ? "(" + core::formatNumber(a.asTable().get("param").numberOr(-1)) + ")" : ""));
+  }
+};
+
+TEST_F(CurrencyBar, TheMoneySlotOpensTheStoreAndTheOthersTheirTooltip) {
+  testsupport::StandIns views;
+  views.view<Made>("activity.uipurchase").view<Made>("hint.hintcost");
+  Made::made.clear();
+  UICityMainUiCurrency& bar = open(false);
+  struct Case {
+    int slot;
+    const char* opened;
+  } cases[] = {{6, "activity.uipurchase"}, {1, "hint.hintcost(2)"}, {5, "hint.hintcost(6)"}, {7, "hint.hintcost(13)"}};
+  for (const Case& c : cases) {
+    Made::made.clear();
+    engine::Node* frame = app::ViewUtil::BoundNode(bar, "currency", c.slot);
+    ASSERT_NE(frame, nullptr);
+    const int type = c.slot == 6 ? kGold : c.slot == 7 ? kSilver : c.slot + 1;
+    bar.onSlotTap(*frame, type);
+    EXPECT_EQ(Made::made, std::vector<std::string>{c.opened}) << c.slot;
+  }
+  EXPECT_NE(app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(bar, "currency", 5), "btBuy"), nullptr)
+      << "the crystal slot has its buy button";
 }
 
 }  // namespace

@@ -1,62 +1,402 @@
-// The upper bar: controls of absent features stay hidden, ranking opens at
-// lord level 9, and init lifts the lower controls without the activity row.
+// The upper bar: controls of absent features stay hidden, the ranking gate
+// and its request, init's lift, the war-activity faces, the mail dot and
+// the one-second cycle.
 
 #include <gtest/gtest.h>
 
 #include "app/views/city/uicitymainui.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "native/msgtag.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include <cstdlib>
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "core/table.hpp"
+#include <map>
+#include "tests/support/stand_ins.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
 namespace {
 
 using city::UICityMainUi;
+using city::WarActivityFace;
+
+constexpr const char* kBarSchema = R"({
+  "player": {"fields": [
+    {"name": "playerId", "type": "number"}, {"name": "worker", "type": "number"},
+    {"name": "trainer", "type": "number"}, {"name": "gold", "type": "number"}, {"name": "coin", "type": "number"},
+    {"name": "wood", "type": "number"}, {"name": "level", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]},
+  "playermail": {"fields": [{"name": "type", "type": "number"}, {"name": "curMailId", "type": "number"},
+                            {"name": "lastMailId", "type": "number"}]},
+  "rankLevel": {"fields": [{"name": "rank", "type": "number"}]},
+  "task": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "value", "type": "number"},
+                      {"name": "completeTmplId", "type": "number"}]}
+})";
+
+// The quest manager as the strip uses it: templates by id, the three
+// quick-task fields, the highlight flags and the shortcut runs.
+class TaskStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::map<double, core::Value> tmpls;
+  static inline std::vector<std::string> gotos;
+  static inline bool light1 = false, light2 = false;
+  core::Value quickTaskTmpl, quickTaskData, quickTaskComplete;
+  std::string_view typeName() const override { return "TaskMgr"; }
+  core::Value member(std::string_view name) override {
+    if (name == "quickTaskTmpl") return quickTaskTmpl;
+    if (name == "quickTaskData") return quickTaskData;
+    if (name == "quickTaskComplete") return quickTaskComplete;
+    return ManagerBase::member(name);
+  }
+  void setMember(std::string_view name, const core::Value& v) override {
+    if (name == "quickTaskTmpl") quickTaskTmpl = v;
+    if (name == "quickTaskData") quickTaskData = v;
+    if (name == "quickTaskComplete") quickTaskComplete = v;
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "GetTaskTmpl") {
+      auto it = tmpls.find(core::arg(args, 0).numberOr(0));
+      return it == tmpls.end() ? core::Value() : it->second;
+    }
+    if (method == "checkHighlight")
+      return core::Value(core::Table::list({core::Value(light1), core::Value(light2)}));
+    if (method == "DoTaskTmplGoTo") {
+      gotos.push_back(core::toDisplayText(core::arg(args, 0)));
+      return {};
+    }
+    return ManagerBase::call(method, args);
+  }
+};
+
+core::Value tmpl(double sort, const char* name, const char* desc, const char* go = nullptr) {
+  auto t = core::Table::map({{core::Value("sort"), core::Value(sort)}, {core::Value("name"), core::Value(name)}});
+  if (desc) t->set(core::Value("desc"), core::Value(desc));
+  if (go) t->set(core::Value("goto"), core::Value(go));
+  auto reward = core::Table::make();
+  reward->push(core::Value(core::Table::map(
+      {{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(2)}, {core::Value("value"), core::Value(50)}})));
+  t->set(core::Value("reward"), core::Value(reward));
+  return core::Value(t);
+}
+
+// Records that it was opened.
+struct Opened final : app::ViewBase {
+  static inline int count = 0;
+  Opened(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) { ++count; }
+};
 
 class UpperBar : public citytest::CitySceneFixture {
  protected:
   void SetUp() override {
     CitySceneFixture::SetUp();
+    data().setDataStruct(native::playerdata::parseSchema(kBarSchema, "upper bar schema"));
+    data().resetData();
+    balances(0, 0, 0);
     city::registerCityMainUi();
+    app::registerUIEmptyView();
+    Opened::count = 0;
+    views_.view<Opened>("ranking.uirankingmain").view<Opened>("mail.uimail");
   }
   void TearDown() override {
     if (bar_) bar_->removeFromParent();
     bar_ = nullptr;
     CitySceneFixture::TearDown();
   }
-  UICityMainUi& open(bool showActive) {
-    const core::Value arg(showActive);
-    bar_ = app_->createView(UICityMainUi::kViewName, core::Args(&arg, 1));
+  UICityMainUi& open(std::optional<bool> showActive = {}) {
+    if (bar_) bar_->removeFromParent();
+    const core::Value arg = showActive ? core::Value(*showActive) : core::Value();
+    bar_ = app_->createView(UICityMainUi::kViewName, core::Args(&arg, showActive ? 1 : 0));
     if (!bar_->getParent()) root_->addChild(bar_);
     return *dynamic_cast<UICityMainUi*>(bar_.get());
   }
+  void mail(double id, double type, double cur, double last) {
+    sync("playermail", {{id, {core::Value(type), core::Value(cur), core::Value(last)}}});
+  }
+  std::vector<std::string> sent() {
+    std::vector<std::string> out;
+    for (const std::string& t : wire.trace)
+      if (t.rfind("sent ", 0) == 0) out.push_back(t.substr(5));
+    return out;
+  }
+  testsupport::StandIns views_;
   core::Ref<app::ViewBase> bar_;
 };
 
-TEST_F(UpperBar, RankingFromLordLevelNine) {
-  struct Case {
-    double level;
-    bool shown;
-  } cases[] = {{1, false}, {8, false}, {9, true}, {30, true}};
-  UICityMainUi& bar = open(false);
-  for (const Case& c : cases) {
-    balances(0, 0, 0, c.level);
-    bar.onUpdate();
-    EXPECT_EQ(bar.rankShown(), c.shown) << c.level;
-  }
+TEST_F(UpperBar, ControlsOfAbsentFeaturesStayHidden) {
+  UICityMainUi& bar = open();
   for (const char* absent : {"btMail", "btChat", "btTask"})
     EXPECT_FALSE(bar.controlShown(absent)) << absent << ": its feature is not in this build";
-  EXPECT_TRUE(bar.controlShown("btActivity")) << "the fixture has an activity manager";
+  EXPECT_TRUE(bar.controlShown("btnAcitiviy")) << "the fixture has an activity manager";
+  EXPECT_TRUE(bar.controlShown("btnRank"));
+  EXPECT_FALSE(bar.controlShown("lyWarActivity")) << "no war record";
 }
 
-TEST_F(UpperBar, InitLiftsTheLowerControlsUnlessTheActivityRowShows) {
+TEST_F(UpperBar, TheRankingGateGreysAndItsTapSendsFromLevelNine) {
+  const std::string request = std::to_string(native::MSG_TAG::Rank_Request) + "[rankLevel]";
   struct Case {
-    bool showActive;
-    float lift;
-  } cases[] = {{false, UICityMainUi::kLift}, {true, 0}, {false, UICityMainUi::kLift}};
+    double level;
+    bool grey;
+    bool sends;
+  } cases[] = {{1, true, false}, {8, true, false}, {9, false, true}, {30, false, true}};
+  UICityMainUi& bar = open();
   for (const Case& c : cases) {
-    if (bar_) bar_->removeFromParent();
-    UICityMainUi& bar = open(c.showActive);
-    for (const char* lifted : {"btChat", "btRank", "btTask"}) EXPECT_FLOAT_EQ(bar.liftOf(lifted), c.lift) << lifted;
-    EXPECT_FLOAT_EQ(bar.liftOf("btMail"), 0);
+    wire.trace.clear();
+    toasts.shown.clear();
+    balances(0, 0, 0, c.level);
+    EXPECT_EQ(bar.greyed("btnRank"), c.grey) << c.level;
+    EXPECT_TRUE(bar.controlShown("btnRank")) << "a grey button still takes taps";
+    const engine::Color3B panel = dynamic_cast<engine::ui::Layout*>(bar.bound("btnRank"))->getBackGroundColor();
+    EXPECT_EQ(panel.r == panel.g && panel.g == panel.b, c.grey) << "its panel greys too, level " << c.level;
+    sync("rankLevel", {{7, {core::Value(3)}}});
+    bar.onRank();
+    if (!c.sends) {
+      EXPECT_TRUE(sent().empty()) << c.level;
+      ASSERT_EQ(toasts.shown.size(), 1u) << c.level;
+      EXPECT_EQ(toasts.shown[0].first, UICityMainUi::kRankLocked);
+      EXPECT_EQ(data().GetPlayerDataAmount("rankLevel"), 1u) << "the cache stays";
+      continue;
+    }
+    EXPECT_EQ(sent(), std::vector<std::string>{request}) << c.level;
+    EXPECT_EQ(data().GetPlayerDataAmount("rankLevel"), 0u) << "cached rows go before the request";
+    const int before = Opened::count;
+    wire.serverSends(native::MSG_TAG::Rank_Request, c.level == 9 ? "" : "排行榜维护中");
+    EXPECT_EQ(Opened::count, before + (c.level == 9 ? 1 : 0)) << "only an empty error text opens the ranking";
   }
+  EXPECT_TRUE(testsupport::loggedInfo("update rank match true"));
+  EXPECT_TRUE(testsupport::loggedInfo("update rank match false"));
+}
+
+TEST_F(UpperBar, InitLiftsTheThreeControlsUnlessTheLivenessPanelShows) {
+  struct Case {
+    std::optional<bool> showActive;
+    float lift;
+    bool liveness;
+  } cases[] = {{true, 0, true}, {std::nullopt, UICityMainUi::kLift, false}, {true, 0, true},
+               {false, UICityMainUi::kLift, false}, {false, UICityMainUi::kLift, false}};
+  for (const Case& c : cases) {
+    UICityMainUi& bar = open(c.showActive);
+    for (const char* lifted : {"btTask", "taskQuick", "btnMailBG"})
+      EXPECT_FLOAT_EQ(bar.liftOf(lifted), c.lift) << lifted;
+    EXPECT_EQ(bar.controlShown("lyActive"), c.liveness);
+    EXPECT_FLOAT_EQ(bar.liftOf("btnAcitiviy"), 0);
+  }
+}
+
+TEST(UpperBarWarActivity, FacesByRecordAndBits) {
+  struct Case {
+    bool record;
+    int bits;
+    WarActivityFace face;
+  } cases[] = {{true, 9, WarActivityFace::Holy},    {true, 8, WarActivityFace::Fight},
+               {true, 1, WarActivityFace::Holy},    {true, 2, WarActivityFace::Hidden},
+               {true, 4, WarActivityFace::Hidden},  {true, 0, WarActivityFace::Hidden},
+               {false, 9, WarActivityFace::Hidden}, {false, 8, WarActivityFace::Hidden}};
+  for (const Case& c : cases) EXPECT_EQ(city::WarActivityFaceFor(c.record, c.bits), c.face) << c.bits;
+}
+
+TEST_F(UpperBar, TheMailDotFollowsThePlayersCategoriesAndHidesOnTap) {
+  UICityMainUi& bar = open();
+  struct Case {
+    double type, cur, last;
+    bool dot;
+  } cases[] = {{1, 5, 4, false}, {2, 5, 4, true}, {3, 6, 6, false}, {4, 9, 2, true}};
+  for (const Case& c : cases) {
+    data().DeletePlayerDataAll("playermail");
+    mail(1, c.type, c.cur, c.last);
+    bar.onUpdate();
+    EXPECT_EQ(bar.controlShown("dotMail"), c.dot) << c.type;
+  }
+  bar.onMail();
+  EXPECT_FALSE(bar.controlShown("dotMail")) << "hidden at once";
+  EXPECT_EQ(Opened::count, 1);
+  bar.onUpdate();
+  EXPECT_TRUE(bar.controlShown("dotMail")) << "the rows still differ";
+}
+
+TEST_F(UpperBar, TheCycleRunsOnceASecondAndDropsTheExcess) {
+  UICityMainUi& bar = open();
+  const int base = bar.workRefreshes();
+  int hooked = 0;
+  bar.workRefresh = [&hooked](UICityMainUi&) { ++hooked; };
+  struct Step {
+    float dt;
+    int refreshes;
+  } steps[] = {{1.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0.01f, 2}, {1.0f, 2}, {0.01f, 3}};
+  for (const Step& s : steps) {
+    bar.step(s.dt);
+    EXPECT_EQ(bar.workRefreshes() - base, s.refreshes) << s.dt;
+  }
+  EXPECT_EQ(hooked, 3);
+}
+
+class LivenessStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline double value = 0, max = 0;
+  std::string_view typeName() const override { return "LivenessMgr"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "GetLivenessValue") return core::Value(core::Table::list({core::Value(value), core::Value(max)}));
+    return ManagerBase::call(method, args);
+  }
+};
+
+TEST_F(UpperBar, TheLivenessPanelOnTheWarMapOnly) {
+  views_.manager<LivenessStandIn>("liveness.livenessmgr");
+  struct Case {
+    std::optional<bool> showActive;
+    double value, max;
+    float percent;
+  } cases[] = {{true, 30, 120, 25}, {true, 5, 0, 0}, {std::nullopt, 60, 120, 0}};
+  for (const Case& c : cases) {
+    LivenessStandIn::value = c.value;
+    LivenessStandIn::max = c.max;
+    UICityMainUi& bar = open(c.showActive);
+    auto* fill = dynamic_cast<engine::ui::LoadingBar*>(bar.bound("barActive"));
+    ASSERT_NE(fill, nullptr);
+    if (c.showActive) {
+      EXPECT_FLOAT_EQ(fill->getPercent(), c.percent) << c.value << "/" << c.max;
+    }
+    EXPECT_EQ(bar.controlShown("lyActive"), c.showActive.value_or(false));
+    EXPECT_FALSE(bar.controlShown("dotActive"));
+  }
+}
+
+TEST_F(UpperBar, TheExperienceHooksOnlyLog) {
+  UICityMainUi& bar = open();
+  bar.LockXP();
+  bar.AddXP(42);
+  bar.UnlockXP();
+  for (const char* line : {"LockXP", "AddXP value:42", "UnlockXP"}) EXPECT_TRUE(testsupport::loggedInfo(line)) << line;
+}
+
+class TaskStrip : public UpperBar {
+ protected:
+  void SetUp() override {
+    UpperBar::SetUp();
+    TaskStandIn::tmpls = {{10, tmpl(1, "招募英雄", "在酒馆招募一名英雄")},
+                          {11, tmpl(3, "升级城堡", nullptr, "gotoCastle")},
+                          {12, tmpl(5, "领地扩张", "占领一块资源地\n第二行")},
+                          {1500, tmpl(0, "七日目标", "不上条")}};
+    TaskStandIn::gotos.clear();
+    TaskStandIn::light1 = TaskStandIn::light2 = false;
+    views_.manager<TaskStandIn>(UICityMainUi::kTaskMgrKey);
+  }
+  void task(double id, double tmplId, double value, double completeTmplId) {
+    sync("task", {{id, {core::Value(tmplId), core::Value(value), core::Value(completeTmplId)}}});
+  }
+  TaskStandIn& tasks() { return *dynamic_cast<TaskStandIn*>(app_->optionalManager(UICityMainUi::kTaskMgrKey).get()); }
+  engine::Node* strip(UICityMainUi& bar) { return bar.bound("taskNameBg"); }
+  void settle() { frames(150, 1.0f / 60); }
+};
+
+TEST_F(TaskStrip, TheStripSlidesInAndAnnouncesOnlyASwitchToAnotherOpenQuest) {
+  UICityMainUi& bar = open();
+  EXPECT_FALSE(strip(bar)->isVisible()) << "no quest yet";
+  bar.onStripTap();
+  EXPECT_TRUE(sent().empty());
+  struct Step {
+    std::function<void()> change;
+    const char* text;
+    const char* toast;  // null: none
+  } steps[] = {
+      {[&] { task(1, 11, 0, 0); }, "升级城堡", nullptr},                          // the first: no toast
+      {[&] { task(2, 10, 0, 0); }, "在酒馆招募一名英雄", "接受任务：招募英雄"},  // smaller sort wins
+      {[&] { task(2, 10, -1, 12); }, "占领一块资源地领取奖励", nullptr},          // its reward waits
+      {[&] { task(3, 1500, 0, 0); }, "占领一块资源地领取奖励", nullptr},          // seven-day quests stay off
+  };
+  for (const Step& s : steps) {
+    toasts.shown.clear();
+    s.change();
+    settle();
+    EXPECT_TRUE(strip(bar)->isVisible());
+    EXPECT_EQ(bar.stripText(), s.text);
+    EXPECT_FLOAT_EQ(strip(bar)->getPosition().x, 0) << s.text;
+    EXPECT_FLOAT_EQ(strip(bar)->getPosition().y, 10) << s.text;
+    std::vector<std::string> shown;
+    for (const auto& t : toasts.shown) shown.push_back(t.first);
+    EXPECT_EQ(shown, s.toast ? std::vector<std::string>{s.toast} : std::vector<std::string>{}) << s.text;
+  }
+  EXPECT_TRUE(bar.controlShown("taskComplete")) << "a reward waits";
+  EXPECT_EQ(tasks().quickTaskComplete.truthy(), true);
+  EXPECT_EQ(bar.bound("taskQuick")->getContentSize().width, strip(bar)->getContentSize().width + 30);
+}
+
+TEST_F(TaskStrip, AClaimSendsOnceThenTheTapFallsBackToShortcutTextAndList) {
+  task(7, 10, -1, 11);  // finished line, the castle quest's reward waits
+  UICityMainUi& bar = open();
+  settle();
+  EXPECT_EQ(bar.stripText(), "领取奖励") << "no description: the plain claim text";
+  wire.trace.clear();
+  bar.onStripTap();
+  EXPECT_EQ(sent(), std::vector<std::string>{std::to_string(native::MSG_TAG::Task_Complete) + "[7]"});
+  EXPECT_TRUE(tasks().quickTaskData.isNil()) << "cleared when the claim is sent";
+  wire.serverSends(native::MSG_TAG::Task_Complete, "任务未完成");
+  wire.trace.clear();
+  // Refused: the strip still offers the reward, further taps take the shortcut.
+  bar.onStripTap();
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(TaskStandIn::gotos, std::vector<std::string>{"gotoCastle"});
+}
+
+TEST_F(TaskStrip, LightTagsAndTheStripLightsFit) {
+  UICityMainUi& bar = open();
+  bar.setBtTaskLightTag("guowangrenwu", true);
+  bar.setBtTaskLightTag("guowangrenwu", true);
+  EXPECT_TRUE(bar.btTaskLightShown());
+  bar.setBtTaskLightTag("guowangrenwu", false);
+  EXPECT_FALSE(bar.btTaskLightShown()) << "a set, not a count";
+  bar.setTaskQuickLightTag("a", true);
+  bar.setTaskQuickLightTag("b", true);
+  bar.setTaskQuickLightTag("a", false);
+  EXPECT_TRUE(bar.taskQuickLightShown());
+  bar.setTaskQuickLightTag("b", false);
+  EXPECT_FALSE(bar.taskQuickLightShown());
+  TaskStandIn::light1 = true;
+  task(1, 11, 0, 0);
+  EXPECT_TRUE(bar.btTaskLightShown()) << "checkHighlight's first flag";
+  EXPECT_FALSE(bar.taskQuickLightShown());
+}
+
+TEST(TaskStripFigures, WidthsAndTheLightsScale) {
+  struct Case {
+    float textX, textWidth, strip, lightScale;
+  } cases[] = {{14, 314, 320, 2}, {14, 152, 158, 158.0f / 160}, {11, 0, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(city::quicktask::StripWidth(c.textX, c.textWidth), c.strip);
+    EXPECT_FLOAT_EQ(city::quicktask::LightScaleX(c.strip), c.lightScale);
+  }
+}
+
+TEST_F(TaskStrip, PictureOfTheUpperBarWithItsStrip) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  task(1, 10, 0, 0);
+  UICityMainUi& bar = open();
+  settle();
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
+  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/upperbar.png");
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  auto at = [&](engine::Vec2 p) {
+    return shot.at(static_cast<int>(p.x * shot.width / screen.width),
+                   shot.height - 1 - static_cast<int>(p.y * shot.height / screen.height));
+  };
+  // The strip stands right of the task button and ends past its text.
+  engine::Node* strip = bar.bound("taskNameBg");
+  const engine::Vec2 end = strip->convertToWorldSpace({strip->getContentSize().width - 3, 15});
+  const auto inside = at(end);
+  const auto past = at({end.x + 12, end.y});
+  EXPECT_GT(inside.r + inside.g + inside.b, past.r + past.g + past.b) << "the strip's dark panel, then nothing";
+  const engine::Vec2 button = bar.bound("btTask")->convertToWorldSpace({4, 4});
+  const auto b = at(button);
+  EXPECT_GT(b.b, b.r) << "the task button's blue panel";
 }
 
 }  // namespace

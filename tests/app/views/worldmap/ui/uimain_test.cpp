@@ -2,6 +2,8 @@
 
 #include "app/views/worldmap/ui/uimain.hpp"
 
+#include "app/views/worldmap/ui/noticeticker.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,19 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "core/table.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include <set>
+#include "tests/support/log_capture.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include <cstdlib>
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
@@ -18,6 +32,7 @@
 namespace {
 
 using worldmap::UIMain;
+namespace notice = worldmap::notice;
 
 constexpr const char* kSchema = R"({
   "player": {"fields": [
@@ -26,15 +41,48 @@ constexpr const char* kSchema = R"({
     {"name": "skillExp", "type": "number"}, {"name": "actionpt", "type": "number"}, {"name": "token", "type": "number"},
     {"name": "soldierium", "type": "number"}, {"name": "honor", "type": "number"},
     {"name": "achieve", "type": "number"}, {"name": "silver", "type": "number"},
-    {"name": "name", "type": "string"}, {"name": "level", "type": "number"}]},
+    {"name": "name", "type": "string"}, {"name": "level", "type": "number"}, {"name": "warGuide", "type": "number"}]},
+  "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
+  "warcountry": {"fields": [{"name": "countryId", "type": "number"}, {"name": "assembleCityId", "type": "number"},
+                            {"name": "assembleEndTime", "type": "number"}]},
   "actPoint": {"fields": [{"name": "currencyType", "type": "number"}, {"name": "buyAmt", "type": "number"},
                           {"name": "freshTime", "type": "number"}]},
   "homebuilding": {"fields": [
     {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
     {"name": "upgradeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
     {"name": "posId", "type": "number"}, {"name": "upgradeCsKey", "type": "string"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]}
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "notice": {"fields": [{"name": "startTime", "type": "number"}, {"name": "endTime", "type": "number"},
+                        {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]}
 })";
+
+// The world map as the bar follows it: a ground layer whose marker may be
+// missing, and the camera the pointer's tap moves.
+class StubGround final : public engine::Node {
+ public:
+  core::Ref<engine::Node> marker;
+  core::Value member(std::string_view name) override {
+    if (name == "sprPlayer") return marker ? core::Value(marker) : core::Value();
+    return Node::member(name);
+  }
+};
+
+class StubMapScene final : public core::HostObject {
+ public:
+  core::Ref<StubGround> ground = core::make<StubGround>();
+  std::vector<core::Value> moves;
+  std::string_view typeName() const override { return "StubMapScene"; }
+  core::Value member(std::string_view name) override {
+    if (name == "m_groundLayer") return core::Value(core::Ref<engine::Node>(ground.get()));
+    if (name == "m_curViewPort")
+      return core::Value(core::Table::map({{core::Value("scale"), core::Value(0.5)}}));
+    return {};
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "MoveCameraViewPort") moves.push_back(core::arg(args, 0));
+    return {};
+  }
+};
 
 TEST(BottomBarFigures, ActionPointsAndTheExperienceRingNeverNaN) {
   struct Case {
@@ -71,7 +119,10 @@ class BottomBar : public economytest::EconomyFixture {
     EconomyFixture::SetUp();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "bottom bar schema"));
     data().resetData();
+    // The real sheets, so that no test leaves placeholder frames cached.
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     worldmap::registerUIMain();
+    app::registerUIEmptyView();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
     clockAt(economytest::kNoon);
@@ -100,11 +151,12 @@ class BottomBar : public economytest::EconomyFixture {
     m->WriteLLong(0);
     wire.serverSends(m);
   }
-  void player(double actionPoints) {
+  void player(double actionPoints, const char* name = "开发者", double warGuide = 0) {
     std::vector<core::Value> v(13, core::Value(0));
     v[7] = core::Value(actionPoints);
-    v.push_back(core::Value("开发者"));
+    v.push_back(core::Value(name));
     v.push_back(core::Value(3));
+    v.push_back(core::Value(warGuide));
     sync("player", {{1, std::move(v)}});
     sync("actPoint", {{8, {core::Value(8), core::Value(0), core::Value(static_cast<double>(economytest::kNoon))}}});
   }
@@ -113,8 +165,15 @@ class BottomBar : public economytest::EconomyFixture {
         "homebuilding",
         {{id, {core::Value(id), core::Value(level), core::Value(0), core::Value(0), core::Value(0), core::Value("")}}});
   }
-  UIMain& open() {
-    const core::Value args[] = {core::Value(static_cast<int>(UIMain::CITY)), core::Value(root_)};
+  void notice(double id, double start, double end, double interval, const char* text) {
+    sync("notice", {{id, {core::Value(start), core::Value(end), core::Value(interval), core::Value(text)}}});
+  }
+  void frames(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) engine::Director::instance().step(1.0f / 60);
+  }
+  engine::Node* bound(const char* name) { return app::ViewUtil::BoundNode(*bar_, name); }
+  UIMain& open(int uiType = UIMain::CITY, core::Value scene = {}) {
+    const core::Value args[] = {core::Value(uiType), scene.isNil() ? core::Value(root_) : scene};
     auto v = app_->createView(UIMain::kViewName, core::Args(args, 2));
     bar_ = v;
     root_->addChild(v);
@@ -179,6 +238,303 @@ TEST_F(BottomBar, CreatedAgainItIsTheSameViewWithTheNewKind) {
   EXPECT_EQ(again.get(), &first);
   EXPECT_EQ(first.typeUI(), UIMain::MAP);
   root_->addChild(again);
+}
+
+TEST_F(BottomBar, TheTickerOpensScrollsEachTextOnceAndCloses) {
+  player(100);
+  UIMain& bar = open();
+  engine::Node* panel = bound("ndNotice");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible()) << "nothing queued";
+  ASSERT_EQ(bar.noticeLines().size(), 2u);
+  const double noon = static_cast<double>(economytest::kNoon);
+  notice(1, noon - 60, noon + 600, 0, "第一条公告");
+  notice(2, noon + 5000, noon + 6000, 0, "还没开始");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(bar.noticeAnima(), 2) << "the panel's fade and the first line's first leg";
+  engine::Node* first = nullptr;
+  for (const auto& l : bar.noticeLines())
+    if (l->isVisible()) first = l.get();
+  ASSERT_NE(first, nullptr);
+  const float W = bound("lyNotice")->getContentSize().width;
+  EXPECT_FLOAT_EQ(first->getPosition().x, W) << "enters at the strip's right end";
+  const float w = first->getContentSize().width;
+  EXPECT_GT(w, 0);
+  const notice::Legs legs = notice::LegsFor(w, W);
+  frames(notice::kFadeSeconds + 0.05f);
+  EXPECT_TRUE(bar.noticeOpen());
+  EXPECT_EQ(bar.noticeAnima(), 1);
+  frames(legs.firstSeconds - notice::kFadeSeconds);
+  EXPECT_EQ(bar.noticeAnima(), 1) << "the first leg has a frame or two to go";
+  frames(0.1f);
+  // Nothing more was due: the panel closes while the line goes on.
+  EXPECT_EQ(bar.noticeAnima(), 1) << "the closing fade";
+  EXPECT_TRUE(first->isVisible());
+  frames(notice::kFadeSeconds + 0.05f);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(bar.noticeOpen());
+  EXPECT_EQ(bar.noticeAnima(), 0);
+  // With interval 0 the notice never comes back, not even after ten seconds.
+  frames(notice::kRefreshSeconds + 0.5f);
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(BottomBar, InTheCityThePointerNeverShows) {
+  player(100);
+  open(UIMain::CITY);
+  frames(1);
+  EXPECT_FALSE(bound("playerPointer")->isVisible());
+  engine::Node* bt = bound("btnPointer");
+  for (const char* name : {"img0", "img1", "img3"})
+    EXPECT_EQ(bt->getChildByName(name)->isVisible(), std::string(name) == "img0") << "no img2: the default face";
+}
+
+TEST_F(BottomBar, OnTheWorldMapThePointerFollowsTheMarkerOffScreen) {
+  player(100);
+  auto scene = core::make<StubMapScene>();
+  root_->addChild(scene->ground);
+  UIMain& bar = open(UIMain::MAP, core::Value(core::Ref<core::HostObject>(scene.get())));
+  engine::Node* pointerNode = bound("playerPointer");
+  engine::Node* bt = bound("btnPointer");
+  EXPECT_TRUE(bt->getChildByName("img1")->isVisible());
+  EXPECT_FALSE(bt->getChildByName("img0")->isVisible());
+  ASSERT_EQ(bar.pointerOutline().vertexs.size(), 4u);
+  frames(1);
+  EXPECT_FALSE(pointerNode->isVisible()) << "no marker: as it was after init";
+  bar.onPointerTap();
+  EXPECT_TRUE(scene->moves.empty());
+
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  scene->ground->marker = engine::Node::create();
+  scene->ground->addChild(scene->ground->marker);
+  scene->ground->marker->setPosition(screen.width / 2, -2000);  // far below the centre
+  frames(0.35f);
+  EXPECT_TRUE(pointerNode->isVisible());
+  EXPECT_NEAR(bound("pointerAnchor")->getRotation(), 0, 1e-3) << "straight below";
+  EXPECT_NEAR(pointerNode->getPosition().x, screen.width / 2, 1e-3);
+  EXPECT_NEAR(pointerNode->getPosition().y, bar.pointerOutline().vertexs[0].y, 1e-3) << "on the outline's lower edge";
+  frames(0.5f);
+  EXPECT_EQ(pointerNode->getOpacity(), 255);
+
+  scene->ground->marker->setPosition(screen.width, screen.height);  // the corner counts as on screen
+  frames(0.65f);
+  EXPECT_FALSE(pointerNode->isVisible()) << "faded out within 0.3 s to 0.6 s";
+
+  bar.onPointerTap();
+  ASSERT_EQ(scene->moves.size(), 1u);
+  const core::Table& view = scene->moves[0].asTable();
+  EXPECT_EQ(view.get("scale").numberOr(0), 0.5) << "the scale stays";
+  EXPECT_EQ(view.get("pos").asTable().get("x").numberOr(0), screen.width);
+  scene->ground->removeFromParent();
+}
+
+TEST_F(BottomBar, TheActionPointLockKeepsTheLaterExpiryAndHoldsWhileItIsLater) {
+  const std::int64_t T = economytest::kNoon;
+  player(100);
+  UIMain& bar = open();
+  EXPECT_EQ(bar.actPointText(), "100/300");
+  bar.LockActionPoint("AnimationUtil", 3);
+  bar.LockActionPoint("AnimationUtil", 1);  // shorter: the first expiry stays
+  player(150);
+  struct Step {
+    std::int64_t at;
+    bool held;
+    const char* shown;
+  } steps[] = {{T, true, "100/300"}, {T + 2, true, "100/300"}, {T + 3, false, "150/300"}, {T + 9, false, "150/300"}};
+  for (const Step& s : steps) {
+    clockAt(s.at);
+    bar.onUpdate();
+    EXPECT_EQ(bar.IsLockActionPoint(), s.held) << s.at - T;
+    EXPECT_EQ(bar.actPointText(), s.shown) << s.at - T;
+  }
+}
+
+TEST_F(BottomBar, TagsReleaseOneByOneAndFlyInsFeedTheFigures) {
+  player(100);
+  UIMain& bar = open();
+  bar.UnlockActionPoint("never held");
+  EXPECT_FALSE(bar.IsLockActionPoint());
+  bar.LockActionPoint("AnimationUtil", 3);
+  bar.LockActionPoint("other", 10);
+  player(120);  // the reward has landed in the store; the icons still fly
+  bar.AddActionPoint(5);
+  EXPECT_EQ(bar.actPointText(), "105/300");
+  testsupport::clearLog();
+  bar.AddActionPoint(15);
+  EXPECT_EQ(bar.actPointText(), "120/300") << "the figures follow during a running grow";
+  EXPECT_TRUE(testsupport::loggedInfo("scale up action is not done"));
+  bar.UnlockActionPoint("AnimationUtil");
+  EXPECT_TRUE(bar.IsLockActionPoint()) << "the other tag still holds";
+  bar.UnlockActionPoint("other");
+  EXPECT_FALSE(bar.IsLockActionPoint());
+  frames(0.5f);
+  engine::Node* icon = bound("iconActPt");
+  EXPECT_FLOAT_EQ(icon->getScaleX(), 1) << "grown and shrunk back";
+  for (auto pos : {bar.GetXPDestPos(), bar.GetHeroXPDestPos(), bar.GetItemDestPos()}) EXPECT_TRUE(pos.has_value());
+  EXPECT_LT(bar.GetHeroXPDestPos()->x, bar.GetItemDestPos()->x) << "the hero button stands left of the storage";
+}
+
+TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  player(100);
+  auto scene = core::make<StubMapScene>();
+  root_->addChild(scene->ground);
+  UIMain& bar = open(UIMain::MAP, core::Value(core::Ref<core::HostObject>(scene.get())));
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  scene->ground->marker = engine::Node::create();
+  scene->ground->addChild(scene->ground->marker);
+  scene->ground->marker->setPosition(screen.width + 900, screen.height + 300);  // up and to the right
+  notice(1, static_cast<double>(economytest::kNoon) - 5, static_cast<double>(economytest::kNoon) + 600, 0,
+         "服务器将于今晚维护");
+  frames(1.5f);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
+  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/bottombar.png");
+  const float sx = static_cast<float>(shot.width) / screen.width;
+  const float sy = static_cast<float>(shot.height) / screen.height;
+  auto at = [&](engine::Vec2 p) {
+    return shot.at(static_cast<int>(p.x * sx), shot.height - 1 - static_cast<int>(p.y * sy));
+  };
+  // The arrow's head, yellow, lies toward the marker beside the map face.
+  const engine::Vec2 p = bound("playerPointer")->getPosition();
+  const engine::Vec2 target = scene->ground->convertToWorldSpace(scene->ground->marker->getPosition());
+  const float dx = target.x - screen.width / 2, dy = target.y - screen.height / 2;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  const auto head = at({p.x + dx / len * 18, p.y + dy / len * 18});
+  EXPECT_GT(head.r, 200) << "the arrow's head near " << p.x << "," << p.y;
+  EXPECT_GT(head.g, 150);
+  EXPECT_LT(head.b, 120);
+  EXPECT_LT(bound("pointerAnchor")->getRotation(), -90) << "turned toward the upper right";
+  EXPECT_GT(bound("pointerAnchor")->getRotation(), -180);
+  // The ticker's panel is the dark strip near the top.
+  const engine::Node* panel = bound("ndNotice");
+  ASSERT_TRUE(panel->isVisible());
+  scene->ground->removeFromParent();
+  (void)bar;
+}
+
+// Managers answering every red-dot question with what the test sets.
+class DotStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<std::string> yes;
+  static inline std::set<double> open;
+  std::string_view typeName() const override { return "DotStandIn"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "IsFuncOpen") return core::Value(open.count(core::arg(args, 0).numberOr(0)) > 0);
+    return core::Value(yes.count(std::string(method)) > 0);
+  }
+};
+
+TEST_F(BottomBar, TheDotTableAndTheTickThatSetsIt) {
+  testsupport::StandIns managers;
+  for (const char* key : {"tavern.tavernmgr", "hero.heromanager", "soldier.soldiermanager", "team.teammgr",
+                          "item.itemmanager", "guide.guidemgr"})
+    managers.manager<DotStandIn>(key);
+  player(100);
+  record(108, 1);
+  UIMain& bar = open();
+  struct Case {
+    int func;
+    std::set<std::string> yes;
+    std::set<double> open;
+    bool dot;
+  } cases[] = {
+      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {}, false},  // function 6 closed
+      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {6}, true},
+      {city::CityMgr::BuildingFunc_Hero, {"HaveHeroCanTrain"}, {}, true},
+      {city::CityMgr::BuildingFunc_Hero, {"HaveSoldierCanUpgrade"}, {}, false},
+      {city::CityMgr::BuildingFunc_Soldier, {"HaveSoldierUnlockRare"}, {}, true},
+      {city::CityMgr::BuildingFunc_Team, {"HavaSoldierCanUpgrade"}, {}, true},
+      {city::CityMgr::BuildingFunc_Team, {}, {}, false},
+      {city::CityMgr::BuildingFunc_Storage, {"HaveItemNew"}, {}, true},
+      {UIMain::Func_Country, {"HaveItemNew"}, {2}, false},  // the nation view is not in this build
+  };
+  for (const Case& c : cases) {
+    DotStandIn::yes = c.yes;
+    DotStandIn::open = c.open;
+    EXPECT_EQ(bar.IsDotOn(c.func), c.dot) << c.func;
+  }
+  DotStandIn::yes = {"HaveItemNew", "HaveFreeTimes"};
+  DotStandIn::open = {6};
+  bar.onUpdate();
+  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Storage)) << "building functions: every full refresh";
+  EXPECT_FALSE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern)) << "the tavern's dot: the tick only";
+  bar.tick();
+  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern));
+}
+
+struct Counted final : app::ViewBase {
+  static inline int made = 0;
+  Counted(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) { ++made; }
+};
+
+TEST_F(BottomBar, APlayerWithoutANameGetsTheDialogOnce) {
+  testsupport::StandIns views;
+  views.view<Counted>("base.view.uinameplayer");
+  Counted::made = 0;
+  player(100);
+  UIMain& bar = open();
+  EXPECT_EQ(Counted::made, 0);
+  player(100, "-");
+  bar.onUpdate();
+  bar.onUpdate();
+  EXPECT_EQ(Counted::made, 1);
+  ASSERT_NE(bar.namingDialog(), nullptr);
+  EXPECT_EQ(bar.namingDialog()->getParent(), &bar) << "opened with the bar as its parent";
+  bar.namingDialog()->removeFromParent();
+  bar.onUpdate();
+  EXPECT_EQ(Counted::made, 1) << "at most once in the bar's life";
+}
+
+TEST_F(BottomBar, TheAssembleButtonShowsWhileTheCountryCallsAndCountsDown) {
+  const double noon = static_cast<double>(economytest::kNoon);
+  data().m_nPlayerID = core::Value(501);
+  struct Case {
+    int uiType;
+    double countryId, warGuide, cityId, end;
+    bool shown;
+  } cases[] = {
+      {UIMain::CITY, 3, 3, 77, noon + 100, true},  {UIMain::MAP, 3, 5, 77, noon + 100, true},
+      {UIMain::CAMPAIGN, 3, 3, 77, noon + 100, false}, {UIMain::CITY, 0, 3, 77, noon + 100, false},
+      {UIMain::CITY, 3, 2, 77, noon + 100, false},  {UIMain::CITY, 3, 3, 0, noon + 100, false},
+      {UIMain::CITY, 3, 3, 77, noon, false},
+  };
+  player(100);
+  UIMain& bar = open();
+  for (const Case& c : cases) {
+    player(100, "开发者", c.warGuide);
+    sync("dsplayerinfo", {{501, {core::Value(501), core::Value(c.countryId)}}});
+    sync("warcountry", {{c.countryId, {core::Value(c.countryId), core::Value(c.cityId), core::Value(c.end)}}});
+    bar.init(c.uiType, core::Value(root_));
+    EXPECT_EQ(bar.assembleShown(), c.shown) << c.uiType << " " << c.countryId << " " << c.warGuide << " " << c.cityId;
+    data().DeletePlayerDataAll("warcountry");
+  }
+  // Shown, then the count-down reaches 0 and hides it.
+  player(100, "开发者", 3);
+  sync("warcountry", {{3, {core::Value(3), core::Value(77), core::Value(noon + 2)}}});
+  sync("dsplayerinfo", {{501, {core::Value(501), core::Value(3)}}});
+  bar.init(UIMain::CITY, core::Value(root_));
+  ASSERT_TRUE(bar.assembleShown());
+  clockAt(economytest::kNoon + 3);
+  frames(1.2f);
+  EXPECT_FALSE(bar.assembleShown());
+}
+
+TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
+  struct Case {
+    double bonus;
+    std::vector<bool> held;
+    bool shakes;
+  } cases[] = {
+      {0b111, {true, true, true}, true},   {0b011, {true, true, true}, false}, {0b111, {true, false, true}, false},
+      {-1, {true, true, true}, false},     {0, {}, false},                      {0b1111, {true, true, true}, true},
+      {0b101, {true, true, true}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
 }
 
 }  // namespace

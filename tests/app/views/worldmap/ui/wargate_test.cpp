@@ -77,7 +77,7 @@ class WarGate : public economytest::EconomyFixture {
   void registerMore() override {
     app::SyncTimer::resetState();
     GuideStandIn::transport = true;
-    standIns_.manager<GuideStandIn>("guide.guidemanager").service<app::SceneEntry>(scenes);
+    standIns_.manager<GuideStandIn>("guide.guidemgr").service<app::SceneEntry>(scenes);
     for (const char* name : {wargate::kSelectCountry, wargate::kNextSeason, wargate::kSeasonOver, wargate::kWaitSeason})
       standIns_.view<StubDialog>(name);
   }

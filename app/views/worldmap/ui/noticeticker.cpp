@@ -1,0 +1,27 @@
+#include "app/views/worldmap/ui/noticeticker.hpp"
+
+namespace worldmap::notice {
+
+void Refill(const std::vector<Row>& rows, double now, std::deque<std::string>& queue, std::map<double, double>& times) {
+  if (!queue.empty()) return;
+  for (const Row& r : rows) {
+    auto it = times.find(r.id);
+    const double t = it == times.end() ? 0 : it->second;
+    double next = 0;
+    if (t == 0) {
+      if (!(now >= r.startTime)) continue;
+      next = r.startTime;
+    } else {
+      if (!(now > t && t < r.endTime && r.intervalTime > 0)) continue;
+      next = t + r.intervalTime;
+    }
+    times[r.id] = next;
+    queue.push_back(r.content);
+  }
+}
+
+Legs LegsFor(float w, float W) {
+  return {W, W / 4 - w, (w + 3 * W / 4) / kSpeed, -w, (W / 4) / kSpeed};
+}
+
+}  // namespace worldmap::notice
