@@ -53,9 +53,11 @@ void playRound(benchmark::State& state, bool gather) {
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("gathered/round_30s", [](benchmark::State& s) { playRound(s, true); })
-      ->Repetitions(5)->ReportAggregatesOnly(true);
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("silent/round_30s", [](benchmark::State& s) { playRound(s, false); })
-      ->Repetitions(5)->ReportAggregatesOnly(true);
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   bench::SummaryReporter reporter;
   if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
   const double gathered = reporter.nanos("gathered/round_30s"), silent = reporter.nanos("silent/round_30s");

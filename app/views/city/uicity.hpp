@@ -45,10 +45,10 @@ class CityScene final : public app::ViewBase {
                                                .loadDirect = true},
       // Loaded by the door transition before the scene is built: the ground,
       // both sheets and the three bars' own lists and layout textures.
-      .RES_REQUIRE = std::vector<app::ResRequire>{kMiniBg, "spritesheets/citybldg.spritesheet",
-                                                  "spritesheets/mainmenu.spritesheet", "app.views.worldmap.ui.uimain#view",
-                                                  "app.views.city.uicitymainui#view",
-                                                  "app.views.city.uicitymainuicurrency#view"},
+      .RES_REQUIRE =
+          std::vector<app::ResRequire>{kMiniBg, "spritesheets/citybldg.spritesheet",
+                                       "spritesheets/mainmenu.spritesheet", "app.views.worldmap.ui.uimain#view",
+                                       "app.views.city.uicitymainui#view", "app.views.city.uicitymainuicurrency#view"},
   }};
   // Taken, cleared and called by the next city scene at the end of its creation.
   static inline std::function<void(CityScene&)> initFunc;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/tab.hpp"
@@ -13,7 +14,6 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
 #include "app/views/city/hudtap.hpp"
-#include "app/controls/common/app_host.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -81,14 +81,14 @@ engine::Node* UICityMainUi::bound(std::string_view name) const {
 
 void UICityMainUi::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  app::ViewUtil::ListenPlayerDataChange(
-      this,
-      {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk", "dsplayerinfo", "dsmail", "warcountry",
-       "waractivity"},
-      [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(this,
+                                        {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk",
+                                         "dsplayerinfo", "dsmail", "warcountry", "waractivity"},
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
   onTap(bound("btMail"), [this] { onMail(); });
   onTap(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
-  app::ViewUtil::ListenPlayerDataChange(this, {"task"}, [this](const core::Value&, const core::Value&) { onUpdateTask(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"task"},
+                                        [this](const core::Value&, const core::Value&) { onUpdateTask(); });
   onTap(bound("btTask"), [this] {
     openOnScene(getApp(), "task.uitask");
     setBtTaskLightTag("guowangrenwu", false);
@@ -96,7 +96,8 @@ void UICityMainUi::onCreate(core::Args) {
   });
   onTap(bound("taskQuick"), [this] { onStripTap(); });
   rankGate();
-  app::ViewUtil::ListenPlayerDataChange(this, {"player"}, [this](const core::Value&, const core::Value&) { rankGate(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"player"},
+                                        [this](const core::Value&, const core::Value&) { rankGate(); });
   onTap(bound("btnRank"), [this] { onRank(); });
   onTap(bound("lyWarActivity"), [this] { onWarActivity(); });
   onTap(bound("lyActive"), [this] {
@@ -239,9 +240,8 @@ void UICityMainUi::onWarActivity() {
   }
   if (face_ != WarActivityFace::Fight) return;
   // Not waiting; the reply is not read.
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args) {
-                                            openOnScene(getApp(), "war.warcampainfight.uiwarcampaignfight");
-                                          }));
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([this](core::Args) { openOnScene(getApp(), "war.warcampainfight.uiwarcampaignfight"); }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_ViewActivityScore, core::Args{}, false,
                                              core::Value(reply));
 }

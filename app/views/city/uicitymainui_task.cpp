@@ -53,7 +53,6 @@ constexpr float kSixtieth = 1.0f / 60;
 const engine::Color3B kFlashGrey{128, 128, 128};
 const engine::Color3B kWhite{255, 255, 255};
 
-
 }  // namespace
 
 void UICityMainUi::onUpdateTask() {
@@ -134,12 +133,13 @@ void UICityMainUi::animateStrip(bool shownBefore, const core::Value& tmpl, bool 
   if (engine::Node* bt = bound("btTask")) {
     app::ColorUtil::SetNodeOverlay(*bt, true);
     bt->setColor(kFlashGrey);
-    bt->runAction(engine::Sequence::create({engine::TintTo::create(10 * kSixtieth, kWhite), engine::DelayTime::create(6 * kSixtieth),
-                             engine::TintTo::create(10 * kSixtieth, kFlashGrey), engine::CallFunc::create([bt] {
-                               app::ColorUtil::SetNodeOverlay(*bt, false);
-                               bt->setColor(kWhite);
-                             }),
-                             engine::DelayTime::create(10 * kSixtieth)}));
+    bt->runAction(engine::Sequence::create(
+        {engine::TintTo::create(10 * kSixtieth, kWhite), engine::DelayTime::create(6 * kSixtieth),
+         engine::TintTo::create(10 * kSixtieth, kFlashGrey), engine::CallFunc::create([bt] {
+           app::ColorUtil::SetNodeOverlay(*bt, false);
+           bt->setColor(kWhite);
+         }),
+         engine::DelayTime::create(10 * kSixtieth)}));
   }
   strip->stopAllActions();
   std::vector<engine::ActionRef> move;
@@ -155,23 +155,22 @@ void UICityMainUi::animateStrip(bool shownBefore, const core::Value& tmpl, bool 
     drawStrip(tmpl, waits, anyReward);
     strip->setPosition({-name->getContentSize().width, 10});
     if (shownBefore && !waits && !tmpl.isNil() && app::hasService<app::Toasts>())
-      app::toasts().show(app::Localization::GetDescText(kAcceptText, textOf(tmpl, "name")),
-                         true);
+      app::toasts().show(app::Localization::GetDescText(kAcceptText, textOf(tmpl, "name")), true);
   }));
   move.push_back(engine::MoveTo::create(14 * kSixtieth, {25, 10}));
   move.push_back(engine::MoveTo::create(5 * kSixtieth, {0, 10}));
   strip->runAction(engine::Sequence::create(std::move(move)));
   // The strip's own flash beside the movement.
-  strip->runAction(engine::Sequence::create(
-      {engine::DelayTime::create(68 * kSixtieth), engine::CallFunc::create([strip] {
-         app::ColorUtil::SetNodeOverlay(*strip, true);
-         strip->setColor(kFlashGrey);
-       }),
-       engine::TintTo::create(10 * kSixtieth, kWhite), engine::TintTo::create(18 * kSixtieth, kFlashGrey),
-       engine::CallFunc::create([strip] {
-         app::ColorUtil::SetNodeOverlay(*strip, false);
-         strip->setColor(kWhite);
-       })}));
+  strip->runAction(
+      engine::Sequence::create({engine::DelayTime::create(68 * kSixtieth), engine::CallFunc::create([strip] {
+                                  app::ColorUtil::SetNodeOverlay(*strip, true);
+                                  strip->setColor(kFlashGrey);
+                                }),
+                                engine::TintTo::create(10 * kSixtieth, kWhite),
+                                engine::TintTo::create(18 * kSixtieth, kFlashGrey), engine::CallFunc::create([strip] {
+                                  app::ColorUtil::SetNodeOverlay(*strip, false);
+                                  strip->setColor(kWhite);
+                                })}));
 }
 
 std::string UICityMainUi::stripText() const {

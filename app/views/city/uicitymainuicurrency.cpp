@@ -6,21 +6,21 @@
 #include <map>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/component/waitingutil.hpp"
-#include "app/models/city/citymgr.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/hudtap.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/widget.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
-#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -64,7 +64,8 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
     s.valHome = holder->getPosition();
     s.bar = dynamic_cast<engine::ui::LoadingBar*>(app::ViewUtil::BoundNode(*frame, "currencyBar"));
     s.full = app::ViewUtil::BoundNode(*frame, "currencyFullBar");
-    if (engine::Node* cy = app::ViewUtil::BoundNode(*holder, "currency" + std::string(currency::CURRENCY_NAME(s.type)))) {
+    if (engine::Node* cy =
+            app::ViewUtil::BoundNode(*holder, "currency" + std::string(currency::CURRENCY_NAME(s.type)))) {
       s.icon = cy->getChildByName("cyType");
       s.value = cy->getChildByName("cyValue");
     }

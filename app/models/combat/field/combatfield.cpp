@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/models/combat/buff/buffeffect.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -11,7 +12,6 @@
 #include "app/models/combat/field/fieldlog.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/projectile.hpp"
-#include "app/models/combat/buff/buffeffect.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -101,7 +101,8 @@ void CombatField::SetBuffTmplGetter(BuffTmplGetter getter) {
     printError("Still in combat");
     return;
   }
-  if (!getter.GetEffectTmpl || !getter.GetTriggerTmpl) core::raise("assertion failed: a buff getter needs both functions");
+  if (!getter.GetEffectTmpl || !getter.GetTriggerTmpl)
+    core::raise("assertion failed: a buff getter needs both functions");
   m_BuffGetter = std::move(getter);
 }
 
@@ -209,7 +210,6 @@ void CombatField::WriteOpeningLines() {
     for (const auto& [id, effect] : hero.m_tBuffs)
       log.writeText(buffSite, core::strprintf("%s hero buff %d lv %d", side, static_cast<int>(id),
                                               static_cast<int>(effect->m_nLevel)));
-
   };
   const auto stackLines = [&](CombatTeam* team, const char* side) {
     if (!team) return;
@@ -241,8 +241,9 @@ void CombatField::WriteOpeningLines() {
     auto* stack = static_cast<CombatSoldier*>(tile->m_tSoldier);
     log.writeText(LogSite::FieldMapStack, pos + " have soldier " + core::formatNumber(stack->id));
     if (stack->tile == tile) continue;
-    std::string own = stack->tile ? core::formatNumber(stack->tile->m_col) + "/" + core::formatNumber(stack->tile->m_row)
-                                  : std::string("nil");
+    std::string own = stack->tile
+                          ? core::formatNumber(stack->tile->m_col) + "/" + core::formatNumber(stack->tile->m_row)
+                          : std::string("nil");
     printError("wrong find tile %d/%d duplicate have soldier %s tile %s", tile->m_col, tile->m_row,
                core::formatNumber(stack->id).c_str(), own.c_str());
   }

@@ -43,8 +43,8 @@ double stepClock(double n);
 
 // What the developer tools hand a field instead of globals.
 struct FieldSettings {
-  bool editor = false;                    // echo every gathered line
-  std::optional<double> debugLevel = 2;   // dumps need 2 or more
+  bool editor = false;                          // echo every gathered line
+  std::optional<double> debugLevel = 2;         // dumps need 2 or more
   std::function<bool()> debugOverlayOpen = {};  // echo new lines each display frame
   std::function<double()> cpuClock = {};        // seconds of process CPU time
 };

@@ -31,7 +31,8 @@ CombatField& CastingUnit::combatField() const { return *static_cast<CombatField*
 
 void CastingUnit::StartCycle() {
   // An earlier cycle timer went with the queue the field emptied.
-  m_skillUseTimer = field->AddTimer(field->CombatTime(), [this] { UseSkill(); }, 0xffffff, m_cycle);
+  m_skillUseTimer = field->AddTimer(
+      field->CombatTime(), [this] { UseSkill(); }, 0xffffff, m_cycle);
 }
 
 void CastingUnit::InitSkill() {

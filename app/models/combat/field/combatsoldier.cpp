@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/movetargets.hpp"
-#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/field/unitskills.hpp"
 #include "core/format.hpp"
 
@@ -207,24 +207,22 @@ void CombatSoldier::SwitchStatus(int status, double lateness) {
     m_statusTimer.reset();
     moveParam.reset();
   }
-  Log(LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", static_cast<int>(id), m_eCurStatus, status);
+  Log(LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", static_cast<int>(id), m_eCurStatus,
+      status);
   m_eCurStatus = status;
   EnterStatus(status, lateness);
 }
 
 void CombatSoldier::ExitStatus(int status) {
   switch (status) {
-    case UNIT_STATUS_MOVE:
-      SetPosition(std::nullopt, false);
-      break;
+    case UNIT_STATUS_MOVE: SetPosition(std::nullopt, false); break;
     case UNIT_STATUS_USESKILL:
     case UNIT_STATUS_USEENTERSKILL:
       if (m_curSkill) m_curSkill->StopUse();
       SetCurSkill(nullptr);
       m_pause.reset();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -232,7 +230,8 @@ void CombatSoldier::EnterStatus(int status, double lateness) {
   switch (status) {
     case UNIT_STATUS_WAIT:
       if (m_sprSoldier) m_sprSoldier->PlayAnimation("idle", true);
-      m_statusTimer = field->AddTimer(now(), [this] { CheckWaitStatus(); }, 0xffffff, 100);
+      m_statusTimer = field->AddTimer(
+          now(), [this] { CheckWaitStatus(); }, 0xffffff, 100);
       break;
     case UNIT_STATUS_MOVE:
       if (m_sprSoldier) m_sprSoldier->PlayAnimation("walk", true);
@@ -241,18 +240,13 @@ void CombatSoldier::EnterStatus(int status, double lateness) {
     case UNIT_STATUS_USESKILL:
       if (m_curSkill) m_curSkill->StartUse([this] { SwitchStatus(UNIT_STATUS_WAIT); });
       break;
-    case UNIT_STATUS_USEENTERSKILL:
-      StartEnterSkill();
-      break;
-    case UNIT_STATUS_DYING:
-      EnterDying();
-      break;
+    case UNIT_STATUS_USEENTERSKILL: StartEnterSkill(); break;
+    case UNIT_STATUS_DYING: EnterDying(); break;
     case UNIT_STATUS_DEAD:
       CheckTrigger(TriggerHandle::DEAD);
       if (m_eCurStatus == UNIT_STATUS_DEAD) ClearBuffs();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -293,7 +287,8 @@ std::optional<bool> CombatSoldier::FindSkillToUse() {
     Log(LogSite::SoldierUseSkill, "soldier:%d use skill %d", static_cast<int>(id), s->m_tTmpl->id);
     SetCurSkill(s);
     if (s->m_tTmpl->atkcold)
-      s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? CombatEnum::SP_PARAMS::BASE_SKILL_COLDTIME : CombatEnum::SP_PARAMS::SKILL_COLDTIME));
+      s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? CombatEnum::SP_PARAMS::BASE_SKILL_COLDTIME
+                                                                    : CombatEnum::SP_PARAMS::SKILL_COLDTIME));
     SwitchStatus(UNIT_STATUS_USESKILL);
     return true;
   }
@@ -319,7 +314,9 @@ bool CombatSoldier::FindEnterSkillToUse() {
 }
 
 bool CombatSoldier::TryMove(double lateness) {
-  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DAZE) > 0 || m_tSPCondition.Count(CombatEnum::SP_CONDITION::STOP) > 0 || !Alive()) return false;
+  if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DAZE) > 0 ||
+      m_tSPCondition.Count(CombatEnum::SP_CONDITION::STOP) > 0 || !Alive())
+    return false;
   if (moveTargetShape != combatField().m_nShapeCount) {
     combatField().DebugStart("soldierFindMoveTarget");
     moveTargetSoldier = FindMoveTarget();
@@ -330,9 +327,9 @@ bool CombatSoldier::TryMove(double lateness) {
   HexTile* next = FindMoveDirection(*moveTargetSoldier);
   if (!next || next == tile) return false;
   Log(LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
-          core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")),
-          static_cast<int>(next->m_tCoord.q), static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
-          core::formatNumber(moveTargetSoldier->id).c_str());
+      core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")), static_cast<int>(next->m_tCoord.q),
+      static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
+      core::formatNumber(moveTargetSoldier->id).c_str());
   next->SetSoldier(this);
   combatField().ShapeChange();
   if (m_eCurStatus == UNIT_STATUS_MOVE)
@@ -388,7 +385,9 @@ CombatSoldier* CombatSoldier::FindMoveTarget() {
   return it == table.end() ? nullptr : it->second(*this);
 }
 
-HexTile* CombatSoldier::FindMoveDirection(CombatSoldier& target) { return combatField().m_tMap->FindMoveDirection(*this, target); }
+HexTile* CombatSoldier::FindMoveDirection(CombatSoldier& target) {
+  return combatField().m_tMap->FindMoveDirection(*this, target);
+}
 
 Point CombatSoldier::CurrentPosition() const {
   if (m_statusTimer && moveParam) {

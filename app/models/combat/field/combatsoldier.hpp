@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/models/combat/field/unitscript.hpp"
-#include "app/models/combat/buff/buffowner.hpp"
-#include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "core/value.hpp"
 

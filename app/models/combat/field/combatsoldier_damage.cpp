@@ -1,9 +1,9 @@
 // Hit points, dying, death and revival of a stack.
 #include <cmath>
 
+#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
-#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 
 namespace combat {
@@ -17,7 +17,8 @@ double floorMod(double x, double y) { return x - std::floor(x / y) * y; }
 
 void CombatSoldier::Damage(double amount, bool, bool kill) {
   if (amount > 0 && !kill)
-    amount = std::floor(amount + amount * records::attr(attributes, CombatEnum::ATTR_TYPE::HEAL_AMP) / COMBAT_CALC_UNIT);
+    amount =
+        std::floor(amount + amount * records::attr(attributes, CombatEnum::ATTR_TYPE::HEAL_AMP) / COMBAT_CALC_UNIT);
   damageToApply += amount;
   if (!damageTimer) damageTimer = field->AddTimer(now() + 0.5, [this] { ApplyDamage(); });
 }
@@ -66,8 +67,8 @@ void CombatSoldier::ApplyDamage() {
       hp += d;
     }
   }
-  Log(LogSite::SoldierChangeCount, "soldier:%.1f change count from %.1f(hp %.1f) to %.1f(hp %.1f):",
-          id, oldCount, oldHp, count, hp);
+  Log(LogSite::SoldierChangeCount, "soldier:%.1f change count from %.1f(hp %.1f) to %.1f(hp %.1f):", id, oldCount,
+      oldHp, count, hp);
   if (m_sprSoldier && m_sprSoldier->m_sprCost && count != oldCount)
     m_sprSoldier->m_sprCost->AddCost(false, true, count - oldCount);
   if (count <= 0) SwitchStatus(UNIT_STATUS_DYING);

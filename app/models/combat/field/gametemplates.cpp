@@ -17,13 +17,17 @@ class ManagerTemplates final : public FieldTemplates {
  public:
   ManagerTemplates(core::Ref<soldier::SoldierManager> soldiers, core::Ref<skill::SkillManager> skills,
                    core::Ref<buff::BuffManager> buffs, skill::FileReader reader)
-      : soldiers_(std::move(soldiers)), skills_(std::move(skills)), buffs_(std::move(buffs)), reader_(std::move(reader)) {}
+      : soldiers_(std::move(soldiers)),
+        skills_(std::move(skills)),
+        buffs_(std::move(buffs)),
+        reader_(std::move(reader)) {}
 
   core::Value GetSoldierTemplate(double id) override { return soldiers_->GetSoldierTemplate(id); }
   std::vector<std::pair<int, int>> GetSoldierActiveSkills(double id, double star) override {
     std::vector<std::pair<int, int>> out;
     for (const auto& entry : soldiers_->GetSoldierActiveSkills(id, star, false))
-      out.emplace_back(static_cast<int>(entry->get("skId").numberOr(0)), static_cast<int>(entry->get("skLv").numberOr(0)));
+      out.emplace_back(static_cast<int>(entry->get("skId").numberOr(0)),
+                       static_cast<int>(entry->get("skLv").numberOr(0)));
     return out;
   }
   core::Value GetSoldierAttrs(double id, double star, double level) override {

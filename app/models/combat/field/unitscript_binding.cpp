@@ -60,8 +60,6 @@ core::Value UnitScript::member(std::string_view name) {
   return members().getOr(*this, name, [&] { return core::HostObject::member(name); });
 }
 
-void UnitScript::setMember(std::string_view name, const core::Value&) {
-  core::raiseReadOnlyField(typeName(), name);
-}
+void UnitScript::setMember(std::string_view name, const core::Value&) { core::raiseReadOnlyField(typeName(), name); }
 
 }  // namespace combat

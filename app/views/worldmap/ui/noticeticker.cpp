@@ -20,8 +20,6 @@ void Refill(const std::vector<Row>& rows, double now, std::deque<std::string>& q
   }
 }
 
-Legs LegsFor(float w, float W) {
-  return {W, W / 4 - w, (w + 3 * W / 4) / kSpeed, -w, (W / 4) / kSpeed};
-}
+Legs LegsFor(float w, float W) { return {W, W / 4 - w, (w + 3 * W / 4) / kSpeed, -w, (W / 4) / kSpeed}; }
 
 }  // namespace worldmap::notice

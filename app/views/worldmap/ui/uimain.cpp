@@ -8,8 +8,12 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/richtext.hpp"
+#include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -20,20 +24,16 @@
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
-#include "app/controls/component/richtext.hpp"
-#include "app/controls/component/tab.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/timeline.hpp"
-#include "core/table.hpp"
-#include "core/format.hpp"
-#include "core/log.hpp"
-#include "engine/ui/radial_progress.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
-#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "engine/ui/radial_progress.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -120,7 +120,9 @@ void UIMain::onCreate(core::Args) {
   });
   wire("btOutCity", [this] { onOutCity(); });
   wire("btnBuyActPt", [this] {
-    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(currency::CURRENCY_TYPE::ActionPt);
+    getApp()
+        .getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)
+        ->BuyActPoint(currency::CURRENCY_TYPE::ActionPt);
   });
   wire("hintActPt", [this] {
     engine::Node* at = bound("hintActPt");
@@ -147,8 +149,8 @@ void UIMain::onCreate(core::Args) {
 
   app::ViewUtil::ListenPlayerDataChange(
       this,
-      {"player", "homebuilding", "actPoint", "item", "teamsoldier", "homesoldier", "warjoiner", "wartime", "waractivity",
-       "building", "dsplayerinfo", "openfuncEx"},
+      {"player", "homebuilding", "actPoint", "item", "teamsoldier", "homesoldier", "warjoiner", "wartime",
+       "waractivity", "building", "dsplayerinfo", "openfuncEx"},
       [this](const core::Value&, const core::Value&) { onUpdate(); });
   app::ViewUtil::ListenPlayerDataChange(this, {"warcountry"},
                                         [this](const core::Value&, const core::Value&) { refreshAssemble(); });
@@ -369,7 +371,8 @@ bool UIMain::IsDotOn(int func) {
   };
   switch (func) {
     case Func_Country: return viewDot(kCountryScene);
-    case city::CityMgr::BuildingFunc_Tavern: return funcOpen(kFuncDefTavern) && ask("tavern.tavernmgr", {"HaveFreeTimes"});
+    case city::CityMgr::BuildingFunc_Tavern:
+      return funcOpen(kFuncDefTavern) && ask("tavern.tavernmgr", {"HaveFreeTimes"});
     case city::CityMgr::BuildingFunc_Barrack: return funcOpen(kFuncDefBarrack) && viewDot("barrack.barrackdraw");
     case city::CityMgr::BuildingFunc_Hero:
       return ask("hero.heromanager", {"HaveHeroCanUpStar", "HaveHeroCanUpSkill", "HaveHeroCanTrain"}) ||
@@ -438,7 +441,8 @@ void UIMain::refreshDiscovery() {
   std::vector<core::Value> occupied;
   const core::Value occ = info.asTable().get(2);
   if (occ.isTable())
-    for (std::size_t i = 1; i <= occ.asTable().length(); ++i) occupied.push_back(occ.asTable().get(static_cast<double>(i)));
+    for (std::size_t i = 1; i <= occ.asTable().length(); ++i)
+      occupied.push_back(occ.asTable().get(static_cast<double>(i)));
   const double total = info.asTable().get(3).numberOr(0);
   const auto previous = m_occAry;
   m_occAry = occupied;
@@ -455,8 +459,12 @@ void UIMain::refreshDiscovery() {
       bool seen = false;
       for (const core::Value& p : *previous) seen = seen || identical(e, p);
       if (seen) continue;
-      const core::Value bonus = e.isTable() ? e.asTable().get("bonus") : e.isHost() ? e.asHost().member("bonus") : core::Value();
-      const core::Value buildId = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      const core::Value bonus = e.isTable()  ? e.asTable().get("bonus")
+                                : e.isHost() ? e.asHost().member("bonus")
+                                             : core::Value();
+      const core::Value buildId = e.isTable()  ? e.asTable().get("buildId")
+                                  : e.isHost() ? e.asHost().member("buildId")
+                                               : core::Value();
       auto buildings = getApp().optionalManager("worldmap.buildingmanager");
       const core::Value tmpl = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
@@ -501,7 +509,9 @@ void UIMain::onUpdateBoxShake() {
     const core::Table& list = info.asTable().get(1).asTable();
     for (std::size_t i = 1; i <= list.length(); ++i) {
       const core::Value e = list.get(static_cast<double>(i));
-      const core::Value id = e.isTable() ? e.asTable().get("buildId") : e.isHost() ? e.asHost().member("buildId") : core::Value();
+      const core::Value id = e.isTable()  ? e.asTable().get("buildId")
+                             : e.isHost() ? e.asHost().member("buildId")
+                                          : core::Value();
       held.push_back(buildings && buildings->invoke("IsBuildingOccupied", id).truthy());
     }
   }
@@ -653,10 +663,10 @@ void UIMain::updatePointer(float dt) {
     pointerNode->runAction(in);
   }
   if (const auto at = pointer::PlaceOnOutline(route_, centre, *target))
-    pointerNode->setPosition(pointerNode->getParent()
-                                 ? pointerNode->getParent()->convertToNodeSpace(
-                                       {static_cast<float>(at->x), static_cast<float>(at->y)})
-                                 : engine::Vec2(static_cast<float>(at->x), static_cast<float>(at->y)));
+    pointerNode->setPosition(
+        pointerNode->getParent()
+            ? pointerNode->getParent()->convertToNodeSpace({static_cast<float>(at->x), static_cast<float>(at->y)})
+            : engine::Vec2(static_cast<float>(at->x), static_cast<float>(at->y)));
   if (engine::Node* arrow = bound("pointerAnchor"))
     arrow->setRotation(static_cast<float>(pointer::ArrowRotation(centre, *target)));
 }
@@ -670,9 +680,11 @@ void UIMain::onPointerTap() {
     if (!marker) return;
     const core::Value current = scene->member("m_curViewPort");
     auto view = core::Table::make();
-    if (current.isTable()) current.asTable().forEach([&](const core::Value& k, const core::Value& v) { view->set(k, v); });
-    view->set(core::Value("pos"), core::Value(core::Table::map({{core::Value("x"), core::Value(marker->getPosition().x)},
-                                                               {core::Value("y"), core::Value(marker->getPosition().y)}})));
+    if (current.isTable())
+      current.asTable().forEach([&](const core::Value& k, const core::Value& v) { view->set(k, v); });
+    view->set(core::Value("pos"),
+              core::Value(core::Table::map({{core::Value("x"), core::Value(marker->getPosition().x)},
+                                            {core::Value("y"), core::Value(marker->getPosition().y)}})));
     scene->call("MoveCameraViewPort", core::Args(std::vector<core::Value>{core::Value(view)}));
     return;
   }
@@ -719,8 +731,7 @@ void UIMain::onUpdate() {
       app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
     if (expRing_) {
       auto profile = getApp().optionalManager("player.playermgr");
-      const double limit =
-          profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
+      const double limit = profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
   }
@@ -731,11 +742,11 @@ void UIMain::onUpdate() {
 void UIMain::drawActPoint(std::optional<double> forced) {
   auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
   const int code = currency::CURRENCY_TYPE::ActionPt;
-  const double n = forced ? *forced
-                          : act->GetCurrentActPoint(code).value_or(
-                                getApp()
-                                    .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-                                    ->GetCurrency(code));
+  const double n =
+      forced
+          ? *forced
+          : act->GetCurrentActPoint(code).value_or(
+                getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
   if (curActPt_ && *curActPt_ == n) return;
   curActPt_ = n;
   const auto* recover = act->GetRecoverTmpl(code);
@@ -911,7 +922,8 @@ core::Value UIMain::call(std::string_view method, core::Args args) {
   if (method == "IsLockActionPoint") return core::Value(IsLockActionPoint());
   auto point = [](std::optional<engine::Vec2> p) {
     if (!p) return core::Value();
-    return core::Value(core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
+    return core::Value(
+        core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
   };
   if (method == "GetXPDestPos") return point(GetXPDestPos());
   if (method == "GetHeroXPDestPos") return point(GetHeroXPDestPos());

@@ -87,7 +87,8 @@ TEST_F(ItemFixture, ASourceGoesThereUnlessItsCheckRefuses) {
     std::vector<native::playerdata::SyncRow> infos = {
         {20, {Value(8), Value("他人"), Value(5), Value(1), Value(0), Value(0), Value(0), Value(0)}}};
     if (c.countryId >= 0)
-      infos.push_back({21, {Value(7), Value("我"), Value(c.countryId), Value(1), Value(0), Value(0), Value(0), Value(0)}});
+      infos.push_back(
+          {21, {Value(7), Value("我"), Value(c.countryId), Value(1), Value(0), Value(0), Value(0), Value(0)}});
     sync("dsplayerinfo", infos);
 
     const bool went = mgr().gotoSource(c.source);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/city/uicitymainuicurrency.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"

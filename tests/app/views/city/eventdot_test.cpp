@@ -62,7 +62,8 @@ class ActivityStandIn final : public app::ManagerBase {
     if (method == "GetPaymentTmpl") return cards;
     if (method == "GetTaskList")
       return core::arg(args, 0).numberOr(0) == 1
-                 ? core::Value(core::Table::list({core::Value(1101), core::Value(1102), core::Value(1103), core::Value(1104)}))
+                 ? core::Value(
+                       core::Table::list({core::Value(1101), core::Value(1102), core::Value(1103), core::Value(1104)}))
                  : core::Value(core::Table::make());
     return ManagerBase::call(method, args);
   }
@@ -88,8 +89,9 @@ class EventDot : public economytest::EconomyFixture {
     for (double d : {1, 2, 3}) days->set(core::Value(d), core::Value(core::Table::make()));
     ActivityStandIn::signDays = core::Value(days);
     ActivityStandIn::windows = rows({{{"from", 12}, {"to", 14}}});
-    ActivityStandIn::dinnerTmpl = core::Value(core::Table::map(
-        {{core::Value("fromhour"), core::Value(8)}, {core::Value("tohour"), core::Value(24)}, {core::Value("gettimes"), core::Value(2)}}));
+    ActivityStandIn::dinnerTmpl = core::Value(core::Table::map({{core::Value("fromhour"), core::Value(8)},
+                                                                {core::Value("tohour"), core::Value(24)},
+                                                                {core::Value("gettimes"), core::Value(2)}}));
     ActivityStandIn::tiers = rows({{{"playerLv", 5}}, {{"playerLv", 10}}, {{"playerLv", 15}}});
     ActivityStandIn::cards = rows({{{"id", 31}}});
     ActivityStandIn::pages = rows({});
@@ -128,13 +130,37 @@ TEST_F(EventDot, FirstTopUpGrowthPlanAndMonthCard) {
   } cases[] = {
       {"firstblood", [this] { player(0, 1, 0); }, false},
       {"firstblood", [this] { player(6, 1, 0); }, true},
-      {"firstblood", [this] { sync("firstpay", {{1, {core::Value(6)}}}); }, false},
+      {"firstblood",
+       [this] {
+         sync("firstpay", {{1, {core::Value(6)}}});
+       },
+       false},
       {"growup", [this] { player(0, 12, 0); }, false},  // not bought
-      {"growup", [this] { sync("paygrowplan", {{1, {core::Value(1)}}}); }, true},  // tier 2 at 10
-      {"growup", [this] { sync("paygrowplan", {{1, {core::Value(3)}}}); }, false},
-      {"card", [this] { sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon + kDay), core::Value(kNoon - kDay)}}}); }, true},
-      {"card", [this] { sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon + kDay), core::Value(kNoon - kHour)}}}); }, false},
-      {"card", [this] { sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon - 1), core::Value(kNoon - kDay)}}}); }, false},
+      {"growup",
+       [this] {
+         sync("paygrowplan", {{1, {core::Value(1)}}});
+       },
+       true},  // tier 2 at 10
+      {"growup",
+       [this] {
+         sync("paygrowplan", {{1, {core::Value(3)}}});
+       },
+       false},
+      {"card",
+       [this] {
+         sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon + kDay), core::Value(kNoon - kDay)}}});
+       },
+       true},
+      {"card",
+       [this] {
+         sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon + kDay), core::Value(kNoon - kHour)}}});
+       },
+       false},
+      {"card",
+       [this] {
+         sync("paydailyreward", {{1, {core::Value(31), core::Value(kNoon - 1), core::Value(kNoon - kDay)}}});
+       },
+       false},
       {"dailysell", [] {}, false},
       {"code", [] {}, false},
   };
@@ -152,10 +178,10 @@ TEST_F(EventDot, TimedActionPointsAndDinner) {
     bool row;
     bool dot;
   } cases[] = {
-      {kNoon - kHour, 0, false, true},      // 9000 s > 7200 s
-      {kNoon + 600, 0, false, false},       // 12:10
-      {kNoon + 600, 1, true, true},         // the dinner flag, takes left
-      {kNoon + 600, 0, true, false},        // nothing to take
+      {kNoon - kHour, 0, false, true},  // 9000 s > 7200 s
+      {kNoon + 600, 0, false, false},   // 12:10
+      {kNoon + 600, 1, true, true},     // the dinner flag, takes left
+      {kNoon + 600, 0, true, false},    // nothing to take
   };
   for (const Case& c : cases) {
     player(0, 1, c.lastTake);
@@ -180,9 +206,9 @@ TEST_F(EventDot, SevenDayGoalsAndTheWholeButton) {
   }
   player(6, 1, kNoon);
   EXPECT_FALSE(city::eventdot::AnyDot(*app_, kNoon)) << "no pages listed";
-  ActivityStandIn::pages = core::Value(core::Table::list(
-      {core::Value(core::Table::map({{core::Value("acname"), core::Value("code")}})),
-       core::Value(core::Table::map({{core::Value("acname"), core::Value("firstblood")}}))}));
+  ActivityStandIn::pages = core::Value(
+      core::Table::list({core::Value(core::Table::map({{core::Value("acname"), core::Value("code")}})),
+                         core::Value(core::Table::map({{core::Value("acname"), core::Value("firstblood")}}))}));
   EXPECT_TRUE(city::eventdot::AnyDot(*app_, kNoon));
 }
 

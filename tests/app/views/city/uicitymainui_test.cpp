@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/city/uicitymainui.hpp"
+#include <cstdlib>
+#include <map>
 #include "app/views/base/uiemptyview.hpp"
-#include "native/msgtag.hpp"
+#include "app/views/city/uicitymainui.hpp"
+#include "core/table.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
-#include <cstdlib>
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "native/msgtag.hpp"
 #include "packages/mvc/managerbase.hpp"
-#include "core/table.hpp"
-#include <map>
-#include "tests/support/stand_ins.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -63,8 +63,7 @@ class TaskStandIn final : public app::ManagerBase {
       auto it = tmpls.find(core::arg(args, 0).numberOr(0));
       return it == tmpls.end() ? core::Value() : it->second;
     }
-    if (method == "checkHighlight")
-      return core::Value(core::Table::list({core::Value(light1), core::Value(light2)}));
+    if (method == "checkHighlight") return core::Value(core::Table::list({core::Value(light1), core::Value(light2)}));
     if (method == "DoTaskTmplGoTo") {
       gotos.push_back(core::toDisplayText(core::arg(args, 0)));
       return {};
@@ -78,8 +77,9 @@ core::Value tmpl(double sort, const char* name, const char* desc, const char* go
   if (desc) t->set(core::Value("desc"), core::Value(desc));
   if (go) t->set(core::Value("goto"), core::Value(go));
   auto reward = core::Table::make();
-  reward->push(core::Value(core::Table::map(
-      {{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(2)}, {core::Value("value"), core::Value(50)}})));
+  reward->push(core::Value(core::Table::map({{core::Value("type"), core::Value(1)},
+                                             {core::Value("param"), core::Value(2)},
+                                             {core::Value("value"), core::Value(50)}})));
   t->set(core::Value("reward"), core::Value(reward));
   return core::Value(t);
 }
@@ -176,8 +176,11 @@ TEST_F(UpperBar, InitLiftsTheThreeControlsUnlessTheLivenessPanelShows) {
     std::optional<bool> showActive;
     float lift;
     bool liveness;
-  } cases[] = {{true, 0, true}, {std::nullopt, UICityMainUi::kLift, false}, {true, 0, true},
-               {false, UICityMainUi::kLift, false}, {false, UICityMainUi::kLift, false}};
+  } cases[] = {{true, 0, true},
+               {std::nullopt, UICityMainUi::kLift, false},
+               {true, 0, true},
+               {false, UICityMainUi::kLift, false},
+               {false, UICityMainUi::kLift, false}};
   for (const Case& c : cases) {
     UICityMainUi& bar = open(c.showActive);
     for (const char* lifted : {"btTask", "taskQuick", "btnMailBG"})
@@ -304,10 +307,10 @@ TEST_F(TaskStrip, TheStripSlidesInAndAnnouncesOnlyASwitchToAnotherOpenQuest) {
     const char* text;
     const char* toast;  // null: none
   } steps[] = {
-      {[&] { task(1, 11, 0, 0); }, "升级城堡", nullptr},                          // the first: no toast
+      {[&] { task(1, 11, 0, 0); }, "升级城堡", nullptr},                         // the first: no toast
       {[&] { task(2, 10, 0, 0); }, "在酒馆招募一名英雄", "接受任务：招募英雄"},  // smaller sort wins
-      {[&] { task(2, 10, -1, 12); }, "占领一块资源地领取奖励", nullptr},          // its reward waits
-      {[&] { task(3, 1500, 0, 0); }, "占领一块资源地领取奖励", nullptr},          // seven-day quests stay off
+      {[&] { task(2, 10, -1, 12); }, "占领一块资源地领取奖励", nullptr},         // its reward waits
+      {[&] { task(3, 1500, 0, 0); }, "占领一块资源地领取奖励", nullptr},         // seven-day quests stay off
   };
   for (const Step& s : steps) {
     toasts.shown.clear();

@@ -40,7 +40,8 @@ void addRecords(FakeTemplates& t) {
   t.effect(901, "{ tmplid = 901, type = 22, params = { lifebase = 1500 } }");
   t.addSkill(300, "{id = 300, type = 0, useprob = 5000, anilength = 800, hitdelay = 300, target = {type = 1}}");
   t.addSkill(301, "{id = 301, type = 1, icon = 1, bufflist = {900}}");
-  t.addSkill(310, "{id = 310, type = 0, useprob = 6000, anilength = 1000, hitdelay = 400, atkcold = 1500, bufflist = {901}}");
+  t.addSkill(
+      310, "{id = 310, type = 0, useprob = 6000, anilength = 1000, hitdelay = 400, atkcold = 1500, bufflist = {901}}");
   t.addSkill(311, "{id = 311, type = 0, priority = 2, useprob = 2000, anilength = 700}");
   t.addSkill(312, "{id = 312, type = 5, useprob = 7000, anilength = 600}");
 }
@@ -49,9 +50,15 @@ core::Value side(FakeTemplates& t, double speed, double firstSlot) {
   const auto s = [&](int id) { return skillEntry(t.skills.at(id), 1); };
   const std::string walker = "{tmplid = 101, type = 1, baseRange = 1, isfly = false, atkcold = 1200}";
   const std::string flyer = "{tmplid = 102, type = 3, baseRange = 1, isfly = true}";
-  core::Value team = teamInfo({{.count = 20, .sort = 1, .initpos = firstSlot, .tmpl = walker, .skills = {s(310), s(311)}, .speed = speed},
-                               {.count = 12, .sort = 2, .initpos = firstSlot + 1, .tmpl = flyer, .skills = {s(312), s(310)}, .speed = speed + 1}},
-                              heroInfo({s(300), s(301)}));
+  core::Value team = teamInfo(
+      {{.count = 20, .sort = 1, .initpos = firstSlot, .tmpl = walker, .skills = {s(310), s(311)}, .speed = speed},
+       {.count = 12,
+        .sort = 2,
+        .initpos = firstSlot + 1,
+        .tmpl = flyer,
+        .skills = {s(312), s(310)},
+        .speed = speed + 1}},
+      heroInfo({s(300), s(301)}));
   team.asTable().set("soldierBuffs", parse("{{tmplId = 901, level = 2}}"));
   return team;
 }
@@ -96,9 +103,9 @@ std::vector<std::string> storedLog() {
 void expectSameLog(const std::vector<std::string>& ours, const std::vector<std::string>& theirs) {
   const auto at = firstDifference(ours, theirs, LocationMode::Compare);
   if (!at) return;
-  ADD_FAILURE() << "first difference at line " << *at + 1 << ":\n ours:   "
-                << (*at < ours.size() ? ours[*at] : "(none)") << "\n stored: "
-                << (*at < theirs.size() ? theirs[*at] : "(none)");
+  ADD_FAILURE() << "first difference at line " << *at + 1
+                << ":\n ours:   " << (*at < ours.size() ? ours[*at] : "(none)")
+                << "\n stored: " << (*at < theirs.size() ? theirs[*at] : "(none)");
 }
 
 TEST(StoredBattle, TwoRoundsMatchTheStoredLogLineForLine) {

@@ -42,8 +42,9 @@ TEST(BuffsOnField, ADelayOfThreeSecondsFirstFiresAt3033) {
   Fighting f;
   ASSERT_EQ(f.field.m_nFrameStatus, -1);
   f.templates->effect(72, "{ tmplid = 72, type = 22, params = { lifebase = -1 } }");
-  f.templates->trigger(73, "{ tmplid = 73, timing = 1, delay = 3000, type = 0, effectlist = {72}, "
-                           "trigprobfunc = \"function(level) return 10000 end\" }");
+  f.templates->trigger(73,
+                       "{ tmplid = 73, timing = 1, delay = 3000, type = 0, effectlist = {72}, "
+                       "trigprobfunc = \"function(level) return 10000 end\" }");
   CombatSoldier& stack = f.stack(false, 0);
   ASSERT_NE(stack.CreateBuffTrigger(&stack, 73, 1), nullptr);
   double firstFiring = -1;

@@ -12,13 +12,13 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
-#include "app/models/combat/templates.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/skill/skillkinds.hpp"
+#include "app/models/combat/templates.hpp"
 #include "core/table.hpp"
 
 namespace combat::fieldtest {
@@ -41,7 +41,9 @@ class FakeTemplates : public FieldTemplates {
     auto it = skills.find(id);
     return it == skills.end() ? nullptr : it->second;
   }
-  core::Value GetProjectileTmpl(double id) override { return readSource("config/projectiles/" + core::formatNumber(id)); }
+  core::Value GetProjectileTmpl(double id) override {
+    return readSource("config/projectiles/" + core::formatNumber(id));
+  }
   core::Value GetEffectTmpl(double id) override { return effects[id]; }
   core::Value GetTriggerTmpl(double id) override { return triggers[id]; }
 
@@ -71,7 +73,8 @@ class FakeTemplates : public FieldTemplates {
 };
 
 inline core::Value skillEntry(const core::Ref<const skill::SkillTmpl>& tmpl, double level) {
-  return core::Table::map({{core::Value("template"), records::skillValue(tmpl)}, {core::Value("level"), core::Value(level)}});
+  return core::Table::map(
+      {{core::Value("template"), records::skillValue(tmpl)}, {core::Value("level"), core::Value(level)}});
 }
 
 inline core::Value list(const std::vector<core::Value>& items) {
@@ -81,13 +84,12 @@ inline core::Value list(const std::vector<core::Value>& items) {
 }
 
 inline core::Value heroInfo(std::vector<core::Value> skills = {}, double atk = 10, double def = 5) {
-  return core::Table::map(
-      {{core::Value("level"), core::Value(1)},
-       {core::Value("star"), core::Value(1)},
-       {core::Value("template"), parse("{tmplid = 1}")},
-       {core::Value("attributes"), core::Table::map({{core::Value("attack"), core::Value(atk)},
-                                                     {core::Value("defence"), core::Value(def)}})},
-       {core::Value("skills"), list(skills)}});
+  return core::Table::map({{core::Value("level"), core::Value(1)},
+                           {core::Value("star"), core::Value(1)},
+                           {core::Value("template"), parse("{tmplid = 1}")},
+                           {core::Value("attributes"), core::Table::map({{core::Value("attack"), core::Value(atk)},
+                                                                         {core::Value("defence"), core::Value(def)}})},
+                           {core::Value("skills"), list(skills)}});
 }
 
 struct StackSpec {
@@ -152,7 +154,9 @@ class FakeScene : public CombatSceneView {
   void CreateProjectile(const ProjectileDraw& d) override { drawn.push_back(d); }
   std::optional<Point> HeroSkillInitPos(bool d, int index) override { return Point{d ? 900.0 : 100.0, 10.0 * index}; }
   std::optional<Point> WeaponSkillInitPos(bool d, int slot) override { return Point{d ? 800.0 : 200.0, 5.0 * slot}; }
-  void PlayFieldEffect(int effectId, const Point&, int) override { calls.push_back("field effect " + core::formatNumber(effectId)); }
+  void PlayFieldEffect(int effectId, const Point&, int) override {
+    calls.push_back("field effect " + core::formatNumber(effectId));
+  }
   void PlaySound(const std::string& path) override { calls.push_back("sound " + path); }
   std::vector<SoldierSpriteView*> soldierSprites() override { return {}; }
   std::vector<ProjectileSpriteView*> projectileSprites() override { return {}; }
@@ -219,7 +223,9 @@ struct Units : Battle {
 
 class FakeControl : public FieldControl {
  public:
-  void RoundStart(const std::vector<int>& slots) override { calls.push_back("roundstart " + std::to_string(slots.size())); }
+  void RoundStart(const std::vector<int>& slots) override {
+    calls.push_back("roundstart " + std::to_string(slots.size()));
+  }
   void CombatEnd() override { calls.push_back("combatend"); }
   void BattleEnd() override { calls.push_back("battleend"); }
   void CombatResult() override { calls.push_back("combatresult"); }

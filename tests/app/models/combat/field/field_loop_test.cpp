@@ -46,9 +46,7 @@ TEST(FieldLoop, OpeningLinesNameTheSeedTheStacksAndEveryTile) {
   const auto& lines = b.field.log().lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "[combat/field/combatfield:StartCombat:seed]rand seed:77 init seed 77 restart count 1");
-  const auto has = [&](const std::string& text) {
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-  };
+  const auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
   EXPECT_TRUE(has("[combat/field/combatfield:StartCombat:soldier]atkteam soldier 1 tmpl 101 initpos 1 (0/4)"));
   EXPECT_TRUE(has("[combat/field/combatfield:StartCombat:soldier]defteam soldier -1 tmpl 101 initpos 1 (6/4)"));
   EXPECT_TRUE(has("[combat/field/combatfield:StartCombat:mapstack]map pos 0/4 have soldier 1"));
@@ -220,11 +218,11 @@ TEST(FieldOverlay, AnOpenOverlayEchoesTheLinesOfEachDisplayFrameOnce) {
   scheduler.frame(1.0 / 30);  // echoes the opening lines, then steps
   EXPECT_TRUE(testsupport::loggedInfo("RGB:0000ffcombat log 1 : " + field.log().lines()[0]));
   EXPECT_FALSE(testsupport::loggedInfo("RGB:0000ffcombat log " + std::to_string(opening + 1) + " : " +
-                                      field.log().lines()[opening]));
+                                       field.log().lines()[opening]));
   testsupport::clearLog();
   scheduler.frame(1.0 / 30);  // the step's lines were counted already
   EXPECT_FALSE(testsupport::loggedInfo("RGB:0000ffcombat log " + std::to_string(opening + 1) + " : " +
-                                      field.log().lines()[opening]));
+                                       field.log().lines()[opening]));
   field.SetScheduler(nullptr);
   field.Reset();
 }

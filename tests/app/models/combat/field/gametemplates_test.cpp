@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "app/models/buff/buffmanager.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/error.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
-#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace combat {

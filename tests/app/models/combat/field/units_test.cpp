@@ -12,9 +12,8 @@ namespace combat::fieldtest {
 namespace {
 
 std::size_t drawsIn(const std::vector<std::string>& lines) {
-  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.rfind("[combat/random:RandomNum]", 0) == 0;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[combat/random:RandomNum]", 0) == 0; }));
 }
 
 TEST(StackPoll, FirstPollRunsTwiceInTheHundredMillisecondPass) {
@@ -58,8 +57,7 @@ TEST(StackSearch, OneDrawPerTriedSkillInPriorityOrder) {
   auto low = u.templates->addSkill(20, "{id = 20, type = 0, priority = 1, useprob = 0}");
   auto high = u.templates->addSkill(21, "{id = 21, type = 0, priority = 5, useprob = 0}");
   auto sure = u.templates->addSkill(22, "{id = 22, type = 0, priority = 0, useprob = 10000, anilength = 100}");
-  u.armies({teamInfo({{.skills = {skillEntry(sure, 1), skillEntry(low, 1), skillEntry(high, 1)}}})},
-           {teamInfo({{}})});
+  u.armies({teamInfo({{.skills = {skillEntry(sure, 1), skillEntry(low, 1), skillEntry(high, 1)}}})}, {teamInfo({{}})});
   u.field.PrepareCombat();
   CombatSoldier& stack = u.stack(false, 0);
   ASSERT_EQ(stack.skills.size(), 3u);
@@ -126,8 +124,9 @@ TEST(HeroCycle, TwoSureSkillsBothStartAndADisabledHeroDrawsNothing) {
   runTo(u.field, 2100);
   EXPECT_EQ(drawsIn(u.field.log().lines()), before);
   const auto& lines = u.field.log().lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "[combat/field/combathero:UseSkill]hero 0 disabled!!! can't use magid"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "[combat/field/combathero:UseSkill]hero 0 disabled!!! can't use magid"),
+      lines.end());
 }
 
 TEST(StackBuffChange, ReactsOnceAfterThePassAndAMarkLeftSetSurvivesReset) {
@@ -158,7 +157,8 @@ TEST(StackSurround, TeamBitsTwoCountsNothing) {
     double range;
     int count;
   } cases[] = {{2, 1, 0}, {2, 20, 0}, {1, 1, 1}, {3, 20, 2}, {1, 0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(stack.GetSurroundSoldierAmount(c.bits, c.range), c.count) << c.bits << " " << c.range;
+  for (const auto& c : cases)
+    EXPECT_EQ(stack.GetSurroundSoldierAmount(c.bits, c.range), c.count) << c.bits << " " << c.range;
 }
 
 // A stand-in move target: the first living enemy with a tile.
@@ -222,14 +222,16 @@ TEST(Projectiles, FlightOfFifteenHundredPixelsASecond) {
     u.armies({teamInfo({{}})}, {teamInfo({{}})});
     u.field.PrepareCombat();
     bool hit = false;
-    Projectile p(Point{0, 0}, c.to, core::Value(), u.field, false, [&] { hit = true; }, c.fixed);
+    Projectile p(
+        Point{0, 0}, c.to, core::Value(), u.field, false, [&] { hit = true; }, c.fixed);
     EXPECT_EQ(p.m_tTimer->m_nStartTime, c.ms) << c.to.x;
     EXPECT_FALSE(hit);
   }
   Units u;
   u.armies({teamInfo({{}})}, {teamInfo({{}})});
   u.field.PrepareCombat();
-  Projectile heroMissile(std::nullopt, {10, 10}, core::Value(), u.field, true, [] {}, 0.4);
+  Projectile heroMissile(
+      std::nullopt, {10, 10}, core::Value(), u.field, true, [] {}, 0.4);
   EXPECT_EQ(heroMissile.m_tTimer->m_nStartTime, 400);
 }
 
@@ -267,9 +269,11 @@ namespace {
 TEST(UnitFormulas, AUseChanceFormulaReadsItsUnit) {
   Units u;
   auto byCount = u.templates->addSkill(
-      50, "{id = 50, type = 0, anilength = 100, probFunc = \"function(level, unit) if unit.count >= 10 then return "
-          "10000 end return 0 end\"}");
-  u.armies({teamInfo({{.count = 10, .skills = {skillEntry(byCount, 1)}}, {.count = 5, .sort = 2, .skills = {skillEntry(byCount, 1)}}})},
+      50,
+      "{id = 50, type = 0, anilength = 100, probFunc = \"function(level, unit) if unit.count >= 10 then return "
+      "10000 end return 0 end\"}");
+  u.armies({teamInfo({{.count = 10, .skills = {skillEntry(byCount, 1)}},
+                      {.count = 5, .sort = 2, .skills = {skillEntry(byCount, 1)}}})},
            {teamInfo({{}})});
   u.field.PrepareCombat();
   EXPECT_EQ(u.stack(false, 0).FindSkillToUse(), true);

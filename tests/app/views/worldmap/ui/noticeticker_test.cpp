@@ -74,7 +74,7 @@ TEST(OffscreenPointer, OnScreenEdgesIncluded) {
   struct Case {
     Vector2f p;
     bool on;
-  } cases[] = {{{0, 0}, true},     {{1136, 640}, true},  {{1136, 0}, true}, {{568, 320}, true},
+  } cases[] = {{{0, 0}, true},      {{1136, 640}, true},   {{1136, 0}, true},  {{568, 320}, true},
                {{-0.5, 10}, false}, {{1136.5, 10}, false}, {{10, 641}, false}, {{10, -1}, false}};
   for (const Case& c : cases) EXPECT_EQ(pointer::OnScreen(c.p, 1136, 640), c.on) << c.p.x << "," << c.p.y;
 }
@@ -84,8 +84,8 @@ TEST(OffscreenPointer, TheArrowTurnsTowardTheTarget) {
   struct Case {
     Vector2f target;
     double degrees;
-  } cases[] = {{{568, -100}, 0},    {{568, 900}, 180},  {{2000, 320}, -90}, {{-500, 320}, 90},
-               {{1000, -112}, -45}, {{136, 752}, 135}};
+  } cases[] = {{{568, -100}, 0},  {{568, 900}, 180},   {{2000, 320}, -90},
+               {{-500, 320}, 90}, {{1000, -112}, -45}, {{136, 752}, 135}};
   for (const Case& k : cases)
     EXPECT_NEAR(pointer::ArrowRotation(c, k.target), k.degrees, 1e-9) << k.target.x << "," << k.target.y;
 }

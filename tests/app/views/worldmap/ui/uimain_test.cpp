@@ -8,26 +8,26 @@
 
 #include <cmath>
 
+#include <cstdlib>
+#include <set>
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
 #include "core/table.hpp"
-#include "tests/support/stand_ins.hpp"
-#include "packages/mvc/managerbase.hpp"
-#include <set>
-#include "tests/support/log_capture.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
-#include <cstdlib>
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/managerbase.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -74,8 +74,7 @@ class StubMapScene final : public core::HostObject {
   std::string_view typeName() const override { return "StubMapScene"; }
   core::Value member(std::string_view name) override {
     if (name == "m_groundLayer") return core::Value(core::Ref<engine::Node>(ground.get()));
-    if (name == "m_curViewPort")
-      return core::Value(core::Table::map({{core::Value("scale"), core::Value(0.5)}}));
+    if (name == "m_curViewPort") return core::Value(core::Table::map({{core::Value("scale"), core::Value(0.5)}}));
     return {};
   }
   core::Value call(std::string_view method, core::Args args) override {
@@ -498,9 +497,9 @@ TEST_F(BottomBar, TheAssembleButtonShowsWhileTheCountryCallsAndCountsDown) {
     double countryId, warGuide, cityId, end;
     bool shown;
   } cases[] = {
-      {UIMain::CITY, 3, 3, 77, noon + 100, true},  {UIMain::MAP, 3, 5, 77, noon + 100, true},
+      {UIMain::CITY, 3, 3, 77, noon + 100, true},      {UIMain::MAP, 3, 5, 77, noon + 100, true},
       {UIMain::CAMPAIGN, 3, 3, 77, noon + 100, false}, {UIMain::CITY, 0, 3, 77, noon + 100, false},
-      {UIMain::CITY, 3, 2, 77, noon + 100, false},  {UIMain::CITY, 3, 3, 0, noon + 100, false},
+      {UIMain::CITY, 3, 2, 77, noon + 100, false},     {UIMain::CITY, 3, 3, 0, noon + 100, false},
       {UIMain::CITY, 3, 3, 77, noon, false},
   };
   player(100);
@@ -530,8 +529,12 @@ TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
     std::vector<bool> held;
     bool shakes;
   } cases[] = {
-      {0b111, {true, true, true}, true},   {0b011, {true, true, true}, false}, {0b111, {true, false, true}, false},
-      {-1, {true, true, true}, false},     {0, {}, false},                      {0b1111, {true, true, true}, true},
+      {0b111, {true, true, true}, true},
+      {0b011, {true, true, true}, false},
+      {0b111, {true, false, true}, false},
+      {-1, {true, true, true}, false},
+      {0, {}, false},
+      {0b1111, {true, true, true}, true},
       {0b101, {true, true, true}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
