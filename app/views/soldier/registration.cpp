@@ -6,6 +6,7 @@
 #include "app/views/soldier/uisoldierlist.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
+#include "app/views/soldier/uiteamsoldier.hpp"
 
 namespace soldier {
 
@@ -16,6 +17,7 @@ void registerSoldierViews() {
   registerUITinySoldierUnite();
   registerUISoldierFeat();
   registerUISoldierBase();
+  registerUITeamSoldier();
 }
 
 }  // namespace soldier

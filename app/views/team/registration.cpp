@@ -1,9 +1,13 @@
 #include "app/views/team/registration.hpp"
 
+#include "app/views/team/uiteamsoldier.hpp"
 #include "app/views/team/uiteamveteran.hpp"
 
 namespace team {
 
-void registerTeamViews() { registerUITeamVeteran(); }
+void registerTeamViews() {
+  registerUITeamVeteran();
+  registerUITeamSoldierTile();
+}
 
 }  // namespace team

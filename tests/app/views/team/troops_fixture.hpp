@@ -1,0 +1,176 @@
+#pragma once
+// The troops screens over the soldier screens' small world, with the
+// records a team page reads (teams, stacks, reserves, heroes, war armies,
+// raids and their snapshots), a city stand-in whose troops numbers the
+// test sets, heroes with soldier caps, the team model and every team view.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/colorutil.hpp"
+#include "app/models/team/registration.hpp"
+#include "app/models/team/teammgr.hpp"
+#include "app/views/team/registration.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "engine/ui/widget.hpp"
+#include "native/msgtag.hpp"
+#include "tests/app/views/soldier/soldierviews_fixture.hpp"
+
+namespace troopstest {
+
+inline constexpr const char* kSchema = R"({
+  "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "level", "type": "number"},
+                        {"name": "trainer", "type": "number"}, {"name": "gold", "type": "number"}]},
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                         {"name": "star", "type": "number"}, {"name": "new", "type": "number"}]},
+  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                             {"name": "amount", "type": "number"}]},
+  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
+                      {"name": "status", "type": "number"}, {"name": "tiredTime", "type": "number"}],
+           "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
+             {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                      {"name": "star", "type": "number"}],
+           "subtable": {"herotalent": {"bind": "heroId", "fields": [
+             {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}]}}},
+  "wararmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "armyPlayerId", "type": "number"},
+                         {"name": "status", "type": "number"}, {"name": "deadTime", "type": "number"},
+                         {"name": "moveEndTime", "type": "number"}, {"name": "movePath", "type": "string"}]},
+  "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "reviveArmyAmt", "type": "number"},
+                           {"name": "transArmyRefreshTime", "type": "number"}]},
+  "respoint": {"fields": [{"name": "buildId", "type": "number"}, {"name": "teamId", "type": "number"},
+                          {"name": "startTime", "type": "number"}]},
+  "raid": {"fields": [{"name": "defenceArmyId", "type": "number"}]},
+  "raidarmy": {"fields": [{"name": "raidPlayerId", "type": "number"}, {"name": "raidPlayerType", "type": "number"},
+                          {"name": "dsArmyId", "type": "number"}, {"name": "endTime", "type": "number"}]},
+  "warpathbreakarmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "moveEndTime", "type": "number"}]},
+  "dsArmy": {"fields": [{"name": "armyPlayerId", "type": "number"}]},
+  "dsArmyteam": {"fields": [{"name": "armyId", "type": "number"}, {"name": "teamId", "type": "number"},
+                            {"name": "pos", "type": "number"}, {"name": "heroTmplId", "type": "number"},
+                            {"name": "heroLevel", "type": "number"}, {"name": "heroStar", "type": "number"},
+                            {"name": "soldiers", "type": "number"}]},
+  "dsArmyteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                                   {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                                   {"name": "star", "type": "number"}, {"name": "amount", "type": "number"},
+                                   {"name": "deadAmt", "type": "number"}]}
+})";
+
+// The city as the troops screens ask it.
+struct TroopsCity {
+  double maxTeam = 3;
+  double slotLimit = 5;
+  core::Value spRaceLimit;              // none: the row has no rare-race limit
+  std::map<double, double> limitLevel;  // slot limit -> troops level
+  double wallLevel = 3;
+  bool wallBuilding = true;
+  double church = 0xffff;
+};
+class TroopsCityStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline TroopsCity world;
+  std::string_view typeName() const override { return "CityMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetMaxTeam") return core::Value(world.maxTeam);
+    if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
+    if (method == "GetSpRaceLimit") return world.spRaceLimit;
+    if (method == "GetTeamSoldierTmplLimitLv") {
+      auto it = world.limitLevel.find(core::arg(a, 0).numberOr(0));
+      return core::Value(it == world.limitLevel.end() ? 0.0 : it->second);
+    }
+    if (method == "GetChurchSoldierLv") return core::Value(world.church);
+    if (method == "GetBuildingTmplOne")
+      return world.wallBuilding ? core::Value(core::Table::map({{core::Value("id"), core::Value(210)}})) : core::Value();
+    if (method == "GetBuildingLevel") return core::Value(world.wallLevel);
+    if (method == "GetWallDesc") {
+      const double lv = core::arg(a, 0).numberOr(world.wallLevel);
+      return core::Value(lv > 0 ? "城防+" + core::formatNumber(lv * 10) : std::string("无效果"));
+    }
+    if (method == "GetSoldierSchoolAttr") return core::Value(core::Table::make());
+    return ManagerBase::call(method, a);
+  }
+};
+
+class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
+ protected:
+  void SetUp() override {
+    SoldierViewsFixture::SetUp();
+    TroopsCityStandIn::world = {};
+    soldiertest::HeroStandIn::world = {};
+    team::registerTeamModels();
+    team::registerTeamViews();
+    more_.manager<TroopsCityStandIn>(soldier::SoldierManager::kCityKey)
+        .manager<soldiertest::HeroStandIn>(team::TeamManager::kHeroKey);
+    data().setDataStruct(native::playerdata::parseSchema(kSchema, "troops schema"));
+    data().resetData();
+    data().m_nPlayerID = core::Value(501);
+    heroTemplate(31, 500);
+    heroTemplate(32, 300);
+  }
+
+  // A hero template with a soldier cap.
+  void heroTemplate(double tmplId, double cap, core::Value talent = {}) {
+    auto& w = soldiertest::HeroStandIn::world;
+    auto t = core::Table::map({{core::Value("name"), core::Value("英雄" + core::formatNumber(tmplId))},
+                               {core::Value("icon"), core::Value(tmplId)},
+                               {core::Value("quality"), core::Value(2)}});
+    if (!talent.isNil()) t->set("talent", talent);
+    w.templates[tmplId] = core::Value(t);
+    w.attrs[tmplId] = core::Value(core::Table::map({{core::Value("soldiers"), core::Value(cap)}}));
+  }
+  void heroRow(double id, double tmplId, double level = 1, double star = 1) {
+    sync("hero", {{id, {core::Value(tmplId), core::Value(level), core::Value(star)}}});
+  }
+  void teamRow(double id, double pos, double hero, double status = 0, double tiredTime = 0) {
+    sync("team", {{id, {core::Value(pos), core::Value(hero), core::Value(status), core::Value(tiredTime)}}});
+  }
+  void stackRow(double id, double teamId, double slot, double tmplId, double level, double amount) {
+    sync("teamsoldier", {{id,
+                          {core::Value(teamId), core::Value(slot), core::Value(tmplId), core::Value(level),
+                           core::Value(amount), core::Value(slot)}}});
+  }
+  void ownRow(double id, double tmplId, double level, double star = 0) {
+    sync("soldier", {{id, {core::Value(tmplId), core::Value(level), core::Value(star), core::Value(0)}}});
+  }
+  void playerLevel(double level, double gold = 0) {
+    sync("player", {{1, {core::Value(501), core::Value(level), core::Value(0), core::Value(gold)}}});
+  }
+  void drop(const std::string& tag, double id) {
+    const auto& st = *data().m_tDataStruct.at(tag);
+    data().OnSyncData(*native::playerdata::encodeSyncData({}, {{tag, static_cast<double>(st.structtag), {id}}}));
+  }
+
+  // A table record for the widgets.
+  static core::Value stack(double tmplId, double level, double amount, std::optional<double> dead = {},
+                           std::optional<double> star = {}) {
+    auto t = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
+                               {core::Value("level"), core::Value(level)},
+                               {core::Value("amount"), core::Value(amount)}});
+    if (dead) t->set("deadAmt", core::Value(*dead));
+    if (star) t->set("star", core::Value(*star));
+    return core::Value(t);
+  }
+  static float percentOf(engine::Node* n) {
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n);
+    return bar ? bar->getPercent() : -1;
+  }
+  static bool grey(engine::Node* n) { return n && app::ColorUtil::isGray(*n); }
+
+  std::vector<std::string> toastTexts() const {
+    std::vector<std::string> out;
+    for (const auto& t : toasts.shown) out.push_back(t.first);
+    return out;
+  }
+
+ private:
+  testsupport::StandIns more_;
+};
+
+}  // namespace troopstest
