@@ -1,5 +1,6 @@
 #include "app/views/team/registration.hpp"
 
+#include "app/views/team/uiteamcreate.hpp"
 #include "app/views/team/uiteamsoldier.hpp"
 #include "app/views/team/uiteamveteran.hpp"
 
@@ -8,6 +9,7 @@ namespace team {
 void registerTeamViews() {
   registerUITeamVeteran();
   registerUITeamSoldierTile();
+  registerUITeamCreate();
 }
 
 }  // namespace team

@@ -16,6 +16,7 @@
 #include "app/views/team/registration.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
+#include "app/models/soldier/records.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 
@@ -39,7 +40,10 @@ inline constexpr const char* kSchema = R"({
                       {"name": "star", "type": "number"}],
            "subtable": {"herotalent": {"bind": "heroId", "fields": [
              {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
-             {"name": "tmplId", "type": "number"}]}}},
+             {"name": "tmplId", "type": "number"}]},
+             "heroskill": {"bind": "heroId", "fields": [
+             {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}},
   "wararmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "armyPlayerId", "type": "number"},
                          {"name": "status", "type": "number"}, {"name": "deadTime", "type": "number"},
                          {"name": "moveEndTime", "type": "number"}, {"name": "movePath", "type": "string"}]},
@@ -98,6 +102,69 @@ class TroopsCityStandIn final : public app::ManagerBase {
   }
 };
 
+// The heroes as the troops screens ask them: templates, soldier caps by
+// template, the owned heroes by record id downward.
+class TroopsHeroStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    auto& w = soldiertest::HeroStandIn::world;
+    if (method == "GetHeroList") {
+      auto list = core::Table::make();
+      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      auto all = soldier::sortedRecords(data, "hero");
+      double i = 1;
+      for (auto it = all.rbegin(); it != all.rend(); ++it) list->set(i++, core::Value(*it));
+      return core::Value(list);
+    }
+    if (method == "GetHeroTemplate") {
+      auto it = w.templates.find(core::arg(a, 0).numberOr(0));
+      return it == w.templates.end() ? core::Value() : it->second;
+    }
+    if (method == "GetHeroAttrs") {
+      w.calls.push_back("GetHeroAttrs extras=" + std::string(core::arg(a, 4).truthy() ? "on" : "off"));
+      auto it = w.attrs.find(core::arg(a, 1).numberOr(0));
+      return it == w.attrs.end() ? core::Value(core::Table::make()) : it->second;
+    }
+    if (method == "GetHeroSkillExLevel") return core::Value(w.skillExLevel);
+    if (method == "GetTalentLv") return core::Value(w.talentLv);
+    if (method == "GetStarUpgradeTmpl") return core::Value(core::Table::map({{core::Value("talentGrow"), core::Value(1000)}}));
+    if (method == "GetSkillPosOpenTmpl") {
+      const double pos = core::arg(a, 1).numberOr(0);
+      if (pos > 3) return {};
+      return core::Value(core::Table::map({{core::Value("star"), core::Value(pos)}}));
+    }
+    return ManagerBase::call(method, a);
+  }
+};
+
+// The hero head: keeps the arguments of its last Update.
+class HeadStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "UIHeroHead"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "Update") return ViewBase::call(method, a);
+    last.assign(a.begin(), a.end());
+    return {};
+  }
+  std::vector<core::Value> last;
+};
+
+// The tutorial engine: counts its trigger passes.
+class TroopsGuideStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline int triggers = 0;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "Trigger") return core::Value(++triggers);
+    if (method == "IsFuncOpen") return core::Value(true);
+    return ManagerBase::call(method, a);
+  }
+};
+
 class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
  protected:
   void SetUp() override {
@@ -107,7 +174,11 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     team::registerTeamModels();
     team::registerTeamViews();
     more_.manager<TroopsCityStandIn>(soldier::SoldierManager::kCityKey)
-        .manager<soldiertest::HeroStandIn>(team::TeamManager::kHeroKey);
+        .manager<TroopsHeroStandIn>(team::TeamManager::kHeroKey)
+        .manager<TroopsGuideStandIn>("guide.guidemgr")
+        .view<HeadStandIn>("hero.uiherohead");
+    TroopsGuideStandIn::triggers = 0;
+    picture("icon/herotype/1.png", 24, {200, 200, 90, 255});
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "troops schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
@@ -120,10 +191,12 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     auto& w = soldiertest::HeroStandIn::world;
     auto t = core::Table::map({{core::Value("name"), core::Value("英雄" + core::formatNumber(tmplId))},
                                {core::Value("icon"), core::Value(tmplId)},
-                               {core::Value("quality"), core::Value(2)}});
+                               {core::Value("quality"), core::Value(2)},
+                               {core::Value("type"), core::Value(1)}});
     if (!talent.isNil()) t->set("talent", talent);
     w.templates[tmplId] = core::Value(t);
     w.attrs[tmplId] = core::Value(core::Table::map({{core::Value("soldiers"), core::Value(cap)}}));
+    picture("icon/head/b" + core::formatNumber(tmplId) + ".png", 64, {180, 120, 90, 255});
   }
   void heroRow(double id, double tmplId, double level = 1, double star = 1) {
     sync("hero", {{id, {core::Value(tmplId), core::Value(level), core::Value(star)}}});
