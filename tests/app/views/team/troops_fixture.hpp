@@ -14,6 +14,7 @@
 #include "app/models/team/registration.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/team/registration.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
 #include "app/models/soldier/records.hpp"
@@ -186,6 +187,12 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     heroTemplate(32, 300);
   }
 
+  void TearDown() override {
+    // Icons still queued load now, from this test's folder.
+    for (int i = 0; i < 4; ++i) settle();
+    SoldierViewsFixture::TearDown();
+  }
+
   // A hero template with a soldier cap.
   void heroTemplate(double tmplId, double cap, core::Value talent = {}) {
     auto& w = soldiertest::HeroStandIn::world;
@@ -229,6 +236,12 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     if (dead) t->set("deadAmt", core::Value(*dead));
     if (star) t->set("star", core::Value(*star));
     return core::Value(t);
+  }
+  // Lets every icon load finish while the test's folder stands.
+  void settle() {
+    frames(5, 0.1f);
+    engine::assets::TextureCache::instance().waitForLoads();
+    frames(2);
   }
   static float percentOf(engine::Node* n) {
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n);

@@ -195,7 +195,7 @@ TEST_F(StackTiles, TheTalentBadgeFollowsTheHero) {
     EXPECT_EQ(visible(at(tv, "imgSkillMatch")), c.badge) << c.tmplId;
     EXPECT_EQ(visible(at(sv, "imgSkillMatch")), c.badge) << c.tmplId;
   }
-  frames(3);  // the icons load before the test's folder goes
+  settle();
 }
 
 TEST_F(StackTiles, TheTeamViewRedrawsOnAStackChange) {
