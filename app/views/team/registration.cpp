@@ -1,6 +1,8 @@
 #include "app/views/team/registration.hpp"
 
+#include "app/views/team/uihomesoldier.hpp"
 #include "app/views/team/uiteamcreate.hpp"
+#include "app/views/team/uiteampage.hpp"
 #include "app/views/team/uiteamsoldier.hpp"
 #include "app/views/team/uiteamveteran.hpp"
 
@@ -10,6 +12,8 @@ void registerTeamViews() {
   registerUITeamVeteran();
   registerUITeamSoldierTile();
   registerUITeamCreate();
+  registerUIHomeSoldier();
+  registerUITeamPage();
 }
 
 }  // namespace team
