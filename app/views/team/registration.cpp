@@ -1,5 +1,6 @@
 #include "app/views/team/registration.hpp"
 
+#include "app/views/team/hintteamtired.hpp"
 #include "app/views/team/uihomesoldier.hpp"
 #include "app/views/team/uiteamcreate.hpp"
 #include "app/views/team/uiteampage.hpp"
@@ -14,6 +15,7 @@ void registerTeamViews() {
   registerUITeamCreate();
   registerUIHomeSoldier();
   registerUITeamPage();
+  registerHintTeamTired();
 }
 
 }  // namespace team
