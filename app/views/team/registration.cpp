@@ -2,10 +2,12 @@
 
 #include "app/views/team/hintteamtired.hpp"
 #include "app/views/team/uihomesoldier.hpp"
+#include "app/views/team/uiteam.hpp"
 #include "app/views/team/uiteamcreate.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "app/views/team/uiteamsoldier.hpp"
 #include "app/views/team/uiteamveteran.hpp"
+#include "app/views/team/uiwallpage.hpp"
 
 namespace team {
 
@@ -16,6 +18,8 @@ void registerTeamViews() {
   registerUIHomeSoldier();
   registerUITeamPage();
   registerHintTeamTired();
+  registerUIWallPage();
+  registerUITeam();
 }
 
 }  // namespace team
