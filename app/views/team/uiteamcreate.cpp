@@ -256,21 +256,22 @@ void UITeamCreate::onUpdate() {
       }
       cell->setVisible(true);
       if (num(open, "star") > star) {
-        drawSkill(cell, {}, 0, 0, true);
+        drawSkill(cell, {}, 0, 0, true, 0);
         continue;
       }
       core::Value learned;
       for (const auto& s : soldier::sortedRecords(data, "heroskill", "heroId", num(sel_, "dataId")))
         if (s->member("pos").numberOr(0) == i) learned = core::Value(s);
       if (learned.isNil()) {
-        drawSkill(cell, {}, 0, 0, false);
+        drawSkill(cell, {}, 0, 0, false, 0);
         continue;
       }
       const double skillId = num(learned, "tmplId");
       const double extra = hm ? hm->invoke("GetHeroSkillExLevel", skillId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
       core::Ref<core::HostObject> skills = getApp().optionalManager("skill.skillmanager");
       const core::Value st = skills ? skills->invoke("GetSkillTmpl", skillId) : core::Value();
-      drawSkill(cell, st, num(learned, "level"), extra, false);
+      // The hint tells the learned level, without the extra levels.
+      drawSkill(cell, st, num(learned, "level"), extra, false, num(learned, "level"));
     }
     if (engine::Node* ex = node(*this, "heroExSkill")) {
       const double exId = num(sel_, "exSkillTmplId");
@@ -279,14 +280,15 @@ void UITeamCreate::onUpdate() {
         const double extra = hm ? hm->invoke("GetHeroSkillExLevel", exId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
         core::Ref<core::HostObject> skills = getApp().optionalManager("skill.skillmanager");
         drawSkill(ex, skills ? skills->invoke("GetSkillTmpl", exId) : core::Value(), num(sel_, "exSkillLv"), extra,
-                  false);
+                  false, num(sel_, "exSkillLv") + extra);
       }
     }
   }
   if (table_) table_->reloadData();
 }
 
-void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double level, double extra, bool locked) {
+void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double level, double extra, bool locked,
+                             double hintLevel) {
   const auto part = [cell](const char* n) { return app::ViewUtil::BoundNode(*cell, n); };
   const bool filled = !st.isNil();
   if (engine::Node* q = part("skQuality")) app::QualityUtil::SetQuality(*q, filled ? num(st, "quality") : 1);
@@ -303,7 +305,20 @@ void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double l
     soldier::setColour(part("skLevel"), 0, 255, 60);
   else
     soldier::setColour(part("skLevel"), 255, 255, 255);
-  if (engine::Node* bg = part("skBg")) app::ColorUtil::GrayNode(*bg, !filled);
+  engine::Node* bg = part("skBg");
+  if (!bg) return;
+  app::ColorUtil::GrayNode(*bg, !filled);
+  if (auto* touch = dynamic_cast<engine::ui::Widget*>(bg)) {
+    touch->setTouchEnabled(true);
+    touch->addClickEventListener([st, hintLevel, bg](engine::ui::Widget*) {
+      if (st.isNil() || !app::hasService<app::SceneViews>()) return;
+      const engine::Rect box = bg->getBoundingBox();
+      const engine::Vec2 at =
+          bg->getParent()->convertToWorldSpace({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+      const core::Value args[] = {st, core::Value(hintLevel)};
+      app::sceneViews().showHint("hint.hintskill", core::Args(args, 2), at.x, at.y, std::nullopt, std::nullopt);
+    });
+  }
 }
 
 core::Value UITeamCreate::currentTeam() {

@@ -85,7 +85,9 @@ class UITeamCreate final : public app::ViewBase {
   // The team now at the position (the record at the time of the press).
   core::Value currentTeam();
   bool tired();
-  void drawSkill(engine::Node* cell, const core::Value& skillTmpl, double level, double extra, bool locked);
+  // hintLevel: the level the skill hint tells on a tap.
+  void drawSkill(engine::Node* cell, const core::Value& skillTmpl, double level, double extra, bool locked,
+                 double hintLevel);
 
   core::Value team_;
   core::Value orig_;

@@ -280,9 +280,8 @@ void UITeamPage::addSoldier(const core::Value& entry, int t) {
   const bool topUp = at != stacks.end() && at->second.tmplId == tmplId;
   if (topUp && at->second.amount >= cap) return refuse("无法再带更多的这个兵种了");
 
-  sendEdit(native::MSG_TAG::Team_AddSoldier,
-           {core::Value(num(cur, "dataId")), core::Value(tmplId), core::Value(level), core::Value(static_cast<double>(t))},
-           false);
+  // The copy changes before the send: a request the delegate refuses at
+  // once is answered (by its drop notice) with the copy already edited.
   ReserveEntry& r = reserve->second;
   if (topUp) {
     const double moved = std::min(r.amount, cap - at->second.amount);
@@ -307,19 +306,22 @@ void UITeamPage::addSoldier(const core::Value& entry, int t) {
   }
   if (auto it = tempHomeSoldiers_.find(key); it != tempHomeSoldiers_.end() && it->second.amount <= 0)
     tempHomeSoldiers_.erase(it);
+  sendEdit(native::MSG_TAG::Team_AddSoldier,
+           {core::Value(num(cur, "dataId")), core::Value(tmplId), core::Value(level), core::Value(static_cast<double>(t))},
+           false);
 }
 
 void UITeamPage::removeSoldier(const StackEntry& s) {
   const core::Value cur = team();
   auto copy = tempTeamSoldiers_.find(m_nTeamIdx);
   if (cur.isNil() || copy == tempTeamSoldiers_.end()) return;
-  sendEdit(native::MSG_TAG::Team_RemoteSoldier, {core::Value(num(cur, "dataId")), core::Value(s.tmplId)}, false);
   copy->second.erase(static_cast<int>(s.pos));
   const std::string key = reserveKey(s.tmplId, s.level);
   if (auto it = tempHomeSoldiers_.find(key); it != tempHomeSoldiers_.end())
     it->second.amount += s.amount;
   else if (s.amount > 0)
     tempHomeSoldiers_[key] = {s.tmplId, s.level, s.amount};
+  sendEdit(native::MSG_TAG::Team_RemoteSoldier, {core::Value(num(cur, "dataId")), core::Value(s.tmplId)}, false);
 }
 
 void UITeamPage::changeSoldier(int from, int to) {
@@ -329,9 +331,6 @@ void UITeamPage::changeSoldier(int from, int to) {
   auto& stacks = copy->second;
   auto a = stacks.find(from);
   if (a == stacks.end()) return;
-  sendEdit(native::MSG_TAG::Team_ChangePos,
-           {core::Value(num(cur, "dataId")), core::Value(static_cast<double>(from)), core::Value(static_cast<double>(to))},
-           true);
   StackEntry moving = a->second;
   stacks.erase(a);
   if (auto b = stacks.find(to); b != stacks.end()) {
@@ -341,6 +340,9 @@ void UITeamPage::changeSoldier(int from, int to) {
   }
   moving.pos = to;
   stacks[to] = moving;
+  sendEdit(native::MSG_TAG::Team_ChangePos,
+           {core::Value(num(cur, "dataId")), core::Value(static_cast<double>(from)), core::Value(static_cast<double>(to))},
+           true);
 }
 
 }  // namespace team

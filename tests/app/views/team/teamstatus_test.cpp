@@ -193,3 +193,33 @@ TEST_F(TeamStatus, TheFatigueHintCountsToTheNextPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+class Gathering : public TeamStatus {};
+
+TEST_F(Gathering, SpeedUpAtTenPerBegunMinuteAndRecall) {
+  struct Case {
+    double startedAgo;  // of a 600 s gathering
+    double gold;
+    bool sends;
+  } cases[] = {{100, 90, true}, {100, 89, false}, {700, 0, true}};  // 500 s left: 9 begun minutes, 90
+  for (const auto& c : cases) {
+    data().resetData();
+    wire.trace.clear();
+    app::MessageDelegate::resetAll();
+    app::MessageDelegate::AddDefaultHandler();
+    heroRow(7, 31);
+    playerLevel(20, c.gold);
+    teamRow(1, 1, 7, 1);
+    sync("respoint", {{1, {core::Value(900), core::Value(1), core::Value(kNow - c.startedAgo)}}});
+    auto& p = open();
+    tap(at(p, "btnOpt", 1));
+    EXPECT_EQ(sent(tag::Building_ResPointAccel).size(), c.sends ? 1u : 0u) << c.startedAgo << " " << c.gold;
+    tap(at(p, "btnOpt", 2));
+    EXPECT_EQ(sent(tag::Building_ResPointCancel), (std::vector<std::string>{"1017[900]"}));
+    p.removeFromParent();
+  }
+}
+
+}  // namespace

@@ -139,3 +139,34 @@ TEST_F(TeamCreate, ASuccessClosesARefusalStays) {
 }
 
 }  // namespace
+
+namespace {
+
+class TeamCreateSkills : public TeamCreate {};
+
+TEST_F(TeamCreateSkills, CellsByTheirOpeningStarAndAHintForALearnedSkill) {
+  files_["config/skills/9005"] =
+      "{id = 9005, type = 1, param = 0, school = 4, name = \"骑士之心\", desc = \"\", icon = 9005, quality = 3, "
+      "priority = 1, useprob = 10000, hitdelay = 0, hitanimate = \"attack\", anilength = 0, useeffect = 0, "
+      "fieldeffect = 0, range = 1, prereq = {type = 1, params = {}}, usage = {type = 1, params = {}}, "
+      "target = {type = 1, params = {}}, bufflist = {20010}}";
+  picture("icon/skill/9005.png", 24, {200, 60, 200, 255});
+  picture("icon/skill/school_4.png", 24, {60, 60, 200, 255});
+  sync("heroskill", {{1, {core::Value(11), core::Value(1), core::Value(9005), core::Value(2)}}});
+  auto& v = open(3);
+  v.choose(hero(11));  // one star: slot 1 open, 2 and 3 locked, no slot 4
+  const auto cell = [&](int i) { return at(v, "heroSkill", i); };
+  EXPECT_EQ(textOf(app::ViewUtil::BoundNode(*cell(1), "skName")), "骑士之心");
+  EXPECT_FALSE(visible(app::ViewUtil::BoundNode(*cell(1), "nodeState")));
+  EXPECT_TRUE(visible(app::ViewUtil::BoundNode(*cell(2), "nodeState")));
+  EXPECT_TRUE(visible(app::ViewUtil::BoundNode(*cell(3), "nodeState")));
+  EXPECT_FALSE(visible(cell(4)));
+  tap(app::ViewUtil::BoundNode(*cell(2), "skBg"));
+  EXPECT_TRUE(views.hints.empty());
+  tap(app::ViewUtil::BoundNode(*cell(1), "skBg"));
+  ASSERT_EQ(views.hints.size(), 1u);
+  EXPECT_EQ(views.hints[0].name, "hint.hintskill");
+  EXPECT_EQ(views.hints[0].args.at(1).numberOr(0), 2);
+}
+
+}  // namespace

@@ -211,6 +211,13 @@ TEST_F(TeamPage, ADroppedReplyCountsAsTheEditsReply) {
   app::MessageDelegate::Reset();
   EXPECT_EQ(p.lockData(), 0);
   EXPECT_EQ(slots(p), (std::map<int, std::string>{{2, "1101:100"}}));
+  // A send lock keeps the request from going out: the copy is the mirror.
+  app::MessageDelegate::LockSendMsg("battle");
+  p.addSoldier(entry(1101, 1), 1);
+  EXPECT_EQ(p.lockData(), 0);
+  EXPECT_EQ(slots(p), (std::map<int, std::string>{{2, "1101:100"}}));
+  EXPECT_EQ(reserves(p), (std::map<std::string, double>{{"1101_1", 300}}));
+  app::MessageDelegate::UnLockSendMsg("battle");
 }
 
 TEST_F(TeamPage, LocksFollowTheSlotLimit) {
