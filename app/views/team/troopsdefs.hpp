@@ -9,7 +9,7 @@ namespace team::LogicGlobalDef {
 // Seconds of fatigue per fatigue point.
 inline constexpr double War_TiredReduceTime = 60;
 // The item whose param is the fatigue points one of it removes.
-inline constexpr double War_TiredReduceItem = 501;
+inline constexpr double War_TiredReduceItem = 701;
 // Seconds per road key of a war-map move.
 inline constexpr double War_ArmyMoveTime = 30;
 

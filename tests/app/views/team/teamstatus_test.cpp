@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/views/base/purchasedialog.hpp"
+#include "app/views/base/uiconfirmitem.hpp"
 #include "app/views/team/hintteamtired.hpp"
 #include "app/views/team/troopsdefs.hpp"
 #include "app/views/team/uiteampage.hpp"
@@ -220,6 +222,30 @@ TEST_F(Gathering, SpeedUpAtTenPerBegunMinuteAndRecall) {
     EXPECT_EQ(sent(tag::Building_ResPointCancel), (std::vector<std::string>{"1017[900]"}));
     p.removeFromParent();
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ClearFatigue : public TeamStatus {};
+
+TEST_F(ClearFatigue, ItemsProposedForThePointsLeft) {
+  app::registerPurchaseDialogs();
+  const double R = team::LogicGlobalDef::War_TiredReduceTime;
+  itemRow(1, team::LogicGlobalDef::War_TiredReduceItem, 5);
+  teamRow(1, 1, 7, 0, kNow + 24 * R + 1);  // 25 points, 10 an item: 3 proposed
+  auto& p = open();
+  tap(at(p, "btnOpt", 1));
+  app::UIConfirmItem* dialog = nullptr;
+  for (auto& c : scene_->getChildren())
+    if (auto* d = dynamic_cast<app::UIConfirmItem*>(c.get())) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->maxAmount(), 3);
+  dialog->onOk();
+  EXPECT_EQ(sent(tag::War_TeamTiredClear), (std::vector<std::string>{"1015[501,1,3]"}));
+  wire.serverSends(tag::War_TeamTiredClear, "");
+  EXPECT_EQ(toastTexts(), (std::vector<std::string>{"使用成功"}));
 }
 
 }  // namespace
