@@ -8,6 +8,7 @@
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "app/views/soldier/uisoldierreset.hpp"
 #include "app/views/soldier/uisoldierupgrade.hpp"
+#include "app/views/soldier/uiteamsoldier.hpp"
 #include "app/views/soldier/uitinysoldierskill.hpp"
 #include "app/views/soldier/uitinysoldierunite.hpp"
 
@@ -24,6 +25,7 @@ void registerSoldierViews() {
   registerUISoldierReset();
   registerUINewSoldier();
   registerUITinySoldierSkill();
+  registerUITeamSoldier();
 }
 
 }  // namespace soldier

@@ -2,7 +2,8 @@
 
 namespace team {
 
-// The team screens built so far: the veteran popup and its rows.
+// The team screens: the troops scene, team page, reserve list, team
+// creation, stack tile, fatigue tooltip, wall page and the veteran popup.
 void registerTeamViews();
 
 }  // namespace team

@@ -1,0 +1,261 @@
+#include "app/views/team/uiteampage.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/swapdata.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/logicglobaldef.hpp"
+#include "app/models/team/teammgr.hpp"
+#include "app/views/soldier/soldierviewutil.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/action.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace team {
+
+using soldier::node;
+using soldier::num;
+using soldier::show;
+
+namespace {
+
+core::Value stackValue(const StackEntry& e) {
+  return core::Value(core::Table::map({{core::Value("pos"), core::Value(e.pos)},
+                                       {core::Value("tmplId"), core::Value(e.tmplId)},
+                                       {core::Value("level"), core::Value(e.level)},
+                                       {core::Value("amount"), core::Value(e.amount)}}));
+}
+
+core::Value reserveValue(const ReserveEntry& e) {
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(e.tmplId)},
+                                       {core::Value("level"), core::Value(e.level)},
+                                       {core::Value("amount"), core::Value(e.amount)}}));
+}
+
+double cityNumber(app::MyApp& app, const char* method, const core::Value& arg = {}) {
+  core::Ref<core::HostObject> city = app.optionalManager(TeamManager::kCityKey);
+  if (!city) return 0;
+  return (arg.isNil() ? city->invoke(method) : city->invoke(method, arg)).numberOr(0);
+}
+
+}  // namespace
+
+std::string reserveKey(double tmplId, double level) {
+  return core::formatNumber(tmplId) + "_" + core::formatNumber(level);
+}
+
+UITeamPage::~UITeamPage() = default;
+
+UITeamSoldier* UITeamPage::slotWidget(int slot) const {
+  return slot >= 1 && slot <= kSlots ? slots_[static_cast<std::size_t>(slot - 1)].get() : nullptr;
+}
+
+void UITeamPage::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  for (int i = 1; i <= kSlots; ++i) {
+    engine::Node* hl = node(*this, "imageHighlight", i);
+    if (!hl) continue;
+    hl->setVisible(false);
+    using namespace engine;
+    hl->runAction(RepeatForever::create(Sequence::create(
+        {FadeTo::create(0.5f, 128), DelayTime::create(0.2f), FadeTo::create(0.5f, 255), DelayTime::create(0.2f)})));
+  }
+  m_nTeamIdx = static_cast<int>(core::arg(args, 0).numberOr(1));
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"teamsoldier", "homesoldier"},
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"team", "teamsoldier", "wararmy"},
+                                        [this](const core::Value&, const core::Value&) { UpdateTeam(); });
+  UpdateTeam();
+  onUpdate();
+  registerTouch();
+}
+
+core::Value UITeamPage::team() {
+  auto filter = core::Table::make();
+  filter->set("pos", core::Value(static_cast<double>(m_nTeamIdx)));
+  return core::Value(soldier::playerData(getApp()).GetPlayerDataOne("team", filter.get()));
+}
+
+core::Value UITeamPage::heroOf(const core::Value& t) {
+  if (t.isNil()) return {};
+  return core::Value(soldier::playerData(getApp()).GetPlayerData("hero", num(t, "heroId")));
+}
+
+double UITeamPage::soldierCap(const core::Value& t) {
+  const core::Value hero = heroOf(t);
+  core::Ref<core::HostObject> heroes = getApp().optionalManager(TeamManager::kHeroKey);
+  if (hero.isNil() || !heroes) return 0;
+  return num(heroes->invoke("GetHeroAttrs", num(hero, "dataId"), num(hero, "tmplId"), num(hero, "star"),
+                            num(hero, "level"), true),
+             "soldiers");
+}
+
+int UITeamPage::rootStatus() {
+  const core::Value t = team();
+  return t.isNil() ? 0 : static_cast<int>(num(t, "status")) & LogicGlobalDef::kRootMask;
+}
+
+void UITeamPage::SetTeamIndex(int idx) {
+  StopSoldierAnimation();
+  m_nTeamIdx = idx;
+  UpdateTeam();
+  onUpdate();
+}
+
+void UITeamPage::ResetTempData() {
+  if (LockData > 0) {
+    core::printInfo("team page: %d edits outstanding, the working copy stays", LockData);
+    return;
+  }
+  auto& data = soldier::playerData(getApp());
+  tempTeamSoldiers_.clear();
+  for (const auto& t : soldier::sortedRecords(data, "team")) {
+    auto& slots = tempTeamSoldiers_[static_cast<int>(t->member("pos").numberOr(0))];
+    slots.clear();
+    for (const auto& s : soldier::sortedRecords(data, "teamsoldier", "teamId", t->member("dataId").numberOr(0))) {
+      const core::Value r(s);
+      slots[static_cast<int>(num(r, "pos"))] = {num(r, "pos"), num(r, "tmplId"), num(r, "level"), num(r, "amount")};
+    }
+  }
+  tempHomeSoldiers_.clear();
+  for (const auto& h : soldier::sortedRecords(data, "homesoldier")) {
+    const core::Value r(h);
+    tempHomeSoldiers_[reserveKey(num(r, "tmplId"), num(r, "level"))] = {num(r, "tmplId"), num(r, "level"),
+                                                                        num(r, "amount")};
+  }
+}
+
+void UITeamPage::UpdateTeam() {
+  ResetTempData();
+  const core::Value t = team();
+  const core::Value hero = heroOf(t);
+  if (!nodeTeamHero_)
+    if (engine::Node* holder = node(*this, "nodeHero")) {
+      nodeTeamHero_ = getApp().createView("hero.uiherohead");
+      holder->addChild(nodeTeamHero_);
+    }
+  if (nodeTeamHero_) {
+    core::Value tap(core::function([this](core::Args) {
+      SwitchHero();
+      return core::Value();
+    }));
+    nodeTeamHero_->invoke("Update", hero, tap, false, true, hero.isNil(), false, false);
+  }
+  const double cap = soldierCap(t);
+  const auto copy = tempTeamSoldiers_.find(m_nTeamIdx);
+  int n = 0;
+  for (int i = 1; i <= kSlots; ++i) {
+    auto& w = slots_[static_cast<std::size_t>(i - 1)];
+    if (!w)
+      if (engine::Node* holder = node(*this, "nodeSoldier", i)) {
+        w = core::Ref<UITeamSoldier>(dynamic_cast<UITeamSoldier*>(getApp().createView(UITeamSoldier::kViewName).get()));
+        holder->addChild(w);
+      }
+    if (!w) continue;
+    const StackEntry* e = nullptr;
+    if (copy != tempTeamSoldiers_.end())
+      if (auto it = copy->second.find(i); it != copy->second.end()) e = &it->second;
+    w->setVisible(e != nullptr);
+    if (e) {
+      w->Update(stackValue(*e), cap, false, hero);
+      ++n;
+    }
+  }
+  core::Ref<core::HostObject> sm = getApp().optionalManager(soldier::SoldierManager::kKey);
+  const double power = t.isNil() || !sm ? 0 : sm->invoke("GetTeamFightPower", num(t, "dataId")).numberOr(0);
+
+  // The first empty slots up to the slot limit are open; later ones show
+  // the troops level at which the team could hold that many kinds.
+  const int open = static_cast<int>(cityNumber(getApp(), "GetTeamSoldierTmplLimit")) - n;
+  int k = 0;
+  for (int i = 1; i <= kSlots; ++i) {
+    engine::Node* lock = node(*this, "imgLock", i);
+    if (!lock) continue;
+    const bool filled = slotWidget(i) && slotWidget(i)->isVisible();
+    if (filled) {
+      lock->setVisible(false);
+      continue;
+    }
+    ++k;
+    lock->setVisible(k > open);
+    if (k > open) {
+      const core::Value lv[] = {
+          core::Value(cityNumber(getApp(), "GetTeamSoldierTmplLimitLv", core::Value(static_cast<double>(n + k))))};
+      app::ViewUtil::SetLocalString(app::ViewUtil::BoundNode(*lock, "lbLock"), core::Args(lv, 1));
+    }
+  }
+
+  const core::Value powerArgs[] = {
+      core::Value(power), core::Value(power > 0 ? std::string() : "(" + app::Localization::GetDescText(kNoPower) + ")"),
+      core::Value(std::string())};
+  engine::Node* powerLabel = node(*this, "lbTeamFightPower");
+  if (powerLabel) app::ViewUtil::SetLocalString(powerLabel, core::Args(powerArgs, 3));
+  const core::Value noName[] = {core::Value(std::string())};
+  if (engine::Node* name = node(*this, "lbTeamPlayerName")) app::ViewUtil::SetLocalString(name, core::Args(noName, 1));
+  if (powerLabel && powerLabel->getParent()) {
+    std::vector<engine::Node*> row;
+    for (const auto& c : powerLabel->getParent()->getChildren())
+      if (c->isVisible()) row.push_back(c.get());
+    app::ViewUtil::CenterWithParent(row);
+  }
+  drawStatus(t, hero);
+  if (viewHomeSoldier_) viewHomeSoldier_->SwitchTeam(t);
+}
+
+void UITeamPage::onUpdate() {
+  ResetTempData();
+  const core::Value t = team();
+  std::vector<ReserveEntry> entries;
+  for (const auto& [key, e] : tempHomeSoldiers_) entries.push_back(e);
+  std::sort(entries.begin(), entries.end(), [](const ReserveEntry& a, const ReserveEntry& b) {
+    if (a.level != b.level) return a.level > b.level;
+    return a.tmplId < b.tmplId;
+  });
+  std::vector<core::Value> pages;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (k % UIHomeSoldierList::kPerPage == 0) pages.emplace_back(core::Table::make());
+    pages.back().asTable().set(static_cast<double>(k % UIHomeSoldierList::kPerPage + 1), reserveValue(entries[k]));
+  }
+  if (pages.empty()) pages.emplace_back(core::Table::make());
+  const int count = static_cast<int>(pages.size());
+  const int show = homeSoldierPage_ == 0 ? 1 : std::min(homeSoldierPage_, count);
+  if (!viewHomeSoldier_) {
+    const core::Value first[] = {pages.front()};
+    viewHomeSoldier_ = core::Ref<UIHomeSoldierList>(dynamic_cast<UIHomeSoldierList*>(
+        getApp().createView(UIHomeSoldierList::kViewName, core::Args(first, 1)).get()));
+    if (engine::Node* holder = node(*this, "nodeSelectList")) holder->addChild(viewHomeSoldier_);
+  }
+  app::ViewUtil::SetSwapDataAction(
+      *viewHomeSoldier_, pages, show,
+      [this](const core::Value& page, int idx) {
+        homeSoldierPage_ = idx;
+        const core::Value cur = team();
+        viewHomeSoldier_->Update(page, heroOf(cur));
+        viewHomeSoldier_->SwitchTeam(cur);
+      },
+      true);
+}
+
+void UITeamPage::SwitchHero() {
+  const core::Value t = team();
+  if (!t.isNil() && num(t, "status") != 0) {
+    app::toasts().show(app::Localization::GetDescText(kBusy), false);
+    return;
+  }
+  const core::Value args[] = {t, core::Value(static_cast<double>(m_nTeamIdx))};
+  if (app::hasService<app::SceneViews>()) app::sceneViews().open("team.uiteamcreate", core::Args(args, 2));
+}
+
+void registerUITeamPage() { app::registerView<UITeamPage>(UITeamPage::kViewName); }
+
+}  // namespace team

@@ -1,0 +1,213 @@
+// The team page against the local server playing "soldiers.json": a
+// reserve dragged onto a slot sends Team_AddSoldier, the edit shows before
+// the reply, and the rows pushed with it rebuild the working copy; a
+// refusal by MsgError unfreezes the page and the slot shows the mirror.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/records.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/registration.hpp"
+#include "app/views/soldier/registration.hpp"
+#include "app/views/team/registration.hpp"
+#include "app/views/team/uiteampage.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+using native::NetWork;
+namespace tag = native::MSG_TAG;
+
+constexpr std::int64_t kNow = 1773144000;
+
+// Every hero leads stacks of up to 100 soldiers.
+class HeroStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetHeroAttrs") return core::Value(core::Table::map({{core::Value("soldiers"), core::Value(100)}}));
+    if (method == "GetHeroTemplate") return core::Value(core::Table::map({{core::Value("quality"), core::Value(1)}}));
+    if (method == "GetHeroSkillExLevel") return core::Value(0);
+    if (method == "GetTalentLv") return core::Value(1);
+    return ManagerBase::call(method, a);
+  }
+};
+
+// The hero head: nothing drawn.
+class HeadStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    return method == "Update" ? core::Value() : ViewBase::call(method, a);
+  }
+};
+
+class TroopsLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    loopback::resetClientNetwork();
+    // What the login manager does with MsgError: the toast, the wait ends.
+    app::MessageDelegate::AddMsgHandle(tag::MsgError, core::function([this](core::Args a) {
+                                         auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
+                                         toasts.show(m.ReadString(), false);
+                                         app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));
+                                         return core::Value();
+                                       }));
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    item::registerItemModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    soldier::registerSoldierViews();
+    team::registerTeamViews();
+    standIns_.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
+        .view<HeadStandIn>("hero.uiherohead")
+        .service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    NetWork::instance().RegService(tag::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    if (page_) page_->removeFromParent();
+    page_ = nullptr;
+    engine::assets::TextureCache::instance().waitForLoads();
+    engine::Director::instance().step(1.0f / 60);
+    loopback::releaseClientNetwork();
+    engine::Director::instance().reset();
+    scene_ = nullptr;
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  static localserver::LocalServer::Options options() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
+    return o;
+  }
+  team::UITeamPage& openPage(localserver::LocalServer& server) {
+    data();
+    EXPECT_TRUE(loopback::logIn(server, kNow, connected_, [&] {
+      return data().GetPlayerDataAmount("homesoldier") == 3 && data().GetPlayerDataAmount("dsArmyteamsoldier") == 1;
+    }));
+    const core::Value pos[] = {core::Value(1)};
+    page_ = app_->createView(team::UITeamPage::kViewName, core::Args(pos, 1));
+    scene_->addChild(page_);
+    engine::Director::instance().step(1.0f / 60);
+    return *dynamic_cast<team::UITeamPage*>(page_.get());
+  }
+  static engine::Vec2 middle(engine::Node* n) {
+    const engine::Rect b = n->getBoundingBox();
+    return n->getParent()->convertToWorldSpace({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
+  }
+  // The reserve entry of 1102 at level 1 dragged onto slot 2.
+  void dragReserveOntoSlot2(team::UITeamPage& p) {
+    int place = 0;
+    for (int i = 1; i <= 12; ++i)
+      if (auto* n = p.reserveList()->nodeAt(i);
+          n && n->isVisible() && soldier::num(n->homeSoldierData(), "tmplId") == 1102)
+        place = i;
+    ASSERT_NE(place, 0);
+    const engine::Vec2 from = middle(p.reserveList()->nodeAt(place)->GetTouchNode());
+    const engine::Vec2 to = middle(p.slotWidget(2)->GetTouchNode());
+    auto& events = engine::Director::instance().eventDispatcher();
+    events.touchesBegan({{0, from}});
+    events.touchesMoved({{0, {from.x, from.y + 40}}});
+    events.touchesMoved({{0, to}});
+    events.touchesEnded({{0, to}});
+  }
+  static std::string slot2(const team::UITeamPage& p) {
+    auto team = p.tempTeamSoldiers().find(1);
+    if (team == p.tempTeamSoldiers().end()) return "";
+    auto s = team->second.find(2);
+    return s == team->second.end() ? ""
+                                   : core::formatNumber(s->second.tmplId) + ":" + core::formatNumber(s->second.amount);
+  }
+  static std::vector<std::string> adds(localserver::LocalServer& server) {
+    std::vector<std::string> out;
+    for (const std::string& line : server.requestLog())
+      if (line.starts_with("Team_AddSoldier")) out.push_back(line);
+    return out;
+  }
+
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+  core::Ref<app::ViewBase> page_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(TroopsLoopback, ADragAddsTheEditShowsAndThePushedRowsRebuildTheCopy) {
+  localserver::LocalServer server(options());
+  team::UITeamPage& p = openPage(server);
+  ASSERT_EQ(slot2(p), "");
+  dragReserveOntoSlot2(p);
+  // Before any reply: the copy holds the edit, the page is frozen.
+  EXPECT_EQ(slot2(p), "1102:80");
+  EXPECT_EQ(p.tempHomeSoldiers().count("1102_1"), 0u);
+  EXPECT_EQ(p.lockData(), 1);
+  ASSERT_TRUE(pumpUntil([&] { return p.lockData() == 0; }));
+  EXPECT_EQ(adds(server), (std::vector<std::string>{"Team_AddSoldier(701, 1102, 1, 2)"}));
+  // The copy is the mirror again, and the mirror holds the server's move.
+  EXPECT_EQ(data().GetPlayerDataAmount("teamsoldier"), 2u);
+  EXPECT_EQ(slot2(p), "1102:80");
+  EXPECT_EQ(p.tempHomeSoldiers().count("1102_1"), 0u);
+  EXPECT_TRUE(p.slotWidget(2)->isVisible());
+  EXPECT_TRUE(toasts.shown.empty());
+}
+
+TEST_F(TroopsLoopback, ARefusalUnfreezesThePageAndTheSlotShowsTheMirror) {
+  localserver::LocalServer server(options());
+  server.setVar("troopsRefuse", 1);
+  team::UITeamPage& p = openPage(server);
+  dragReserveOntoSlot2(p);
+  EXPECT_EQ(slot2(p), "1102:80");
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(toasts.shown[0].first, "队伍不可编辑");
+  EXPECT_EQ(p.lockData(), 0);
+  EXPECT_EQ(slot2(p), "");
+  EXPECT_FALSE(p.slotWidget(2)->isVisible());
+  EXPECT_EQ(p.tempHomeSoldiers().at("1102_1").amount, 80);
+}
+
+}  // namespace
