@@ -104,6 +104,10 @@ class SoldierLoopback : public ::testing::Test {
     soldiers();  // made on first use, after the login: its kinds are the first scan
     return in;
   }
+  double levelOf(const char* table, double id) {
+    auto record = data().GetPlayerData(table, id);
+    return record ? record->member("level").numberOr(-1) : -1;
+  }
   std::vector<std::string> fills(localserver::LocalServer& server) {
     std::vector<std::string> out;
     for (const std::string& line : server.requestLog())
@@ -169,6 +173,46 @@ TEST_F(SoldierLoopback, AKindGainedLaterQueuesOneAnnouncement) {
   app::MessageDelegate::SendMsg(buy, true, core::Value(core::function([&](core::Args) { ++replies; })));
   ASSERT_TRUE(pumpUntil([&] { return replies == 1; }));
   EXPECT_THAT(soldiers().newSoldierQueue(), ElementsAre(103101));
+}
+
+// The veteran raises: the stack comes back one level up before the reply;
+// a team stack the scenario does not hold is refused with its text.
+TEST_F(SoldierLoopback, VeteranRaisesPushTheRaisedStackBeforeTheReply) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  struct Case {
+    int number;
+    std::vector<double> fields;
+    const char* table;
+    double id;
+    double level;  // after the reply; 0: refused
+  };
+  const Case cases[] = {
+      {native::MSG_TAG::Team_HomeSoldierUpLv, {602, 80}, "homesoldier", 602, 2},
+      {native::MSG_TAG::Team_SoldierUpLv, {701, 1101}, "teamsoldier", 711, 4},
+      {native::MSG_TAG::Team_SoldierUpLv, {702, 1102}, "teamsoldier", 711, 0},
+  };
+  for (const Case& c : cases) {
+    auto msg = loopback::message(c.number);
+    for (double f : c.fields) msg->WriteNumber(f);
+    const double before = levelOf(c.table, c.id);
+    std::string text = "unanswered";
+    double levelAtReply = -1;
+    app::MessageDelegate::SendMsg(msg, true, core::Value(core::function([&](core::Args a) {
+                                    auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
+                                    text = m.ReadString();
+                                    levelAtReply = levelOf(c.table, c.id);
+                                    return core::Value();
+                                  })));
+    ASSERT_TRUE(pumpUntil([&] { return text != "unanswered"; })) << c.number;
+    if (c.level > 0) {
+      EXPECT_EQ(text, "") << c.number;
+      EXPECT_EQ(levelAtReply, c.level) << c.number;
+    } else {
+      EXPECT_EQ(text, "没有可升级的士兵");
+      EXPECT_EQ(levelAtReply, before);
+    }
+  }
 }
 
 }  // namespace
