@@ -12,7 +12,8 @@ struct CapturedLine {
   std::string text;
 };
 
-// Lines logged since the test began (or since the last take).
+// Lines logged since the test began (or since the last take). Any thread
+// may log; read this one once the test's other threads are done.
 const std::vector<CapturedLine>& loggedLines();
 std::vector<std::string> infoLines();
 // Takes the error lines so far: the test expected them.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "core/log.hpp"
 #include "tests/support/log_capture.hpp"
@@ -15,13 +16,19 @@ std::vector<CapturedLine>& lines() {
   return l;
 }
 
+// Battles and loaders log from other threads too.
+std::mutex& linesMutex() {
+  static std::mutex m;
+  return m;
+}
+
 std::vector<std::filesystem::path>& tempDirs() {
   static std::vector<std::filesystem::path> d;
   return d;
 }
 
 class LogGuard : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { lines().clear(); }
+  void OnTestStart(const ::testing::TestInfo&) override { clearLog(); }
   void OnTestEnd(const ::testing::TestInfo&) override {
     auto errors = takeErrors();
     for (const auto& e : errors) ADD_FAILURE() << "unexpected error line: " << e;
@@ -33,6 +40,7 @@ class LogGuard : public ::testing::EmptyTestEventListener {
 const std::vector<CapturedLine>& loggedLines() { return lines(); }
 
 std::vector<std::string> infoLines() {
+  std::lock_guard lock(linesMutex());
   std::vector<std::string> out;
   for (const auto& l : lines())
     if (!l.error) out.push_back(l.text);
@@ -40,6 +48,7 @@ std::vector<std::string> infoLines() {
 }
 
 std::vector<std::string> takeErrors() {
+  std::lock_guard lock(linesMutex());
   std::vector<std::string> out;
   std::vector<CapturedLine> rest;
   for (auto& l : lines()) (l.error ? out.push_back(l.text) : rest.push_back(l));
@@ -48,12 +57,16 @@ std::vector<std::string> takeErrors() {
 }
 
 bool loggedInfo(const std::string& text) {
+  std::lock_guard lock(linesMutex());
   for (const auto& l : lines())
     if (!l.error && l.text == text) return true;
   return false;
 }
 
-void clearLog() { lines().clear(); }
+void clearLog() {
+  std::lock_guard lock(linesMutex());
+  lines().clear();
+}
 
 std::string tempDir() {
   static int n = 0;
@@ -75,6 +88,7 @@ int main(int argc, char** argv) {
   const char* show = std::getenv("GAME_TEST_LOG");
   core::setConsoleLogging(show && *show == '1');
   core::addLogSink([](core::LogLevel level, std::string_view line) {
+    std::lock_guard lock(testsupport::linesMutex());
     testsupport::lines().push_back({level == core::LogLevel::Error, std::string(line)});
   });
   ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::LogGuard);
