@@ -1,10 +1,13 @@
 #include "app/views/city/registration.hpp"
 
+#include "app/views/city/buildingcard.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/views/city/uicityrespoint.hpp"
+#include "app/views/city/uihall.hpp"
+#include "app/views/city/uihallbuilding.hpp"
 
 namespace city {
 
@@ -14,6 +17,9 @@ void registerCityViews() {
   registerCityMainUi();
   registerCityMainUiCurrency();
   registerCityResPoint();
+  registerBuildingCards();
+  registerUIHallBuilding();
+  registerUIHall();
 }
 
 }  // namespace city

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Writes the building upgrade screens' layouts under res/ui/city/ (the
+upgrade window, the hall list and its cards, the photo card, the building
+hint, the queue panel and its rows, the building's press-free info nodes),
+their few pictures (buttons, the card plate, the building icons
+res/icon/city/icon_<name>.png) and the up-arrow skeleton
+res/skeleton/ui/lvuparrow. The files are committed; this runs again only
+when the art changes."""
+
+import json
+import os
+import re
+
+from city import PALETTE, building_icons, house
+from pngfile import write_png
+from skeletons import atlas
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+RES = os.path.join(ROOT, "res")
+UI = os.path.join(RES, "ui", "city")
+
+WHITE = [255, 255, 255]
+
+
+def panel(name, x, y, w, h, colour, opacity=255, **more):
+    n = {"type": "Layout", "name": name, "position": [x, y], "size": [w, h], "backgroundColourType": "solid",
+         "backgroundColour": colour, "backgroundOpacity": opacity}
+    n.update(more)
+    return n
+
+
+def text(name, x, y, t, size=18, colour=None, anchor=(0.5, 0.5), **more):
+    n = {"type": "Text", "name": name, "position": [x, y], "text": t, "fontSize": size, "anchor": list(anchor)}
+    if colour:
+        n["textColour"] = colour
+    n.update(more)
+    return n
+
+
+def button(name, x, y, w, h, title, picture="btn_blue", size=20):
+    return {"type": "Button", "name": name, "position": [x, y], "size": [w, h], "anchor": [0.5, 0.5],
+            "ignoreContentSize": False, "normal": "ui/city/%s.png" % picture, "scale9": True,
+            "capInsets": [4, 4, 16, 16], "title": title, "titleFontSize": size, "titleColour": WHITE}
+
+
+def node(name, x=0, y=0, children=None, **more):
+    n = {"type": "Node", "name": name, "position": [x, y]}
+    if children:
+        n["children"] = children
+    n.update(more)
+    return n
+
+
+def image(name, x, y, picture, **more):
+    n = {"type": "ImageView", "name": name, "position": [x, y], "image": picture, "anchor": [0.5, 0.5]}
+    n.update(more)
+    return n
+
+
+def bar(name, x, y, w, h, **more):
+    n = {"type": "LoadingBar", "name": name, "position": [x, y], "image": "ui/city/bar_fill.png", "percent": 0,
+         "scale9": True, "capInsets": [2, 2, 4, 4], "ignoreContentSize": False, "size": [w, h],
+         "anchor": [0.5, 0.5]}
+    n.update(more)
+    return n
+
+
+def layout(file, w, h, root):
+    doc = {"version": 1, "size": [w, h], "root": root}
+    with open(os.path.join(UI, file + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def photo_nodes():
+    """The named nodes the photo card routine draws into (one building photo)."""
+    return [
+        panel("#grayNode", -80, -70, 160, 150, [58, 66, 84]),
+        node("#buildIcon", 0, 10),
+        text("#buildName", 0, 64, "", 20),
+        panel("#buildLevelBg", -30, -66, 60, 24, [120, 80, 30], children=[text("#buildLevel", 30, 12, "Lv.{1}", 16)]),
+        text("#buildState", 0, -40, "需{1}达到{2}级", 14, [255, 140, 120], visible=False),
+        node("#buildCanUpgrade", 56, -20),
+        node("#upgradeBarBg", 0, -88, [
+            panel("", -70, -8, 140, 16, [30, 30, 36]),
+            bar("#upgradeBar", 0, 0, 136, 12),
+            text("#upgradeTime", 0, 0, "", 12),
+        ], visible=False),
+    ]
+
+
+def city_building():
+    normal = node("#nodeNormal", 0, -150, [
+        text("#upgradeCostName", -10, 80, "消耗：", 18, anchor=(1, 0.5)),
+        node("#upgradeCost", 0, 80),
+        image("#upgradeCostType", 40, 30, "ui/city/sandglass.png"),
+        text("#upgradeCostValue", 60, 30, "", 18, anchor=(0, 0.5)),
+        node("#ndPlayerExp", 200, 30),
+        button("#btUpgrade", 220, -10, 150, 46, "升 级", "btn_green", 22),
+    ])
+    speed = node("#nodeSpeedUp", 0, -150, [
+        panel("", -200, 56, 400, 22, [30, 30, 36]),
+        bar("#buildTimeBar", 0, 67, 396, 18),
+        text("#buildTime", 0, 67, "", 16),
+        image("#speedUpCostType", 150, 20, "ui/city/sandglass.png"),
+        text("#speedUpCostValue", 170, 20, "", 18, anchor=(0, 0.5)),
+        text("#speedUpCostFree", 180, 20, "免费", 18, [120, 230, 120]),
+        button("#btSpeedUp", 180, -20, 150, 46, "加 速", "btn_gold", 22),
+    ], visible=False)
+    cond = node("#nodeCondition", 0, -150, [
+        text("#upgradeCondition", -40, 40, "", 20, [255, 120, 100]),
+        button("#btnGo", 220, 40, 110, 40, "前 往", "btn_blue", 20),
+    ], visible=False)
+    maxlv = node("#nodeMaxLv", 0, -150, [text("#labelMaxLv", 0, 40, "", 20, [250, 220, 120])], visible=False)
+    effects = node("effects", 60, 110, [
+        text("#upgradeEffect_%d" % i, 0, -28 * (i - 1), "", 16, anchor=(0, 0.5)) for i in range(1, 6)])
+    photo = node("#buildPhotoNode_1", -250, 80, photo_nodes())
+    root = node("city_building", 0, 0, [
+        panel("bg", -360, -230, 720, 460, [34, 38, 50]),
+        panel("head", -360, 190, 720, 40, [60, 48, 36]),
+        text("#lbBuildTitle", 0, 210, "", 26),
+        button("#btClose", 330, 210, 50, 36, "X", "btn_red", 24),
+        button("#btnShow", -300, 210, 90, 32, "矿点", "btn_blue", 16),
+        photo,
+        panel("#buildPhotoClick", -330, -10, 160, 170, [0, 0, 0], 0, touchEnabled=True),
+        text("#labelFunction", -250, -40, "", 14, [200, 200, 210], areaSize=[200, 40], hAlign="center"),
+        text("#labelEffectName", 60, 150, "", 20, [250, 220, 120], anchor=(0, 0.5)),
+        effects,
+        panel("", -340, -210, 680, 150, [44, 50, 66]),
+        normal, speed, cond, maxlv,
+    ])
+    layout("city_building", 720, 460, root)
+
+
+def city_hall_node():
+    root = node("city_hall_node", 0, 0, [
+        panel("#lyBuilding", -70, -80, 140, 160, [0, 0, 0], 0, touchEnabled=True, children=[
+            image("#imgBuildBg", 70, 80, "ui/city/card_plate.png", scale9=True, capInsets=[6, 6, 20, 20],
+                  ignoreContentSize=False, size=[136, 156]),
+            node("#ndBuildIcon", 70, 92),
+            text("#lbBuildName", 70, 146, "", 18),
+            text("#lbBuildLv", 70, 16, "Lv.{1}/{2}", 16, [255, 236, 170]),
+            node("#ndUpgradeTime", 70, 40, [
+                panel("", -56, -10, 112, 20, [20, 24, 30], 200),
+                text("#lbUpgradeTime", 0, 0, "{1}", 14, [170, 230, 255]),
+            ], visible=False),
+            node("#ndUpgradeLv", 116, 60),
+        ]),
+    ])
+    layout("city_hall_node", 140, 160, root)
+
+
+def city_hall_node1():
+    root = node("city_hall_node1", 0, 0, [
+        panel("#bgContainer", -80, -100, 160, 200, [44, 50, 66], touchEnabled=True),
+    ] + photo_nodes())
+    layout("city_hall_node1", 160, 200, root)
+
+
+HALL_ROWS = [
+    [101],
+    [102, 103, 104, 105, 106],
+    [107, 108, 109, 110, 119],
+    [111, 112, 113, 120, 121],
+    [114, 115, 116, 117, 122],
+    [123, 124, 125, 201, 202],
+    [203, 204, 205, 206, 207],
+]
+HALL_X = [90, 260, 435, 610, 780]
+ROW_H = 170
+
+
+def city_hall_1():
+    inner_h = ROW_H * len(HALL_ROWS) + 20
+    rows = []
+    for r, ids in enumerate(HALL_ROWS):
+        y = inner_h - 95 - r * ROW_H
+        xs = [435] if len(ids) == 1 else HALL_X
+        rows.append(node("row%d" % (r + 1), 0, y, [node("#ndBuilding_%d" % i, xs[k], 0) for k, i in enumerate(ids)]))
+    board = {"type": "ScrollView", "name": "#cityhallScroll", "position": [-435, -230], "size": [870, 420],
+             "direction": "vertical", "innerSize": [870, inner_h], "bounce": True, "backgroundColourType": "solid",
+             "backgroundColour": [40, 46, 60], "backgroundOpacity": 255, "children": rows}
+    root = node("city_hall_1", 0, 0, [
+        panel("bg", -450, -245, 900, 490, [30, 34, 44]),
+        panel("head", -450, 200, 900, 45, [60, 48, 36]),
+        text("title", 0, 222, "建筑一览", 26),
+        button("#btClose", 415, 222, 50, 36, "X", "btn_red", 24),
+        board,
+    ])
+    layout("city_hall_1", 900, 490, root)
+
+
+def button_png(name, fill, edge):
+    w = h = 24
+    rows = []
+    for y in range(h):
+        row = b""
+        for x in range(w):
+            c = edge if x < 2 or y < 2 or x >= w - 2 or y >= h - 2 else (fill if y > 4 else [min(255, v + 40) for v in fill])
+            row += bytes(list(c) + [255])
+        rows.append(row)
+    write_png(os.path.join(UI, name + ".png"), w, h, rows)
+
+
+def plate_png():
+    w = h = 32
+    rows = []
+    for y in range(h):
+        row = b""
+        for x in range(w):
+            edge = x < 3 or y < 3 or x >= w - 3 or y >= h - 3
+            g = 255 if edge else 200 - y * 2
+            row += bytes([g, g, g, 255])
+        rows.append(row)
+    write_png(os.path.join(UI, "card_plate.png"), w, h, rows)
+
+
+def sandglass_png():
+    w, h = 20, 24
+    rows = []
+    for y in range(h):
+        half = abs(y - h / 2) / (h / 2) * (w / 2)
+        row = b""
+        for x in range(w):
+            inside = abs(x - w / 2 + 0.5) <= max(1.5, half) and 1 <= y < h - 1
+            row += bytes([240, 200, 90, 255] if inside else [0, 0, 0, 0])
+        rows.append(row)
+    write_png(os.path.join(UI, "sandglass.png"), w, h, rows)
+
+
+def bar_png():
+    rows = [bytes([90, 200, 120, 255] * 8) if 1 <= y < 7 else bytes([60, 140, 80, 255] * 8) for y in range(8)]
+    write_png(os.path.join(UI, "bar_fill.png"), 8, 8, rows)
+
+
+def icons():
+    for n in building_icons():
+        m = re.match(r"b(\d+)_(\d+)", n)
+        kind, level = (int(m.group(1)), int(m.group(2))) if m else (0, 1)
+        c = house(72, 64, PALETTE[kind % len(PALETTE)], level, kind)
+        write_png(os.path.join(RES, "icon", "city", "icon_%s.png" % n), c.w, c.h, c.rows())
+
+
+def arrow_skeleton():
+    out = os.path.join(RES, "skeleton", "ui", "lvuparrow")
+    os.makedirs(out, exist_ok=True)
+    w, h = 24, 28
+    rows = []
+    for y in range(h):
+        row = b""
+        for x in range(w):
+            head = y < 12 and abs(x - 11.5) <= y
+            shaft = y >= 12 and 7 <= x <= 16
+            row += bytes([80, 230, 90, 255] if head or shaft else [0, 0, 0, 0])
+        rows.append(row)
+    write_png(os.path.join(out, "skeleton.png"), w, h, rows)
+    atlas(os.path.join(out, "skeleton.atlas"), w, h, [("arrow", 0, 0, w, h)])
+    sk = {
+        "skeleton": {"hash": "lvuparrow", "width": w, "height": h},
+        "bones": [{"name": "root"}, {"name": "arrow", "parent": "root", "y": h // 2}],
+        "slots": [{"name": "arrow", "bone": "arrow", "attachment": "arrow"}],
+        "skins": {"default": {"arrow": {"arrow": {"width": w, "height": h}}}},
+        "animations": {"animation": {"bones": {"arrow": {"translate": [
+            {"time": 0, "y": 0}, {"time": 0.4, "y": 6}, {"time": 0.8, "y": 0}]}}}},
+    }
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(sk, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(UI, exist_ok=True)
+    city_building()
+    city_hall_node()
+    city_hall_node1()
+    city_hall_1()
+    button_png("btn_blue", [60, 110, 190], [30, 60, 120])
+    button_png("btn_green", [60, 160, 80], [30, 90, 40])
+    button_png("btn_gold", [200, 150, 40], [120, 80, 20])
+    button_png("btn_red", [180, 60, 60], [110, 30, 30])
+    plate_png()
+    sandglass_png()
+    bar_png()
+    icons()
+    arrow_skeleton()
+
+
+if __name__ == "__main__":
+    main()
