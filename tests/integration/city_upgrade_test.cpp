@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -199,6 +200,11 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   EXPECT_FALSE(tavern->countdownShown());
   EXPECT_EQ(tavern->imageName(), "b102_3");
   picture(made, "cityup_done.png");
+
+  // The hall list over the same city: every card made over a few frames.
+  ASSERT_TRUE(app::sceneViews().open("city.uihall"));
+  frames(60);
+  picture(made, "cityup_hall.png");
 }
 
 }  // namespace

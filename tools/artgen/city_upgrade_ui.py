@@ -191,6 +191,23 @@ def city_hall_1():
     layout("city_hall_1", 900, 490, root)
 
 
+def hint_building():
+    w, h = 340, 250
+    parts = [
+        text("#labelTitle", 16, 214, "", 22, [240, 196, 90], anchor=(0, 0), tag=1),
+        text("#labelEffectName", 16, 184, "", 18, [250, 220, 120], anchor=(0, 0), tag=2),
+    ] + [text("#upgradeEffect_%d" % i, 16, 184 - 26 * i, "", 16, anchor=(0, 0), tag=2 + i) for i in range(1, 4)] + [
+        text("#lbUpgradeErr", 16, 60, "", 18, [255, 120, 100], anchor=(0, 0), tag=6),
+        dict(button("#btGo", 170, 30, 120, 40, "前 往", "btn_blue", 20), tag=7),
+    ]
+    hint_panel = {"type": "Layout", "name": "panel_hint", "anchor": [0, 0.5], "size": [w, h], "children": [
+        {"type": "Layout", "name": "image_bg", "sizePercent": [1, 1], "backgroundColourType": "solid",
+         "backgroundColour": [24, 28, 40], "backgroundOpacity": 235}] + parts}
+    root = node("hint_building", 0, 0, [hint_panel, {"type": "Sprite", "name": "sprite_arrow",
+                                                      "image": "res/ui/base/hint_arrow.png", "anchor": [1, 0.5]}])
+    layout("hint_building", w, h, root)
+
+
 def button_png(name, fill, edge):
     w = h = 24
     rows = []
@@ -227,6 +244,7 @@ def sandglass_png():
             row += bytes([240, 200, 90, 255] if inside else [0, 0, 0, 0])
         rows.append(row)
     write_png(os.path.join(UI, "sandglass.png"), w, h, rows)
+    write_png(os.path.join(RES, "icon", "other", "sandglass.png"), w, h, rows)
 
 
 def bar_png():
@@ -275,6 +293,7 @@ def main():
     city_hall_node()
     city_hall_node1()
     city_hall_1()
+    hint_building()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])
     button_png("btn_green", [60, 160, 80], [30, 90, 40])
     button_png("btn_gold", [200, 150, 40], [120, 80, 20])

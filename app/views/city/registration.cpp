@@ -1,6 +1,7 @@
 #include "app/views/city/registration.hpp"
 
 #include "app/views/city/buildingcard.hpp"
+#include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainui.hpp"
@@ -20,6 +21,7 @@ void registerCityViews() {
   registerBuildingCards();
   registerUIHallBuilding();
   registerUIHall();
+  registerHintHallBuilding();
 }
 
 }  // namespace city

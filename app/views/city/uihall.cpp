@@ -54,22 +54,13 @@ void UIHall::onCreate(core::Args args) {
       const float rowY = n->getParent() ? n->getParent()->getPosition().y : 0;
       queue_.push_back({k.asNumber(), n, n->getPosition().x, rowY});
     });
-  std::sort(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) {
-    if (a.y != b.y) return a.y > b.y;
-    if (a.x != b.x) return a.x < b.x;
-    return a.id < b.id;
-  });
+  SortCards(queue_);
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("buildingTiny", [this](float) { makeCards(); });
 
   if (board)
     board->addTouchEventListener([this, board](engine::ui::Widget*, engine::ui::TouchEventType t) {
-      const engine::Vec2 at = board->getInnerContainerPosition();
-      if (t == engine::ui::TouchEventType::Began) {
-        touchStart_ = at;
-        moved_ = false;
-      } else if (t == engine::ui::TouchEventType::Moved) {
-        moved_ = std::abs(at.x - touchStart_.x) > kMoveSlop || std::abs(at.y - touchStart_.y) > kMoveSlop;
-      }
+      if (t == engine::ui::TouchEventType::Began || t == engine::ui::TouchEventType::Moved)
+        onBoardTouch(t == engine::ui::TouchEventType::Began, board->getInnerContainerPosition());
     });
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
   running_ = runningCount();
@@ -80,6 +71,23 @@ void UIHall::onCreate(core::Args args) {
     else
       running_ = now;
   });
+}
+
+void UIHall::SortCards(std::vector<Pending>& cards) {
+  std::sort(cards.begin(), cards.end(), [](const Pending& a, const Pending& b) {
+    if (a.y != b.y) return a.y > b.y;
+    if (a.x != b.x) return a.x < b.x;
+    return a.id < b.id;
+  });
+}
+
+void UIHall::onBoardTouch(bool began, engine::Vec2 inner) {
+  if (began) {
+    touchStart_ = inner;
+    moved_ = false;
+    return;
+  }
+  moved_ = std::abs(inner.x - touchStart_.x) > kMoveSlop || std::abs(inner.y - touchStart_.y) > kMoveSlop;
 }
 
 void UIHall::makeCards() {

@@ -39,6 +39,11 @@ class UIHall final : public app::ViewBase {
     engine::Node* holder;
     float x, y;
   };
+  // Top row first, then left to right, then by building id.
+  static void SortCards(std::vector<Pending>& cards);
+  // The board's touch: a move of more than 10 either way from where the
+  // inner board stood at the touch's start marks it as a drag.
+  void onBoardTouch(bool began, engine::Vec2 inner);
   // Not yet made, in the order they will be.
   const std::vector<Pending>& pending() const { return queue_; }
   const std::vector<UITinyHallBuild*>& cards() const { return cards_; }
