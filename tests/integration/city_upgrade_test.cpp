@@ -205,6 +205,14 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   ASSERT_TRUE(app::sceneViews().open("city.uihall"));
   frames(60);
   picture(made, "cityup_hall.png");
+
+  // The queue panel: the magic tower busy in slot 2, slot 1 free.
+  app::SecondaryView::CloseAll();
+  frames(30);
+  const core::Value tab(1);
+  ASSERT_TRUE(app::sceneViews().open("city.uicitycdgroup", core::Args(&tab, 1)));
+  frames(30);
+  picture(made, "cityup_queues.png");
 }
 
 }  // namespace

@@ -208,6 +208,87 @@ def hint_building():
     layout("hint_building", w, h, root)
 
 
+BUILD_HOLDERS = 5  # the most build queues (two, a bought one, the card's) and the hire row
+TRAIN_HOLDERS = 4
+
+
+def city_cd():
+    def tab(i, title, y):
+        return {"type": "Button", "name": "#btTab_%d" % i, "position": [-330, y], "size": [110, 60],
+                "anchor": [0.5, 0.5], "ignoreContentSize": False, "normal": "ui/city/btn_blue.png", "scale9": True,
+                "capInsets": [4, 4, 16, 16], "children": [
+                    node("#nodeContent", 0, 0, [node("#nodeIcon", 30, 30), text("", 72, 30, title, 18)]),
+                    panel("#emptyAmtBg", 88, 40, 26, 26, [200, 40, 40], visible=False,
+                          children=[text("#emptyAmt", 13, 13, "0", 18)])]}
+    rows = [node("#homeWork_%d" % i, 60, 150 - 72 * (i - 1)) for i in range(1, BUILD_HOLDERS + 1)]
+    rows += [node("#soldierWork_%d" % i, 60, 150 - 72 * (i - 1)) for i in range(1, TRAIN_HOLDERS + 1)]
+    root = node("city_cd", 0, 0, [
+        panel("bg", -400, -230, 800, 460, [34, 38, 50]),
+        panel("head", -400, 190, 800, 40, [60, 48, 36]),
+        text("title", 0, 210, "工作队列", 24),
+        button("#btClose", 370, 210, 50, 36, "X", "btn_red", 24),
+        tab(1, "建造", 120), tab(2, "训练", 40),
+    ] + rows)
+    layout("city_cd", 800, 460, root)
+
+
+def city_cd_node():
+    working = node("#working", 0, 0, [
+        node("#workNodeBuild", -250, 0),
+        node("#workNodeSoldier", -250, 0),
+        text("#workDesc", -200, 14, "", 18, anchor=(0, 0.5)),
+        text("#soldierAmt", -200, -14, "", 16, [255, 236, 170], anchor=(0, 0.5)),
+        panel("", -40, -22, 200, 16, [20, 24, 30]),
+        bar("#upgradeTimeBar", 60, -14, 196, 12),
+        text("#upgradeTime", 60, -14, "", 12),
+        button("#btSpeed", 230, 0, 100, 40, "加速", "btn_gold", 18),
+        button("#btHelp", 230, 0, 100, 40, "求助", "btn_green", 18),
+        node("#optCostType", 120, 0, scale=0.5),
+        text("#optCostValue", 136, 0, "", 16, anchor=(0, 0.5)),
+        text("#optCostFree", 140, 0, "免费", 16, [120, 230, 120]),
+    ], visible=False)
+    unlock = node("#unlock", 0, 0, [
+        node("#unlockNodeIcon1", -250, 0),
+        text("#unlockDesc", -200, 0, "", 18, anchor=(0, 0.5)),
+        button("#btOpon", 230, 0, 100, 40, "雇佣", "btn_blue", 18),
+    ], visible=False)
+    rest = node("#rest", 0, 0, [
+        node("#restNodeIcon1", -250, 0),
+        text("#restDesc", -200, 0, "", 18, [170, 230, 170], anchor=(0, 0.5)),
+        button("#btAdd", 230, 0, 100, 40, "+", "btn_green", 24),
+    ], visible=False)
+    root = node("city_cd_node", 0, 0, [
+        panel("#bgimage1", -300, -32, 600, 64, [46, 54, 70]),
+        panel("#bgimage2", -300, -32, 600, 64, [54, 50, 44]),
+        image("#imgDot", -292, 24, "ui/city/dot.png"),
+        working, unlock, rest,
+    ])
+    layout("city_cd_node", 600, 64, root)
+
+
+def dot_png():
+    rows = []
+    for y in range(12):
+        rows.append(b"".join(bytes([220, 40, 40, 255] if (x - 5.5) ** 2 + (y - 5.5) ** 2 <= 30 else [0, 0, 0, 0])
+                             for x in range(12)))
+    write_png(os.path.join(UI, "dot.png"), 12, 12, rows)
+
+
+def other_icons():
+    def disc(name, fill, mark):
+        rows = []
+        for y in range(40):
+            r = b""
+            for x in range(40):
+                d = (x - 19.5) ** 2 + (y - 19.5) ** 2
+                r += bytes(mark + [255] if d <= 60 else fill + [255] if d <= 380 else [0, 0, 0, 0])
+            rows.append(r)
+        write_png(os.path.join(RES, "icon", "other", name + ".png"), 40, 40, rows)
+    disc("btn_build", [200, 150, 60], [90, 60, 20])
+    disc("btn_train", [90, 150, 200], [20, 60, 100])
+    disc("newhomework", [120, 120, 130], [240, 240, 240])
+
+
 def button_png(name, fill, edge):
     w = h = 24
     rows = []
@@ -294,6 +375,10 @@ def main():
     city_hall_node1()
     city_hall_1()
     hint_building()
+    city_cd()
+    city_cd_node()
+    dot_png()
+    other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])
     button_png("btn_green", [60, 160, 80], [30, 90, 40])
     button_png("btn_gold", [200, 150, 40], [120, 80, 20])

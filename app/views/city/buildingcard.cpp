@@ -26,8 +26,6 @@ namespace {
 constexpr float kBoardWidth = 870;
 constexpr float kCentreBand = 20;
 constexpr const char* kPhotoState = "photoCardState";
-// Small pictures, loaded before the card is drawn.
-const app::PortraitUtil::IconOptions kIconNow{.stencil = {}, .postFix = ".png", .anchor = {0.5f, 0.5f}, .sync = true};
 
 // What the photo routine keeps on its target view.
 class PhotoState final : public engine::Node {
@@ -150,7 +148,7 @@ engine::Node* UITinyHallBuild::background() const { return bound(const_cast<UITi
 
 void UITinyHallBuild::redraw() {
   state_ = CardStateOf(getApp(), building_);
-  app::PortraitUtil::SetIcon(bound(*this, "ndBuildIcon"), core::Value(CardIconName(building_, state_.level)), kIconNow);
+  iconNow(bound(*this, "ndBuildIcon"), CardIconName(building_, state_.level));
   setLabel(bound(*this, "lbBuildName"), core::toDisplayText(fieldValue(building_, "name")));
   localText(bound(*this, "lbBuildLv"), {core::Value(state_.level), core::Value(CardHighestLevel(building_))});
   engine::Node* block = bound(*this, "ndUpgradeTime");
@@ -207,7 +205,7 @@ void UITinyHallBuildOld::doUpdate(app::ViewBase& owner, engine::Node& target, co
   }
   engine::Node* canUp = bound(target, "buildCanUpgrade");
   if (canUp) app::PortraitUtil::SetSkeletonAnima(canUp, std::string(UITinyHallBuild::kArrowSkeleton));
-  app::PortraitUtil::SetIcon(bound(target, "buildIcon"), core::Value(CardIconName(in.building, in.level)), kIconNow);
+  iconNow(bound(target, "buildIcon"), CardIconName(in.building, in.level));
   setLabel(bound(target, "buildName"), core::toDisplayText(fieldValue(in.building, "name")));
   auto record = buildingRecord(app, field(in.building, "id"));
   engine::Node* gray = bound(target, "grayNode");

@@ -1,6 +1,7 @@
 #include "app/views/city/cityviewutil.hpp"
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -37,6 +38,12 @@ void closePopup(engine::Node* parent, engine::Node& view) {
     app::SecondaryView::CloseSecondaryView(parent, &view);
   else
     view.removeFromParent();
+}
+
+void iconNow(engine::Node* node, const std::string& name) {
+  app::PortraitUtil::IconOptions o;
+  o.sync = true;
+  app::PortraitUtil::SetIcon(node, core::Value(name), o);
 }
 
 core::Value fieldValue(const core::Value& t, std::string_view f) {

@@ -35,6 +35,9 @@ void localText(engine::Node* label, std::initializer_list<core::Value> args);
 // Through the popup stack when the view was opened as a popup, else at once.
 void closePopup(engine::Node* parent, engine::Node& view);
 
+// An icon loaded before the call returns (small pictures the windows draw at once).
+void iconNow(engine::Node* node, const std::string& name);
+
 double field(const core::Value& t, std::string_view f);
 core::Value fieldValue(const core::Value& t, std::string_view f);
 core::Value entry(const core::Value& t, double key);

@@ -3,6 +3,7 @@
 #include "app/views/city/buildingcard.hpp"
 #include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
+#include "app/views/city/uicitycdgroup.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
@@ -22,6 +23,7 @@ void registerCityViews() {
   registerUIHallBuilding();
   registerUIHall();
   registerHintHallBuilding();
+  registerQueuePanel();
 }
 
 }  // namespace city

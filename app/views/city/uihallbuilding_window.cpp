@@ -198,7 +198,7 @@ void UIHallBuilding::fillCosts() {
   }
   if (engine::Node* name = bound(*this, "upgradeCostName"))
     name->setPosition({name->getPosition().x, (holder ? holder->getPosition().y : 0) + top});
-  app::PortraitUtil::SetIcon(bound(*this, "upgradeCostType"), core::Value(kSandglass));
+  iconNow(bound(*this, "upgradeCostType"), kSandglass);
   setLabel(bound(*this, "upgradeCostValue"), clock(field(step_, "buildTime")));
   engine::Node* exp = bound(*this, "ndPlayerExp");
   const double xp = field(step_, "playerExp");

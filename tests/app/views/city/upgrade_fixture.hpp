@@ -4,6 +4,7 @@
 // of shown (its text, currency, amount and OK), the layouts of the source
 // tree and the server clock at kNoon.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/city/buildingcard.hpp"
 #include "app/views/city/uihallbuilding.hpp"
+#include "core/script/script.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
@@ -44,10 +46,26 @@ inline constexpr const char* kUpgradeBuildings = R"({
   [106] = {id = 106, tmplId = 106, name = "训练场", func = 0, type = 0, pos = {x = 500, y = 600},
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b106_1"},
            upgrade = {[1] = {buildTime = 240, cost = {{type = 4, param = 9999, value = 1}}}}},
+  [119] = {id = 119, tmplId = 119, name = "大使馆", func = 19, type = 0, pos = {x = 300, y = 600},
+           optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b119_1"}, upgrade = {[1] = {buildTime = 60}}},
   [107] = {id = 107, tmplId = 107, name = "军营", func = 0, type = 0, pos = {x = 400, y = 600},
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b107_1"},
            upgrade = {[1] = {buildTime = 240, cost = {{type = 1, param = 7, value = 50}}}}}
 })";
+
+// The soldier model as the queue panel asks it: one kind of 30 s a soldier
+// at level 1, and the training price of a minute a gold, rounded up.
+class SoldiersStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "SoldierManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetSoldierTemplate")
+      return script::readDocument("{name = \"步兵\", resid = \"s1101\", buildTime = {[1] = 30}}", false).value();
+    if (method == "GetFastTrainCostGold") return core::Value(std::ceil(core::arg(a, 0).numberOr(0) / 60));
+    return ManagerBase::call(method, a);
+  }
+};
 
 // The purchase dialog as the window opens it: parent, text, currency, amount, OK.
 class BuyDialogStandIn final : public app::ViewBase {
@@ -73,13 +91,15 @@ class UpgradeFixture : public CitySceneFixture {
     CitySceneFixture::registerMore();
     drop::registerDropModels();
     BuyDialogStandIn::shown.clear();
-    more_.view<BuyDialogStandIn>("base.view.uialertbuy");
+    more_.view<BuyDialogStandIn>("base.view.uialertbuy").manager<SoldiersStandIn>("soldier.soldiermanager");
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
     app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
-    files({{city::CityMgr::kBuildingFile, kUpgradeBuildings}, {"config/home/worker", workers_}});
+    files({{city::CityMgr::kBuildingFile, kUpgradeBuildings},
+           {"config/home/worker", workers_},
+           {"config/home/embassy", "{{help = 5}}"}});
     city::registerBuildingCards();
     city::registerUIHallBuilding();
     data().m_nPlayerID = core::Value(501);

@@ -24,7 +24,8 @@ class UpgradeWindow : public citytest::UpgradeFixture {
   void workerRow(bool vip) {
     files({{city::CityMgr::kBuildingFile, citytest::kUpgradeBuildings},
            {"config/home/worker",
-            std::string("{[2] = {{type = 1, param = 1, value = 50}, vip = ") + (vip ? "1" : "0") + "}}"}});
+            std::string("{[2] = {{type = 1, param = 1, value = 50}, vip = ") + (vip ? "1" : "0") + "}}"},
+           {"config/home/embassy", "{{help = 5}}"}});
   }
   // Both queues busy: the smithy ends in 900 s, the drill ground sooner.
   void queuesBusy(double soonestIn = 200) {
