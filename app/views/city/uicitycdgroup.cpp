@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/city/logicglobaldef.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -382,8 +383,12 @@ bool UICityCdGroup::haveMonthlyCard() {
   return events && events->invoke("HaveMonthlyCard").truthy();
 }
 
-double UICityCdGroup::workers() { return playerField(getApp(), "worker") + (haveMonthlyCard() ? kVipWorkerAmt : 0); }
-double UICityCdGroup::trainers() { return playerField(getApp(), "trainer") + (haveMonthlyCard() ? kVipTrainerAmt : 0); }
+double UICityCdGroup::workers() {
+  return playerField(getApp(), "worker") + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);
+}
+double UICityCdGroup::trainers() {
+  return playerField(getApp(), "trainer") + (haveMonthlyCard() ? LogicGlobalDef::Vip_TrainerAmt : 0);
+}
 
 std::optional<int> UICityCdGroup::badge(int tab) {
   engine::Node* bt = bound(*this, "btTab", tab);

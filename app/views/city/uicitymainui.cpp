@@ -2,6 +2,7 @@
 
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/worldmap/ui/workbuttons.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
@@ -51,6 +52,7 @@ void UICityMainUi::onCreate(core::Args) {
     addChild(b);
     controls_.push_back({s.name, s.managerKey, core::Ref<engine::Node>(b.get()), {s.x, s.y}, s.lifts});
   }
+  addChild(worldmap::WorkButtons::create(getApp()));
   app::ViewUtil::ListenPlayerDataChange(this, {"player"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) {

@@ -46,7 +46,6 @@ class UIHallBuilding final : public app::ViewBase {
   static constexpr const char* kMinesView = "worldmap.ui.uimapresource";
   static constexpr const char* kLackView = "base.view.uialertlackofmoney";
   static constexpr const char* kSandglass = "other/sandglass";
-  static constexpr double kVipWorkerAmt = 1;  // the month card's extra build queue
   static constexpr float kCostColumn = 130;
   static constexpr float kCostRow = 35;
 

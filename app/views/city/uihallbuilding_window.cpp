@@ -16,6 +16,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/city/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -277,7 +278,7 @@ bool UIHallBuilding::haveMonthlyCard() {
 }
 
 double UIHallBuilding::queueLimit() {
-  return playerField(getApp(), "worker") + (haveMonthlyCard() ? kVipWorkerAmt : 0);
+  return playerField(getApp(), "worker") + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);
 }
 
 void UIHallBuilding::onUpgrade() {
