@@ -266,6 +266,38 @@ def city_cd_node():
     layout("city_cd_node", 600, 64, root)
 
 
+def city_sidebar():
+    root = node("city_sidebar", 0, 0, [
+        panel("#frameBg", 0, 0, 500, 640, [30, 34, 44]),
+        panel("#bgContainer", 0, 0, 500, 640, [0, 0, 0], 0),
+        panel("#workerListBg", 20, 20, 460, 600, [40, 46, 60]),
+        node("#nodeWorkerList", 30, 570),
+        button("#btSideBar", -20, 320, 40, 90, "<", "btn_blue", 22),
+    ])
+    layout("city_sidebar", 500, 640, root)
+
+
+def city_sidebar_node():
+    root = node("city_sidebar_node", 0, 0, [
+        panel("", 0, -46, 440, 92, [54, 50, 44]),
+        node("#upgradeTimeBg", 0, 0, [
+            panel("", 10, -36, 250, 16, [20, 24, 30]),
+            bar("#upgradeTimeBar", 135, -28, 246, 12),
+            text("#upgradeTime", 135, -28, "", 12),
+        ]),
+        text("#optDesc", 10, 14, "", 18, anchor=(0, 0.5)),
+        text("#emptyDesc", 10, 0, "", 18, [170, 230, 170], anchor=(0, 0.5)),
+        button("#btOpt", 370, -10, 110, 40, "加速", "btn_gold", 18),
+        {"type": "Button", "name": "#btEmpty", "position": [370, -10], "size": [110, 40], "anchor": [0.5, 0.5],
+         "ignoreContentSize": False, "normal": "ui/city/btn_blue.png", "scale9": True, "capInsets": [4, 4, 16, 16],
+         "children": [text("#btEmptyTitle", 55, 20, "", 18)]},
+        node("#optCostType", 280, 20, scale=0.5),
+        text("#optCostValue", 296, 20, "", 14, anchor=(0, 0.5)),
+        text("#optCostFree", 300, 20, "免费", 14, [120, 230, 120]),
+    ])
+    layout("city_sidebar_node", 440, 92, root)
+
+
 def dot_png():
     rows = []
     for y in range(12):
@@ -377,6 +409,8 @@ def main():
     hint_building()
     city_cd()
     city_cd_node()
+    city_sidebar()
+    city_sidebar_node()
     dot_png()
     other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])

@@ -4,6 +4,7 @@
 #include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
+#include "app/views/city/uicitysidebar.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
@@ -24,6 +25,7 @@ void registerCityViews() {
   registerUIHall();
   registerHintHallBuilding();
   registerQueuePanel();
+  registerCitySideBar();
 }
 
 }  // namespace city
