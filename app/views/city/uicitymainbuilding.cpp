@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -11,10 +13,14 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/baseutil.hpp"
 #include "app/views/city/collectreply.hpp"
 #include "app/views/city/uicity.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_ease.hpp"
+#include "engine/action_interval.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -278,11 +284,28 @@ engine::Rect UICityMainBuilding::tapArea() const {
   return t.apply(engine::Rect(0, 0, sz.width, sz.height));
 }
 
+void UICityMainBuilding::pressAnimation() {
+  // Lighten and grow for a moment, then settle back: 10/60 s in all.
+  constexpr float kFrame = 1.0f / 60;
+  const float rest = k_ * iconScale;
+  sprite_->stopAllActions();
+  imageHolder_->stopAllActions();
+  app::ColorUtil::SetNodeOverlay(*sprite_, true, false);
+  sprite_->runAction(engine::Sequence::create(
+      {engine::TintTo::create(kFrame, {0x91, 0x91, 0x91}), engine::DelayTime::create(kFrame),
+       engine::TintTo::create(kFrame, {0xA6, 0xA6, 0xA6}), engine::DelayTime::create(2 * kFrame),
+       engine::EaseAction::create(engine::TintTo::create(5 * kFrame, {128, 128, 128}), engine::Ease::CubicOut)}));
+  imageHolder_->runAction(engine::Sequence::create(
+      {engine::ScaleTo::create(kFrame, rest * 1.1f), engine::DelayTime::create(4 * kFrame),
+       engine::EaseAction::create(engine::ScaleTo::create(5 * kFrame, rest), engine::Ease::CubicOut)}));
+}
+
 void UICityMainBuilding::onTap() {
   auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
   const core::Value& used = city->IsTouchUsed();
   if (!used.isBool() || used.asBool()) return;
   city->SetTouchUsed({});
+  pressAnimation();
   if (scene_) scene_->FocusToBuilding(id_, true);
 }
 
@@ -328,7 +351,10 @@ void UICityMainBuilding::collectClickFunc() {
     const double price = CityMgr::GetFastBuildCostGold(f.remaining - kFreeSeconds);
     auto cost = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
     if (!cost->CheckCost(drop::DROP_TYPE::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
-    upgrade();
+    app::BaseUtil::AlertBuy(engine::Director::instance().getRunningScene(),
+                            app::Localization::GetDescText(kPaidFinish, app::Localization::GetDescText("gold"), price),
+                            currency::CURRENCY_TYPE::RMB, price,
+                            app::ViewUtil::SafeAckFunc(this, std::function<void()>(upgrade)));
     return;
   }
   if (f.isOre && f.hasRecord && productionReady()) {

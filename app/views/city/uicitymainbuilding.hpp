@@ -29,6 +29,7 @@ class UICityMainBuilding final : public app::ViewBase {
   static constexpr const char* kHelpSent = "已向国家其他成员发送协助请求";
   static constexpr const char* kStorageFull = "仓库已满";
   static constexpr float kBubblePeriod = 1;
+  static constexpr const char* kPaidFinish = "是否要花费{2}{1}快速完成？";
 
   UICityMainBuilding(app::MyApp& app, std::string name, core::Args args);
   std::string_view typeName() const override { return "UICityMainBuilding"; }
@@ -41,6 +42,8 @@ class UICityMainBuilding final : public app::ViewBase {
   void collectClickFunc();
   // A tap on the building (ignored after a drag).
   void onTap();
+  // The tap's feedback on the image: lighter and larger for 10/60 s.
+  void pressAnimation();
 
   double id() const { return id_; }
   int level() const { return level_; }
