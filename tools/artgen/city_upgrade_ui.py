@@ -400,6 +400,32 @@ def arrow_skeleton():
         f.write("\n")
 
 
+def wall_skeleton():
+    out = os.path.join(RES, "skeleton", "war", "wallprotect")
+    os.makedirs(out, exist_ok=True)
+    w, h = 120, 60
+    rows = []
+    for y in range(h):
+        row = b""
+        for x in range(w):
+            d = ((x - 59.5) / 60) ** 2 + ((y - 59.5) / 60) ** 2
+            row += bytes([120, 190, 255, 110] if 0.8 <= d <= 1 else [0, 0, 0, 0])
+        rows.append(row)
+    write_png(os.path.join(out, "skeleton.png"), w, h, rows)
+    atlas(os.path.join(out, "skeleton.atlas"), w, h, [("dome", 0, 0, w, h)])
+    sk = {
+        "skeleton": {"hash": "wallprotect", "width": w, "height": h},
+        "bones": [{"name": "root"}, {"name": "dome", "parent": "root", "y": h // 2}],
+        "slots": [{"name": "dome", "bone": "dome", "attachment": "dome"}],
+        "skins": {"default": {"dome": {"dome": {"width": w, "height": h}}}},
+        "animations": {"animation": {"bones": {"dome": {"scale": [
+            {"time": 0, "x": 1, "y": 1}, {"time": 0.6, "x": 1.05, "y": 1.05}, {"time": 1.2, "x": 1, "y": 1}]}}}},
+    }
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(sk, f, indent=1)
+        f.write("\n")
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     city_building()
@@ -422,6 +448,7 @@ def main():
     bar_png()
     icons()
     arrow_skeleton()
+    wall_skeleton()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -107,6 +109,12 @@ void UICityMainBuilding::onCreate(core::Args args) {
   });
   bubble_->addChild(bubbleTap);
   addChild(bubble_, 2);
+  effect_ = engine::Node::create();
+  effect_->setName("iconNode");
+  addChild(effect_, 1);
+  effectClock_ = engine::ui::Text::create("{1}", "", 14);
+  effectClock_->setVisible(false);
+  effect_->addChild(effectClock_);
 
   app::ViewUtil::ListenPlayerDataChange(this,
                                         {"homebuilding", "dsplayerinfo", "countryBuildingHelp", "calcore", "player"},
@@ -261,7 +269,25 @@ void UICityMainBuilding::collectUpdate() {
       break;
     case CollectStyle::Style_None: break;
   }
+  wallProtect(*style_ == CollectStyle::Style_UseWallProtect);
   onUpdateScale(k_);
+}
+
+void UICityMainBuilding::wallProtect(bool wall) {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto raid = wall && data.m_tDataStruct.count("raid") ? data.GetPlayerDataOne("raid") : nullptr;
+  const double until = raid ? raid->member("wallProtectTime").numberOr(0) : 0;
+  const bool on = until > app::serverTime();
+  if (on == protectShown_) return;
+  protectShown_ = on;
+  if (on) {
+    app::PortraitUtil::SetSkeletonAnima(effect_.get(), std::string(kWallProtectSkeleton));
+    // The count-down's end looks again, so the effect goes when the protection does.
+    app::TimeUtil::SetTimeCountDown(*effectClock_, {}, until, [this] { collectUpdate(); });
+  } else {
+    app::PortraitUtil::SetSkeletonAnima(effect_.get(), std::nullopt);
+    app::TimeUtil::StopTimeCountDown(*effectClock_);
+  }
 }
 
 bool UICityMainBuilding::bubbleShown() const { return bubble_->isVisible(); }

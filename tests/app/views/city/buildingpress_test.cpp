@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
 
@@ -63,6 +64,23 @@ TEST_F(BuildingPress, ATapGrowsTheImageForAMomentAndSettlesBack) {
   const engine::Color3B settled = b.image()->getColor();
   EXPECT_TRUE(settled == (engine::Color3B{128, 128, 128})) << "the overlay's neutral tint";
   (void)s;
+}
+
+TEST_F(BuildingPress, TheWallsProtectionPlaysUntilItsEnd) {
+  lord(0, 0, 0);
+  record(121, 1);
+  sync("raid", {{1, {core::Value(economytest::kNoon + 2)}}});
+  open();
+  frames(2);
+  city::UICityMainBuilding& wall = node(121);
+  ASSERT_EQ(wall.collectStyle(), city::CollectStyle::Style_UseWallProtect);
+  EXPECT_TRUE(wall.protectShown());
+  EXPECT_EQ(app::PortraitUtil::SkeletonPath(wall.protectEffect()),
+            std::optional<std::string>("skeleton/war/wallprotect"));
+  clockAt(economytest::kNoon + 5);
+  frames(45);
+  EXPECT_FALSE(wall.protectShown()) << "the count-down's end looked again";
+  EXPECT_FALSE(app::PortraitUtil::SkeletonPath(wall.protectEffect()).has_value());
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ inline constexpr const char* kSceneSchema = R"({
   "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                               {"name": "amount", "type": "number"}, {"name": "endTime", "type": "number"}]},
   "countryBuildingHelp": {"fields": [{"name": "helpPlayerId", "type": "number"},
-                                     {"name": "helpBuilding", "type": "number"}]}
+                                     {"name": "helpBuilding", "type": "number"}]},
+  "raid": {"fields": [{"name": "wallProtectTime", "type": "number"}]}
 })";
 
 // A castle in the middle, a house it shows from level 2, the storage, a

@@ -59,10 +59,10 @@ TEST_F(HallList, OnlyBuildingsOfTheTableGetCardsAndAtLeastOneAFrame) {
   double t = 0;
   UIHall::setClock([&t] { return t += 1; });  // every card takes a second
   UIHall& h = open();
-  // The board names 31 ids; this city's table has seven of them.
-  ASSERT_EQ(h.pending().size(), 7u);
+  // The board names 31 ids; this city's table has eight of them.
+  ASSERT_EQ(h.pending().size(), 8u);
   EXPECT_EQ(h.pending().front().id, 101) << "the top row first";
-  for (std::size_t n = 1; n <= 7; ++n) {
+  for (std::size_t n = 1; n <= 8; ++n) {
     frames(1);
     EXPECT_EQ(h.cards().size(), n);
   }
@@ -74,7 +74,7 @@ TEST_F(HallList, WithinTheBudgetEveryCardComesInOneFrame) {
   UIHall::setClock([] { return 5.0; });
   UIHall& h = open();
   frames(1);
-  EXPECT_EQ(h.cards().size(), 7u);
+  EXPECT_EQ(h.cards().size(), 8u);
 }
 
 TEST_F(HallList, AnUpgradableCardOpensTheWindowWithTheListsSlot) {

@@ -48,6 +48,8 @@ inline constexpr const char* kUpgradeBuildings = R"({
            upgrade = {[1] = {buildTime = 240, cost = {{type = 4, param = 9999, value = 1}}}}},
   [119] = {id = 119, tmplId = 119, name = "大使馆", func = 19, type = 0, pos = {x = 300, y = 600},
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b119_1"}, upgrade = {[1] = {buildTime = 60}}},
+  [121] = {id = 121, tmplId = 121, name = "城墙", func = 21, type = 0, pos = {x = 200, y = 600},
+           optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b121_1"}, upgrade = {[1] = {buildTime = 60}}},
   [107] = {id = 107, tmplId = 107, name = "军营", func = 0, type = 0, pos = {x = 400, y = 600},
            optoffset = {x = 0, y = 0, top = 100, bottom = 0}, icon = {"b107_1"},
            upgrade = {[1] = {buildTime = 240, cost = {{type = 1, param = 7, value = 50}}}}}
