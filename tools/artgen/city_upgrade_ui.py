@@ -298,6 +298,38 @@ def city_sidebar_node():
     layout("city_sidebar_node", 440, 92, root)
 
 
+def city_main_buildingopt():
+    def bt(name, title, picture, children=None):
+        b = button(name, 0, -60, 56, 56, title, picture, 16)
+        if children:
+            b["children"] = children
+        b["visible"] = False
+        return b
+    root = node("city_main_buildingopt", 0, 0, [
+        panel("#buildInfoBg", -80, 0, 160, 28, [30, 34, 44], 220, children=[
+            text("#buildName", 80, 14, "{1}{2}", 16, [255, 236, 170])]),
+        node("#upgradeTimeBg", 0, 0, [
+            panel("", -70, -8, 140, 16, [20, 24, 30]),
+            bar("#upgradeTimeBar", 0, 0, 136, 12),
+            text("#upgradeTime", 0, 0, "", 12),
+        ], visible=False),
+        image("#sprInfo", 0, 40, "ui/city/dot.png", visible=False),
+        image("#sprUpgrade", 0, 40, "ui/city/sandglass.png", visible=False),
+        node("#optContainer", 0, 0, [
+            panel("#optBtBg", -120, -90, 240, 70, [20, 24, 30], 150, visible=False),
+            bt("#btInfo", "信息", "btn_blue"),
+            bt("#btFunc", "", "btn_green", [{"type": "Sprite", "name": "#iconSpr", "position": [28, 28]}]),
+            bt("#btSpeedUp", "加速", "btn_gold", [
+                node("#speedUpCostType", 14, 8, scale=0.4),
+                text("#speedUpCostValue", 34, 8, "", 12, anchor=(0, 0.5)),
+                text("#speedUpCostFree", 28, 8, "免费", 12, [120, 230, 120]),
+                node("#ndSpeedUpFree", 28, 28),
+            ]),
+        ]),
+    ])
+    layout("city_main_buildingopt", 240, 200, root)
+
+
 def dot_png():
     rows = []
     for y in range(12):
@@ -373,8 +405,8 @@ def icons():
         write_png(os.path.join(RES, "icon", "city", "icon_%s.png" % n), c.w, c.h, c.rows())
 
 
-def arrow_skeleton():
-    out = os.path.join(RES, "skeleton", "ui", "lvuparrow")
+def arrow_skeleton(name="lvuparrow"):
+    out = os.path.join(RES, "skeleton", "ui", name)
     os.makedirs(out, exist_ok=True)
     w, h = 24, 28
     rows = []
@@ -388,7 +420,7 @@ def arrow_skeleton():
     write_png(os.path.join(out, "skeleton.png"), w, h, rows)
     atlas(os.path.join(out, "skeleton.atlas"), w, h, [("arrow", 0, 0, w, h)])
     sk = {
-        "skeleton": {"hash": "lvuparrow", "width": w, "height": h},
+        "skeleton": {"hash": name, "width": w, "height": h},
         "bones": [{"name": "root"}, {"name": "arrow", "parent": "root", "y": h // 2}],
         "slots": [{"name": "arrow", "bone": "arrow", "attachment": "arrow"}],
         "skins": {"default": {"arrow": {"arrow": {"width": w, "height": h}}}},
@@ -437,6 +469,7 @@ def main():
     city_cd_node()
     city_sidebar()
     city_sidebar_node()
+    city_main_buildingopt()
     dot_png()
     other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])
@@ -448,6 +481,7 @@ def main():
     bar_png()
     icons()
     arrow_skeleton()
+    arrow_skeleton("citybuildbtn")
     wall_skeleton()
 
 

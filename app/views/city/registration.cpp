@@ -4,11 +4,12 @@
 #include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
-#include "app/views/city/uicitysidebar.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
+#include "app/views/city/uicitymainbuildingopt.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/views/city/uicityrespoint.hpp"
+#include "app/views/city/uicitysidebar.hpp"
 #include "app/views/city/uihall.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 
@@ -26,6 +27,7 @@ void registerCityViews() {
   registerHintHallBuilding();
   registerQueuePanel();
   registerCitySideBar();
+  registerCityMainBuildingOpt();
 }
 
 }  // namespace city
