@@ -232,6 +232,51 @@ def city_cd():
     layout("city_cd", 800, 460, root)
 
 
+def city_work():
+    """The older queue panel: the queue panel's frame with the row nodes inside each holder."""
+    def row(name, i, training):
+        kids = [
+            panel("", -300, -32, 600, 64, [46, 54, 70] if training else [54, 50, 44]),
+            node("#iconNode", -250, 0),
+            node("#upgradeTimeBg", 60, -14, [
+                panel("", -100, -8, 200, 16, [20, 24, 30]),
+                bar("#upgradeTimeBar", 0, 0, 196, 12),
+                text("#upgradeTime", 0, 0, "", 12),
+            ], visible=False),
+            text("#optDesc", -200, 14, "", 18, anchor=(0, 0.5)),
+            text("#emptyDesc", -200, 0, "", 18, [170, 230, 170], anchor=(0, 0.5)),
+            button("#btOpt", 230, 0, 100, 40, "加速", "btn_gold", 18),
+            {"type": "Button", "name": "#btEmpty", "position": [230, 0], "size": [100, 40], "anchor": [0.5, 0.5],
+             "ignoreContentSize": False, "normal": "ui/city/btn_green.png", "scale9": True,
+             "capInsets": [4, 4, 16, 16], "children": [text("#btEmptyTitle", 50, 20, "", 16)]},
+            node("#optCostType", 120, 0, scale=0.5),
+            text("#optCostValue", 136, 0, "", 16, anchor=(0, 0.5)),
+            text("#optCostFree", 140, 0, "免费", 16, [120, 230, 120]),
+        ]
+        if training:
+            kids += [node("#soldierIconNodeBg", -250, 0, [node("#soldierIconNode")], visible=False),
+                     text("#soldierAmt", -200, -14, "x{1}", 16, [255, 236, 170], anchor=(0, 0.5))]
+        return node("#%s_%d" % (name, i), 60, 150 - 72 * (i - 1), kids)
+    def tab(i, title, y):
+        return {"type": "Button", "name": "#btTab_%d" % i, "position": [-330, y], "size": [110, 60],
+                "anchor": [0.5, 0.5], "ignoreContentSize": False, "normal": "ui/city/btn_blue.png", "scale9": True,
+                "capInsets": [4, 4, 16, 16], "children": [
+                    node("#nodeContent", 0, 0, [node("#nodeIcon", 30, 30), text("", 72, 30, title, 18)]),
+                    panel("#emptyAmtBg", 88, 40, 26, 26, [200, 40, 40], visible=False,
+                          children=[text("#emptyAmt", 13, 13, "0", 18)])]}
+    root = node("city_work", 0, 0, [
+        panel("bg", -400, -230, 800, 460, [34, 38, 50]),
+        panel("head", -400, 190, 800, 40, [60, 48, 36]),
+        text("title", 0, 210, "工作队列", 24),
+        button("#btClose", 370, 210, 50, 36, "X", "btn_red", 24),
+        tab(1, "建造", 120), tab(2, "训练", 40),
+        node("#homeWorkBg", 0, 0, [row("homeWork", i, False) for i in range(1, BUILD_HOLDERS + 1)]),
+        node("#soldierWorkBg", 0, 0, [row("soldierWork", i, True) for i in range(1, TRAIN_HOLDERS + 1)],
+             visible=False),
+    ])
+    layout("city_work", 800, 460, root)
+
+
 def city_cd_node():
     working = node("#working", 0, 0, [
         node("#workNodeBuild", -250, 0),
@@ -467,6 +512,7 @@ def main():
     hint_building()
     city_cd()
     city_cd_node()
+    city_work()
     city_sidebar()
     city_sidebar_node()
     city_main_buildingopt()

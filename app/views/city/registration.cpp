@@ -10,6 +10,7 @@
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/views/city/uicityrespoint.hpp"
 #include "app/views/city/uicitysidebar.hpp"
+#include "app/views/city/uicitywork.hpp"
 #include "app/views/city/uihall.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 
@@ -28,6 +29,7 @@ void registerCityViews() {
   registerQueuePanel();
   registerCitySideBar();
   registerCityMainBuildingOpt();
+  registerCityWork();
 }
 
 }  // namespace city
