@@ -69,4 +69,23 @@ double playerField(app::MyApp& app, std::string_view f) {
   return p ? p->member(f).numberOr(0) : 0;
 }
 
+bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record) {
+  if (!record) return false;
+  auto& data = playerData(app);
+  auto info = data.GetPlayerDataOne("dsplayerinfo");
+  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
+  core::Value embassy;
+  try {
+    embassy = cityMgr(app).GetEmbassyTmpl();
+  } catch (const std::exception&) {
+    return false;  // no embassy, or no embassy table
+  }
+  if (!embassy.isTable()) return false;
+  if (!core::toDisplayText(record->member("upgradeCsKey")).empty()) return false;
+  if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
+  auto filter = core::Table::map(
+      {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), record->member("tmplId")}});
+  return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
+}
+
 }  // namespace city

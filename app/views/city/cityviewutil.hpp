@@ -47,5 +47,9 @@ CityMgr& cityMgr(app::MyApp& app);
 // The player's "homebuilding" record of the building, or null.
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId);
 double playerField(app::MyApp& app, std::string_view f);
+// Whether the country can be asked to help this running step: the player
+// has a country, the embassy has a row for its level, the step was not
+// asked for yet and no help record of the player names the building.
+bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record);
 
 }  // namespace city

@@ -87,24 +87,6 @@ bool UICityCdGroupNode::helpShown() const {
   return n && n->isVisible();
 }
 
-bool UICityCdGroupNode::canAskHelp(const core::Ref<core::HostObject>& record) {
-  auto& data = playerData(getApp());
-  auto info = data.GetPlayerDataOne("dsplayerinfo");
-  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
-  core::Value embassy;
-  try {
-    embassy = cityMgr(getApp()).GetEmbassyTmpl();
-  } catch (const std::exception&) {
-    return false;  // no embassy, or no embassy table
-  }
-  if (!embassy.isTable()) return false;
-  if (!core::toDisplayText(record->member("upgradeCsKey")).empty()) return false;
-  if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
-  auto filter = core::Table::map(
-      {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), record->member("tmplId")}});
-  return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
-}
-
 void UICityCdGroupNode::_Update(const core::Ref<core::HostObject>& record) {
   for (const char* group : {"working", "unlock", "rest"}) showNode(bound(*this, group), false);
   price_.reset();
@@ -164,7 +146,7 @@ void UICityCdGroupNode::drawBuild(const core::Ref<core::HostObject>& record) {
     showNode(value, false);
     return;
   }
-  const bool asks = canAskHelp(record);
+  const bool asks = canAskCountryHelp(getApp(), record);
   showNode(help, asks);
   showNode(speed, !asks);
   showNode(type, !asks);

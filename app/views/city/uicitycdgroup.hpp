@@ -46,7 +46,6 @@ class UICityCdGroupNode final : public app::ViewBase {
 
  private:
   core::Ref<core::HostObject> current();
-  bool canAskHelp(const core::Ref<core::HostObject>& record);
   void drawBuild(const core::Ref<core::HostObject>& record);
   void drawTrain(const core::Ref<core::HostObject>& record);
 

@@ -16,6 +16,7 @@
 #include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/collectreply.hpp"
 #include "app/views/city/uicity.hpp"
 #include "core/format.hpp"
@@ -166,25 +167,7 @@ void UICityMainBuilding::onUpdate() {
   onUpdateScale(k_);
 }
 
-bool UICityMainBuilding::canAskHelp() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
-  core::Value embassy;
-  try {
-    embassy = city->GetEmbassyTmpl();
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!embassy.isTable()) return false;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  auto info = data.GetPlayerDataOne("dsplayerinfo");
-  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
-  auto r = record();
-  if (!r || !core::toDisplayText(r->member("upgradeCsKey")).empty()) return false;
-  if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
-  auto filter = core::Table::map(
-      {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), r->member("tmplId")}});
-  return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
-}
+bool UICityMainBuilding::canAskHelp() { return canAskCountryHelp(getApp(), record()); }
 
 bool UICityMainBuilding::productionReady() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
