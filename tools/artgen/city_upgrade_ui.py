@@ -375,6 +375,25 @@ def city_main_buildingopt():
     layout("city_main_buildingopt", 240, 200, root)
 
 
+def city_main():
+    quick = []
+    for i in range(1, 8):
+        kids = [node("#iconNode", 30, 36), node("#nameNode", 30, 8)]
+        if i in (2, 3, 4, 6):
+            kids.append(image("#sprDot", 54, 54, "ui/city/dot.png", visible=False))
+        quick.append({"type": "Button", "name": "#btQuick_%d" % i, "position": [180 + 80 * (i - 1), 40],
+                      "size": [60, 60], "anchor": [0.5, 0.5], "ignoreContentSize": False,
+                      "normal": "ui/city/btn_blue.png", "scale9": True, "capInsets": [4, 4, 16, 16],
+                      "children": kids})
+    root = node("city_main", 0, 0, quick + [
+        button("#btOutCity", 900, 40, 90, 60, "出城", "btn_green", 20),
+        panel("#teamIconBg", 20, 10, 70, 70, [44, 50, 66], touchEnabled=True),
+        node("#nodeTeamIcon", 55, 45),
+        image("#sprDotTeam", 84, 74, "ui/city/dot.png", visible=False),
+    ])
+    layout("city_main", 960, 640, root)
+
+
 def dot_png():
     rows = []
     for y in range(12):
@@ -516,6 +535,7 @@ def main():
     city_sidebar()
     city_sidebar_node()
     city_main_buildingopt()
+    city_main()
     dot_png()
     other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])

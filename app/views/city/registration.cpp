@@ -4,6 +4,7 @@
 #include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
+#include "app/views/city/uicitymain.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainbuildingopt.hpp"
 #include "app/views/city/uicitymainui.hpp"
@@ -30,6 +31,7 @@ void registerCityViews() {
   registerCitySideBar();
   registerCityMainBuildingOpt();
   registerCityWork();
+  registerCityMain();
 }
 
 }  // namespace city
