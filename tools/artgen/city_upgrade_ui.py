@@ -394,6 +394,37 @@ def city_main():
     layout("city_main", 960, 640, root)
 
 
+PANELS = {
+    "city_building_church": ["buildAmount", "buildNextAmount"],
+    "city_building_churchmaxLv": ["buildDesc", "buildAmount"],
+    "city_building_troops": ["buildAmount", "buildNextAmount"],
+    "city_building_troopsmaxLv": ["buildDesc", "buildAmount"],
+    "city_building_tarven": ["buildAmount", "buildNextAmount"],
+    "city_building_tarvenmaxLv": ["buildDesc", "buildAmount"],
+    "city_building_storage": ["buildStorage", "buildNextStorage"],
+    "city_building_maxLv": ["buildDesc", "buildAmount", "buildStorage"],
+}
+PANEL_TEXTS = {
+    ("city_building_church", "buildAmount"): "阵亡保护：{1}%", ("city_building_church", "buildNextAmount"): "→ {1}%",
+    ("city_building_churchmaxLv", "buildAmount"): "阵亡保护：{1}%",
+    ("city_building_troops", "buildAmount"): "队伍数量：{1}", ("city_building_troops", "buildNextAmount"): "→ {1}",
+    ("city_building_troopsmaxLv", "buildAmount"): "队伍数量：{1}",
+    ("city_building_tarven", "buildAmount"): "英雄等级：{1}", ("city_building_tarven", "buildNextAmount"): "→ {1}",
+    ("city_building_tarvenmaxLv", "buildAmount"): "英雄等级：{1}",
+    ("city_building_storage", "buildStorage"): "金币容量：{1}", ("city_building_storage", "buildNextStorage"): "→ {1}",
+    ("city_building_maxLv", "buildAmount"): "{1}", ("city_building_maxLv", "buildStorage"): "容量：{1}",
+}
+
+
+def building_panels():
+    for name, nodes in PANELS.items():
+        kids = [panel("bg", -200, -60, 400, 120, [34, 38, 50])]
+        for k, n in enumerate(nodes):
+            t = PANEL_TEXTS.get((name, n), "{1}")
+            kids.append(text("#" + n, -180, 36 - 30 * k, t, 18, anchor=(0, 0.5)))
+        layout(name, 400, 120, node(name, 0, 0, kids))
+
+
 def dot_png():
     rows = []
     for y in range(12):
@@ -536,6 +567,7 @@ def main():
     city_sidebar_node()
     city_main_buildingopt()
     city_main()
+    building_panels()
     dot_png()
     other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])

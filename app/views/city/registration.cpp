@@ -1,6 +1,7 @@
 #include "app/views/city/registration.hpp"
 
 #include "app/views/city/buildingcard.hpp"
+#include "app/views/city/buildingpanels.hpp"
 #include "app/views/city/hinthallbuilding.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
@@ -32,6 +33,7 @@ void registerCityViews() {
   registerCityMainBuildingOpt();
   registerCityWork();
   registerCityMain();
+  registerBuildingPanels();
 }
 
 }  // namespace city
