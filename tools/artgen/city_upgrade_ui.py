@@ -403,6 +403,10 @@ PANELS = {
     "city_building_tarvenmaxLv": ["buildDesc", "buildAmount"],
     "city_building_storage": ["buildStorage", "buildNextStorage"],
     "city_building_maxLv": ["buildDesc", "buildAmount", "buildStorage"],
+    "city_building_barrack": ["buildAmount", "buildNextAmount", "buildNew"],
+    "city_building_barrackmaxLv": ["buildDesc", "buildAmount"],
+    "city_building_command": ["buildAmount"],
+    "city_building_ore": ["buildAmount", "buildNextAmount", "buildStorage", "buildNextStorage"],
 }
 PANEL_TEXTS = {
     ("city_building_church", "buildAmount"): "阵亡保护：{1}%", ("city_building_church", "buildNextAmount"): "→ {1}%",
@@ -413,6 +417,12 @@ PANEL_TEXTS = {
     ("city_building_tarvenmaxLv", "buildAmount"): "英雄等级：{1}",
     ("city_building_storage", "buildStorage"): "金币容量：{1}", ("city_building_storage", "buildNextStorage"): "→ {1}",
     ("city_building_maxLv", "buildAmount"): "{1}", ("city_building_maxLv", "buildStorage"): "容量：{1}",
+    ("city_building_barrack", "buildAmount"): "单次训练：{1}", ("city_building_barrack", "buildNextAmount"): "→ {1}",
+    ("city_building_barrack", "buildNew"): "新增训练队列",
+    ("city_building_barrackmaxLv", "buildAmount"): "单次训练：{1}",
+    ("city_building_command", "buildAmount"): "带兵数 +{1}",
+    ("city_building_ore", "buildAmount"): "每小时：{1}", ("city_building_ore", "buildNextAmount"): "→ {1}",
+    ("city_building_ore", "buildStorage"): "存储：{1}", ("city_building_ore", "buildNextStorage"): "→ {1}",
 }
 
 

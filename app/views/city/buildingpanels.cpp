@@ -29,6 +29,18 @@ core::Value coinOf(CityMgr& city, int level) { return fieldValue(city.GetStorage
 
 core::Value desc(const core::Value& b) { return fieldValue(b, "desc"); }
 
+core::Value soldiers(app::MyApp& app, const char* method, int level) {
+  core::Ref<core::HostObject> m = app.optionalManager("soldier.soldiermanager");
+  return m ? m->invoke(method, core::Value(level)) : core::Value();
+}
+
+// The hourly yield of an ore row, none without the row or its build time.
+core::Value hourly(const core::Value& row) {
+  const double t = field(row, "buildTime");
+  if (!row.isTable() || !(t > 0)) return {};
+  return core::Value(std::floor(field(row, "buildAmt") * 3600 / t));
+}
+
 }  // namespace
 
 void BuildingPanel::put(std::string_view node, const core::Value& value) {
@@ -94,6 +106,43 @@ const std::vector<PanelKind>& buildingPanelKinds() {
          p.put("buildDesc", desc(b));
          p.put("buildStorage", coinOf(cityMgr(p.getApp()), l));
          p.put("buildAmount", core::Value());
+       }},
+      {"uibarrackinfo", "ui/city/city_building_barrack",
+       [](BuildingPanel& p, const core::Value&, int l) {
+         p.put("buildAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l));
+         p.put("buildNextAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l + 1));
+         const bool more = soldiers(p.getApp(), "GetSoldierBuildQueue", l + 1).numberOr(0) >
+                           soldiers(p.getApp(), "GetSoldierBuildQueue", l).numberOr(0);
+         showNode(bound(p, "buildNew"), more);
+       }},
+      {"uibarrackmaxlv", "ui/city/city_building_barrackmaxLv",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         p.put("buildDesc", desc(b));
+         p.put("buildAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l));
+       }},
+      {"uiheadquarterinfo", "ui/city/city_building_command",
+       [](BuildingPanel& p, const core::Value&, int l) {
+         CityMgr& c = cityMgr(p.getApp());
+         p.put("buildAmount", core::Value(field(c.GetHeadQuarterAttrs(l + 1), "soldiers") -
+                                          field(c.GetHeadQuarterAttrs(l), "soldiers")));
+       }},
+      {"uioreinfo", "ui/city/city_building_ore",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         const core::Value rows = cityMgr(p.getApp()).GetOreTmpl(field(b, "tmplId"));
+         const core::Value now = entry(rows, l), next = entry(rows, l + 1);
+         // Level 0 has no row: the first level's values, and no next.
+         const core::Value shown = now.isTable() ? now : next;
+         p.put("buildAmount", hourly(shown));
+         p.put("buildStorage", fieldValue(shown, "storage"));
+         p.put("buildNextAmount", now.isTable() ? hourly(next) : core::Value());
+         p.put("buildNextStorage", now.isTable() ? fieldValue(next, "storage") : core::Value());
+       }},
+      {"uioremaxlv", "ui/city/city_building_maxLv",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         const core::Value row = entry(cityMgr(p.getApp()).GetOreTmpl(field(b, "tmplId")), l);
+         p.put("buildDesc", desc(b));
+         p.put("buildAmount", hourly(row));
+         p.put("buildStorage", fieldValue(row, "storage"));
        }},
       {"uimaxlv", "ui/city/city_building_maxLv",
        [](BuildingPanel& p, const core::Value& b, int) {

@@ -4,8 +4,9 @@
 // current value. Each is created with the building record ("city.building."
 // and the module name) and fills its texts once. No screen opens them.
 //
-// Built here: church, troops, tavern, storage and the plain top-level
-// panel; each text's layout text is the template its values fill.
+// Built here: church, troops, tavern, storage, barracks, headquarters,
+// producing buildings and the plain top-level panel; each text's layout
+// text is the template its values fill.
 
 #include <functional>
 #include <string>

@@ -28,6 +28,7 @@ constexpr const char* kPanelBuildings = R"({
   [102] = {id = 102, tmplId = 102, name = "酒馆", func = 2, type = 0, upgrade = {[1] = {buildTime = 1}}},
   [107] = {id = 107, tmplId = 107, name = "军营", func = 7, type = 0, upgrade = {[1] = {buildTime = 1}}},
   [108] = {id = 108, tmplId = 108, name = "仓库", func = 8, type = 1, upgrade = {[0] = {buildTime = 1}}},
+  [201] = {id = 201, tmplId = 2001, name = "金矿", func = 0, type = 3, param = 2, upgrade = {[0] = {buildTime = 1}}},
   [110] = {id = 110, tmplId = 110, name = "教堂", desc = "保护阵亡士兵", func = 10, type = 0,
            upgrade = {[1] = {buildTime = 1}}}
 })";
@@ -43,7 +44,10 @@ class BuildingPanels : public citytest::CitySceneFixture {
     files({{city::CityMgr::kBuildingFile, kPanelBuildings},
            {"config/home/church", "{{protect = 155}, {protect = 209}}"},
            {"config/home/troops", "{{team = 2}, {team = 3}}"},
-           {"config/home/storage", "{{coin = 1000}, {coin = 2500}}"}});
+           {"config/home/storage", "{{coin = 1000}, {coin = 2500}}"},
+           {"config/home/ore",
+            "{[2001] = {{buildAmt = 2, buildTime = 60, storage = 500}, {buildAmt = 4, buildTime = 60, storage = "
+            "900}}}"}});
     city::registerBuildingPanels();
   }
   void TearDown() override {
@@ -87,6 +91,25 @@ TEST_F(BuildingPanels, EachPanelShowsItsLevelAndTheNext) {
       {"uimaxlv", 110, "buildDesc", "保护阵亡士兵"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(panel(c.module, c.id), c.node), c.text) << c.module << " " << c.node;
+}
+
+TEST_F(BuildingPanels, AMineNotBuiltShowsItsFirstLevelAndNoNext) {
+  struct Case {
+    double level;  // -1: no record
+    const char *amount, *storage;
+    bool next;
+  } cases[] = {{-1, "每小时：120", "存储：500", false}, {1, "每小时：120", "存储：500", true}};
+  for (const Case& c : cases) {
+    data().resetData();
+    if (c.level >= 0) record(201, c.level);
+    app::ViewBase& p = panel("uioreinfo", 201);
+    EXPECT_EQ(text(p, "buildAmount"), c.amount) << c.level;
+    EXPECT_EQ(text(p, "buildStorage"), c.storage) << c.level;
+    EXPECT_EQ(shown(p, "buildNextAmount"), c.next) << c.level;
+    if (c.next) {
+      EXPECT_EQ(text(p, "buildNextAmount"), "→ 240");
+    }
+  }
 }
 
 TEST_F(BuildingPanels, AStorageNotBuiltShowsItsFirstLevelAndNoNext) {
