@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -11,10 +15,15 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/collectreply.hpp"
 #include "app/views/city/uicity.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_ease.hpp"
+#include "engine/action_interval.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -101,6 +110,12 @@ void UICityMainBuilding::onCreate(core::Args args) {
   });
   bubble_->addChild(bubbleTap);
   addChild(bubble_, 2);
+  effect_ = engine::Node::create();
+  effect_->setName("iconNode");
+  addChild(effect_, 1);
+  effectClock_ = engine::ui::Text::create("{1}", "", 14);
+  effectClock_->setVisible(false);
+  effect_->addChild(effectClock_);
 
   app::ViewUtil::ListenPlayerDataChange(this,
                                         {"homebuilding", "dsplayerinfo", "countryBuildingHelp", "calcore", "player"},
@@ -152,25 +167,7 @@ void UICityMainBuilding::onUpdate() {
   onUpdateScale(k_);
 }
 
-bool UICityMainBuilding::canAskHelp() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
-  core::Value embassy;
-  try {
-    embassy = city->GetEmbassyTmpl();
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!embassy.isTable()) return false;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  auto info = data.GetPlayerDataOne("dsplayerinfo");
-  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
-  auto r = record();
-  if (!r || !core::toDisplayText(r->member("upgradeCsKey")).empty()) return false;
-  if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
-  auto filter = core::Table::map(
-      {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), r->member("tmplId")}});
-  return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
-}
+bool UICityMainBuilding::canAskHelp() { return canAskCountryHelp(getApp(), record()); }
 
 bool UICityMainBuilding::productionReady() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
@@ -255,7 +252,25 @@ void UICityMainBuilding::collectUpdate() {
       break;
     case CollectStyle::Style_None: break;
   }
+  wallProtect(*style_ == CollectStyle::Style_UseWallProtect);
   onUpdateScale(k_);
+}
+
+void UICityMainBuilding::wallProtect(bool wall) {
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto raid = wall && data.m_tDataStruct.count("raid") ? data.GetPlayerDataOne("raid") : nullptr;
+  const double until = raid ? raid->member("wallProtectTime").numberOr(0) : 0;
+  const bool on = until > app::serverTime();
+  if (on == protectShown_) return;
+  protectShown_ = on;
+  if (on) {
+    app::PortraitUtil::SetSkeletonAnima(effect_.get(), std::string(kWallProtectSkeleton));
+    // The count-down's end looks again, so the effect goes when the protection does.
+    app::TimeUtil::SetTimeCountDown(*effectClock_, {}, until, [this] { collectUpdate(); });
+  } else {
+    app::PortraitUtil::SetSkeletonAnima(effect_.get(), std::nullopt);
+    app::TimeUtil::StopTimeCountDown(*effectClock_);
+  }
 }
 
 bool UICityMainBuilding::bubbleShown() const { return bubble_->isVisible(); }
@@ -278,11 +293,28 @@ engine::Rect UICityMainBuilding::tapArea() const {
   return t.apply(engine::Rect(0, 0, sz.width, sz.height));
 }
 
+void UICityMainBuilding::pressAnimation() {
+  // Lighten and grow for a moment, then settle back: 10/60 s in all.
+  constexpr float kFrame = 1.0f / 60;
+  const float rest = k_ * iconScale;
+  sprite_->stopAllActions();
+  imageHolder_->stopAllActions();
+  app::ColorUtil::SetNodeOverlay(*sprite_, true, false);
+  sprite_->runAction(engine::Sequence::create(
+      {engine::TintTo::create(kFrame, {0x91, 0x91, 0x91}), engine::DelayTime::create(kFrame),
+       engine::TintTo::create(kFrame, {0xA6, 0xA6, 0xA6}), engine::DelayTime::create(2 * kFrame),
+       engine::EaseAction::create(engine::TintTo::create(5 * kFrame, {128, 128, 128}), engine::Ease::CubicOut)}));
+  imageHolder_->runAction(engine::Sequence::create(
+      {engine::ScaleTo::create(kFrame, rest * 1.1f), engine::DelayTime::create(4 * kFrame),
+       engine::EaseAction::create(engine::ScaleTo::create(5 * kFrame, rest), engine::Ease::CubicOut)}));
+}
+
 void UICityMainBuilding::onTap() {
   auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
   const core::Value& used = city->IsTouchUsed();
   if (!used.isBool() || used.asBool()) return;
   city->SetTouchUsed({});
+  pressAnimation();
   if (scene_) scene_->FocusToBuilding(id_, true);
 }
 
@@ -328,7 +360,10 @@ void UICityMainBuilding::collectClickFunc() {
     const double price = CityMgr::GetFastBuildCostGold(f.remaining - kFreeSeconds);
     auto cost = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
     if (!cost->CheckCost(drop::DROP_TYPE::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
-    upgrade();
+    app::BaseUtil::AlertBuy(engine::Director::instance().getRunningScene(),
+                            app::Localization::GetDescText(kPaidFinish, app::Localization::GetDescText("gold"), price),
+                            currency::CURRENCY_TYPE::RMB, price,
+                            app::ViewUtil::SafeAckFunc(this, std::function<void()>(upgrade)));
     return;
   }
   if (f.isOre && f.hasRecord && productionReady()) {

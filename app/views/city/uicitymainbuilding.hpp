@@ -29,6 +29,8 @@ class UICityMainBuilding final : public app::ViewBase {
   static constexpr const char* kHelpSent = "已向国家其他成员发送协助请求";
   static constexpr const char* kStorageFull = "仓库已满";
   static constexpr float kBubblePeriod = 1;
+  static constexpr const char* kPaidFinish = "是否要花费{2}{1}快速完成？";
+  static constexpr const char* kWallProtectSkeleton = "skeleton/war/wallprotect";
 
   UICityMainBuilding(app::MyApp& app, std::string name, core::Args args);
   std::string_view typeName() const override { return "UICityMainBuilding"; }
@@ -41,6 +43,8 @@ class UICityMainBuilding final : public app::ViewBase {
   void collectClickFunc();
   // A tap on the building (ignored after a drag).
   void onTap();
+  // The tap's feedback on the image: lighter and larger for 10/60 s.
+  void pressAnimation();
 
   double id() const { return id_; }
   int level() const { return level_; }
@@ -52,6 +56,10 @@ class UICityMainBuilding final : public app::ViewBase {
   // The tap area in world units (the image at its drawn size).
   engine::Rect tapArea() const;
   bool countdownShown() const;
+  // The wall's protection effect plays while the raid record's
+  // wallProtectTime is ahead.
+  bool protectShown() const { return protectShown_; }
+  engine::Node* protectEffect() const { return effect_.get(); }
   std::optional<double> upgradePercent() const { return percent_; }
 
   core::Value member(std::string_view name) override;
@@ -62,6 +70,7 @@ class UICityMainBuilding final : public app::ViewBase {
 
  private:
   BubbleFacts facts();
+  void wallProtect(bool wall);
   double remaining();
   bool canAskHelp();
   bool productionReady();
@@ -83,6 +92,9 @@ class UICityMainBuilding final : public app::ViewBase {
   std::optional<double> percent_;
   float k_ = 1;
   float sinceBubble_ = 0;
+  core::Ref<engine::Node> effect_;
+  core::Ref<engine::ui::Text> effectClock_;
+  bool protectShown_ = false;
 };
 
 void registerCityMainBuilding();

@@ -14,6 +14,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
 #include "app/views/city/hudtap.hpp"
+#include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -81,6 +82,7 @@ engine::Node* UICityMainUi::bound(std::string_view name) const {
 
 void UICityMainUi::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
+  addChild(worldmap::WorkButtons::create(getApp()));
   app::ViewUtil::ListenPlayerDataChange(this,
                                         {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk",
                                          "dsplayerinfo", "dsmail", "warcountry", "waractivity"},

@@ -27,7 +27,12 @@ inline constexpr const char* kSceneSchema = R"({
   "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
   "calcore": {"fields": [{"name": "type", "type": "number"}, {"name": "amount", "type": "number"}]},
   "respoint": {"fields": [{"name": "buildId", "type": "number"}, {"name": "yield", "type": "number"},
-                          {"name": "freshTime", "type": "number"}]}
+                          {"name": "freshTime", "type": "number"}]},
+  "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                              {"name": "amount", "type": "number"}, {"name": "endTime", "type": "number"}]},
+  "countryBuildingHelp": {"fields": [{"name": "helpPlayerId", "type": "number"},
+                                     {"name": "helpBuilding", "type": "number"}]},
+  "raid": {"fields": [{"name": "wallProtectTime", "type": "number"}]}
 })";
 
 // A castle in the middle, a house it shows from level 2, the storage, a

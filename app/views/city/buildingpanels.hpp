@@ -1,0 +1,44 @@
+#pragma once
+// Building detail panels: small views of what one kind of building gives
+// now and at its next level, or, at the top level, its description and
+// current value. Each is created with the building record ("city.building."
+// and the module name) and fills its texts once. No screen opens them.
+//
+// Built here: church, troops, tavern, storage, barracks, headquarters,
+// producing buildings and the plain top-level panel; each text's layout
+// text is the template its values fill.
+
+#include <functional>
+#include <string>
+
+#include "core/value.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace city {
+
+class BuildingPanel final : public app::ViewBase {
+ public:
+  // Fills the panel from the building record and its level.
+  using Fill = std::function<void(BuildingPanel& panel, const core::Value& building, int level)>;
+
+  BuildingPanel(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+  std::string_view typeName() const override { return "BuildingPanel"; }
+
+  // The panel's node text filled with value, or hidden when there is none.
+  void put(std::string_view node, const core::Value& value);
+
+ protected:
+  void onCreate(core::Args args) override;
+};
+
+// module -> layout and fill, for the panels built.
+struct PanelKind {
+  const char* module;
+  const char* layout;
+  BuildingPanel::Fill fill;
+};
+const std::vector<PanelKind>& buildingPanelKinds();
+
+void registerBuildingPanels();
+
+}  // namespace city

@@ -1,0 +1,91 @@
+#include "app/views/city/cityviewutil.hpp"
+
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/table.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace city {
+
+engine::Node* bound(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
+engine::Node* bound(engine::Node& view, std::string_view name, double index) {
+  return app::ViewUtil::BoundNode(view, name, index);
+}
+void showNode(engine::Node* n, bool on) {
+  if (n) n->setVisible(on);
+}
+void greyNode(engine::Node* n, bool on) {
+  if (n) app::ColorUtil::GrayNode(*n, on);
+}
+void clickOn(engine::Node* n, std::function<void()> fn) {
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(n))
+    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+}
+void localText(engine::Node* label, std::initializer_list<core::Value> args) {
+  if (!label) return;
+  std::vector<core::Value> a(args);
+  app::ViewUtil::SetLocalString(label, core::Args(a.data(), a.size()));
+}
+
+void closePopup(engine::Node* parent, engine::Node& view) {
+  if (parent && app::SecondaryView::isHeld(&view))
+    app::SecondaryView::CloseSecondaryView(parent, &view);
+  else
+    view.removeFromParent();
+}
+
+void iconNow(engine::Node* node, const std::string& name) {
+  app::PortraitUtil::IconOptions o;
+  o.sync = true;
+  app::PortraitUtil::SetIcon(node, core::Value(name), o);
+}
+
+core::Value fieldValue(const core::Value& t, std::string_view f) {
+  if (t.isTable()) return t.asTable().get(f);
+  if (t.isHost()) return t.asHost().member(f);
+  return {};
+}
+double field(const core::Value& t, std::string_view f) { return fieldValue(t, f).numberOr(0); }
+core::Value entry(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
+
+playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
+  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+CityMgr& cityMgr(app::MyApp& app) { return *app.getManagerAs<CityMgr>(CityMgr::kKey); }
+
+core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId) {
+  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
+  return playerData(app).GetPlayerDataOne("homebuilding", filter.get());
+}
+
+double playerField(app::MyApp& app, std::string_view f) {
+  auto p = playerData(app).GetPlayerDataOne("player");
+  return p ? p->member(f).numberOr(0) : 0;
+}
+
+bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record) {
+  if (!record) return false;
+  auto& data = playerData(app);
+  auto info = data.GetPlayerDataOne("dsplayerinfo");
+  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
+  core::Value embassy;
+  try {
+    embassy = cityMgr(app).GetEmbassyTmpl();
+  } catch (const std::exception&) {
+    return false;  // no embassy, or no embassy table
+  }
+  if (!embassy.isTable()) return false;
+  if (!core::toDisplayText(record->member("upgradeCsKey")).empty()) return false;
+  if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
+  auto filter = core::Table::map(
+      {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), record->member("tmplId")}});
+  return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
+}
+
+}  // namespace city

@@ -1,0 +1,55 @@
+#pragma once
+// Small helpers the city's windows share: bound nodes that may be missing,
+// texts, grey and clicks that take null, the managers and record fields.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/object.hpp"
+#include "core/value.hpp"
+#include "engine/node.hpp"
+
+namespace app {
+class MyApp;
+}
+namespace engine::ui {
+class Widget;
+}
+namespace playerdata {
+class PlayerDataMgr;
+}
+
+namespace city {
+
+class CityMgr;
+
+engine::Node* bound(engine::Node& view, std::string_view name);
+engine::Node* bound(engine::Node& view, std::string_view name, double index);
+void showNode(engine::Node* n, bool on);
+void greyNode(engine::Node* n, bool on);
+void clickOn(engine::Node* n, std::function<void()> fn);
+// The label's layout text is the key; args fill {1}, {2}.
+void localText(engine::Node* label, std::initializer_list<core::Value> args);
+
+// Through the popup stack when the view was opened as a popup, else at once.
+void closePopup(engine::Node* parent, engine::Node& view);
+
+// An icon loaded before the call returns (small pictures the windows draw at once).
+void iconNow(engine::Node* node, const std::string& name);
+
+double field(const core::Value& t, std::string_view f);
+core::Value fieldValue(const core::Value& t, std::string_view f);
+core::Value entry(const core::Value& t, double key);
+
+playerdata::PlayerDataMgr& playerData(app::MyApp& app);
+CityMgr& cityMgr(app::MyApp& app);
+// The player's "homebuilding" record of the building, or null.
+core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId);
+double playerField(app::MyApp& app, std::string_view f);
+// Whether the country can be asked to help this running step: the player
+// has a country, the embassy has a row for its level, the step was not
+// asked for yet and no help record of the player names the building.
+bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record);
+
+}  // namespace city

@@ -1,0 +1,128 @@
+#include "app/views/city/uicitymain.hpp"
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/city/cityviewutil.hpp"
+#include "core/table.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace city {
+
+namespace {
+
+bool asks(app::MyApp& app, const char* key, const char* method) {
+  core::Ref<core::HostObject> m = app.optionalManager(key);
+  return m && m->invoke(method).truthy();
+}
+
+}  // namespace
+
+void UICityMain::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  // The currency bar above the menu's own popups (z-order 2).
+  for (const auto& [name, z] : {std::pair{"city.uicitymainui", 0}, std::pair{"city.uicitymainuicurrency", 3}})
+    if (app::ModuleCatalog::instance().findView(std::string("app.views.") + name))
+      if (auto bar = getApp().createView(name)) addChild(bar, z);
+  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", kFuncChangeTag},
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  CityMgr& city = cityMgr(getApp());
+  for (int i = 1;; ++i) {
+    engine::Node* bt = bound(*this, "btQuick", i);
+    if (!bt) break;
+    iconNow(bound(*bt, "iconNode"), "city/func_" + std::to_string(i));
+    if (!city.GetBuildingTmplOne("func", i).isTable()) continue;
+    iconNow(bound(*bt, "nameNode"), "city/text_" + std::to_string(i));
+    if (auto* w = dynamic_cast<engine::ui::Widget*>(bt)) w->setSwallowTouches(true);
+    clickOn(bt, [this, i] { onQuick(i); });
+  }
+  clickOn(bound(*this, "btOutCity"), [this] { onOutCity(); });
+
+  // The first team's portrait, drawn once.
+  core::Ref<core::HostObject> teams = getApp().optionalManager("team.teammgr");
+  const core::Value all = teams ? teams->invoke("GetAllTeams") : core::Value();
+  if (all.isTable() && all.asTable().length() > 0) {
+    const core::Value first = all.asTable().arrayPart()[0];
+    auto filter = core::Table::map({{core::Value("dataId"), fieldValue(first, "heroId")}});
+    auto& data = playerData(getApp());
+    auto hero = data.m_tDataStruct.count("hero") ? data.GetPlayerDataOne("hero", filter.get()) : nullptr;
+    if (hero) {
+      core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager");
+      const core::Value tmpl = heroes ? heroes->invoke("GetHeroTemplate", hero->member("tmplId")) : core::Value();
+      iconNow(bound(*this, "nodeTeamIcon"), "head/" + core::toDisplayText(fieldValue(tmpl, "icon")));
+      showNode(bound(*this, "sprDotTeam"), static_cast<double>(all.asTable().length()) < city.GetMaxTeam());
+    }
+  }
+  greyNode(bound(*this, "nodeTeamIcon"), false);
+  if (auto* frame = dynamic_cast<engine::ui::Widget*>(bound(*this, "teamIconBg"))) frame->setSwallowTouches(true);
+  clickOn(bound(*this, "teamIconBg"), [] {
+    if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("team.uiteam");
+  });
+  onUpdate();
+  app::ViewUtil::extendEnterFrame(this)->addEnterFrame("menuDots", [this](float dt) {
+    sum_ += dt;
+    if (sum_ <= 1) return;
+    sum_ = 0;
+    refreshDots();
+  });
+}
+
+bool UICityMain::IsDotOn(int func) {
+  switch (func) {
+    case CityMgr::BuildingFunc_Tavern: return asks(getApp(), "tavern.tavernmgr", "HaveFreeTimes");
+    case CityMgr::BuildingFunc_Barrack: return asks(getApp(), "barrack.barrackmgr", "HaveFreeTimes");
+    case CityMgr::BuildingFunc_Hero: return asks(getApp(), "hero.heromanager", "HaveHeroCanUpStar");
+    case CityMgr::BuildingFunc_Soldier: return asks(getApp(), "soldier.soldiermanager", "HaveSoldierCanUpgrade");
+    default: return false;
+  }
+}
+
+void UICityMain::refreshDots() {
+  CityMgr& city = cityMgr(getApp());
+  for (int i = 1;; ++i) {
+    engine::Node* bt = bound(*this, "btQuick", i);
+    if (!bt) break;
+    const bool has = city.GetBuildingTmplOne("func", i).isTable();
+    showNode(bound(*bt, "sprDot"), has && IsDotOn(i));
+  }
+}
+
+void UICityMain::onUpdate() {
+  CityMgr& city = cityMgr(getApp());
+  for (int i = 1;; ++i) {
+    engine::Node* bt = bound(*this, "btQuick", i);
+    if (!bt) break;
+    const core::Value b = city.GetBuildingTmplOne("func", i);
+    greyNode(bt, !b.isTable() || city.GetBuildingLevel(field(b, "id")) == 0);
+  }
+  refreshDots();
+  core::Ref<core::HostObject> guide = getApp().optionalManager("guide.guidemgr");
+  showNode(bound(*this, "btOutCity"), guide && guide->invoke("IsFuncOpen", core::Value(FuncDef_City)).truthy());
+}
+
+void UICityMain::onQuick(int func) {
+  CityMgr& city = cityMgr(getApp());
+  const core::Value b = city.GetBuildingTmplOne("func", func);
+  if (!b.isTable()) return;
+  if (city.GetBuildingLevel(field(b, "id")) > 0) {
+    city.OpenFuncView(func);
+    return;
+  }
+  if (app::hasService<app::Toasts>())
+    app::toasts().show(app::Localization::GetDescText(kNotBuilt, core::toDisplayText(fieldValue(b, "name"))), false);
+}
+
+void UICityMain::onOutCity() {
+  cityMgr(getApp()).lastBgInfo = core::Value();
+  if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
+}
+
+void registerCityMain() { app::registerView<UICityMain>(UICityMain::kViewName); }
+
+}  // namespace city

@@ -1,0 +1,355 @@
+#include "app/views/worldmap/ui/workbuttons.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/controls/common/app_host.hpp"
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/city/logicglobaldef.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/worldmap/ui/wargate.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+namespace {
+
+constexpr int kHallDotBelow = 5;
+constexpr double kFreeSeconds = 300;
+constexpr float kButtonSize = 64;
+
+playerdata::PlayerDataMgr& data(app::MyApp& app) {
+  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+}
+
+core::Ref<core::HostObject> one(app::MyApp& app, const char* tag, const core::Table* filter = nullptr) {
+  auto& d = data(app);
+  if (!d.m_tDataStruct.count(tag)) return nullptr;
+  return d.GetPlayerDataOne(tag, filter);
+}
+
+double playerField(app::MyApp& app, const char* f) {
+  auto p = one(app, "player");
+  return p ? p->member(f).numberOr(0) : 0;
+}
+
+bool funcOpen(app::MyApp& app, int func) {
+  core::Ref<core::HostObject> guide = app.optionalManager(WorkButtons::kGuideKey);
+  return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
+}
+
+engine::ui::Text* label(engine::Node* parent, const char* name, float x, float y, int size, engine::ui::Color4B c) {
+  auto t = engine::ui::Text::create("", "", size);
+  t->setName(name);
+  t->setTextColor(c);
+  t->setPosition({x, y});
+  parent->addChild(t);
+  return t.get();
+}
+
+void setText(engine::Node* n, const std::string& s) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(s);
+}
+
+void show(engine::Node* n, bool on) {
+  if (n) n->setVisible(on);
+}
+
+std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
+
+}  // namespace
+
+std::optional<double>& WorkButtons::pendingWarCity() {
+  static std::optional<double> city;
+  return city;
+}
+
+core::Ref<WorkButtons> WorkButtons::create(app::MyApp& app) {
+  core::Ref<WorkButtons> n(new WorkButtons(app));
+  n->setName("workButtons");
+  n->setPosition({200, 560});  // right of the mail and event buttons
+  n->build();
+  return n;
+}
+
+void WorkButtons::build() {
+  static constexpr const char* kTitles[] = {"建造", "训练", "采集"};
+  for (int i = 1; i <= 3; ++i) {
+    auto b = engine::ui::Layout::create();
+    b->setName("btHomeWork_" + std::to_string(i));
+    b->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    b->setBackGroundColor(engine::Color3B{46, 58, 86});
+    b->setBackGroundColorOpacity(230);
+    b->setContentSize({kButtonSize, kButtonSize});
+    b->setAnchorPoint({0.5f, 0.5f});
+    b->setPosition({(kButtonSize + 8) * static_cast<float>(i - 1), 0});
+    b->setTouchEnabled(true);
+    label(b.get(), "title", kButtonSize / 2, 46, 16, {245, 235, 210, 255});
+    setText(b->getChildByName("title"), kTitles[i - 1]);
+    label(b.get(), "homeWorkEmpty", kButtonSize / 2, 20, 18, {170, 240, 170, 255});
+    auto bg = engine::ui::Layout::create();
+    bg->setName("homeWorkTimeBg");
+    bg->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    bg->setBackGroundColor(engine::Color3B{20, 24, 30});
+    bg->setContentSize({kButtonSize, 20});
+    bg->setVisible(false);
+    b->addChild(bg);
+    label(b.get(), "homeWorkTime", kButtonSize / 2, 10, 14, {170, 230, 255, 255})->setVisible(false);
+    auto dot = engine::ui::Layout::create();
+    dot->setName("imgDot");
+    dot->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    dot->setBackGroundColor(engine::Color3B{220, 40, 40});
+    dot->setContentSize({12, 12});
+    dot->setPosition({kButtonSize - 10, kButtonSize - 10});
+    dot->setVisible(false);
+    b->addChild(dot);
+    if (i == 1) label(b.get(), "homeWorkFree", kButtonSize / 2, -10, 14, {120, 230, 120, 255})->setVisible(false);
+    if (engine::Node* free = b->getChildByName("homeWorkFree")) setText(free, "免费");
+    b->addClickEventListener([this, i](engine::ui::Widget*) { onWorkTap(i); });
+    addChild(b);
+  }
+  chatBg_ = engine::ui::Layout::create();
+  chatBg_->setName("newChatBg");
+  chatBg_->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  chatBg_->setBackGroundColor(engine::Color3B{20, 24, 30});
+  chatBg_->setBackGroundColorOpacity(200);
+  chatBg_->setContentSize({320, 28});
+  chatBg_->setPosition({-10, -70});
+  chatBg_->setVisible(false);
+  chatLine_ = engine::ui::Text::create("", "", 16);
+  chatLine_->setName("lbNewChat");
+  chatLine_->setAnchorPoint({0, 0.5f});
+  chatLine_->setPosition({10, 14});
+  chatBg_->addChild(chatLine_);
+  chatTouch_ = engine::ui::Layout::create();
+  chatTouch_->setName("btnChatBG");
+  chatTouch_->setContentSize({320, 28});
+  chatTouch_->setTouchEnabled(false);
+  chatTouch_->addClickEventListener([this](engine::ui::Widget*) { onTickerTap(); });
+  chatBg_->addChild(chatTouch_);
+  addChild(chatBg_);
+
+  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", "warcountry", "dsplayerinfo"},
+                                        [this](const core::Value&, const core::Value&) {
+                                          refreshButtons();
+                                          refreshTicker();
+                                        });
+  scheduleUpdate([this](float dt) { tick(dt); });
+  refreshButtons();
+}
+
+engine::Node* WorkButtons::button(int index) const { return getChildByName("btHomeWork_" + std::to_string(index)); }
+
+engine::Node* WorkButtons::part(int index, std::string_view name) const {
+  engine::Node* b = button(index);
+  return b ? b->getChildByName(name) : nullptr;
+}
+
+engine::Node* WorkButtons::ticker() const { return chatBg_.get(); }
+std::string WorkButtons::tickerText() const { return chatLine_->getString(); }
+
+void WorkButtons::tick(float dt) {
+  sum_ += dt;
+  if (sum_ > 1) {
+    sum_ = 0;
+    refreshButtons();
+    refreshTicker();
+  }
+  if (fade_ >= 0) {
+    fade_ += dt;
+    chatBg_->setOpacity(static_cast<std::uint8_t>(255 * std::min(1.0f, fade_ / kFadeIn)));
+    if (fade_ >= kFadeIn) {
+      fade_ = -1;
+      hold_ = 0;
+    }
+    return;
+  }
+  if (hold_ >= 0) {
+    hold_ += dt;
+    if (hold_ >= kHold) {
+      hold_ = -1;
+      popNewChat_ = false;
+      refreshButtons();
+      refreshTicker();
+    }
+  }
+}
+
+void WorkButtons::refreshButtons() {
+  const double now = app::serverTime();
+  // Build queues.
+  engine::Node* build = button(1);
+  show(build, funcOpen(app_, FuncDef_HomeWork));
+  int working = 0, freeSoon = 0;
+  double next = std::numeric_limits<double>::infinity();
+  data(app_).GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
+    const double end = r.isHost() ? r.asHost().member("upgradeTime").numberOr(0) : 0;
+    if (end == 0) return;
+    ++working;
+    next = std::min(next, end);
+    if (end - now < kFreeSeconds) ++freeSoon;
+  });
+  if (working == 0) next = 0;
+  core::Ref<core::HostObject> events = app_.optionalManager(kActivityKey);
+  const bool card = events && events->invoke("HaveMonthlyCard").truthy();
+  const double total = playerField(app_, "worker") + (card ? city::LogicGlobalDef::Vip_WorkerAmt : 0);
+  const double free = total - working;
+  show(part(1, "homeWorkEmpty"), free > 0);
+  show(part(1, "homeWorkTime"), !(free > 0));
+  if (free > 0)
+    setText(part(1, "homeWorkEmpty"), core::formatNumber(free) + "/" + core::formatNumber(total));
+  else
+    setText(part(1, "homeWorkTime"), clock(std::max(0.0, next - now)));
+  auto& cityMgr = *app_.getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  const core::Value hall = cityMgr.GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
+  const int hallLevel = hall.isTable() ? cityMgr.GetBuildingLevel(hall.asTable().get("id").numberOr(0)) : 1;
+  const bool dot = free > 0 && hallLevel < kHallDotBelow;
+  show(part(1, "imgDot"), dot);
+  show(part(1, "homeWorkFree"), !dot && freeSoon > 0);
+
+  // Gathering.
+  show(button(3), funcOpen(app_, FuncDef_GatherWork));
+  if (one(app_, "player")) {
+    const double cd = playerField(app_, "gatherCdTime") - now;
+    show(part(3, "homeWorkTime"), cd > 0);
+    show(part(3, "homeWorkTimeBg"), cd > 0);
+    show(part(3, "homeWorkEmpty"), false);
+    if (cd > 0) {
+      setText(part(3, "homeWorkTime"), clock(cd));
+      show(part(3, "imgDot"), false);
+    } else {
+      auto& cur = *app_.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+      show(part(3, "imgDot"), cur.CheckCurrency(currency::CURRENCY_TYPE::Token, BuildingCurrencyGatherToken));
+    }
+  }
+}
+
+core::Value WorkButtons::countryRow() {
+  auto& d = data(app_);
+  auto info = one(app_, "dsplayerinfo", core::Table::map({{core::Value("infoPlayerId"), d.m_nPlayerID}}).get());
+  const double country = info ? info->member("countryId").numberOr(0) : 0;
+  auto row = one(app_, "warcountry", core::Table::map({{core::Value("countryId"), core::Value(country)}}).get());
+  return row ? core::Value(row) : core::Value();
+}
+
+double WorkButtons::warGuide() { return playerField(app_, "warGuide"); }
+
+void WorkButtons::refreshTicker() {
+  const core::Value row = countryRow();
+  const double marked = row.isHost() ? row.asHost().member("signCityId").numberOr(0) : 0;
+  if (marked > 0 && marked != signCityId_) {
+    signCityId_ = marked;
+    hasSignCity_ = true;
+  }
+  if (popNewChat_ == true) return;
+  core::Ref<core::HostObject> chat = app_.optionalManager(kChatKey);
+  core::Value line = chat ? chat->invoke("PopNewChat") : core::Value();
+  std::string sender, content;
+  if (line.isTable() || line.isHost()) {
+    const auto get = [&](const char* f) {
+      return core::toDisplayText(line.isTable() ? line.asTable().get(f) : line.asHost().member(f));
+    };
+    sender = get("talkPlayerName");
+    content = get("content");
+  }
+  if (hasSignCity_ && warGuide() > 0) {
+    core::Ref<core::HostObject> campaign = app_.optionalManager(kCampaignKey);
+    const core::Value city = campaign ? campaign->invoke("GetWarMapTmpl", core::Value(signCityId_)) : core::Value();
+    if (city.isTable()) {
+      const core::Value& r = row;
+      const double holder = r.asHost().member("signCityCountryId").numberOr(0);
+      const double own = r.asHost().member("countryId").numberOr(0);
+      sender = core::toDisplayText(r.asHost().member("signPlayerName"));
+      content = app::Localization::GetDescText(holder != own ? kAttackText : kDefendText,
+                                               core::toDisplayText(city.asTable().get("name")));
+      line = core::Value(true);
+    }
+  }
+  if (line.isNil()) {
+    if (!popNewChat_) {
+      chatTouch_->setTouchEnabled(false);
+      chatBg_->setVisible(false);
+    }
+    return;
+  }
+  showLine(sender, content);
+}
+
+void WorkButtons::showLine(const std::string& sender, const std::string& content) {
+  chatTouch_->setTouchEnabled(true);
+  chatLine_->setString(app::Localization::GetDescText("{1}：{2}", sender, content));
+  if (!popNewChat_) {
+    chatBg_->setOpacity(0);
+    chatBg_->setVisible(true);
+    fade_ = 0;
+    hold_ = -1;
+  } else {
+    fade_ = -1;
+    hold_ = 0;
+  }
+  popNewChat_ = true;
+}
+
+void WorkButtons::setIdle() {
+  popNewChat_.reset();
+  fade_ = hold_ = -1;
+  chatBg_->setOpacity(255);
+  core::Ref<core::HostObject> chat = app_.optionalManager(kChatKey);
+  if (chat)
+    for (int guard = 0; guard < 1000 && !chat->invoke("PopNewChat").isNil(); ++guard) {
+    }
+  refreshButtons();
+  refreshTicker();
+}
+
+void WorkButtons::onTickerTap() {
+  const core::Value row = countryRow();
+  const double marked = row.isHost() ? row.asHost().member("signCityId").numberOr(0) : 0;
+  if (marked > 0 && hasSignCity_ && warGuide() > 0) {
+    const auto found = app::ViewUtil::FindSceneView(wargate::kWarScene);
+    engine::Node* running = engine::Director::instance().getRunningScene();
+    if (found && found->view) {
+      found->view->invoke("MoveCameraToCity", core::Value(marked), core::Value(false), core::Value(true));
+    } else {
+      // The war map takes the move once it is built.
+      pendingWarCity() = marked;
+      wargate::CheckHaveCountry(
+          app_, [this, running] { wargate::doEnterWorld(app_, running); }, running);
+    }
+    chatBg_->setVisible(false);
+    hasSignCity_ = false;
+  } else if (popNewChat_.has_value()) {
+    if (app::hasService<app::SceneViews>()) app::sceneViews().open("chat.uichatmain");
+  } else {
+    return;
+  }
+  setIdle();
+}
+
+void WorkButtons::onChatTap() {
+  if (popNewChat_.has_value()) setIdle();
+  if (app::hasService<app::SceneViews>()) app::sceneViews().open("chat.uichatmain");
+}
+
+void WorkButtons::onWorkTap(int index) {
+  if (!app::hasService<app::SceneViews>()) return;
+  if (index == 1) {
+    const core::Value tab(1);
+    app::sceneViews().open("city.uicitycdgroup", core::Args(&tab, 1));
+  } else if (index == 3) {
+    app::sceneViews().open("worldmap.ui.uimapcollection");
+  }
+}
+
+}  // namespace worldmap

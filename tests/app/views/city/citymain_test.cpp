@@ -1,0 +1,88 @@
+// The older city menu, in a test host: quick buttons grey while their
+// building is not built (a tap toasts its name) or has no template (a tap
+// does nothing), a default-open building in colour, and the exit button
+// only with the city function open.
+
+#include <gtest/gtest.h>
+
+#include "app/controls/component/colorutil.hpp"
+#include "app/views/city/uicitymain.hpp"
+#include "tests/app/views/city/upgrade_fixture.hpp"
+
+namespace {
+
+using city::UICityMain;
+
+class GuideOpen final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline bool open = false;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "IsFuncOpen") return core::Value(open);
+    return ManagerBase::call(method, a);
+  }
+};
+
+class CityMenu : public citytest::UpgradeFixture {
+ protected:
+  void registerMore() override {
+    UpgradeFixture::registerMore();
+    GuideOpen::open = false;
+    guide_.manager<GuideOpen>("guide.guidemgr");
+  }
+  void SetUp() override {
+    UpgradeFixture::SetUp();
+    city::registerCityMain();
+    lord(0, 0, 0);
+    record(101, 4);
+  }
+  void TearDown() override {
+    if (menu_) menu_->removeFromParent();
+    menu_ = nullptr;
+    UpgradeFixture::TearDown();
+  }
+  UICityMain& open() {
+    menu_ = app_->createView(UICityMain::kViewName);
+    root_->addChild(menu_);
+    return *dynamic_cast<UICityMain*>(menu_.get());
+  }
+  static bool grey(engine::Node* n) { return n && app::ColorUtil::isGray(*n); }
+  core::Ref<app::ViewBase> menu_;
+
+ private:
+  testsupport::StandIns guide_;
+};
+
+TEST_F(CityMenu, QuickButtonsGreyWithoutABuildingAndToastItsName) {
+  UICityMain& m = open();
+  struct Case {
+    int func;
+    bool grey;
+    const char* toast;  // nullptr: none
+  } cases[] = {{1, false, nullptr}, {2, true, "酒馆尚未建造"}, {3, true, nullptr}};
+  for (const Case& c : cases) {
+    toasts.shown.clear();
+    EXPECT_EQ(grey(app::ViewUtil::BoundNode(m, "btQuick", c.func)), c.grey) << c.func;
+    m.onQuick(c.func);
+    if (c.toast) {
+      ASSERT_EQ(toasts.shown.size(), 1u) << c.func;
+      EXPECT_EQ(toasts.shown[0], std::make_pair(std::string(c.toast), false));
+    } else {
+      EXPECT_TRUE(toasts.shown.empty()) << c.func;
+    }
+  }
+}
+
+TEST_F(CityMenu, TheExitButtonWaitsForTheCityFunction) {
+  UICityMain& m = open();
+  EXPECT_FALSE(visible(at(m, "btOutCity")));
+  GuideOpen::open = true;
+  app::ViewUtil::DispatchPlayerDataChangeImmediately(UICityMain::kFuncChangeTag);
+  EXPECT_TRUE(visible(at(m, "btOutCity")));
+  m.onOutCity();
+  ASSERT_FALSE(scenes.entered.empty());
+  EXPECT_EQ(scenes.entered.back(), "worldmap.mapscene");
+}
+
+}  // namespace

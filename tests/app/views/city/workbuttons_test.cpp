@@ -1,0 +1,231 @@
+// The upper bar's work buttons and chat ticker: free/total or the
+// count-down to the next end, the hall's red dot, the free mark, uncapped
+// hours, the gathering cool-down; chat lines one a second after the
+// fade-in, and the marked-city alerts with their attack and defence texts.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/views/worldmap/ui/workbuttons.hpp"
+#include "core/script/script.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/app/views/city/cityscene_fixture.hpp"
+
+namespace {
+
+using worldmap::WorkButtons;
+
+inline constexpr const char* kHudSchema = R"({
+  "player": {"fields": [
+    {"name": "playerId", "type": "number"}, {"name": "worker", "type": "number"}, {"name": "level", "type": "number"},
+    {"name": "token", "type": "number"}, {"name": "gatherCdTime", "type": "number"},
+    {"name": "warGuide", "type": "number"}]},
+  "homebuilding": {"fields": [
+    {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+    {"name": "upgradeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
+    {"name": "posId", "type": "number"}, {"name": "upgradeCsKey", "type": "string"}]},
+  "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
+  "warcountry": {"fields": [{"name": "countryId", "type": "number"}, {"name": "signCityId", "type": "number"},
+                            {"name": "signPlayerName", "type": "string"},
+                            {"name": "signCityCountryId", "type": "number"}]}
+})";
+
+// Every function open; chat lines queued by the test; one war city, 9.
+class GuideStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "IsFuncOpen") return core::Value(true);
+    return ManagerBase::call(method, a);
+  }
+};
+class ChatStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::deque<std::pair<std::string, std::string>> lines;
+  std::string_view typeName() const override { return "ChatMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "PopNewChat") return ManagerBase::call(method, a);
+    if (lines.empty()) return {};
+    auto l = lines.front();
+    lines.pop_front();
+    return core::Value(core::Table::map(
+        {{core::Value("talkPlayerName"), core::Value(l.first)}, {core::Value("content"), core::Value(l.second)}}));
+  }
+};
+class CampaignStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "CampaignMapMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "GetWarMapTmpl" && core::arg(a, 0).numberOr(0) == 9)
+      return core::Value(core::Table::map({{core::Value("name"), core::Value("铁城")}}));
+    if (method == "GetWarMapTmpl") return {};
+    return ManagerBase::call(method, a);
+  }
+};
+
+class WorkButtonsTest : public citytest::CitySceneFixture {
+ protected:
+  void registerMore() override {
+    CitySceneFixture::registerMore();
+    ChatStandIn::lines.clear();
+    more_.manager<GuideStandIn>(WorkButtons::kGuideKey)
+        .manager<ChatStandIn>(WorkButtons::kChatKey)
+        .manager<CampaignStandIn>(WorkButtons::kCampaignKey);
+  }
+  void SetUp() override {
+    CitySceneFixture::SetUp();
+    data().setDataStruct(native::playerdata::parseSchema(kHudSchema, "hud schema"));
+    data().resetData();
+    data().m_nPlayerID = core::Value(501);
+    WorkButtons::pendingWarCity().reset();
+  }
+  void TearDown() override {
+    if (bar_) bar_->removeFromParent();
+    bar_ = nullptr;
+    CitySceneFixture::TearDown();
+  }
+  void lord(double worker, double token = 0, double gatherCd = 0, double warGuide = 1) {
+    sync("player", {{501,
+                     {core::Value(501), core::Value(worker), core::Value(1), core::Value(token), core::Value(gatherCd),
+                      core::Value(warGuide)}}});
+  }
+  void building(double id, double level, double endsIn) {
+    sync("homebuilding",
+         {{id,
+           {core::Value(id), core::Value(level), core::Value(endsIn == 0 ? 0 : economytest::kNoon + endsIn),
+            core::Value(0), core::Value(1), core::Value("")}}});
+  }
+  WorkButtons& open() {
+    bar_ = WorkButtons::create(*app_);
+    root_->addChild(bar_);
+    return *bar_;
+  }
+  static std::string text(engine::Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    return t ? t->getString() : "<none>";
+  }
+  static bool on(engine::Node* n) { return n && n->isVisible(); }
+  core::Ref<WorkButtons> bar_;
+
+ private:
+  testsupport::StandIns more_;
+};
+
+TEST_F(WorkButtonsTest, FreeOverTotalWithTheHallsDotBelowLevelFive) {
+  struct Case {
+    double hall;
+    bool dot;
+  } cases[] = {{4, true}, {5, false}};
+  for (const Case& c : cases) {
+    lord(2);
+    building(101, c.hall, 0);
+    building(108, 1, 600);
+    WorkButtons& w = open();
+    EXPECT_TRUE(on(w.part(1, "homeWorkEmpty")));
+    EXPECT_EQ(text(w.part(1, "homeWorkEmpty")), "1/2");
+    EXPECT_FALSE(on(w.part(1, "homeWorkTime")));
+    EXPECT_EQ(on(w.part(1, "imgDot")), c.dot) << c.hall;
+    bar_->removeFromParent();
+  }
+}
+
+TEST_F(WorkButtonsTest, AllBusyCountsDownToTheNextEndWithTheFreeMark) {
+  lord(2);
+  building(101, 4, 0);
+  building(108, 1, 100);
+  building(119, 1, 4000);
+  WorkButtons& w = open();
+  EXPECT_FALSE(on(w.part(1, "homeWorkEmpty")));
+  EXPECT_EQ(text(w.part(1, "homeWorkTime")), "00:01:40");
+  EXPECT_FALSE(on(w.part(1, "imgDot"))) << "no free queue";
+  EXPECT_TRUE(on(w.part(1, "homeWorkFree"))) << "the first is in its free last 300 s";
+  building(108, 2, 0);  // done
+  EXPECT_EQ(text(w.part(1, "homeWorkEmpty")), "1/2");
+  EXPECT_FALSE(on(w.part(1, "homeWorkFree")));
+  building(108, 2, 301);  // a new step, beyond the free part
+  EXPECT_FALSE(on(w.part(1, "homeWorkFree")));
+  EXPECT_EQ(text(w.part(1, "homeWorkTime")), "00:05:01");
+}
+
+TEST_F(WorkButtonsTest, TheCountDownNeverGoesBelowZeroAndHoursAreNotCapped) {
+  struct Case {
+    double worker, endsIn;
+    const char* shown;
+  } cases[] = {{0, 0, "00:00:00"}, {1, 360000, "100:00:00"}, {1, -20, "00:00:00"}};
+  for (const Case& c : cases) {
+    data().resetData();
+    lord(c.worker);
+    if (c.endsIn != 0) building(108, 1, c.endsIn);
+    WorkButtons& w = open();
+    EXPECT_EQ(text(w.part(1, "homeWorkTime")), c.shown) << c.endsIn;
+    bar_->removeFromParent();
+  }
+}
+
+TEST_F(WorkButtonsTest, TheGatheringButtonShowsItsCoolDownOrADotForTheTokens) {
+  struct Case {
+    double token, cd;
+    bool dot, time;
+  } cases[] = {{0, 0, false, false}, {5, 0, true, false}, {5, 90, false, true}};
+  for (const Case& c : cases) {
+    lord(2, c.token, c.cd == 0 ? 0 : economytest::kNoon + c.cd);
+    WorkButtons& w = open();
+    EXPECT_EQ(on(w.part(3, "imgDot")), c.dot) << c.token << "," << c.cd;
+    EXPECT_EQ(on(w.part(3, "homeWorkTimeBg")), c.time);
+    if (c.time) {
+      EXPECT_EQ(text(w.part(3, "homeWorkTime")), "00:01:30");
+    }
+    bar_->removeFromParent();
+  }
+}
+
+TEST_F(WorkButtonsTest, ChatLinesFollowOneASecondAfterTheFadeIn) {
+  lord(2);
+  WorkButtons& w = open();
+  ChatStandIn::lines = {{"甲", "一"}, {"乙", "二"}, {"丙", "三"}};
+  std::vector<std::pair<int, std::string>> seen;
+  for (int f = 0; f < 150; ++f) {  // five seconds at 30 frames a second
+    frames(1);
+    const std::string t = w.tickerText();
+    if (!t.empty() && (seen.empty() || seen.back().second != t)) seen.push_back({f, t});
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].second, "甲：一");
+  EXPECT_EQ(seen[1].second, "乙：二");
+  EXPECT_EQ(seen[2].second, "丙：三");
+  // The first waits for the one-second cycle; then 0.25 s of fade and 1 s of hold.
+  EXPECT_NEAR(seen[1].first - seen[0].first, 1.25 * 30, 2);
+  EXPECT_NEAR(seen[2].first - seen[1].first, 1.0 * 30, 2);
+  EXPECT_TRUE(on(w.ticker()));
+  EXPECT_EQ(w.popNewChat(), std::optional<bool>(false)) << "the last line stays";
+}
+
+TEST_F(WorkButtonsTest, AMarkedCityCallsToAttackOrDefendUntilTapped) {
+  struct Case {
+    double holder;
+    const char* text;
+  } cases[] = {{8, "将军：不侵略就死亡！大家一起奋战，拿下铁城扩张领土吧！"},
+               {7, "将军：边境告急，硝烟四起！英雄们啊，集结兵力，誓死守卫铁城吧！"}};
+  for (const Case& c : cases) {
+    data().resetData();
+    lord(2);
+    sync("dsplayerinfo", {{501, {core::Value(501), core::Value(7)}}});
+    WorkButtons& w = open();
+    sync("warcountry", {{7, {core::Value(7), core::Value(9), core::Value("将军"), core::Value(c.holder)}}});
+    EXPECT_TRUE(w.hasSignCity());
+    EXPECT_EQ(w.tickerText(), c.text);
+    w.onTickerTap();
+    EXPECT_FALSE(w.hasSignCity());
+    EXPECT_EQ(WorkButtons::pendingWarCity(), std::optional<double>(9));
+    frames(60);
+    EXPECT_FALSE(w.hasSignCity()) << "the same city raises no new alert";
+    bar_->removeFromParent();
+    WorkButtons::pendingWarCity().reset();
+  }
+}
+
+}  // namespace
