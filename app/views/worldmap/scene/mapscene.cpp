@@ -1,0 +1,213 @@
+#include "app/views/worldmap/scene/mapscene.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/render/scene_nodes.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/transitionutil.hpp"
+
+namespace worldmap {
+
+namespace {
+
+const core::LogDomain kLog("worldmap");
+constexpr const char* kDoorView = "base.trans.transdoor";
+constexpr const char* kTileFolder = "worldmap/tiledmap/";
+
+CameraSpace spaceOf(const MapDescription& d) {
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  return {screen.width, screen.height, d.width, d.height};
+}
+
+}  // namespace
+
+MapScene::MapScene(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+
+MapScene::~MapScene() {
+  if (camera_) engine::Director::instance().scheduler().unscheduleUpdate(camera_.get());
+  if (initAnima) app::BaseUtil::LockTouch(kEntryLock, false);
+}
+
+void MapScene::onCreate(core::Args) {
+  auto frames = app::ViewUtil::extendEnterFrame(this);
+
+  // A top-level screen: going back from what opens over it comes here.
+  while (app::ViewStack::size() > 0) app::ViewStack::popView();
+  app::ViewStack::pushView(core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
+
+  const core::Value notInCity[] = {core::Value(0)};
+  app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(notInCity, 1));
+  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::HostObject> map = data.GetPlayerDataOne("map");
+  if (map) {
+    data.PauseAutoNotify();
+    map->setMember("inCity", core::Value(0));
+    data.ResumeAutoNotify();
+  }
+
+  app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {
+    if (initAnima) return;
+    if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+  });
+
+  m_nMapId = getApp().getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
+  if (!readMap()) return;
+
+  m_nodeMap = engine::render::ClippingRectNode::create(
+      engine::Rect(1, 1, static_cast<float>(m_tMapConfig->width - 2), static_cast<float>(m_tMapConfig->height - 2)));
+  m_nodeMap->setName("mapNode");
+  addChild(m_nodeMap, 0);
+  downGroundNode = engine::Node::create();
+  upGroundNode = engine::Node::create();
+  m_nodeMap->addChild(downGroundNode, 4);
+  m_nodeMap->addChild(upGroundNode, 6);
+
+  playerPos_ = m_tMapConfig->startPos();
+  if (map && map->member("mapId").numberOr(1) == m_nMapId && map->member("posX").numberOr(0) > 0)
+    playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
+
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  nodeWarning = engine::Node::create();
+  nodeWarning->setPosition(screen.width / 2, screen.height / 2);
+  addChild(nodeWarning, 0);
+  createHud();
+
+  camera_ = std::make_unique<MapCamera>(spaceOf(*m_tMapConfig),
+                                        [this](const std::optional<ViewPort>& old, ViewPort& now) {
+                                          const ScreenPoint p = NodePosition(camera_->space(), now);
+                                          m_nodeMap->setScale(static_cast<float>(now.scale));
+                                          m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+                                          if (!old || std::abs(old->x - now.x) >= 0.000001 ||
+                                              std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
+                                            UpdateViewAreas(old, now);
+                                        });
+  camera_->onAutoScaleEnd = [this] { endEntryZoom(); };
+  // Clamped where it will rest, shown from the lowest scale.
+  ViewPort first{playerPos_.x, playerPos_.y, MAP_SCALE};
+  FixPos(camera_->space(), first);
+  first.scale = MIN_SCALE;
+  camera_->SetCameraViewPort(first, false);
+
+  app::BaseUtil::LockTouch(kEntryLock, true);
+  initAnima = true;
+  camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
+
+  // Its own slot: the node's slot drives the named frame handlers, and the
+  // camera keeps running while an upper scene covers the map.
+  engine::Director::instance().scheduler().scheduleUpdate(camera_.get(), [this](float dt) { camera_->Update(dt); });
+  addHandler(engine::Node::Event::Cleanup,
+             [this] { engine::Director::instance().scheduler().unscheduleUpdate(camera_.get()); });
+  isAsync = true;
+  frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
+}
+
+bool MapScene::readMap() {
+  const std::string file = mapDescriptionFile(m_nMapId);
+  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
+  if (!text) {
+    kLog.printError("can't find map description %s", file.c_str());
+    return false;
+  }
+  core::Decoded<MapDescription> d = readMapDescription(*text, m_nMapId, file);
+  if (!d) {
+    kLog.printError("%s", d.errorText().c_str());
+    return false;
+  }
+  m_tMapConfig = std::make_shared<const MapDescription>(std::move(*d));
+  return true;
+}
+
+void MapScene::createHud() {
+  const core::Value bottomArgs[] = {core::Value(kBottomBarMapMode), core::Value(core::Ref<engine::Node>(this))};
+  for (const char* name : {kCurrencyBar, kUpperBar, kBottomBar}) {
+    if (!app::ModuleCatalog::instance().findView(std::string("app.views.") + name)) continue;
+    const std::string_view n(name);
+    auto view = getApp().createView(name, n == kBottomBar ? core::Args(bottomArgs, 2) : core::Args{});
+    if (view->getParent()) view->removeFromParent();
+    addChild(view, n == kCurrencyBar ? 3 : 1);
+  }
+}
+
+void MapScene::loadTileMap() {
+  tileMapTried_ = true;
+  const std::string file = kTileFolder + std::to_string(m_nMapId) + ".tmx";
+  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
+  if (!text) {
+    kLog.printError("can't find tile map %s", file.c_str());
+    return;
+  }
+  engine::tilemap::TileMapNode::Made made = engine::tilemap::TileMapNode::createWithXML(*text, kTileFolder, file);
+  if (!made.map) {
+    kLog.printError("%s", made.error.c_str());
+    return;
+  }
+  m_tMapClip = made.map;
+  const engine::Size tiles = m_tMapClip->getMapSize();
+  const engine::Size tile = m_tMapClip->getTileSize();
+  // Top edges aligned.
+  m_tMapClip->setPosition(0, static_cast<float>(m_tMapConfig->height - tiles.height * tile.height));
+  m_nodeMap->addChild(m_tMapClip, 0);
+}
+
+void MapScene::UpdateViewAreas(const std::optional<ViewPort>&, const ViewPort& now) {
+  if (!tileMapTried_) loadTileMap();
+  const AreaRect rect = AreaRectOf(camera_->space(), now);
+  if (shownAreas_ == rect) return;
+  const std::optional<AreaRect> old = std::exchange(shownAreas_, rect);
+  DiffAreas(old, rect, [this](int ax, int ay, bool show) {
+    if (updateArea) updateArea(ax, ay, show);
+  });
+}
+
+void MapScene::MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate) {
+  camera_->MoveCameraViewPort(v, std::move(done), animate);
+}
+
+void MapScene::endEntryZoom() {
+  if (!initAnima) return;
+  app::BaseUtil::LockTouch(kEntryLock, false);
+  initAnima = false;
+  if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
+    war->invoke("SetUnderAttackWarning", core::Value(nodeWarning));
+  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+}
+
+void MapScene::afterEnter(float dt) {
+  afterEnterTime_ += dt;
+  if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
+  app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
+  afterEnterFired_ = true;
+  if (auto task = getApp().optionalManager("task.taskmgr")) task->invoke("ResumeGoTo");
+  if (auto war = getApp().optionalManager("guide.guidewarmgr")) war->invoke("watchOver");
+  const core::Value transfer = getApp().getManagerAs<MapManager>(MapManager::kKey)->getTransferMap(m_nMapId);
+  if (transfer.isTable() && app::ModuleCatalog::instance().findView(std::string("app.views.") + kBanner)) {
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene())),
+                                transfer.asTable().get("name")};
+    getApp().createView(kBanner, core::Args(args, 2));
+  }
+}
+
+core::Value MapScene::member(std::string_view name) {
+  if (name == "BGM") return m_tMapConfig ? core::Value(m_tMapConfig->musicPath()) : core::Value();
+  if (name == "m_nMapId") return core::Value(m_nMapId);
+  if (name == "isAsync") return core::Value(isAsync);
+  if (name == "initAnima") return core::Value(initAnima);
+  return ViewBase::member(name);
+}
+
+void registerMapScene() { app::registerView<MapScene>(MapScene::kViewName); }
+
+}  // namespace worldmap
