@@ -5,6 +5,7 @@
 // the map node and streams areas.
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace worldmap {
@@ -82,6 +83,23 @@ class MapCamera {
   void stopAuto();
   void Update(double dt);
 
+  // Fingers, in screen units (y up). A touch that begins during an auto
+  // move is declined (false).
+  bool touchBegan(int id, ScreenPoint at);
+  void touchMoved(int id, ScreenPoint at);
+  void touchEnded(int id);
+  // The touch node left the stage: every tracked touch is forgotten.
+  void forgetTouches();
+  bool startBounceBackIfNeeded();
+  void startInertiaScroll();
+
+  bool touching() const { return touching_; }
+  bool inertiaScrolling() const { return inertia_.has_value(); }
+  bool autoScrolling() const { return scroll_.has_value(); }
+  const std::optional<ViewPort>& target() const { return target_; }
+  ScreenPoint velocity() const { return velocity_; }
+  void setVelocity(ScreenPoint v) { velocity_ = v; }
+
   bool autoScaling() const { return scale_.has_value(); }
   bool autoMoving() const { return moveTarget_.has_value(); }
   // Called once when an auto scale reaches its end.
@@ -102,6 +120,21 @@ class MapCamera {
   std::optional<Timed> scale_, scroll_;
   std::optional<ViewPort> moveTarget_;
   MoveDone moveDone_;
+
+  struct Tracked {
+    ScreenPoint start, at;
+  };
+  std::map<int, Tracked> touches_;
+  std::optional<ViewPort> startViewPort_, target_;
+  bool touching_ = false;
+  ScreenPoint velocity_;
+  struct Inertia {
+    double elapsed = 0, expected = 0;
+  };
+  std::optional<Inertia> inertia_;
+  void advanceInertia(double dt);
+  void advanceScroll(double dt);
+  void advanceScale(double dt);
 };
 
 }  // namespace worldmap

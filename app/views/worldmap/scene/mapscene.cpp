@@ -105,6 +105,8 @@ void MapScene::onCreate(core::Args) {
   initAnima = true;
   camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
 
+  registerTouch();
+
   // Its own slot: the node's slot drives the named frame handlers, and the
   // camera keeps running while an upper scene covers the map.
   engine::Director::instance().scheduler().scheduleUpdate(camera_.get(), [this](float dt) { camera_->Update(dt); });
@@ -112,6 +114,20 @@ void MapScene::onCreate(core::Args) {
              [this] { engine::Director::instance().scheduler().unscheduleUpdate(camera_.get()); });
   isAsync = true;
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
+}
+
+void MapScene::registerTouch() {
+  touchNode_ = engine::Node::create();
+  touchNode_->setName("cameraTouch");
+  addChild(touchNode_, 0);
+  auto l = engine::TouchListener::create();
+  auto at = [](const engine::Touch& t) { return ScreenPoint{t.location.x, t.location.y}; };
+  l->onBegan = [this, at](const engine::Touch& t) { return camera_->touchBegan(t.id, at(t)); };
+  l->onMoved = [this, at](const engine::Touch& t) { camera_->touchMoved(t.id, at(t)); };
+  l->onEnded = [this](const engine::Touch& t) { camera_->touchEnded(t.id); };
+  l->onCancelled = l->onEnded;
+  engine::Director::instance().eventDispatcher().addListener(l, touchNode_.get());
+  touchNode_->addHandler(engine::Node::Event::Exit, [this] { camera_->forgetTouches(); });
 }
 
 bool MapScene::readMap() {

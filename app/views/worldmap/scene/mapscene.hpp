@@ -63,12 +63,13 @@ class MapScene final : public app::ViewBase {
  private:
   bool readMap();
   void createHud();
+  void registerTouch();
   void UpdateViewAreas(const std::optional<ViewPort>& old, const ViewPort& now);
   void loadTileMap();
   void endEntryZoom();
   void afterEnter(float dt);
 
-  core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning;
+  core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
   core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;

@@ -191,3 +191,160 @@ TEST_F(MapCameraMoves, AutoScrollEasesOutToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class MapCameraTouches : public MapCameraMoves {
+ protected:
+  // The view over the map's bottom-left corner at the normal scale.
+  void atCorner(double scale = 0.7) {
+    ViewPort v{0, 0, scale};
+    cam.SetCameraViewPort(v, true);
+  }
+  void atMiddle(double scale = 0.7) { cam.SetCameraViewPort({2048, 1024, scale}, false); }
+  // Screen x of the map's left edge for the fingers' target, unrounded.
+  double targetLeftEdge() { return 568 - cam.target()->x * cam.target()->scale; }
+  void pinch(double factor) {
+    ASSERT_TRUE(cam.touchBegan(0, {468, 320}));
+    ASSERT_TRUE(cam.touchBegan(1, {668, 320}));
+    cam.touchMoved(0, {568 - 100 * factor, 320});
+    cam.touchMoved(1, {568 + 100 * factor, 320});
+  }
+  void release() {
+    cam.touchEnded(0);
+    cam.touchEnded(1);
+  }
+};
+
+TEST_F(MapCameraTouches, DragPastAnEdgeFollowsOnlyPartly) {
+  struct Case {
+    double drag, shown;
+  } cases[] = {{100, 100 * (1 - 0.9 * 100 / 1136.0)}, {400, 400 * (1 - 0.9 * 400 / 1136.0)}, {1500, 1500 - 1500 * 0.9}};
+  for (const Case& c : cases) {
+    atCorner();
+    ASSERT_TRUE(cam.touchBegan(0, {500, 300}));
+    cam.touchMoved(0, {500 + c.drag, 300});
+    EXPECT_NEAR(targetLeftEdge(), c.shown, 0.01) << c.drag;
+    cam.touchEnded(0);
+  }
+  EXPECT_NEAR(100 * (1 - 0.9 * 100 / 1136.0), 92.08, 0.01);
+  EXPECT_NEAR(400 * (1 - 0.9 * 400 / 1136.0), 273.24, 0.01);
+}
+
+TEST_F(MapCameraTouches, PinchBeyondTheLimitsSoftensAndSpringsBack) {
+  struct Case {
+    double factor, shown, rest;
+  } cases[] = {
+      {1.6, 1.05 + 0.07 - 0.07 * 0.07 / 0.42, 1.05},  // raw 1.12
+      {2.0, 1.155, 1.05},                             // the ceiling
+      {0.5, 0.42 - 0.07 + 0.07 * 0.07 / 0.28, 0.42},  // raw 0.35
+      {0.2, 0.35, 0.42},                              // the floor
+      {1.2, 0.84, 0.84},                              // inside: no spring back
+  };
+  for (const Case& c : cases) {
+    atMiddle();
+    pinch(c.factor);
+    EXPECT_NEAR(cam.target()->scale, c.shown, 1e-9) << c.factor;
+    run(40);
+    release();
+    run(40);
+    EXPECT_NEAR(cam.current()->scale, c.rest, 1e-6) << c.factor << ": the follow stops within 0.000001";
+  }
+  EXPECT_NEAR(1.05 + 0.07 - 0.07 * 0.07 / 0.42, 1.1083, 0.0001);
+  EXPECT_NEAR(0.42 - 0.07 + 0.07 * 0.07 / 0.28, 0.3675, 0.0001);
+}
+
+TEST_F(MapCameraTouches, FingersStartingAtOnePointKeepTheScale) {
+  atMiddle();
+  ASSERT_TRUE(cam.touchBegan(0, {568, 320}));
+  ASSERT_TRUE(cam.touchBegan(1, {568, 320}));
+  cam.touchMoved(0, {568, 320});
+  ASSERT_TRUE(cam.target());
+  EXPECT_DOUBLE_EQ(cam.target()->scale, 0.7);
+  cam.touchMoved(0, {518, 320});
+  EXPECT_FALSE(std::isnan(cam.target()->scale));
+  EXPECT_DOUBLE_EQ(cam.target()->scale, 0.7) << "apart now: the pinch starts from here";
+  cam.touchMoved(1, {618, 320});
+  EXPECT_NEAR(cam.target()->scale, 1.155, 1e-9) << "from 50 to 100 apart: twice 0.7, softened to the ceiling";
+  run(40);
+  EXPECT_FALSE(std::isnan(cam.current()->x));
+}
+
+TEST_F(MapCameraTouches, ReleaseGlidesForSpeedOver800Seconds) {
+  struct Case {
+    worldmap::ScreenPoint v;
+    double seconds;  // 0: no glide
+  } cases[] = {{{1600, 0}, 1.5}, {{0, 800}, 1.0}, {{0.06, 0.08}, 0}, {{0.05, 0}, 0}};
+  for (const Case& c : cases) {
+    atMiddle();
+    cam.setVelocity(c.v);
+    cam.startInertiaScroll();
+    EXPECT_EQ(cam.inertiaScrolling(), c.seconds > 0) << c.v.x;
+    int steps = 0;
+    while (cam.inertiaScrolling() && steps < 100) {
+      cam.Update(0.125);
+      ++steps;
+    }
+    EXPECT_EQ(steps * 0.125, c.seconds) << c.v.x;
+  }
+}
+
+TEST_F(MapCameraTouches, AGlidePastAnEdgeEndsSoonAndSpringsBack) {
+  atCorner();
+  cam.setVelocity({1200, 0});  // the centre moves left: the map's left edge comes in
+  cam.startInertiaScroll();
+  int frames = 0;
+  while (cam.inertiaScrolling() && frames < 100) {
+    cam.Update(1.0 / 30);
+    ++frames;
+  }
+  EXPECT_LT(frames, 15) << "time runs 57.25 times as fast out of bounds";
+  EXPECT_TRUE(cam.autoScrolling()) << "the spring back";
+  run(40);
+  EXPECT_EQ(worldmap::NodePosition(kSpace, *cam.current()).x, 0);
+}
+
+TEST_F(MapCameraTouches, TouchesDuringMovesAndSpringBacks) {
+  atMiddle();
+  cam.MoveCameraViewPort({1500, 1000, 0.7}, {}, true);
+  EXPECT_FALSE(cam.touchBegan(0, {100, 100})) << "declined during an animated move";
+  run(200);
+  atCorner();
+  ASSERT_TRUE(cam.touchBegan(0, {500, 300}));
+  cam.touchMoved(0, {700, 300});
+  run(20);
+  cam.touchEnded(0);
+  ASSERT_TRUE(cam.autoScrolling());
+  run(5);
+  const ViewPort mid = *cam.current();
+  ASSERT_TRUE(cam.touchBegan(0, {500, 300}));
+  EXPECT_FALSE(cam.autoScrolling()) << "a touch stops the spring back where it is";
+  run(5);
+  EXPECT_EQ(*cam.current(), mid);
+  cam.touchEnded(0);
+}
+
+TEST_F(MapCameraTouches, ARestingFingerLeavesNoGlide) {
+  atMiddle();
+  ASSERT_TRUE(cam.touchBegan(0, {500, 300}));
+  cam.touchMoved(0, {400, 300});
+  run(3);
+  EXPECT_NE(cam.velocity().x, 0);
+  run(60);
+  EXPECT_EQ(cam.velocity().x, 0) << "caught up with the finger";
+  cam.touchEnded(0);
+  EXPECT_FALSE(cam.inertiaScrolling());
+  EXPECT_FALSE(cam.autoScrolling());
+}
+
+TEST_F(MapCameraTouches, AMapNarrowerThanTheScreenIsClampedLeftAndScaledUp) {
+  MapCamera narrow{{1136, 640, 1000, 2048}, [](const std::optional<ViewPort>&, ViewPort&) {}};
+  narrow.SetCameraViewPort({500, 1000, 0.7}, true);
+  EXPECT_EQ(worldmap::NodePosition(narrow.space(), *narrow.current()).x, 0);
+  ASSERT_TRUE(narrow.touchBegan(0, {500, 300}));
+  narrow.touchEnded(0);
+  for (int i = 0; i < 40; ++i) narrow.Update(1.0 / 30);
+  EXPECT_NEAR(narrow.current()->scale, 1.05, 1e-9) << "W / width is 1.136, capped at the highest resting scale";
+}
+
+}  // namespace

@@ -100,6 +100,26 @@ TEST_F(MapSceneTest, TileMapAndAreasComeWithTheFirstViewPort) {
   EXPECT_EQ(*s.shownAreas(), worldmap::AreaRectOf(s.camera().space(), *s.m_curViewPort())) << "after the zoom";
 }
 
+TEST_F(MapSceneTest, TouchesPanTheMapOnceTheZoomIsOver) {
+  mapRecord(1, 2000, 1000);
+  MapScene& s = enter();
+  auto& events = engine::Director::instance().eventDispatcher();
+  EXPECT_FALSE(events.isEnabled()) << "locked during the zoom";
+  frames(31);
+  ASSERT_TRUE(events.isEnabled());
+  const float x0 = s.mapNode()->getPosition().x;
+  events.touchesBegan({{0, {600, 300}}});
+  for (int i = 1; i <= 5; ++i) {
+    events.touchesMoved({{0, {600.0f - 20 * i, 300}}});
+    frames(1);
+  }
+  frames(30);
+  EXPECT_NEAR(s.mapNode()->getPosition().x, x0 - 100, 1) << "the map follows the finger";
+  events.touchesEnded({{0, {500, 300}}});
+  EXPECT_FALSE(s.camera().inertiaScrolling()) << "the finger rested: no glide";
+  EXPECT_EQ(*s.shownAreas(), worldmap::AreaRectOf(s.camera().space(), *s.m_curViewPort()));
+}
+
 TEST_F(MapSceneTest, AfterEnterFiresOnceAfterAThirdOfASecondWhenTheSceneIsFound) {
   testsupport::TaskStandIn::resumed = 0;
   MapScene& s = enter();
