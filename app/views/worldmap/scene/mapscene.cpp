@@ -72,7 +72,9 @@ void MapScene::onCreate(core::Args) {
   addChild(m_nodeMap, 0);
   downGroundNode = engine::Node::create();
   upGroundNode = engine::Node::create();
+  ground_ = core::make<GroundLayer>(m_tMapConfig);
   m_nodeMap->addChild(downGroundNode, 4);
+  m_nodeMap->addChild(ground_, 5);
   m_nodeMap->addChild(upGroundNode, 6);
 
   playerPos_ = m_tMapConfig->startPos();
@@ -183,9 +185,7 @@ void MapScene::UpdateViewAreas(const std::optional<ViewPort>&, const ViewPort& n
   const AreaRect rect = AreaRectOf(camera_->space(), now);
   if (shownAreas_ == rect) return;
   const std::optional<AreaRect> old = std::exchange(shownAreas_, rect);
-  DiffAreas(old, rect, [this](int ax, int ay, bool show) {
-    if (updateArea) updateArea(ax, ay, show);
-  });
+  DiffAreas(old, rect, [this](int ax, int ay, bool show) { ground_->UpdateArea(ax, ay, show); });
 }
 
 void MapScene::MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate) {

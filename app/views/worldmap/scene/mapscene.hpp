@@ -12,6 +12,7 @@
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/camera.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -46,9 +47,7 @@ class MapScene final : public app::ViewBase {
   // Where the avatar stands: its saved position, else the map's start.
   MapPoint playerPos() const { return playerPos_; }
 
-  // Streaming: what a ground layer does with an area coming into or going
-  // out of view. Until one is set the scene only keeps the rectangle.
-  std::function<void(int ax, int ay, bool show)> updateArea;
+  GroundLayer* m_groundLayer() const { return ground_.get(); }
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
 
@@ -71,6 +70,7 @@ class MapScene final : public app::ViewBase {
 
   core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
   core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
+  core::Ref<GroundLayer> ground_;
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;
   MapPoint playerPos_;

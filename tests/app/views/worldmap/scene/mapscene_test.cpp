@@ -96,6 +96,15 @@ TEST_F(MapSceneTest, TileMapAndAreasComeWithTheFirstViewPort) {
   EXPECT_EQ(s.tileMap()->getPosition().y, 0) << "64 rows of 32 on a map 2048 high: top edges meet";
   ASSERT_TRUE(s.shownAreas());
   EXPECT_EQ(*s.shownAreas(), worldmap::AreaRectOf(s.camera().space(), *s.m_curViewPort()));
+  ASSERT_NE(s.m_groundLayer(), nullptr);
+  EXPECT_EQ(s.m_groundLayer()->getParent(), s.mapNode());
+  EXPECT_EQ(s.m_groundLayer()->getLocalZOrder(), 5);
+  const worldmap::AreaRect r = *s.shownAreas();
+  for (int x = r.left - 1; x <= r.right + 1; ++x)
+    for (int y = r.bottom - 1; y <= r.top + 1; ++y)
+      if (s.m_tMapConfig->obsArea.count(worldmap::MapDescription::areaKey(x, y))) {
+        EXPECT_EQ(s.m_groundLayer()->areaShown(x, y), r.contains(x, y)) << x << "_" << y;
+      }
   frames(31);
   EXPECT_EQ(*s.shownAreas(), worldmap::AreaRectOf(s.camera().space(), *s.m_curViewPort())) << "after the zoom";
 }

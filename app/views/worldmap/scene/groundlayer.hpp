@@ -1,0 +1,58 @@
+#pragma once
+// Everything standing on the ground of the current map, streamed in and
+// out by 512-pixel areas as the camera moves. An object listed in several
+// areas (a full entry in one, references in the others) shares one node
+// and a count of the shown areas that list it; it goes when the count
+// falls to 0: a building is destroyed, a plain decoration goes back to
+// the pool, anything else is removed.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/models/worldmap/mapdesc/mapdescription.hpp"
+#include "app/views/worldmap/scene/obstacle.hpp"
+#include "engine/node.hpp"
+
+namespace worldmap {
+
+class GroundLayer final : public engine::Node {
+ public:
+  static constexpr const char* kName = "worldmap.groundlayer";
+  explicit GroundLayer(std::shared_ptr<const MapDescription> desc);
+  std::string_view typeName() const override { return "GroundLayer"; }
+
+  void UpdateArea(int ax, int ay, bool visible);
+  engine::Node* ShowObstacleObj(const Placement& entry);
+  double GetObstacleZOrder(const ZOrderRule& r, double y) const { return r.at(desc_->height, y); }
+
+  // A building's node, made by the building feature; none until it exists.
+  std::function<core::Ref<engine::Node>(const BuildingEntry&, GroundLayer&)> makeBuilding;
+  // Called before a building node leaves the layer.
+  std::function<void(engine::Node&)> destroyBuilding;
+
+  std::map<std::string, core::Ref<engine::Node>> m_tBuilding;
+  std::map<std::string, core::Ref<engine::Node>> m_tTreasure;
+
+  // Inspection.
+  bool areaShown(int ax, int ay) const { return areas_.count(MapDescription::areaKey(ax, ay)) > 0; }
+  int refCount(const std::string& tag) const;
+  engine::Node* obstacle(const std::string& tag) const;
+  std::size_t pooled() const { return pool_.size(); }
+
+ private:
+  void releaseTag(const std::string& tag);
+
+  std::shared_ptr<const MapDescription> desc_;
+  // Area key -> the tag of each of its entries.
+  std::map<std::string, std::vector<std::string>> areas_;
+  std::map<std::string, int> counts_;
+  std::map<std::string, core::Ref<engine::Node>> m_tObsMap;
+  std::map<std::string, std::string> keyIds_;  // tag -> the gid shown for it
+  std::deque<core::Ref<BaseObstacle>> pool_;
+};
+
+}  // namespace worldmap
