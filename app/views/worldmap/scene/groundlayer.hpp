@@ -15,6 +15,8 @@
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/obstacle.hpp"
+#include "app/views/worldmap/scene/playernode.hpp"
+#include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
 
 namespace worldmap {
@@ -37,6 +39,22 @@ class GroundLayer final : public engine::Node {
   std::map<std::string, core::Ref<engine::Node>> m_tBuilding;
   std::map<std::string, core::Ref<engine::Node>> m_tTreasure;
 
+  // The walking grid, the avatar and walks. Call once the layer has its
+  // parent chain (its screen position decides the camera follow).
+  void initWalking(std::unique_ptr<pathgrid::PathFinder> finder, core::Ref<PlayerNode> player, engine::Size screen);
+  pathgrid::PathFinder* pathfinder() const { return pathfinder_.get(); }
+  PlayerNode* sprPlayer() const { return player_.get(); }
+  bool playerMoving = false;
+  // A walk to m along the grid, one straight leg at a time. `done` runs on
+  // arrival at the last leg; a blocked target shows "TapErr" at m.
+  void movePlayerTo(pathgrid::Vector2f m, std::function<void()> done = {}, const std::string& cursor = "",
+                    std::optional<std::int64_t> buildingId = std::nullopt);
+  void ResetPlayerZOrder();
+  std::function<void(pathgrid::Vector2f, const std::string& animation)> showCursor;
+  std::function<void()> hideCursor;
+  static constexpr float kTapSlop = 10;
+  static constexpr float kNoFollowBox = 0.3f;
+
   // Inspection.
   bool areaShown(int ax, int ay) const { return areas_.count(MapDescription::areaKey(ax, ay)) > 0; }
   int refCount(const std::string& tag) const;
@@ -53,6 +71,23 @@ class GroundLayer final : public engine::Node {
   std::map<std::string, core::Ref<engine::Node>> m_tObsMap;
   std::map<std::string, std::string> keyIds_;  // tag -> the gid shown for it
   std::deque<core::Ref<BaseObstacle>> pool_;
+
+  void nextLeg(std::uint64_t walk, pathgrid::Vector2f pt, std::size_t node, std::optional<bool> follow);
+  void endWalk(std::uint64_t walk, bool reached);
+  std::unique_ptr<pathgrid::PathFinder> pathfinder_;
+  core::Ref<PlayerNode> player_;
+  engine::Size screen_;
+  struct Walk {
+    pathgrid::NodePath path;
+    pathgrid::Vector2f end;
+    std::function<void()> done;
+    std::size_t legs = 0;
+  };
+  std::uint64_t walkId_ = 0;
+  std::optional<Walk> walk_;
+  std::optional<engine::Vec2> tapStart_;
+  bool tapPending_ = false;
+  bool issuingLeg_ = false;
 };
 
 }  // namespace worldmap

@@ -78,8 +78,8 @@ void MapScene::onCreate(core::Args) {
   m_nodeMap->addChild(upGroundNode, 6);
 
   playerPos_ = m_tMapConfig->startPos();
-  if (map && map->member("mapId").numberOr(1) == m_nMapId && map->member("posX").numberOr(0) > 0)
-    playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
+  if (map) playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
+  createWalking();
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning = engine::Node::create();
@@ -118,13 +118,52 @@ void MapScene::onCreate(core::Args) {
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
 }
 
+void MapScene::createWalking() {
+  auto finder = pathgrid::PathFinder::create(mapJson_, mapDescriptionFile(m_nMapId), [this](std::int64_t id) {
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto filter = core::Table::make();
+    filter->set("tmplId", static_cast<double>(id));
+    auto b = data.GetPlayerDataOne("building", filter.get());
+    return b && (static_cast<std::int64_t>(b->member("status").numberOr(0)) & 0x2) != 0;
+  });
+  mapJson_ = nlohmann::json();
+  if (!finder) {
+    kLog.printError("%s", finder.errorText().c_str());
+    return;
+  }
+  auto player = core::make<PlayerNode>(getApp(), m_nMapId);
+  player->SetNodePosition({playerPos_.x, playerPos_.y});
+  player->followCamera = [this](PlayerNode::Point p) {
+    const ViewPort& cur = *camera_->current();
+    ViewPort v{0.1 * p.x + 0.9 * cur.x, 0.1 * p.y + 0.9 * cur.y, cur.scale};
+    camera_->MoveCameraViewPort(FixPos(camera_->space(), v), {}, false);
+  };
+  // Leaving the map reports where the avatar stands.
+  player->addHandler(engine::Node::Event::Cleanup, [p = player.get()] { p->SyncMapPos(); });
+  ground_->showCursor = [this](pathgrid::Vector2f at, const std::string& anim) { ShowCursor(at, anim, false); };
+  ground_->hideCursor = [this] { HideCursor(); };
+  ground_->initWalking(std::make_unique<pathgrid::PathFinder>(std::move(*finder)), player,
+                       engine::Director::instance().getVisibleSize());
+}
+
+void MapScene::ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool) {
+  // The cursor's art loads in the background; before it has, nothing shows.
+  cursorShown_ = CursorState{at, animation};
+}
+
+void MapScene::HideCursor() { cursorShown_.reset(); }
+
 void MapScene::registerTouch() {
   touchNode_ = engine::Node::create();
   touchNode_->setName("cameraTouch");
   addChild(touchNode_, 0);
   auto l = engine::TouchListener::create();
   auto at = [](const engine::Touch& t) { return ScreenPoint{t.location.x, t.location.y}; };
-  l->onBegan = [this, at](const engine::Touch& t) { return camera_->touchBegan(t.id, at(t)); };
+  l->onBegan = [this, at](const engine::Touch& t) {
+    if (!camera_->touchBegan(t.id, at(t))) return false;
+    if (PlayerNode* p = ground_->sprPlayer()) p->cameraFollow = false;
+    return true;
+  };
   l->onMoved = [this, at](const engine::Touch& t) { camera_->touchMoved(t.id, at(t)); };
   l->onEnded = [this](const engine::Touch& t) { camera_->touchEnded(t.id); };
   l->onCancelled = l->onEnded;
@@ -139,6 +178,7 @@ bool MapScene::readMap() {
     kLog.printError("can't find map description %s", file.c_str());
     return false;
   }
+  mapJson_ = nlohmann::json::parse(*text, nullptr, false);
   core::Decoded<MapDescription> d = readMapDescription(*text, m_nMapId, file);
   if (!d) {
     kLog.printError("%s", d.errorText().c_str());

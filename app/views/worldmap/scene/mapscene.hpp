@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
@@ -51,6 +53,15 @@ class MapScene final : public app::ViewBase {
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
 
+  // The tap cursor; the last shown, until hidden (its art may not be loaded).
+  struct CursorState {
+    pathgrid::Vector2f at;
+    std::string animation;
+  };
+  void ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool loop);
+  void HideCursor();
+  const std::optional<CursorState>& cursorShown() const { return cursorShown_; }
+
   void SetCameraViewPort(ViewPort v, bool clamp) { camera_->SetCameraViewPort(v, clamp); }
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 
@@ -63,6 +74,7 @@ class MapScene final : public app::ViewBase {
   bool readMap();
   void createHud();
   void registerTouch();
+  void createWalking();
   void UpdateViewAreas(const std::optional<ViewPort>& old, const ViewPort& now);
   void loadTileMap();
   void endEntryZoom();
@@ -71,8 +83,10 @@ class MapScene final : public app::ViewBase {
   core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
   core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
   core::Ref<GroundLayer> ground_;
+  nlohmann::json mapJson_;  // for the walking grid, dropped once it is made
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;
+  std::optional<CursorState> cursorShown_;
   MapPoint playerPos_;
   double afterEnterTime_ = 0;
   bool afterEnterFired_ = false;
