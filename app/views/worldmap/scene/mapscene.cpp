@@ -9,6 +9,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
+#include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -103,6 +104,10 @@ void MapScene::onCreate(core::Args) {
   first.scale = MIN_SCALE;
   camera_->SetCameraViewPort(first, false);
 
+  frames->addEnterFrame("treasureview", [this](float dt) { treasureView(static_cast<double>(dt)); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"mapOpen"},
+                                        [this](const core::Value&, const core::Value&) { treasureDirty_ = true; });
+
   app::BaseUtil::LockTouch(kEntryLock, true);
   initAnima = true;
   camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
@@ -186,6 +191,67 @@ bool MapScene::readMap() {
   }
   m_tMapConfig = std::make_shared<const MapDescription>(std::move(*d));
   return true;
+}
+
+void MapScene::treasureView(double dt) {
+  const ViewPort& v = *camera_->current();
+  const bool moved = !treasureCentre_ || treasureCentre_->first != v.x || treasureCentre_->second != v.y;
+  if (!moved && !treasurePass_ && !treasureDirty_) return;
+  treasureAcc_ += dt;
+  if (treasureAcc_ <= kTreasureTick) return;
+  treasureAcc_ = 0;
+  treasureCentre_ = {v.x, v.y};
+  if (!treasurePass_) {
+    startTreasurePass();
+    return;
+  }
+  for (int i = 0; i < kTreasuresPerTick; ++i) {
+    if (treasurePass_->visit.empty()) {
+      treasurePass_.reset();
+      return;
+    }
+    const std::string id = std::move(treasurePass_->visit.front());
+    treasurePass_->visit.pop_front();
+    visitTreasure(id);
+  }
+}
+
+void MapScene::startTreasurePass() {
+  // A pass sees the records as they are now; a change during it marks the
+  // set again for the pass after.
+  treasureDirty_ = false;
+  TreasurePass pass;
+  core::Ref<core::HostObject> mapOpen = recordWhere(getApp(), "mapOpen", "mapId", m_nMapId);
+  for (const auto& [id, entry] : m_tMapConfig->treasure) {
+    const std::string key = std::to_string(id);
+    pass.visit.push_back(key);
+    const TreasureBit bit = treasureBit(id - static_cast<std::int64_t>(m_nMapId) * 1000);
+    const std::optional<std::int64_t> word = treasureWord(mapOpen, bit.word);
+    if (word && (*word & bit.mask) == 0)
+      pass.state[key] = TreasureState{bit.word, bit.mask, mapOpen};
+  }
+  treasurePass_ = std::move(pass);
+}
+
+void MapScene::visitTreasure(const std::string& id) {
+  const TreasureEntry& entry = m_tMapConfig->treasure.at(std::stoll(id));
+  const ViewPort& v = *camera_->current();
+  const CameraSpace& sp = camera_->space();
+  auto state = treasurePass_->state.find(id);
+  const bool near = std::abs(entry.x - v.x) < sp.screenW / v.scale && std::abs(entry.y - v.y) < sp.screenH / v.scale;
+  auto& table = ground_->m_tTreasure;
+  if (state != treasurePass_->state.end() && near) {
+    if (table.count(id)) return;
+    auto node = core::make<Treasure>(getApp(), id, entry, state->second, *ground_);
+    node->setPosition(static_cast<float>(entry.x), static_cast<float>(entry.y));
+    ground_->addChild(node, static_cast<int>(m_tMapConfig->treasureZOrder(entry)));
+    table[id] = node;
+    return;
+  }
+  if (auto it = table.find(id); it != table.end()) {
+    it->second->removeFromParent();
+    table.erase(it);
+  }
 }
 
 void MapScene::createHud() {

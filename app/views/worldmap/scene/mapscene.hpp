@@ -5,7 +5,9 @@
 // avatar, area streaming as the camera moves, and the three HUD bars.
 // Created anew on every entry.
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
+#include "app/views/worldmap/scene/treasure.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -31,6 +34,8 @@ class MapScene final : public app::ViewBase {
   static constexpr int kBottomBarMapMode = 1;
   static constexpr double kEntryZoomSeconds = 1.0;
   static constexpr double kAfterEnterSeconds = 0.3;
+  static constexpr double kTreasureTick = 0.1;
+  static constexpr int kTreasuresPerTick = 10;
   static inline const app::ViewClass<MapScene> kViewClass{{}};
 
   MapScene(app::MyApp& app, std::string name, core::Args args);
@@ -52,6 +57,7 @@ class MapScene final : public app::ViewBase {
   GroundLayer* m_groundLayer() const { return ground_.get(); }
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
+  bool treasurePassRunning() const { return treasurePass_.has_value(); }
 
   // The tap cursor; the last shown, until hidden (its art may not be loaded).
   struct CursorState {
@@ -79,6 +85,9 @@ class MapScene final : public app::ViewBase {
   void loadTileMap();
   void endEntryZoom();
   void afterEnter(float dt);
+  void treasureView(double dt);
+  void startTreasurePass();
+  void visitTreasure(const std::string& id);
 
   core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
   core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
@@ -87,6 +96,14 @@ class MapScene final : public app::ViewBase {
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;
   std::optional<CursorState> cursorShown_;
+  struct TreasurePass {
+    std::deque<std::string> visit;
+    std::map<std::string, TreasureState> state;
+  };
+  std::optional<TreasurePass> treasurePass_;
+  double treasureAcc_ = kTreasureTick;
+  std::optional<std::pair<double, double>> treasureCentre_;
+  bool treasureDirty_ = false;
   MapPoint playerPos_;
   double afterEnterTime_ = 0;
   bool afterEnterFired_ = false;
