@@ -12,6 +12,13 @@ src="$2"
 out="$3"
 mode=(--headless)
 launcher=()
+# --scenario NAME: localserver answers from tools/localserver/scenarios/NAME.
+scenario=()
+scenarioName=""
+if [ "${4:-}" = "--scenario" ] || [ "${5:-}" = "--scenario" ]; then
+  [ "${4:-}" = "--scenario" ] && scenarioName="${5:-}" || scenarioName="${6:-}"
+  scenario=(--scenario "$src/tools/localserver/scenarios/$scenarioName")
+fi
 if [ "${4:-}" = "--window" ]; then
   if ! command -v Xvfb >/dev/null; then
     echo "skipped: Xvfb is not installed (scripts/setup installs it)"
@@ -27,7 +34,7 @@ mkdir -p "$out/shots" "$out/userdata"
 # when "log" asks for every request it received; the login request, which
 # carries the password, is left out of the file.
 mkfifo "$out/control"
-"$bin/localserver" --port 0 --port-file "$out/port" --control <"$out/control" 2>"$out/localserver.log" |
+"$bin/localserver" --port 0 --port-file "$out/port" --control "${scenario[@]+"${scenario[@]}"}" <"$out/control" 2>"$out/localserver.log" |
   grep --line-buffered -v "^MsgTpChannelLogin(" >"$out/requests.log" &
 server=$!
 exec 3>"$out/control"
@@ -59,8 +66,12 @@ expect "scene shot saved to $out/shots/01-MainScene.png"
 expect "client: pressing btLogin"
 expect "LoginManager: login accountid:17053"
 expect "loginManager login complete"
-# The home city is the first scene of the sample player.
-expect "scene shot saved to $out/shots/02-city.uicity.png"
+# The home city is the first scene of the sample player; the world-map
+# player lands on map 1.
+first="city.uicity"
+inCity=1
+if [ "$scenarioName" = "worldmap.json" ]; then first="worldmap.mapscene"; inCity=0; fi
+expect "scene shot saved to $out/shots/02-$first.png"
 expect "create const view worldmap.ui.uimain"
 expect "create const view city.uicitymainui"
 expect "create const view city.uicitymainuicurrency"
@@ -68,7 +79,8 @@ if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"
 echo log >&3
 exec 3>&-
 wait "$server" || true
-grep -qF "Map_InCity(1)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity(1)"; }
+grep -qF "Map_InCity($inCity)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity($inCity)"; }
+if grep -q "^Error(" "$out/requests.log"; then fail "the client sent an error report"; fi
 if grep -qF "pluventaroks" "$out/client.log" "$out/localserver.log" "$out/requests.log"; then
   fail "the developer password was logged"
 fi

@@ -67,6 +67,7 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
+#include "app/views/worldmap/scene/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -140,6 +141,7 @@ void registerModules() {
   shop::registerShopViews();
   soldier::registerSoldierViews();
   team::registerTeamViews();
+  worldmap::registerWorldMapSceneViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

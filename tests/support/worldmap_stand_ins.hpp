@@ -65,8 +65,13 @@ class TaskStandIn final : public app::ManagerBase {
   using ManagerBase::ManagerBase;
   static inline std::set<double> fires;
   static inline std::vector<double> tried;
+  static inline int resumed = 0;
   std::string_view typeName() const override { return "TaskMgr"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "ResumeGoTo") {
+      ++resumed;
+      return {};
+    }
     if (method != "TriggerCondition") return ManagerBase::call(method, a);
     const double id = core::arg(a, 0).numberOr(0);
     tried.push_back(id);

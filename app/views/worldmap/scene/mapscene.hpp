@@ -1,0 +1,115 @@
+#pragma once
+// The world map's root scene ("worldmap.mapscene"): the map the player is
+// on, its tile map in a clipping map node that the camera moves and
+// scales, the entry zoom from the lowest scale to the normal one over the
+// avatar, area streaming as the camera moves, and the three HUD bars.
+// Created anew on every entry.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/models/worldmap/mapdesc/mapdescription.hpp"
+#include "app/views/worldmap/scene/camera.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
+#include "app/views/worldmap/scene/treasure.hpp"
+#include "engine/tilemap/tile_map_node.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace worldmap {
+
+class MapScene final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "worldmap.mapscene";
+  static constexpr const char* kBottomBar = "worldmap.ui.uimain";
+  static constexpr const char* kUpperBar = "city.uicitymainui";
+  static constexpr const char* kCurrencyBar = "city.uicitymainuicurrency";
+  static constexpr const char* kBanner = "worldmap.uimapname";
+  static constexpr const char* kEntryLock = "worldmap";
+  static constexpr int kBottomBarMapMode = 1;
+  static constexpr double kEntryZoomSeconds = 1.0;
+  static constexpr double kAfterEnterSeconds = 0.3;
+  static constexpr double kTreasureTick = 0.1;
+  static constexpr int kTreasuresPerTick = 10;
+  static inline const app::ViewClass<MapScene> kViewClass{{}};
+
+  MapScene(app::MyApp& app, std::string name, core::Args args);
+  ~MapScene() override;
+  std::string_view typeName() const override { return "MapScene"; }
+
+  int m_nMapId = 0;
+  std::shared_ptr<const MapDescription> m_tMapConfig;
+  bool isAsync = false;
+  bool initAnima = false;
+
+  engine::Node* mapNode() const { return m_nodeMap.get(); }
+  engine::Node* tileMap() const { return m_tMapClip.get(); }
+  MapCamera& camera() { return *camera_; }
+  const std::optional<ViewPort>& m_curViewPort() const { return camera_->current(); }
+  // Where the avatar stands: its saved position, else the map's start.
+  MapPoint playerPos() const { return playerPos_; }
+
+  GroundLayer* m_groundLayer() const { return ground_.get(); }
+  const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
+  bool afterEnterFired() const { return afterEnterFired_; }
+  bool treasurePassRunning() const { return treasurePass_.has_value(); }
+
+  // The tap cursor; the last shown, until hidden (its art may not be loaded).
+  struct CursorState {
+    pathgrid::Vector2f at;
+    std::string animation;
+  };
+  void ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool loop);
+  void HideCursor();
+  const std::optional<CursorState>& cursorShown() const { return cursorShown_; }
+
+  void SetCameraViewPort(ViewPort v, bool clamp) { camera_->SetCameraViewPort(v, clamp); }
+  void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
+
+  core::Value member(std::string_view name) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  bool readMap();
+  void createHud();
+  void registerTouch();
+  void createWalking();
+  void UpdateViewAreas(const std::optional<ViewPort>& old, const ViewPort& now);
+  void loadTileMap();
+  void endEntryZoom();
+  void afterEnter(float dt);
+  void treasureView(double dt);
+  void startTreasurePass();
+  void visitTreasure(const std::string& id);
+
+  core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
+  core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
+  core::Ref<GroundLayer> ground_;
+  nlohmann::json mapJson_;  // for the walking grid, dropped once it is made
+  std::unique_ptr<MapCamera> camera_;
+  std::optional<AreaRect> shownAreas_;
+  std::optional<CursorState> cursorShown_;
+  struct TreasurePass {
+    std::deque<std::string> visit;
+    std::map<std::string, TreasureState> state;
+  };
+  std::optional<TreasurePass> treasurePass_;
+  double treasureAcc_ = kTreasureTick;
+  std::optional<std::pair<double, double>> treasureCentre_;
+  bool treasureDirty_ = false;
+  MapPoint playerPos_;
+  double afterEnterTime_ = 0;
+  bool afterEnterFired_ = false;
+  bool tileMapTried_ = false;
+};
+
+void registerMapScene();
+
+}  // namespace worldmap

@@ -1,0 +1,67 @@
+#pragma once
+// The player's avatar on the world map: walks the way points it is handed
+// at 250 map pixels a second (half as fast again with a monthly card),
+// writes its position into the "map" record without a change notice, and
+// reports it with Map_PosMove every 5 s of walking and at each path's end,
+// never before its first walk. Faces one of eight directions.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "engine/node.hpp"
+
+namespace app {
+class MyApp;
+}
+
+namespace worldmap {
+
+class PlayerNode final : public engine::Node {
+ public:
+  using Point = pathgrid::Vector2f;
+  using Done = std::function<void(bool reached)>;
+  static constexpr double MOVE_SPEED = 250;
+  static constexpr double POS_SYNC_TIME = 5;
+  static constexpr double kMonthlyCardFactor = 1.5;
+  static constexpr const char* kActivityKey = "activity.activitymgr";
+
+  PlayerNode(app::MyApp& app, int mapId);
+  std::string_view typeName() const override { return "PlayerNode"; }
+
+  void SetNodePosition(Point p);
+  Point position() const { return {getPosition().x, getPosition().y}; }
+  // No list or one point: a walk in progress ends where it is (its callback
+  // dropped; `walkDropped` tells the one who started it), then `done` gets
+  // true at once.
+  void MoveTo(std::vector<Point> path, Done done, std::optional<bool> follow = std::nullopt);
+  void Update(double dt);
+  void SyncMapPos();
+  // The name of the nearest of the eight directions of d.
+  static const char* DirectionName(Point d);
+  void ChangeDirection(Point d, const std::string& prefix);
+
+  bool walking() const { return !curPath_.empty(); }
+  const std::string& animation() const { return animation_; }
+
+  bool cameraFollow = false;
+  std::optional<Point> lastSyncPos;
+  // Walking frames move the camera towards the avatar while it follows.
+  std::function<void(Point)> followCamera;
+  std::function<void()> walkDropped;
+
+ private:
+  app::MyApp& app_;
+  int mapId_;
+  std::vector<Point> curPath_;
+  std::size_t nextWpIdx_ = 0;
+  Done done_;
+  std::optional<Point> lastFramePos_;
+  double elapsedTime_ = 0;
+  Point curDirection_{1, 0};
+  std::string animation_ = "StandRight";
+};
+
+}  // namespace worldmap

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace worldmap {
+
+void registerWorldMapSceneViews();
+
+}  // namespace worldmap

@@ -1,0 +1,140 @@
+#include "app/views/worldmap/scene/treasure.hpp"
+
+#include <cmath>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/playerdatarow.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/director.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+TreasureBit treasureBit(std::int64_t n) {
+  return {static_cast<int>((n - 1) / 31 + 1), std::int64_t{1} << ((n - 1) % 31)};
+}
+
+std::optional<std::int64_t> treasureWord(const core::Ref<core::HostObject>& mapOpen, int word) {
+  const std::string name = "treasure" + std::to_string(word);
+  core::Value v;
+  if (auto* row = dynamic_cast<playerdata::PlayerDataRow*>(mapOpen.get()))
+    v = row->record().get(std::string_view(name));
+  else if (mapOpen)
+    v = mapOpen->member(name);
+  if (!v.isNumber()) return std::nullopt;
+  return static_cast<std::int64_t>(v.asNumber());
+}
+
+std::vector<MapTreasureItem> treasureItems(const core::Value& record) {
+  std::vector<MapTreasureItem> out;
+  if (!record.isTable()) return out;
+  const core::Table& t = record.asTable();
+  for (int n = 1;; ++n) {
+    const std::string k = std::to_string(n);
+    auto field = [&](const char* name) { return t.get(std::string_view(name + k)).numberOr(0); };
+    const double type = field("droptype");
+    if (type == 0) break;
+    out.push_back({type, field("dropparam"), field("dropamount")});
+  }
+  return out;
+}
+
+Treasure::Treasure(app::MyApp& app, std::string id, const TreasureEntry& entry, TreasureState, GroundLayer& layer)
+    : app_(app), id_(std::move(id)), layer_(layer) {
+  sprite_ = engine::assets::makeSprite(entry.image);
+  sprite_->setAnchorPoint({0, 0});
+  addChild(sprite_);
+  listener_ = engine::TouchListener::create();
+  listener_->swallow = true;
+  listener_->onBegan = [this](const engine::Touch& t) {
+    const engine::Vec2 p = sprite_->convertToNodeSpace(t.location);
+    const engine::Size sz = sprite_->getContentSize();
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= sz.width && p.y <= sz.height)) return false;
+    tapStart_ = t.location;
+    tapValid_ = true;
+    return true;
+  };
+  listener_->onMoved = [this](const engine::Touch& t) {
+    if (tapStart_ && std::hypot(t.location.x - tapStart_->x, t.location.y - tapStart_->y) > kTapSlop)
+      tapValid_ = false;
+  };
+  listener_->onEnded = [this](const engine::Touch&) {
+    const bool tap = tapValid_ && sprite_;
+    tapValid_ = false;
+    tapStart_.reset();
+    if (!tap) return;
+    const engine::Vec2 target = walkTarget();
+    app::MyApp& app = app_;
+    GroundLayer& layer = layer_;
+    const auto id = std::stoll(id_);
+    layer_.movePlayerTo({target.x, target.y}, [&app, &layer, id, target] { arrive(app, layer, id, target); }, "TapObj");
+  };
+  listener_->onCancelled = [this](const engine::Touch&) { tapValid_ = false; };
+  engine::Director::instance().eventDispatcher().addListener(listener_, this);
+}
+
+Treasure::~Treasure() { engine::Director::instance().eventDispatcher().removeListener(listener_.get()); }
+
+engine::Vec2 Treasure::walkTarget() const {
+  const engine::Vec2 local{sprite_->getContentSize().width / 2, static_cast<float>(kTargetRise)};
+  return layer_.convertToNodeSpace(convertToWorldSpace(local));
+}
+
+void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engine::Vec2 target) {
+  PlayerNode* player = layer.sprPlayer();
+  if (!player) return;
+  const auto at = player->position();
+  if (std::hypot(at.x - target.x, at.y - target.y) > kOpenDistance) return;
+  const core::Value record = readTableFile(kRecordFolder + std::to_string(id));
+  // A box without its record opens nothing.
+  if (!record.isTable()) return;
+  const std::vector<MapTreasureItem> items = treasureItems(record);
+  auto open = core::function([&app, id](core::Args a) {
+    const int index = static_cast<int>(core::arg(a, 0).numberOr(0));
+    TakeTreasure(app, id, index);
+  });
+  auto hasView = [](const char* name) { return app::ModuleCatalog::instance().findView(std::string("app.views.") + name); };
+  const double style = record.asTable().get("style").numberOr(0);
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (style == 1 && items.size() > 1) {
+    if (!hasView(kChooseView)) return;
+    auto list = core::Table::make();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      list->set(static_cast<double>(i + 1),
+                core::Value(core::Table::map({{core::Value("type"), core::Value(items[i].droptype)},
+                                              {core::Value("param"), core::Value(items[i].dropparam)},
+                                              {core::Value("amount"), core::Value(items[i].dropamount)}})));
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(list), core::Value(open),
+                                core::Value()};
+    app.createView(kChooseView, core::Args(args, 4));
+    return;
+  }
+  if (style == 2) {
+    if (!hasView(kConfirmView)) return;
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), record, core::Value(), core::Value(open)};
+    app.createView(kConfirmView, core::Args(args, 4));
+    return;
+  }
+  TakeTreasure(app, id, 0);
+}
+
+bool Treasure::TakeTreasure(app::MyApp& app, std::int64_t id, int index) {
+  const double mapId = std::floor(static_cast<double>(id) / 1000);
+  const TreasureBit bit = treasureBit(id % 1000);
+  core::Ref<core::HostObject> mapOpen = recordWhere(app, "mapOpen", "mapId", mapId);
+  const std::optional<std::int64_t> old = treasureWord(mapOpen, bit.word);
+  if (!old) return false;
+  const core::Value fields[] = {core::Value(static_cast<double>(id)), core::Value(index)};
+  app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_CollectTreasureBox, core::Args(fields, 2));
+  mapOpen->setMember("treasure" + std::to_string(bit.word), core::Value(static_cast<double>(*old | bit.mask)));
+  return true;
+}
+
+}  // namespace worldmap

@@ -1,0 +1,61 @@
+#pragma once
+// The world-map scene over the shipped sample map 1 (4096 x 2048, 32-pixel
+// tiles): the world-map models' app, the scene registered, a running scene
+// it is added to, and a 1136 x 640 screen.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/controls/common/viewstack.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/worldmap/scene/mapscene.hpp"
+#include "engine/director.hpp"
+#include "tests/app/models/worldmap/worldmap_fixture.hpp"
+
+namespace worldmaptest {
+
+inline std::string shippedText(const std::string& name) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MapSceneFixture : public WorldMapFixture {
+ protected:
+  void SetUp() override {
+    WorldMapFixture::SetUp();
+    for (const char* f : {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png"})
+      file(f, shippedText(f));
+    // The map manager reads its tables when it is first made.
+    for (const char* f : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
+      file(std::string("config/worldmap/") + f, shippedText(std::string("../config/worldmap/") + f));
+    app::ViewStack::Reset();
+    worldmap::registerMapScene();
+    engine::Director::instance().setFrameSize({1136, 640});
+    root_ = engine::Node::create();
+    engine::Director::instance().runWithScene(root_);
+  }
+  void TearDown() override {
+    if (scene_) scene_->removeFromParent();
+    scene_ = nullptr;
+    root_ = nullptr;
+    app::ViewStack::Reset();
+    WorldMapFixture::TearDown();
+  }
+  worldmap::MapScene& enter() {
+    auto v = app_->createView(worldmap::MapScene::kViewName);
+    scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
+    root_->addChild(v);
+    return *scene_;
+  }
+  void frames(int n, float dt = 1.0f / 30) {
+    for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
+  }
+
+  core::Ref<engine::Node> root_;
+  core::Ref<worldmap::MapScene> scene_;
+};
+
+}  // namespace worldmaptest

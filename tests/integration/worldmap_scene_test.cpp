@@ -1,0 +1,128 @@
+// The world-map scene against the local server on "worldmap.json": the
+// sample player lands on map 1, taps an unopened box near the avatar, the
+// avatar walks there and the server receives the take.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/models/city/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
+#include "app/models/worldmap/registration.hpp"
+#include "app/views/worldmap/scene/mapscene.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tests/support/worldmap_stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class WorldMapSceneLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    // The box's record beside the game's files.
+    dir_ = testsupport::tempDir();
+    std::filesystem::create_directories(dir_ + "/config/worldmap/maptreasureconst");
+    std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012") << "{style = 3, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}";
+    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
+    loopback::resetClientNetwork();
+    testsupport::GuideStandIn::triggers = 0;
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    city::registerCityModels();
+    worldmap::registerWorldMapModels();
+    worldmap::registerMapScene();
+    standIns_.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
+    app_ = app::MyApp::create();
+    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    engine::Director::instance().setFrameSize({1136, 640});
+    root_ = engine::Node::create();
+    engine::Director::instance().runWithScene(root_);
+  }
+  void TearDown() override {
+    if (scene_) scene_->removeFromParent();
+    scene_ = nullptr;
+    root_ = nullptr;
+    engine::Director::instance().reset();
+    loopback::releaseClientNetwork();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  static localserver::LocalServer::Options options() {
+    localserver::LocalServer::Options o;
+    o.scenario =
+        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/worldmap.json");
+    return o;
+  }
+  bool sent(localserver::LocalServer& server, const std::string& request) {
+    for (const std::string& r : server.requestLog())
+      if (r == request) return true;
+    return false;
+  }
+
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> root_;
+  core::Ref<worldmap::MapScene> scene_;
+  bool connected_ = false;
+
+ private:
+  std::string dir_;
+  testsupport::StandIns standIns_;
+};
+
+TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
+  localserver::LocalServer server(options());
+  data();
+  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  auto v = app_->createView(worldmap::MapScene::kViewName);
+  scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
+  root_->addChild(v);
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return scene_->m_groundLayer()->m_tTreasure.count("1012") > 0 && !scene_->initAnima;
+  }));
+  EXPECT_TRUE(sent(server, "Map_InCity(0)"));
+  auto& box = *scene_->m_groundLayer()->m_tTreasure.at("1012");
+  auto* treasure = dynamic_cast<worldmap::Treasure*>(&box);
+  ASSERT_NE(treasure, nullptr);
+  const engine::Size sz = treasure->sprite()->getContentSize();
+  ASSERT_GT(sz.width, 0) << "the box picture has a size to tap";
+  const engine::Vec2 at = treasure->sprite()->convertToWorldSpace({sz.width / 2, sz.height / 2});
+  engine::Director::instance().eventDispatcher().tap(at);
+  EXPECT_TRUE(scene_->m_groundLayer()->playerMoving) << "walking to the box";
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return sent(server, "Map_CollectTreasureBox(1012, 0)");
+  }));
+  EXPECT_TRUE(sent(server, "Map_CollectTreasureBox(1012, 0)"));
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return scene_->m_groundLayer()->m_tTreasure.count("1012") == 0;
+  })) << "the box goes with the next pass";
+}
+
+}  // namespace
