@@ -1,9 +1,11 @@
 #include "app/views/hero/registration.hpp"
 
+#include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/levelup.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
+#include "app/views/hero/uiherosacrifice.hpp"
 
 namespace heroview {
 
@@ -12,6 +14,8 @@ void registerHeroViews() {
   registerHeroWidgets();
   registerSoulViews();
   registerLevelUpViews();
+  registerSacrificeView();
+  registerHeroListViews();
 }
 
 }  // namespace heroview
