@@ -3,6 +3,7 @@
 #include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/levelup.hpp"
+#include "app/views/hero/uihero.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
@@ -16,6 +17,7 @@ void registerHeroViews() {
   registerLevelUpViews();
   registerSacrificeView();
   registerHeroListViews();
+  registerHeroDetailViews();
 }
 
 }  // namespace heroview
