@@ -4,6 +4,7 @@
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/levelup.hpp"
 #include "app/views/hero/uihero.hpp"
+#include "app/views/hero/uiherocommon.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
@@ -18,6 +19,7 @@ void registerHeroViews() {
   registerSacrificeView();
   registerHeroListViews();
   registerHeroDetailViews();
+  registerHeroCommonView();
 }
 
 }  // namespace heroview

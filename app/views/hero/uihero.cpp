@@ -124,6 +124,13 @@ void UIHeroMain::setUpBrowse() {
       true);
 }
 
+engine::Node* UIHeroMain::starSprite(double star) const {
+  if (!m_tabView) return nullptr;
+  const core::Value stars = m_tabView->member("m_starAry");
+  const core::Value s = stars.isTable() ? stars.asTable().get(star) : core::Value();
+  return s.isHost() ? dynamic_cast<engine::Node*>(&s.asHost()) : nullptr;
+}
+
 engine::Node* UIHeroMain::skillIcon(int pos) const {
   if (!m_tabView) return nullptr;
   engine::Node* control = app::ViewUtil::BoundNode(*m_tabView, "heroSkill", pos);
@@ -212,11 +219,10 @@ void UIHeroMain::onUpdate(bool) {
   }
   if (star != lastHeroStar) {
     lastHeroStar = star;
-    if (m_tabView)
-      if (engine::Node* sprite = app::ViewUtil::BoundNode(*m_tabView, "star", star)) {
-        lastHeroStarNode = sprite;
-        particleWhenTop(sprite, kStarParticle, {33, 33}, 2);
-      }
+    if (engine::Node* sprite = starSprite(star)) {
+      lastHeroStarNode = sprite;
+      particleWhenTop(sprite, kStarParticle, {33, 33}, 2);
+    }
   }
 
   const double quality = numberField(tmpl, "quality");

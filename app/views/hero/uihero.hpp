@@ -61,6 +61,7 @@ class UIHeroMain final : public app::ViewBase {
   // Plays the particle on node once the scene is topmost.
   void particleWhenTop(engine::Node* node, const char* file, engine::Vec2 at, float scale);
   engine::Node* skillIcon(int pos) const;
+  engine::Node* starSprite(double star) const;
 
   core::Ref<core::Callable> heroAryFunc_;
   std::vector<core::Value> m_heroAry;

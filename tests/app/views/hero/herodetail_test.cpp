@@ -20,7 +20,7 @@ using heroview::UIHero;
 using heroview::UIHeroMain;
 namespace tag = native::MSG_TAG;
 
-// The panel as the main view sees it: star sprites "star" 1 to 5 and the
+// The panel as the main view sees it: star sprites m_starAry 1 to 5 and the
 // heroes it was handed.
 class PanelStandIn final : public app::ViewBase {
  public:
@@ -34,8 +34,10 @@ class PanelStandIn final : public app::ViewBase {
       addChild(s);
       stars->set(static_cast<double>(n), Value(s));
     }
-    app::ViewUtil::SetBoundField(*this, "star", Value(stars));
+    stars_ = Value(stars);
   }
+  Value member(std::string_view name) override { return name == "m_starAry" ? stars_ : ViewBase::member(name); }
+  Value stars_;
   Value call(std::string_view method, core::Args a) override {
     if (method != "onUpdate") return ViewBase::call(method, a);
     shown.push_back(core::arg(a, 0));
@@ -138,7 +140,8 @@ TEST_F(HeroDetail, TheStarParticleWaitsForThePopupAboveToClose) {
   hero(2, 104, 0);
   std::vector<double> order{1, 2};
   UIHeroMain& m = open("hero_1", listOf(&order));
-  engine::Node* star2 = app::ViewUtil::BoundNode(*m.panel(), "star", 2);
+  const Value sprites = m.panel()->member("m_starAry");
+  auto* star2 = dynamic_cast<engine::Node*>(&sprites.asTable().get(2.0).asHost());
   core::Ref<engine::Node> popup = engine::Node::create();
   scene_->addChild(popup, 2);
   hero(1, 103, 2);
