@@ -6,7 +6,14 @@
 #include "engine/node.hpp"
 #include "packages/mvc/myapp.hpp"
 
+namespace hero {
+class HeroManager;
+}
+
 namespace heroview {
+
+// The hero model ("hero.heromanager").
+hero::HeroManager& heroModel(app::MyApp& app);
 
 // Whether the tutorial ("guide.guidemgr") has opened the function; closed
 // without a tutorial.

@@ -5,6 +5,7 @@
 #include "app/views/hero/levelup.hpp"
 #include "app/views/hero/uihero.hpp"
 #include "app/views/hero/uiherocommon.hpp"
+#include "app/views/hero/uiherocommonnode.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
@@ -20,6 +21,7 @@ void registerHeroViews() {
   registerHeroListViews();
   registerHeroDetailViews();
   registerHeroCommonView();
+  registerHeroCommonNode();
 }
 
 }  // namespace heroview

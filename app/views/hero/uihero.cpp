@@ -32,8 +32,6 @@ namespace {
 
 constexpr float kPoll = 0.1f, kParticleTime = 1, kParticleFade = 0.25f;
 
-hero::HeroManager& heroModel(app::MyApp& app) { return *app.getManagerAs<hero::HeroManager>(hero::HeroManager::kKey); }
-
 std::string keyOf(const core::Value& entry) { return core::toDisplayText(app::recordField(entry, "heroKey")); }
 
 core::Value recordWhere(app::MyApp& app, const char* tag, double heroId, double pos) {

@@ -44,8 +44,6 @@ namespace tag = native::MSG_TAG;
 
 namespace {
 
-hero::HeroManager& heroModel(app::MyApp& app) { return *app.getManagerAs<hero::HeroManager>(hero::HeroManager::kKey); }
-
 engine::ui::Widget* widget(engine::Node* n) { return dynamic_cast<engine::ui::Widget*>(n); }
 
 // A listed hero: its record over its template.
