@@ -54,8 +54,7 @@ class HeroDetail : public heroviewtest::HeroViewFixture {
     app::ViewStack::Reset();
   }
   void TearDown() override {
-    if (scene) scene->removeFromParent();
-    scene = nullptr;
+    closeScene();
     app::ViewStack::Reset();
     HeroViewFixture::TearDown();
   }
@@ -72,6 +71,10 @@ class HeroDetail : public heroviewtest::HeroViewFixture {
       }
       return Value(out);
     });
+  }
+  void closeScene() {
+    if (scene) scene->removeFromParent();
+    scene = nullptr;
   }
   UIHeroMain& open(const std::string& key, core::Ref<core::Callable> list) {
     scene = &make<UIHero>(UIHero::kViewName, {Value(key), Value(list)});
@@ -103,7 +106,7 @@ TEST_F(HeroDetail, BrowsingStopsAtBothEndsAndOneHeroHasNoButtons) {
     UIHeroMain& m = open(c.key, listOf(c.list));
     EXPECT_EQ(shownKey(m), c.key);
     EXPECT_TRUE(buttons(m, c.left, c.right)) << c.key;
-    scene->removeFromParent();
+    closeScene();
   }
 }
 
@@ -117,7 +120,7 @@ TEST_F(HeroDetail, AResortKeepsTheHeroAndAMissingKeyShowsTheFirst) {
   EXPECT_EQ(shownKey(m), "hero_3");
   EXPECT_EQ(m.currentIndex(), 1);
   EXPECT_TRUE(buttons(m, true, false)) << "kept until the next step";
-  scene->removeFromParent();
+  closeScene();
   UIHeroMain& other = open("hero_9", listOf(&order));
   EXPECT_EQ(shownKey(other), "hero_3");
 }
@@ -160,7 +163,7 @@ TEST_F(HeroDetail, TheBackButtonShowsOnlyWithAStepToGoBackTo) {
   open("hero_1", listOf(&order));
   EXPECT_FALSE(shown(*scene, "btBack"));
   EXPECT_TRUE(shown(*scene, "iconNoBack"));
-  scene->removeFromParent();
+  closeScene();
   app::ViewStack::pushView(core::function([](core::Args) { return Value(); }));
   open("hero_1", listOf(&order));
   EXPECT_TRUE(shown(*scene, "btBack"));
