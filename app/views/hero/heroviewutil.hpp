@@ -12,6 +12,11 @@ class HeroManager;
 
 namespace heroview {
 
+// The four attributes in the order the screens show them, and the tags
+// their tooltips take.
+inline constexpr const char* kAttrKeys[4] = {"attack", "defence", "magic", "soldiers"};
+inline constexpr const char* kAttrTags[4] = {"攻击", "防御", "魔法", "带兵"};
+
 // The hero model ("hero.heromanager").
 hero::HeroManager& heroModel(app::MyApp& app);
 

@@ -9,6 +9,7 @@
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
+#include "app/views/hero/uiheroupgradestar.hpp"
 
 namespace heroview {
 
@@ -22,6 +23,7 @@ void registerHeroViews() {
   registerHeroDetailViews();
   registerHeroCommonView();
   registerHeroCommonNode();
+  registerUpgradeStarView();
 }
 
 }  // namespace heroview

@@ -36,8 +36,6 @@ using equip::show;
 namespace {
 
 constexpr engine::ui::Color4B kBonusGreen{0x00, 0xFF, 0x3C, 255}, kWhite{255, 255, 255, 255};
-const char* const kAttrKeys[4] = {"attack", "defence", "magic", "soldiers"};
-const char* const kAttrTags[4] = {"攻击", "防御", "魔法", "带兵"};
 
 core::Value runningScene() {
   return core::Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene()));
