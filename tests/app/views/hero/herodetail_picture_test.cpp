@@ -9,7 +9,9 @@
 
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/hero/uihero.hpp"
+#include "app/views/hero/uiheroupgradestar.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -56,6 +58,36 @@ TEST_F(HeroDetailPicture, AHeroWithSkillsAndAPiece) {
   ASSERT_NE(scene.mainView(), nullptr);
   EXPECT_EQ(app::recordField(scene.mainView()->currentHero(), "dataId").numberOr(0), 1);
   scene.removeFromParent();
+}
+
+TEST_F(HeroDetailPicture, StarUpWithTwoSparesPicked) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  testsupport::Wire wire;
+  cost::registerCostModels();
+  drop::registerDropModels();
+  app::registerUIEmptyView();
+  writePng("icon/currency/crystal.png", {120, 200, 255, 255});
+  row("player", 1, {{"crystal", Value(1000)}});
+  const double heroes[][3] = {{1, 1, 12}, {2, 2, 5}, {3, 0, 3}, {4, 0, 1}};
+  for (const auto& h : heroes)
+    row("hero", h[0], {{"tmplId", Value(103)}, {"star", Value(h[1])}, {"level", Value(h[2])}});
+  const Value info[] = {Value(), Value(data().GetPlayerData("hero", 1))};
+  core::Ref<app::ViewBase> v = app_->createView(heroview::UIHeroUpgradeStar::kViewName, core::Args(info, 2));
+  v->setPosition({118, 40});
+  scene_->addChild(v);
+  auto& star = dynamic_cast<heroview::UIHeroUpgradeStar&>(*v);
+  star.tapCandidate(2);
+  star.tapCandidate(0);
+  frames(30);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "herostarup.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  if (const char* keep = std::getenv("GAME_KEEP_HERODETAIL_PICTURE"))
+    std::filesystem::copy_file(file, std::filesystem::path(keep) / "herostarup.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(star.chosenWorth(), 4);
+  v->removeFromParent();
 }
 
 }  // namespace
