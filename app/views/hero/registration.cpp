@@ -1,9 +1,15 @@
 #include "app/views/hero/registration.hpp"
 
+#include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/levelup.hpp"
+#include "app/views/hero/uihero.hpp"
+#include "app/views/hero/uiherocommon.hpp"
+#include "app/views/hero/uiherocommonnode.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
+#include "app/views/hero/uiherosacrifice.hpp"
+#include "app/views/hero/uiheroupgradestar.hpp"
 
 namespace heroview {
 
@@ -12,6 +18,12 @@ void registerHeroViews() {
   registerHeroWidgets();
   registerSoulViews();
   registerLevelUpViews();
+  registerSacrificeView();
+  registerHeroListViews();
+  registerHeroDetailViews();
+  registerHeroCommonView();
+  registerHeroCommonNode();
+  registerUpgradeStarView();
 }
 
 }  // namespace heroview

@@ -18,6 +18,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
+#include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/shop/shopgoods.hpp"
 #include "core/callable.hpp"
@@ -45,24 +46,12 @@ core::Value soulShop(app::MyApp& app) { return shop::shopRecord(app, UIHeroListP
 
 shop::ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<shop::ShopManager>(shop::ShopManager::kKey); }
 
-bool funcOpen(app::MyApp& app, int func) {
-  core::Ref<core::HostObject> guide = app.optionalManager(UIHeroListPageSoul::kGuideKey);
-  return guide && guide->invoke("IsFuncOpen", func).truthy();
-}
-
 double dayStart(double time, double hour) {
   core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(time);
   d->set("hour", core::Value(hour));
   d->set("min", core::Value(0));
   d->set("sec", core::Value(0));
   return app::SyncTimer::GetLocalTime(*d);
-}
-
-void onTap(engine::Node* n, std::function<void()> fn) {
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) {
-    w->setTouchEnabled(true);
-    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-  }
 }
 
 // A waiting request whose reply (its error text) reaches fn while owner lives.

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,11 +56,29 @@ class SkillStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline std::map<double, Value> templates;
+  // Hero-skill experience rows by (quality, star).
+  static inline std::map<std::pair<double, double>, Value> expRows;
   std::string_view typeName() const override { return "SkillStandIn"; }
   Value call(std::string_view method, core::Args args) override {
+    if (method == "GetHeroSkillExpTmpl") {
+      auto it = expRows.find({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)});
+      return it == expRows.end() ? Value() : it->second;
+    }
     if (method != "GetSkillTmpl") return ManagerBase::call(method, args);
     auto it = templates.find(core::arg(args, 0).numberOr(0));
     return it == templates.end() ? Value() : it->second;
+  }
+};
+
+// IsFuncOpen(id): whether the test opened that function.
+class GuideStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<double> open;
+  std::string_view typeName() const override { return "GuideStandIn"; }
+  Value call(std::string_view method, core::Args a) override {
+    if (method != "IsFuncOpen") return ManagerBase::call(method, a);
+    return Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
   }
 };
 
@@ -86,6 +105,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     engine::setDeviceClock([this] { return static_cast<std::int64_t>(now_); });
     app::setServerTimeSource([this] { return now_; });
     SkillStandIn::templates.clear();
+    SkillStandIn::expRows.clear();
     ResPointStandIn::remaining.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
     playerdata::registerPlayerDataMgr();

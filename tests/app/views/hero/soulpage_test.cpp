@@ -25,16 +25,7 @@ using core::Value;
 using heroview::UIHeroListPageSoul;
 namespace tag = native::MSG_TAG;
 
-class GuideStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "IsFuncOpen") return ManagerBase::call(method, a);
-    return Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
-  }
-};
+using heroviewtest::GuideStandIn;
 
 class SoulPage : public heroviewtest::HeroViewFixture {
  protected:

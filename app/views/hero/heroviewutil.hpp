@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers the hero screens share.
+
+#include <functional>
+
+#include "engine/node.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace hero {
+class HeroManager;
+}
+
+namespace heroview {
+
+// The four attributes in the order the screens show them, and the tags
+// their tooltips take.
+inline constexpr const char* kAttrKeys[4] = {"attack", "defence", "magic", "soldiers"};
+inline constexpr const char* kAttrTags[4] = {"攻击", "防御", "魔法", "带兵"};
+
+// The hero model ("hero.heromanager").
+hero::HeroManager& heroModel(app::MyApp& app);
+
+// Whether the tutorial ("guide.guidemgr") has opened the function; closed
+// without a tutorial.
+bool funcOpen(app::MyApp& app, int func);
+
+// The node, when a widget, takes touches and runs fn on a click.
+void onTap(engine::Node* node, std::function<void()> fn);
+
+}  // namespace heroview
