@@ -66,8 +66,8 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
-#include "app/views/worldmap/ui/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
+#include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 

@@ -39,7 +39,8 @@ class WorldMapSceneLoopback : public ::testing::Test {
     // The box's record beside the game's files.
     dir_ = testsupport::tempDir();
     std::filesystem::create_directories(dir_ + "/config/worldmap/maptreasureconst");
-    std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012") << "{style = 3, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}";
+    std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012")
+        << "{style = 3, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}";
     engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     loopback::resetClientNetwork();
     testsupport::GuideStandIn::triggers = 0;

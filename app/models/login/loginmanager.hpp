@@ -160,6 +160,9 @@ class LoginManager final : public app::ManagerBase {
   bool IsUsePlatform();
   // Dropped while the SDK reports an operation running (curOpt not 0).
   void DoPlatformOpt(int optType, const core::Ref<core::Table>& params = {});
+  // The bottom bar's Facebook entry: a channel build whose channel offers
+  // it (PLATFORM_FACEBOOK), never a review build.
+  bool OffersFacebook();
   // Merges params into platformInfo.params; logs the names only.
   void SavePlatParam(const core::Ref<core::Table>& params);
   core::Ref<core::Table> GetPlatParam(const core::Value& paramsCfg,

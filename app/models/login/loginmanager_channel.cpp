@@ -114,6 +114,13 @@ void LoginManager::DoPlatformOpt(int optType, const core::Ref<core::Table>& para
   sendPlatformMsg(optType, p ? Value(p) : Value());
 }
 
+bool LoginManager::OffersFacebook() {
+  if (!IsUsePlatform()) return false;
+  checkExamine();
+  if (isExamine.value_or(false)) return false;
+  return ChannelHasFacebook(platName());
+}
+
 void LoginManager::checkExamine() {
   if (isExamine) return;
   const Value name = platformInfo.params->get("platName"), version = platformInfo.params->get("version");

@@ -30,8 +30,10 @@ ScreenPoint NodePosition(const CameraSpace& s, const ViewPort& v) {
 }
 
 ViewPort& FixPos(const CameraSpace& s, ViewPort& v) {
-  const double X = std::floor(std::min(std::max(s.screenW / 2 - v.x * v.scale, s.screenW - s.mapW * v.scale), 0.0) + 0.5);
-  const double Y = std::floor(std::min(std::max(s.screenH / 2 - v.y * v.scale, s.screenH - s.mapH * v.scale), 0.0) + 0.5);
+  const double X =
+      std::floor(std::min(std::max(s.screenW / 2 - v.x * v.scale, s.screenW - s.mapW * v.scale), 0.0) + 0.5);
+  const double Y =
+      std::floor(std::min(std::max(s.screenH / 2 - v.y * v.scale, s.screenH - s.mapH * v.scale), 0.0) + 0.5);
   v.x = (s.screenW / 2 - X) / v.scale;
   v.y = (s.screenH / 2 - Y) / v.scale;
   return v;

@@ -28,8 +28,8 @@ inline constexpr double MAX_SCALE = 1.5 * MAP_SCALE;
 inline constexpr double BOUNCE_BACK_DURATION = 1.0;
 
 namespace BOUNDARY {
-inline constexpr int NONE = 0x0, TOP = 0x1, BOTTOM = 0x2, LEFT = 0x4, RIGHT = 0x8, TOP_BOTTOM = 0x3,
-                     LEFT_RIGHT = 0xC, ANY = 0xf;
+inline constexpr int NONE = 0x0, TOP = 0x1, BOTTOM = 0x2, LEFT = 0x4, RIGHT = 0x8, TOP_BOTTOM = 0x3, LEFT_RIGHT = 0xC,
+                     ANY = 0xf;
 }
 
 struct CameraSpace {

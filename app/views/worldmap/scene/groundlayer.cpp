@@ -32,8 +32,8 @@ void GroundLayer::UpdateArea(int ax, int ay, bool visible) {
     for (std::size_t i = 0; i < list->second.size(); ++i) {
       const Placement& e = list->second[i];
       const int idx = static_cast<int>(i) + 1;
-      const std::string tag = e.isReference() ? *e.refArea + "_" + std::to_string(e.refIndex)
-                                              : key + "_" + std::to_string(idx);
+      const std::string tag =
+          e.isReference() ? *e.refArea + "_" + std::to_string(e.refIndex) : key + "_" + std::to_string(idx);
       tags.push_back(tag);
       const int n = ++counts_[tag];
       kLog.debug("obs %s ref %d area %d/%d", tag.c_str(), n, ax, ay);

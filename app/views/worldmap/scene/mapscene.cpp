@@ -47,7 +47,8 @@ void MapScene::onCreate(core::Args) {
 
   // A top-level screen: going back from what opens over it comes here.
   while (app::ViewStack::size() > 0) app::ViewStack::popView();
-  app::ViewStack::pushView(core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
+  app::ViewStack::pushView(
+      core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
 
   const core::Value notInCity[] = {core::Value(0)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(notInCity, 1));
@@ -88,15 +89,14 @@ void MapScene::onCreate(core::Args) {
   addChild(nodeWarning, 0);
   createHud();
 
-  camera_ = std::make_unique<MapCamera>(spaceOf(*m_tMapConfig),
-                                        [this](const std::optional<ViewPort>& old, ViewPort& now) {
-                                          const ScreenPoint p = NodePosition(camera_->space(), now);
-                                          m_nodeMap->setScale(static_cast<float>(now.scale));
-                                          m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
-                                          if (!old || std::abs(old->x - now.x) >= 0.000001 ||
-                                              std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
-                                            UpdateViewAreas(old, now);
-                                        });
+  camera_ = std::make_unique<MapCamera>(spaceOf(*m_tMapConfig), [this](const std::optional<ViewPort>& old,
+                                                                       ViewPort& now) {
+    const ScreenPoint p = NodePosition(camera_->space(), now);
+    m_nodeMap->setScale(static_cast<float>(now.scale));
+    m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+    if (!old || std::abs(old->x - now.x) >= 0.000001 || std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
+      UpdateViewAreas(old, now);
+  });
   camera_->onAutoScaleEnd = [this] { endEntryZoom(); };
   // Clamped where it will rest, shown from the lowest scale.
   ViewPort first{playerPos_.x, playerPos_.y, MAP_SCALE};
@@ -227,8 +227,7 @@ void MapScene::startTreasurePass() {
     pass.visit.push_back(key);
     const TreasureBit bit = treasureBit(id - static_cast<std::int64_t>(m_nMapId) * 1000);
     const std::optional<std::int64_t> word = treasureWord(mapOpen, bit.word);
-    if (word && (*word & bit.mask) == 0)
-      pass.state[key] = TreasureState{bit.word, bit.mask, mapOpen};
+    if (word && (*word & bit.mask) == 0) pass.state[key] = TreasureState{bit.word, bit.mask, mapOpen};
   }
   treasurePass_ = std::move(pass);
 }

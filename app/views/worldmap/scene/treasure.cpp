@@ -62,8 +62,7 @@ Treasure::Treasure(app::MyApp& app, std::string id, const TreasureEntry& entry, 
     return true;
   };
   listener_->onMoved = [this](const engine::Touch& t) {
-    if (tapStart_ && std::hypot(t.location.x - tapStart_->x, t.location.y - tapStart_->y) > kTapSlop)
-      tapValid_ = false;
+    if (tapStart_ && std::hypot(t.location.x - tapStart_->x, t.location.y - tapStart_->y) > kTapSlop) tapValid_ = false;
   };
   listener_->onEnded = [this](const engine::Touch&) {
     const bool tap = tapValid_ && sprite_;
@@ -74,7 +73,8 @@ Treasure::Treasure(app::MyApp& app, std::string id, const TreasureEntry& entry, 
     app::MyApp& app = app_;
     GroundLayer& layer = layer_;
     const auto id = std::stoll(id_);
-    layer_.movePlayerTo({target.x, target.y}, [&app, &layer, id, target] { arrive(app, layer, id, target); }, "TapObj");
+    layer_.movePlayerTo(
+        {target.x, target.y}, [&app, &layer, id, target] { arrive(app, layer, id, target); }, "TapObj");
   };
   listener_->onCancelled = [this](const engine::Touch&) { tapValid_ = false; };
   engine::Director::instance().eventDispatcher().addListener(listener_, this);
@@ -100,7 +100,9 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
     const int index = static_cast<int>(core::arg(a, 0).numberOr(0));
     TakeTreasure(app, id, index);
   });
-  auto hasView = [](const char* name) { return app::ModuleCatalog::instance().findView(std::string("app.views.") + name); };
+  auto hasView = [](const char* name) {
+    return app::ModuleCatalog::instance().findView(std::string("app.views.") + name);
+  };
   const double style = record.asTable().get("style").numberOr(0);
   engine::Node* scene = engine::Director::instance().getRunningScene();
   if (style == 1 && items.size() > 1) {

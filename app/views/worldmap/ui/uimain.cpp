@@ -18,6 +18,7 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/hudtap.hpp"
@@ -171,6 +172,7 @@ void UIMain::onCreate(core::Args) {
       const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
       if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
     });
+  facebookButton();
   if (auto* box = dynamic_cast<engine::ui::Widget*>(bound("lyDiscovery")))
     onTap(*box, [this] {
       engine::Node* scene = engine::Director::instance().getRunningScene();
@@ -826,6 +828,19 @@ void UIMain::pulseActIcon() {
 std::optional<engine::Vec2> UIMain::worldPosOf(const engine::Node* n) const {
   if (!n) return std::nullopt;
   return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+}
+
+void UIMain::facebookButton() {
+  auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnFacebook"));
+  if (!bt) return;
+  auto* login = dynamic_cast<login::LoginManager*>(getApp().optionalManager(login::LoginManager::kKey).get());
+  const bool offered = login && login->OffersFacebook();
+  bt->setVisible(offered);
+  if (!offered) return;
+  onTap(*bt, [this] {
+    if (auto* lm = dynamic_cast<login::LoginManager*>(getApp().optionalManager(login::LoginManager::kKey).get()))
+      lm->DoPlatformOpt(login::PlatOpt::OptTp_Facebook);
+  });
 }
 
 std::optional<engine::Vec2> UIMain::GetXPDestPos() const { return worldPosOf(bound("playerIconBg")); }

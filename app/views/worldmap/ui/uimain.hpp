@@ -93,6 +93,8 @@ class UIMain final : public app::ViewBase {
   // Off-screen pointer: one update once 0.3 s have gathered, and the tap.
   void updatePointer(float dt);
   void onPointerTap();
+  // Shown for channels that offer it; a tap sends the channel operation.
+  void facebookButton();
   const worldmap::Polygon& pointerOutline() const { return route_; }
 
   core::Value call(std::string_view method, core::Args args) override;

@@ -172,6 +172,38 @@ TEST_F(ChannelTest, WithoutTheReviewFileTheCheckEndsFalseAndNeverReadsAgain) {
   EXPECT_EQ(mgr().isExamine, false);
 }
 
+// The bottom bar's Facebook entry: offered channels only, never in a review
+// build or without an SDK; its tap is the channel operation 110.
+TEST_F(ChannelTest, FacebookIsOfferedToItsChannelsOutsideReviewBuilds) {
+  struct Case {
+    const char* channel;
+    const char* version;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"norvane", "1.5", false},  // a review build of an offering channel
+      {"norvane", "9.9", true},
+      {"kw", "1.0", false},  // a channel without the entry
+  };
+  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.channel) + " " + c.version);
+    shippedSettings();
+    mgr().isExamine.reset();
+    mgr().IsUsePlatform();
+    mgr().platformInfo.params = table({{"platName", Value(c.channel)}, {"version", Value(c.version)}});
+    EXPECT_EQ(mgr().OffersFacebook(), c.offered);
+  }
+  sdk->ops.clear();
+  mgr().DoPlatformOpt(PlatOpt::OptTp_Facebook);
+  EXPECT_EQ(sdk->codes(), std::vector<int>{110});
+
+  mgr().usePlatform.reset();
+  native::IPlatformInterface::installSdk(nullptr);
+  mgr().isExamine.reset();
+  EXPECT_FALSE(mgr().OffersFacebook()) << "no SDK";
+}
+
 TEST_F(ChannelTest, MorvantSignsInAutomaticallyOnceThenAsksForTheStyle) {
   mgr().IsUsePlatform();
   mgr().platformInfo.params = table({{"platName", Value("morvant")}, {"autoLogin", Value("true")}});

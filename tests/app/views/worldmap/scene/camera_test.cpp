@@ -24,9 +24,9 @@ TEST(MapCameraGeometry, NodePositionIsRoundedToWholeUnits) {
     ViewPort v;
     double x, y;
   } cases[] = {
-      {{811.4, 457.1, 0.7}, 0, 0},                // 568 - 567.98 + 0.5 floors to 0
-      {{1000, 1000, 0.7}, -132, -380},            // 568 - 700, 320 - 700
-      {{100.5, 10, 1}, 468, 310},                 // 467.5 + 0.5
+      {{811.4, 457.1, 0.7}, 0, 0},      // 568 - 567.98 + 0.5 floors to 0
+      {{1000, 1000, 0.7}, -132, -380},  // 568 - 700, 320 - 700
+      {{100.5, 10, 1}, 468, 310},       // 467.5 + 0.5
       {{2048, 1024, 0.42}, std::floor(568 - 2048 * 0.42 + 0.5), std::floor(320 - 1024 * 0.42 + 0.5)},
   };
   for (const Case& c : cases) {
@@ -44,13 +44,22 @@ TEST(MapCameraGeometry, FixPosKeepsTheMapOverTheScreen) {
     double nodeX, nodeY;  // where the map node sits once clamped
   } cases[] = {
       {"bottom-left corner", kSpace, {10, 10, 0.7}, 0, 0},
-      {"top-right corner", kSpace, {4090, 2040, 0.7}, std::floor(1136 - 4096 * 0.7 + 0.5),
+      {"top-right corner",
+       kSpace,
+       {4090, 2040, 0.7},
+       std::floor(1136 - 4096 * 0.7 + 0.5),
        std::floor(640 - 2048 * 0.7 + 0.5)},
       {"inside stays", kSpace, {2000, 1000, 0.7}, std::floor(568 - 1400 + 0.5), std::floor(320 - 700 + 0.5)},
-      {"narrower than the screen: left edge on the screen's", {1136, 640, 1000, 2048}, {900, 1000, 0.7}, 0,
+      {"narrower than the screen: left edge on the screen's",
+       {1136, 640, 1000, 2048},
+       {900, 1000, 0.7},
+       0,
        std::floor(320 - 700 + 0.5)},
-      {"lower than the screen: bottom edge on the screen's", {1136, 640, 4096, 500}, {2000, 480, 0.7},
-       std::floor(568 - 1400 + 0.5), 0},
+      {"lower than the screen: bottom edge on the screen's",
+       {1136, 640, 4096, 500},
+       {2000, 480, 0.7},
+       std::floor(568 - 1400 + 0.5),
+       0},
   };
   for (const Case& c : cases) {
     ViewPort v = c.in;
@@ -74,8 +83,7 @@ TEST(MapCameraGeometry, OutOfBoundaryNamesTheSidesAndTheirCorrection) {
       {"inside", ANY, {2000, 1000, 0.7}, false, 0, 0},
       {"left: node at +100", ANY, {(568 - 100) / 0.7, 1000, 0.7}, true, 100 / 0.7, 0},
       {"left only when asked", RIGHT | TOP, {(568 - 100) / 0.7, 1000, 0.7}, false, 0, 0},
-      {"bottom and right", ANY, {(568 + 2867.2 - 1136 + 50) / 0.7, (320 - 30) / 0.7, 0.7}, true, -50 / 0.7,
-       30 / 0.7},
+      {"bottom and right", ANY, {(568 + 2867.2 - 1136 + 50) / 0.7, (320 - 30) / 0.7, 0.7}, true, -50 / 0.7, 30 / 0.7},
   };
   for (const Case& c : cases) {
     const auto r = worldmap::isOutOfBoundary(kSpace, c.mask, true, c.v);
@@ -109,8 +117,8 @@ TEST(MapCameraAreas, ChangesCallLeavingAreasFirst) {
   worldmap::DiffAreas(AreaRect{1, 1, 6, 5}, AreaRect{1, 1, 6, 5}, record);
   EXPECT_TRUE(calls.empty()) << "same rectangle, no call";
   worldmap::DiffAreas(AreaRect{1, 1, 6, 5}, AreaRect{2, 1, 7, 5}, record);
-  EXPECT_EQ(calls, (std::vector<std::string>{"1_1-", "1_2-", "1_3-", "1_4-", "1_5-", "7_1+", "7_2+", "7_3+", "7_4+",
-                                              "7_5+"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"1_1-", "1_2-", "1_3-", "1_4-", "1_5-", "7_1+", "7_2+", "7_3+", "7_4+", "7_5+"}));
   calls.clear();
   worldmap::DiffAreas(std::nullopt, AreaRect{-1, 0, 0, 1}, record);
   EXPECT_EQ(calls, (std::vector<std::string>{"-1_0+", "-1_1+", "0_0+", "0_1+"})) << "first update: every area";
@@ -135,7 +143,8 @@ TEST_F(MapCameraMoves, AppliedCentreMatchesTheWholeUnitPosition) {
 TEST_F(MapCameraMoves, AutoMoveEndsWhenAStepIsUnderOneAndCallsBackOnce) {
   cam.SetCameraViewPort({1000, 1000, 0.7}, false);
   std::vector<bool> done;
-  cam.MoveCameraViewPort({1500, 1000, 0.7}, [&](bool cancelled) { done.push_back(cancelled); }, true);
+  cam.MoveCameraViewPort(
+      {1500, 1000, 0.7}, [&](bool cancelled) { done.push_back(cancelled); }, true);
   int frames = 0;
   while (cam.autoMoving() && frames < 1000) {
     cam.Update(1.0 / 30);
@@ -151,9 +160,11 @@ TEST_F(MapCameraMoves, AutoMoveEndsWhenAStepIsUnderOneAndCallsBackOnce) {
 TEST_F(MapCameraMoves, AReplacedAutoMoveTellsItsOwner) {
   cam.SetCameraViewPort({1000, 1000, 0.7}, false);
   std::vector<std::string> done;
-  cam.MoveCameraViewPort({1500, 1000, 0.7}, [&](bool c) { done.push_back(c ? "first cancelled" : "first"); }, true);
+  cam.MoveCameraViewPort(
+      {1500, 1000, 0.7}, [&](bool c) { done.push_back(c ? "first cancelled" : "first"); }, true);
   run(3);
-  cam.MoveCameraViewPort({1200, 1000, 0.7}, [&](bool c) { done.push_back(c ? "second cancelled" : "second"); }, true);
+  cam.MoveCameraViewPort(
+      {1200, 1000, 0.7}, [&](bool c) { done.push_back(c ? "second cancelled" : "second"); }, true);
   run(200);
   EXPECT_EQ(done, (std::vector<std::string>{"first cancelled", "second"}));
 }

@@ -56,8 +56,8 @@ TEST_F(GroundLayerTest, SharedObjectsLiveWhileAnyOfTheirAreasIsShown) {
     int treeCount;
     bool treeShown;
   } steps[] = {
-      {3, 2, true, 1, true},   {4, 2, true, 2, true},  {3, 2, true, 2, true},   // shown twice counts once
-      {3, 2, false, 1, true},  {5, 5, false, 1, true},                         // not shown: nothing
+      {3, 2, true, 1, true},   {4, 2, true, 2, true},   {3, 2, true, 2, true},   // shown twice counts once
+      {3, 2, false, 1, true},  {5, 5, false, 1, true},                           // not shown: nothing
       {4, 2, false, 0, false}, {4, 2, false, 0, false}, {9, 9, true, 0, false},  // unlisted area
   };
   engine::Node* tree = nullptr;

@@ -17,10 +17,14 @@ using worldmap::MapScene;
 class MapSceneTest : public worldmaptest::MapSceneFixture {};
 
 TEST_F(MapSceneTest, EntrySendsInCityZeroAndWritesItWithoutANotice) {
-  push("map", {{1, {{"mapId", core::Value(1)}, {"posX", core::Value(720)}, {"posY", core::Value(1000)},
-                    {"inCity", core::Value(1)}}}});
+  push("map", {{1,
+                {{"mapId", core::Value(1)},
+                 {"posX", core::Value(720)},
+                 {"posY", core::Value(1000)},
+                 {"inCity", core::Value(1)}}}});
   int notices = 0;
-  app::ViewUtil::ListenPlayerDataChange(app_.get(), {"map"}, [&](const core::Value&, const core::Value&) { ++notices; });
+  app::ViewUtil::ListenPlayerDataChange(app_.get(), {"map"},
+                                        [&](const core::Value&, const core::Value&) { ++notices; });
   MapScene& s = enter();
   EXPECT_EQ(wire.trace.front(), "sent 301[0]");
   EXPECT_EQ(data().GetPlayerDataOne("map")->member("inCity"), core::Value(0));

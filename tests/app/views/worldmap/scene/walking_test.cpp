@@ -57,7 +57,11 @@ TEST_F(WalkingTest, WalkingSpeedAndReports) {
     int frames;     // of 0.25 s until arrival, noticed the frame after the last step
     std::vector<std::string> reports;
   } cases[] = {
-      {"12 s: at 5, at 10 and at the end", false, 3000, 49, {"300[1250,1000,1]", "300[2500,1000,1]", "300[3000,1000,1]"}},
+      {"12 s: at 5, at 10 and at the end",
+       false,
+       3000,
+       49,
+       {"300[1250,1000,1]", "300[2500,1000,1]", "300[3000,1000,1]"}},
       {"under 5 s: only at the end", false, 500, 9, {"300[500,1000,1]"}},
       {"monthly card: half as fast again", true, 3000, 33, {"300[1875,1000,1]", "300[3000,1000,1]"}},
   };
@@ -88,9 +92,8 @@ TEST_F(WalkingTest, EightDirections) {
   struct Case {
     double deg;
     const char* name;
-  } cases[] = {{0, "Right"},   {22, "Right"},    {23, "RightUp"}, {45, "RightUp"}, {90, "Up"},
-               {135, "LeftUp"}, {180, "Left"},   {225, "LeftDown"}, {270, "Down"},  {315, "RightDown"},
-               {338, "Right"}};
+  } cases[] = {{0, "Right"},  {22, "Right"},     {23, "RightUp"}, {45, "RightUp"},    {90, "Up"},    {135, "LeftUp"},
+               {180, "Left"}, {225, "LeftDown"}, {270, "Down"},   {315, "RightDown"}, {338, "Right"}};
   for (const Case& c : cases) {
     const double r = c.deg * std::acos(-1.0) / 180;
     EXPECT_STREQ(PlayerNode::DirectionName({std::cos(r), std::sin(r)}), c.name) << c.deg;
@@ -194,7 +197,8 @@ TEST_F(SceneWalking, AStopOrderFromOutsideEndsTheWalkOnTheLayer) {
   frames(31);
   worldmap::GroundLayer& g = *s.m_groundLayer();
   int arrived = 0;
-  g.movePlayerTo(openNear(s, 300, 0), [&] { ++arrived; }, "TapNor");
+  g.movePlayerTo(
+      openNear(s, 300, 0), [&] { ++arrived; }, "TapNor");
   frames(2);
   g.sprPlayer()->MoveTo({}, {});
   EXPECT_FALSE(g.playerMoving);

@@ -288,6 +288,14 @@ TEST_F(BottomBar, InTheCityThePointerNeverShows) {
     EXPECT_EQ(bt->getChildByName(name)->isVisible(), std::string(name) == "img0") << "no img2: the default face";
 }
 
+TEST_F(BottomBar, WithoutAChannelTheFacebookButtonStaysHidden) {
+  player(100);
+  open(UIMain::CITY);
+  frames(1);
+  ASSERT_NE(bound("btnFacebook"), nullptr);
+  EXPECT_FALSE(bound("btnFacebook")->isVisible());
+}
+
 TEST_F(BottomBar, OnTheWorldMapThePointerFollowsTheMarkerOffScreen) {
   player(100);
   auto scene = core::make<StubMapScene>();
