@@ -1,6 +1,7 @@
 #include "app/views/city/uicitymainbuilding.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
@@ -8,6 +9,7 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -37,12 +39,18 @@ namespace city {
 
 namespace {
 
-constexpr float kBubbleIconY = 34;
 const engine::Color3B kFullTint{0xC1, 0x3B, 0x38};
 
 double num(const core::Value& t, std::string_view f) { return t.isTable() ? t.asTable().get(f).numberOr(0) : 0; }
 
 core::Value sub(const core::Value& t, std::string_view f) { return t.isTable() ? t.asTable().get(f) : core::Value(); }
+
+// A bound node of the layout as its type (null if absent or of another type).
+template <class T>
+core::Ref<T> bound(engine::Node* target, std::string_view name) {
+  engine::Node* n = target ? app::ViewUtil::BoundNode(*target, name) : nullptr;
+  return core::Ref<T>(dynamic_cast<T*>(n));
+}
 
 std::string countdownText(double r) {
   const long s = static_cast<long>(r);
@@ -69,53 +77,34 @@ void UICityMainBuilding::onCreate(core::Args args) {
   sprite_->setAnchorPoint({0.5f, 0});
   imageHolder_->addChild(sprite_);
 
+  app::ViewUtil::BindComponent(*this);
+  upgradePart_ = getApp().createView(UICityMainBuildingUpgrade::kViewName);
+  collectPart_ = getApp().createView(UICityMainBuildingCollect::kViewName);
+  engine::Node* upgradeNode = app::ViewUtil::BoundNode(*this, "upgradeNode");
+  engine::Node* collectNode = app::ViewUtil::BoundNode(*this, "collectNode");
+  if (upgradePart_ && upgradeNode) upgradeNode->addChild(upgradePart_);
+  if (collectPart_ && collectNode) collectNode->addChild(collectPart_);
+  tapArea_ = bound<engine::ui::Layout>(this, "iconBg");
+  badge_ = bound<engine::ui::Text>(this, "lbLevel");
+  effect_ = app::ViewUtil::BoundNode(*this, "iconNode");
+  effectClock_ = bound<engine::ui::Text>(this, "lbProtectTime");
+  countdown_ = bound<engine::ui::Text>(upgradePart_.get(), "lbTime");
+  bubble_ = bound<engine::Node>(collectPart_.get(), "collectContainer");
+  bubbleBg_ = bound<engine::render::SpriteNode>(collectPart_.get(), "collectBg");
+  bubbleIcon_ = bound<engine::render::SpriteNode>(collectPart_.get(), "collectIcon");
+  auto bubbleTap = bound<engine::ui::Layout>(collectPart_.get(), "collectTap");
+  if (!tapArea_ || !badge_ || !effect_ || !effectClock_ || !countdown_ || !bubble_ || !bubbleBg_ || !bubbleIcon_ ||
+      !bubbleTap)
+    throw std::runtime_error("city_main_building: a bound node is missing");
+
   // The tap area lets touches through to the map, which may be dragged.
-  tapArea_ = engine::ui::Layout::create();
-  tapArea_->setName("iconBg");
-  tapArea_->setAnchorPoint({0.5f, 0});
-  tapArea_->setTouchEnabled(true);
-  tapArea_->setSwallowTouches(false);
   tapArea_->addTouchEventListener([this](engine::ui::Widget*, engine::ui::TouchEventType t) {
     if (t == engine::ui::TouchEventType::Ended) onTap();
   });
-  addChild(tapArea_);
-
-  badge_ = engine::ui::Text::create("", "", 20);
-  badge_->setTextColor(engine::ui::Color4B{255, 236, 170, 255});
-  badge_->setPosition({0, -8});
-  addChild(badge_);
-  countdown_ = engine::ui::Text::create("", "", 16);
-  countdown_->setTextColor(engine::ui::Color4B{170, 230, 255, 255});
   countdown_->setVisible(false);
-  addChild(countdown_);
-
-  bubble_ = engine::Node::create();
-  bubble_->setName("collectContainer");
-  bubbleBg_ = engine::assets::makeSprite("#citybldg/bubble_action.png");
-  bubbleIcon_ = engine::render::SpriteNode::create();
-  // The bubble's tail points at the building; the icon sits in its round.
-  bubbleBg_->setAnchorPoint({0.5f, 0});
-  bubbleIcon_->setAnchorPoint({0.5f, 0.5f});
-  bubbleIcon_->setPosition(0, kBubbleIconY);
-  bubble_->addChild(bubbleBg_);
-  bubble_->addChild(bubbleIcon_);
-  bubble_->setVisible(false);
-  auto bubbleTap = engine::ui::Layout::create();
-  bubbleTap->setContentSize({52, 60});
-  bubbleTap->setAnchorPoint({0.5f, 0});
-  bubbleTap->setTouchEnabled(true);
-  bubbleTap->setSwallowTouches(true);
   bubbleTap->addTouchEventListener([this](engine::ui::Widget*, engine::ui::TouchEventType t) {
     if (t == engine::ui::TouchEventType::Ended) collectClickFunc();
   });
-  bubble_->addChild(bubbleTap);
-  addChild(bubble_, 2);
-  effect_ = engine::Node::create();
-  effect_->setName("iconNode");
-  addChild(effect_, 1);
-  effectClock_ = engine::ui::Text::create("{1}", "", 14);
-  effectClock_->setVisible(false);
-  effect_->addChild(effectClock_);
 
   app::ViewUtil::ListenPlayerDataChange(this,
                                         {"homebuilding", "dsplayerinfo", "countryBuildingHelp", "calcore", "player"},
@@ -273,6 +262,10 @@ void UICityMainBuilding::wallProtect(bool wall) {
   }
 }
 
+engine::Node* UICityMainBuilding::bubbleBackground() const { return bubbleBg_.get(); }
+
+engine::Node* UICityMainBuilding::bubbleIcon() const { return bubbleIcon_.get(); }
+
 bool UICityMainBuilding::bubbleShown() const { return bubble_->isVisible(); }
 
 bool UICityMainBuilding::countdownShown() const { return countdown_->isVisible(); }
@@ -403,6 +396,17 @@ core::Value UICityMainBuilding::call(std::string_view method, core::Args args) {
   return ViewBase::call(method, args);
 }
 
-void registerCityMainBuilding() { app::registerView<UICityMainBuilding>(UICityMainBuilding::kViewName); }
+template <class Kind>
+void BuildingPart<Kind>::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+}
+template class BuildingPart<UpgradePart>;
+template class BuildingPart<CollectPart>;
+
+void registerCityMainBuilding() {
+  app::registerView<UICityMainBuildingUpgrade>(UICityMainBuildingUpgrade::kViewName);
+  app::registerView<UICityMainBuildingCollect>(UICityMainBuildingCollect::kViewName);
+  app::registerView<UICityMainBuilding>(UICityMainBuilding::kViewName);
+}
 
 }  // namespace city

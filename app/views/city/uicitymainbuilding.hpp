@@ -2,6 +2,8 @@
 // One building on the city scene ("city.uicitymainbuilding"): its image for
 // its level in the scene's image layer, a level badge, a count-down while
 // it is being built and at most one bubble with its most pressing action.
+// Its nodes come from layouts: the node itself, and the count-down and the
+// bubble as parts it holds ("ui/city/city_main_building_upgrade", "..._collect").
 
 #include <optional>
 #include <string>
@@ -22,9 +24,39 @@ namespace city {
 
 class CityScene;
 
+// A part of the building node that only carries its layout's nodes.
+template <class Kind>
+class BuildingPart final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = Kind::kViewName;
+  static inline const app::ViewClass<BuildingPart> kViewClass{{.RESOURCE_FILENAME = Kind::kLayout}};
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return Kind::kType; }
+
+ protected:
+  void onCreate(core::Args args) override;
+};
+
+// The count-down shown while the building is being built.
+struct UpgradePart {
+  static constexpr const char* kViewName = "city.uicitymainbuildingupgrade";
+  static constexpr const char* kLayout = "ui/city/city_main_building_upgrade";
+  static constexpr const char* kType = "UICityMainBuildingUpgrade";
+};
+// The bubble: its background, its icon and its tap area.
+struct CollectPart {
+  static constexpr const char* kViewName = "city.uicitymainbuildingcollect";
+  static constexpr const char* kLayout = "ui/city/city_main_building_collect";
+  static constexpr const char* kType = "UICityMainBuildingCollect";
+};
+using UICityMainBuildingUpgrade = BuildingPart<UpgradePart>;
+using UICityMainBuildingCollect = BuildingPart<CollectPart>;
+
 class UICityMainBuilding final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "city.uicitymainbuilding";
+  static inline const app::ViewClass<UICityMainBuilding> kViewClass{
+      {.RESOURCE_FILENAME = "ui/city/city_main_building"}};
   static constexpr float iconScale = 1.25f;
   static constexpr const char* kHelpSent = "已向国家其他成员发送协助请求";
   static constexpr const char* kStorageFull = "仓库已满";
@@ -52,6 +84,8 @@ class UICityMainBuilding final : public app::ViewBase {
   std::optional<CollectStyle> collectStyle() const { return style_; }
   bool bubbleShown() const;
   engine::Node* bubble() const { return bubble_.get(); }
+  engine::Node* bubbleBackground() const;
+  engine::Node* bubbleIcon() const;
   engine::render::SpriteNode* image() const { return sprite_.get(); }
   // The tap area in world units (the image at its drawn size).
   engine::Rect tapArea() const;
@@ -86,6 +120,7 @@ class UICityMainBuilding final : public app::ViewBase {
   core::Ref<engine::render::SpriteNode> sprite_;
   core::Ref<engine::ui::Layout> tapArea_;
   core::Ref<engine::ui::Text> badge_, countdown_;
+  core::Ref<app::ViewBase> upgradePart_, collectPart_;
   core::Ref<engine::Node> bubble_;
   core::Ref<engine::render::SpriteNode> bubbleBg_, bubbleIcon_;
   std::optional<CollectStyle> style_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/views/city/uicitymainuicurrency.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/director.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 
@@ -156,3 +158,35 @@ TEST_F(BuildingNode, ATouchOnTheBuildingGlidesThereUnlessItDragged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the sprite shows that sheet frame.
+bool shows(engine::Node* n, const std::string& frame) {
+  auto* s = dynamic_cast<engine::render::SpriteNode*>(n);
+  auto want = engine::assets::makeSprite(frame);
+  if (!s || !want || s->getTexture() != want->getTexture()) return false;
+  const auto a = s->getTextureRect(), b = want->getTextureRect();
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+TEST_F(BuildingNode, TheBubbleOfItsLayoutTakesARealTapAndShowsItsAction) {
+  record(119, 1);
+  open();
+  record(101, 1, now() + 200);
+  frames(1);
+  city::UICityMainBuilding& b = node(101);
+  ASSERT_TRUE(b.bubbleShown());
+  EXPECT_TRUE(shows(b.bubbleBackground(), "#citybldg/bubble_action.png"));
+  EXPECT_TRUE(shows(b.bubbleIcon(), "#citybldg/buildspeedup.png"));
+  country(7);
+  record(119, 1, now() + 4000);
+  frames(1);
+  EXPECT_TRUE(shows(node(119).bubbleIcon(), "#citybldg/buildhelp.png")) << "help asked of the country";
+  const engine::Vec2 at = b.bubble()->convertToWorldSpace({0, 30});
+  engine::Director::instance().eventDispatcher().tap(at);
+  frames(1);
+  EXPECT_EQ(sentLines().back(), num(native::MSG_TAG::Home_BuildingUpgrade) + "[101,1,2]") << "the bubble's own tap";
+}
