@@ -5,12 +5,19 @@
 // schools' next raise, and the castle's list of what its next level reveals.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/city/buildingpanels.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 
 namespace {
 
@@ -162,8 +169,8 @@ TEST_F(BuildingPanels, ASchoolShowsItsKindAndTheNextLevelsRaise) {
     double level;
     const char *kind, *attr;
   } cases[] = {
-      {0, "步兵", "attack加成：+3"},    // level 1's row: one attribute
-      {1, "步兵", "defence加成：+4"},   // level 2 raises two: the larger is shown
+      {0, "步兵", "攻击加成：+3"},    // level 1's row: one attribute
+      {1, "步兵", "防御加成：+4"},   // level 2 raises two: the larger is shown
       {2, "{1}", "{1}加成：+{2}"},      // no row for level 3: the layout's texts stay
   };
   for (const Case& c : cases) {
@@ -222,6 +229,50 @@ TEST_F(BuildingPanels, ACastleCellShowsTheFirstIconAndItsTapTheDescription) {
   EXPECT_EQ(hint->placedDirection(), app::HintBase::DOWN);
   EXPECT_EQ(text(*hint, "strDesc"), "提高铜钱采集");
   hint->removeFromParent();
+}
+
+}  // namespace
+
+namespace {
+
+// The castle panel as drawn: the revealed buildings' icons stand in their
+// cells on the list's dark strip.
+TEST_F(BuildingPanels, TheCastleCellsDrawTheirIcons) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  record(101, 1);
+  record(114, 1);
+  record(111, 1);
+  const engine::Size visible = screen();
+  app::ViewBase& castle = panel("uicastleinfo", 101);
+  castle.setPosition(visible.width / 2, visible.height / 2 + 90);
+  panel("uicurrencyincreaseinfo", 114).setPosition(visible.width / 2, visible.height / 2 - 60);
+  panel("uisoldierschoolinfo", 111).setPosition(visible.width / 2, visible.height / 2 - 190);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  if (std::getenv("GAME_KEEP_PANELS_PICTURE")) {
+    const std::string file = ::testing::TempDir() + "buildingpanels_" + std::to_string(::getpid()) + ".png";
+    engine::render::saveScreenshot(*made.renderer, file);
+    std::printf("picture: %s\n", file.c_str());
+  }
+  auto pixel = [&](engine::Vec2 p) {
+    const float sx = static_cast<float>(shot.width) / visible.width;
+    const float sy = static_cast<float>(shot.height) / visible.height;
+    return shot.at(static_cast<int>(p.x * sx), shot.height - 1 - static_cast<int>(p.y * sy));
+  };
+  auto* list = dynamic_cast<app::UtilTableView*>(
+      app::ViewUtil::BoundNode(castle, "buildingListNode")->getChildByName("buildingList"));
+  ASSERT_NE(list, nullptr);
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto* cell = list->cellAtIndex(i);
+    ASSERT_NE(cell, nullptr) << i;
+    const auto plate = pixel(cell->convertToWorldSpace(engine::Vec2{8, 8}));
+    EXPECT_EQ(plate.r, 58) << i << ": the cell's plate";
+    const auto icon = pixel(cell->convertToWorldSpace(engine::Vec2{48, 48}));
+    EXPECT_FALSE(icon.r == 58 && icon.g == 66 && icon.b == 84) << i << ": the icon over the plate";
+  }
+  const auto past = pixel(list->convertToWorldSpace(engine::Vec2{300, 48}));
+  EXPECT_EQ(past.r, 24) << "no third cell: the strip";
 }
 
 }  // namespace
