@@ -423,7 +423,9 @@ PANEL_TEXTS = {
     ("city_building_command", "buildAmount"): "带兵数 +{1}",
     ("city_building_ore", "buildAmount"): "每小时：{1}", ("city_building_ore", "buildNextAmount"): "→ {1}",
     ("city_building_ore", "buildStorage"): "存储：{1}", ("city_building_ore", "buildNextStorage"): "→ {1}",
+    ("city_building_outresmaxLv", "buildAmount"): "{1}采集加成：{2}‰",
 }
+PANELS["city_building_outresmaxLv"] = ["buildDesc", "buildAmount"]
 
 
 def building_panels():
@@ -433,6 +435,37 @@ def building_panels():
             t = PANEL_TEXTS.get((name, n), "{1}")
             kids.append(text("#" + n, -180, 36 - 30 * k, t, 18, anchor=(0, 0.5)))
         layout(name, 400, 120, node(name, 0, 0, kids))
+
+
+def workshop_panel():
+    """The next value sits on the current one's line; the view moves it right of it."""
+    layout("city_building_outres", 400, 120, node("city_building_outres", 0, 0, [
+        panel("bg", -200, -60, 400, 120, [34, 38, 50]),
+        text("#buildAmount", -180, 20, "{1}采集加成：{2}‰", 18, anchor=(0, 0.5)),
+        text("#buildNextAmount", 0, 20, "→ {1}‰", 18, [140, 230, 140], anchor=(0, 0.5)),
+    ]))
+
+
+def school_panel():
+    layout("city_building_train", 400, 120, node("city_building_train", 0, 0, [
+        panel("bg", -200, -60, 400, 120, [34, 38, 50]),
+        text("#buildAmount", -180, 36, "{1}", 18, anchor=(0, 0.5)),
+        node("#attrIcon", -160, -10),
+        text("#attrVal", -118, -10, "{1}加成：+{2}", 18, [140, 230, 140], anchor=(0, 0.5)),
+    ]))
+
+
+def castle_panels():
+    layout("city_building_castle", 400, 150, node("city_building_castle", 0, 0, [
+        panel("bg", -200, -75, 400, 150, [34, 38, 50]),
+        text("", -180, 56, "下一级解锁：", 18, anchor=(0, 0.5)),
+        panel("#buildingListNode", -190, -65, 380, 96, [24, 28, 36]),
+    ]))
+    # A list cell: drawn from its bottom-left corner like the table's cells.
+    layout("city_building_castlenode", 96, 96, node("city_building_castlenode", 0, 0, [
+        panel("bg", 4, 4, 88, 88, [58, 66, 84]),
+        node("#buildIcon", 48, 48, scale=0.6),
+    ]))
 
 
 def dot_png():
@@ -578,6 +611,9 @@ def main():
     city_main_buildingopt()
     city_main()
     building_panels()
+    workshop_panel()
+    school_panel()
+    castle_panels()
     dot_png()
     other_icons()
     button_png("btn_blue", [60, 110, 190], [30, 60, 120])

@@ -1,11 +1,19 @@
 #include "app/views/city/buildingpanels.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <map>
 
+#include "app/controls/common/localization.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/cityviewutil.hpp"
+#include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -41,13 +49,95 @@ core::Value hourly(const core::Value& row) {
   return core::Value(std::floor(field(row, "buildAmt") * 3600 / t));
 }
 
+bool isWorkshop(int func) {
+  return func >= CityMgr::BuildingFunc_CurrencyIncrease2 && func <= CityMgr::BuildingFunc_CurrencyIncrease5;
+}
+
+// Workshops 14 to 17 raise the gathering of currencies 2 to 5.
+int workshopCurrency(const core::Value& b) { return static_cast<int>(field(b, "func")) - 14 + 2; }
+
+core::Value currencyName(int type) { return app::Localization::GetDesc(currency::CURRENCY_NAME(type)); }
+
+core::Value increase(CityMgr& city, int type, int level) {
+  return core::Value(city.GetCurrencyIncrease(type, level));
+}
+
+// The node's left edge put gap pixels right of the other's right edge.
+void placeAfter(engine::Node* node, engine::Node* other, float gap) {
+  if (!node || !other) return;
+  const float otherRight =
+      other->getPosition().x + (1 - other->getAnchorPoint().x) * other->getContentSize().width * other->getScaleX();
+  node->setPosition(otherRight + gap + node->getAnchorPoint().x * node->getContentSize().width * node->getScaleX(),
+                    node->getPosition().y);
+}
+
+// The attribute a school row raises: the largest bonus, the first name on a
+// tie; none without a numeric field.
+std::optional<std::pair<std::string, double>> schoolAttribute(const core::Value& row) {
+  std::optional<std::pair<std::string, double>> best;
+  if (!row.isTable()) return best;
+  row.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+    if (!k.isText() || !v.isNumber()) return;
+    const std::pair<std::string, double> here{k.asText(), v.asNumber()};
+    if (!best || here.second > best->second || (here.second == best->second && here.first < best->first))
+      best = here;
+  });
+  return best;
+}
+
+// The buildings the hall's level reveals: each other building whose first
+// step is shown from that hall level, by id.
+std::vector<core::Value> revealedBy(CityMgr& city, double hallId, int hallLevel) {
+  std::vector<core::Value> out;
+  city.GetBuildingTmpls()->forEach([&](const core::Value&, const core::Value& b) {
+    if (field(b, "id") == hallId) return;
+    const core::Value show = fieldValue(fieldValue(entry(fieldValue(b, "upgrade"), 0), "condition"), "show");
+    if (field(show, "build") == hallId && field(show, "level") == hallLevel) out.push_back(b);
+  });
+  std::sort(out.begin(), out.end(),
+            [](const core::Value& a, const core::Value& b) { return field(a, "id") < field(b, "id"); });
+  return out;
+}
+
+void fillCastleList(BuildingPanel& p, const core::Value& hall, int level) {
+  engine::Node* holder = bound(p, "buildingListNode");
+  if (!holder) return;
+  const engine::Size size = holder->getContentSize();
+  const float cell = size.height > 0 ? size.height : 90;
+  core::Ref<app::UtilTableView> list = app::TableViewUtil::CreateTableView(
+      size.width, cell, CastleInfoNode::kViewName, cell, cell, revealedBy(cityMgr(p.getApp()), field(hall, "id"), level + 1),
+      [](engine::Node& view, const core::Value& row, int) {
+        if (auto* n = dynamic_cast<CastleInfoNode*>(&view)) n->onUpdate(row);
+      },
+      [](const core::Value& row, int, engine::Node& view) {
+        app::BaseUtil::HintString(core::toDisplayText(fieldValue(row, "desc")), &view, app::HintBase::DOWN);
+      });
+  list->setDirection(engine::ui::ScrollView::Direction::Horizontal);
+  list->setName("buildingList");
+  holder->addChild(list);
+}
+
 }  // namespace
+
+void CastleInfoNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
+
+void CastleInfoNode::onUpdate(const core::Value& building) {
+  const core::Value first = entry(fieldValue(building, "icon"), 1);
+  if (first.isText()) iconNow(bound(*this, "buildIcon"), "city/icon_" + std::string(first.asText()));
+}
 
 void BuildingPanel::put(std::string_view node, const core::Value& value) {
   engine::Node* n = bound(*this, node);
   if (!n) return;
   showNode(n, !value.isNil());
   if (!value.isNil()) localText(n, {value});
+}
+
+void BuildingPanel::put2(std::string_view node, const core::Value& first, const core::Value& second) {
+  engine::Node* n = bound(*this, node);
+  if (!n) return;
+  showNode(n, true);
+  localText(n, {first, second});
 }
 
 void BuildingPanel::onCreate(core::Args args) {
@@ -144,6 +234,35 @@ const std::vector<PanelKind>& buildingPanelKinds() {
          p.put("buildAmount", hourly(row));
          p.put("buildStorage", fieldValue(row, "storage"));
        }},
+      {"uicurrencyincreaseinfo", "ui/city/city_building_outres",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         CityMgr& c = cityMgr(p.getApp());
+         const int type = workshopCurrency(b);
+         if (!isWorkshop(static_cast<int>(field(b, "func")))) return;
+         p.put2("buildAmount", currencyName(type), increase(c, type, l));
+         p.put("buildNextAmount", increase(c, type, l + 1));
+         placeAfter(bound(p, "buildNextAmount"), bound(p, "buildAmount"), 10);
+       }},
+      {"uicurrencyincreasemaxlv", "ui/city/city_building_outresmaxLv",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         p.put("buildDesc", desc(b));
+         const int type = workshopCurrency(b);
+         if (!isWorkshop(static_cast<int>(field(b, "func")))) return;
+         p.put2("buildAmount", currencyName(type), increase(cityMgr(p.getApp()), type, l));
+       }},
+      {"uisoldierschoolinfo", "ui/city/city_building_train",
+       [](BuildingPanel& p, const core::Value& b, int l) {
+         const int func = static_cast<int>(field(b, "func"));
+         if (func < CityMgr::BuildingFunc_SoldierSchoolTp1 || func > CityMgr::BuildingFunc_SoldierSchoolTp3) return;
+         const auto attr = schoolAttribute(cityMgr(p.getApp()).GetSoldierSchoolTmpl(func, l + 1));
+         // Without the next row the layout keeps its own texts.
+         if (!attr) return;
+         const core::Value kind[] = {core::Value(1 + func - 11)};
+         p.put("buildAmount", app::Localization::GetDesc("soldierType", kind));
+         iconNow(bound(p, "attrIcon"), "feat/" + attr->first);
+         p.put2("attrVal", app::Localization::GetDesc(attr->first), core::Value(attr->second));
+       }},
+      {"uicastleinfo", "ui/city/city_building_castle", fillCastleList},
       {"uimaxlv", "ui/city/city_building_maxLv",
        [](BuildingPanel& p, const core::Value& b, int) {
          p.put("buildDesc", desc(b));
@@ -170,6 +289,15 @@ void registerBuildingPanels() {
         },
         own);
   }
+  static const app::ViewClassFields node{.RESOURCE_FILENAME = "ui/city/city_building_castlenode"};
+  app::ModuleCatalog::instance().addView(
+      std::string("app.views.") + std::string(CastleInfoNode::kViewName),
+      [](app::MyApp& app, const std::string& name, core::Args args) {
+        core::Ref<CastleInfoNode> v(new CastleInfoNode(app, name, args));
+        v->create(&node);
+        return core::Ref<app::ViewBase>(v);
+      },
+      &node);
 }
 
 }  // namespace city

@@ -4,11 +4,12 @@
 // current value. Each is created with the building record ("city.building."
 // and the module name) and fills its texts once. No screen opens them.
 //
-// Built here: church, troops, tavern, storage, barracks, headquarters,
-// producing buildings and the plain top-level panel; each text's layout
-// text is the template its values fill.
+// Each text's layout text is the template its values fill. The castle
+// panel lists the buildings the hall's next level reveals; a tap on a cell
+// shows that building's description.
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "core/value.hpp"
@@ -26,6 +27,20 @@ class BuildingPanel final : public app::ViewBase {
 
   // The panel's node text filled with value, or hidden when there is none.
   void put(std::string_view node, const core::Value& value);
+  // The node's text filled with two values.
+  void put2(std::string_view node, const core::Value& first, const core::Value& second);
+
+ protected:
+  void onCreate(core::Args args) override;
+};
+
+// A cell of the castle panel's list: the building's first icon.
+class CastleInfoNode final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "city.building.uicastleinfonode";
+  CastleInfoNode(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+  std::string_view typeName() const override { return "CastleInfoNode"; }
+  void onUpdate(const core::Value& building);
 
  protected:
   void onCreate(core::Args args) override;
