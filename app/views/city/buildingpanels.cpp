@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/tableviewutil.hpp"
@@ -58,9 +58,7 @@ int workshopCurrency(const core::Value& b) { return static_cast<int>(field(b, "f
 
 core::Value currencyName(int type) { return app::Localization::GetDesc(currency::CURRENCY_NAME(type)); }
 
-core::Value increase(CityMgr& city, int type, int level) {
-  return core::Value(city.GetCurrencyIncrease(type, level));
-}
+core::Value increase(CityMgr& city, int type, int level) { return core::Value(city.GetCurrencyIncrease(type, level)); }
 
 // The node's left edge put gap pixels right of the other's right edge.
 void placeAfter(engine::Node* node, engine::Node* other, float gap) {
@@ -79,8 +77,7 @@ std::optional<std::pair<std::string, double>> schoolAttribute(const core::Value&
   row.asTable().forEach([&](const core::Value& k, const core::Value& v) {
     if (!k.isText() || !v.isNumber()) return;
     const std::pair<std::string, double> here{k.asText(), v.asNumber()};
-    if (!best || here.second > best->second || (here.second == best->second && here.first < best->first))
-      best = here;
+    if (!best || here.second > best->second || (here.second == best->second && here.first < best->first)) best = here;
   });
   return best;
 }
@@ -105,7 +102,8 @@ void fillCastleList(BuildingPanel& p, const core::Value& hall, int level) {
   const engine::Size size = holder->getContentSize();
   const float cell = size.height > 0 ? size.height : 90;
   core::Ref<app::UtilTableView> list = app::TableViewUtil::CreateTableView(
-      size.width, cell, CastleInfoNode::kViewName, cell, cell, revealedBy(cityMgr(p.getApp()), field(hall, "id"), level + 1),
+      size.width, cell, CastleInfoNode::kViewName, cell, cell,
+      revealedBy(cityMgr(p.getApp()), field(hall, "id"), level + 1),
       [](engine::Node& view, const core::Value& row, int) {
         if (auto* n = dynamic_cast<CastleInfoNode*>(&view)) n->onUpdate(row);
       },

@@ -9,8 +9,8 @@
 // shows that building's description.
 
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"

@@ -169,9 +169,9 @@ TEST_F(BuildingPanels, ASchoolShowsItsKindAndTheNextLevelsRaise) {
     double level;
     const char *kind, *attr;
   } cases[] = {
-      {0, "步兵", "攻击加成：+3"},    // level 1's row: one attribute
-      {1, "步兵", "防御加成：+4"},   // level 2 raises two: the larger is shown
-      {2, "{1}", "{1}加成：+{2}"},      // no row for level 3: the layout's texts stay
+      {0, "步兵", "攻击加成：+3"},  // level 1's row: one attribute
+      {1, "步兵", "防御加成：+4"},  // level 2 raises two: the larger is shown
+      {2, "{1}", "{1}加成：+{2}"},  // no row for level 3: the layout's texts stay
   };
   for (const Case& c : cases) {
     data().resetData();
