@@ -160,3 +160,33 @@ TEST_F(SelectSkill, AttributesCompareTheStarBeforeWithTheNewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectSkill, ExtraLevelsShowInGreenAndExpandTheDescription) {
+  // A talent of the hero worth two levels to skills of school 2.
+  heroviewtest::SkillStandIn::templates[600] =
+      table({{"type", Value(2)}, {"school", Value(2)}, {"param", Value(2)}, {"name", Value("寒冰")}});
+  row("herotalent", 3, {{"heroId", Value(1)}, {"pos", Value(2)}, {"tmplId", Value(600)}});
+  auto& v = open(2, true);
+  struct Case {
+    int widget;
+    const char* level;
+    engine::Color3B colour;
+    const char* desc;
+  };
+  for (const Case c : {Case{1, "1", {255, 255, 255}, "伤害10"}, Case{2, "3", {0x00, 0xFF, 0x3C}, "防御15"}}) {
+    SCOPED_TRACE(c.widget);
+    engine::Node& w = *app::ViewUtil::BoundNode(v, "skill", c.widget);
+    EXPECT_EQ(textOf(w, "lbLevel"), c.level);
+    auto* level = dynamic_cast<engine::ui::Text*>(part(w, "lbLevel"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getTextColor().r, c.colour.r);
+    EXPECT_EQ(level->getTextColor().g, c.colour.g);
+    EXPECT_EQ(level->getTextColor().b, c.colour.b);
+    v.select(c.widget);
+    EXPECT_EQ(textOf(v, "lbDesc"), c.desc);
+  }
+}
+
+}  // namespace
