@@ -66,7 +66,9 @@ void UIHeroSelectSkill::onCreate(core::Args args) {
 
   if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && !getParent()) {
     const engine::Size win = engine::Director::instance().getVisibleSize();
-    const engine::Size own = getContentSize();
+    // The view's own node has no size; the full-screen touch layer has the layout's.
+    engine::Node* layer = bound(*this, "touchNode");
+    const engine::Size own = layer ? layer->getContentSize() : getContentSize();
     setPosition({(win.width - own.width) / 2, (win.height - own.height) / 2});
     scene->addChild(core::Ref<engine::Node>(this));
   }
