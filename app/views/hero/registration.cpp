@@ -10,6 +10,7 @@
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
+#include "app/views/hero/uiheroselectskill.hpp"
 
 namespace heroview {
 
@@ -24,6 +25,7 @@ void registerHeroViews() {
   registerHeroCommonView();
   registerHeroCommonNode();
   registerUpgradeStarView();
+  registerSelectSkillView();
 }
 
 }  // namespace heroview

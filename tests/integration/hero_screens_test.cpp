@@ -1,0 +1,187 @@
+// A star-up against the local server playing "heroes.json": the popup sends
+// the picked spares, the server deletes them, raises the star and pushes a
+// skill choice before its reply, and the star-up ends on the choice, whose
+// first touch sends the first skill. A picture of the choice.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/views/base/hint/hintstring.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/hero/registration.hpp"
+#include "app/views/hero/uiheroselectskill.hpp"
+#include "app/views/hero/uiheroupgradestar.hpp"
+#include "app/views/hint/registration.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/director.hpp"
+#include "engine/event_dispatcher.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using heroview::UIHeroSelectSkill;
+using heroview::UIHeroUpgradeStar;
+using loopback::pumpUntil;
+using native::NetWork;
+namespace tag = native::MSG_TAG;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class HeroScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    loopback::resetClientNetwork();
+    app::SecondaryView::Reset();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    item::registerItemModels();
+    drop::registerDropModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    hero::registerHeroModels();
+    app::registerHintViews();
+    hint::registerHintViews();
+    app::registerUIEmptyView();
+    heroview::registerHeroViews();
+    standIns_.service<app::Toasts>(toasts).service<app::SceneViews>(views);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    NetWork::instance().RegService(tag::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    app::SecondaryView::Reset();
+    engine::Director::instance().reset();
+    loopback::releaseClientNetwork();
+    scene_ = nullptr;
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  void frame() {
+    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    engine::assets::TextureCache::instance().waitForLoads();
+    engine::Director::instance().step(1.0f / 60);
+  }
+  std::vector<std::string> requests(const localserver::LocalServer& server, const std::string& name) const {
+    std::vector<std::string> out;
+    for (const std::string& r : server.requestLog())
+      if (r.starts_with(name + "(")) out.push_back(r);
+    return out;
+  }
+  UIHeroSelectSkill* choice() {
+    for (const auto& c : scene_->getChildren())
+      if (auto* v = dynamic_cast<UIHeroSelectSkill*>(c.get())) return v;
+    return nullptr;
+  }
+
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneViews views;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+  bool connected_ = false;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
+  auto made = engine::render::testing::makePictureScreen();
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
+  localserver::LocalServer server(std::move(o));
+  data();
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
+
+  // Hero 1 at star 0 takes worth 2: its idle spares 7 and 2, one each.
+  const core::Value args[] = {core::Value(), core::Value(data().GetPlayerData("hero", 1))};
+  core::Ref<app::ViewBase> popup = app_->createView(UIHeroUpgradeStar::kViewName, core::Args(args, 2));
+  scene_->addChild(popup);
+  auto& starUp = dynamic_cast<UIHeroUpgradeStar&>(*popup);
+  ASSERT_EQ(starUp.amount(), 2);
+  const std::vector<double> spares = starUp.candidates();
+  ASSERT_EQ(spares.size(), 2u);
+  starUp.tapCandidate(0);
+  starUp.tapCandidate(1);
+  starUp.pressUpgrade();
+  ASSERT_FALSE(starUp.buttonGrey());
+  ASSERT_TRUE(pumpUntil([&] { return !views.opened.empty(); }));
+  ASSERT_EQ(views.opened[0].name, UIHeroSelectSkill::kViewName) << toasts.shown.size();
+  EXPECT_EQ(requests(server, "Hero_UpgradeStar"),
+            (std::vector<std::string>{"Hero_UpgradeStar(1, 2, " + core::formatNumber(spares[0]) + ", " +
+                                      core::formatNumber(spares[1]) + ")"}));
+  // Everything came before the reply.
+  EXPECT_EQ(data().GetPlayerData("hero", 1)->member("star").numberOr(-1), 1);
+  EXPECT_EQ(data().GetPlayerData("hero", spares[0]), nullptr);
+  EXPECT_EQ(data().GetPlayerData("hero", spares[1]), nullptr);
+  ASSERT_NE(data().GetPlayerDataOne("heroselectskill"), nullptr);
+  EXPECT_EQ(popup->getParent(), nullptr) << "the star-up closes on success";
+
+  ASSERT_EQ(views.opened[0].name, UIHeroSelectSkill::kViewName);
+  core::Ref<app::ViewBase> made_choice =
+      app_->createView(views.opened[0].name, core::Args(views.opened[0].args.data(), views.opened[0].args.size()));
+  ASSERT_EQ(choice(), made_choice.get()) << "it adds itself to the running scene";
+  EXPECT_EQ(choice()->form(), UIHeroSelectSkill::Form::Choice);
+  EXPECT_EQ(choice()->selected(), 1001);
+  for (int i = 0; i < 90; ++i) frame();  // the fade ends
+  if (made.context) {
+    made.scenes->renderFrame({0, 0, 0, 255});
+    const std::string file = (std::filesystem::path(testsupport::tempDir()) / "heroselectskill.png").string();
+    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+    if (const char* keep = std::getenv("GAME_KEEP_HEROCHOICE_PICTURE"))
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / "heroselectskill.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // One touch away from the skills: the first skill goes to the server.
+  auto& events = engine::Director::instance().eventDispatcher();
+  events.touchesBegan({{0, {10, 10}}});
+  events.touchesEnded({{0, {10, 10}}});
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return choice() == nullptr;
+  }));
+  const double choiceId = 1;
+  EXPECT_EQ(requests(server, "Hero_SelectSkill"),
+            (std::vector<std::string>{"Hero_SelectSkill(" + core::formatNumber(choiceId) + ", 1001)"}));
+  EXPECT_EQ(data().GetPlayerDataOne("heroselectskill"), nullptr);
+}
+
+}  // namespace
