@@ -35,7 +35,7 @@ class MyApp final : public core::HostObject, public AppHost {
   core::Ref<core::HostObject> getManager(std::string_view key) override;
   // As getManager for a manager of an optional feature: null when this
   // build registers no manager under key.
-  core::Ref<core::HostObject> optionalManager(std::string_view key);
+  core::Ref<core::HostObject> optionalManager(std::string_view key) override;
   template <class T>
   core::Ref<T> getManagerAs(std::string_view key) {
     auto m = getManager(key);

@@ -14,6 +14,9 @@ class AppHost {
   virtual ~AppHost() = default;
   // The one manager of that key, created on first use; raises when absent.
   virtual core::Ref<core::HostObject> getManager(std::string_view key) = 0;
+  // The same for a manager a build (a tool, a test) may leave out: null,
+  // and no error line, when none is registered under key.
+  virtual core::Ref<core::HostObject> optionalManager(std::string_view key) { return getManager(key); }
 };
 
 AppHost* appHost();

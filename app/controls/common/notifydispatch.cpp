@@ -67,7 +67,7 @@ class TagTally {
 void reportSlowRun(std::int64_t seconds, const TagTally& tally) {
   AppHost* host = appHost();
   if (!host) return;
-  core::Ref<core::HostObject> login = host->getManager("login.loginmanager");
+  core::Ref<core::HostObject> login = host->optionalManager("login.loginmanager");
   if (!login) return;
   login->invoke("ReportBug", "DispatchNotifications use long time " + std::to_string(seconds));
   for (const auto& [tag, n] : tally.counts())

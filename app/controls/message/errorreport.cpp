@@ -129,7 +129,7 @@ void PopError(const std::string& text, bool skipReset) {
   core::Ref<core::HostObject> login;
   if (AppHost* host = appHost())
     step("ReportBug", [&] {
-      login = host->getManager(kLoginManager);
+      login = host->optionalManager(kLoginManager);
       if (login) login->invoke("ReportBug", text);
     });
   if (!skipReset) step("MsgDelegate Reset", [] { MessageDelegate::Reset(); });
@@ -139,7 +139,7 @@ void PopError(const std::string& text, bool skipReset) {
       road().alert(text, [skipReset] {
         if (skipReset) return;
         AppHost* host = appHost();
-        if (auto login = host ? host->getManager(kLoginManager) : nullptr) login->invoke("DoReturnToLoginScene");
+        if (auto login = host ? host->optionalManager(kLoginManager) : nullptr) login->invoke("DoReturnToLoginScene");
       });
     });
     return;

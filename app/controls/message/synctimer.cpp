@@ -146,7 +146,7 @@ void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
     if (--s.m_nErrorCount <= 0) {
       s.m_nErrorCount = s.m_nErrReport;
       AppHost* host = appHost();
-      core::Ref<core::HostObject> login = host ? host->getManager("login.loginmanager") : nullptr;
+      core::Ref<core::HostObject> login = host ? host->optionalManager("login.loginmanager") : nullptr;
       if (login)
         login->invoke("ReportBug", "syncTime find error ratio " + core::formatNumber(ratio) + "/" +
                                        core::formatNumber(newRatio) + " checkDelta " + core::formatNumber(interval) +

@@ -234,7 +234,7 @@ void PlayerDataMirror::finishSync(const char* what, std::int64_t started) {
 
 void PlayerDataMirror::reportSlow(const char* what, std::int64_t seconds) {
   app::AppHost* host = app::appHost();
-  core::Ref<core::HostObject> login = host ? host->getManager("login.loginmanager") : nullptr;
+  core::Ref<core::HostObject> login = host ? host->optionalManager("login.loginmanager") : nullptr;
   // Without a login manager (tools, tests) the lines still reach the log,
   // as the login manager would have logged them.
   auto report = [&](const std::string& text) {

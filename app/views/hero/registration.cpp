@@ -9,8 +9,8 @@
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
-#include "app/views/hero/uiheroupgradestar.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
+#include "app/views/hero/uiheroupgradestar.hpp"
 
 namespace heroview {
 

@@ -184,8 +184,7 @@ void UIHeroSelectSkill::drawAttrs() {
   for (int i = 1; i <= 4; ++i) {
     engine::Node* row = bound(*this, "heroAttr", i);
     if (!row) continue;
-    equip::setText(bound(*row, "attrName"),
-                   core::toDisplayText(app::Localization::GetDesc(kAttrKeys[i - 1], {})));
+    equip::setText(bound(*row, "attrName"), core::toDisplayText(app::Localization::GetDesc(kAttrKeys[i - 1], {})));
     equip::setText(bound(*row, "attrOld"), core::formatNumber(before->get(kAttrKeys[i - 1]).numberOr(0)));
     equip::setText(bound(*row, "attrNew"), core::formatNumber(after->get(kAttrKeys[i - 1]).numberOr(0)));
   }

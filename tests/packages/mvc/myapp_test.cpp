@@ -137,6 +137,16 @@ TEST_F(MyAppTest, GetManagerOfAnAbsentKeyRaisesTheNotFoundText) {
   EXPECT_TRUE(a->getManager("playerdata.nosuchmgr"));
 }
 
+// Services below the app (sync timer, error road) ask for the login manager
+// this way: a build without it gets null, no raise and no log line.
+TEST_F(MyAppTest, AnOptionalManagerThroughTheHostIsNullWhenAbsent) {
+  auto a = makeApp();
+  app::AppHost& host = *a;
+  EXPECT_EQ(host.optionalManager("playerdata.nosuchmgr").get(), nullptr);
+  EXPECT_TRUE(testsupport::loggedLines().empty());
+  EXPECT_EQ(host.optionalManager("test.counting").get(), a->getManager("test.counting").get());
+}
+
 TEST_F(MyAppTest, OneManagerPerKeyAndInitRunsOnce) {
   auto a = makeApp();
   auto m1 = a->getManager("test.counting");

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/hero/uiheroselectskill.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/views/hero/uiheroselectskill.hpp"
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -23,12 +23,19 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    for (const char* icon : {"icon/skill/0.png", "icon/skill/12.png", "icon/skill/school_1.png", "icon/skill/school_2.png"})
+    for (const char* icon :
+         {"icon/skill/0.png", "icon/skill/12.png", "icon/skill/school_1.png", "icon/skill/school_2.png"})
       writePng(icon, {200, 120, 60, 255});
-    heroviewtest::SkillStandIn::templates[501] = table({{"quality", Value(2)}, {"name", Value("火球")}, {"icon", Value("0")},
-                                          {"school", Value(1)}, {"desc", Value("伤害${lv*10}")}});
-    heroviewtest::SkillStandIn::templates[502] = table({{"quality", Value(4)}, {"name", Value("冰墙")}, {"icon", Value("12")},
-                                          {"school", Value(2)}, {"desc", Value("防御${lv*5}")}});
+    heroviewtest::SkillStandIn::templates[501] = table({{"quality", Value(2)},
+                                                        {"name", Value("火球")},
+                                                        {"icon", Value("0")},
+                                                        {"school", Value(1)},
+                                                        {"desc", Value("伤害${lv*10}")}});
+    heroviewtest::SkillStandIn::templates[502] = table({{"quality", Value(4)},
+                                                        {"name", Value("冰墙")},
+                                                        {"icon", Value("12")},
+                                                        {"school", Value(2)},
+                                                        {"desc", Value("防御${lv*5}")}});
   }
   void TearDown() override {
     frames(2);
