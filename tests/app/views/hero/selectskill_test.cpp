@@ -41,6 +41,7 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
     frames(2);
     if (view) view->removeFromParent();
     view = nullptr;
+    held_ = nullptr;
     HeroViewFixture::TearDown();
   }
   // Hero 1 of template 103 (quality 3) at the given new star.
@@ -50,6 +51,9 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
     const Value a[] = {Value(1)};
     core::Ref<app::ViewBase> v = app_->createView(UIHeroSelectSkill::kViewName, core::Args(a, 1));
     view = dynamic_cast<UIHeroSelectSkill*>(v.get());
+    // Held here too: the view may leave the scene by itself, and tear-down
+    // still touches it.
+    held_ = v;
     frames(1);
     return *view;
   }
@@ -68,6 +72,9 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
   }
   testsupport::Wire wire;
   UIHeroSelectSkill* view = nullptr;
+
+ private:
+  core::Ref<app::ViewBase> held_;
 };
 
 TEST_F(SelectSkill, TheFirstSkillIsSelectedSoOneTouchSendsIt) {
