@@ -35,10 +35,6 @@ class PhotoState final : public engine::Node {
   float sum = 0;
 };
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
 
 core::Value upgradeTable(const core::Value& building) { return fieldValue(building, "upgrade"); }

@@ -1,13 +1,18 @@
 #include "app/views/city/cityviewutil.hpp"
 
+#include <memory>
+
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -86,6 +91,42 @@ bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& recor
   auto filter = core::Table::map(
       {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), record->member("tmplId")}});
   return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
+}
+
+void setLabel(engine::Node* n, const std::string& text) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
+}
+
+BusyQueues busyQueues(app::MyApp& app) {
+  BusyQueues q;
+  auto& data = playerData(app);
+  data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
+    if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)
+      q.building.push_back(core::Ref<core::HostObject>(&r.asHost()));
+  });
+  if (data.m_tDataStruct.count("trainsoldier"))
+    data.GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& r) {
+      if (r.isHost()) q.training.push_back(core::Ref<core::HostObject>(&r.asHost()));
+    });
+  return q;
+}
+
+void setQueueBadge(engine::Node& panel, int tab, double free) {
+  engine::Node* bt = bound(panel, "btTab", tab);
+  if (!bt) return;
+  showNode(bound(*bt, "emptyAmtBg"), free > 0);
+  if (free > 0) setLabel(bound(*bt, "emptyAmt"), core::formatNumber(free));
+}
+
+void redrawEverySecond(engine::Node& panel, const std::string& key, std::function<void()> redraw) {
+  // Shared: the frame stack calls a copy of the callback.
+  auto sum = std::make_shared<float>(0.0f);
+  app::ViewUtil::extendEnterFrame(&panel)->addEnterFrame(key, [sum, redraw = std::move(redraw)](float dt) {
+    *sum += dt;
+    if (*sum <= 1) return;
+    *sum = 0;
+    redraw();
+  });
 }
 
 }  // namespace city

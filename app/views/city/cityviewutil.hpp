@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/object.hpp"
 #include "core/value.hpp"
@@ -29,6 +30,7 @@ engine::Node* bound(engine::Node& view, std::string_view name, double index);
 void showNode(engine::Node* n, bool on);
 void greyNode(engine::Node* n, bool on);
 void clickOn(engine::Node* n, std::function<void()> fn);
+void setLabel(engine::Node* n, const std::string& text);
 // The label's layout text is the key; args fill {1}, {2}.
 void localText(engine::Node* label, std::initializer_list<core::Value> args);
 
@@ -51,5 +53,17 @@ double playerField(app::MyApp& app, std::string_view f);
 // has a country, the embassy has a row for its level, the step was not
 // asked for yet and no help record of the player names the building.
 bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record);
+
+// The two queue panels' common ground: the building rows under way
+// (`upgradeTime` set) and the training rows, both in record order (each
+// panel orders them its own way), ...
+struct BusyQueues {
+  std::vector<core::Ref<core::HostObject>> building, training;
+};
+BusyQueues busyQueues(app::MyApp& app);
+// ... a tab's free-slot badge, shown with the number only above 0, ...
+void setQueueBadge(engine::Node& panel, int tab, double free);
+// ... and a redraw each time more than a second of frame time has passed.
+void redrawEverySecond(engine::Node& panel, const std::string& key, std::function<void()> redraw);
 
 }  // namespace city

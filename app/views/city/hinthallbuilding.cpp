@@ -15,14 +15,6 @@
 
 namespace city {
 
-namespace {
-
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
-}  // namespace
-
 void HintHallBuilding::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value building = core::arg(args, 0);

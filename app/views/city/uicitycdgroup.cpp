@@ -35,10 +35,6 @@ namespace {
 constexpr int kHallDotBelow = 5;  // the rows' red dot while the hall is below this level
 constexpr const char* kHelpSent = "已向国家其他成员发送协助请求";
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 void setBar(engine::Node* n, double percent) {
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n)) bar->setPercent(static_cast<float>(percent));
 }
@@ -337,6 +333,7 @@ void UICityCdGroup::onCreate(core::Args args) {
   }
   app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", "trainsoldier"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
+  redrawEverySecond(*this, "queuePanel", [this] { onUpdate(); });
   selectTab(start);
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
@@ -399,40 +396,16 @@ core::Ref<core::HostObject> UICityCdGroup::trainAt(int index) const {
 
 void UICityCdGroup::onUpdate() {
   if (closed_) return;
-  if (!timer_) {
-    timer_ = true;
-    app::ViewUtil::extendEnterFrame(this)->addEnterFrame("queuePanel", [this](float dt) {
-      sum_ += dt;
-      if (sum_ <= 1) return;
-      sum_ = 0;
-      onUpdate();
-    });
-  }
-  auto& data = playerData(getApp());
+  BusyQueues queues = busyQueues(getApp());
   homeWorkAry.clear();
-  int busy = 0;
-  data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    if (!r.isHost() || fieldValue(r, "upgradeTime").numberOr(0) == 0) return;
-    ++busy;
-    homeWorkAry[static_cast<int>(fieldValue(r, "posId").numberOr(0))] = core::Ref<core::HostObject>(&r.asHost());
-  });
-  soldierWorkAry.clear();
-  if (data.m_tDataStruct.count("trainsoldier"))
-    data.GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& r) {
-      if (r.isHost()) soldierWorkAry.push_back(core::Ref<core::HostObject>(&r.asHost()));
-    });
+  for (const auto& r : queues.building) homeWorkAry[static_cast<int>(r->member("posId").numberOr(0))] = r;
+  soldierWorkAry = std::move(queues.training);
   std::stable_sort(soldierWorkAry.begin(), soldierWorkAry.end(), [](const auto& a, const auto& b) {
     return a->member("endTime").numberOr(0) < b->member("endTime").numberOr(0);
   });
   built_ = true;
-  auto setBadge = [this](int tab, double free) {
-    engine::Node* bt = bound(*this, "btTab", tab);
-    if (!bt) return;
-    showNode(bound(*bt, "emptyAmtBg"), free > 0);
-    if (free > 0) setLabel(bound(*bt, "emptyAmt"), core::formatNumber(free));
-  };
-  setBadge(1, workers() - busy);
-  setBadge(2, trainers() - static_cast<double>(soldierWorkAry.size()));
+  setQueueBadge(*this, 1, workers() - static_cast<double>(queues.building.size()));
+  setQueueBadge(*this, 2, trainers() - static_cast<double>(soldierWorkAry.size()));
   for (std::size_t j = 0; j < trainRows_.size(); ++j) trainRows_[j]->_Update(trainAt(static_cast<int>(j + 1)));
   for (std::size_t i = 0; i < buildRows_.size(); ++i) buildRows_[i]->_Update(buildAt(static_cast<int>(i + 1)));
 }

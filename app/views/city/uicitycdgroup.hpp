@@ -92,8 +92,6 @@ class UICityCdGroup final : public app::ViewBase {
   std::map<int, core::Ref<core::HostObject>> homeWorkAry;
   std::vector<core::Ref<core::HostObject>> soldierWorkAry;
   std::vector<UICityCdGroupNode*> trainRows_, buildRows_;
-  float sum_ = 0;
-  bool timer_ = false;
   bool closed_ = false;
 };
 

@@ -33,10 +33,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 void enable(engine::Node* n, bool on) {
   if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) w->setEnabled(on);
 }

@@ -37,10 +37,6 @@ namespace {
 
 constexpr float kSlideTime = 0.2f;
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
 
 core::Value soldierTmpl(app::MyApp& app, const core::Ref<core::HostObject>& order) {

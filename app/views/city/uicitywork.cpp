@@ -34,10 +34,6 @@ namespace {
 constexpr int kBuild = 1;
 constexpr int kTrain = 2;
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
 
 std::vector<cost::Cost> priceOf(const core::Value& row) {
@@ -73,6 +69,7 @@ void UICityWork::onCreate(core::Args args) {
     }
   app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", "trainsoldier"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
+  redrawEverySecond(*this, "workPanel", [this] { onUpdate(); });
   selectTab(start);
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
@@ -104,38 +101,15 @@ std::optional<double> UICityWork::shownPrice(int kind, int index) {
 
 void UICityWork::onUpdate() {
   if (closed_) return;
-  if (!timer_) {
-    timer_ = true;
-    app::ViewUtil::extendEnterFrame(this)->addEnterFrame("workPanel", [this](float dt) {
-      sum_ += dt;
-      if (sum_ <= 1) return;
-      sum_ = 0;
-      onUpdate();
-    });
-  }
-  auto& data = playerData(getApp());
-  homeWorkAry.clear();
-  data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)
-      homeWorkAry.push_back(core::Ref<core::HostObject>(&r.asHost()));
-  });
-  soldierWorkAry.clear();
-  if (data.m_tDataStruct.count("trainsoldier"))
-    data.GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& r) {
-      if (r.isHost()) soldierWorkAry.push_back(core::Ref<core::HostObject>(&r.asHost()));
-    });
+  BusyQueues queues = busyQueues(getApp());
+  homeWorkAry = std::move(queues.building);
+  soldierWorkAry = std::move(queues.training);
   std::stable_sort(soldierWorkAry.begin(), soldierWorkAry.end(), [](const auto& a, const auto& b) {
     return a->member("bgTime").numberOr(0) < b->member("bgTime").numberOr(0);
   });
   showNode(bound(*this, "btTab", 2), trainingTabShown());
-  auto setBadge = [this](int tab, double free) {
-    engine::Node* bt = bound(*this, "btTab", tab);
-    if (!bt) return;
-    showNode(bound(*bt, "emptyAmtBg"), free > 0);
-    if (free > 0) setLabel(bound(*bt, "emptyAmt"), core::formatNumber(free));
-  };
-  setBadge(1, playerField(getApp(), "worker") - static_cast<double>(homeWorkAry.size()));
-  setBadge(2, playerField(getApp(), "trainer") - static_cast<double>(soldierWorkAry.size()));
+  setQueueBadge(*this, 1, playerField(getApp(), "worker") - static_cast<double>(homeWorkAry.size()));
+  setQueueBadge(*this, 2, playerField(getApp(), "trainer") - static_cast<double>(soldierWorkAry.size()));
   const int kind = tab_ == 1 ? kBuild : kTrain;
   auto& prices = kind == kBuild ? buildPrices_ : trainPrices_;
   prices.clear();

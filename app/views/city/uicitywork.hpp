@@ -44,8 +44,6 @@ class UICityWork final : public app::ViewBase {
   int tab_ = 1;
   std::vector<core::Ref<core::HostObject>> homeWorkAry, soldierWorkAry;
   std::vector<std::optional<double>> buildPrices_, trainPrices_;
-  float sum_ = 0;
-  bool timer_ = false;
   bool closed_ = false;
 };
 

@@ -42,10 +42,6 @@ namespace {
 
 constexpr int kHighestCurrencyDialog = 6;  // codes up to this one have a lack-of-money view
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
 
 std::vector<cost::Cost> costsOf(const core::Value& step) {
