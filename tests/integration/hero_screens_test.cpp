@@ -41,6 +41,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -56,13 +57,9 @@ namespace tag = native::MSG_TAG;
 
 constexpr std::int64_t kNow = 1773144000;
 
-class HeroScreens : public ::testing::Test {
+class HeroScreens : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    loopback::resetClientNetwork();
-    app::SecondaryView::Reset();
+  void registerModules(testsupport::StandIns& standIns) override {
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -75,36 +72,7 @@ class HeroScreens : public ::testing::Test {
     hint::registerHintViews();
     app::registerUIEmptyView();
     heroview::registerHeroViews();
-    standIns_.service<app::Toasts>(toasts).service<app::SceneViews>(views);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(tag::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    app::SecondaryView::Reset();
-    engine::Director::instance().reset();
-    loopback::releaseClientNetwork();
-    scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  void frame() {
-    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
-    engine::assets::TextureCache::instance().waitForLoads();
-    engine::Director::instance().step(1.0f / 60);
-  }
-  std::vector<std::string> requests(const localserver::LocalServer& server, const std::string& name) const {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requestLog())
-      if (r.starts_with(name + "(")) out.push_back(r);
-    return out;
+    standIns.service<app::Toasts>(toasts).service<app::SceneViews>(views);
   }
   UIHeroSelectSkill* choice() {
     for (const auto& c : scene_->getChildren())
@@ -114,12 +82,6 @@ class HeroScreens : public ::testing::Test {
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-  bool connected_ = false;
-
- private:
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {

@@ -34,6 +34,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -59,13 +60,9 @@ class CityStandIn final : public app::ManagerBase {
   }
 };
 
-class SmithyLoopback : public ::testing::Test {
+class SmithyLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    loopback::resetClientNetwork();
-    app::SecondaryView::Reset();
+  void registerModules(testsupport::StandIns& standIns) override {
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -75,39 +72,12 @@ class SmithyLoopback : public ::testing::Test {
     app::registerHintViews();
     bag::registerBagViews();
     equip::registerEquipViews();
-    standIns_.manager<CityStandIn>("city.citymgr")
+    standIns.manager<CityStandIn>("city.citymgr")
         .service<app::SceneViews>(views)
         .service<app::Alerts>(alerts)
         .service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(tag::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
-  void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SecondaryView::Reset();
-    app::SyncTimer::resetState();
-    engine::Director::instance().reset();
-    made_.clear();
-    scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  // Frames, with the network pumped, until no reply of that number is awaited.
-  bool replied(int number) {
-    return pumpUntil([&] {
-      engine::Director::instance().step(1.0f / 60);
-      return !app::MessageDelegate::isWaiting(number);
-    });
-  }
+  void dropViews() override { made_.clear(); }
   template <class V>
   V& make(const char* name, std::vector<core::Value> args = {}) {
     made_.push_back(app_->createView(name, core::Args(args.data(), args.size())));
@@ -126,13 +96,9 @@ class SmithyLoopback : public ::testing::Test {
   testsupport::RecordingSceneViews views;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-  bool connected_ = false;
 
  private:
   std::vector<core::Ref<app::ViewBase>> made_;
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(SmithyLoopback, ForgeCollectEquipAndReroll) {

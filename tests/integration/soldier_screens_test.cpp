@@ -34,6 +34,7 @@
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -45,13 +46,9 @@ using native::NetWork;
 
 constexpr std::int64_t kNow = 1773144000;
 
-class SoldierScreens : public ::testing::Test {
+class SoldierScreens : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    loopback::resetClientNetwork();
-    app::SecondaryView::Reset();
+  void registerModules(testsupport::StandIns& standIns) override {
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -61,41 +58,12 @@ class SoldierScreens : public ::testing::Test {
     city::registerCityModels();
     soldier::registerSoldierModels();
     soldier::registerSoldierViews();
-    standIns_.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-  }
-  void TearDown() override {
-    app::SecondaryView::Reset();
-    engine::Director::instance().reset();
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
   }
   double trainer() { return data().GetPlayerDataOne("player")->member("trainer").numberOr(0); }
-  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& line : server.requestLog())
-      if (line.starts_with(name + "(") || line == name) out.push_back(line);
-    return out;
-  }
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-  bool connected_ = false;
-
- private:
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {

@@ -40,6 +40,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -54,25 +55,10 @@ namespace tag = native::MSG_TAG;
 // 2026-03-10 09:00:00 UTC.
 constexpr std::int64_t kStart = 1773133200;
 
-class TavernLoopback : public ::testing::Test {
+class TavernLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::MessageDelegate::AddDefaultHandler();
-    // What the login manager does with MsgError: float the text, stop the wait.
-    app::MessageDelegate::AddMsgHandle(tag::MsgError, core::function([this](core::Args a) {
-                                         auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
-                                         toasts.show(m.ReadString(), true);
-                                         app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));
-                                         return core::Value();
-                                       }));
-    app::SecondaryView::Reset();
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
+  void registerModules(testsupport::StandIns& standIns) override {
+    toastErrors(toasts, true);
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -83,40 +69,9 @@ class TavernLoopback : public ::testing::Test {
     app::registerHintViews();
     heroview::registerHeroViews();
     tavern::registerTavernViews();
-    standIns_.service<app::Toasts>(toasts).service<app::SceneEntry>(entry);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(tag::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    standIns.service<app::Toasts>(toasts).service<app::SceneEntry>(entry);
   }
-  void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::SecondaryView::Reset();
-    app::SyncTimer::resetState();
-    engine::Director::instance().reset();
-    tavern_ = nullptr;
-    scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  void frame() {
-    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
-    engine::assets::TextureCache::instance().waitForLoads();
-    engine::Director::instance().step(1.0f / 60);
-  }
-  bool replied(int number) {
-    return pumpUntil([&] {
-      frame();
-      return !app::MessageDelegate::isWaiting(number);
-    });
-  }
+  void dropViews() override { tavern_ = nullptr; }
   tavern::UITavernResult* popup() {
     for (const auto& c : scene_->getChildren())
       if (auto* p = dynamic_cast<tavern::UITavernResult*>(c.get())) return p;
@@ -153,13 +108,7 @@ class TavernLoopback : public ::testing::Test {
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry entry;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
   core::Ref<app::ViewBase> tavern_;
-  bool connected_ = false;
-
- private:
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {

@@ -34,6 +34,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -69,19 +70,10 @@ class HeadStandIn final : public app::ViewBase {
   }
 };
 
-class TroopsLoopback : public ::testing::Test {
+class TroopsLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    loopback::resetClientNetwork();
-    // What the login manager does with MsgError: the toast, the wait ends.
-    app::MessageDelegate::AddMsgHandle(tag::MsgError, core::function([this](core::Args a) {
-                                         auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
-                                         toasts.show(m.ReadString(), false);
-                                         app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));
-                                         return core::Value();
-                                       }));
+  void registerModules(testsupport::StandIns& standIns) override {
+    toastErrors(toasts, false);
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -92,30 +84,15 @@ class TroopsLoopback : public ::testing::Test {
     team::registerTeamModels();
     soldier::registerSoldierViews();
     team::registerTeamViews();
-    standIns_.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
+    standIns.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
         .view<HeadStandIn>("hero.uiherohead")
         .service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(tag::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
-  void TearDown() override {
+  void dropViews() override {
     if (page_) page_->removeFromParent();
     page_ = nullptr;
     engine::assets::TextureCache::instance().waitForLoads();
     engine::Director::instance().step(1.0f / 60);
-    loopback::releaseClientNetwork();
-    engine::Director::instance().reset();
-    scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
   static localserver::LocalServer::Options options() {
     localserver::LocalServer::Options o;
@@ -168,13 +145,7 @@ class TroopsLoopback : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
   core::Ref<app::ViewBase> page_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(TroopsLoopback, ADragAddsTheEditShowsAndThePushedRowsRebuildTheCopy) {

@@ -1,0 +1,105 @@
+#pragma once
+// A client app with a running scene over the loopback network: the base of
+// the tests that drive screens against the local server. A test registers
+// the models, views and stand-ins it needs in registerModules(), logs in
+// with loopback::logIn(server, now, connected_, ...) and steps frames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/callable.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace loopback {
+
+class ScreenLoopback : public ::testing::Test {
+ protected:
+  // Models, views and stand-ins, registered before the app is made.
+  virtual void registerModules(testsupport::StandIns& standIns) = 0;
+  // Views the test holds, let go before the scene and the network.
+  virtual void dropViews() {}
+
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    resetClientNetwork();
+    app::SecondaryView::Reset();
+    registerModules(standIns_);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    dropViews();
+    app::SecondaryView::Reset();
+    engine::Director::instance().reset();
+    releaseClientNetwork();
+    scene_ = nullptr;
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  // What the login manager does with MsgError: the text as a toast, the
+  // request's wait ended.
+  void toastErrors(testsupport::RecordingToasts& toasts, bool asError) {
+    app::MessageDelegate::AddMsgHandle(native::MSG_TAG::MsgError,
+                                       core::function([&toasts, asError](core::Args a) {
+                                         auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
+                                         toasts.show(m.ReadString(), asError);
+                                         app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));
+                                         return core::Value();
+                                       }));
+  }
+
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  // One frame once the pictures and skeletons asked for have loaded.
+  void frame() {
+    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    engine::assets::TextureCache::instance().waitForLoads();
+    engine::Director::instance().step(1.0f / 60);
+  }
+  // Frames, with the network pumped, until no reply of that number is awaited.
+  bool replied(int number) {
+    return pumpUntil([&] {
+      frame();
+      return !app::MessageDelegate::isWaiting(number);
+    });
+  }
+  // The server's log lines of one request ("Name(args)", or "Name" alone).
+  static std::vector<std::string> requests(const localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& line : server.requestLog())
+      if (line.starts_with(name + "(") || line == name) out.push_back(line);
+    return out;
+  }
+
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+  bool connected_ = false;
+
+ private:
+  testsupport::StandIns standIns_;
+};
+
+}  // namespace loopback
