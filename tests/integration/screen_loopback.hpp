@@ -61,8 +61,7 @@ class ScreenLoopback : public ::testing::Test {
   // What the login manager does with MsgError: the text as a toast, the
   // request's wait ended.
   void toastErrors(testsupport::RecordingToasts& toasts, bool asError) {
-    app::MessageDelegate::AddMsgHandle(native::MSG_TAG::MsgError,
-                                       core::function([&toasts, asError](core::Args a) {
+    app::MessageDelegate::AddMsgHandle(native::MSG_TAG::MsgError, core::function([&toasts, asError](core::Args a) {
                                          auto& m = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost());
                                          toasts.show(m.ReadString(), asError);
                                          app::MessageDelegate::UnWaitMsg(static_cast<int>(m.ReadLLong()));

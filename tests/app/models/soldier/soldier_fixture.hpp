@@ -29,12 +29,12 @@
 
 namespace soldiertest {
 
-inline constexpr const char* kSchema = R"({
-  "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
-                        {"name": "gold", "type": "number"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
-  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                              {"name": "refreshTime", "type": "number"}]},
+// Schema rows the soldier model, soldier screen and troops tests share:
+// items, the soldier records and queues, teams with their stacks, and the
+// war joiner. Each fixture adds its own "player" and "hero" rows.
+inline const std::string kItemRow =
+    R"("item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]})";
+inline const std::string kSoldierRows = R"(
   "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                          {"name": "star", "type": "number"}, {"name": "new", "type": "number"},
                          {"name": "preBuildAmt", "type": "number"}, {"name": "preBuildTime", "type": "number"}]},
@@ -48,15 +48,22 @@ inline constexpr const char* kSchema = R"({
            "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
              {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
              {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
+             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}})";
+inline const std::string kWarjoinerRow =
+    R"("warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "reviveArmyAmt", "type": "number"},
+                           {"name": "transArmyRefreshTime", "type": "number"}]})";
+
+inline const std::string kSchema = "{" + kItemRow + "," + kSoldierRows + "," + kWarjoinerRow + R"(,
+  "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
+                        {"name": "gold", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                              {"name": "refreshTime", "type": "number"}]},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                       {"name": "star", "type": "number"}, {"name": "exSkillTmplId", "type": "number"},
                       {"name": "exSkillLv", "type": "number"}],
            "subtable": {"heroskill": {"bind": "heroId", "fields": [
              {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
-             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}},
-  "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "reviveArmyAmt", "type": "number"},
-                           {"name": "transArmyRefreshTime", "type": "number"}]}
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}}
 })";
 
 // What the city stand-in answers.
@@ -113,7 +120,7 @@ class CityStandIn final : public app::ManagerBase {
 
 // The hero model as fight power and the team model ask it: templates and
 // attributes by hero template, extra skill levels and the talent level.
-class HeroStandIn final : public app::ManagerBase {
+class HeroStandIn : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline HeroWorld world;

@@ -98,25 +98,10 @@ class ActivityStandIn final : public app::ManagerBase {
   }
 };
 
-inline constexpr const char* kSchema = R"({
+inline const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + R"(,
   "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
                         {"name": "gold", "type": "number"}, {"name": "coin", "type": "number"},
                         {"name": "warstatus", "type": "number"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
-  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                         {"name": "star", "type": "number"}, {"name": "new", "type": "number"},
-                         {"name": "preBuildAmt", "type": "number"}, {"name": "preBuildTime", "type": "number"}]},
-  "soldierUniteSkill": {"fields": [{"name": "soldierId", "type": "number"}, {"name": "pos", "type": "number"},
-                                   {"name": "level", "type": "number"}]},
-  "trainsoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "endTime", "type": "number"}]},
-  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                             {"name": "amount", "type": "number"}]},
-  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
-                      {"name": "status", "type": "number"}, {"name": "tiredTime", "type": "number"}],
-           "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
-             {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
-             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                       {"name": "star", "type": "number"}]}
 })";

@@ -23,20 +23,10 @@
 
 namespace troopstest {
 
-inline constexpr const char* kSchema = R"({
+inline const std::string kSchema =
+    "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + "," + soldiertest::kWarjoinerRow + R"(,
   "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "level", "type": "number"},
                         {"name": "trainer", "type": "number"}, {"name": "gold", "type": "number"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
-  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                         {"name": "star", "type": "number"}, {"name": "new", "type": "number"}]},
-  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                             {"name": "amount", "type": "number"}]},
-  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
-                      {"name": "status", "type": "number"}, {"name": "tiredTime", "type": "number"}],
-           "subtable": {"teamsoldier": {"bind": "teamId", "fields": [
-             {"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
-             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-             {"name": "amount", "type": "number"}, {"name": "combatpos", "type": "number"}]}}},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                       {"name": "star", "type": "number"}],
            "subtable": {"herotalent": {"bind": "heroId", "fields": [
@@ -48,8 +38,6 @@ inline constexpr const char* kSchema = R"({
   "wararmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "armyPlayerId", "type": "number"},
                          {"name": "status", "type": "number"}, {"name": "deadTime", "type": "number"},
                          {"name": "moveEndTime", "type": "number"}, {"name": "movePath", "type": "string"}]},
-  "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "reviveArmyAmt", "type": "number"},
-                           {"name": "transArmyRefreshTime", "type": "number"}]},
   "respoint": {"fields": [{"name": "buildId", "type": "number"}, {"name": "teamId", "type": "number"},
                           {"name": "startTime", "type": "number"}]},
   "raid": {"fields": [{"name": "defenceArmyId", "type": "number"}]},
@@ -104,14 +92,13 @@ class TroopsCityStandIn final : public app::ManagerBase {
   }
 };
 
-// The heroes as the troops screens ask them: templates, soldier caps by
-// template, the owned heroes by record id downward.
-class TroopsHeroStandIn final : public app::ManagerBase {
+// The heroes as the troops screens ask them: the soldier tests' answers
+// (templates, soldier caps by template) and the owned heroes by record id
+// downward, star-up rows and skill positions.
+class TroopsHeroStandIn final : public soldiertest::HeroStandIn {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
+  using HeroStandIn::HeroStandIn;
   core::Value call(std::string_view method, core::Args a) override {
-    auto& w = soldiertest::HeroStandIn::world;
     if (method == "GetHeroList") {
       auto list = core::Table::make();
       auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
@@ -120,17 +107,6 @@ class TroopsHeroStandIn final : public app::ManagerBase {
       for (auto it = all.rbegin(); it != all.rend(); ++it) list->set(i++, core::Value(*it));
       return core::Value(list);
     }
-    if (method == "GetHeroTemplate") {
-      auto it = w.templates.find(core::arg(a, 0).numberOr(0));
-      return it == w.templates.end() ? core::Value() : it->second;
-    }
-    if (method == "GetHeroAttrs") {
-      w.calls.push_back("GetHeroAttrs extras=" + std::string(core::arg(a, 4).truthy() ? "on" : "off"));
-      auto it = w.attrs.find(core::arg(a, 1).numberOr(0));
-      return it == w.attrs.end() ? core::Value(core::Table::make()) : it->second;
-    }
-    if (method == "GetHeroSkillExLevel") return core::Value(w.skillExLevel);
-    if (method == "GetTalentLv") return core::Value(w.talentLv);
     if (method == "GetStarUpgradeTmpl")
       return core::Value(core::Table::map({{core::Value("talentGrow"), core::Value(1000)}}));
     if (method == "GetSkillPosOpenTmpl") {
@@ -138,7 +114,7 @@ class TroopsHeroStandIn final : public app::ManagerBase {
       if (pos > 3) return {};
       return core::Value(core::Table::map({{core::Value("star"), core::Value(pos)}}));
     }
-    return ManagerBase::call(method, a);
+    return HeroStandIn::call(method, a);
   }
 };
 
@@ -219,7 +195,9 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
                            core::Value(amount), core::Value(slot)}}});
   }
   void ownRow(double id, double tmplId, double level, double star = 0) {
-    sync("soldier", {{id, {core::Value(tmplId), core::Value(level), core::Value(star), core::Value(0)}}});
+    sync("soldier", {{id,
+                      {core::Value(tmplId), core::Value(level), core::Value(star), core::Value(0), core::Value(0),
+                       core::Value(0)}}});
   }
   void playerLevel(double level, double gold = 0) {
     sync("player", {{1, {core::Value(501), core::Value(level), core::Value(0), core::Value(gold)}}});
