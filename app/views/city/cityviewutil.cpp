@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
@@ -118,7 +119,16 @@ void setQueueBadge(engine::Node& panel, int tab, double free) {
   if (free > 0) setLabel(bound(*bt, "emptyAmt"), core::formatNumber(free));
 }
 
-void redrawEverySecond(engine::Node& panel, const std::string& key, std::function<void()> redraw) {
+void startQueuePanel(engine::Node& panel, const std::string& key, std::function<void(int tab)> selectTab,
+                     std::function<void()> redraw) {
+  for (int t = 1; t <= 2; ++t) {
+    engine::Node* bt = bound(panel, "btTab", t);
+    if (!bt) continue;
+    iconNow(bound(*bt, "nodeIcon"), t == 1 ? "other/btn_build" : "other/btn_train");
+    clickOn(bt, [selectTab, t] { selectTab(t); });
+  }
+  app::ViewUtil::ListenPlayerDataChange(&panel, {"homebuilding", "player", "trainsoldier"},
+                                        [redraw](const core::Value&, const core::Value&) { redraw(); });
   // Shared: the frame stack calls a copy of the callback.
   auto sum = std::make_shared<float>(0.0f);
   app::ViewUtil::extendEnterFrame(&panel)->addEnterFrame(key, [sum, redraw = std::move(redraw)](float dt) {
@@ -127,6 +137,19 @@ void redrawEverySecond(engine::Node& panel, const std::string& key, std::functio
     *sum = 0;
     redraw();
   });
+}
+
+void showSpeedUpPrice(app::MyApp& app, engine::Node& view, double remaining) {
+  engine::Node* type = bound(view, "speedUpCostType");
+  engine::Node* value = bound(view, "speedUpCostValue");
+  const bool priced = remaining >= CityMgr::kFreeFinishSeconds;
+  showNode(type, priced);
+  showNode(value, priced);
+  showNode(bound(view, "speedUpCostFree"), !priced);
+  if (priced)
+    app.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
+        ->SetCurrency(currency::CURRENCY_TYPE::RMB, CityMgr::GetFastBuildCostGold(remaining), type,
+                      dynamic_cast<engine::ui::Text*>(value), nullptr, false);
 }
 
 }  // namespace city

@@ -63,7 +63,14 @@ struct BusyQueues {
 BusyQueues busyQueues(app::MyApp& app);
 // ... a tab's free-slot badge, shown with the number only above 0, ...
 void setQueueBadge(engine::Node& panel, int tab, double free);
-// ... and a redraw each time more than a second of frame time has passed.
-void redrawEverySecond(engine::Node& panel, const std::string& key, std::function<void()> redraw);
+// ... and the opening: the two tabs' icons and taps, a redraw on every
+// change of the buildings, the player or the training, and one each time
+// more than a second of frame time has passed.
+void startQueuePanel(engine::Node& panel, const std::string& key, std::function<void(int tab)> selectTab,
+                     std::function<void()> redraw);
+
+// The speed-up price of a running step: the premium-currency price while
+// more than the free end is left, else the free mark.
+void showSpeedUpPrice(app::MyApp& app, engine::Node& view, double remaining);
 
 }  // namespace city

@@ -325,15 +325,8 @@ void UICityCdGroup::onCreate(core::Args args) {
   addRows("homeWork", UICityCdGroupNode::kBuild, buildRows_);
   core::printInfo("soliderwork size == %zu", trainRows_.size());
   core::printInfo("homework size == %zu", buildRows_.size());
-  for (int t = 1; t <= 2; ++t) {
-    engine::Node* bt = bound(*this, "btTab", t);
-    if (!bt) continue;
-    iconNow(bound(*bt, "nodeIcon"), t == 1 ? "other/btn_build" : "other/btn_train");
-    clickOn(bt, [this, t] { selectTab(t); });
-  }
-  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", "trainsoldier"},
-                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
-  redrawEverySecond(*this, "queuePanel", [this] { onUpdate(); });
+  startQueuePanel(
+      *this, "queuePanel", [this](int t) { selectTab(t); }, [this] { onUpdate(); });
   selectTab(start);
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }

@@ -207,17 +207,7 @@ void UICityMainBuildingOpt::refresh() {
     if (field(step, "buildTime") > 0)
       bar->setPercent(static_cast<float>(100 - 100 * remaining / field(step, "buildTime")));
   }
-  engine::Node* type = bound(*this, "speedUpCostType");
-  engine::Node* value = bound(*this, "speedUpCostValue");
-  const bool priced = remaining >= CityMgr::kFreeFinishSeconds;
-  showNode(type, priced);
-  showNode(value, priced);
-  showNode(bound(*this, "speedUpCostFree"), !priced);
-  if (priced)
-    getApp()
-        .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-        ->SetCurrency(currency::CURRENCY_TYPE::RMB, CityMgr::GetFastBuildCostGold(remaining), type,
-                      dynamic_cast<engine::ui::Text*>(value), nullptr, false);
+  showSpeedUpPrice(getApp(), *this, remaining);
   app::PortraitUtil::SetSkeletonAnima(attention, std::string(kAttention));
 }
 

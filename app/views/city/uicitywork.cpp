@@ -54,12 +54,6 @@ void UICityWork::onCreate(core::Args args) {
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
   const int start = core::arg(args, 1).numberOr(1) == 2 ? 2 : 1;
   clickOn(bound(*this, "btClose"), [this] { close(); });
-  for (int t = 1; t <= 2; ++t) {
-    engine::Node* bt = bound(*this, "btTab", t);
-    if (!bt) continue;
-    iconNow(bound(*bt, "nodeIcon"), t == 1 ? "other/btn_build" : "other/btn_train");
-    clickOn(bt, [this, t] { selectTab(t); });
-  }
   for (int kind : {kBuild, kTrain})
     for (int i = 1;; ++i) {
       engine::Node* holder = bound(*this, holderName(kind), i);
@@ -67,9 +61,8 @@ void UICityWork::onCreate(core::Args args) {
       clickOn(bound(*holder, "btOpt"), [this, kind, i] { onOpt(kind, i); });
       clickOn(bound(*holder, "btEmpty"), [this, kind, i] { onEmpty(kind, i); });
     }
-  app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", "trainsoldier"},
-                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
-  redrawEverySecond(*this, "workPanel", [this] { onUpdate(); });
+  startQueuePanel(
+      *this, "workPanel", [this](int t) { selectTab(t); }, [this] { onUpdate(); });
   selectTab(start);
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }

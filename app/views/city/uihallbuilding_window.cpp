@@ -240,17 +240,7 @@ void UIHallBuilding::refresh() {
     // A step without a build time shows no progress rather than a division by 0.
     if (step_.isTable() && total > 0) bar->setPercent(static_cast<float>(100 - 100 * remaining / total));
   }
-  engine::Node* type = bound(*this, "speedUpCostType");
-  engine::Node* value = bound(*this, "speedUpCostValue");
-  const bool priced = remaining >= CityMgr::kFreeFinishSeconds;
-  showNode(type, priced);
-  showNode(value, priced);
-  showNode(bound(*this, "speedUpCostFree"), !priced);
-  if (priced)
-    getApp()
-        .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-        ->SetCurrency(currency::CURRENCY_TYPE::RMB, CityMgr::GetFastBuildCostGold(remaining), type,
-                      dynamic_cast<engine::ui::Text*>(value), nullptr, false);
+  showSpeedUpPrice(getApp(), *this, remaining);
 }
 
 void UIHallBuilding::onSpeedUp() {
