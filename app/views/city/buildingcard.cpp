@@ -35,8 +35,6 @@ class PhotoState final : public engine::Node {
   float sum = 0;
 };
 
-std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
-
 core::Value upgradeTable(const core::Value& building) { return fieldValue(building, "upgrade"); }
 
 // The level of a building a condition names.

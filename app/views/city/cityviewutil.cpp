@@ -4,10 +4,12 @@
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -92,6 +94,16 @@ bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& recor
   auto filter = core::Table::map(
       {{core::Value("helpPlayerId"), data.m_nPlayerID}, {core::Value("helpBuilding"), record->member("tmplId")}});
   return !data.GetPlayerDataOne("countryBuildingHelp", filter.get());
+}
+
+std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
+
+std::vector<cost::Cost> priceOf(const core::Value& row) {
+  std::vector<cost::Cost> out;
+  if (row.isTable())
+    for (const core::Value& c : row.asTable().arrayPart())
+      if (auto parsed = cost::costOf(c)) out.push_back(*parsed);
+  return out;
 }
 
 void setLabel(engine::Node* n, const std::string& text) {

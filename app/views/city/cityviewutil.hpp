@@ -17,6 +17,9 @@ class MyApp;
 namespace engine::ui {
 class Widget;
 }
+namespace cost {
+struct Cost;
+}
 namespace playerdata {
 class PlayerDataMgr;
 }
@@ -31,6 +34,8 @@ void showNode(engine::Node* n, bool on);
 void greyNode(engine::Node* n, bool on);
 void clickOn(engine::Node* n, std::function<void()> fn);
 void setLabel(engine::Node* n, const std::string& text);
+// Seconds as the windows' count-downs show them ("%.2hh:%.2mm:%.2ss").
+std::string clock(double seconds);
 // The label's layout text is the key; args fill {1}, {2}.
 void localText(engine::Node* label, std::initializer_list<core::Value> args);
 
@@ -49,6 +54,8 @@ CityMgr& cityMgr(app::MyApp& app);
 // The player's "homebuilding" record of the building, or null.
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId);
 double playerField(app::MyApp& app, std::string_view f);
+// The prices of a table row's list of costs, unreadable entries skipped.
+std::vector<cost::Cost> priceOf(const core::Value& row);
 // Whether the country can be asked to help this running step: the player
 // has a country, the embassy has a row for its level, the step was not
 // asked for yet and no help record of the player names the building.

@@ -39,16 +39,6 @@ void setBar(engine::Node* n, double percent) {
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n)) bar->setPercent(static_cast<float>(percent));
 }
 
-std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
-
-std::vector<cost::Cost> priceOf(const core::Value& row) {
-  std::vector<cost::Cost> out;
-  if (row.isTable())
-    for (const core::Value& c : row.asTable().arrayPart())
-      if (auto parsed = cost::costOf(c)) out.push_back(*parsed);
-  return out;
-}
-
 bool isOn(const core::Value& v) { return v.isNumber() ? v.asNumber() != 0 : v.truthy(); }
 
 }  // namespace

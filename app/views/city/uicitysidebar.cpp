@@ -37,8 +37,6 @@ namespace {
 
 constexpr float kSlideTime = 0.2f;
 
-std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
-
 core::Value soldierTmpl(app::MyApp& app, const core::Ref<core::HostObject>& order) {
   core::Ref<core::HostObject> soldiers = app.optionalManager(UICityCdGroup::kSoldierKey);
   return soldiers ? soldiers->invoke("GetSoldierTemplate", order->member("tmplId")) : core::Value();

@@ -34,16 +34,6 @@ namespace {
 constexpr int kBuild = 1;
 constexpr int kTrain = 2;
 
-std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
-
-std::vector<cost::Cost> priceOf(const core::Value& row) {
-  std::vector<cost::Cost> out;
-  if (row.isTable())
-    for (const core::Value& c : row.asTable().arrayPart())
-      if (auto parsed = cost::costOf(c)) out.push_back(*parsed);
-  return out;
-}
-
 const char* holderName(int kind) { return kind == kBuild ? "homeWork" : "soldierWork"; }
 
 }  // namespace

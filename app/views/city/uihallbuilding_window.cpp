@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kHighestCurrencyDialog = 6;  // codes up to this one have a lack-of-money view
 
-std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
-
 std::vector<cost::Cost> costsOf(const core::Value& step) {
   std::vector<cost::Cost> out;
   const core::Value list = fieldValue(step, "cost");
