@@ -17,6 +17,7 @@
 #include "core/script/script.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/support/touches.hpp"
 
 namespace citytest {
 
@@ -143,11 +144,7 @@ class UpgradeFixture : public CitySceneFixture {
   // A touch down and up at the node's middle, through the dispatcher.
   static void tap(engine::Node* n) {
     ASSERT_NE(n, nullptr);
-    const engine::Rect b = n->getCascadeBoundingBox();
-    const engine::Vec2 p{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.touchesBegan({{0, p}});
-    events.touchesEnded({{0, p}});
+    testsupport::tapMiddle(*n);
   }
   static engine::Node* at(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
   static bool visible(engine::Node* n) { return n && n->isVisible(); }

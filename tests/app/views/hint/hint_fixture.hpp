@@ -31,6 +31,7 @@
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/hint_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace hinttest {
 
@@ -166,13 +167,7 @@ class HintFixture : public mvctest::MvcTest {
     for (float t = 0; t < seconds; t += 1.0f / 60) engine::Director::instance().step(1.0f / 60);
   }
   // A tap on the node's middle, as the player's finger.
-  static void tap(engine::Node& n) {
-    const engine::Rect b = n.getCascadeBoundingBox();
-    const engine::Vec2 at{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.touchesBegan({{0, at}});
-    events.touchesEnded({{0, at}});
-  }
+  static void tap(engine::Node& n) { testsupport::tapMiddle(n); }
   // Shows the tooltip and lets it pop in.
   static void showAt(app::HintBase& h, engine::Vec2 at = {300, 320}) {
     h.ShowHint(at, app::HintBase::RIGHT);

@@ -43,6 +43,7 @@
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace soldierviewtest {
 
@@ -325,11 +326,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
   // A touch down and up at the node's middle, through the dispatcher.
   static void tap(engine::Node* n) {
     ASSERT_NE(n, nullptr);
-    const engine::Rect b = n->getCascadeBoundingBox();
-    const engine::Vec2 at{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
-    auto& events = engine::Director::instance().eventDispatcher();
-    events.touchesBegan({{0, at}});
-    events.touchesEnded({{0, at}});
+    testsupport::tapMiddle(*n);
   }
 
   testsupport::Wire wire;
