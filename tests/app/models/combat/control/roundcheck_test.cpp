@@ -119,7 +119,11 @@ TEST(RoundCheck, LogDifferencesAreReportedWithTwentyLinesEachSide) {
         "combat diff log 15 svr/clt : line 15/changed 15"},
        {range(1, 25), range(1, 30), range(1, 35)},
        3 + 25 + 30 + 35},
-      {"line 1 of 40", lines(40), changed(40, {1}), {"combat diff log 1 svr/clt : line 1/changed 1"}, {range(1, 21)},
+      {"line 1 of 40",
+       lines(40),
+       changed(40, {1}),
+       {"combat diff log 1 svr/clt : line 1/changed 1"},
+       {range(1, 21)},
        22},
       {"line 30 of 35",
        lines(35),
@@ -147,9 +151,9 @@ TEST(RoundCheck, AContextLineShowsBothSidesAndNilPastAnEnd) {
   Checked c;
   c.check.StoreClient({1, 1}, withLogs({"a"}));
   c.check.StoreServer({1, 1}, withLogs({"a", "b"}));
-  EXPECT_EQ(c.reports, (std::vector<std::string>{"combat diff log 2 svr/clt : b/nil",
-                                                 "combat diff log 2 round 1 svr/clt : a/a",
-                                                 "combat diff log 2 round 2 svr/clt : b/nil"}));
+  EXPECT_EQ(c.reports,
+            (std::vector<std::string>{"combat diff log 2 svr/clt : b/nil", "combat diff log 2 round 1 svr/clt : a/a",
+                                      "combat diff log 2 round 2 svr/clt : b/nil"}));
   testsupport::takeErrors();
 }
 
@@ -175,7 +179,8 @@ TEST(RoundCheck, SideTexts) {
       {{true, {}}, {false, {}}, "team isOut not equal clt/svr : true/false"},
       {{false, {{1101, 3}}}, {true, {{1101, 2}}}, "team isOut not equal clt/svr : false/true"},
       {{false, {{1101, 3}, {1102, 1}}}, {false, {{1101, 3}}}, "team soldierAmt not equal  clt/svr : 2/1"},
-      {{false, {{1101, 3}, {1102, 1}}}, {false, {{1101, 3}, {1102, 4}}},
+      {{false, {{1101, 3}, {1102, 1}}},
+       {false, {{1101, 3}, {1102, 4}}},
        "team soldier 1102 count not equal  clt/svr : 1/4"},
       {{false, {{1101, 3}}}, {false, {{1201, 3}}}, "team soldier 1101 count not equal  clt/svr : 3/nil"},
   };
@@ -189,8 +194,7 @@ TEST(RoundCheck, AttemptsNeverCross) {
   EXPECT_TRUE(c.reports.empty());
   EXPECT_EQ(c.check.serverResults().size(), 1u) << "a result of attempt 1 pairs with nothing of attempt 2";
   c.check.StoreClient({1, 2}, withLogs({"first attempt, client"}));
-  EXPECT_EQ(c.headlines(),
-            std::vector<std::string>{"combat diff log 1 svr/clt : first attempt/first attempt, client"});
+  EXPECT_EQ(c.headlines(), std::vector<std::string>{"combat diff log 1 svr/clt : first attempt/first attempt, client"});
   EXPECT_TRUE(c.check.serverResults().empty());
   testsupport::takeErrors();
 }
