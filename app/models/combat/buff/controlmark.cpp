@@ -1,4 +1,6 @@
 // Marks: a stack taunts enemy soldiers of some types up to a range.
+#include <cmath>
+
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
@@ -12,13 +14,15 @@ bool Mark(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
   const core::Value types = effect.Param("soldierType");
   const core::Value range = effect.Param("markRange");
-  if (owner.m_nType != CombatEnum::SOLDIER || !types.isTable() || !range.isNumber()) return false;
+  // A range that is no number could key nothing.
+  if (owner.m_nType != CombatEnum::SOLDIER || !types.isTable() || !range.isNumber() || std::isnan(range.asNumber()))
+    return false;
   core::Value& marked = owner.m_tSPCondition.records[CombatEnum::SP_CONDITION::MARKED];
   if (!marked.isTable()) marked = core::Value(core::Table::make());
   if (owner.field) owner.field->ShapeChange();
   core::Table& byType = marked.asTable();
   for (const core::Value& type : types.asTable().arrayPart()) {
-    if (type.isNil()) continue;
+    if (!type.isNumber() || std::isnan(type.asNumber())) continue;
     core::Value ranges = byType.get(type);
     if (kind != TRIG_TYPE::EXIT) {
       if (!ranges.isTable()) {
