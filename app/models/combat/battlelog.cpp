@@ -66,6 +66,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)>
     "combat/skill:RealHit:projectile",
     "combat/skill:RealHit:userBuff",
     "combat/skill:RealHit:buff",
+    "combat/buffhandle:ChangeSkillCold",
+    "combat/buffhandle:ChangeSkillCold:type",
+    "combat/buffhandle:Shackles",
+    "combat/buffhandle:Pursuit",
 };
 
 std::string keyText(const core::Value& key) {

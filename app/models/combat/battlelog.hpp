@@ -70,6 +70,11 @@ enum class LogSite : int {
   SkillProjectileHit,
   SkillUserBuff,
   SkillTargetBuff,
+  // Control effect kinds.
+  ControlChangeSkillCold,
+  ControlSkillColdType,
+  ControlShackles,
+  ControlPursuit,
   Count
 };
 
