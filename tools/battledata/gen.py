@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the battle records that are made from tables: one module per
-config folder (triggers.py: config/buff/triggers). Run once and commit the
+config folder (triggers.py: config/buff/triggers, effects.py: config/buff/effects). Run once and commit the
 output; run again after changing a table.
 
     gen.py            write into config/
@@ -18,10 +18,11 @@ import os
 import sys
 import tempfile
 
+import effects
 import triggers
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-MODULES = (triggers,)
+MODULES = (triggers, effects)
 
 
 def write(root):

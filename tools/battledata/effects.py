@@ -1,0 +1,24 @@
+"""Buff effect records, config/buff/effects/<id>: every record the family
+modules give, each written by effect_form into its table file."""
+
+import effect_form
+import effects_command
+import effects_early
+import effects_penalty
+import effects_short
+
+FOLDER = "buff/effects"
+
+FAMILIES = (effects_short, effects_penalty, effects_early, effects_command)
+
+
+def records():
+    """File name -> text, the families' rows in order; raises on a row that
+    breaks the record rules or an id given twice."""
+    files = {}
+    for e in (row for family in FAMILIES for row in family.rows()):
+        effect_form.check(e)
+        if str(e.tmplid) in files:
+            raise ValueError("effect %d given twice" % e.tmplid)
+        files[str(e.tmplid)] = effect_form.text(e)
+    return files
