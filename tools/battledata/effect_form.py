@@ -145,3 +145,23 @@ def modify(tmplid, attrtype, value, operate="percent", ownertype=SOLDIER, life=P
     params += list(extra)
     params += [("attrtype", attrtype), ("operate", operate), ("value", value)]
     return Effect(tmplid, "MODIFY_ATTR", params)
+
+
+def by_template(tmplid, value, filt, optype="add", role=1, dmgtype=30, ownertype=SOLDIER | HERO, life=PERMANENT):
+    """A DMG_BY_TARGET_TEMPLATE record: the correction holds against an
+    enemy whose soldier template has every field of `filt`."""
+    e = correction(tmplid, optype, role, dmgtype, value, ownertype, life, kind="DMG_BY_TARGET_TEMPLATE")
+    e.params.append(("filter", Table(filt)))
+    return e
+
+
+def damage_list(value):
+    """An addattrlist raising dmgMin and dmgMax by the same value."""
+    return [Table([("attrtype", a), ("operate", "percent"), ("value", value)]) for a in ("dmgMin", "dmgMax")]
+
+
+def damage_range(tmplid, value, ownertype=SOLDIER, life=PERMANENT, extra=()):
+    """A MODIFY_ATTR whose list replaces its placeholder change."""
+    e = modify(tmplid, "hp", fn(0), ownertype=ownertype, life=life, extra=extra)
+    e.params += [("addattrtype", 1), ("addattrlist", damage_list(value))]
+    return e

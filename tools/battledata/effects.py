@@ -4,12 +4,15 @@ modules give, each written by effect_form into its table file."""
 import effect_form
 import effects_command
 import effects_early
+import effects_human
+import effects_human_skills
 import effects_penalty
 import effects_short
 
 FOLDER = "buff/effects"
 
-FAMILIES = (effects_short, effects_penalty, effects_early, effects_command)
+FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
+            effects_human_skills)
 
 
 def records():

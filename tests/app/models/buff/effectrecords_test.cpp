@@ -115,6 +115,12 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
     {"early-soldier-skills",
      {{"NORMAL_DAMAGE", 4}, {"TRIGGER", 3}, {"DAZE", 1}, {"STREAK", 2}, {"DMG_CORRECT", 2}}},
     {"hero-command", {{"TRIGGER", 17}, {"MODIFY_ATTR", 19}}},
+    {"human-template-and-passives",
+     {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 14}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 23}}},
+    {"human-active-and-specials",
+     {{"NORMAL_DAMAGE", 12}, {"MODIFY_ATTR", 5}, {"MARK", 2}, {"TRIGGER", 13}, {"HOT", 2}, {"CRITICAL", 2},
+      {"DMG_CORRECT", 6}, {"DMG_REFLECTION", 2}, {"DEFENCESHIELD", 1}, {"CHANGECOLD", 2}, {"PURSUIT", 2},
+      {"DMG_BY_RANGE", 3}, {"SP_PARAMS_REF", 1}, {"DISPEL", 1}, {"REVIVE", 1}}},
 };
 
 // The whole range once every family is written.
