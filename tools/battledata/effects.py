@@ -7,12 +7,13 @@ import effects_early
 import effects_human
 import effects_human_skills
 import effects_penalty
+import effects_rare
 import effects_short
 
 FOLDER = "buff/effects"
 
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
-            effects_human_skills)
+            effects_human_skills, effects_rare)
 
 
 def records():

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,8 +64,12 @@ std::set<double> numberedFiles(const fs::path& folder) {
   return ids;
 }
 
-// The id with its last two digits 00: the family's shared hit animation.
-double familyHit(double id) { return id - std::fmod(id, 100.0); }
+// A family's shared hit animation: an id of the same first three digits
+// ending in 00 (210100 for the human records, 250100 for the rare ones).
+bool familyHit(double id, double anima) {
+  const auto n = static_cast<long long>(id), a = static_cast<long long>(anima);
+  return id >= 100000 && a % 100 == 0 && a / 1000 == n / 1000;
+}
 
 class EffectCensus {
  public:
@@ -166,7 +169,7 @@ class EffectCensus {
       const double anima = field(params, "triganima").numberOr(-1);
       if (anima == id)
         ++hits_["own id"];
-      else if (anima == familyHit(id) && id >= 100000)
+      else if (familyHit(id, anima))
         ++hits_["family 00"];
       else
         ++hits_[num(id) + " -> " + num(anima)];

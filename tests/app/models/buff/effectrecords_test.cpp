@@ -121,6 +121,10 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
      {{"NORMAL_DAMAGE", 12}, {"MODIFY_ATTR", 5}, {"MARK", 2}, {"TRIGGER", 13}, {"HOT", 2}, {"CRITICAL", 2},
       {"DMG_CORRECT", 6}, {"DMG_REFLECTION", 2}, {"DEFENCESHIELD", 1}, {"CHANGECOLD", 2}, {"PURSUIT", 2},
       {"DMG_BY_RANGE", 3}, {"SP_PARAMS_REF", 1}, {"DISPEL", 1}, {"REVIVE", 1}}},
+    {"rare-soldiers",
+     {{"NORMAL_DAMAGE", 11}, {"TRIGGER", 17}, {"PURSUIT", 2}, {"DMG_BY_TARGET_TEMPLATE", 15}, {"MODIFY_ATTR", 12}, {"HOT", 3},
+      {"CRITICAL", 2}, {"STOP", 2}, {"DMG_CORRECT", 1}, {"DISABLE", 1}, {"SP_PARAMS_REF", 2},
+      {"BUFF_IMMUNE", 1}, {"TRANS", 2}}},
 };
 
 // The whole range once every family is written.
@@ -256,11 +260,13 @@ TEST_F(EffectRecords, NamedTriggersAndHitAnimationsFollowTheIdScheme) {
     if (kind(r) == "NORMAL_DAMAGE") {
       const double anima = recordField(params, "triganima").numberOr(-1);
       const std::map<double, double> special = {{1001, 100110}, {1002, 102}};
-      const double family = id - static_cast<double>(static_cast<long long>(id) % 100);
+      // The family's shared hit: first three digits alike, ending in 00.
+      const auto n = static_cast<long long>(id), a = static_cast<long long>(anima);
+      const bool family = a % 100 == 0 && a / 1000 == n / 1000;
       if (special.contains(id)) {
         EXPECT_EQ(anima, special.at(id));
       } else {
-        EXPECT_TRUE(anima == id || anima == family) << num(id) << " shows " << num(anima);
+        EXPECT_TRUE(anima == id || family) << num(id) << " shows " << num(anima);
       }
     }
   }
