@@ -9,11 +9,13 @@ import effects_human_skills
 import effects_penalty
 import effects_rare
 import effects_short
+import effects_undead
+import effects_undead_skills
 
 FOLDER = "buff/effects"
 
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
-            effects_human_skills, effects_rare)
+            effects_human_skills, effects_rare, effects_undead, effects_undead_skills)
 
 
 def records():

@@ -1,6 +1,7 @@
 """Human soldier records of the active, special and pursuit slots (1, 5, 6
 and, for soldier 4, 8 and 9)."""
 
+from effects_slots import skill_damage
 from effect_form import (HERO, NIL, PERMANENT, SOLDIER, Effect, correction, fn, installer, modify)
 
 OWN = SOLDIER | HERO
@@ -14,10 +15,8 @@ DESPERATION = ("function(level, soldier) if soldier.count > soldier.initCount * 
                + " elseif soldier.count > 0 then return 13500 end end")
 
 
-def skill_damage(tmplid):
-    sub, k = SKILL_DAMAGE[tmplid]
-    return Effect(tmplid, "NORMAL_DAMAGE", [("ownertype", SOLDIER), ("triganima", tmplid // 100 * 100),
-                                            ("type", sub), ("extrafactor", fn(k))])
+def skill_hit(tmplid):
+    return skill_damage(tmplid, *SKILL_DAMAGE[tmplid])
 
 
 def own_team(tmplid, triggerid):
@@ -112,7 +111,7 @@ def soldier7():
 
 
 def rows():
-    out = [skill_damage(m) for m in sorted(SKILL_DAMAGE)]
+    out = [skill_hit(m) for m in sorted(SKILL_DAMAGE)]
     for soldier in (soldier1, soldier2, soldier3, soldier4, soldier5, soldier6, soldier7):
         out += soldier()
     return out

@@ -2,8 +2,8 @@
 250YS): the human slot template with one shared hit animation, a third
 counter record by grade, a flat hardening and battle-start specials."""
 
-from effect_form import (HERO, PERMANENT, SOLDIER, Effect, by_template, correction, damage_range, fn,
-                         installer, modify)
+from effect_form import HERO, PERMANENT, SOLDIER, Effect, correction, fn, installer, modify
+from effects_slots import attribute, base_attack, counter, skill_damage
 
 OWN = SOLDIER | HERO
 SOLDIERS = (1, 2, 3, 5, 6)
@@ -16,28 +16,6 @@ SKILL_DAMAGE = {250110: (4, 7500), 250150: (4, 15000), 250210: (8, 15000), 25025
 ATTRIBUTES = {250140: ("life", 5000), 250240: ("damage", 2000), 250340: ("life", 5000),
               250540: ("damage", 1000), 250541: ("life", 2500), 250640: ("damage", 2000)}
 ALL_GROUPS = list(range(201, 210))
-
-
-def hit(tmplid, sub, extra=()):
-    return Effect(tmplid, "NORMAL_DAMAGE", [("ownertype", SOLDIER), ("triganima", HIT), ("type", sub)] + list(extra))
-
-
-def base(y):
-    m = 250000 + 100 * y
-    return hit(m, 2, [("reducepercent", 30)]) if y in RANGED else hit(m, 1)
-
-
-def counter(y):
-    m = 250000 + 100 * y + 20
-    return [installer(m, m + 1, SOLDIER, 0),
-            by_template(m + 2, fn(2000), [("type", COUNTER_TYPE[y])]),
-            by_template(m + 3, fn(2000), [("grade", 1)]),
-            by_template(m + 4, fn(2000), [("grade", 2)])]
-
-
-def attribute(tmplid):
-    form, v = ATTRIBUTES[tmplid]
-    return modify(tmplid, "hp", fn(v)) if form == "life" else damage_range(tmplid, fn(v))
 
 
 def other_side(tmplid, triggerid, unittype, team=2):
@@ -103,9 +81,9 @@ def pursuit():
 def rows():
     out = []
     for y in SOLDIERS:
-        out.append(base(y))
-        out += counter(y)
+        out.append(base_attack(250000 + 100 * y, y in RANGED, HIT))
+        out += counter(250000 + 100 * y + 20, [("type", COUNTER_TYPE[y]), ("grade", 1), ("grade", 2)])
         out.append(modify(250000 + 100 * y + 30, HARDENING[y], fn(40), "absolute"))
-    out += [hit(m, sub, [("extrafactor", fn(k))]) for m, (sub, k) in sorted(SKILL_DAMAGE.items())]
-    out += [attribute(m) for m in sorted(ATTRIBUTES)]
+    out += [skill_damage(m, sub, k, HIT) for m, (sub, k) in sorted(SKILL_DAMAGE.items())]
+    out += [attribute(m, *ATTRIBUTES[m], extra=()) for m in sorted(ATTRIBUTES)]
     return out + slots_one_and_five() + specials() + pursuit()

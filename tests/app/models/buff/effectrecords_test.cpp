@@ -125,6 +125,11 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
      {{"NORMAL_DAMAGE", 11}, {"TRIGGER", 17}, {"PURSUIT", 2}, {"DMG_BY_TARGET_TEMPLATE", 15}, {"MODIFY_ATTR", 12}, {"HOT", 3},
       {"CRITICAL", 2}, {"STOP", 2}, {"DMG_CORRECT", 1}, {"DISABLE", 1}, {"SP_PARAMS_REF", 2},
       {"BUFF_IMMUNE", 1}, {"TRANS", 2}}},
+    {"undead-template-and-passives",
+     {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 14}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 16}}},
+    {"undead-active-and-specials",
+     {{"NORMAL_DAMAGE", 16}, {"TRIGGER", 13}, {"DOT", 5}, {"DMG_CORRECT", 6}, {"CRITICAL", 4}, {"MODIFY_ATTR", 5},
+      {"DMG_BY_RANGE", 1}, {"PLAGUE_DIFFUSE", 1}, {"DECAY", 1}, {"SUMMON", 1}, {"BUFF_GROUP_TIME", 1}}},
 };
 
 // The whole range once every family is written.
