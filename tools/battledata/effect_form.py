@@ -165,3 +165,27 @@ def damage_range(tmplid, value, ownertype=SOLDIER, life=PERMANENT, extra=()):
     e = modify(tmplid, "hp", fn(0), ownertype=ownertype, life=life, extra=extra)
     e.params += [("addattrtype", 1), ("addattrlist", damage_list(value))]
     return e
+
+
+def side_installer(tmplid, unittype, triggerid=None):
+    """A TRIGGER giving its trigger (own id + 1 by default) to the owner's
+    side: its soldier stacks (unittype 1) or its hero (2)."""
+    return installer(tmplid, tmplid + 1 if triggerid is None else triggerid, SOLDIER | HERO, 2,
+                     team=1, unittype=unittype, subtype=NIL, race=NIL)
+
+
+def per_stack(step, cap):
+    """step for each counted stack, at most `cap` ("level" or "level+1") of them."""
+    return ("function(selfhero,enermyhero,amount,level) if amount < %s then return %d*amount "
+            "else return %d*%s end end" % (cap, step, step, "(%s)" % cap if "+" in cap else cap))
+
+
+def race_bonus(tmplid, top, entries, races):
+    """A permanent MODIFY_ATTR for stacks whose list counts the side's stacks
+    of `races`: entries are (attrtype, extravalue) pairs."""
+    zero = fn(0)
+    elements = [Table([("attrtype", a), ("operate", "percent"), ("value", zero), ("extravalue", extra),
+                       ("racelist", list(races))]) for a, extra in entries]
+    return Effect(tmplid, "MODIFY_ATTR", [
+        ("ownertype", SOLDIER), ("lifebase", PERMANENT), ("triganima", NIL), ("loopanima", NIL),
+        ("attrtype", top), ("operate", "percent"), ("value", zero), ("addattrtype", 1), ("addattrlist", elements)])

@@ -7,15 +7,19 @@ import effects_early
 import effects_human
 import effects_human_skills
 import effects_penalty
+import effects_race_counts
 import effects_rare
 import effects_short
+import effects_talents
+import effects_talents_per_stack
 import effects_undead
 import effects_undead_skills
 
 FOLDER = "buff/effects"
 
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
-            effects_human_skills, effects_rare, effects_undead, effects_undead_skills)
+            effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
+            effects_talents, effects_talents_per_stack, effects_race_counts)
 
 
 def records():

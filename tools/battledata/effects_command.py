@@ -2,10 +2,8 @@
 bonuses for the troops a hero leads (or its own magic), some counting the
 side's stacks of a race, some comparing the two heroes."""
 
-from effect_form import HERO, NIL, PERMANENT, SOLDIER, Effect, Literal, Table, installer
+from effect_form import HERO, NIL, PERMANENT, SOLDIER, Effect, Literal, Table, installer, per_stack
 
-COUNT = ("function(selfhero,enermyhero,amount,level) if amount < level+1 then return %d*amount "
-         "else return %d*(level+1) end end")
 COMPARE = ("function(selfhero,enermyhero,amount,level) local selfatk = selfhero.attributes.%s "
            "local enermyatk = enermyhero.attributes.%s if selfatk > enermyatk then return %d "
            "else return 0 end end")
@@ -67,15 +65,15 @@ def rows():
     for race in (1, 2, 3, 4):
         b = 356100 + 10 * race
         out += [head(b, 1),
-                bonus(b + 2, damage(ZERO, COUNT % (600, 600), [race, 5]) + damage(ZERO, compare("attack", 600)))]
+                bonus(b + 2, damage(ZERO, per_stack(600, "level+1"), [race, 5]) + damage(ZERO, compare("attack", 600)))]
     for race in (1, 2, 3, 4):
         b = 356200 + 10 * race
         out += [head(b, 1),
-                bonus(b + 2, [element("hp", ZERO, COUNT % (1200, 1200), [race, 5]),
+                bonus(b + 2, [element("hp", ZERO, per_stack(1200, "level+1"), [race, 5]),
                               element("hp", ZERO, compare("defence", 1200))])]
     for race in (1, 2, 3, 4):
         b = 356300 + 10 * race
         out += [head(b, 2),
-                bonus(b + 2, [element("magic", ZERO, COUNT % (1200, 1200), [race, 5]),
+                bonus(b + 2, [element("magic", ZERO, per_stack(1200, "level+1"), [race, 5]),
                               element("magic", ZERO, compare("magic", 1200))], "magic")]
     return out

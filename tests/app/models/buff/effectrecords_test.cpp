@@ -130,6 +130,9 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
     {"undead-active-and-specials",
      {{"NORMAL_DAMAGE", 16}, {"TRIGGER", 13}, {"DOT", 5}, {"DMG_CORRECT", 6}, {"CRITICAL", 4}, {"MODIFY_ATTR", 5},
       {"DMG_BY_RANGE", 1}, {"PLAGUE_DIFFUSE", 1}, {"DECAY", 1}, {"SUMMON", 1}, {"BUFF_GROUP_TIME", 1}}},
+    {"hero-talents-and-race-counts", {{"TRIGGER", 16}, {"DMG_CORRECT", 2}, {"MODIFY_ATTR", 11}, {"SP_PARAMS", 5}}},
+    {"hero-talents-per-stack", {{"TRIGGER", 11}, {"MODIFY_ATTR", 15}}},
+    {"hero-race-counts", {{"TRIGGER", 8}, {"MODIFY_ATTR", 10}}},
 };
 
 // The whole range once every family is written.
