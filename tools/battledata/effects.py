@@ -4,6 +4,8 @@ modules give, each written by effect_form into its table file."""
 import effect_form
 import effects_command
 import effects_early
+import effects_elf
+import effects_elf_skills
 import effects_human
 import effects_human_skills
 import effects_penalty
@@ -19,7 +21,7 @@ FOLDER = "buff/effects"
 
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
             effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
-            effects_talents, effects_talents_per_stack, effects_race_counts)
+            effects_talents, effects_talents_per_stack, effects_race_counts, effects_elf, effects_elf_skills)
 
 
 def records():

@@ -133,6 +133,12 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
     {"hero-talents-and-race-counts", {{"TRIGGER", 16}, {"DMG_CORRECT", 2}, {"MODIFY_ATTR", 11}, {"SP_PARAMS", 5}}},
     {"hero-talents-per-stack", {{"TRIGGER", 11}, {"MODIFY_ATTR", 15}}},
     {"hero-race-counts", {{"TRIGGER", 8}, {"MODIFY_ATTR", 10}}},
+    {"elf-template-and-shared",
+     {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 7}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 16}}},
+    {"elf-active-and-specials",
+     {{"NORMAL_DAMAGE", 6}, {"HOT", 2}, {"TRIGGER", 17}, {"CHANGECOLD", 2}, {"SP_PARAMS", 1}, {"STOP", 2},
+      {"DMG_CORRECT", 5}, {"DMG_REFLECTION", 1}, {"CRITICAL", 7}, {"COLLIDE", 2}, {"MODIFY_ATTR", 3},
+      {"SUMMON", 2}, {"DAZE", 2}, {"STREAK", 2}, {"PURSUIT", 2}}},
 };
 
 // The whole range once every family is written.
