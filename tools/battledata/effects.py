@@ -8,6 +8,8 @@ import effects_elf
 import effects_elf_skills
 import effects_human
 import effects_human_skills
+import effects_orc
+import effects_orc_passives
 import effects_penalty
 import effects_race_counts
 import effects_rare
@@ -19,9 +21,10 @@ import effects_undead_skills
 
 FOLDER = "buff/effects"
 
-FAMILIES = (effects_short, effects_penalty, effects_early, effects_command, effects_human,
-            effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
-            effects_talents, effects_talents_per_stack, effects_race_counts, effects_elf, effects_elf_skills)
+FAMILIES = (effects_short, effects_penalty, effects_early, effects_command,
+            effects_human, effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
+            effects_talents, effects_elf, effects_elf_skills, effects_talents_per_stack,
+            effects_orc, effects_orc_passives, effects_race_counts)
 
 
 def records():

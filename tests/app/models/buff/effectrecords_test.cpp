@@ -139,6 +139,12 @@ const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
      {{"NORMAL_DAMAGE", 6}, {"HOT", 2}, {"TRIGGER", 17}, {"CHANGECOLD", 2}, {"SP_PARAMS", 1}, {"STOP", 2},
       {"DMG_CORRECT", 5}, {"DMG_REFLECTION", 1}, {"CRITICAL", 7}, {"COLLIDE", 2}, {"MODIFY_ATTR", 3},
       {"SUMMON", 2}, {"DAZE", 2}, {"STREAK", 2}, {"PURSUIT", 2}}},
+    {"orc-attacks-and-actives",
+     {{"NORMAL_DAMAGE", 21}, {"MODIFY_ATTR", 6}, {"TRIGGER", 4}, {"DOT", 2}, {"SP_PARAMS", 1}, {"DMG_CORRECT", 4},
+      {"COLLIDE", 2}}},
+    {"orc-passives-and-pursuit",
+     {{"TRIGGER", 23}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 27}, {"DMG_CORRECT", 2}, {"DAZE", 1},
+      {"STREAK", 1}, {"PURSUIT", 14}}},
 };
 
 // The whole range once every family is written.
@@ -259,9 +265,16 @@ TEST_F(EffectRecords, EachWrittenFamilyHasTheKindsOfItsTable) {
 TEST_F(EffectRecords, NamedTriggersAndHitAnimationsFollowTheIdScheme) {
   const std::set<double> triggerFiles = numberedFiles("triggers");
   const std::set<double> effectFiles = numberedFiles("effects");
+  std::map<std::string, int> census;
   for (double id : written()) {
     const core::Value r = record(id);
     const core::Value params = recordField(r, "params");
+    if (recordField(r, "group").isNumber()) ++census["group"];
+    if (recordField(params, "triganima").isNumber()) ++census["triganima"];
+    if (recordField(params, "loopanima").isNumber()) ++census["loopanima"];
+    if (kind(r) == "TRIGGER" && recordField(params, "triggerid").numberOr(0) == id + 1) ++census["names id + 1"];
+    if (kind(r) == "NORMAL_DAMAGE")
+      ++census[recordField(params, "triganima").numberOr(0) == id ? "hit: own id" : "hit: other"];
     if (kind(r) == "TRIGGER") {
       const double named = recordField(params, "triggerid").numberOr(0);
       const auto borrowed = kBorrowedTriggers.find(id);
@@ -283,6 +296,13 @@ TEST_F(EffectRecords, NamedTriggersAndHitAnimationsFollowTheIdScheme) {
         EXPECT_TRUE(anima == id || family) << num(id) << " shows " << num(anima);
       }
     }
+  }
+  bool complete = true;
+  for (const Family& f : list_->families) complete = complete && !f.waiting;
+  if (complete) {
+    const std::map<std::string, int> expected = {{"group", 22},         {"triganima", 117},  {"loopanima", 37},
+                                                 {"names id + 1", 207}, {"hit: own id", 27}, {"hit: other", 66}};
+    EXPECT_EQ(census, expected);
   }
 }
 
