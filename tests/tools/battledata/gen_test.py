@@ -18,8 +18,10 @@ import gen  # noqa: E402
 import trigger_form  # noqa: E402
 import triggers  # noqa: E402
 import effects  # noqa: E402
+import soldier_skills  # noqa: E402
+import soldier_templates  # noqa: E402
 
-WRITTEN = len(triggers.records()) + len(effects.records())
+WRITTEN = sum(len(m.records()) for m in (triggers, effects, soldier_skills, soldier_templates))
 
 
 def run(*argv):
