@@ -10,11 +10,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "bench/bench_summary.hpp"
 #include "core/format.hpp"
+#include "tools/datacheck/effectids.hpp"
 
 namespace {
 
@@ -23,16 +25,17 @@ const std::map<std::string, std::string>& texts() {
   static const std::map<std::string, std::string> all = [] {
     std::map<std::string, std::string> out;
     std::ifstream list(GAME_SOURCE_DIR "/tests/fixtures/battledata/effect_ids.txt");
-    bool listed = false;
-    for (std::string line; std::getline(list, line);) {
-      if (line.rfind("family ", 0) == 0) listed = true;
-      if (line == "old" || line == "old-triggers") listed = false;
-      if (!listed || line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream in(GAME_SOURCE_DIR "/config/buff/effects/" + line, std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      out.emplace(buff::effectFileName(std::stod(line)), s.str());
-    }
+    std::ostringstream listText;
+    listText << list.rdbuf();
+    std::string why;
+    const std::optional<datacheck::EffectIdList> ids = datacheck::parseEffectIdList(listText.str(), why);
+    for (const datacheck::EffectFamily& f : ids ? ids->families : std::vector<datacheck::EffectFamily>())
+      for (double id : f.ids) {
+        std::ifstream in(GAME_SOURCE_DIR "/config/buff/effects/" + core::formatNumber(id), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        out.emplace(buff::effectFileName(id), s.str());
+      }
     return out;
   }();
   return all;

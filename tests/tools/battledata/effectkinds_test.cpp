@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "core/format.hpp"
 #include "tests/support/trigger_records.hpp"
+#include "tools/datacheck/effectids.hpp"
 
 namespace {
 
@@ -36,18 +36,17 @@ const std::map<int, const char*> kWaiting = {
 // The kinds of the listed effect records, each with one record that uses it.
 std::map<int, double> kindsUsed() {
   std::map<int, double> used;
-  std::ifstream list(GAME_FIXTURES_DIR "/battledata/effect_ids.txt");
-  bool listed = false;
-  for (std::string line; std::getline(list, line);) {
-    if (line.rfind("family ", 0) == 0) listed = true;
-    if (line == "old" || line == "old-triggers") listed = false;
-    if (!listed || line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::optional<std::string> text =
-        testsupport::readWholeFile(std::string(GAME_SOURCE_DIR) + "/config/buff/effects/" + line);
-    if (!text) continue;
-    const core::Value kind = testsupport::recordField(app::Serialize::unserialize(*text), "type");
-    used.emplace(static_cast<int>(kind.numberOr(-1)), std::stod(line));
-  }
+  std::string why;
+  const std::optional<std::string> text = testsupport::readWholeFile(GAME_FIXTURES_DIR "/battledata/effect_ids.txt");
+  const std::optional<datacheck::EffectIdList> list = datacheck::parseEffectIdList(text.value_or(""), why);
+  if (!list) ADD_FAILURE() << why;
+  for (const datacheck::EffectFamily& f : list ? list->families : std::vector<datacheck::EffectFamily>())
+    for (double id : f.ids) {
+      const std::optional<std::string> record =
+          testsupport::readWholeFile(std::string(GAME_SOURCE_DIR) + "/config/buff/effects/" + core::formatNumber(id));
+      const core::Value kind = testsupport::recordField(app::Serialize::unserialize(record.value_or("")), "type");
+      used.emplace(static_cast<int>(kind.numberOr(-1)), id);
+    }
   return used;
 }
 
