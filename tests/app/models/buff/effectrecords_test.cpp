@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/models/buff/buffmanager.hpp"
@@ -399,6 +401,53 @@ TEST_F(EffectRecords, DescribedFormulasGiveTheirTables) {
   for (const Row& row : rows)
     for (const auto& [level, expected] : row.levelValue)
       EXPECT_EQ(value(row.id, level), expected) << num(row.id) << " at level " << level;
+
+  // A stand-in unit of the given level, count, starting count, attack,
+  // defence and damage just dealt.
+  auto stack = [](double level, double count, double initCount, double attack, double defence, double dealt) {
+    core::Value u = unit(level);
+    u.asTable().set("count", count);
+    u.asTable().set("initCount", initCount);
+    u.asTable().set("damageDealt", dealt);
+    core::Value a = u.asTable().get("attributes");
+    a.asTable().set("attack", attack);
+    a.asTable().set("defence", defence);
+    return u;
+  };
+  auto formula = [&](double id, const char* key) { return recordField(recordField(record(id), "params"), key); };
+  struct Call {
+    double id;
+    const char* key;
+    std::vector<core::Value> args;
+    std::optional<double> expected;  // nothing: the formula gives no value
+  };
+  const std::vector<Call> calls = {
+      // Summoned soldiers by the damage just dealt and the carrier's level.
+      {220664, "countFunc", {1, stack(10, 50, 50, 0, 0, 3000)}, 2},
+      {220664, "countFunc", {1, stack(10, 50, 50, 0, 0, 1000)}, 1},
+      {220664, "countFunc", {1, stack(3, 50, 50, 0, 0, 500)}, 1},
+      {220664, "countFunc", {1, stack(70, 50, 50, 0, 0, 90000)}, std::nullopt},
+      {230562, "countFunc", {1, stack(5, 10, 11, 0, 0, 0)}, 6},
+      {230562, "countFunc", {1, stack(5, 1, 1, 0, 0, 0)}, 0},
+      // Desperation by the soldiers left of the starting count.
+      {210462, "value", {1, stack(1, 100, 100, 0, 0, 0)}, 0},
+      {210462, "value", {1, stack(1, 90, 100, 0, 0, 0)}, 1500},
+      {210462, "value", {1, stack(1, 35, 100, 0, 0, 0)}, 9000},
+      {210462, "value", {1, stack(1, 1, 100, 0, 0, 0)}, 13500},
+      // Attack by how far the defence passes it.
+      {230362, "value", {1, stack(1, 1, 1, 40, 40, 0), stack(1, 1, 1, 40, 40, 0)}, 30},
+      {230362, "value", {1, stack(1, 1, 1, 20, 60, 0), stack(1, 1, 1, 20, 60, 0)}, 50},
+      {240362, "value", {1, stack(1, 1, 1, 20, 60, 0), stack(1, 1, 1, 20, 60, 0)}, 50},
+      {240311, "value", {1, stack(1, 1, 1, 0, 0, 0), stack(1, 1, 1, 0, 0, 0)}, 1},
+  };
+  for (const Call& c : calls) {
+    const core::Value got = call(formula(c.id, c.key), c.args);
+    if (c.expected) {
+      EXPECT_EQ(got.numberOr(-1e9), *c.expected) << num(c.id) << " " << c.key;
+    } else {
+      EXPECT_TRUE(got.isNil()) << num(c.id) << " " << c.key << " gives a value";
+    }
+  }
 
   const core::Value lv = recordField(recordField(record(356040), "params"), "unitlv");
   const std::vector<std::tuple<double, double, bool>> accepts = {
