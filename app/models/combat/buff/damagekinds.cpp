@@ -215,8 +215,8 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   const double final = kinds::atLeastOne(damage);
   d->Damage(-final, critical);
   A.Log(LogSite::DamageFinal, "final damage:%s", num(final).c_str());
-  d->damageTaken = final;
-  a->damageDealt = final;
+  d->SetDamageTaken(final);
+  a->SetDamageDealt(final);
   p.check(T::AFTER_DAMAGE, T::AFTER_DAMAGE_DEF);
 
   if (const double drain = kinds::attrOf(A, CombatEnum::ATTR_TYPE::DRAIN); drain > 0)
@@ -340,7 +340,7 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
   const double damage = kinds::atLeastOne(amount);
   s->Damage(-damage, critical);
   H.Log(LogSite::MagicFinal, "final damage:%s", num(damage).c_str());
-  s->damageTaken = damage;
+  s->SetDamageTaken(damage);
   p.check(T::AFTER_DAMAGE, T::AFTER_DAMAGE_DEF);
   if (const double regen = kinds::attrOf(S, kinds::REGEN); regen > 0) s->Damage(std::floor(damage * regen / U));
   p.clear();

@@ -46,7 +46,8 @@ class StackUnit {
   virtual void SummonCopy(double count, bool isDefend, HexTile* tile) = 0;
 
   // The final damage of the last hit taken and dealt.
-  double damageTaken = 0, damageDealt = 0;
+  virtual void SetDamageTaken(double damage) = 0;
+  virtual void SetDamageDealt(double damage) = 0;
   // CombatEnum::ROLE of the damage being computed, 0 outside one.
   int role = 0;
 };

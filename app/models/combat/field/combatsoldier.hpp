@@ -110,6 +110,8 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
   CombatSkill* FirstNormalSkill() const override;
   void FloatText(const std::string& text) override;
   void SummonCopy(double count, bool isDefend, HexTile* tile) override;
+  void SetDamageTaken(double damage) override { damageTaken = damage; }
+  void SetDamageDealt(double damage) override { damageDealt = damage; }
 
   core::Value info;
   core::Value tmpl;  // info.template
@@ -140,6 +142,8 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
   TimerRef damageTimer;
   TimerRef buffChangeTimer;
   double revive = 0;
+  // The last hit taken and dealt, as the damage kinds leave them.
+  std::optional<double> damageTaken, damageDealt;
   SoldierSpriteView* m_sprSoldier = nullptr;
 
  private:

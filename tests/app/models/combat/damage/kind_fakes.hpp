@@ -51,6 +51,8 @@ class FakeStack : public FakeUnit, public StackUnit, public MapSoldier {
   CombatSkill* FirstNormalSkill() const override { return normal.get(); }
   void FloatText(const std::string& text) override { floats.push_back(text); }
   void SummonCopy(double n, bool side, HexTile* at) override { summons.push_back({n, side, at}); }
+  void SetDamageTaken(double v) override { taken = v; }
+  void SetDamageDealt(double v) override { dealt = v; }
 
   // MapSoldier.
   bool isDefend() const override { return BuffOwner::isDefend; }
@@ -79,6 +81,7 @@ class FakeStack : public FakeUnit, public StackUnit, public MapSoldier {
     HexTile* tile;
   };
   double hp = 100, level = 1;
+  std::optional<double> taken, dealt;
   core::Value tmpl;
   std::map<std::string, double> finals;
   HexTile* deadTile = nullptr;

@@ -46,6 +46,8 @@ TEST_F(Hit, FullAccuracyDrawsOnlyTheRoll) {
   EXPECT_EQ(d.damages, std::vector<double>{-200});
   EXPECT_EQ(f.linesFrom("final damage:"), std::vector<std::string>{"final damage:200"});
   EXPECT_EQ(a.enemy, nullptr);
+  EXPECT_EQ(d.taken, 200);
+  EXPECT_EQ(a.dealt, 200);
 }
 
 TEST_F(Hit, AMissFloatsOverTheAttackerAndLeavesThePartiesSet) {
