@@ -84,6 +84,23 @@ TEST_F(Kinds, DispelDrawsOncePerRemoval) {
   }
 }
 
+// An effect whose end takes the trigger it placed, both candidates: the
+// trigger keeps its place, and picking it after the effect costs a draw
+// that removes nothing.
+TEST_F(Kinds, ADispelCandidateRemovedByAnotherStillCostsItsDraw) {
+  f.trigger(35, "{ tmplid = 35, timing = 5, type = 0, group = 5, params = {}, maxtimes = -1, effectlist = {} }");
+  f.effect(36,
+           "{ tmplid = 36, type = 2, group = 5, params = { type = 0, triggerid = 35, control = 1, lifebase = -1 } }");
+  f.effect(40, "{ tmplid = 40, type = 11, params = { grouplist = {5}, buffnum = 10 } }");
+  d.CreateBuff(&d, 36, 1);
+  ASSERT_EQ(d.m_tTriggers[5].size(), 1u);
+  const int before = f.draws();
+  d.CreateBuff(&d, 40, 1);
+  EXPECT_EQ(f.draws() - before, 2);
+  EXPECT_TRUE(d.m_tTriggers[5].empty());
+  EXPECT_EQ(d.GetBuff(36), nullptr);
+}
+
 TEST_F(Kinds, CriticalRecordsSumAndTheFirstEndingTakesItsShareBack) {
   f.effect(50, "{ tmplid = 50, type = 5, params = { prob = 2000, times = 5000, lifebase = -1 } }");
   f.effect(51, "{ tmplid = 51, type = 5, params = { prob = 3000, times = 10000, lifebase = -1 } }");

@@ -108,5 +108,23 @@ TEST(StackDamage, ARoundEndsTwoSecondsAfterTheLastDefenderStartsDying) {
   EXPECT_LT(b.field.m_nCombatTime, dyingAt + 2000 + 2 * 1000.0 / 30);
 }
 
+// A change asked for after the round's last timer pass keeps its mark
+// through the reset that empties the queues: the stack takes no hp change
+// again (kept as the server plays it).
+TEST(StackDamage, AMarkPendingAtTheRoundsEndBlocksLaterChanges) {
+  Battle b;
+  b.field.m_fMaxTime = 1;
+  b.armies({teamInfo({{}})}, {teamInfo({{}})});
+  b.field.PrepareCombat();
+  CombatSoldier& s = b.stack(false, 0);
+  s.Damage(-30);
+  b.field.PrepareCombat();
+  ASSERT_TRUE(s.damageTimer);
+  b.field.AddTimer(500, [&] { s.Damage(-250); });
+  b.field.StartCombat(false);
+  EXPECT_EQ(s.count, 10);
+  EXPECT_EQ(s.hp, 100);
+}
+
 }  // namespace
 }  // namespace combat::fieldtest
