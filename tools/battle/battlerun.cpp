@@ -148,21 +148,39 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
   return {};
 }
 
-int run(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome) {
-  const std::string name = o.file.substr(o.file.find_last_of('/') + 1);
-  const auto text = readFile(o.file);
-  if (!text) {
-    err << o.file << ": cannot be read\n";
-    return 1;
-  }
-  engine::FileUtils::instance().setSearchPaths({o.root});
+struct Session::Records {
+  std::string root;
+  core::Ref<app::MyApp> app;
+};
+
+Session::Session(const std::string& root) : records_(std::make_unique<Records>()) {
+  records_->root = root;
+  engine::FileUtils::instance().setSearchPaths({root});
   playerdata::registerPlayerDataMgr();
   skill::registerSkillModels();
   soldier::registerSoldierModels();
   buff::registerBuffModels();
   hero::registerHeroModels();
   combatteam::registerCombatTeamModels();
-  const core::Ref<app::MyApp> application = app::MyApp::create();
+  records_->app = app::MyApp::create();
+}
+
+Session::~Session() = default;
+
+int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome) {
+  Session session(options.root);
+  return session.Play(options, out, err, outcome);
+}
+
+int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome) {
+  const std::string name = o.file.substr(o.file.find_last_of('/') + 1);
+  const auto text = readFile(o.file);
+  if (!text) {
+    err << o.file << ": cannot be read\n";
+    return 1;
+  }
+  app::MyApp& application = *records_->app;
+  const std::string& root = records_->root;
 
   combat::CombatField field(o.gather, false);
   Outcome result;
@@ -175,7 +193,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome
     }
     if (!file.isTable()) throw BadFile{"not a table file"};
     const double mapId = number(file, "map");
-    const auto mapText = readFile(o.root + "/config/combatmap/" + core::formatNumber(mapId));
+    const auto mapText = readFile(root + "/config/combatmap/" + core::formatNumber(mapId));
     if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
     field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
     field.m_fMaxTime = number(file, "maxTime");
@@ -183,8 +201,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome
     field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
     const double seed = o.seed ? *o.seed : number(file, "seed");
     const double restarts = number(file, "restarts", 0);
-    field.SetTemplates(combat::gameTemplates(*application, skill::configFolderReader(o.root + "/config")));
-    auto& teams = *application->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+    field.SetTemplates(combat::gameTemplates(application, skill::configFolderReader(root + "/config")));
+    auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
     field.SetAtkArmy(
         std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
     field.SetDefArmy(

@@ -9,6 +9,7 @@
 // many times after its end, as a restart does.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,7 +35,25 @@ struct Outcome {
   std::uint64_t digest = 0;
 };
 
-// 0 on success, 1 for a bad file (named on err), 2 for a failed step.
+// The records of one config root: the app and the managers that read
+// them. Records read by one battle stay cached, so battles on several
+// threads share them once one battle has read them.
+class Session {
+ public:
+  explicit Session(const std::string& root);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // 0 on success, 1 for a bad file (named on err), 2 for a failed step.
+  int Play(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
+
+ private:
+  struct Records;
+  std::unique_ptr<Records> records_;
+};
+
+// A session for options.root, one battle.
 int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
 
 // The digest of lines, each followed by "\n".
