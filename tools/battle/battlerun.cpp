@@ -221,6 +221,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
         if (round >= most) throw std::runtime_error("the battle does not end");
         field.PrepareCombat();
         field.StartCombat(false);
+        result.battleSeconds += field.m_nCombatTime / 1000;
         const auto& atk = field.m_tAtkArmy->m_lastTeam;
         const auto& def = field.m_tDefArmy->m_lastTeam;
         out << "round " << ++result.rounds << " atk " << (atk && atk->isOut ? "out" : "in") << " "

@@ -31,6 +31,8 @@ std::string parseArgs(const std::vector<std::string>& args, Options& options);
 struct Outcome {
   int result = 0;  // RESULT_VALUES
   int rounds = 0;
+  // Frame-clock time of every round played, in seconds.
+  double battleSeconds = 0;
   std::vector<std::string> lines;
   std::uint64_t digest = 0;
 };
