@@ -144,6 +144,36 @@ TEST_F(Magic, AFilterWithATargetNumberDrawsOnEveryCallKind) {
   EXPECT_EQ(held(), 0);
 }
 
+TEST_F(Magic, TriggerTargetsOfEachKind) {
+  FakeStack dead{f, 2};
+  dead.count = 0;
+  f.atkSoldiers = {&a, &dead};
+  f.trigger(42, "{ tmplid = 42, timing = 5, type = 0, params = {}, maxtimes = -1, effectlist = {} }");
+  const auto placedOn = [&](const std::string& params, FakeStack& owner) {
+    static int id = 60;
+    ++id;
+    f.effect(id, "{ tmplid = " + std::to_string(id) + ", type = 2, params = { triggerid = 42, " + params + " } }");
+    std::vector<double> ids;
+    std::vector<FakeStack*> all{&a, &d, &dead};
+    for (FakeStack* s : all) s->m_tTriggers.clear();
+    owner.CreateBuff(&owner, id, 1);
+    for (FakeStack* s : all)
+      if (!s->m_tTriggers[5].empty()) ids.push_back(s->id);
+    return ids;
+  };
+  EXPECT_EQ(placedOn("type = 0", d), std::vector<double>{-1});
+  // No enemy outside a damage computation.
+  EXPECT_EQ(placedOn("type = 1", d), std::vector<double>{});
+  d.enemy = &a;
+  EXPECT_EQ(placedOn("type = 1", d), std::vector<double>{1});
+  d.enemy = nullptr;
+  EXPECT_EQ(placedOn("type = 2, unittype = 1", a), (std::vector<double>{1, -1, 2}));  // listed as a, d, dead
+  EXPECT_EQ(placedOn("type = 2, unittype = 1, team = 2", a), std::vector<double>{-1});
+  // revivable 0 still asks for revivable stacks: the dead one has no tile.
+  EXPECT_EQ(placedOn("type = 2, unittype = 1, revivable = 0", a), (std::vector<double>{1, -1}));
+  EXPECT_EQ(placedOn("type = 3", a), std::vector<double>{});
+}
+
 TEST_F(Magic, JumpPassesTheTriggerToLivingTeammatesInRange) {
   const auto map = testMap();
   FakeStack near1{f, 2}, near2{f, 3}, far{f, 4}, fallen{f, 5};
