@@ -66,6 +66,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)>
     "combat/skill:RealHit:projectile",
     "combat/skill:RealHit:userBuff",
     "combat/skill:RealHit:buff",
+    "combat/skillusage:Normal",
+    "combat/skillusage:Weapon:soldier",
+    "combat/skillusage:Weapon",
 };
 
 std::string keyText(const core::Value& key) {

@@ -70,6 +70,10 @@ enum class LogSite : int {
   SkillProjectileHit,
   SkillUserBuff,
   SkillTargetBuff,
+  // Usage kinds.
+  SkillUseStreak,
+  WeaponUseSoldier,
+  WeaponUseStreak,
   Count
 };
 
