@@ -16,6 +16,7 @@
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
+#include "app/models/combat/skill/skillusage.hpp"
 #include "core/value.hpp"
 
 namespace combat {
@@ -31,7 +32,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier {
+class CombatSoldier : public BuffOwner, public MapSoldier, public SkillUseUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -60,6 +61,9 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   void Reset();
   void InitSkill();
   CombatSkillRef GetPurSkill(int tmplId);
+  // SkillUseUnit.
+  CombatSkill* PursuitSkill(int tmplId) override { return GetPurSkill(tmplId).get(); }
+  void DrawUseStep(CombatSkill& skill, double speed, std::optional<int> index, const TargetPick* pick) override;
   void OnBuffChange() override;
   void ApplyBuffChange();
   void PreUpdate(double) {}
