@@ -111,7 +111,7 @@ class CombatField final : public BuffField {
   // Target and usage kinds; the built-in ones unless a table is given.
   const SkillKindTables* SkillKinds() const override { return m_skillKinds; }
   void SetSkillKinds(const SkillKindTables* kinds) { m_skillKinds = kinds; }
-  void ShapeChange();
+  void ShapeChange() override;
   core::Value GetSoldierInfo(double tmplId, double star, double level);
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
   core::Value GetProjectileTmpl(double id);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/soldierunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldview.hpp"
@@ -32,7 +33,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier, public SkillUseUnit {
+class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, public SkillUseUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -70,7 +71,7 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SkillUseUnit {
   void MiddleUpdate(double dt);
   void PostUpdate(double) {}
   // Further arguments: the lateness of a MOVE entry.
-  void SwitchStatus(int status, double lateness = 0);
+  void SwitchStatus(int status, double lateness = 0) override;
   void CheckWaitStatus();
   // True: a skill started; false: none; nothing: the stack is not alive.
   std::optional<bool> FindSkillToUse();
@@ -85,8 +86,12 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SkillUseUnit {
   void SetPosition(std::optional<Point> p, bool animate);
   bool IsAlignToTile() const;
   void SkillHit();
-  bool IsMarked(double soldierType, double range) const;
-  void ShapeChange() { moveTargetShape = 0; }
+  bool IsMarked(double soldierType, double range) const override;
+  void ShapeChange() override { moveTargetShape = 0; }
+  std::optional<Hex> TileCoord() const override;
+  double SoldierType() const override;
+  bool IsSummon() const override { return isSummon; }
+  std::vector<CombatSkill*> UnitSkills() override;
   int GetSurroundSoldierAmount(int teamBits, double range) const;
   void PlayEffect(int effect, int anchor) override;
   void PlayLoopEffect(int effect, int anchor, double buffId) override;

@@ -1,6 +1,7 @@
 #include "app/models/combat/skill/skillkinds.hpp"
 
 #include "app/models/combat/skill/skillusage.hpp"
+#include "app/models/combat/skill/targetselect.hpp"
 
 namespace combat {
 
@@ -18,6 +19,7 @@ const SkillKindTables& DefaultSkillKinds() {
   // The target selections and usage kinds register here as they are built.
   static const SkillKindTables tables = [] {
     SkillKindTables t;
+    TargetSelect::RegisterTargetKinds(t);
     t.usages = SkillUsageKinds();
     return t;
   }();
