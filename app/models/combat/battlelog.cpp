@@ -69,6 +69,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)>
     "combat/skillusage:Normal",
     "combat/skillusage:Weapon:soldier",
     "combat/skillusage:Weapon",
+    "combat/buffhandle:ChangeSkillCold",
+    "combat/buffhandle:ChangeSkillCold:type",
+    "combat/buffhandle:Shackles",
+    "combat/buffhandle:Pursuit",
 };
 
 std::string keyText(const core::Value& key) {

@@ -74,6 +74,11 @@ enum class LogSite : int {
   SkillUseStreak,
   WeaponUseSoldier,
   WeaponUseStreak,
+  // Control effect kinds.
+  ControlChangeSkillCold,
+  ControlSkillColdType,
+  ControlShackles,
+  ControlPursuit,
   Count
 };
 

@@ -142,9 +142,7 @@ std::optional<TargetPick> LongRangeEnemy(CombatSkill& skill) {
       rangedOutOfReach = rangedOutOfReach || IsRanged(*c);
       continue;
     }
-    const bool replaces = !choice || (!IsRanged(*choice) && IsRanged(*c)) ||
-                          ((SoldierType(*choice) == SoldierType(*c) || !IsRanged(*choice)) && d < best);
-    if (replaces) {
+    if (RangedFirstReplaces(choice, best, *c, d)) {
       choice = c;
       best = d;
     }

@@ -39,6 +39,12 @@ double SoldierType(const BuffOwner& unit) {
 
 bool IsRanged(const BuffOwner& unit) { return SoldierType(unit) == kRanged; }
 
+bool RangedFirstReplaces(const BuffOwner* choice, double choiceDistance, const BuffOwner& candidate, double distance) {
+  if (!choice) return true;
+  if (!IsRanged(*choice) && IsRanged(candidate)) return true;
+  return (SoldierType(*choice) == SoldierType(candidate) || !IsRanged(*choice)) && distance < choiceDistance;
+}
+
 bool IsMarked(const BuffOwner& candidate, const BuffOwner& seeker, double distance) {
   const SoldierUnit* stack = asSoldier(&candidate);
   return stack && stack->IsMarked(SoldierType(seeker), distance);

@@ -26,6 +26,9 @@ bool IsConfused(const BuffOwner& unit);
 double Distance(const BuffOwner& a, const BuffOwner& b);
 double SoldierType(const BuffOwner& unit);
 bool IsRanged(const BuffOwner& unit);
+// The long-range choice: a ranged stack beats a plain one, otherwise the
+// strictly nearer wins (ties keep the earlier choice).
+bool RangedFirstReplaces(const BuffOwner* choice, double choiceDistance, const BuffOwner& candidate, double distance);
 // The candidate's marks taunt the seeker's soldier type at that distance.
 bool IsMarked(const BuffOwner& candidate, const BuffOwner& seeker, double distance);
 

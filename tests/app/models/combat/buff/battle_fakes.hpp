@@ -40,6 +40,18 @@ class FakeField : public BuffField {
     files_[buff::triggerFileName(id)] = text;
     read_.clear();
   }
+  // A permanent effect of a kind; params go after its life.
+  void kindEffect(double id, int kind, const std::string& params = "") {
+    effect(id, "{ tmplid = " + core::formatNumber(id) + ", type = " + std::to_string(kind) +
+                   ", params = { lifebase = -1" + (params.empty() ? "" : ", " + params) + " } }");
+  }
+  // A handler's verdict on one call for an effect of record id, without
+  // the effect's lifecycle.
+  bool verdict(const BuffHandler& handler, double id, BuffOwner& on, BuffOwner* from,
+               TRIG_TYPE kind = TRIG_TYPE::EFFECT) {
+    BuffEffect made(m_BuffGetter.GetEffectTmpl(id), 1, on, from, &log);
+    return handler(made, kind);
+  }
 
   double CombatTime() const override { return frameTime; }
   double CombatLogicTime() const override { return logicTime; }

@@ -95,15 +95,21 @@ TEST(SkillUseRound, LogsTheSameInASecondRunAndOnTwoThreadsAtOnce) {
 TEST(SkillUseRound, DrawnThroughARecordingSceneItLogsTheSame) {
   std::vector<std::string> drawnLog, calls;
   {
-    SkillUseRound round(true);
     RecordingScene scene;
+    SkillUseRound round(true);
     round.field.AttachWithView(&scene);
     round.field.PrepareCombat();
+    // The battle view gives each placed stack its sprite.
+    for (const bool isDefend : {false, true})
+      for (const auto& stack : round.field.GetTeam(isDefend)->m_tSoldiers)
+        stack->AttachWithView(scene.CreateSoldierSprite(*stack, isDefend));
     round.field.StartCombat(false);
     for (int frame = 0; frame < 30 * 60 && !round.field.m_bCombatEnd; ++frame) round.scheduler.frame(1.0 / 30);
     ASSERT_TRUE(round.field.m_bCombatEnd);
     drawnLog = round.field.log().lines();
     calls = scene.calls;
+    for (const bool isDefend : {false, true})
+      for (const auto& stack : round.field.GetTeam(isDefend)->m_tSoldiers) stack->DetachView();
     round.field.AttachWithView(nullptr);
   }
   expectSameLog(drawnLog, playRoundHeadless(), "headless run");
