@@ -279,6 +279,9 @@ std::vector<double> TimesAt(const StrikeTimes& times, int position) {
   return {*times[position - 1]};
 }
 
+// CHARGE (3) has no operation, kept as the server simulates it: a stack
+// that chose such a skill raised BEFORE_SKILL_USE and stays in its skill
+// status, since no completion brings it back to waiting.
 std::map<int, SkillUsageFn> SkillUsageKinds() {
   return {{SkillUsage::NORMAL, Normal},       {SkillUsage::SKILL, Skill},    {SkillUsage::MAGIC, Magic},
           {SkillUsage::MUL_TIMES, MulTimes}, {SkillUsage::WEAPON, Weapon}};
