@@ -283,6 +283,16 @@ TEST_F(UsageTest, APursuitSplitsTheUseIntoSegmentsAndHitsWithThePursuitSkill) {
   EXPECT_EQ(completions, std::vector<double>{900});
 }
 
+TEST_F(UsageTest, APursuitWithoutASkillRaisesItsTimingAndKeepsThePlainSchedule) {
+  setStreaks(user, {{1, streakEntry(10000, 15000)}});
+  setPursuit(user, 10000, 24089);  // the stack gives no skill for it
+  const auto skill = make(spec(21010, SkillUsage::NORMAL, 1000, 500), user);
+  start(*skill);
+  EXPECT_EQ(user.asked, std::vector<int>{24089});
+  EXPECT_EQ(raises(TriggerHandle::PURSUIT), 2);
+  EXPECT_EQ(shapes(*skill), (std::vector<TimerShape>{{0, 2, 500}, {250, 2, 500}}));
+}
+
 TEST_F(UsageTest, PursuitDrawsHeedTheReferenceFlagsOfTheirKind) {
   struct Case {
     const char* name;
