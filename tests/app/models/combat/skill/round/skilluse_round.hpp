@@ -74,11 +74,12 @@ inline bool standInStreak(BuffEffect& e, TRIG_TYPE kind) {
   return true;
 }
 
-// The built-in control kinds and the stand-in streak kind; nothing else.
+// The built-in control kinds and the stand-in streak kind; nothing else, so
+// kinds added later do not change the round.
 inline const BuffHandleTable& roundHandlers() {
   static const BuffHandleTable table = [] {
     BuffHandleTable t;
-    for (int kind = 25; kind <= 42; ++kind)
+    for (const int kind : {25, 26, 29, 37, 38, 39, 40, 41, 42})
       if (const BuffHandler* h = BuffHandle::Default().Find(core::Value(static_cast<double>(kind))))
         t.Register(static_cast<BUFFDEFINES>(kind), *h);
     t.Register(BUFFDEFINES::STREAK, standInStreak);
