@@ -74,16 +74,19 @@ BENCHMARK(FindMovePath)->Arg(1001)->Arg(1006);
 
 const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
 
+const std::filesystem::path kBattles = kRoot / "tests/fixtures/combat/battles";
+
 battle::Session& session() {
-  static battle::Session s(kRoot.string());
+  // The fixtures' records over the game's.
+  static battle::Session s(kBattles.string());
   return s;
 }
 
 // A fixture battle played whole, headless, every iteration.
 void Battle(benchmark::State& state, const char* file, bool gather) {
   battle::Options o;
-  o.file = (kRoot / "tests/fixtures/combat/battles" / file).string();
-  o.root = kRoot.string();
+  o.file = (kBattles / file).string();
+  o.root = kBattles.string();
   o.gather = gather;
   core::setConsoleLogging(false);
   double seconds = 0;

@@ -155,7 +155,10 @@ struct Session::Records {
 
 Session::Session(const std::string& root) : records_(std::make_unique<Records>()) {
   records_->root = root;
-  engine::FileUtils::instance().setSearchPaths({root});
+  // Records of the given root come first; the game's fill in the rest.
+  std::vector<std::string> paths{root};
+  if (root != BATTLE_DEFAULT_ROOT) paths.push_back(BATTLE_DEFAULT_ROOT);
+  engine::FileUtils::instance().setSearchPaths(paths);
   playerdata::registerPlayerDataMgr();
   skill::registerSkillModels();
   soldier::registerSoldierModels();
@@ -180,7 +183,6 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     return 1;
   }
   app::MyApp& application = *records_->app;
-  const std::string& root = records_->root;
 
   combat::CombatField field(o.gather, false);
   Outcome result;
@@ -193,7 +195,8 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     }
     if (!file.isTable()) throw BadFile{"not a table file"};
     const double mapId = number(file, "map");
-    const auto mapText = readFile(root + "/config/combatmap/" + core::formatNumber(mapId));
+    const auto mapText =
+        engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
     if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
     field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
     field.m_fMaxTime = number(file, "maxTime");
@@ -201,7 +204,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
     const double seed = o.seed ? *o.seed : number(file, "seed");
     const double restarts = number(file, "restarts", 0);
-    field.SetTemplates(combat::gameTemplates(application, skill::configFolderReader(root + "/config")));
+    field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
     auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
     field.SetAtkArmy(
         std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));

@@ -20,7 +20,8 @@ namespace battle {
 struct Options {
   std::string file;
   std::optional<std::int32_t> seed;  // over the file's seed
-  std::string root;                  // holds config/
+  // Holds config/; its records come before the game's own.
+  std::string root;
   std::optional<std::string> logOut;
   bool gather = true;
 };

@@ -101,6 +101,13 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)>
     "combat/buff/damagekinds:MagicHeal:magic",
     "combat/buff/damagekinds:MagicHeal:base",
     "combat/buff/damagekinds:MagicHeal:final",
+    "combat/skillusage:Normal",
+    "combat/skillusage:Weapon:soldier",
+    "combat/skillusage:Weapon",
+    "combat/buffhandle:ChangeSkillCold",
+    "combat/buffhandle:ChangeSkillCold:type",
+    "combat/buffhandle:Shackles",
+    "combat/buffhandle:Pursuit",
 };
 
 std::string keyText(const core::Value& key) {

@@ -106,6 +106,15 @@ enum class LogSite : int {
   HealMagic,
   HealBase,
   HealFinal,
+  // Usage kinds.
+  SkillUseStreak,
+  WeaponUseSoldier,
+  WeaponUseStreak,
+  // Control effect kinds.
+  ControlChangeSkillCold,
+  ControlSkillColdType,
+  ControlShackles,
+  ControlPursuit,
   Count
 };
 

@@ -25,13 +25,13 @@ struct Stored {
   int result;
 };
 
-// Six stacks a side; three teams a side by elimination; best of three; a
-// battle played again after a restart.
+// Six stacks a side with casting heroes; three teams a side by
+// elimination; best of three; a battle played again after a restart.
 const Stored kStored[] = {
-    {"six_stacks", 0x46389b9dc8db9eb0, 1, 2},
-    {"three_teams", 0x4749494ada67df30, 3, 2},
-    {"best_of_three", 0xc8fb43597237e27f, 3, 2},
-    {"restart", 0x7f033ecb1aa72827, 2, 2},
+    {"six_stacks", 0x1ce7e3ea16da12b2, 1, 2},
+    {"three_teams", 0x5a02d1b9ce88aafb, 4, 2},
+    {"best_of_three", 0xb057f59e133c26a3, 3, 2},
+    {"restart", 0x01d103281a4bd005, 2, 1},
 };
 
 struct Played {
@@ -43,7 +43,7 @@ struct Played {
 Played play(Session& session, const std::string& file, bool gather = true) {
   Options o;
   o.file = kBattles + file;
-  o.root = GAME_SOURCE_DIR;
+  o.root = kBattles;
   o.gather = gather;
   Played p;
   std::ostringstream out, err;
@@ -57,7 +57,8 @@ class BattleRuns : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     core::setConsoleLogging(false);
-    session_ = new Session(GAME_SOURCE_DIR);
+    // The fixtures' records over the game's.
+    session_ = new Session(kBattles);
   }
   static void TearDownTestSuite() {
     delete session_;

@@ -83,6 +83,8 @@ class BuffField {
   // usage kinds; nothing means the built-in ones.
   virtual const BuffHandleTable* BuffHandlers() const { return nullptr; }
   virtual const SkillKindTables* SkillKinds() const { return nullptr; }
+  // Every stack chooses its move target anew.
+  virtual void ShapeChange() {}
 
   BuffTmplGetter m_BuffGetter;
 };

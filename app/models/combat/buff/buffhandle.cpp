@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/controlkinds.hpp"
 #include "core/error.hpp"
 
 namespace combat {
@@ -37,6 +38,7 @@ const BuffHandleTable& Default() {
     registerCorrectionKinds(t);
     registerOverTimeKinds(t);
     registerSpecialKinds(t);
+    RegisterControlKinds(t);
     return t;
   }();
   return table;

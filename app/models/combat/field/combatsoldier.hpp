@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/soldierunit.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
+#include "app/models/combat/skill/skillusage.hpp"
 #include "core/value.hpp"
 
 namespace combat {
@@ -32,7 +34,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
+class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, public SkillUseUnit, public StackUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -61,13 +63,16 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
   void Reset();
   void InitSkill();
   CombatSkillRef GetPurSkill(int tmplId);
+  // SkillUseUnit.
+  CombatSkill* PursuitSkill(int tmplId) override { return GetPurSkill(tmplId).get(); }
+  void DrawUseStep(CombatSkill& skill, double speed, std::optional<int> index, const TargetPick* pick) override;
   void OnBuffChange() override;
   void ApplyBuffChange();
   void PreUpdate(double) {}
   void MiddleUpdate(double dt);
   void PostUpdate(double) {}
   // Further arguments: the lateness of a MOVE entry.
-  void SwitchStatus(int status, double lateness = 0);
+  void SwitchStatus(int status, double lateness = 0) override;
   void CheckWaitStatus();
   // True: a skill started; false: none; nothing: the stack is not alive.
   std::optional<bool> FindSkillToUse();
@@ -82,8 +87,12 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
   void SetPosition(std::optional<Point> p, bool animate);
   bool IsAlignToTile() const;
   void SkillHit();
-  bool IsMarked(double soldierType, double range) const;
-  void ShapeChange() { moveTargetShape = 0; }
+  bool IsMarked(double soldierType, double range) const override;
+  void ShapeChange() override { moveTargetShape = 0; }
+  std::optional<Hex> TileCoord() const override;
+  double SoldierType() const override;
+  bool IsSummon() const override { return isSummon; }
+  std::vector<CombatSkill*> UnitSkills() override;
   int GetSurroundSoldierAmount(int teamBits, double range) const;
   void PlayEffect(int effect, int anchor) override;
   void PlayLoopEffect(int effect, int anchor, double buffId) override;

@@ -87,7 +87,7 @@ void CombatSoldier::EnterDying() {
   // The maximum before the dying checks: revival must reach that one.
   const double maximum = records::attr(attributes, CombatEnum::ATTR_TYPE::HP);
   CheckTrigger(TriggerHandle::DYING);
-  if (m_sprSoldier) m_sprSoldier->PlayAnimation("dead", false);
+  if (m_sprSoldier) m_sprSoldier->PlayAnimation("dead", false, 1);
   if (maximum > revive) {
     deadTile = tile;
     if (tile) tile->SetSoldier(nullptr);

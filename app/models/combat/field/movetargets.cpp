@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "app/models/combat/field/movetargetkinds.hpp"
+
 namespace combat {
 namespace {
 
 MoveTargetTable& table() {
-  static MoveTargetTable t;
+  static MoveTargetTable t = builtInMoveTargets();
   return t;
 }
 

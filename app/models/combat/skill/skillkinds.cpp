@@ -1,5 +1,8 @@
 #include "app/models/combat/skill/skillkinds.hpp"
 
+#include "app/models/combat/skill/skillusage.hpp"
+#include "app/models/combat/skill/targetselect.hpp"
+
 namespace combat {
 
 const TargetSelectFn* SkillKindTables::FindTarget(int kind) const {
@@ -14,7 +17,12 @@ const SkillUsageFn* SkillKindTables::FindUsage(int kind) const {
 
 const SkillKindTables& DefaultSkillKinds() {
   // The target selections and usage kinds register here as they are built.
-  static const SkillKindTables tables;
+  static const SkillKindTables tables = [] {
+    SkillKindTables t;
+    TargetSelect::RegisterTargetKinds(t);
+    t.usages = SkillUsageKinds();
+    return t;
+  }();
   return tables;
 }
 

@@ -17,6 +17,7 @@
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/bufftrigger.hpp"
+#include "app/models/combat/buff/soldierunit.hpp"
 #include "app/models/combat/random.hpp"
 #include "app/models/combat/tinytimer.hpp"
 #include "core/format.hpp"
@@ -38,6 +39,18 @@ class FakeField : public BuffField {
   void trigger(double id, const std::string& text) {
     files_[buff::triggerFileName(id)] = text;
     read_.clear();
+  }
+  // A permanent effect of a kind; params go after its life.
+  void kindEffect(double id, int kind, const std::string& params = "") {
+    effect(id, "{ tmplid = " + core::formatNumber(id) + ", type = " + std::to_string(kind) +
+                   ", params = { lifebase = -1" + (params.empty() ? "" : ", " + params) + " } }");
+  }
+  // A handler's verdict on one call for an effect of record id, without
+  // the effect's lifecycle.
+  bool verdict(const BuffHandler& handler, double id, BuffOwner& on, BuffOwner* from,
+               TRIG_TYPE kind = TRIG_TYPE::EFFECT) {
+    BuffEffect made(m_BuffGetter.GetEffectTmpl(id), 1, on, from, &log);
+    return handler(made, kind);
   }
 
   double CombatTime() const override { return frameTime; }
@@ -82,6 +95,7 @@ class FakeField : public BuffField {
 
   const BuffHandleTable* BuffHandlers() const override { return &handlers; }
   const SkillKindTables* SkillKinds() const override { return kinds; }
+  void ShapeChange() override { ++shapeChanges; }
 
   // One fixed step: both clocks move to floor(frame / 30 s), and each queue
   // is passed at its clock and at its clock + 1 ms.
@@ -138,6 +152,7 @@ class FakeField : public BuffField {
   bool scene = false;
   std::vector<std::string> fieldEffects;
   std::vector<Launch> launches;
+  int shapeChanges = 0;
 
  private:
   // Read once, as the buff manager keeps them.
@@ -196,6 +211,37 @@ class FakeUnit : public BuffOwner {
   std::optional<Point> position;
   std::vector<std::string> shown;
   int buffChanges = 0;
+};
+
+// A stack on a hex of its own: 10 of 10 soldiers of one soldier type,
+// taunting the soldier types in marks up to their range.
+class FakeStack : public FakeUnit, public SoldierUnit {
+ public:
+  FakeStack(FakeField& f, double unitId, bool defending, std::optional<Hex> at, double type = 1)
+      : FakeUnit(f, CombatEnum::SOLDIER, unitId, defending), coord(at), soldierType(type) {
+    count = initCount = 10;
+  }
+
+  std::optional<Hex> TileCoord() const override { return coord; }
+  double SoldierType() const override { return soldierType; }
+  int baseRange() const override { return base; }
+  bool IsSummon() const override { return summon; }
+  bool IsMarked(double type, double range) const override {
+    const auto it = marks.find(type);
+    return it != marks.end() && it->second >= range;
+  }
+  void SwitchStatus(int status, double) override { statuses.push_back(status); }
+  void ShapeChange() override { ++shapeChanges; }
+  std::vector<CombatSkill*> UnitSkills() override { return skills; }
+
+  std::optional<Hex> coord;
+  double soldierType;
+  int base = 1;
+  bool summon = false;
+  std::map<double, double> marks;  // soldier type -> mark range
+  std::vector<int> statuses;
+  int shapeChanges = 0;
+  std::vector<CombatSkill*> skills;
 };
 
 }  // namespace combat::fakes

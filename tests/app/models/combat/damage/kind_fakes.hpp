@@ -20,9 +20,9 @@
 
 namespace combat::fakes {
 
-class FakeStack : public FakeUnit, public StackUnit, public MapSoldier {
+class KindStack : public FakeUnit, public StackUnit, public MapSoldier {
  public:
-  FakeStack(FakeField& f, double unitId, bool defending = false) : FakeUnit(f, CombatEnum::SOLDIER, unitId, defending) {
+  KindStack(FakeField& f, double unitId, bool defending = false) : FakeUnit(f, CombatEnum::SOLDIER, unitId, defending) {
     count = initCount = 10;
     attributes = {{"hp", 100}, {"attack", 10}, {"defence", 10}, {"dmgMin", 10}, {"dmgMax", 10}, {"accuracy", 10000}};
     tmpl = core::Value(

@@ -13,14 +13,14 @@ using Key = CombatEnum::SP_CONDITION;
 
 struct Kinds : ::testing::Test {
   KindField f;
-  FakeStack a{f, 1};
-  FakeStack d{f, -1, true};
+  KindStack a{f, 1};
+  KindStack d{f, -1, true};
   Kinds() {
     f.atkSoldiers = {&a};
     f.defSoldiers = {&d};
   }
-  void end(FakeStack& s, double id) { s.GetBuff(id)->OnBuffEnd(); }
-  double record(const FakeStack& s, Key key, const char* field) {
+  void end(KindStack& s, double id) { s.GetBuff(id)->OnBuffEnd(); }
+  double record(const KindStack& s, Key key, const char* field) {
     const auto it = s.m_tSPCondition.records.find(key);
     return it == s.m_tSPCondition.records.end() ? -1 : it->second.asTable().get(field).numberOr(-1);
   }
@@ -33,7 +33,7 @@ TEST_F(Kinds, CountersRiseWithEachStackAndFallOnce) {
   };
   for (const Case c : {Case{3, Key::DAZE}, Case{18, Key::STOP}, Case{19, Key::MAX_DMG}, Case{20, Key::DISABLE}}) {
     KindField g;
-    FakeStack s{g, 1};
+    KindStack s{g, 1};
     g.effect(10, "{ tmplid = 10, type = " + std::to_string(c.type) + ", params = { stack = 1, lifebase = -1 } }");
     std::vector<double> seen;
     for (int i = 0; i < 3; ++i) {
@@ -71,7 +71,7 @@ TEST_F(Kinds, ImmunityCountsGroupsAndTheLastCallSetsTheChance) {
 TEST_F(Kinds, DispelDrawsOncePerRemoval) {
   for (int held : {0, 1, 3}) {
     KindField g;
-    FakeStack s{g, 1};
+    KindStack s{g, 1};
     for (int i = 0; i < held; ++i)
       g.effect(30 + i, "{ tmplid = " + std::to_string(30 + i) + ", type = 3, group = 5, params = { lifebase = -1 } }");
     g.effect(40, "{ tmplid = 40, type = 11, params = { grouplist = {5}, buffnum = 10 } }");
@@ -202,7 +202,7 @@ TEST_F(Kinds, DefenderCorrectionsStayInTheAttackersStoredMap) {
   f.effect(91,
            "{ tmplid = 91, type = 8, params = { optype = \"add\", role = 2, dmgtype = 30,"
            " value = \"function(level) return 500 end\", lifebase = -1 } }");
-  FakeStack other{f, 2};
+  KindStack other{f, 2};
   d.CreateBuff(&d, 91, 1);
   // Without a stored dealing map the merge lasts one calculation.
   corrections::Joined(other, d, Key::DMG_ADD);
@@ -218,7 +218,7 @@ TEST(RaiseDead, RisesOnTheDeathTileOrTheFirstUsableNeighbour) {
   const auto shipped = testMap();
   CombatMap& map = *shipped;
   KindField f;
-  FakeStack source{f, 1}, dead{f, -1, true}, corpse{f, -2, true}, living{f, -3, true};
+  KindStack source{f, 1}, dead{f, -1, true}, corpse{f, -2, true}, living{f, -3, true};
   f.effect(100, "{ tmplid = 100, type = 23, params = { percent = 5000 } }");
   dead.initCount = 15;
   dead.count = 0;

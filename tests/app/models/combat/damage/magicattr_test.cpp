@@ -13,8 +13,8 @@ struct Magic : ::testing::Test {
   KindField f;
   FakeUnit atkHero{f, CombatEnum::HERO, 0};
   FakeUnit defHero{f, CombatEnum::HERO, 0, true};
-  FakeStack a{f, 1};
-  FakeStack d{f, -1, true};
+  KindStack a{f, 1};
+  KindStack d{f, -1, true};
   Magic() {
     f.atkHero = &atkHero;
     f.defHero = &defHero;
@@ -48,7 +48,7 @@ TEST_F(Magic, CriticalWithoutAnEntryAndRegenerationAfterTheHit) {
 }
 
 TEST_F(Magic, RaceBonusCountsTemplatesOnceInTheSecondList) {
-  FakeStack twin{f, -2, true};
+  KindStack twin{f, -2, true};
   d.race = twin.race = 1;
   f.defSoldiers = {&d, &twin};
   for (const auto& [most, want] : std::vector<std::pair<int, double>>{{0, -120}, {1, -110}}) {
@@ -122,7 +122,7 @@ TEST_F(Magic, AbsoluteStackAddsTheDifferenceAndListsAddUp) {
 }
 
 TEST_F(Magic, AFilterWithATargetNumberDrawsOnEveryCallKind) {
-  FakeStack b{f, 2}, c{f, 3};
+  KindStack b{f, 2}, c{f, 3};
   f.atkSoldiers = {&a, &b, &c};
   f.trigger(40, "{ tmplid = 40, timing = 5, type = 0, params = {}, maxtimes = -1, effectlist = {} }");
   f.effect(41,
@@ -130,7 +130,7 @@ TEST_F(Magic, AFilterWithATargetNumberDrawsOnEveryCallKind) {
            " triggerid = 40, control = 1, stack = 1, lifebase = -1 } }");
   const auto held = [&] {
     int n = 0;
-    for (FakeStack* s : {&a, &b, &c}) n += static_cast<int>(s->m_tTriggers[5].size());
+    for (KindStack* s : {&a, &b, &c}) n += static_cast<int>(s->m_tTriggers[5].size());
     return n;
   };
   a.CreateBuff(&a, 41, 1);
@@ -145,19 +145,19 @@ TEST_F(Magic, AFilterWithATargetNumberDrawsOnEveryCallKind) {
 }
 
 TEST_F(Magic, TriggerTargetsOfEachKind) {
-  FakeStack dead{f, 2};
+  KindStack dead{f, 2};
   dead.count = 0;
   f.atkSoldiers = {&a, &dead};
   f.trigger(42, "{ tmplid = 42, timing = 5, type = 0, params = {}, maxtimes = -1, effectlist = {} }");
-  const auto placedOn = [&](const std::string& params, FakeStack& owner) {
+  const auto placedOn = [&](const std::string& params, KindStack& owner) {
     static int id = 60;
     ++id;
     f.effect(id, "{ tmplid = " + std::to_string(id) + ", type = 2, params = { triggerid = 42, " + params + " } }");
     std::vector<double> ids;
-    std::vector<FakeStack*> all{&a, &d, &dead};
-    for (FakeStack* s : all) s->m_tTriggers.clear();
+    std::vector<KindStack*> all{&a, &d, &dead};
+    for (KindStack* s : all) s->m_tTriggers.clear();
     owner.CreateBuff(&owner, id, 1);
-    for (FakeStack* s : all)
+    for (KindStack* s : all)
       if (!s->m_tTriggers[5].empty()) ids.push_back(s->id);
     return ids;
   };
@@ -176,7 +176,7 @@ TEST_F(Magic, TriggerTargetsOfEachKind) {
 
 TEST_F(Magic, JumpPassesTheTriggerToLivingTeammatesInRange) {
   const auto map = testMap();
-  FakeStack near1{f, 2}, near2{f, 3}, far{f, 4}, fallen{f, 5};
+  KindStack near1{f, 2}, near2{f, 3}, far{f, 4}, fallen{f, 5};
   fallen.count = 0;
   f.atkSoldiers = {&a, &near1, &near2, &far, &fallen};
   a.tile = map->tileAt(5, 5);

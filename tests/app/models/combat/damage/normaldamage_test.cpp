@@ -16,8 +16,8 @@ core::Value chance(double prob, double times) {
 
 struct Hit : ::testing::Test {
   KindField f;
-  FakeStack a{f, 1};
-  FakeStack d{f, -1, true};
+  KindStack a{f, 1};
+  KindStack d{f, -1, true};
   Hit() {
     f.atkSoldiers = {&a};
     f.defSoldiers = {&d};
@@ -96,7 +96,7 @@ TEST_F(Hit, CriticalMultipliers) {
   };
   for (const Case& c : cases) {
     KindField g;
-    FakeStack x{g, 1}, y{g, -1, true};
+    KindStack x{g, 1}, y{g, -1, true};
     g.effect(1, "{ tmplid = 1, type = 0, params = { type = 1 } }");
     if (c.entry) x.m_tSPCondition.records[Key::CRITICAL] = chance(c.entry->first, c.entry->second);
     y.attributes["criticalrisist"] = c.resist;
@@ -116,7 +116,7 @@ TEST_F(Hit, CloseRangeReductionIsOnlyForRangedSoldiersAtDistanceOne) {
   for (const Case c : {Case{2, 6, -140}, Case{2, 7, -200}, Case{1, 6, -200}}) {
     KindField g;
     const auto map = testMap();
-    FakeStack x{g, 1}, y{g, -1, true};
+    KindStack x{g, 1}, y{g, -1, true};
     g.effect(1, "{ tmplid = 1, type = 0, params = { type = 2, reducepercent = 30 } }");
     x.tmpl.asTable().set("type", core::Value(c.type));
     x.tile = map->tileAt(5, 5);

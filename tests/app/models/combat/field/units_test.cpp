@@ -18,6 +18,7 @@ std::size_t drawsIn(const std::vector<std::string>& lines) {
 
 TEST(StackPoll, FirstPollRunsTwiceInTheHundredMillisecondPass) {
   Units u;
+  u.field.m_moveTargets.clear();  // no move kinds: the stack waits where it stands
   auto never = u.templates->addSkill(10, "{id = 10, type = 0, useprob = 0, anilength = 500}");
   u.armies({teamInfo({{.skills = {skillEntry(never, 1)}}})}, {teamInfo({{}})});
   u.start();
@@ -71,6 +72,7 @@ TEST(StackSearch, OneDrawPerTriedSkillInPriorityOrder) {
 
 TEST(StackEntrySkill, LosingOrFinishedEntrySkillsAreGone) {
   Units u;
+  u.field.m_moveTargets.clear();  // no move kinds: the stack waits where it stands
   auto lose = u.templates->addSkill(30, "{id = 30, type = 5, useprob = 0}");
   auto win = u.templates->addSkill(31, "{id = 31, type = 5, useprob = 10000, anilength = 300}");
   u.armies({teamInfo({{.skills = {skillEntry(lose, 1), skillEntry(win, 1)}}})}, {teamInfo({{}})});
@@ -291,6 +293,7 @@ namespace {
 
 TEST(StackDaze, HoldsARunningSkillAndGivesBackItsTimesPlusTheHold) {
   Units u;
+  u.field.m_moveTargets.clear();  // no move kinds: the stack waits where it stands
   auto slow = u.templates->addSkill(51, "{id = 51, type = 0, useprob = 10000, anilength = 1000}");
   u.armies({teamInfo({{.skills = {skillEntry(slow, 1)}}})}, {teamInfo({{}})});
   u.start();
@@ -318,7 +321,7 @@ TEST(StackDaze, HoldsARunningSkillAndGivesBackItsTimesPlusTheHold) {
 class FakeSprite : public SoldierSpriteView {
  public:
   void Reset() override { calls.push_back("reset"); }
-  void PlayAnimation(const std::string& name, bool) override { calls.push_back(name); }
+  void PlayAnimation(const std::string& name, bool, double) override { calls.push_back(name); }
   void SetDirection(double dx) override { facing = dx; }
   void SetPosition(const Point& p, bool) override { at = p; }
   void PlayEffect(int, int) override {}

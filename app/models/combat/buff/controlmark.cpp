@@ -1,0 +1,41 @@
+// Marks: a stack taunts enemy soldiers of some types up to a range.
+#include <cmath>
+
+#include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/recordutil.hpp"
+#include "core/table.hpp"
+
+namespace combat::BuffHandle {
+
+// MARKED holds, per soldier type, reference counts by mark range.
+bool Mark(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  const core::Value types = effect.Param("soldierType");
+  const core::Value range = effect.Param("markRange");
+  // A range that is no number could key nothing.
+  if (owner.m_nType != CombatEnum::SOLDIER || !types.isTable() || !range.isNumber() || std::isnan(range.asNumber()))
+    return false;
+  core::Value& marked = owner.m_tSPCondition.records[CombatEnum::SP_CONDITION::MARKED];
+  if (!marked.isTable()) marked = core::Value(core::Table::make());
+  if (owner.field) owner.field->ShapeChange();
+  core::Table& byType = marked.asTable();
+  for (const core::Value& type : types.asTable().arrayPart()) {
+    if (!type.isNumber() || std::isnan(type.asNumber())) continue;
+    core::Value ranges = byType.get(type);
+    if (kind != TRIG_TYPE::EXIT) {
+      if (!ranges.isTable()) {
+        ranges = core::Value(core::Table::make());
+        byType.set(type, ranges);
+      }
+      ranges.asTable().set(range, core::Value(ranges.asTable().get(range).numberOr(0) + 1));
+    } else if (ranges.isTable()) {
+      const double count = ranges.asTable().get(range).numberOr(0);
+      ranges.asTable().set(range, count > 1 ? core::Value(count - 1) : core::Value());
+    }
+  }
+  return true;
+}
+
+}  // namespace combat::BuffHandle

@@ -1,0 +1,51 @@
+// Skill delays and the plague skill's reach.
+#include <algorithm>
+
+#include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/skill/skill.hpp"
+
+namespace combat::BuffHandle {
+
+// Delays the skills of the effect's source (not of its owner).
+bool ChangeSkillCold(BuffEffect& effect, TRIG_TYPE kind) {
+  if (kind != TRIG_TYPE::EFFECT) return true;
+  BuffOwner& owner = effect.m_tOwner;
+  SoldierUnit* source = asSoldier(effect.m_tSource);
+  if (owner.m_nType != CombatEnum::SOLDIER || !source) return false;
+  const double type = effect.Param("type").numberOr(0);
+  owner.Log(LogSite::ControlChangeSkillCold, "ChangeSkillCold");
+  // The line writes the record's type, not the time.
+  owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", static_cast<int>(type));
+  if (type != 0 && type != 1) return true;
+  const double coldtime = effect.Param("coldtime").numberOr(0);
+  const double only = effect.Param("skilltmplid").numberOr(0);
+  const double now = effect.m_tSource->field ? effect.m_tSource->field->CombatTime() : 0;
+  for (CombatSkill* skill : source->UnitSkills()) {
+    if (!skill || (type == 1 && skill->m_tTmpl->id != only)) continue;
+    // As CombatSkill::AddColdTimer: from the later of the cold end and now.
+    skill->m_nCold = std::max(skill->m_nCold, now) + coldtime;
+  }
+  return true;
+}
+
+// Names the skill in use as the one that reaches the whole field; the
+// plain attack is never widened.
+bool PlagueDiffuse(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  if (owner.m_nType != CombatEnum::SOLDIER) return false;
+  SPConditionTable& conditions = owner.m_tSPCondition;
+  constexpr auto key = CombatEnum::SP_CONDITION::PLAGUE_DIFFUSE;
+  if (kind == TRIG_TYPE::EXIT) {
+    if (conditions.Count(key) > 0) conditions.counts[key] = 0;
+    return true;
+  }
+  const CombatSkill* inUse = owner.m_curSkill;
+  if (!inUse || inUse->isNormal) return false;
+  conditions.counts[key] = inUse->m_tTmpl->id;
+  return true;
+}
+
+}  // namespace combat::BuffHandle
