@@ -3,8 +3,10 @@
 // over time, kills and raising the dead.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/models/combat/buff/corrections.hpp"
-#include "tests/app/models/combat/damage/kind_fakes.hpp"
+#include "tests/app/models/combat/skill/kind_fakes.hpp"
 
 namespace combat::fakes {
 namespace {
@@ -252,6 +254,14 @@ TEST(RaiseDead, RisesOnTheDeathTileOrTheFirstUsableNeighbour) {
 
 namespace combat::fakes {
 namespace {
+
+TEST(EffectKinds, AHitOrHealIsAtLeastOneAndNeverNotANumber) {
+  struct Case {
+    double x, want;
+  };
+  for (const Case c : {Case{std::nan(""), 1}, Case{-5, 1}, Case{0.4, 1}, Case{2.5, 3}, Case{1011.49, 1011}})
+    EXPECT_EQ(kinds::atLeastOne(c.x), c.want) << c.x;
+}
 
 TEST(EffectKinds, TheBuiltInTableHoldsKindsZeroToTwentyFour) {
   for (int kind = 0; kind <= 24; ++kind)

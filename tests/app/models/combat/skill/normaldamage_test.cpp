@@ -2,7 +2,7 @@
 // close-range reduction and counter-attacks, with their draws and lines.
 #include <gtest/gtest.h>
 
-#include "tests/app/models/combat/damage/kind_fakes.hpp"
+#include "tests/app/models/combat/skill/kind_fakes.hpp"
 
 namespace combat::fakes {
 namespace {

@@ -2,7 +2,7 @@
 // effect lasts, trigger placing and jumps.
 #include <gtest/gtest.h>
 
-#include "tests/app/models/combat/damage/kind_fakes.hpp"
+#include "tests/app/models/combat/skill/kind_fakes.hpp"
 
 namespace combat::fakes {
 namespace {
