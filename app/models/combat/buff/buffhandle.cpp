@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
 #include "core/error.hpp"
 
@@ -30,6 +31,13 @@ const BuffHandleTable& Default() {
   // The kinds' handlers register here as they are built.
   static const BuffHandleTable table = [] {
     BuffHandleTable t;
+    registerDamageKinds(t);
+    registerAttrKinds(t);
+    registerStateKinds(t);
+    registerAttackKinds(t);
+    registerCorrectionKinds(t);
+    registerOverTimeKinds(t);
+    registerSpecialKinds(t);
     RegisterControlKinds(t);
     return t;
   }();
