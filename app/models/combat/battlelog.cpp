@@ -66,6 +66,11 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)>
     "combat/skill:RealHit:projectile",
     "combat/skill:RealHit:userBuff",
     "combat/skill:RealHit:buff",
+    "combat/buffhandle:Collide",
+    "combat/buffhandle:DefenceShield:pursuit",
+    "combat/buffhandle:DefenceShield:condition",
+    "combat/buffhandle:DefenceShield:create",
+    "combat/buffhandle:Summon:checkpos",
 };
 
 std::string keyText(const core::Value& key) {

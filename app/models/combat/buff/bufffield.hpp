@@ -26,6 +26,7 @@ class BuffOwner;
 class BuffHandleTable;
 class CombatSkill;
 class SkillKindTables;
+class StackHost;
 
 // Where effect and trigger records come from; by default the buff manager.
 struct BuffTmplGetter {
@@ -83,6 +84,8 @@ class BuffField {
   // usage kinds; nothing means the built-in ones.
   virtual const BuffHandleTable* BuffHandlers() const { return nullptr; }
   virtual const SkillKindTables* SkillKinds() const { return nullptr; }
+  // The stacks and map as the moving and striking effect kinds need them.
+  virtual StackHost* Stacks() { return nullptr; }
 
   BuffTmplGetter m_BuffGetter;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/models/combat/buff/otherkinds.hpp"
 #include "core/error.hpp"
 
 namespace combat {
@@ -27,7 +28,11 @@ namespace BuffHandle {
 
 const BuffHandleTable& Default() {
   // The kinds' handlers register here as they are built.
-  static const BuffHandleTable table;
+  static const BuffHandleTable table = [] {
+    BuffHandleTable t;
+    RegisterOtherKinds(t);
+    return t;
+  }();
   return table;
 }
 

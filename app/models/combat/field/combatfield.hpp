@@ -111,6 +111,7 @@ class CombatField final : public BuffField {
   // Target and usage kinds; the built-in ones unless a table is given.
   const SkillKindTables* SkillKinds() const override { return m_skillKinds; }
   void SetSkillKinds(const SkillKindTables* kinds) { m_skillKinds = kinds; }
+  StackHost* Stacks() override;
   void ShapeChange();
   core::Value GetSoldierInfo(double tmplId, double star, double level);
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
@@ -211,6 +212,7 @@ class CombatField final : public BuffField {
   std::map<std::string, DebugEntry> m_debugInfo;
   double m_enterSkillStart = 0;
   const SkillKindTables* m_skillKinds = nullptr;
+  std::shared_ptr<StackHost> m_stackHost;
 };
 
 }  // namespace combat

@@ -126,6 +126,8 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
   TimerRef damageTimer;
   TimerRef buffChangeTimer;
   double revive = 0;
+  // The last hit taken and dealt, as the damage kinds leave them.
+  std::optional<double> damageTaken, damageDealt;
   SoldierSpriteView* m_sprSoldier = nullptr;
 
  private:
