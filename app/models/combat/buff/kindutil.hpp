@@ -7,7 +7,9 @@
 
 #include "app/models/combat/buff/buffeffect.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
+#include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/stackhost.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -55,6 +57,11 @@ void registerCountKinds(BuffHandleTable& table);
 void registerSummonKinds(BuffHandleTable& table);
 void registerMoveKinds(BuffHandleTable& table);
 void registerReflectKinds(BuffHandleTable& table);
+
+// The field's stacks; nothing on a field without them.
+inline StackHost* hostOf(BuffOwner& unit) { return unit.field ? unit.field->Stacks() : nullptr; }
+
+inline double hpOf(const BuffOwner& unit) { return unit.GetAttribute(CombatEnum::ATTR_TYPE::HP).value_or(0); }
 
 inline core::Value unitValue(BuffOwner* unit) { return unit ? unit->AsScriptValue() : core::Value(); }
 
