@@ -19,17 +19,25 @@ void strike(StackHost& host, BuffOwner& owner, double n) {
   host.Damage(owner, -(struck * hpOf(owner)));
 }
 
-bool InitCountDmg(BuffEffect& effect, TRIG_TYPE kind) {
+// Both kinds: stacks only, and only on creation; without a formula
+// nothing is struck, a formula without a number strikes nobody and fails.
+template <class Compute>
+bool strikeBy(BuffEffect& effect, TRIG_TYPE kind, Compute compute) {
   BuffOwner& owner = effect.m_tOwner;
   StackHost* host = hostOf(owner);
   if (!isSoldier(&owner) || !host) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
   const core::Value value = effect.Param("value");
   if (!value.isCallable()) return true;
-  // A formula without a number strikes nobody and fails.
-  const auto n = formula(effect, value, effect.m_nLevel, owner.AsScriptValue());
+  const std::optional<double> n = compute(owner, value);
   if (n) strike(*host, owner, *n);
   return n.has_value();
+}
+
+bool InitCountDmg(BuffEffect& effect, TRIG_TYPE kind) {
+  return strikeBy(effect, kind, [&](BuffOwner& owner, const core::Value& value) {
+    return formula(effect, value, effect.m_nLevel, owner.AsScriptValue());
+  });
 }
 
 // The formula's random factor: one draw below (max - min) x 1000, cut to
@@ -44,19 +52,13 @@ core::Value randomFunc(BuffField& field) {
 }
 
 bool SoldierCount(BuffEffect& effect, TRIG_TYPE kind) {
-  BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !host) return false;
-  if (kind != TRIG_TYPE::EFFECT) return true;
-  const core::Value value = effect.Param("value");
-  if (!value.isCallable()) return true;
-  const bool side = sideOf(owner);
-  double soldiers = 0;
-  for (const BuffOwner* s : owner.field->TeamSoldiers(!side)) soldiers += s->Count();
-  const double survive = static_cast<double>(owner.field->TeamSoldiers(side).size());
-  const auto n = formula(effect, value, effect.m_nLevel, soldiers, survive, randomFunc(*owner.field));
-  if (n) strike(*host, owner, *n);
-  return n.has_value();
+  return strikeBy(effect, kind, [&](BuffOwner& owner, const core::Value& value) {
+    const bool side = sideOf(owner);
+    double soldiers = 0;
+    for (const BuffOwner* s : owner.field->TeamSoldiers(!side)) soldiers += s->Count();
+    const double survive = static_cast<double>(owner.field->TeamSoldiers(side).size());
+    return formula(effect, value, effect.m_nLevel, soldiers, survive, randomFunc(*owner.field));
+  });
 }
 
 }  // namespace
