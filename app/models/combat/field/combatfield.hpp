@@ -144,6 +144,8 @@ class CombatField final : public BuffField {
   int m_rules = 0;
   double m_protect = 0;
   bool m_bSyncRecord = false;
+  // Set to 0 by a hero spell's synchronised cast.
+  double m_nSyncFrame = 0;
   bool m_bAnimate = true;
   Random m_random;
   std::int32_t m_nInitSeed = Random::kDefaultSeed;
