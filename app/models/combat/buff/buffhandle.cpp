@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/otherkinds.hpp"
 #include "core/error.hpp"
 
@@ -31,6 +32,13 @@ const BuffHandleTable& Default() {
   static const BuffHandleTable table = [] {
     BuffHandleTable t;
     RegisterOtherKinds(t);
+    registerDamageKinds(t);
+    registerAttrKinds(t);
+    registerStateKinds(t);
+    registerAttackKinds(t);
+    registerCorrectionKinds(t);
+    registerOverTimeKinds(t);
+    registerSpecialKinds(t);
     return t;
   }();
   return table;

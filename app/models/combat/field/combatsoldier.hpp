@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldview.hpp"
@@ -31,7 +32,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier {
+class CombatSoldier : public BuffOwner, public MapSoldier, public StackUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -92,10 +93,25 @@ class CombatSoldier : public BuffOwner, public MapSoldier {
 
   // Hit points: a negative amount is a loss, a positive one a heal; every
   // change of one pass is summed and applied 0.5 ms later.
-  void Damage(double amount, bool critical = false, bool kill = false);
-  bool CanBeKill(double amount) const;
+  void Damage(double amount, bool critical = false, bool kill = false) override;
+  bool CanBeKill(double amount) const override;
   void ApplyDamage();
-  bool Revivable() const;
+  bool Revivable() const override;
+
+  // What the effect kinds read and do (combatsoldier_kinds.cpp).
+  double FrontHp() const override { return hp; }
+  void SetFrontHp(double value) override { hp = value; }
+  std::optional<double> FinalAttribute(std::string_view name) const override;
+  core::Value TemplateRecord() const override { return tmpl; }
+  double UnitLevel() const override;
+  double UnitStar() const override;
+  HexTile* StackTile() const override { return tile; }
+  HexTile* DeathTile() const override { return deadTile; }
+  CombatSkill* FirstNormalSkill() const override;
+  void FloatText(const std::string& text) override;
+  void SummonCopy(double count, bool isDefend, HexTile* tile) override;
+  void SetDamageTaken(double damage) override { damageTaken = damage; }
+  void SetDamageDealt(double damage) override { damageDealt = damage; }
 
   core::Value info;
   core::Value tmpl;  // info.template
