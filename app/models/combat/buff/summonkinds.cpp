@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kMaxLivingSummons = 5;
 
-// The magic number of a unit level, as summon formulas receive it.
-double magicNumber(double level) { return level; }
+// The magic number of a unit level, as summon formulas receive it: 0, as
+// the damage kinds have it, until the battle has a table of its own.
+double magicNumber(double /*level*/) { return 0; }
 
 bool standsFree(const HexTile& tile, bool flying) {
   return CombatMap::cost(tile, flying) > 0 && (!tile.m_tSoldier || !tile.m_tSoldier->Alive());
