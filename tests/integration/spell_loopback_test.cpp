@@ -51,8 +51,8 @@ TEST(SpellOverLoopback, ASynchronisedCastIsRecordedByTheServer) {
     cast->index = 2;
     combat::CombatSoldier& target = f.stack(true, 0);
     cast->Use(&target);
-    const std::string expected = "Combat_Record(" + core::formatNumber(f.field.m_nCurFrame) + ", 2, 0, " +
-                                 core::formatNumber(target.id) + ")";
+    const std::string expected =
+        "Combat_Record(" + core::formatNumber(f.field.m_nCurFrame) + ", 2, 0, " + core::formatNumber(target.id) + ")";
     ASSERT_TRUE(loopback::waitUntil([&] {
       for (const std::string& line : server->requestLog())
         if (line == expected) return true;

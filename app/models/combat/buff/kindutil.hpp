@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/models/combat/buff/buffeffect.hpp"
-#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/stackhost.hpp"
 #include "app/models/combat/diagnostics.hpp"

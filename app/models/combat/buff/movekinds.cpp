@@ -34,7 +34,8 @@ bool Collide(BuffEffect& effect, TRIG_TYPE kind) {
   CombatMap* map = host->Map();
   if (!defender->Alive() || !attacker->Alive() || !defender->tile || !attacker->tile || !map) return false;
 
-  const double power = knockDistance(*owner.field, effect.Param("power").numberOr(0), effect.Param("powermax").numberOr(0));
+  const double power =
+      knockDistance(*owner.field, effect.Param("power").numberOr(0), effect.Param("powermax").numberOr(0));
   const Hex from = attacker->tile->m_tCoord;
   const double oldDistance = HexLib::hex_distance(defender->tile->m_tCoord, from);
   const int direction = power > 0 ? HexLib::get_direction(from, defender->tile->m_tCoord)

@@ -66,7 +66,8 @@ bool summonLimitReached(StackHost& host, BuffEffect& effect, bool side) {
     if (marks.summoneffectId == effect.TmplId() && marks.summonTag) tags.insert(*marks.summonTag);
   }
   const core::Value sumTimes = effect.Param("sumTimes");
-  return living >= kMaxLivingSummons || (sumTimes.isNumber() && static_cast<double>(tags.size()) >= sumTimes.asNumber());
+  return living >= kMaxLivingSummons ||
+         (sumTimes.isNumber() && static_cast<double>(tags.size()) >= sumTimes.asNumber());
 }
 
 // Each entry replaces one attribute of the new stack, taken down to a

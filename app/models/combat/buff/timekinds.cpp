@@ -11,7 +11,9 @@
 namespace combat::kinds {
 namespace {
 
-bool inGroups(const core::Value& groups, std::optional<double> group) { return group && record::listHas(groups, *group); }
+bool inGroups(const core::Value& groups, std::optional<double> group) {
+  return group && record::listHas(groups, *group);
+}
 
 void moveTimer(BuffField& field, const TimerRef& timer, double time) {
   timer->m_nStartTime += time;

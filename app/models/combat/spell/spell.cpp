@@ -30,17 +30,19 @@ core::Value hexValue(const Hex& h) {
 
 std::shared_ptr<CombatSpell> CombatSpell::Create(const core::Value& tmpl, BuffOwner* owner, double level) {
   if (!owner || !tmpl.isTable()) return nullptr;
-  printInfo("create combat spell id:%s tOwnerType:%d nLevel:%s", core::formatNumber(record::numberOr(tmpl, "id", 0)).c_str(),
-            owner->m_nType, core::formatNumber(level).c_str());
+  printInfo("create combat spell id:%s tOwnerType:%d nLevel:%s",
+            core::formatNumber(record::numberOr(tmpl, "id", 0)).c_str(), owner->m_nType,
+            core::formatNumber(level).c_str());
   auto spell = std::make_shared<CombatSpell>(tmpl, *owner, level);
   printInfo("create combatspell success");
   return spell;
 }
 
 CombatSpell::CombatSpell(core::Value tmpl, BuffOwner& caster, double lv)
-    : m_tTmpl(std::move(tmpl)), owner(caster), level(lv), send([](int number, core::Args values) {
-        app::MessageDelegate::SendSimpleMsg(number, values);
-      }) {}
+    : m_tTmpl(std::move(tmpl)),
+      owner(caster),
+      level(lv),
+      send([](int number, core::Args values) { app::MessageDelegate::SendSimpleMsg(number, values); }) {}
 
 void CombatSpell::Reset() { m_tmCold.reset(); }
 

@@ -28,8 +28,9 @@ class TimeKindsTest : public ::testing::Test {
     field.effect(1, "{ tmplid = 1, type = 99, group = 5, params = { lifebase = 5000 } }");
     field.effect(2, "{ tmplid = 2, type = 99, group = 6, params = { lifebase = 5000 } }");
     field.effect(3, "{ tmplid = 3, type = 99, group = 5, params = { lifebase = 1500 } }");
-    field.trigger(50, "{ tmplid = 50, timing = 5, type = 0, group = 5, effectlist = {}, maxtimes = -1,"
-                      " lasttimefunc = \"function(level) return 5000 end\" }");
+    field.trigger(50,
+                  "{ tmplid = 50, timing = 5, type = 0, group = 5, effectlist = {}, maxtimes = -1,"
+                  " lasttimefunc = \"function(level) return 5000 end\" }");
   }
   void kind(double id, const std::string& params, const std::string& extra = "") {
     field.effect(id, "{ tmplid = " + core::formatNumber(id) + ", type = " + extra + ", params = {" + params + "} }");
@@ -196,8 +197,7 @@ TEST_F(TimeKindsTest, SpareHandlers) {
   const auto before = a1.m_tSPCondition.records.size();
   for (auto handler : {BuffHandle::KnockBack, BuffHandle::Aura, BuffHandle::ModifyAttrByHP, BuffHandle::Break,
                        BuffHandle::DamageByHP, BuffHandle::Trap})
-    for (TRIG_TYPE kind : {TRIG_TYPE::EFFECT, TRIG_TYPE::STACK, TRIG_TYPE::EXIT})
-      EXPECT_FALSE(handler(first, kind));
+    for (TRIG_TYPE kind : {TRIG_TYPE::EFFECT, TRIG_TYPE::STACK, TRIG_TYPE::EXIT}) EXPECT_FALSE(handler(first, kind));
   EXPECT_EQ(a1.m_tSPCondition.records.size(), before);
   EXPECT_EQ(kShieldConditionNumber, 14);
 }

@@ -36,8 +36,7 @@ struct Fighting : Battle {
     const auto before = lines().size();
     owner.CreateBuff(source, id, level);
     for (std::size_t i = before; i < lines().size(); ++i)
-      if (lines()[i].find("Trig buff " + core::formatNumber(id) + " type:1 succeed!") != std::string::npos)
-        return true;
+      if (lines()[i].find("Trig buff " + core::formatNumber(id) + " type:1 succeed!") != std::string::npos) return true;
     return false;
   }
   const std::vector<std::string>& lines() { return field.log().lines(); }

@@ -9,9 +9,7 @@
 namespace combat::fieldtest {
 namespace {
 
-std::shared_ptr<CombatMap> map1002() {
-  return std::make_shared<CombatMap>(1002, readSource("config/combatmap/1002"));
-}
+std::shared_ptr<CombatMap> map1002() { return std::make_shared<CombatMap>(1002, readSource("config/combatmap/1002")); }
 
 // An attacker (the source) and a defender (the owner) set on chosen tiles.
 struct Knock : Fighting {

@@ -38,8 +38,9 @@ TEST(ReflectKinds, ReflectionTargetsDrawsAndShares) {
       {"type 2, a hero", "reflectType = 2, range = 20", true, true, 0, 0},
       {"other type", "reflectType = 3, range = 20", false, true, 0, 0},
       {"no range", "reflectType = 1, number = 1", false, false, 0, 0},
-      {"formula share", "reflectType = 2, range = 20, percent = \"function(level, owner, source) return 5000 * level end\"",
-       false, true, 0, 2},
+      {"formula share",
+       "reflectType = 2, range = 20, percent = \"function(level, owner, source) return 5000 * level end\"", false, true,
+       0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

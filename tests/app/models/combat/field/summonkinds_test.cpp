@@ -66,7 +66,9 @@ TEST(SummonKinds, FailuresAndTheirDraws) {
   // A count of 0 or less, or a formula giving none.
   for (const char* count : {"0", "nil"}) {
     Summons f;
-    f.effect(91, 30, std::string("countFunc = \"function(level) return ") + count + " end\", templatelist = {201}, initPos = 3");
+    f.effect(
+        91, 30,
+        std::string("countFunc = \"function(level) return ") + count + " end\", templatelist = {201}, initPos = 3");
     EXPECT_FALSE(f.apply(f.stack(false, 0), &f.stack(false, 0), 91));
     EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"summon count <= 0, effect template id:91"});
   }

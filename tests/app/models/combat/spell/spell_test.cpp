@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/models/combat/field/kinds_fixture.hpp"
-#include "app/models/combat/buff/recordutil.hpp"
 #include "tests/support/app_reset.hpp"
-#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 
 namespace combat::fieldtest {
 namespace {
@@ -112,8 +112,8 @@ TEST(Spells, WithoutManaStillRecordedAndSent) {
   CombatSoldier& target = f.stack(true, 1);
   single->Use(&target);
   const std::string frame = core::formatNumber(f.field.m_nCurFrame);
-  EXPECT_EQ(f.sent, (std::vector<std::string>{std::to_string(native::MSG_TAG::Combat_Record) + " " + frame +
-                                              " 3 0 " + core::formatNumber(target.id)}));
+  EXPECT_EQ(f.sent, (std::vector<std::string>{std::to_string(native::MSG_TAG::Combat_Record) + " " + frame + " 3 0 " +
+                                              core::formatNumber(target.id)}));
   EXPECT_EQ(f.field.m_nSyncFrame, 0);
   EXPECT_EQ(hero.mana, 10);
   EXPECT_EQ(target.GetBuff(5101), nullptr);
@@ -188,7 +188,9 @@ TEST(Spells, ManagerKeepsRecordsAsWritten) {
   ASSERT_TRUE(round.isTable());
   EXPECT_EQ(m.GetSpellTmpl(5002), round);
   // Formula texts stay texts.
-  EXPECT_TRUE(combat::record::field(combat::record::field(combat::record::field(round, "aistrategy"), "params"), "value").isText());
+  EXPECT_TRUE(
+      combat::record::field(combat::record::field(combat::record::field(round, "aistrategy"), "params"), "value")
+          .isText());
   EXPECT_TRUE(m.GetSpellTmpl(4999).isNil());
   EXPECT_EQ(m.m_tSpellTemplate.count(4999), 0u);
   EXPECT_EQ(m.call("GetSpellTmpl", std::vector<core::Value>{core::Value(5002)}), round);
