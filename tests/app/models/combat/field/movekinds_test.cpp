@@ -84,19 +84,53 @@ TEST(MoveKinds, CollideDistancesAndDraws) {
 }
 
 TEST(MoveKinds, CollideLandsNextToTheLastTileOfTheWalk) {
-  Knock f;
-  f.setUp(kCentre, 1);
-  f.effect(141, 32, "power = 1");
-  ASSERT_TRUE(f.apply(f.defender(), &f.attacker(), 141));
-  // Two steps from the attacker, then the first neighbour farther than 1.
-  const HexTile* reached = f.at(HexLib::hex_neighbor(HexLib::hex_neighbor(kCentre, 1), 1));
-  HexTile* expected = nullptr;
-  for (HexTile* n : f.field.m_tMap->neighbors(*reached))
-    if (HexLib::hex_distance(n->m_tCoord, kCentre) > 1 && (!n->m_tSoldier || n->m_tSoldier == &f.defender())) {
-      expected = n;
-      break;
+  // power p walks floor(|p|) + 1 steps from the attacker: away from the
+  // defender for p > 0, away from it behind the attacker for p <= 0.
+  struct Case {
+    const char* name;
+    const char* params;
+    int steps;
+    bool behind;
+  };
+  const Case cases[] = {
+      {"power 1", "power = 1", 2, false},
+      {"power 3", "power = 3", 4, false},
+      {"power 0", "", 1, true},
+      {"power -2", "power = -2", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Knock f;
+    // A start whose line of steps + 1 tiles, both ways, lies on the map.
+    const int towards = 1, away = 4;
+    const int walk = c.behind ? away : towards;
+    const HexTile* start = nullptr;
+    for (const HexTile* t : f.field.m_tMap->tiles()) {
+      bool fits = f.at(HexLib::hex_neighbor(t->m_tCoord, away)) != nullptr;
+      Hex h = t->m_tCoord;
+      for (int i = 0; i <= c.steps && fits; ++i) fits = (f.at(h = HexLib::hex_neighbor(h, walk)) != nullptr);
+      if (fits && f.at(HexLib::hex_neighbor(t->m_tCoord, towards))) {
+        start = t;
+        break;
+      }
     }
-  EXPECT_EQ(f.defender().tile, expected);
+    ASSERT_NE(start, nullptr);
+    const Hex from = start->m_tCoord;
+    f.setUp(from, towards);
+    f.effect(141, 32, c.params);
+    const int before = f.draws();
+    ASSERT_TRUE(f.apply(f.defender(), &f.attacker(), 141));
+    EXPECT_EQ(f.draws(), before);
+    Hex reached = from;
+    for (int i = 0; i < c.steps; ++i) reached = HexLib::hex_neighbor(reached, walk);
+    HexTile* expected = nullptr;
+    for (HexTile* n : f.field.m_tMap->neighbors(*f.at(reached)))
+      if (HexLib::hex_distance(n->m_tCoord, from) > 1 && (!n->m_tSoldier || n->m_tSoldier == &f.defender())) {
+        expected = n;
+        break;
+      }
+    EXPECT_EQ(f.defender().tile, expected);
+  }
 }
 
 TEST(MoveKinds, CollideWalkEndingOnABlockedTileFindsNoLanding) {
