@@ -30,6 +30,7 @@
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -130,6 +131,7 @@ void registerModules() {
   forge::registerForgeModels();
   buff::registerBuffModels();
   combatteam::registerCombatTeamModels();
+  spell::registerSpellManager();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

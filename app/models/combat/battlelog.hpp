@@ -70,6 +70,12 @@ enum class LogSite : int {
   SkillProjectileHit,
   SkillUserBuff,
   SkillTargetBuff,
+  // Effect kinds that move, summon and shield.
+  KindCollide,
+  KindShieldPursuit,
+  KindShieldCondition,
+  KindShieldCreate,
+  KindSummonCheckPos,
   // Effect kinds 0 to 24.
   KindDisable,
   KindSPCondition,

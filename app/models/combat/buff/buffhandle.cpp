@@ -5,6 +5,7 @@
 
 #include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/otherkinds.hpp"
 #include "core/error.hpp"
 
 namespace combat {
@@ -31,6 +32,7 @@ const BuffHandleTable& Default() {
   // The kinds' handlers register here as they are built.
   static const BuffHandleTable table = [] {
     BuffHandleTable t;
+    RegisterOtherKinds(t);
     registerDamageKinds(t);
     registerAttrKinds(t);
     registerStateKinds(t);
