@@ -8,6 +8,7 @@
 
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/controls/common/serialize.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/combat/skill/skill_fakes.hpp"
 
@@ -196,6 +197,24 @@ TEST_F(UsageTest, AStreakBuffRaisingTheCounterLeavesPositionsWithoutAValue) {
   // In a hole of the list the hit carries no multiplier at all.
   const StrikeTimes holed{10000, std::nullopt, 15000};
   EXPECT_EQ(TimesAt(holed, 2), std::vector<double>{});
+}
+
+TEST_F(UsageTest, MalformedStreakRecordsNeitherHangNorGrowWithoutBound) {
+  // A huge key costs one entry's draws; a counter raised past any sense
+  // raises instead of drawing for ever at the next key.
+  setStreaks(user, {{1e12, streakEntry(0, 15000)}, {-3, streakEntry(10000, 1)}, {0.5, streakEntry(10000, 1)}});
+  EXPECT_EQ(RollStreak(user).strikes, 1);
+  EXPECT_EQ(field.draws(), 1);
+
+  field.trigger(12, "{ tmplid = 12, timing = 16, type = 0, params = {}, maxtimes = 1,"
+                    " trigprobfunc = \"function(level) return 10000 end\", effectlist = {4} }");
+  field.effect(4, "{ tmplid = 4, type = 22, params = { lifebase = 0, stack = 1 } }");
+  onEffect[4] = [](BuffEffect& e) {
+    e.m_tOwner.m_tSPCondition.records[SP_CONDITION::STREAK].asTable().set("streak", core::Value(1e9));
+  };
+  setStreaks(user, {{2, streakEntry(10000, 20000)}, {1, streakEntry(10000, 15000)}});
+  user.CreateBuffTrigger(&user, 12, 1);
+  EXPECT_THROW(RollStreak(user), core::ScriptError);
 }
 
 TEST_F(UsageTest, APlainAttackOfFourStrikesStepsAndHitsOnItsSchedule) {
