@@ -1,7 +1,7 @@
 // The skill-use round played headless from its seed to its end and
 // compared with its stored log; again, on two threads at once, and drawn
 // through a recording scene.
-#include "tests/app/models/combat/skill/round/skilluse_round.hpp"
+#include "tests/app/models/combat/field/skilluse_round.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/models/combat/battlelog.hpp"
-#include "tests/app/models/combat/skill/round/recording_scene.hpp"
+#include "tests/app/models/combat/field/recording_scene.hpp"
 
 namespace combat::roundtest {
 namespace {

@@ -2,7 +2,7 @@
 // no operation, and missiles that outlive their round.
 #include <gtest/gtest.h>
 
-#include "tests/app/models/combat/skill/round/skilluse_round.hpp"
+#include "tests/app/models/combat/field/skilluse_round.hpp"
 
 namespace combat::roundtest {
 namespace {
