@@ -48,9 +48,7 @@ void insertAt(StrikeTimes& times, std::size_t position, std::optional<double> va
   times.push_back(value);
 }
 
-bool wins(BuffOwner& owner, double chance) {
-  return owner.field->GetRandom().RandomNum(COMBAT_CALC_UNIT) < chance;
-}
+bool wins(BuffOwner& owner, double chance) { return owner.field->GetRandom().RandomNum(COMBAT_CALC_UNIT) < chance; }
 
 // Held weakly: a timer that outlives its skill calls nothing.
 template <class F>
@@ -108,29 +106,27 @@ void plainSchedule(CombatSkill& skill, const StreakRoll& streak, double now, boo
   const skill::SkillTmpl& t = *skill.m_tTmpl;
   const double interval = std::floor(t.anilength / c);
   auto run = std::make_shared<int>(0);
-  addStep(
-      skill, now,
-      onSkill(skill,
-              [run, c, weapon](CombatSkill& s) {
-                if (*run >= c) return;
-                *run += 1;
-                logStreak(s, c, *run, weapon);
-                if (weapon)
-                  drawStep(s, c, *run, nullptr);
-                else
-                  soldierUseStep(s, c, *run);
-              }),
-      c, interval);
-  addStep(
-      skill, now + t.hitdelay / c,
-      onSkill(skill,
-              [run, times = streak.times](CombatSkill& s) {
-                if (*run > 1)
-                  s.Hit(TimesAt(times, *run));
-                else
-                  s.Hit();
-              }),
-      c, interval);
+  addStep(skill, now,
+          onSkill(skill,
+                  [run, c, weapon](CombatSkill& s) {
+                    if (*run >= c) return;
+                    *run += 1;
+                    logStreak(s, c, *run, weapon);
+                    if (weapon)
+                      drawStep(s, c, *run, nullptr);
+                    else
+                      soldierUseStep(s, c, *run);
+                  }),
+          c, interval);
+  addStep(skill, now + t.hitdelay / c,
+          onSkill(skill,
+                  [run, times = streak.times](CombatSkill& s) {
+                    if (*run > 1)
+                      s.Hit(TimesAt(times, *run));
+                    else
+                      s.Hit();
+                  }),
+          c, interval);
 }
 
 void segmentedSchedule(CombatSkill& skill, CombatSkill& pursuitSkill, const PursuitRoll& roll, double now) {
@@ -257,7 +253,8 @@ StreakRoll RollStreak(BuffOwner& owner) {
       const double count = std::floor(c->get("streak").numberOr(roll.strikes));
       // A streak buff's count must not make the next key draw for ever.
       if (!(count <= kMaxStrikes))
-        throw core::ScriptError(core::strprintf("streak count %s over %d", core::formatNumber(count).c_str(), kMaxStrikes));
+        throw core::ScriptError(
+            core::strprintf("streak count %s over %d", core::formatNumber(count).c_str(), kMaxStrikes));
       roll.strikes = static_cast<int>(count);
     }
   }
@@ -298,8 +295,11 @@ std::vector<double> TimesAt(const StrikeTimes& times, int position) {
 // that chose such a skill raised BEFORE_SKILL_USE and stays in its skill
 // status, since no completion brings it back to waiting.
 std::map<int, SkillUsageFn> SkillUsageKinds() {
-  return {{SkillUsage::NORMAL, Normal},       {SkillUsage::SKILL, Skill},    {SkillUsage::MAGIC, Magic},
-          {SkillUsage::MUL_TIMES, MulTimes}, {SkillUsage::WEAPON, Weapon}};
+  return {{SkillUsage::NORMAL, Normal},
+          {SkillUsage::SKILL, Skill},
+          {SkillUsage::MAGIC, Magic},
+          {SkillUsage::MUL_TIMES, MulTimes},
+          {SkillUsage::WEAPON, Weapon}};
 }
 
 }  // namespace combat
