@@ -1,5 +1,6 @@
 // Skill delays and the plague skill's reach.
 #include <algorithm>
+#include <cmath>
 
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
@@ -17,8 +18,10 @@ bool ChangeSkillCold(BuffEffect& effect, TRIG_TYPE kind) {
   if (owner.m_nType != CombatEnum::SOLDIER || !source) return false;
   const double type = effect.Param("type").numberOr(0);
   owner.Log(LogSite::ControlChangeSkillCold, "ChangeSkillCold");
-  // The line writes the record's type, not the time.
-  owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", static_cast<int>(type));
+  // The line writes the record's type, not the time (a type no int holds
+  // as 0).
+  const int typeText = std::isfinite(type) && std::fabs(type) < 2147483648.0 ? static_cast<int>(type) : 0;
+  owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", typeText);
   if (type != 0 && type != 1) return true;
   const double coldtime = effect.Param("coldtime").numberOr(0);
   const double only = effect.Param("skilltmplid").numberOr(0);

@@ -100,5 +100,21 @@ TEST_F(ControlSkillsTest, PlagueNamesTheSkillInUseAndWidensItsReach) {
   EXPECT_FALSE(field.verdict(BuffHandle::PlagueDiffuse, 410, hero, nullptr));
 }
 
+TEST_F(ControlSkillsTest, DecayPutOnAnEnemyByAHitCountsOnTheSkillsUser) {
+  field.kindEffect(380, 38);
+  field.defSoldiers = {&target};
+  SkillSpec spec(21015);
+  spec.fields.range = 1;
+  spec.fields.bufflist = {380};
+  const auto hit = std::make_shared<CombatSkill>(spec.make(), user, 1, &field.log);
+  hit->Hit();
+  ASSERT_NE(target.GetBuff(380), nullptr);
+  EXPECT_EQ(user.m_tSPCondition.Count(SP_CONDITION::DECAY), 1);
+  EXPECT_EQ(target.m_tSPCondition.Count(SP_CONDITION::DECAY), 0);
+  EXPECT_EQ(user.shapeChanges, 1);
+  target.GetBuff(380)->OnBuffEnd();
+  EXPECT_EQ(user.m_tSPCondition.Count(SP_CONDITION::DECAY), 0);
+}
+
 }  // namespace
 }  // namespace combat
