@@ -29,8 +29,6 @@ const Waiting kWaiting[] = {
     {"timing 12", "Full headless battles"},
     {"timing 13", "Full headless battles"},
     {"timing 18", "Full headless battles"},
-    // Raised by the plain attack's pursuit roll.
-    {"timing 23", "Skill use in battle"},
 };
 
 const std::map<int, const char*> kTimingNames = {
