@@ -9,6 +9,9 @@
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
+#include "app/views/hero/uiheroskilldel.hpp"
+#include "app/views/hero/uiheroskilllearn.hpp"
+#include "app/views/hero/uiheroskillupgrade.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 
@@ -26,6 +29,9 @@ void registerHeroViews() {
   registerHeroCommonNode();
   registerUpgradeStarView();
   registerSelectSkillView();
+  registerSkillLearnView();
+  registerSkillUpgradeViews();
+  registerSkillDelView();
 }
 
 }  // namespace heroview

@@ -58,8 +58,12 @@ class SkillStandIn final : public app::ManagerBase {
   static inline std::map<double, Value> templates;
   // Hero-skill experience rows by (quality, star).
   static inline std::map<std::pair<double, double>, Value> expRows;
+  // (hero data id, skill id) pairs IsHeroLearnSkill answers true for.
+  static inline std::set<std::pair<double, double>> learnt;
   std::string_view typeName() const override { return "SkillStandIn"; }
   Value call(std::string_view method, core::Args args) override {
+    if (method == "IsHeroLearnSkill")
+      return Value(learnt.count({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)}) > 0);
     if (method == "GetHeroSkillExpTmpl") {
       auto it = expRows.find({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)});
       return it == expRows.end() ? Value() : it->second;
@@ -106,6 +110,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     app::setServerTimeSource([this] { return now_; });
     SkillStandIn::templates.clear();
     SkillStandIn::expRows.clear();
+    SkillStandIn::learnt.clear();
     ResPointStandIn::remaining.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
     playerdata::registerPlayerDataMgr();
