@@ -12,6 +12,7 @@
 #include "app/views/hero/uiheroskilldel.hpp"
 #include "app/views/hero/uiheroskilllearn.hpp"
 #include "app/views/hero/uiheroskillupgrade.hpp"
+#include "app/views/hero/uiherotalentrand.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 
@@ -32,6 +33,7 @@ void registerHeroViews() {
   registerSkillLearnView();
   registerSkillUpgradeViews();
   registerSkillDelView();
+  registerTalentRandView();
 }
 
 }  // namespace heroview

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -19,10 +16,8 @@
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/app/views/hero/picture_shot.hpp"
 
 namespace {
 
@@ -367,8 +362,7 @@ TEST_F(SkillPopups, ExclusiveSkillHasNoLevelGateNoForgetAndItsOwnRows) {
   }
 }
 
-// The learn and upgrade popups as a player sees them; kept in the folder
-// GAME_KEEP_HEROES33_PICTURE names when it is set.
+// The learn and upgrade popups as a player sees them.
 TEST_F(SkillPopups, Pictures) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
@@ -379,12 +373,7 @@ TEST_F(SkillPopups, Pictures) {
   row("herotalent", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(700)}});
   const auto shoot = [&](const char* name) {
     frames(30);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv("GAME_KEEP_HEROES33_PICTURE"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    heroviewtest::shootPicture(made, name);
   };
   auto& l = learn();
   l.setPosition({180, 80});
