@@ -16,6 +16,9 @@ inline constexpr double TavernVVIPCrazyPay = 1800;
 // Item template id of the recruit coupon.
 inline constexpr double TavernVIPCoupon = 3001;
 
+// Seconds one hero training lasts.
+inline constexpr double HeroTrainTime = 28800;
+
 // Premium currency one talent reroll costs, by hero quality; a quality
 // without a price cannot reroll.
 inline std::optional<double> HeroTalendRandCost(double quality) {

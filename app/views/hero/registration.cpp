@@ -13,6 +13,7 @@
 #include "app/views/hero/uiheroskilllearn.hpp"
 #include "app/views/hero/uiheroskillupgrade.hpp"
 #include "app/views/hero/uiherotalentrand.hpp"
+#include "app/views/hero/uiherotrain.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 
@@ -34,6 +35,7 @@ void registerHeroViews() {
   registerSkillUpgradeViews();
   registerSkillDelView();
   registerTalentRandView();
+  registerTrainViews();
 }
 
 }  // namespace heroview
