@@ -86,13 +86,7 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
     return v.heroAry.size();
   }
   static double idOf(const Value& rec) { return app::recordField(rec, "dataId").numberOr(0); }
-  std::vector<std::string> sent(int number) const {
-    std::vector<std::string> out;
-    const std::string head = "sent " + std::to_string(number) + "[";
-    for (const auto& t : wire.trace)
-      if (t.starts_with(head)) out.push_back(t.substr(5));
-    return out;
-  }
+  std::vector<std::string> sent(int number) const { return heroviewtest::sentOf(wire.trace, number); }
   testsupport::Wire wire;
   testsupport::StandIns standIns_;
   std::vector<core::Ref<app::ViewBase>> opened;

@@ -46,6 +46,15 @@ using core::Value;
 // 2026-03-10 00:00:00 UTC.
 inline constexpr double kDay = 1773100800;
 
+// The messages of that number the wire saw sent, as "905[1,2,3]".
+inline std::vector<std::string> sentOf(const std::vector<std::string>& trace, int number) {
+  std::vector<std::string> out;
+  const std::string head = "sent " + std::to_string(number) + "[";
+  for (const auto& t : trace)
+    if (t.starts_with(head)) out.push_back(t.substr(5));
+  return out;
+}
+
 inline Value table(std::initializer_list<std::pair<const char*, Value>> fields) {
   auto t = core::Table::make();
   for (const auto& [k, v] : fields) t->set(k, v);

@@ -116,13 +116,7 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     double id = 100;
     for (double t : tmplIds) row("item", ++id, {{"tmplId", Value(t)}, {"stack", Value(5)}});
   }
-  std::vector<std::string> sent(int number) const {
-    std::vector<std::string> out;
-    const std::string head = "sent " + std::to_string(number) + "[";
-    for (const auto& t : wire.trace)
-      if (t.starts_with(head)) out.push_back(t.substr(5));
-    return out;
-  }
+  std::vector<std::string> sent(int number) const { return heroviewtest::sentOf(wire.trace, number); }
   std::vector<std::string> toastTexts() const {
     std::vector<std::string> out;
     for (const auto& t : toasts.shown) out.push_back(t.first);
