@@ -200,7 +200,7 @@ TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
   core::Ref<app::ViewBase> made = app_->createView(heroview::UIHeroTrain::kViewName);
-  scene_->addChild(made);
+  ASSERT_EQ(made->getParent(), scene_.get()) << "it adds itself to the running scene";
   auto& train = dynamic_cast<heroview::UIHeroTrain&>(*made);
   std::size_t six = 0;
   while (six < train.heroAry.size() && app::recordField(train.heroAry[six], "dataId").numberOr(0) != 6) ++six;
@@ -214,7 +214,6 @@ TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
   // the level-3 rate.
   const core::Value id[] = {core::Value(record)};
   core::Ref<app::ViewBase> popup = app_->createView(heroview::UIHeroTrainCrash::kViewName, core::Args(id, 1));
-  scene_->addChild(popup);
   auto& crash = dynamic_cast<heroview::UIHeroTrainCrash&>(*popup);
   EXPECT_EQ(crash.grant(), 720);
   crash.pressUse();

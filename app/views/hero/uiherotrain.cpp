@@ -133,6 +133,12 @@ void UIHeroTrain::onCreate(core::Args args) {
   onTap(bound(*this, "btClose"), [this] { close(); });
   for (int i = 1; i <= kPositions; ++i) onTap(bound(*this, "skill", i), [this, i] { tapSkill(i); });
   onTap(bound(*this, "exSkill"), [this] { tapSkill(0); });
+  // Over the running scene, centred, with no dimming.
+  if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && !getParent()) {
+    const engine::Size win = engine::Director::instance().getVisibleSize();
+    setPosition({(win.width - kSize.width) / 2, (win.height - kSize.height) / 2});
+    scene->addChild(core::Ref<engine::Node>(this), kDepth);
+  }
   refresh();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"hero"},
                                         [this](const core::Value&, const core::Value&) { refresh(); });
@@ -366,6 +372,8 @@ void UIHeroTrainCrash::onCreate(core::Args args) {
   refresh();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"hero"},
                                         [this](const core::Value&, const core::Value&) { refresh(); });
+  if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && !getParent())
+    app::SecondaryView::OpenSecondaryView(scene, core::Ref<engine::Node>(this));
 }
 
 double UIHeroTrainCrash::grant() const {

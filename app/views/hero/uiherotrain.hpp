@@ -15,6 +15,7 @@
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "core/value.hpp"
+#include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace hero {
@@ -50,6 +51,8 @@ class UIHeroTrain final : public app::ViewBase {
   static constexpr const char* kSkillHint = "hint.hintskill";
   static constexpr const char* kMaxLevel = "已达到满级";
   static constexpr int kPositions = 4;
+  static constexpr int kDepth = 2;
+  static constexpr engine::Size kSize{1136, 640};
   static inline const app::ViewClass<UIHeroTrain> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hero_train"}};
 
   using ViewBase::ViewBase;

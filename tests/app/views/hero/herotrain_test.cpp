@@ -76,7 +76,7 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
   template <class V>
   V& open(const char* name, std::vector<Value> args) {
     core::Ref<app::ViewBase> v = app_->createView(name, core::Args(args.data(), args.size()));
-    scene_->addChild(v);
+    if (!v->getParent()) scene_->addChild(v);
     opened.push_back(v);
     return *dynamic_cast<V*>(v.get());
   }
