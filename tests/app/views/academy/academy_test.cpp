@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/component/portraitutil_detail.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -241,6 +242,25 @@ TEST_F(Academy, AbandonAsksAndClosesOnSuccess) {
   EXPECT_EQ(sent(tag::Hero_DeleteSkill), std::vector<std::string>{"902[7]"});
   wire.serverSends(tag::Hero_DeleteSkill, "");
   EXPECT_EQ(v.getParent(), nullptr);
+}
+
+TEST_F(Academy, ASkillOfOneLearnerMarksWhetherAHeroHasItAndAReusedCellForgetsTheMark) {
+  auto& cell = open<academy::UISkillNode>(academy::UISkillNode::kViewName);
+  struct Case {
+    double learnAmt, heroId;
+    std::optional<std::string> mark;
+  } cases[] = {
+      {1, 0, "icon/other/recruit.png"},
+      {1, 5, "icon/other/battle.png"},
+      {2, 5, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    cell.Update(heroviewtest::table({{"tmplId", Value(33101)}, {"name", Value("s")}, {"quality", Value(3)},
+                                     {"icon", Value(33101)}, {"school", Value(1)}, {"learnAmt", Value(c.learnAmt)},
+                                     {"heroId", Value(c.heroId)}}));
+    EXPECT_EQ(app::PortraitUtil::detail::stateOf(*part(cell, "nodeLabel")).portraitName, c.mark) << c.heroId;
+    EXPECT_EQ(textOf(cell, "labelName"), "s");
+  }
 }
 
 TEST_F(Academy, Pictures) {
