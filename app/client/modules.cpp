@@ -45,6 +45,7 @@
 #include "app/models/tavern/registration.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/views/academy/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -144,6 +145,7 @@ void registerModules() {
   soldier::registerSoldierViews();
   team::registerTeamViews();
   worldmap::registerWorldMapSceneViews();
+  academy::registerAcademyViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
