@@ -143,6 +143,9 @@ void MapScene::createWalking() {
     ViewPort v{0.1 * p.x + 0.9 * cur.x, 0.1 * p.y + 0.9 * cur.y, cur.scale};
     camera_->MoveCameraViewPort(FixPos(camera_->space(), v), {}, false);
   };
+  player->moveCamera = [this](PlayerNode::Point p, MapCamera::MoveDone arrived) {
+    camera_->MoveCameraViewPort({p.x, p.y, camera_->current()->scale}, std::move(arrived), true);
+  };
   // Leaving the map reports where the avatar stands.
   player->addHandler(engine::Node::Event::Cleanup, [p = player.get()] { p->SyncMapPos(); });
   ground_->showCursor = [this](pathgrid::Vector2f at, const std::string& anim) { ShowCursor(at, anim, false); };

@@ -4,8 +4,14 @@
 #include <numbers>
 #include <utility>
 
+#include "app/controls/common/app_host.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -17,9 +23,22 @@ constexpr const char* kDirections[] = {"LeftUp", "Up", "Left", "LeftDown", "Righ
 
 double dist(PlayerNode::Point a, PlayerNode::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+double serverSeconds() { return std::floor(app::serverTime()); }
+
+core::Ref<engine::Action> fades(std::initializer_list<std::pair<int, std::uint8_t>> steps, std::function<void()> then) {
+  std::vector<engine::ActionRef> list;
+  for (auto [sixtieths, opacity] : steps) list.push_back(engine::FadeTo::create(sixtieths / 60.0f, opacity));
+  list.push_back(engine::CallFunc::create(std::move(then)));
+  return engine::Sequence::create(list);
+}
+
 }  // namespace
 
 PlayerNode::PlayerNode(app::MyApp& app, int mapId) : app_(app), mapId_(mapId) { setName("worldmap.playernode"); }
+
+PlayerNode::~PlayerNode() {
+  if (blink_) app::BaseUtil::LockTouch(kBlinkLock, false);
+}
 
 void PlayerNode::SetNodePosition(Point p) {
   setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -57,7 +76,14 @@ void PlayerNode::MoveTo(std::vector<Point> path, Done done, std::optional<bool> 
 }
 
 void PlayerNode::Update(double dt) {
+  updateBlink();
   if (curPath_.empty()) return;
+  if (blink_) {
+    curPath_.clear();
+    nextWpIdx_ = 0;
+    if (Done d = std::exchange(done_, nullptr)) d(false);
+    return;
+  }
   Point pos = lastFramePos_.value_or(position());
   if (!lastSyncPos) {
     lastSyncPos = pos;
@@ -86,15 +112,10 @@ void PlayerNode::Update(double dt) {
       budget = 0;
     }
   }
-  auto& data = *app_.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  if (auto map = data.GetPlayerDataOne("map")) {
-    data.PauseAutoNotify();
-    map->setMember("posX", core::Value(pos.x));
-    map->setMember("posY", core::Value(pos.y));
-    data.ResumeAutoNotify();
-  }
+  writeMapPos(pos);
   SetNodePosition(pos);
   lastFramePos_ = pos;
+  if (envSound) envSound();
   if (cameraFollow && followCamera) followCamera(pos);
   elapsedTime_ += dt;
   if (elapsedTime_ >= POS_SYNC_TIME || ended) SyncMapPos();
@@ -103,6 +124,80 @@ void PlayerNode::Update(double dt) {
     nextWpIdx_ = 0;
     if (Done d = std::exchange(done_, nullptr)) d(true);
   }
+}
+
+void PlayerNode::writeMapPos(Point p) {
+  auto& data = *app_.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  if (auto map = data.GetPlayerDataOne("map")) {
+    data.PauseAutoNotify();
+    map->setMember("posX", core::Value(p.x));
+    map->setMember("posY", core::Value(p.y));
+    data.ResumeAutoNotify();
+  }
+}
+
+void PlayerNode::updateBlink() {
+  if (blink_) {
+    if (serverSeconds() > blink_->deadline) {
+      stopAllActions();
+      setOpacity(255);
+      endBlink(blink_->id);
+    }
+    return;
+  }
+  auto maps = app_.getManagerAs<MapManager>(MapManager::kKey);
+  std::optional<MapManager::Blink> next = maps ? maps->PopBlinkPosition() : std::nullopt;
+  if (!next) return;
+  if (next->x && next->y) {
+    startBlink({*next->x, *next->y}, std::move(next->callback));
+  } else if (next->callback.isCallable()) {
+    next->callback.asCallable().call({});
+  }
+}
+
+void PlayerNode::startBlink(Point at, core::Value callback) {
+  const std::uint64_t id = ++blinkSeq_;
+  blink_ = Blink{id, serverSeconds() + kBlinkSafety, std::move(callback)};
+  app::BaseUtil::LockTouch(kBlinkLock, true);
+  stopAllActions();
+  runAction(fades({{20, kBlinkMidOpacity}, {20, 255}, {40, 0}}, [this, id, at] { blinkJump(id, at); }));
+}
+
+void PlayerNode::blinkJump(std::uint64_t id, Point at) {
+  if (!blink_ || blink_->id != id) return;
+  writeMapPos(at);
+  SetNodePosition(at);
+  if (envSound) envSound();
+  SyncMapPos();
+  if (!moveCamera) {
+    blinkArrived(id);
+    return;
+  }
+  moveCamera(at, [this, id](bool cancelled) {
+    if (!cancelled) {
+      blinkArrived(id);
+      return;
+    }
+    // Another move took the camera: the blink shows the avatar and ends.
+    if (!blink_ || blink_->id != id) return;
+    stopAllActions();
+    setOpacity(255);
+    endBlink(id);
+  });
+}
+
+void PlayerNode::blinkArrived(std::uint64_t id) {
+  if (!blink_ || blink_->id != id) return;
+  stopAllActions();
+  runAction(fades({{40, 255}, {20, kBlinkMidOpacity}, {20, 255}}, [this, id] { endBlink(id); }));
+}
+
+void PlayerNode::endBlink(std::uint64_t id) {
+  if (!blink_ || blink_->id != id) return;
+  core::Value callback = std::move(blink_->callback);
+  blink_.reset();
+  app::BaseUtil::LockTouch(kBlinkLock, false);
+  if (callback.isCallable()) callback.asCallable().call({});
 }
 
 void PlayerNode::SyncMapPos() {
