@@ -10,7 +10,9 @@
 #include "app/controls/common/viewstack.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 
 namespace worldmaptest {
@@ -26,7 +28,9 @@ class MapSceneFixture : public WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    for (const char* f : {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png"})
+    for (const char* f : {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png",
+                          "worldmap/cursor/skeleton.json", "worldmap/cursor/skeleton.atlas",
+                          "worldmap/cursor/skeleton.png"})
       file(f, shippedText(f));
     // The map manager reads its tables when it is first made.
     for (const char* f : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
@@ -48,7 +52,18 @@ class MapSceneFixture : public WorldMapFixture {
     auto v = app_->createView(worldmap::MapScene::kViewName);
     scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
     root_->addChild(v);
+    loadsDone();
     return *scene_;
+  }
+  // Background loads (the cursor's skeleton) delivered now, not at a
+  // frame that depends on the worker's speed.
+  static void loadsDone() {
+    for (int i = 0; i < 4; ++i) {
+      engine::assets::TextureCache::instance().waitForLoads();
+      engine::assets::TextureCache::instance().pollCompleted();
+      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+      engine::skeleton::SkeletonDataCache::instance().pollCompleted();
+    }
   }
   void frames(int n, float dt = 1.0f / 30) {
     for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
