@@ -7,7 +7,7 @@
 - res/worldmap/cursor: the tap cursor, TapNor, TapErr and TapObj;
 - res/skeleton/ui/maptarget/above and below: the target marker;
 - res/skeleton/ui/maparrow: the arrow towards the target, pointing down;
-- res/worldmap/obstacle: tree, rock and big rock; res/worldmap/treasure:
+- res/icon/worldmap/obstacle: tree, rock and big rock; res/worldmap/treasure:
   the three box pictures.
 
 Everything is computed (no random numbers); the files are committed and
@@ -188,7 +188,7 @@ def obstacles():
         if 40 <= y and abs(x - 24) <= 4:
             return (110, 75, 40, 255)
         return clear()
-    picture(os.path.join(RES, "worldmap", "obstacle", "tree.png"), 48, 56, tree)
+    picture(os.path.join(RES, "icon", "worldmap", "obstacle", "tree.png"), 48, 56, tree)
 
     def rock(w, h):
         def at(x, y):
@@ -198,8 +198,8 @@ def obstacles():
             g = int(150 - 50 * d + (20 if y < h * 0.45 else 0))
             return (g, g, g + 8, 255)
         return at
-    picture(os.path.join(RES, "worldmap", "obstacle", "rock.png"), 32, 24, rock(32, 24))
-    picture(os.path.join(RES, "worldmap", "obstacle", "bigrock.png"), 120, 80, rock(120, 80))
+    picture(os.path.join(RES, "icon", "worldmap", "obstacle", "rock.png"), 32, 24, rock(32, 24))
+    picture(os.path.join(RES, "icon", "worldmap", "obstacle", "bigrock.png"), 120, 80, rock(120, 80))
 
 
 def boxes():

@@ -113,6 +113,7 @@ void MapScene::onCreate(core::Args) {
   initAnima = true;
   camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
   loadCursor();
+  ground_->UpdateEnvSound();
 
   registerTouch();
 
@@ -152,6 +153,7 @@ void MapScene::createWalking() {
   };
   // Leaving the map reports where the avatar stands.
   player->addHandler(engine::Node::Event::Cleanup, [p = player.get()] { p->SyncMapPos(); });
+  ground_->jumpCamera = [this](const ViewPortJump& j) { camera_->SetCameraViewPort({j.x, j.y, j.scale}, true); };
   ground_->showCursor = [this](pathgrid::Vector2f at, const std::string& anim) { ShowCursor(at, anim, false); };
   ground_->hideCursor = [this] { HideCursor(); };
   ground_->initWalking(std::make_unique<pathgrid::PathFinder>(std::move(*finder)), player,

@@ -88,6 +88,12 @@ class MapScene final : public app::ViewBase {
   void HideCursor();
   const std::optional<CursorState>& cursorShown() const { return cursorShown_; }
 
+  // The guide's target, y counted from the map's top; none removes it.
+  void SetPlayerTarget(std::optional<pathgrid::Vector2f> fromTop);
+  // The scene's copy, y from the bottom.
+  std::optional<pathgrid::Vector2f> GetPlayerTarget() const;
+  void ResetPlayerPos();
+
   void SetCameraViewPort(ViewPort v, bool clamp) { camera_->SetCameraViewPort(v, clamp); }
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 

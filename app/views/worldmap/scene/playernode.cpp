@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/component/musicutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/worldmap/scene/skeletonload.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -34,7 +36,16 @@ core::Ref<engine::Action> fades(std::initializer_list<std::pair<int, std::uint8_
 
 }  // namespace
 
-PlayerNode::PlayerNode(app::MyApp& app, int mapId) : app_(app), mapId_(mapId) { setName("worldmap.playernode"); }
+PlayerNode::PlayerNode(app::MyApp& app, int mapId) : app_(app), mapId_(mapId) {
+  setName("worldmap.playernode");
+  setCascadeOpacityEnabled(true);
+  // The arrow lies flattened on the ground.
+  auto flat = engine::Node::create();
+  flat->setScale(1, kArrowFlatten);
+  addChild(flat);
+  arrowHolder_ = engine::Node::create();
+  flat->addChild(arrowHolder_);
+}
 
 PlayerNode::~PlayerNode() {
   if (blink_) app::BaseUtil::LockTouch(kBlinkLock, false);
@@ -42,6 +53,7 @@ PlayerNode::~PlayerNode() {
 
 void PlayerNode::SetNodePosition(Point p) {
   setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+  if (faint_) faint_->setPosition(getPosition());
   lastFramePos_.reset();
 }
 
@@ -54,8 +66,58 @@ const char* PlayerNode::DirectionName(Point d) {
 }
 
 void PlayerNode::ChangeDirection(Point d, const std::string& prefix) {
+  // Before the figure is in there is nothing to turn.
+  if (!figure_) return;
   curDirection_ = d;
   animation_ = prefix + DirectionName(d);
+  figure_->setAnimation(0, animation_, true);
+  if (faint_) faint_->setAnimation(0, animation_, true);
+}
+
+void PlayerNode::loadFigure(engine::Node& layer, int faintZ, std::string stepSound) {
+  core::Ref<engine::Node> layerRef(&layer);
+  loadSkeleton(kSkeleton, core::Ref<core::Object>(this),
+               [this, layerRef, faintZ, stepSound](core::Ref<engine::skeleton::SkeletonNode> node) {
+                 if (!node || figure_) return;
+                 figure_ = node;
+                 addChild(figure_);
+                 figure_->setAnimation(0, animation_, true);
+                 figure_->setEventListener(
+                     [stepSound](const engine::skeleton::TrackEntry&, const engine::skeleton::AnimationEvent& ev) {
+                       if (ev.name == "sound") app::MusicUtil::PlayEffect(stepSound);
+                     });
+                 faint_ = makeSkeleton(kSkeleton);
+                 if (!faint_) return;
+                 // Keeps the figure in sight behind buildings.
+                 faint_->setOpacity(kFaintOpacity);
+                 faint_->setPosition(getPosition());
+                 faint_->setAnimation(0, animation_, true);
+                 layerRef->addChild(faint_, faintZ);
+               });
+  addHandler(engine::Node::Event::Cleanup, [] { unloadSkeleton(kSkeleton); });
+}
+
+void PlayerNode::SetPlayerTarget(std::optional<Point> target) { m_playerTarget = target; }
+
+void PlayerNode::updateArrow() {
+  if (!m_playerTarget) {
+    if (arrow_) {
+      arrow_->removeFromParent();
+      arrow_ = nullptr;
+    }
+    return;
+  }
+  if (!arrow_) {
+    arrow_ = makeSkeleton(kArrowSkeleton);
+    if (!arrow_) return;
+    arrow_->setAnimation(0, "animation", true);
+    arrowHolder_->addChild(arrow_);
+  }
+  const Point at = position();
+  const double vx = m_playerTarget->x - at.x, vy = m_playerTarget->y - at.y;
+  // The art points down at rotation 0; rotations turn clockwise.
+  arrowHolder_->setRotation(static_cast<float>(std::atan2(-vx, -vy) * 180 / std::numbers::pi));
+  arrow_->setVisible(std::hypot(vx, vy) > kArrowDistance);
 }
 
 void PlayerNode::MoveTo(std::vector<Point> path, Done done, std::optional<bool> follow) {
@@ -77,6 +139,11 @@ void PlayerNode::MoveTo(std::vector<Point> path, Done done, std::optional<bool> 
 
 void PlayerNode::Update(double dt) {
   updateBlink();
+  walk(dt);
+  updateArrow();
+}
+
+void PlayerNode::walk(double dt) {
   if (curPath_.empty()) return;
   if (blink_) {
     curPath_.clear();

@@ -14,6 +14,7 @@
 
 #include "app/views/worldmap/pathgrid/pathfinder.hpp"
 #include "core/value.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/node.hpp"
 
 namespace app {
@@ -67,6 +68,22 @@ class PlayerNode final : public engine::Node {
   std::function<void()> envSound;
   bool blinking() const { return blink_.has_value(); }
 
+  static constexpr const char* kSkeleton = "worldmap/player";
+  static constexpr const char* kArrowSkeleton = "skeleton/ui/maparrow";
+  static constexpr std::uint8_t kFaintOpacity = 80;
+  static constexpr double kArrowDistance = 100;
+  static constexpr float kArrowFlatten = 0.7f;
+  // Loads the figure in the background; its faint copy goes on layer at
+  // faintZ, above every map object. stepSound plays at its "sound" events.
+  void loadFigure(engine::Node& layer, int faintZ, std::string stepSound);
+  engine::skeleton::SkeletonNode* figure() const { return figure_.get(); }
+  engine::skeleton::SkeletonNode* faintCopy() const { return faint_.get(); }
+  // The guide's target: an arrow points there while it is over 100 px away.
+  std::optional<Point> m_playerTarget;
+  void SetPlayerTarget(std::optional<Point> target);
+  engine::skeleton::SkeletonNode* arrow() const { return arrow_.get(); }
+  engine::Node* arrowHolder() const { return arrowHolder_.get(); }
+
  private:
   app::MyApp& app_;
   int mapId_;
@@ -78,6 +95,8 @@ class PlayerNode final : public engine::Node {
   Point curDirection_{1, 0};
   std::string animation_ = "StandRight";
 
+  void walk(double dt);
+  void updateArrow();
   void updateBlink();
   void startBlink(Point at, core::Value callback);
   void blinkJump(std::uint64_t id, Point at);
@@ -93,6 +112,8 @@ class PlayerNode final : public engine::Node {
   };
   std::optional<Blink> blink_;
   std::uint64_t blinkSeq_ = 0;
+  core::Ref<engine::skeleton::SkeletonNode> figure_, faint_, arrow_;
+  core::Ref<engine::Node> arrowHolder_;
 };
 
 }  // namespace worldmap

@@ -29,9 +29,11 @@ class MapSceneFixture : public WorldMapFixture {
   void SetUp() override {
     WorldMapFixture::SetUp();
     for (const char* f : {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png",
-                          "worldmap/cursor/skeleton.json", "worldmap/cursor/skeleton.atlas",
-                          "worldmap/cursor/skeleton.png"})
+                          "cloud.png"})
       file(f, shippedText(f));
+    for (const char* f : {"worldmap/cursor", "worldmap/player", "skeleton/ui/maptarget/above", "skeleton/ui/maparrow"})
+      for (const char* part : {"/skeleton.json", "/skeleton.atlas", "/skeleton.png"})
+        file(std::string(f) + part, shippedText(std::string(f) + part));
     // The map manager reads its tables when it is first made.
     for (const char* f : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
       file(std::string("config/worldmap/") + f, shippedText(std::string("../config/worldmap/") + f));
@@ -57,8 +59,8 @@ class MapSceneFixture : public WorldMapFixture {
   }
   // Background loads (the cursor's skeleton) delivered now, not at a
   // frame that depends on the worker's speed.
-  static void loadsDone() {
-    for (int i = 0; i < 4; ++i) {
+  void loadsDone() {
+    for (int i = 0; i < 8; ++i) {
       engine::assets::TextureCache::instance().waitForLoads();
       engine::assets::TextureCache::instance().pollCompleted();
       engine::skeleton::SkeletonDataCache::instance().waitForLoads();
