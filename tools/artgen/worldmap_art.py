@@ -76,35 +76,40 @@ def skeleton_json(folder, name, bones, slots, skin, animations, events=None):
 
 def player():
     folder = os.path.join(RES, "worldmap", "player")
+    # A horse and rider seen from above, 48 x 64; a head 32; a pennant 40 x 16 pointing right.
 
     def at(x, y):
-        if x < 24:  # body: a horse and rider seen from above, 24 x 32
-            if ((x - 12) / 11) ** 2 + ((y - 16) / 15) ** 2 <= 1:
-                return (150, 95, 55, 255) if y > 12 else (60, 90, 200, 255)
+        if x < 48:
+            if ((x - 24) / 22) ** 2 + ((y - 32) / 30) ** 2 <= 1:
+                rim = ((x - 24) / 22) ** 2 + ((y - 32) / 30) ** 2 > 0.8
+                if rim:
+                    return (40, 30, 20, 255)
+                return (150, 95, 55, 255) if y > 26 else (60, 90, 200, 255)
             return clear()
-        if x < 40:  # head, 16 x 16
-            if math.hypot(x - 32, y - 8) <= 7:
-                return (240, 205, 160, 255)
+        if x < 80:
+            d = math.hypot(x - 64, y - 16)
+            if d <= 14:
+                return (60, 40, 30, 255) if d > 12 else (240, 205, 160, 255)
             return clear()
-        if y < 8:  # pennant, 20 x 8, pointing right
-            if abs(y - 4) <= 4 * (1 - (x - 40) / 20):
+        if y < 16:
+            if abs(y - 8) <= 8 * (1 - (x - 80) / 40):
                 return (250, 210, 40, 255)
         return clear()
-    sheet(folder, 64, 32, [("body", 0, 0, 24, 32), ("head", 24, 0, 16, 16), ("pennant", 40, 0, 20, 8)], at)
-    bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": 16},
-             {"name": "head", "parent": "body", "y": 14}, {"name": "pennant", "parent": "body"}]
+    sheet(folder, 128, 64, [("body", 0, 0, 48, 64), ("head", 48, 0, 32, 32), ("pennant", 80, 0, 40, 16)], at)
+    bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": 32},
+             {"name": "head", "parent": "body", "y": 28}, {"name": "pennant", "parent": "body"}]
     slots = [{"name": "pennant", "bone": "pennant", "attachment": "pennant"},
              {"name": "body", "bone": "body", "attachment": "body"},
              {"name": "head", "bone": "head", "attachment": "head"}]
-    skin = {"body": {"body": {"width": 24, "height": 32}}, "head": {"head": {"width": 16, "height": 16}},
-            "pennant": {"pennant": {"x": 22, "width": 20, "height": 8}}}
+    skin = {"body": {"body": {"width": 48, "height": 64}}, "head": {"head": {"width": 32, "height": 32}},
+            "pennant": {"pennant": {"x": 44, "width": 40, "height": 16}}}
     animations = {}
     for name, angle in DIRECTIONS.items():
         point = {"rotate": [{"time": 0, "angle": angle}]}
         animations["Stand" + name] = {"bones": {"pennant": point}}
         animations["Move" + name] = {
             "bones": {"pennant": point,
-                      "body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.2, "x": 0, "y": 3},
+                      "body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.2, "x": 0, "y": 5},
                                              {"time": 0.4, "x": 0, "y": 0}]}},
             "events": [{"time": 0.2, "name": "sound"}]}
     skeleton_json(folder, "worldmapplayer", bones, slots, skin, animations, {"sound": {}})
