@@ -138,6 +138,16 @@ void PlayerNode::MoveTo(std::vector<Point> path, Done done, std::optional<bool> 
 }
 
 void PlayerNode::Update(double dt) {
+  // Nothing advances while the map is not on the stage (a battle over it,
+  // the doors still closing); the blink deadline keeps running.
+  if (sceneShown) {
+    sceneCheckAcc_ += dt;
+    if (sceneCheckAcc_ > kSceneCheck) {
+      sceneCheckAcc_ = 0;
+      sceneOk_ = sceneShown();
+    }
+    if (!sceneOk_) return;
+  }
   updateBlink();
   walk(dt);
   updateArrow();

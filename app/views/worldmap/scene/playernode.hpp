@@ -67,6 +67,9 @@ class PlayerNode final : public engine::Node {
   // The ground layer's ambient sound pass, after each walking frame and jump.
   std::function<void()> envSound;
   bool blinking() const { return blink_.has_value(); }
+  // Whether the world map is on the stage, asked every 0.1 s; none: always.
+  static constexpr double kSceneCheck = 0.1;
+  std::function<bool()> sceneShown;
 
   static constexpr const char* kSkeleton = "worldmap/player";
   static constexpr const char* kArrowSkeleton = "skeleton/ui/maparrow";
@@ -112,6 +115,8 @@ class PlayerNode final : public engine::Node {
   };
   std::optional<Blink> blink_;
   std::uint64_t blinkSeq_ = 0;
+  double sceneCheckAcc_ = 0;
+  bool sceneOk_ = false;
   core::Ref<engine::skeleton::SkeletonNode> figure_, faint_, arrow_;
   core::Ref<engine::Node> arrowHolder_;
 };

@@ -150,6 +150,24 @@ TEST_F(BlinkTest, ABlinkEndsTheWalkAndABlinkWithoutPointOnlyCalls) {
   EXPECT_EQ(posMoves(), std::vector<std::string>{"300[300,300,1]"}) << "the jump reports once the avatar has walked";
 }
 
+TEST_F(BlinkTest, NothingAdvancesWhileTheMapIsOffStage) {
+  bool onStage = false;
+  avatar_->sceneShown = [&] { return onStage; };
+  std::vector<bool> walk;
+  avatar_->MoveTo({{100, 1000}, {900, 1000}}, [&](bool r) { walk.push_back(r); });
+  int called = 0;
+  maps().PushBlinkPosition(500, 700, counter(called));
+  run(30);
+  EXPECT_NEAR(avatar_->position().x, 100, 1e-9) << "no walking";
+  EXPECT_FALSE(avatar_->blinking()) << "no blink taken";
+  onStage = true;
+  run(3);
+  EXPECT_FALSE(avatar_->blinking()) << "seen again only at the next check, 0.1 s on";
+  run(4);
+  EXPECT_TRUE(avatar_->blinking());
+  EXPECT_EQ(walk, std::vector<bool>{false});
+}
+
 using BlinkInScene = worldmaptest::MapSceneFixture;
 
 TEST_F(BlinkInScene, TheCameraMovesThereAndTheBlinkEnds) {
