@@ -44,6 +44,9 @@ class MapSceneFixture : public WorldMapFixture {
     engine::Director::instance().runWithScene(root_);
   }
   void TearDown() override {
+    // A load still in flight holds its scene: it lands now, while the app
+    // the scene refers to is still there.
+    loadsDone();
     if (scene_) scene_->removeFromParent();
     scene_ = nullptr;
     root_ = nullptr;
