@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
+#include "app/views/worldmap/scene/envsound.hpp"
 #include "app/views/worldmap/scene/obstacle.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 
 namespace worldmap {
 
@@ -52,6 +54,23 @@ class GroundLayer final : public engine::Node {
   void ResetPlayerZOrder();
   std::function<void(pathgrid::Vector2f, const std::string& animation)> showCursor;
   std::function<void()> hideCursor;
+  // The guide's target marker at a map point, or none; the avatar's arrow
+  // points there.
+  static constexpr const char* kMarkerSkeleton = "skeleton/ui/maptarget/above";
+  void SetPlayerTarget(std::optional<pathgrid::Vector2f> target);
+  std::optional<pathgrid::Vector2f> GetPlayerTarget() const;
+  engine::Node* marker() const { return marker_.get(); }
+  // After the server moved the avatar: place it there without a report
+  // until it walks again; another map enters the world map anew.
+  void ResetPlayerPos(int sceneMapId);
+  std::function<void(const ViewPortJump&)> jumpCamera;
+  // Tells the obstacles around the avatar where it is, for their sounds.
+  static constexpr double ENV_MIN_DISTANCE = 256;
+  static constexpr double ENV_MAX_DISTANCE = 512;
+  void UpdateEnvSound();
+  bool envPlaying(engine::Node* n) const { return m_tCurEnvObstacle.count(n) > 0; }
+  // The map whose avatar was made last, across scenes.
+  static inline std::optional<int> curMapId;
   static constexpr float kTapSlop = 10;
   static constexpr float kNoFollowBox = 0.3f;
 
@@ -74,6 +93,9 @@ class GroundLayer final : public engine::Node {
 
   void nextLeg(std::uint64_t walk, pathgrid::Vector2f pt, std::size_t node, std::optional<bool> follow);
   void endWalk(std::uint64_t walk, bool reached);
+  core::Ref<engine::skeleton::SkeletonNode> marker_;
+  // Held, so that one released since the last pass is known by its parent.
+  std::map<engine::Node*, core::Ref<engine::Node>> m_tCurEnvObstacle;
   std::unique_ptr<pathgrid::PathFinder> pathfinder_;
   core::Ref<PlayerNode> player_;
   engine::Size screen_;

@@ -11,6 +11,7 @@
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/worldmap/scene/skeletonload.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -111,14 +112,18 @@ void MapScene::onCreate(core::Args) {
   app::BaseUtil::LockTouch(kEntryLock, true);
   initAnima = true;
   camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
+  loadCursor();
+  ground_->UpdateEnvSound();
 
   registerTouch();
 
   // Its own slot: the node's slot drives the named frame handlers, and the
   // camera keeps running while an upper scene covers the map.
   engine::Director::instance().scheduler().scheduleUpdate(camera_.get(), [this](float dt) { camera_->Update(dt); });
-  addHandler(engine::Node::Event::Cleanup,
-             [this] { engine::Director::instance().scheduler().unscheduleUpdate(camera_.get()); });
+  addHandler(engine::Node::Event::Cleanup, [this] {
+    engine::Director::instance().scheduler().unscheduleUpdate(camera_.get());
+    unloadSkeleton(kCursorSkeleton);
+  });
   isAsync = true;
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
 }
@@ -143,20 +148,18 @@ void MapScene::createWalking() {
     ViewPort v{0.1 * p.x + 0.9 * cur.x, 0.1 * p.y + 0.9 * cur.y, cur.scale};
     camera_->MoveCameraViewPort(FixPos(camera_->space(), v), {}, false);
   };
+  player->sceneShown = [] { return app::ViewUtil::FindSceneView(kViewName).has_value(); };
+  player->moveCamera = [this](PlayerNode::Point p, MapCamera::MoveDone arrived) {
+    camera_->MoveCameraViewPort({p.x, p.y, camera_->current()->scale}, std::move(arrived), true);
+  };
   // Leaving the map reports where the avatar stands.
   player->addHandler(engine::Node::Event::Cleanup, [p = player.get()] { p->SyncMapPos(); });
+  ground_->jumpCamera = [this](const ViewPortJump& j) { camera_->SetCameraViewPort({j.x, j.y, j.scale}, true); };
   ground_->showCursor = [this](pathgrid::Vector2f at, const std::string& anim) { ShowCursor(at, anim, false); };
   ground_->hideCursor = [this] { HideCursor(); };
   ground_->initWalking(std::make_unique<pathgrid::PathFinder>(std::move(*finder)), player,
                        engine::Director::instance().getVisibleSize());
 }
-
-void MapScene::ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool) {
-  // The cursor's art loads in the background; before it has, nothing shows.
-  cursorShown_ = CursorState{at, animation};
-}
-
-void MapScene::HideCursor() { cursorShown_.reset(); }
 
 void MapScene::registerTouch() {
   touchNode_ = engine::Node::create();
