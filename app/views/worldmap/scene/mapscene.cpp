@@ -11,6 +11,7 @@
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/worldmap/scene/building.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -75,6 +76,10 @@ void MapScene::onCreate(core::Args) {
   downGroundNode = engine::Node::create();
   upGroundNode = engine::Node::create();
   ground_ = core::make<GroundLayer>(m_tMapConfig);
+  ground_->makeBuilding = buildingMaker(getApp(), this);
+  ground_->destroyBuilding = [](engine::Node& n) {
+    if (auto* b = dynamic_cast<Building*>(&n)) b->doDestroy();
+  };
   m_nodeMap->addChild(downGroundNode, 4);
   m_nodeMap->addChild(ground_, 5);
   m_nodeMap->addChild(upGroundNode, 6);

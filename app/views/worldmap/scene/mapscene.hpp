@@ -55,6 +55,8 @@ class MapScene final : public app::ViewBase {
   MapPoint playerPos() const { return playerPos_; }
 
   GroundLayer* m_groundLayer() const { return ground_.get(); }
+  engine::Node* upGround() const { return upGroundNode.get(); }
+  engine::Node* downGround() const { return downGroundNode.get(); }
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
   bool treasurePassRunning() const { return treasurePass_.has_value(); }

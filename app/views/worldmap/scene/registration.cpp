@@ -1,9 +1,13 @@
 #include "app/views/worldmap/scene/registration.hpp"
 
+#include "app/views/worldmap/scene/buildingtitle.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 
 namespace worldmap {
 
-void registerWorldMapSceneViews() { registerMapScene(); }
+void registerWorldMapSceneViews() {
+  registerMapScene();
+  registerBuildingTitle();
+}
 
 }  // namespace worldmap
