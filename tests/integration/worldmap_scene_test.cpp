@@ -13,6 +13,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/worldmap/scene/buildingtitle.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -49,6 +51,8 @@ class WorldMapSceneLoopback : public ::testing::Test {
     city::registerCityModels();
     worldmap::registerWorldMapModels();
     worldmap::registerMapScene();
+    worldmap::registerBuildingTitle();
+    app::registerUIEmptyView();
     standIns_.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
     app_ = app::MyApp::create();
     native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,

@@ -16,6 +16,7 @@
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/buildinglooks.hpp"
+#include "app/views/worldmap/scene/camera.hpp"
 #include "core/value.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
@@ -137,6 +138,11 @@ class Building final : public engine::Node {
   bool destroyed_ = false;
   std::string group_;
 };
+
+// The least move of v that shows the map rectangle (left, right, bottom,
+// top) on a screen of that size; the right and top edges win when it does
+// not fit.
+ViewPort fitViewPort(ViewPort v, double left, double right, double bottom, double top, engine::Size screen);
 
 // The hint view a building type opens; none for the rest.
 const char* hintViewOf(const std::string& type);

@@ -53,6 +53,13 @@ const char* hintViewOf(const std::string& type) {
   return nullptr;
 }
 
+ViewPort fitViewPort(ViewPort v, double left, double right, double bottom, double top, engine::Size screen) {
+  const double hw = screen.width / (2 * v.scale), hh = screen.height / (2 * v.scale);
+  v.x = std::max(right - hw, std::min(left + hw, v.x));
+  v.y = std::max(top - hh, std::min(bottom + hh, v.y));
+  return v;
+}
+
 bool Building::takesTouch(engine::Vec2 screen) const {
   if (!m_buildingTmpl.isTable()) return false;
   const std::string type = buildingType();
@@ -99,14 +106,9 @@ void Building::fitCamera(bool animate, std::function<void()> done) {
     if (done) done();
     return;
   }
-  ViewPort v = *scene_->m_curViewPort();
   const MapPoints p = mapPoints();
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  const double hw = screen.width / (2 * v.scale), hh = screen.height / (2 * v.scale);
-  v.x = std::min(p.L.x + hw, v.x);
-  v.x = std::max(p.R.x - hw, v.x);
-  v.y = std::min(p.B.y + hh, v.y);
-  v.y = std::max(p.T.y - hh, v.y);
+  const ViewPort v =
+      fitViewPort(*scene_->m_curViewPort(), p.L.x, p.R.x, p.B.y, p.T.y, engine::Director::instance().getVisibleSize());
   if (!animate) {
     scene_->MoveCameraViewPort(v, {}, false);
     if (done) done();

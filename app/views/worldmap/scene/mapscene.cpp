@@ -101,6 +101,7 @@ void MapScene::onCreate(core::Args) {
     m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
     if (!old || std::abs(old->x - now.x) >= 0.000001 || std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
       UpdateViewAreas(old, now);
+    if (ground_) ground_->CheckBuildings(now.x, now.y, now.scale, engine::Director::instance().getVisibleSize());
   });
   camera_->onAutoScaleEnd = [this] { endEntryZoom(); };
   // Clamped where it will rest, shown from the lowest scale.
@@ -331,6 +332,7 @@ core::Value MapScene::member(std::string_view name) {
   if (name == "m_nMapId") return core::Value(m_nMapId);
   if (name == "isAsync") return core::Value(isAsync);
   if (name == "initAnima") return core::Value(initAnima);
+  if (name == "m_groundLayer") return ground_ ? core::Value(core::Ref<engine::Node>(ground_)) : core::Value();
   return ViewBase::member(name);
 }
 

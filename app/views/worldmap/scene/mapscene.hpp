@@ -74,6 +74,13 @@ class MapScene final : public app::ViewBase {
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 
   core::Value member(std::string_view name) override;
+  // OpenBuildingHint(id), gotoBuilding(id, failure message).
+  core::Value call(std::string_view method, core::Args args) override;
+  // The camera to the building, then its hint.
+  void OpenBuildingHint(std::int64_t id);
+  // A walk to the building and its hint; the failure message ({text,
+  // args...}) as a toast when it is not here or cannot be reached.
+  void gotoBuilding(std::int64_t id, const core::Value& failMessage);
 
  protected:
   void onCreate(core::Args args) override;
