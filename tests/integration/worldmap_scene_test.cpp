@@ -43,6 +43,9 @@ class WorldMapSceneLoopback : public ::testing::Test {
     std::filesystem::create_directories(dir_ + "/config/worldmap/maptreasureconst");
     std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012")
         << "{style = 3, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}";
+    // The map fully explored: no fog over the boxes.
+    std::filesystem::create_directories(dir_ + "/config/worldmap/explore");
+    std::ofstream(dir_ + "/config/worldmap/explore/1") << "{}";
     engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     loopback::resetClientNetwork();
     testsupport::GuideStandIn::triggers = 0;

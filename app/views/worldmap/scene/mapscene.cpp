@@ -12,6 +12,7 @@
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/worldmap/scene/building.hpp"
+#include "app/views/worldmap/scene/cloudlayer.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -83,6 +84,9 @@ void MapScene::onCreate(core::Args) {
   m_nodeMap->addChild(downGroundNode, 4);
   m_nodeMap->addChild(ground_, 5);
   m_nodeMap->addChild(upGroundNode, 6);
+  auto fog = core::make<cloud::CloudLayer>(getApp());
+  m_nodeMap->addChild(fog, 7);
+  fog->initByMap(*this);
 
   playerPos_ = m_tMapConfig->startPos();
   if (map) playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};

@@ -34,6 +34,8 @@ class MapSceneFixture : public WorldMapFixture {
     // The map manager reads its tables when it is first made.
     for (const char* f : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
       file(std::string("config/worldmap/") + f, shippedText(std::string("../config/worldmap/") + f));
+    // Fully explored, so no fog covers the map; the fog's tests write the list.
+    file("config/worldmap/explore/1", "{}");
     // The sample map's buildings: their templates and title layouts.
     for (const char* family : {"building", "respoint", "bootcamp"}) {
       const std::string dir = std::string("config/worldmap/") + family + "/";
