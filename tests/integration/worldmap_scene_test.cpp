@@ -15,6 +15,7 @@
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -55,6 +56,7 @@ class WorldMapSceneLoopback : public ::testing::Test {
     worldmap::registerWorldMapModels();
     worldmap::registerMapScene();
     worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
     app::registerUIEmptyView();
     standIns_.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
     app_ = app::MyApp::create();

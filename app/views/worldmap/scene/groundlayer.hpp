@@ -34,6 +34,7 @@ class GroundLayer final : public engine::Node {
   void UpdateArea(int ax, int ay, bool visible);
   engine::Node* ShowObstacleObj(const Placement& entry);
   double GetObstacleZOrder(const ZOrderRule& r, double y) const { return r.at(desc_->height, y); }
+  double mapHeight() const { return desc_->height; }
 
   // A building's node, made by the building feature; none until it exists.
   std::function<core::Ref<engine::Node>(const BuildingEntry&, GroundLayer&)> makeBuilding;

@@ -13,6 +13,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/cloudlayer.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -91,6 +92,7 @@ void MapScene::onCreate(core::Args) {
   playerPos_ = m_tMapConfig->startPos();
   if (map) playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
   createWalking();
+  if (ground_->sprPlayer()) ground_->addChild(core::make<HeroTrain>(getApp(), *ground_, m_nMapId), 0);
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning = engine::Node::create();

@@ -1,6 +1,7 @@
 #include "app/views/worldmap/scene/registration.hpp"
 
 #include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 
 namespace worldmap {
@@ -8,6 +9,7 @@ namespace worldmap {
 void registerWorldMapSceneViews() {
   registerMapScene();
   registerBuildingTitle();
+  registerHeroNode();
 }
 
 }  // namespace worldmap

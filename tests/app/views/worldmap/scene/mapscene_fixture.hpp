@@ -12,6 +12,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/director.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
@@ -43,12 +44,13 @@ class MapSceneFixture : public WorldMapFixture {
         file(dir + e.path().filename().string(), shippedText("../" + dir + e.path().filename().string()));
     }
     for (const char* l : {"map_buildingtitle", "map_monster", "map_monster_first", "map_building_anima_1",
-                          "map_building_anima_2"}) {
+                          "map_building_anima_2", "hero_node"}) {
       const std::string f = std::string("ui/worldmap/") + l + ".json";
       file("res/" + f, shippedText(f));
     }
     app::registerUIEmptyView();
     worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
     app::ViewStack::Reset();
     worldmap::registerMapScene();
     engine::Director::instance().setFrameSize({1136, 640});
