@@ -88,7 +88,8 @@ def placed_buildings():
 def building_entry(bid, kind, x, y, hw, h):
     e = {
         "x": x, "y": y,
-        "image": [{"image": "worldmap/building/%s.png" % kind, "x": 0, "y": 0}],
+        # The picture's lower-left corner, so that it stands centred on (x, y).
+        "image": [{"image": "worldmap/building/%s.png" % kind, "x": -hw, "y": 0}],
         "anchorPoint": "0,0",
         # Within the tap radius of the outline's centre: arriving there opens the hint.
         "movetarget": "0,-%d" % (TILE // 2),

@@ -162,12 +162,8 @@ void Building::init() {
   }
   group_ = "building_" + keyId;
   app::RES().createGroup(group_, keys, true);
-  if (scene_ && scene_->isAsync) {
-      app::RES().loadGroup(group_, [self = core::Ref<Building>(this)](const std::string&, core::Args) {
-      if (!self->destroyed_) self->firstDisplay();
-    });
-    return;
-  }
+  // Loaded at once also once the scene runs: the set-up is already spread
+  // over the delayed-call queue's ticks.
   app::RES().loadGroupSync(group_);
   firstDisplay();
 }
