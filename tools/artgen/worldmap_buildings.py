@@ -3,7 +3,8 @@
 building kind of the sample map (with the outpost's held and opened looks),
 the fog brush "cloud.png" (clear in the middle, no effect at the rim) and
 the walking skeletons of heroes 101, 103 and 104 (the shipped walker under
-the sixteen "Move"/"Stand" direction names). Run from anywhere; the files
+the sixteen "Move"/"Stand" direction names), and the secret door's and the
+capture's particles (the shipped sparkle). Run from anywhere; the files
 are committed."""
 
 import json
@@ -72,6 +73,14 @@ def heroes():
                 dst.write(src.read())
 
 
+def particles():
+    """The secret door's glow and the capture sparks: the shipped sparkle."""
+    src = os.path.join(RES, "particles", "sparkle.plist")
+    for name in ("secret", "capture"):
+        with open(src, "rb") as f, open(os.path.join(RES, "particles", name + ".plist"), "wb") as out:
+            out.write(f.read())
+
+
 def main():
     for kind, (w, h, wall, roof) in KINDS.items():
         building(kind, w, h, wall, roof)
@@ -80,6 +89,7 @@ def main():
     building("outpost_open", w, h, (90, 90, 90, 255), (60, 60, 60, 255))
     brush()
     heroes()
+    particles()
 
 
 if __name__ == "__main__":
