@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the placeholder art of the world map scene:
 
-- res/cloud.png: a 64-pixel cloud, clear at the centre and opaque at the rim;
+- res/cloud.png: a 64-pixel cloud, clear at the centre and opaque from the rim
+  out (also the fog brush);
 - res/worldmap/player: the avatar, Move and Stand in eight directions (a
   rider with a pennant pointing the way), "sound" events while moving;
 - res/worldmap/cursor: the tap cursor, TapNor, TapErr and TapObj;
@@ -40,14 +41,14 @@ def clear():
 
 
 def cloud():
+    # One picture serves the area clouds and the fog brush: clear inside
+    # 0.55 of the radius, opaque from the rim out to the corners (the brush
+    # multiplies the fog by its alpha, so opaque is "no effect" there).
     def at(x, y):
-        d = math.hypot(x - 32, y - 32) / 32
-        if d > 1:
-            return clear()
-        # Soft lumps so the edge of a clouded area looks like cloud.
-        lump = 0.08 * math.sin(5 * math.atan2(y - 32, x - 32))
-        a = min(max(d + lump, 0), 1) ** 1.5
-        return (235, 238, 245, int(255 * a))
+        d = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32
+        lump = 0.04 * math.sin(5 * math.atan2(y - 32, x - 32))
+        a = min(max((d + lump - 0.55) / 0.45, 0), 1)
+        return (235, 238, 245, int(round(255 * a)))
     picture(os.path.join(RES, "cloud.png"), 64, 64, at)
 
 

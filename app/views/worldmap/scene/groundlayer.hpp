@@ -21,6 +21,10 @@
 #include "engine/node.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 
+namespace app {
+class ViewBase;
+}
+
 namespace worldmap {
 
 class GroundLayer final : public engine::Node {
@@ -32,6 +36,7 @@ class GroundLayer final : public engine::Node {
   void UpdateArea(int ax, int ay, bool visible);
   engine::Node* ShowObstacleObj(const Placement& entry);
   double GetObstacleZOrder(const ZOrderRule& r, double y) const { return r.at(desc_->height, y); }
+  double mapHeight() const { return desc_->height; }
 
   // A building's node, made by the building feature; none until it exists.
   std::function<core::Ref<engine::Node>(const BuildingEntry&, GroundLayer&)> makeBuilding;
@@ -39,6 +44,13 @@ class GroundLayer final : public engine::Node {
   std::function<void(engine::Node&)> destroyBuilding;
 
   std::map<std::string, core::Ref<engine::Node>> m_tBuilding;
+  // The building's hint; false (and a log line) when it is not on the layer.
+  bool OpenBuildingHint(std::int64_t id, std::function<void(app::ViewBase*, bool goTo)> done);
+  // Hides the buildings outside the view at (x, y, scale); again only once
+  // the view's centre enters another tile.
+  void CheckBuildings(double x, double y, double scale, engine::Size screen);
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
   std::map<std::string, core::Ref<engine::Node>> m_tTreasure;
 
   // The walking grid, the avatar and walks. Call once the layer has its
@@ -82,6 +94,7 @@ class GroundLayer final : public engine::Node {
 
  private:
   void releaseTag(const std::string& tag);
+  std::string checkBuildTag_;
 
   std::shared_ptr<const MapDescription> desc_;
   // Area key -> the tag of each of its entries.

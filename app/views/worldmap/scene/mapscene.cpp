@@ -12,6 +12,9 @@
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/worldmap/scene/skeletonload.hpp"
+#include "app/views/worldmap/scene/building.hpp"
+#include "app/views/worldmap/scene/fogcloudlayer.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -76,13 +79,21 @@ void MapScene::onCreate(core::Args) {
   downGroundNode = engine::Node::create();
   upGroundNode = engine::Node::create();
   ground_ = core::make<GroundLayer>(m_tMapConfig);
+  ground_->makeBuilding = buildingMaker(getApp(), this);
+  ground_->destroyBuilding = [](engine::Node& n) {
+    if (auto* b = dynamic_cast<Building*>(&n)) b->doDestroy();
+  };
   m_nodeMap->addChild(downGroundNode, 4);
   m_nodeMap->addChild(ground_, 5);
   m_nodeMap->addChild(upGroundNode, 6);
+  auto fog = core::make<cloud::CloudLayer>(getApp());
+  m_nodeMap->addChild(fog, 7);
+  fog->initByMap(*this);
 
   playerPos_ = m_tMapConfig->startPos();
   if (map) playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
   createWalking();
+  if (ground_->sprPlayer()) ground_->addChild(core::make<HeroTrain>(getApp(), *ground_, m_nMapId), 0);
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning = engine::Node::create();
@@ -97,6 +108,7 @@ void MapScene::onCreate(core::Args) {
     m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
     if (!old || std::abs(old->x - now.x) >= 0.000001 || std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
       UpdateViewAreas(old, now);
+    if (ground_) ground_->CheckBuildings(now.x, now.y, now.scale, engine::Director::instance().getVisibleSize());
   });
   camera_->onAutoScaleEnd = [this] { endEntryZoom(); };
   // Clamped where it will rest, shown from the lowest scale.
@@ -329,6 +341,7 @@ core::Value MapScene::member(std::string_view name) {
   if (name == "m_nMapId") return core::Value(m_nMapId);
   if (name == "isAsync") return core::Value(isAsync);
   if (name == "initAnima") return core::Value(initAnima);
+  if (name == "m_groundLayer") return ground_ ? core::Value(core::Ref<engine::Node>(ground_)) : core::Value();
   return ViewBase::member(name);
 }
 

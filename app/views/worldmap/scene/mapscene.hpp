@@ -71,6 +71,8 @@ class MapScene final : public app::ViewBase {
   MapPoint playerPos() const { return playerPos_; }
 
   GroundLayer* m_groundLayer() const { return ground_.get(); }
+  engine::Node* upGround() const { return upGroundNode.get(); }
+  engine::Node* downGround() const { return downGroundNode.get(); }
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
   bool treasurePassRunning() const { return treasurePass_.has_value(); }
@@ -98,6 +100,13 @@ class MapScene final : public app::ViewBase {
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 
   core::Value member(std::string_view name) override;
+  // OpenBuildingHint(id), gotoBuilding(id, failure message).
+  core::Value call(std::string_view method, core::Args args) override;
+  // The camera to the building, then its hint.
+  void OpenBuildingHint(std::int64_t id);
+  // A walk to the building and its hint; the failure message ({text,
+  // args...}) as a toast when it is not here or cannot be reached.
+  void gotoBuilding(std::int64_t id, const core::Value& failMessage);
 
  protected:
   void onCreate(core::Args args) override;

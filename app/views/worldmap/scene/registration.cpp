@@ -1,5 +1,7 @@
 #include "app/views/worldmap/scene/registration.hpp"
 
+#include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "app/views/worldmap/scene/uimapname.hpp"
 
@@ -8,6 +10,8 @@ namespace worldmap {
 void registerWorldMapSceneViews() {
   registerMapScene();
   registerMapNameBanner();
+  registerBuildingTitle();
+  registerHeroNode();
 }
 
 }  // namespace worldmap

@@ -3,12 +3,16 @@
 // tiles): the world-map models' app, the scene registered, a running scene
 // it is added to, and a 1136 x 640 screen.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/controls/common/viewstack.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
@@ -37,6 +41,22 @@ class MapSceneFixture : public WorldMapFixture {
     // The map manager reads its tables when it is first made.
     for (const char* f : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
       file(std::string("config/worldmap/") + f, shippedText(std::string("../config/worldmap/") + f));
+    // Fully explored, so no fog covers the map; the fog's tests write the list.
+    file("config/worldmap/explore/1", "{}");
+    // The sample map's buildings: their templates and title layouts.
+    for (const char* family : {"building", "respoint", "bootcamp"}) {
+      const std::string dir = std::string("config/worldmap/") + family + "/";
+      for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/" + dir))
+        file(dir + e.path().filename().string(), shippedText("../" + dir + e.path().filename().string()));
+    }
+    for (const char* l : {"map_buildingtitle", "map_monster", "map_monster_first", "map_building_anima_1",
+                          "map_building_anima_2", "hero_node"}) {
+      const std::string f = std::string("ui/worldmap/") + l + ".json";
+      file("res/" + f, shippedText(f));
+    }
+    app::registerUIEmptyView();
+    worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
     app::ViewStack::Reset();
     worldmap::registerMapScene();
     engine::Director::instance().setFrameSize({1136, 640});
