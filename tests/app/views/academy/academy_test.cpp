@@ -255,8 +255,12 @@ TEST_F(Academy, ASkillOfOneLearnerMarksWhetherAHeroHasItAndAReusedCellForgetsThe
       {2, 5, std::nullopt},
   };
   for (const Case& c : cases) {
-    cell.Update(heroviewtest::table({{"tmplId", Value(33101)}, {"name", Value("s")}, {"quality", Value(3)},
-                                     {"icon", Value(33101)}, {"school", Value(1)}, {"learnAmt", Value(c.learnAmt)},
+    cell.Update(heroviewtest::table({{"tmplId", Value(33101)},
+                                     {"name", Value("s")},
+                                     {"quality", Value(3)},
+                                     {"icon", Value(33101)},
+                                     {"school", Value(1)},
+                                     {"learnAmt", Value(c.learnAmt)},
                                      {"heroId", Value(c.heroId)}}));
     EXPECT_EQ(app::PortraitUtil::detail::stateOf(*part(cell, "nodeLabel")).portraitName, c.mark) << c.heroId;
     EXPECT_EQ(textOf(cell, "labelName"), "s");

@@ -30,7 +30,8 @@ hero::HeroManager::Options trainTables() {
   hero::HeroManager::Options o;
   o.reader = [](std::string_view name) -> std::optional<std::string> {
     if (name == hero::HeroManager::kTrainCrashFile) return crashRows;
-    if (name == hero::HeroManager::kTrainFile) return std::string("{{buildLv = 1, queueAmt = 2, exp = 600, time = 3600}}");
+    if (name == hero::HeroManager::kTrainFile)
+      return std::string("{{buildLv = 1, queueAmt = 2, exp = 600, time = 3600}}");
     return engine::FileUtils::instance().getStringFromFile(name);
   };
   return o;
@@ -56,11 +57,13 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
     cost::registerCostModels();
     drop::registerDropModels();
     writePng("icon/currency/gold.png");
-    crashRows = "{{times = 1, cost = 0, exptime = 1800}, {times = 2, cost = 0, exptime = 1800},"
-                " {times = 3, cost = 0, exptime = 1800}, {times = 4, cost = 50, exptime = 1800}}";
-    standIns_.manager<CityStandIn>("city.citymgr").manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
-      return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
-    });
+    crashRows =
+        "{{times = 1, cost = 0, exptime = 1800}, {times = 2, cost = 0, exptime = 1800},"
+        " {times = 3, cost = 0, exptime = 1800}, {times = 4, cost = 50, exptime = 1800}}";
+    standIns_.manager<CityStandIn>("city.citymgr")
+        .manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
+          return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
+        });
     row("player", 1, {{"level", Value(20)}, {"gold", Value(100)}});
   }
   void TearDown() override {
@@ -71,7 +74,8 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
   }
   void hero(double id, double level) { row("hero", id, {{"tmplId", Value(103)}, {"level", Value(level)}}); }
   void training(double id, double heroId, double endTime) {
-    row("herotrain", id, {{"heroId", Value(heroId)}, {"endTime", Value(endTime)}, {"exp", Value(1000)}, {"trainLv", Value(1)}});
+    row("herotrain", id,
+        {{"heroId", Value(heroId)}, {"endTime", Value(endTime)}, {"exp", Value(1000)}, {"trainLv", Value(1)}});
   }
   template <class V>
   V& open(const char* name, std::vector<Value> args) {

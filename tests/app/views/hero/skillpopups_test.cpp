@@ -22,12 +22,12 @@
 namespace {
 
 using core::Value;
-using heroviewtest::SkillStandIn;
-using heroviewtest::table;
 using heroview::SkillLevelPopup;
 using heroview::UIHeroExSkillUpgrade;
 using heroview::UIHeroSkillLearn;
 using heroview::UIHeroSkillUpgrade;
+using heroviewtest::SkillStandIn;
+using heroviewtest::table;
 namespace tag = native::MSG_TAG;
 
 // GetSkillLevelLimit(): the cap the test sets.
@@ -62,22 +62,28 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     for (const char* icon : {"icon/skill/1.png", "icon/skill/school_1.png", "icon/item/101.png", "icon/item/152.png",
                              "icon/currency/coin.png", "icon/currency/crystal.png"})
       writePng(icon, {200, 170, 60, 255});
-    standIns_.manager<CityStandIn>("city.citymgr").manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
-      item::ItemManager::Options o;
-      o.reader = [](std::string_view name) -> std::optional<std::string> {
-        for (const auto& b : kBooks)
-          if (name == b[0]) return std::string(b[1]);
-        return engine::FileUtils::instance().getStringFromFile(name);
-      };
-      return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
-    });
+    standIns_.manager<CityStandIn>("city.citymgr")
+        .manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
+          item::ItemManager::Options o;
+          o.reader = [](std::string_view name) -> std::optional<std::string> {
+            for (const auto& b : kBooks)
+              if (name == b[0]) return std::string(b[1]);
+            return engine::FileUtils::instance().getStringFromFile(name);
+          };
+          return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
+        });
     // Skills of quality 2 and 3 teaching "lv ${lv}"; school 1.
     for (double id : {501, 502, 503})
-      SkillStandIn::templates[id] = table({{"id", Value(id)}, {"name", Value("s" + std::to_string(int(id)))},
-                                           {"quality", Value(id == 501 ? 2 : 3)}, {"school", Value(1)},
-                                           {"icon", Value(1)}, {"book", Value(9001)}, {"desc", Value("lv ${lv}")}});
+      SkillStandIn::templates[id] = table({{"id", Value(id)},
+                                           {"name", Value("s" + std::to_string(int(id)))},
+                                           {"quality", Value(id == 501 ? 2 : 3)},
+                                           {"school", Value(1)},
+                                           {"icon", Value(1)},
+                                           {"book", Value(9001)},
+                                           {"desc", Value("lv ${lv}")}});
     // A talent adding two levels to school 1.
-    SkillStandIn::templates[700] = table({{"id", Value(700)}, {"type", Value(2)}, {"school", Value(1)}, {"param", Value(2)}});
+    SkillStandIn::templates[700] =
+        table({{"id", Value(700)}, {"type", Value(2)}, {"school", Value(1)}, {"param", Value(2)}});
   }
   void TearDown() override {
     frames(2);
@@ -87,8 +93,12 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
   }
   // Hero 1 of template 103 (quality 3).
   void hero(double level, double exSkillLv = 0) {
-    row("hero", 1, {{"tmplId", Value(103)}, {"star", Value(1)}, {"level", Value(level)},
-                    {"exSkillTmplId", Value(exSkillLv > 0 ? 503 : 0)}, {"exSkillLv", Value(exSkillLv)}});
+    row("hero", 1,
+        {{"tmplId", Value(103)},
+         {"star", Value(1)},
+         {"level", Value(level)},
+         {"exSkillTmplId", Value(exSkillLv > 0 ? 503 : 0)},
+         {"exSkillLv", Value(exSkillLv)}});
   }
   void money(double coin, double crystal = 0) {
     row("player", 1, {{"coin", Value(coin)}, {"crystal", Value(crystal)}, {"level", Value(30)}});
@@ -313,7 +323,7 @@ TEST_F(SkillPopups, ForgetShowsTheRefundAndClosesBothOnSuccess) {
   ASSERT_EQ(views.opened.size(), 1u);
   EXPECT_EQ(views.opened[0].name, UIHeroSkillUpgrade::kForgetView);
   auto& del = open<heroview::UIHeroSkillDel>(heroview::UIHeroSkillDel::kViewName,
-                                              {views.opened[0].args.begin() + 1, views.opened[0].args.end()});
+                                             {views.opened[0].args.begin() + 1, views.opened[0].args.end()});
   // Learning and two levels: 600 + 1200 + 1800 coins and three books, half back.
   EXPECT_EQ(costEntries(del), 2u);
   del.pressConfirm();

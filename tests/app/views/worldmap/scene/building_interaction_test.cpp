@@ -40,11 +40,16 @@ TEST(BuildingHints, EachTypeNamesItsHint) {
   struct Case {
     const char* type;
     const char* view;
-  } cases[] = {{"outpost", "worldmap.ui.hintoutpost"},     {"playerfort", "worldmap.ui.hintcity"},
-               {"transfer", "worldmap.ui.hinttransfer"},   {"attrschool", "worldmap.ui.hintattrschool"},
-               {"bootcamp", "worldmap.ui.hintbootcamp"},   {"brush", "worldmap.ui.hintbrush"},
-               {"monster", "worldmap.ui.hintmonster"},     {"secretdoor", nullptr},
-               {"simple", nullptr},                        {"", nullptr}};
+  } cases[] = {{"outpost", "worldmap.ui.hintoutpost"},
+               {"playerfort", "worldmap.ui.hintcity"},
+               {"transfer", "worldmap.ui.hinttransfer"},
+               {"attrschool", "worldmap.ui.hintattrschool"},
+               {"bootcamp", "worldmap.ui.hintbootcamp"},
+               {"brush", "worldmap.ui.hintbrush"},
+               {"monster", "worldmap.ui.hintmonster"},
+               {"secretdoor", nullptr},
+               {"simple", nullptr},
+               {"", nullptr}};
   for (const Case& c : cases) {
     const char* v = worldmap::hintViewOf(c.type);
     EXPECT_EQ(v ? std::string(v) : "", c.view ? std::string(c.view) : "") << c.type;
@@ -85,11 +90,11 @@ TEST_F(BuildingTapTest, RefusedTapsFollowTheDrawnState) {
     float x, y;  // building-local
     bool takes;
   } cases[] = {
-      {1051001, 0, 0, 40, true},   {1051001, 0, 48, 96, true},   // the rectangle's corner counts
-      {1051001, 0, 49, 40, false}, {1051001, 2, 0, 40, false},   // opened: no taps
-      {1060001, 2, 0, 40, true},                                 // an opened transfer point with looks
-      {1060002, 0, 0, 40, true},   {1060002, 2, 0, 40, false},   // opened without looks
-      {1100001, 0, 0, 40, false},                                // "simple" never
+      {1051001, 0, 0, 40, true},   {1051001, 0, 48, 96, true},  // the rectangle's corner counts
+      {1051001, 0, 49, 40, false}, {1051001, 2, 0, 40, false},  // opened: no taps
+      {1060001, 2, 0, 40, true},                                // an opened transfer point with looks
+      {1060002, 0, 0, 40, true},   {1060002, 2, 0, 40, false},  // opened without looks
+      {1100001, 0, 0, 40, false},                               // "simple" never
   };
   for (const Case& c : cases) {
     occupation(static_cast<double>(c.id % 1000), static_cast<double>(c.id), c.status);
@@ -130,7 +135,8 @@ class BuildingOpenTest : public worldmaptest::MapSceneFixture {
   void SetUp() override {
     MapSceneFixture::SetUp();
     HintRecorder::made.clear();
-    for (const char* f : {"ui/base/hint_string.json", "ui/base/hint_arrow.png"}) file(std::string("res/") + f, worldmaptest::shippedText(f));
+    for (const char* f : {"ui/base/hint_string.json", "ui/base/hint_arrow.png"})
+      file(std::string("res/") + f, worldmaptest::shippedText(f));
     for (const char* v : {"worldmap.ui.hintoutpost", "worldmap.ui.hintrespoint", "worldmap.ui.hintcity",
                           "worldmap.ui.hinttransfer", "worldmap.ui.hintmonster", "worldmap.ui.hintbootcamp"})
       app::registerView<HintRecorder>(v);
@@ -232,8 +238,8 @@ TEST_F(BuildingOpenTest, TheHintOpensOnTheSideTowardsTheScreenCentre) {
   for (double dx : {-200.0, 200.0}) {
     s.SetCameraViewPort({1400 + dx, 1500, s.m_curViewPort()->scale}, false);
     node(s, 1051001).OpenHint({}, true);
-    auto* hint = dynamic_cast<app::HintBase*>(engine::Director::instance().getRunningScene()->getChildByTag(
-        app::HintBase::kHintTag));
+    auto* hint = dynamic_cast<app::HintBase*>(
+        engine::Director::instance().getRunningScene()->getChildByTag(app::HintBase::kHintTag));
     ASSERT_NE(hint, nullptr) << dx;
     EXPECT_EQ(hint->showDirection, dx < 0 ? app::HintBase::LEFT : app::HintBase::RIGHT) << dx;
     app::HintBase::CloseHint();

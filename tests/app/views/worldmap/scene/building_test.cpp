@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/scene/buildinglooks.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/worldmap/scene/buildinglooks.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/worldmap/scene/building_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -67,16 +67,24 @@ TEST(BuildingLooks, AnEntryGivesThreeListsAndTheirCounts) {
   } cases[] = {
       {"normal only: held copies it uncounted", img("n.png"), {2, 2, 0}, {2, 0, 0}},
       {"hidden picture keeps its skeleton", img("n.png", [](auto& r) { r.hideImage = true; }), {1, 1, 0}, {1, 0, 0}},
-      {"missing files are left out", img("gone.png", [](auto& r) { r.normalSpine = "nope,sp@walk"; }), {1, 1, 0}, {1, 0, 0}},
-      {"particles and tags", img("x.png", [](auto& r) {
-         r.normalParticle = "fx,none";
-         r.normalShow = "t.png";
-       }), {2, 2, 0}, {2, 0, 0}},
+      {"missing files are left out",
+       img("gone.png", [](auto& r) { r.normalSpine = "nope,sp@walk"; }),
+       {1, 1, 0},
+       {1, 0, 0}},
+      {"particles and tags",
+       img("x.png",
+           [](auto& r) {
+             r.normalParticle = "fx,none";
+             r.normalShow = "t.png";
+           }),
+       {2, 2, 0},
+       {2, 0, 0}},
       {"own held and opened looks",
-       img("n.png", [](auto& r) {
-         r.occupyImage = "o.png";
-         r.alterImage = "gone.png";
-       }),
+       img("n.png",
+           [](auto& r) {
+             r.occupyImage = "o.png";
+             r.alterImage = "gone.png";
+           }),
        {2, 1, 0},
        {2, 1, 0}},
   };
@@ -100,9 +108,9 @@ TEST(BuildingLooks, RevivalBar) {
     double param, deadCount, left;
     int percent;
   } cases[] = {
-      {600, 1, 600, 0},    {600, 1, 300, 50},    {600, 1, 0, 100},  {600, 3, 600, 50},  // 600 + 2 * 300
-      {600, 20, 3600, 0},                                                                // capped at the max
-      {0, 1, 30, 100},     {-300, 1, 30, 100},                                           // no full time: a full bar
+      {600, 1, 600, 0},   {600, 1, 300, 50},  {600, 1, 0, 100}, {600, 3, 600, 50},  // 600 + 2 * 300
+      {600, 20, 3600, 0},                                                           // capped at the max
+      {0, 1, 30, 100},    {-300, 1, 30, 100},                                       // no full time: a full bar
   };
   for (const Case& c : cases) {
     const double t =
@@ -219,8 +227,10 @@ TEST_F(BuildingNodeTest, AMonsterRevivesWithABarThenShowsItsTitleAgain) {
   Building& b = drawn(1010001);
   ASSERT_NE(b.firstKillMarker(), nullptr) << "no record yet and a first-kill list";
   EXPECT_EQ(b.curShowName, LookState::Normal);
-  push("mapMonster",
-       {{1, {{"tmplId", core::Value(1010001)}, {"deadTime", core::Value(static_cast<double>(kNoon + 300))}, {"deadCount", core::Value(1)}}}});
+  push("mapMonster", {{1,
+                       {{"tmplId", core::Value(1010001)},
+                        {"deadTime", core::Value(static_cast<double>(kNoon + 300))},
+                        {"deadCount", core::Value(1)}}}});
   // The node itself hears "building" and "respoint" only: the next of
   // those draws the new record.
   occupation(9, 1051002, 1);

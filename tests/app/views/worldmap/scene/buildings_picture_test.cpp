@@ -72,8 +72,11 @@ TEST_F(BuildingsPicture, EnteredWithBuildingsTitlesHeroesAndFog) {
   // The avatar's surroundings are clear, the far corner is fogged black.
   const engine::Vec2 avatar = s.m_groundLayer()->sprPlayer()->convertToWorldSpace({0, -20});
   const engine::Size visible = engine::Director::instance().getVisibleSize();
-  const float sx = static_cast<float>(shot.width) / visible.width, sy = static_cast<float>(shot.height) / visible.height;
-  auto at = [&](float x, float y) { return shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy)); };
+  const float sx = static_cast<float>(shot.width) / visible.width,
+              sy = static_cast<float>(shot.height) / visible.height;
+  auto at = [&](float x, float y) {
+    return shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy));
+  };
   const auto near = at(avatar.x, avatar.y);
   EXPECT_GT(near.r + near.g + near.b, 60) << "cleared around the avatar";
   const auto far = at(1130, 630);

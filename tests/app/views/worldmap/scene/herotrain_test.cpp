@@ -59,7 +59,9 @@ class HeroStandIn final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args a) override {
     if (method != "GetHeroTemplate") return ManagerBase::call(method, a);
     const double id = core::arg(a, 0).numberOr(0);
-    if (id == 1) return core::Value(core::Table::map({{core::Value("walkid"), core::Value("")}, {core::Value("resid"), core::Value("x")}}));
+    if (id == 1)
+      return core::Value(
+          core::Table::map({{core::Value("walkid"), core::Value("")}, {core::Value("resid"), core::Value("x")}}));
     if (id == 2) return core::Value(core::Table::map({{core::Value("resid"), core::Value("hero")}}));
     return {};
   }
@@ -119,19 +121,23 @@ TEST_F(HeroTrainTest, StatusTextsComeInTheirOrder) {
     const char* status;
   } cases[] = {
       {"marching", 11, {}, ""},
-      {"no soldiers first", 12,
+      {"no soldiers first",
+       12,
        {{"wararmy", {{1, {{"armyPlayerId", V(501)}, {"teamId", V(12)}, {"status", V(-1)}}}}}},
        "无士兵"},
-      {"at the national war", 11,
+      {"at the national war",
+       11,
        {{"wararmy", {{1, {{"armyPlayerId", V(501)}, {"teamId", V(11)}, {"moveEndTime", V(5)}}}}}},
        "国战中"},
-      {"raiding before garrison", 11,
+      {"raiding before garrison",
+       11,
        {{"dsArmy", {{7, {}}}},
         {"dsArmyteam", {{1, {{"armyId", V(7)}, {"teamId", V(11)}}}}},
         {"raidarmy", {{1, {{"raidPlayerId", V(501)}, {"dsArmyId", V(7)}}}}},
         {"raid", {{1, {{"defenceArmyId", V(7)}}}}}},
        "掠夺中"},
-      {"on garrison", 11,
+      {"on garrison",
+       11,
        {{"dsArmy", {{8, {}}}},
         {"dsArmyteam", {{1, {{"armyId", V(8)}, {"teamId", V(11)}}}}},
         {"raid", {{1, {{"defenceArmyId", V(8)}}}}}},

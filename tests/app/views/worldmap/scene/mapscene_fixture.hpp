@@ -32,8 +32,8 @@ class MapSceneFixture : public WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    for (const char* f : {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png",
-                          "cloud.png"})
+    for (const char* f :
+         {"worldmap/tiledmap/1.json", "worldmap/tiledmap/1.tmx", "worldmap/tiledmap/terrain.png", "cloud.png"})
       file(f, shippedText(f));
     for (const char* f : {"worldmap/cursor", "worldmap/player", "skeleton/ui/maptarget/above", "skeleton/ui/maparrow"})
       for (const char* part : {"/skeleton.json", "/skeleton.atlas", "/skeleton.png"})

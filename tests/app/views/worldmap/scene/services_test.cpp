@@ -55,7 +55,11 @@ TEST_F(ServicesTest, TheTargetMarkerAndTheArrow) {
     bool arrowShown;
     double arrowDegrees;
   } cases[] = {
-      {"y from the top is turned", {{864, 928}}, {{864, 1120}}, true, std::atan2(-264.0, -120.0) * 180 / std::acos(-1.0)},
+      {"y from the top is turned",
+       {{864, 928}},
+       {{864, 1120}},
+       true,
+       std::atan2(-264.0, -120.0) * 180 / std::acos(-1.0)},
       {"a second target moves the one marker", {{600, 1000}}, {{600, 1048}}, false, 180},
       {"straight below, far", {{600, 1648}}, {{600, 400}}, true, 0},
   };
