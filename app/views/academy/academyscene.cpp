@@ -3,8 +3,8 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
-#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -52,7 +52,8 @@ void UISkillNode::Update(const core::Value& info) {
   engine::Node* mark = bound(*this, "nodeLabel");
   const bool single = numberField(info, "learnAmt") == 1;
   // Cells are reused: a skill of many learners clears the mark.
-  iconNow(mark, single ? core::Value(numberField(info, "heroId") != 0 ? "other/battle" : "other/recruit") : core::Value());
+  iconNow(mark,
+          single ? core::Value(numberField(info, "heroId") != 0 ? "other/battle" : "other/recruit") : core::Value());
 }
 
 // ---- a research slot ----
@@ -70,7 +71,8 @@ double UIDevNode::progress() const { return radial_ ? radial_->getPercentage() :
 void UIDevNode::Update(const core::Value& info) {
   info_ = info;
   const bool has = !info.isNil();
-  qualityColour(bound(*this, "spriteQuality"), nullptr, has ? std::optional(numberField(info, "quality")) : std::nullopt);
+  qualityColour(bound(*this, "spriteQuality"), nullptr,
+                has ? std::optional(numberField(info, "quality")) : std::nullopt);
   const double exp = has ? numberField(info, "exp") : 0;
   if (radial_) radial_->setPercentage(static_cast<float>(exp));
   engine::Node* icon = bound(*this, "nodeIcon");

@@ -11,7 +11,9 @@
 
 namespace academy {
 
-skill::SkillManager& skills(app::MyApp& app) { return *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey); }
+skill::SkillManager& skills(app::MyApp& app) {
+  return *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+}
 
 core::Value skillTemplateOf(app::MyApp& app, const core::Value& info) {
   return skill::templateValue(skills(app).GetSkillTmpl(static_cast<int>(equip::numberField(info, "tmplId"))));

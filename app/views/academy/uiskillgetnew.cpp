@@ -11,8 +11,8 @@
 #include "app/views/academy/academyutil.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/equip/equipviewutil.hpp"
-#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/heroviewutil.hpp"
+#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
@@ -111,8 +111,7 @@ void UISkillGetNew::redraw(bool rebuild) {
   if (engine::Node* f = bound(*this, "skillQuality")) app::QualityUtil::SetQuality(*f, q);
   equip::setText(bound(*this, "skillDesc"), heroview::skillDescAt(app, tmpl, 1));
   drawSkillIcons(tmpl, bound(*this, "skillIcon"), bound(*this, "schoolNode"));
-  equip::setText(bound(*this, "schoolName"),
-                 skills(app).GetSchoolName(static_cast<int>(numberField(tmpl, "school"))));
+  equip::setText(bound(*this, "schoolName"), skills(app).GetSchoolName(static_cast<int>(numberField(tmpl, "school"))));
 }
 
 void UISkillGetNew::tapHero(std::size_t index) {

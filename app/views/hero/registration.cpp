@@ -9,12 +9,12 @@
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
+#include "app/views/hero/uiheroselectskill.hpp"
 #include "app/views/hero/uiheroskilldel.hpp"
 #include "app/views/hero/uiheroskilllearn.hpp"
 #include "app/views/hero/uiheroskillupgrade.hpp"
 #include "app/views/hero/uiherotalentrand.hpp"
 #include "app/views/hero/uiherotrain.hpp"
-#include "app/views/hero/uiheroselectskill.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 
 namespace heroview {

@@ -56,7 +56,8 @@ void drawSkillFace(engine::Node& view, const core::Value& skill) {
   const std::string icon = core::toDisplayText(app::recordField(skill, "icon"));
   if (engine::Node* n = bound(view, "skillIcon")) app::PortraitUtil::SetIcon(n, core::Value("skill/" + icon));
   const std::string school = "skill/school_" + core::toDisplayText(app::recordField(skill, "school"));
-  for (int i = 1; engine::Node* n = bound(view, "schoolIcon", i); ++i) app::PortraitUtil::SetIcon(n, core::Value(school));
+  for (int i = 1; engine::Node* n = bound(view, "schoolIcon", i); ++i)
+    app::PortraitUtil::SetIcon(n, core::Value(school));
 }
 
 void drawPartner(engine::Node& view, int flag, const std::string& name) {

@@ -11,8 +11,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/equip/equipviewutil.hpp"
-#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/heroviewutil.hpp"
+#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
@@ -53,13 +53,13 @@ void UIHeroSkillLearn::onCreate(core::Args args) {
     if (tmpl.isNil() || numberField(tmpl, "type") != item::ItemManager::Tp_Skill) return;
     const bool has = skills && skills->invoke("IsHeroLearnSkill", heroId_, numberField(tmpl, "param")).truthy();
     const bool canLearn = quality_ >= numberField(tmpl, "quality") && !has;
-    auto e = core::Table::map({{core::Value("item"), rec}, {core::Value("tmpl"), tmpl}, {core::Value("canLearn"), core::Value(canLearn)}});
+    auto e = core::Table::map(
+        {{core::Value("item"), rec}, {core::Value("tmpl"), tmpl}, {core::Value("canLearn"), core::Value(canLearn)}});
     keyed.push_back({numberField(tmpl, "sortid"), id.numberOr(0), core::Value(e)});
   });
   // Record ids break sortid ties, so the list repeats.
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.sortid, a.id) < std::tie(b.sortid, b.id);
-  });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return std::tie(a.sortid, a.id) < std::tie(b.sortid, b.id); });
   for (const Keyed& k : keyed) books_.push_back(k.entry);
   for (std::size_t i = 0; i < books_.size() && !selected_; ++i)
     if (app::recordField(books_[i], "canLearn").truthy()) selected_ = i;
@@ -120,8 +120,8 @@ void UIHeroSkillLearn::redrawDetail() {
   equip::setText(bound(*this, "skillDesc"), skillDescAt(app, skill, 1));
   const core::Value h = hero();
   hero::HeroManager& heroes = heroModel(app);
-  const auto [flag, name, type] = heroes.GetHeroSkillHasMatch(numberField(skill, "id"), numberField(h, "tmplId"),
-                                                             numberField(h, "star"), heroId_);
+  const auto [flag, name, type] =
+      heroes.GetHeroSkillHasMatch(numberField(skill, "id"), numberField(h, "tmplId"), numberField(h, "star"), heroId_);
   drawPartner(*this, flag, name);
   const core::Value row = heroes.growth.GetSkillUpgradeTmpl(numberField(skill, "quality"), 0);
   engine::Node* lvText = bound(*this, "lbLevel");

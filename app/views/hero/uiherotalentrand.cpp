@@ -51,8 +51,9 @@ void UIHeroTalentRand::redraw() {
   const double dataId = numberField(hero_, "dataId");
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   std::vector<core::Value> records;
-  equip::playerData(app).GetPlayerDataAll("herotalent", f.get())->forEach(
-      [&](const core::Value&, const core::Value& r) { records.push_back(r); });
+  equip::playerData(app)
+      .GetPlayerDataAll("herotalent", f.get())
+      ->forEach([&](const core::Value&, const core::Value& r) { records.push_back(r); });
   // Record ids break position ties, so the order repeats.
   std::sort(records.begin(), records.end(), [](const core::Value& a, const core::Value& b) {
     return std::pair(numberField(a, "pos"), numberField(a, "dataId")) <

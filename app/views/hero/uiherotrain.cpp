@@ -18,8 +18,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/equip/equipviewutil.hpp"
-#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/heroviewutil.hpp"
+#include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -47,7 +47,8 @@ void toast(const char* text, core::Args fill = {}, bool good = false) {
 }
 
 void setBar(engine::Node* n, double percent) {
-  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n)) bar->setPercent(static_cast<float>(std::clamp(percent, 0.0, 100.0)));
+  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n))
+    bar->setPercent(static_cast<float>(std::clamp(percent, 0.0, 100.0)));
 }
 
 void format(engine::Node* n, std::initializer_list<core::Value> values) {
@@ -157,7 +158,8 @@ core::Value UIHeroTrain::member(std::string_view name) {
 
 bool UIHeroTrain::training(double heroId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
-  return static_cast<bool>(equip::playerData(const_cast<UIHeroTrain*>(this)->getApp()).GetPlayerDataOne("herotrain", f.get()));
+  return static_cast<bool>(
+      equip::playerData(const_cast<UIHeroTrain*>(this)->getApp()).GetPlayerDataOne("herotrain", f.get()));
 }
 
 TrainState UIHeroTrain::state() const {
@@ -207,7 +209,9 @@ void UIHeroTrain::drawRunning() {
     setBar(bound(*this, "barTrain"), trainPercent(kTrainTime, remaining));
   };
   update(0);
-  if (cd) app::TimeUtil::SetTimeCountDown(*cd, {}, end, [this] { refresh(); }, update);
+  if (cd)
+    app::TimeUtil::SetTimeCountDown(
+        *cd, {}, end, [this] { refresh(); }, update);
 }
 
 void UIHeroTrain::drawHero() {
@@ -263,7 +267,8 @@ void UIHeroTrain::drawHero() {
 
 void UIHeroTrain::drawSkillSlot(engine::Node& slot, const core::Value& skill, double level, double extra) {
   const bool has = !skill.isNil();
-  if (engine::Node* q = bound(slot, "skQuality")) app::QualityUtil::SetQuality(*q, has ? numberField(skill, "quality") : 1);
+  if (engine::Node* q = bound(slot, "skQuality"))
+    app::QualityUtil::SetQuality(*q, has ? numberField(skill, "quality") : 1);
   show(bound(slot, "skName"), has);
   show(bound(slot, "skLevel"), has);
   show(bound(slot, "emptyBg"), !has);
@@ -277,9 +282,11 @@ void UIHeroTrain::drawSkillSlot(engine::Node& slot, const core::Value& skill, do
   const engine::Color3B c = app::QualityUtil::GetQualityColor(numberField(skill, "quality"));
   equip::setText(bound(slot, "skName"), core::toDisplayText(app::recordField(skill, "name")));
   if (auto* t = equip::boundText(slot, "skName")) t->setTextColor({c.r, c.g, c.b, 255});
-  if (icon) app::PortraitUtil::SetIcon(icon, core::Value("skill/" + core::toDisplayText(app::recordField(skill, "icon"))));
+  if (icon)
+    app::PortraitUtil::SetIcon(icon, core::Value("skill/" + core::toDisplayText(app::recordField(skill, "icon"))));
   if (school)
-    app::PortraitUtil::SetIcon(school, core::Value("skill/school_" + core::toDisplayText(app::recordField(skill, "school"))));
+    app::PortraitUtil::SetIcon(school,
+                               core::Value("skill/school_" + core::toDisplayText(app::recordField(skill, "school"))));
   equip::setText(bound(slot, "skLevel"), "Lv" + core::formatNumber(level + std::max(0.0, extra)));
   if (auto* t = equip::boundText(slot, "skLevel")) t->setTextColor(extra > 0 ? kBonusGreen : kWhite);
 }
@@ -288,7 +295,8 @@ void UIHeroTrain::tapSkill(int pos) {
   if (hero.isNil()) return;
   app::MyApp& app = getApp();
   hero::HeroManager& heroes = heroModel(app);
-  const double dataId = numberField(hero, "dataId"), tmplId = numberField(hero, "tmplId"), star = numberField(hero, "star");
+  const double dataId = numberField(hero, "dataId"), tmplId = numberField(hero, "tmplId"),
+               star = numberField(hero, "star");
   core::Value skill;
   double level = 0;
   engine::Node* at = nullptr;
@@ -412,8 +420,8 @@ void UIHeroTrainCrash::refresh() {
   show(bound(*this, "ndPrice"), !free);
   if (!free)
     app.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-        ->SetCurrency(currency::CURRENCY_TYPE::RMB, offer.cost, bound(*this, "priceIcon"), equip::boundText(*this, "lbPrice"),
-                      nullptr, true);
+        ->SetCurrency(currency::CURRENCY_TYPE::RMB, offer.cost, bound(*this, "priceIcon"),
+                      equip::boundText(*this, "lbPrice"), nullptr, true);
 }
 
 void UIHeroTrainCrash::pressUse() {

@@ -21,11 +21,11 @@
 #include "engine/action_interval.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/loading_bar.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/layout/timeline.hpp"
 #include "engine/particles/particle_system_node.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
+#include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/resource/res.hpp"
@@ -102,7 +102,8 @@ BuildingTitle* Building::title() const { return dynamic_cast<BuildingTitle*>(tit
 void Building::init() {
   if (destroyed_ || initDone_) return;
   initDone_ = true;
-  m_buildingTmpl = app_.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(static_cast<double>(tmplId));
+  m_buildingTmpl =
+      app_.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(static_cast<double>(tmplId));
   const BuildingEntry& e = property;
   std::vector<ShowItem> preload;
   holders_.push_back(Holder{this, {}, {}});
@@ -301,7 +302,8 @@ void Building::makeAnimaNodes() {
   }
 }
 
-void Building::addAnima(engine::Node& holder, const std::string& names, std::map<int, core::Ref<app::ViewBase>>& views) {
+void Building::addAnima(engine::Node& holder, const std::string& names,
+                        std::map<int, core::Ref<app::ViewBase>>& views) {
   for (int n : animaNumbers(names)) {
     if (views.count(n)) continue;
     const core::Value layout(std::string(kAnimaLayout) + std::to_string(n));
@@ -332,7 +334,8 @@ std::optional<std::string> Building::emblem() const {
   if (type == "respoint") {
     const core::Value rp = app_.getManagerAs<ResPoint>(ResPoint::kKey)->GetResPointTmpl(param);
     if (!rp.isTable()) return std::nullopt;
-    return "currency/" + std::string(currency::CURRENCY_NAME(static_cast<int>(rp.asTable().get("yieldType").numberOr(0))));
+    return "currency/" +
+           std::string(currency::CURRENCY_NAME(static_cast<int>(rp.asTable().get("yieldType").numberOr(0))));
   }
   if (type == "bootcamp") {
     const core::Value camp = app_.getManagerAs<BootCampManager>(BootCampManager::kKey)->GetBootCampTmpl(param);
@@ -340,9 +343,9 @@ std::optional<std::string> Building::emblem() const {
     core::Ref<core::HostObject> soldiers = app_.optionalManager("soldier.soldiermanager");
     if (!soldiers) return std::nullopt;
     const core::Value tmpl = soldiers->invoke("GetSoldierTemplate", camp.asTable().get("soldierTmplId"));
-    const core::Value resid = tmpl.isTable() ? tmpl.asTable().get("resid")
-                              : tmpl.isHost()  ? tmpl.asHost().member("resid")
-                                               : core::Value();
+    const core::Value resid = tmpl.isTable()  ? tmpl.asTable().get("resid")
+                              : tmpl.isHost() ? tmpl.asHost().member("resid")
+                                              : core::Value();
     if (resid.isNil()) return std::nullopt;
     return "head/" + core::toDisplayText(resid);
   }
@@ -378,7 +381,8 @@ void Building::UpdateTitle() {
   const std::string type = buildingType();
   if (type == "respoint" && !gatherBar_) {
     const core::Value args[] = {core::Value(static_cast<double>(tmplId)), core::Value(core::Ref<engine::Node>(title_))};
-    if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kGatherBarView)) gatherBar_ = app_.createView(kGatherBarView, core::Args(args, 2));
+    if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kGatherBarView))
+      gatherBar_ = app_.createView(kGatherBarView, core::Args(args, 2));
     if (gatherBar_) {
       gatherBar_->setPosition(p);
       addChild(gatherBar_, 2);

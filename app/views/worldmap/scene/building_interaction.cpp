@@ -150,8 +150,7 @@ void Building::openHintView(CompleteFunc completeFunc) {
   const engine::Vec2 anchor = convertToWorldSpace(left ? hintPosL : hintPosR);
   std::vector<core::Value> args{core::Value(static_cast<double>(tmplId))};
   for (const HintKind& k : kHints)
-    if (k.view == std::string_view(view) && k.withLayer)
-      args.push_back(core::Value(core::Ref<engine::Node>(layer_)));
+    if (k.view == std::string_view(view) && k.withLayer) args.push_back(core::Value(core::Ref<engine::Node>(layer_)));
   args.push_back(core::Value());
   core::Ref<app::ViewBase> hint = app_.createView(view, core::Args(args.data(), args.size()));
   if (!hint) return;
@@ -251,9 +250,8 @@ void Building::PlayOccupyEffect() {
   engine::skeleton::SkeletonNode* raw = spine.get();
   spine->setCompleteListener([this, raw](const auto&) {
     core::Ref<engine::Node> gone(raw);
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.0f / 60), engine::CallFunc::create([gone] {
-                                          gone->removeFromParent();
-                                        })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f / 60), engine::CallFunc::create([gone] { gone->removeFromParent(); })}));
   });
   spine->setAnimation(0, "animation", false);
 }

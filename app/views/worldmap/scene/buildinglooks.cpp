@@ -32,12 +32,9 @@ ShowItem skeletonItem(const std::string& folder, const std::string& animation) {
 
 const char* lookStateName(LookState s) {
   switch (s) {
-    case LookState::Occupy:
-      return "occupyShow";
-    case LookState::Open:
-      return "openShow";
-    case LookState::Normal:
-      break;
+    case LookState::Occupy: return "occupyShow";
+    case LookState::Open: return "openShow";
+    case LookState::Normal: break;
   }
   return "normalShow";
 }

@@ -46,8 +46,7 @@ struct CollectedState {
   std::vector<ShowItem> preload;  // images and skeletons
 };
 CollectedState collectState(const std::optional<std::string>& image, const std::string& spines,
-                            const std::string& particles, const std::string& tags, bool hide,
-                            const FileExists& exists);
+                            const std::string& particles, const std::string& tags, bool hide, const FileExists& exists);
 
 // A resource tag as an item: "x.png" an image, "x.particle" the particle
 // of "x.plist", anything else a skeleton folder with an optional "@anim".

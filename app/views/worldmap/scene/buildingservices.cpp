@@ -32,8 +32,8 @@ void failToast(const core::Value& message) {
   for (double i = 2; !t.get(core::Value(i)).isNil(); ++i) args.push_back(t.get(core::Value(i)));
   const core::Value text = t.get(core::Value(1));
   if (!text.isText()) return;
-  app::toasts().show(core::toDisplayText(app::Localization::GetDesc(text.asText(), core::Args(args.data(), args.size()))),
-                     false);
+  app::toasts().show(
+      core::toDisplayText(app::Localization::GetDesc(text.asText(), core::Args(args.data(), args.size()))), false);
 }
 
 }  // namespace
@@ -58,7 +58,8 @@ void GroundLayer::CheckBuildings(double x, double y, double scale, engine::Size 
     auto* b = dynamic_cast<Building*>(node.get());
     if (!b || !b->initDone()) continue;
     const BuildingEntry& e = b->property;
-    const double l = e.x + b->hintPosL.x, r = e.x + b->hintPosR.x, bottom = e.y + b->hintPosB.y, top = e.y + b->hintPosT.y;
+    const double l = e.x + b->hintPosL.x, r = e.x + b->hintPosR.x, bottom = e.y + b->hintPosB.y,
+                 top = e.y + b->hintPosT.y;
     const bool visible = l < x + hw && r > x - hw && bottom < y + hh && top > y - hh;
     b->changeVisible(visible);
   }
@@ -77,9 +78,8 @@ core::Value GroundLayer::call(std::string_view method, core::Args a) {
 
 core::Value GroundLayer::member(std::string_view name) {
   if (name == "OpenBuildingHint")
-    return core::Value(core::function([self = core::Ref<GroundLayer>(this)](core::Args a) {
-      return self->call("OpenBuildingHint", a);
-    }));
+    return core::Value(core::function(
+        [self = core::Ref<GroundLayer>(this)](core::Args a) { return self->call("OpenBuildingHint", a); }));
   return Node::member(name);
 }
 
@@ -111,8 +111,8 @@ void MapScene::gotoBuilding(std::int64_t id, const core::Value& failMessage) {
     return;
   }
   const engine::Vec2 t = m_nodeMap->convertToNodeSpace(b->convertToWorldSpace(b->moveTarget));
-  const pathgrid::PathResult r = ground_->pathfinder()->FindPath(ground_->sprPlayer()->position(), {t.x, t.y},
-                                                                 std::nullopt, id);
+  const pathgrid::PathResult r =
+      ground_->pathfinder()->FindPath(ground_->sprPlayer()->position(), {t.x, t.y}, std::nullopt, id);
   if (!r.found() || r.path.empty()) {
     ShowCursor({t.x, t.y}, "TapErr", false);
     failToast(failMessage);

@@ -21,9 +21,7 @@ void BuildingTitle::onCreate(core::Args) {
   iconPos = m_imageIcon->getPosition();
 }
 
-void BuildingTitle::placeIcon() {
-  m_imageIcon->setPosition(m_imageLabel->isVisible() ? iconPos : engine::Vec2{0, 0});
-}
+void BuildingTitle::placeIcon() { m_imageIcon->setPosition(m_imageLabel->isVisible() ? iconPos : engine::Vec2{0, 0}); }
 
 void BuildingTitle::SetIcon(bool show, const std::string& icon) {
   if (show) {

@@ -75,9 +75,8 @@ void CloudLayer::clearAround(double dt) {
       if (!c.spr) continue;
       core::Ref<engine::Node> spr = std::exchange(c.spr, nullptr);
       spr->runAction(engine::Sequence::create(
-          {engine::FadeTo::create(kFadeSeconds, 0), engine::CallFunc::create([this, s = spr.get()] {
-             toPool(core::Ref<engine::Node>(s));
-           })}));
+          {engine::FadeTo::create(kFadeSeconds, 0),
+           engine::CallFunc::create([this, s = spr.get()] { toPool(core::Ref<engine::Node>(s)); })}));
     }
 }
 

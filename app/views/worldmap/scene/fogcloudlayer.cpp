@@ -66,9 +66,8 @@ void CloudLayer::initByMap(MapScene& scene) {
       known_[numberField(r, "tmplId")] = static_cast<int>(numberField(r, "status"));
     }
   });
-  app::ViewUtil::ListenPlayerDataChange(this, "building", [this](const core::Value&, const core::Value&) {
-    onBuildingChange();
-  });
+  app::ViewUtil::ListenPlayerDataChange(this, "building",
+                                        [this](const core::Value&, const core::Value&) { onBuildingChange(); });
   scheduleUpdate([this](float dt) { tick(dt); });
   registerTouch();
 }
@@ -234,7 +233,8 @@ void CloudLayer::registerTouch() {
   listener_->onBegan = [this](const engine::Touch& t) {
     if (!cloudData.tex) return false;
     const engine::Vec2 p = convertToNodeSpace(t.location);
-    const int cx = static_cast<int>(std::floor(p.x / CloudTileSize)), cy = static_cast<int>(std::floor(p.y / CloudTileSize));
+    const int cx = static_cast<int>(std::floor(p.x / CloudTileSize)),
+              cy = static_cast<int>(std::floor(p.y / CloudTileSize));
     if (!cloudData.CheckTile(cx, cy) || cloudData.tex->alphaAt(cx, cy) == 0) return false;
     clickCloud = true;
     dragged_ = false;

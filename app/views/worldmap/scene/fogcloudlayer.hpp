@@ -71,5 +71,4 @@ class CloudLayer final : public engine::Node {
   bool dragged_ = false;
 };
 
-
 }  // namespace worldmap::cloud

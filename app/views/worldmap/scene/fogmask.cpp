@@ -39,8 +39,10 @@ void FogMask::drawImage(const engine::render::Image& p) {
 void FogMask::stamp(const engine::render::Image& brush, double cx, double cy, double scale) {
   if (brush.empty() || scale <= 0) return;
   const double hw = brush.width * scale / 2, hh = brush.height * scale / 2;
-  const int i0 = std::max(0, static_cast<int>(std::floor(cx - hw))), i1 = std::min(image_.width - 1, static_cast<int>(std::ceil(cx + hw)));
-  const int j0 = std::max(0, static_cast<int>(std::floor(cy - hh))), j1 = std::min(image_.height - 1, static_cast<int>(std::ceil(cy + hh)));
+  const int i0 = std::max(0, static_cast<int>(std::floor(cx - hw))),
+            i1 = std::min(image_.width - 1, static_cast<int>(std::ceil(cx + hw)));
+  const int j0 = std::max(0, static_cast<int>(std::floor(cy - hh))),
+            j1 = std::min(image_.height - 1, static_cast<int>(std::ceil(cy + hh)));
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       // The brush pixel under the cell's centre, counted from its bottom-left.
@@ -64,9 +66,7 @@ std::shared_ptr<engine::render::Texture> FogMask::texture() {
   return texture_;
 }
 
-std::string CloudData::fileName() const {
-  return "savedfog_" + playerId + "_" + std::to_string(mapId) + ".png";
-}
+std::string CloudData::fileName() const { return "savedfog_" + playerId + "_" + std::to_string(mapId) + ".png"; }
 
 namespace CloudSave {
 

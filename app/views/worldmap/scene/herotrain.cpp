@@ -43,7 +43,8 @@ void TrainQueue::record(double x, double y, Vector2f dir) {
   const double theta = std::atan2(y - prevY, x - prevX);
   double total = tail + d, offset = kTrailStep - tail;
   while (total >= kTrailStep) {
-    points.push_front({std::floor(prevX + std::cos(theta) * offset), std::floor(prevY + std::sin(theta) * offset), dir});
+    points.push_front(
+        {std::floor(prevX + std::cos(theta) * offset), std::floor(prevY + std::sin(theta) * offset), dir});
     total -= kTrailStep;
     offset += kTrailStep;
   }
@@ -79,7 +80,8 @@ void HeroNode::onCreate(core::Args args) {
   setCascadeOpacityEnabled(true);
   // The skeletons go with the node.
   addHandler(engine::Node::Event::Cleanup, [this] { RemoveSkeleton(); });
-  app::ViewUtil::ListenPlayerDataChange(this, {"team", "teamsoldier", "wararmy", "raid", "raidarmy", "dsArmy", "dsArmyteam"},
+  app::ViewUtil::ListenPlayerDataChange(this,
+                                        {"team", "teamsoldier", "wararmy", "raid", "raidarmy", "dsArmy", "dsArmyteam"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
 }
@@ -268,14 +270,16 @@ void HeroTrain::follow() {
 
 void HeroTrain::fadeOutTrain() {
   for (auto& h : heroes_)
-    h->runAction(engine::Sequence::create({engine::FadeTo::create(20.0f / 60, 178), engine::FadeTo::create(20.0f / 60, 255),
-                                           engine::FadeTo::create(40.0f / 60, 0)}));
+    h->runAction(
+        engine::Sequence::create({engine::FadeTo::create(20.0f / 60, 178), engine::FadeTo::create(20.0f / 60, 255),
+                                  engine::FadeTo::create(40.0f / 60, 0)}));
 }
 
 void HeroTrain::fadeInTrain() {
   for (auto& h : heroes_)
-    h->runAction(engine::Sequence::create({engine::FadeTo::create(40.0f / 60, 255), engine::FadeTo::create(20.0f / 60, 178),
-                                           engine::FadeTo::create(20.0f / 60, 255)}));
+    h->runAction(
+        engine::Sequence::create({engine::FadeTo::create(40.0f / 60, 255), engine::FadeTo::create(20.0f / 60, 178),
+                                  engine::FadeTo::create(20.0f / 60, 255)}));
 }
 
 void registerHeroNode() { app::registerView<HeroNode>(HeroNode::kViewName); }

@@ -43,15 +43,12 @@ class MapScene final : public app::ViewBase {
   // the clouds, the marker, avatar and arrow skeletons, the three bars'
   // own lists and layout textures, and the terrain sheet.
   static inline const app::ViewClass<MapScene> kViewClass{{
-      .RES_REQUIRE = std::vector<app::ResRequire>{"cloud.png",
-                                                  "skeleton/ui/maptarget/above.skeleton",
-                                                  "skeleton/ui/maptarget/below.skeleton",
-                                                  "worldmap/player.skeleton",
-                                                  "skeleton/ui/maparrow.skeleton",
-                                                  "app.views.worldmap.ui.uimain#view",
-                                                  "app.views.city.uicitymainui#view",
-                                                  "app.views.city.uicitymainuicurrency#view",
-                                                  app::ResRequire(&MapScene::terrainSheetTag)},
+      .RES_REQUIRE =
+          std::vector<app::ResRequire>{"cloud.png", "skeleton/ui/maptarget/above.skeleton",
+                                       "skeleton/ui/maptarget/below.skeleton", "worldmap/player.skeleton",
+                                       "skeleton/ui/maparrow.skeleton", "app.views.worldmap.ui.uimain#view",
+                                       "app.views.city.uicitymainui#view", "app.views.city.uicitymainuicurrency#view",
+                                       app::ResRequire(&MapScene::terrainSheetTag)},
   }};
 
   MapScene(app::MyApp& app, std::string name, core::Args args);

@@ -9,13 +9,12 @@ namespace worldmap {
 void MapScene::loadCursor() {
   // The scene is held until the item is in; a scene that has left by then
   // gets its cursor in its detached map node.
-  loadSkeleton(kCursorSkeleton, core::Ref<core::Object>(this),
-               [this](core::Ref<engine::skeleton::SkeletonNode> node) {
-                 if (!node || !m_nodeMap) return;
-                 cursor_ = node;
-                 cursor_->setVisible(false);
-                 m_nodeMap->addChild(cursor_, kCursorZOrder);
-               });
+  loadSkeleton(kCursorSkeleton, core::Ref<core::Object>(this), [this](core::Ref<engine::skeleton::SkeletonNode> node) {
+    if (!node || !m_nodeMap) return;
+    cursor_ = node;
+    cursor_->setVisible(false);
+    m_nodeMap->addChild(cursor_, kCursorZOrder);
+  });
 }
 
 void MapScene::ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool loop) {

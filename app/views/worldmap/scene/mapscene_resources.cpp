@@ -12,8 +12,7 @@ std::vector<std::string> MapScene::terrainSheetTag() {
   core::Ref<core::HostObject> map = data ? data->GetPlayerDataOne("map") : nullptr;
   if (!map) return {};
   const int mapId = static_cast<int>(map->member("mapId").numberOr(0));
-  return {"spritesheets/map" + app->getManagerAs<MapManager>(MapManager::kKey)->GetMapResSheet(mapId) +
-          ".spritesheet"};
+  return {"spritesheets/map" + app->getManagerAs<MapManager>(MapManager::kKey)->GetMapResSheet(mapId) + ".spritesheet"};
 }
 
 }  // namespace worldmap

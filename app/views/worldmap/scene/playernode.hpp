@@ -14,8 +14,8 @@
 
 #include "app/views/worldmap/pathgrid/pathfinder.hpp"
 #include "core/value.hpp"
-#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/node.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 
 namespace app {
 class MyApp;

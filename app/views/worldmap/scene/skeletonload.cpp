@@ -22,10 +22,8 @@ core::Ref<engine::skeleton::SkeletonNode> makeSkeleton(const std::string& path) 
 
 void loadSkeleton(const std::string& path, core::Ref<core::Object> hold,
                   std::function<void(core::Ref<engine::skeleton::SkeletonNode>)> made) {
-  app::RES().loadCustomItem(skeletonItem(path),
-                            [path, hold = std::move(hold), made = std::move(made)](const std::string&, core::Args) {
-                              made(makeSkeleton(path));
-                            });
+  app::RES().loadCustomItem(skeletonItem(path), [path, hold = std::move(hold), made = std::move(made)](
+                                                    const std::string&, core::Args) { made(makeSkeleton(path)); });
 }
 
 void unloadSkeleton(const std::string& path) { app::RES().unloadRes(skeletonItem(path)); }

@@ -110,7 +110,8 @@ core::Value boxTitle(app::MyApp& app, double style) {
 
 }  // namespace
 
-void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin, std::optional<core::Value> creditFlag) {
+void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
+                             std::optional<core::Value> creditFlag) {
   if (!origin) return;
   engine::Vec2 from;
   if (origin->getParent()) {
@@ -125,17 +126,10 @@ void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
     case drop::DROP_TYPE::Currency:
       anim::ResourceGet(static_cast<int>(entry.dropparam), entry.dropamount, from, std::nullopt, std::move(creditFlag));
       break;
-    case drop::DROP_TYPE::PlayerXP:
-      anim::PlayerXPGet(entry.dropamount, from);
-      break;
-    case drop::DROP_TYPE::Item:
-      anim::ItemGet(entry.dropparam, entry.dropamount, from);
-      break;
-    case drop::DROP_TYPE::TeamHeroXP:
-      anim::TeamHeroXPGet(entry.dropamount, from);
-      break;
-    default:
-      break;
+    case drop::DROP_TYPE::PlayerXP: anim::PlayerXPGet(entry.dropamount, from); break;
+    case drop::DROP_TYPE::Item: anim::ItemGet(entry.dropparam, entry.dropamount, from); break;
+    case drop::DROP_TYPE::TeamHeroXP: anim::TeamHeroXPGet(entry.dropamount, from); break;
+    default: break;
   }
 }
 
