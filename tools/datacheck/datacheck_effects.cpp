@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/models/buff/buffmanager.hpp"
+#include "app/models/buff/effectkindnames.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -23,41 +24,7 @@ namespace fs = std::filesystem;
 // The effect records of this census are those of ids 10 to 356342.
 constexpr double kFirst = 10, kLast = 356342;
 
-const std::map<double, const char*>& kindNames() {
-  static const std::map<double, const char*> names = {
-      {0, "NORMAL_DAMAGE"},
-      {1, "MODIFY_ATTR"},
-      {2, "TRIGGER"},
-      {3, "DAZE"},
-      {4, "STREAK"},
-      {5, "CRITICAL"},
-      {8, "DMG_CORRECT"},
-      {9, "DMG_BY_RANGE"},
-      {11, "DISPEL"},
-      {12, "DOT"},
-      {13, "HOT"},
-      {15, "BUFF_IMMUNE"},
-      {18, "STOP"},
-      {20, "DISABLE"},
-      {22, "SP_PARAMS"},
-      {24, "DMG_BY_TARGET_TEMPLATE"},
-      {26, "MARK"},
-      {27, "DMG_REFLECTION"},
-      {30, "SUMMON"},
-      {31, "SP_PARAMS_REF"},
-      {32, "COLLIDE"},
-      {34, "BUFF_GROUP_TIME"},
-      {35, "TRANS"},
-      {36, "REVIVE"},
-      {37, "CHANGECOLD"},
-      {38, "DECAY"},
-      {41, "PLAGUE_DIFFUSE"},
-      {42, "PURSUIT"},
-      {43, "DEFENCESHIELD"},
-      {45, "SOLDIERCOUNT"},
-  };
-  return names;
-}
+const std::map<double, const char*>& kindNames() { return buff::effectKindNames(); }
 
 constexpr double kTrigger = 2, kNormalDamage = 0, kDefenceShield = 43;
 

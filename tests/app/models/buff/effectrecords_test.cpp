@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/models/buff/buffmanager.hpp"
+#include "app/models/buff/effectkindnames.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -96,39 +97,6 @@ std::set<double> numberedFiles(const char* folder) {
 }
 
 std::string num(double d) { return core::formatNumber(d); }
-
-const std::map<double, std::string> kKinds = {
-    {0, "NORMAL_DAMAGE"},
-    {1, "MODIFY_ATTR"},
-    {2, "TRIGGER"},
-    {3, "DAZE"},
-    {4, "STREAK"},
-    {5, "CRITICAL"},
-    {8, "DMG_CORRECT"},
-    {9, "DMG_BY_RANGE"},
-    {11, "DISPEL"},
-    {12, "DOT"},
-    {13, "HOT"},
-    {15, "BUFF_IMMUNE"},
-    {18, "STOP"},
-    {20, "DISABLE"},
-    {22, "SP_PARAMS"},
-    {24, "DMG_BY_TARGET_TEMPLATE"},
-    {26, "MARK"},
-    {27, "DMG_REFLECTION"},
-    {30, "SUMMON"},
-    {31, "SP_PARAMS_REF"},
-    {32, "COLLIDE"},
-    {34, "BUFF_GROUP_TIME"},
-    {35, "TRANS"},
-    {36, "REVIVE"},
-    {37, "CHANGECOLD"},
-    {38, "DECAY"},
-    {41, "PLAGUE_DIFFUSE"},
-    {42, "PURSUIT"},
-    {43, "DEFENCESHIELD"},
-    {45, "SOLDIERCOUNT"},
-};
 
 // Kinds of each family's table, counted from the table (not the files).
 const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
@@ -288,8 +256,8 @@ class EffectRecords : public ::testing::Test {
   }
   static core::Value record(double id) { return (*mgr_)->GetBuffEffectTmpl(id); }
   static std::string kind(const core::Value& r) {
-    const auto it = kKinds.find(recordField(r, "type").numberOr(-1));
-    return it == kKinds.end() ? "unknown" : it->second;
+    const auto it = buff::effectKindNames().find(recordField(r, "type").numberOr(-1));
+    return it == buff::effectKindNames().end() ? std::string("unknown") : std::string(it->second);
   }
 
   static IdList* list_;
