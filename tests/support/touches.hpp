@@ -14,14 +14,7 @@ inline engine::Vec2 middleOf(const engine::Node& n) {
   return {b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
 }
 
-// A touch down and up at one point.
-inline void tapAt(engine::Vec2 at) {
-  auto& events = engine::Director::instance().eventDispatcher();
-  events.touchesBegan({{0, at}});
-  events.touchesEnded({{0, at}});
-}
-
 // A touch down and up at the node's middle.
-inline void tapMiddle(const engine::Node& n) { tapAt(middleOf(n)); }
+inline void tapMiddle(const engine::Node& n) { engine::Director::instance().eventDispatcher().tap(middleOf(n)); }
 
 }  // namespace testsupport
