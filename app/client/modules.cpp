@@ -29,6 +29,7 @@
 #include "app/models/buff/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
@@ -130,6 +131,7 @@ void registerModules() {
   forge::registerForgeModels();
   buff::registerBuffModels();
   combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
