@@ -104,6 +104,27 @@ TEST_F(CombatManagerTest, AMapWithoutRecordLeavesTheFieldWithoutAMap) {
   EXPECT_FALSE(mgr().field->CheckValid());
 }
 
+TEST_F(CombatManagerTest, StartMessageCountsNeverReadPastTheMessage) {
+  enemies();
+  auto message = [](std::vector<double> tail) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Combat_Start);
+    for (double v : {513.0, 0.0, 1001.0, 90.0, 0.0}) m->WriteNumber(v);
+    for (double v : tail) m->WriteNumber(v);
+    return m;
+  };
+  // Too many enemies: the read error, and no field is made.
+  EXPECT_ANY_THROW(mgr().OnCombatStart(*message({40, 1, 2, 9, 0})));
+  EXPECT_FALSE(mgr().field);
+  EXPECT_TRUE(PrepareStandIn::opened.empty());
+  // Negative counts read nothing.
+  mgr().OnCombatStart(*message({-1, 9, -3}));
+  ASSERT_TRUE(mgr().field);
+  EXPECT_EQ(mgr().field->m_nInitSeed, 9);
+  EXPECT_EQ(PrepareStandIn::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
+  EXPECT_EQ(combat::records::listOf(PrepareStandIn::args.back().at(3)).size(), 0u);
+}
+
 TEST_F(CombatManagerTest, StartRequestsWaitWhileAPrepareViewIsOpenWhateverFieldIsCurrent) {
   enemies();
   int replies = 0;
