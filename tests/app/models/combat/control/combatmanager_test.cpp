@@ -172,6 +172,33 @@ TEST_F(CombatManagerTest, UploadSendsTheTeamsAsLaidOutAndTheAcceptanceSetsTheAtt
   EXPECT_EQ(realStart, std::vector<std::string>{"11,12"});
 }
 
+TEST_F(CombatManagerTest, TheMultiTeamViewsEnterFunctionUploadsAndHoldsItsButtonUntilTheReply) {
+  enemies();
+  start({1, 2});
+  ASSERT_EQ(PrepareStandIn::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
+  // (scene, candidates, enemies, costs, enter)
+  const std::vector<core::Value> args = PrepareStandIn::args.back();
+  ASSERT_EQ(args.size(), 5u);
+  EXPECT_EQ(combat::records::listOf(args[2]).size(), 2u);
+  auto* view = dynamic_cast<PrepareStandIn*>(scene_->getChildren().at(0).get());
+  ASSERT_TRUE(view);
+  const core::Value chosen = combat::fieldtest::list({ownTeam(11)});
+  args[4].asCallable().invoke(chosen);
+  EXPECT_TRUE(mgr().callback.isCallable());
+  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_EQ(view->btnCombat->enabled, std::vector<bool>{false});
+  replyText(native::MSG_TAG::Combat_TeamInfo, "队伍已出征");
+  EXPECT_EQ(view->btnCombat->enabled, (std::vector<bool>{false, true}));
+
+  // The reply after the view has gone reaches the view no more.
+  core::Ref<ButtonStandIn> button = view->btnCombat;
+  args[4].asCallable().invoke(chosen);
+  closeViews();
+  replyText(native::MSG_TAG::Combat_TeamInfo, "队伍已出征");
+  EXPECT_EQ(button->enabled, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(toasts.shown.size(), 2u);
+}
+
 TEST_F(CombatManagerTest, RefusedAndHeroLessUploadsAnswerFalse) {
   enemies();
   start({1});

@@ -84,10 +84,26 @@ struct RosterStandIn final : app::ManagerBase {
   }
 };
 
+// The combat button of a prepare view: records what it is set to.
+struct ButtonStandIn final : core::HostObject {
+  std::vector<bool> enabled;
+  std::string_view typeName() const override { return "Button"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "setEnabled") return HostObject::call(method, a);
+    enabled.push_back(core::arg(a, 0).truthy());
+    return {};
+  }
+};
+
 // A prepare view: keeps its arguments (the running scene first).
 struct PrepareStandIn final : app::ViewBase {
   static inline std::vector<std::string> opened;
   static inline std::vector<std::vector<core::Value>> args;
+  core::Ref<ButtonStandIn> btnCombat = core::make<ButtonStandIn>();
+  core::Value member(std::string_view name) override {
+    if (name == "btnCombat") return core::Value(core::Ref<core::HostObject>(btnCombat));
+    return ViewBase::member(name);
+  }
   PrepareStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
     opened.push_back(name);
     args.emplace_back(a.begin(), a.end());
