@@ -37,6 +37,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -46,23 +47,10 @@ namespace {
 using combat::CombatManager;
 using loopback::pumpUntil;
 using native::NetWork;
+using testsupport::ReportsStandIn;
+using PrepareView = testsupport::PrepareStandIn;
 
 constexpr std::int64_t kNow = 1773144000;
-
-struct ReportsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ReportBug") return ManagerBase::call(method, a);
-    reports.emplace_back(core::arg(a, 0).asText());
-    return {};
-  }
-};
-
-struct PrepareView final : app::ViewBase {
-  static inline std::vector<std::string> opened;
-  PrepareView(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) { opened.push_back(name); }
-};
 
 class CombatLoopback : public ::testing::Test {
  protected:
@@ -71,7 +59,7 @@ class CombatLoopback : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     loopback::resetClientNetwork();
     ReportsStandIn::reports.clear();
-    PrepareView::opened.clear();
+    PrepareView::reset();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -140,23 +128,6 @@ class CombatLoopback : public ::testing::Test {
     pumpUntil([&] { return result.has_value(); });
     return result;
   }
-  core::Ref<native::QelNetMsg> roundEnd(const combat::RoundKey& key, const combat::RoundResult& r) {
-    auto m = loopback::message(native::MSG_TAG::Combat_RoundEnd);
-    m->WriteNumber(key.attempt);
-    m->WriteNumber(key.round);
-    for (const combat::SideResult* side : {&r.atk, &r.def}) {
-      m->WriteNumber(side->isOut ? 1 : 0);
-      m->WriteNumber(static_cast<double>(side->counts.size()));
-      for (const auto& [tmpl, count] : side->counts) {
-        m->WriteNumber(tmpl);
-        m->WriteNumber(count);
-      }
-    }
-    m->WriteNumber(static_cast<double>(r.logs.size()));
-    for (const std::string& line : r.logs) m->WriteString(line);
-    return m;
-  }
-
   testsupport::RecordingToasts toasts;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> scene_;
@@ -179,11 +150,7 @@ TEST_F(CombatLoopback, ABattleFromItsStartToItsReward) {
   std::vector<std::string> heard;
   auto hear = [&](int id, const std::string& tag) {
     app::NotifyDispatch::AddNotifyListener(core::Value(id), core::function([&heard, tag](core::Args) {
-                                             std::string ids;
-                                             for (const core::Value& v :
-                                                  combat::records::listOf(app::NotifyDispatch::curNotifyParam().at(0)))
-                                               ids += (ids.empty() ? "" : ",") + core::toDisplayText(v);
-                                             heard.push_back(tag + " " + ids);
+                                             heard.push_back(tag + " " + testsupport::notifiedIds());
                                              return core::Value();
                                            }));
   };
@@ -213,13 +180,13 @@ TEST_F(CombatLoopback, ABattleFromItsStartToItsReward) {
   const auto [key, mine] = *clients.begin();
   ASSERT_GE(mine.logs.size(), 41u);
   testsupport::clearLog();
-  server.push(*roundEnd(key, mine));
+  server.push(*testsupport::roundEndMessage(key, mine));
   ASSERT_TRUE(pumpUntil([] { return testsupport::loggedInfo("check combat log succ"); }));
   EXPECT_TRUE(ReportsStandIn::reports.empty());
 
   combat::RoundResult changed = mine;
   changed.logs[changed.logs.size() / 2] = "a line the server wrote";
-  server.push(*roundEnd(key, changed));
+  server.push(*testsupport::roundEndMessage(key, changed));
   ASSERT_TRUE(pumpUntil([] { return ReportsStandIn::reports.size() >= 42; }));
   EXPECT_EQ(ReportsStandIn::reports.size(), 42u);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"find combat diff log"});

@@ -45,23 +45,6 @@ class CombatManagerTest : public ControlFixture {
     for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(1.0 / 30);
     ASSERT_NE(f.m_nFieldStatus, combat::COMBAT);
   }
-  core::Ref<native::QelNetMsg> roundEnd(int attempt, int round, const combat::RoundResult& r) {
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Combat_RoundEnd);
-    m->WriteNumber(attempt);
-    m->WriteNumber(round);
-    for (const combat::SideResult* side : {&r.atk, &r.def}) {
-      m->WriteNumber(side->isOut ? 1 : 0);
-      m->WriteNumber(static_cast<double>(side->counts.size()));
-      for (const auto& [tmpl, count] : side->counts) {
-        m->WriteNumber(tmpl);
-        m->WriteNumber(count);
-      }
-    }
-    m->WriteNumber(static_cast<double>(r.logs.size()));
-    for (const std::string& line : r.logs) m->WriteString(line);
-    return m;
-  }
   void closeViews() { scene_->removeAllChildren(); }
 };
 
@@ -237,21 +220,21 @@ TEST_F(CombatManagerTest, AFoughtRoundIsComparedWithTheServersAndDifferencesAreR
   EXPECT_EQ(mine.atk.counts.size(), 1u);
 
   testsupport::clearLog();
-  wire.serverSends(roundEnd(1, 1, mine));
+  wire.serverSends(testsupport::roundEndMessage({1, 1}, mine));
   EXPECT_TRUE(LoginStandIn::reports.empty());
   EXPECT_TRUE(testsupport::loggedInfo("check combat log succ"));
 
   // The same round again from the server, one line changed mid-round.
   combat::RoundResult changed = mine;
   changed.logs[changed.logs.size() / 2] += " (server)";
-  wire.serverSends(roundEnd(1, 1, changed));
+  wire.serverSends(testsupport::roundEndMessage({1, 1}, changed));
   EXPECT_TRUE(mgr().roundCheck()->serverResults().empty());
   EXPECT_EQ(LoginStandIn::reports.size(), 42u);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"find combat diff log"});
   EXPECT_EQ(LoginStandIn::reports.front().rfind("combat diff log " + std::to_string(changed.logs.size() / 2 + 1) + " svr/clt : ", 0), 0u);
   // A result of another attempt waits for its partner.
   LoginStandIn::reports.clear();
-  wire.serverSends(roundEnd(2, 1, changed));
+  wire.serverSends(testsupport::roundEndMessage({2, 1}, changed));
   EXPECT_EQ(mgr().roundCheck()->serverResults().size(), 1u);
   EXPECT_TRUE(LoginStandIn::reports.empty());
 }

@@ -24,12 +24,16 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace controltest {
 
 using combat::fieldtest::StackSpec;
+using LoginStandIn = testsupport::ReportsStandIn;
+using testsupport::ButtonStandIn;
+using testsupport::PrepareStandIn;
 
 // Enemy and player teams by id, as the battle team manager gives them.
 struct TeamsStandIn final : app::ManagerBase {
@@ -41,16 +45,6 @@ struct TeamsStandIn final : app::ManagerBase {
     if (method != "GetTeamInfoByTmpl" && method != "GetTeamInfoByData") return ManagerBase::call(method, a);
     auto it = from.find(id);
     return it == from.end() ? core::Value() : combat::records::copy(it->second);
-  }
-};
-
-struct LoginStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ReportBug") return ManagerBase::call(method, a);
-    reports.emplace_back(core::arg(a, 0).asText());
-    return {};
   }
 };
 
@@ -84,33 +78,6 @@ struct RosterStandIn final : app::ManagerBase {
   }
 };
 
-// The combat button of a prepare view: records what it is set to.
-struct ButtonStandIn final : core::HostObject {
-  std::vector<bool> enabled;
-  std::string_view typeName() const override { return "Button"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "setEnabled") return HostObject::call(method, a);
-    enabled.push_back(core::arg(a, 0).truthy());
-    return {};
-  }
-};
-
-// A prepare view: keeps its arguments (the running scene first).
-struct PrepareStandIn final : app::ViewBase {
-  static inline std::vector<std::string> opened;
-  static inline std::vector<std::vector<core::Value>> args;
-  core::Ref<ButtonStandIn> btnCombat = core::make<ButtonStandIn>();
-  core::Value member(std::string_view name) override {
-    if (name == "btnCombat") return core::Value(core::Ref<core::HostObject>(btnCombat));
-    return ViewBase::member(name);
-  }
-  PrepareStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
-    opened.push_back(name);
-    args.emplace_back(a.begin(), a.end());
-    setName(name);
-  }
-};
-
 inline core::Value enemyTeam(double teamId, std::vector<StackSpec> stacks) {
   core::Value t = combat::fieldtest::teamInfo(stacks);
   t.asTable().set("teamId", core::Value(teamId));
@@ -126,8 +93,7 @@ class ControlFixture : public ::testing::Test {
     TeamsStandIn::own.clear();
     LoginStandIn::reports.clear();
     MapStandIn::blinks.clear();
-    PrepareStandIn::opened.clear();
-    PrepareStandIn::args.clear();
+    PrepareStandIn::reset();
     combat::registerCombatControlModels();
     standIns_.manager<TeamsStandIn>("combatteam.combatteammgr")
         .manager<LoginStandIn>("login.loginmanager")
@@ -181,11 +147,7 @@ class ControlFixture : public ::testing::Test {
   // Notifications of id heard while the fixture lives, as their list texts.
   void listen(int id, std::vector<std::string>& into) {
     app::NotifyDispatch::AddNotifyListener(core::Value(id), core::function([&into](core::Args) {
-                                             const std::vector<core::Value> params = app::NotifyDispatch::curNotifyParam();
-                                             std::string text;
-                                             for (const core::Value& v : combat::records::listOf(params.at(0)))
-                                               text += (text.empty() ? "" : ",") + core::toDisplayText(v);
-                                             into.push_back(text);
+                                             into.push_back(testsupport::notifiedIds());
                                              return core::Value();
                                            }));
   }
