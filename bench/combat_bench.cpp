@@ -1,5 +1,7 @@
 // A battle draws every chance from its generator and logs each draw; the
-// log is the main cost when the battle is compared with the server.
+// log is the main cost when the battle is compared with the server. Whole
+// battles are measured as battle seconds per wall second (1.0 is real time),
+// with gathering off and on.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,9 @@
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/random.hpp"
+#include "bench/bench_summary.hpp"
 #include "core/log.hpp"
+#include "tools/battle/battlerun.hpp"
 
 namespace {
 
@@ -68,6 +72,53 @@ void FindMovePath(benchmark::State& state) {
 }
 BENCHMARK(FindMovePath)->Arg(1001)->Arg(1006);
 
+const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
+
+const std::filesystem::path kBattles = kRoot / "tests/fixtures/combat/battles";
+
+battle::Session& session() {
+  // The fixtures' records over the game's.
+  static battle::Session s(kBattles.string());
+  return s;
+}
+
+// A fixture battle played whole, headless, every iteration.
+void Battle(benchmark::State& state, const char* file, bool gather) {
+  battle::Options o;
+  o.file = (kBattles / file).string();
+  o.root = kBattles.string();
+  o.gather = gather;
+  core::setConsoleLogging(false);
+  double seconds = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    battle::Outcome outcome;
+    if (session().Play(o, out, err, &outcome) != 0) {
+      state.SkipWithError(err.str().c_str());
+      break;
+    }
+    seconds += outcome.battleSeconds;
+  }
+  core::setConsoleLogging(true);
+  state.counters["battle_s_per_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(Battle, six_stacks_log_off, "six_stacks", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Battle, six_stacks_log_on, "six_stacks", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Battle, six_teams_log_off, "six_teams", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Battle, six_teams_log_on, "six_teams", true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nbattle seconds per wall second (1.0 is real time)\n");
+  for (const char* name : {"six_stacks", "six_teams"}) {
+    const double off = reporter.counter(std::string("Battle/") + name + "_log_off", "battle_s_per_s");
+    const double on = reporter.counter(std::string("Battle/") + name + "_log_on", "battle_s_per_s");
+    if (off > 0 || on > 0) std::printf("  %-12s log off %10.1f   log on %10.1f\n", name, off, on);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -31,6 +31,7 @@
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -132,6 +133,7 @@ void registerModules() {
   buff::registerBuffModels();
   combatteam::registerCombatTeamModels();
   combat::registerCombatControlModels();
+  spell::registerSpellManager();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the battle records that are made from tables: one module per
-config folder (triggers.py: config/buff/triggers). Run once and commit the
-output; run again after changing a table.
+config folder (triggers.py: config/buff/triggers, effects.py:
+config/buff/effects, soldier_skills.py: config/skills, soldier_templates.py:
+config/soldiers). Run once and commit the output; run again after changing
+a table.
 
     gen.py            write into config/
     gen.py --out DIR  write into DIR/<folder> instead
@@ -18,10 +20,13 @@ import os
 import sys
 import tempfile
 
+import effects
+import soldier_skills
+import soldier_templates
 import triggers
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-MODULES = (triggers,)
+MODULES = (triggers, effects, soldier_skills, soldier_templates)
 
 
 def write(root):

@@ -117,8 +117,13 @@ int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& e
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "effects" && args.size() <= 3) {
+    const std::string config = args.size() >= 2 ? args[1] : "config";
+    return checkEffects(config, args.size() == 3 ? args[2] : config + "/../tests/fixtures/battledata/effect_ids.txt",
+                        out, err);
+  }
   if (args.empty() || (args[0] != "skills" && args[0] != "combat") || args.size() > 2) {
-    err << "usage: datacheck skills|combat [CONFIG_DIR]\n";
+    err << "usage: datacheck skills|combat [CONFIG_DIR] | effects [CONFIG_DIR [ID_LIST]]\n";
     return 2;
   }
   if (args[0] == "combat") return checkCombat(args.size() == 2 ? args[1] : "config", out, err);

@@ -18,6 +18,14 @@
 // not load, dangling id or formula that does not compile, then
 // "N records checked, M problems".
 
+//   datacheck effects [CONFIG_DIR [ID_LIST]]
+//
+// the census of the buff effect records of ids 10 to 356342 against the
+// hand-written id list (default tests/fixtures/battledata/effect_ids.txt
+// beside CONFIG_DIR): ids per family, kinds, groups, animations, the
+// triggers named; every listed record loaded; a gap, a surplus file, an id
+// in two lists or a dangling trigger or effect is a problem (status 1).
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,6 +40,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& err);
 // The combat subcommand: 0 no problem, 1 problems (listed on out).
 int checkCombat(const std::string& configDir, std::ostream& out, std::ostream& err);
+
+// The effects subcommand: 0 no problem, 1 problems (listed on out), 2 an
+// unreadable id list.
+int checkEffects(const std::string& configDir, const std::string& idList, std::ostream& out, std::ostream& err);
 
 // Texts read from here on pass the language file of the config folder, as
 // in the game.

@@ -92,6 +92,11 @@ enum class SP_CONDITION : int {
   COUNTER,
   MAX_DMG,
   MIN_DMG,
+  // Damage corrections by role and record id.
+  DMG_ADD,
+  DMG_MUL,
+  DOT_ADD,
+  HEAL_ADD,
 };
 
 enum class UNIT_STATUS : int { WAIT = 1, USESKILL, USEENTERSKILL, DYING, DEAD };

@@ -17,6 +17,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "battledata"))
 import gen  # noqa: E402
 import trigger_form  # noqa: E402
 import triggers  # noqa: E402
+import effects  # noqa: E402
+import soldier_skills  # noqa: E402
+import soldier_templates  # noqa: E402
+
+WRITTEN = sum(len(m.records()) for m in (triggers, effects, soldier_skills, soldier_templates))
 
 
 def run(*argv):
@@ -43,7 +48,7 @@ class GeneratorCheck(unittest.TestCase):
     def test_writing_keeps_hand_written_records(self):
         status, out = run("--config", self.config)
         self.assertEqual(status, 0)
-        self.assertIn("412 files written", out)
+        self.assertIn("%d files written" % WRITTEN, out)
         with open(self.path("1120")) as f:
             self.assertEqual(f.read(), "{tmplid = 1120}\n")
         self.assertEqual(len(os.listdir(self.folder)), 413)
@@ -51,7 +56,7 @@ class GeneratorCheck(unittest.TestCase):
     def test_check_finds_each_kind_of_difference(self):
         run("--config", self.config)
         status, out = run("--check", "--config", self.config)
-        self.assertEqual((status, out.strip()), (0, "412 files compared, 0 differences"))
+        self.assertEqual((status, out.strip()), (0, "%d files compared, 0 differences" % WRITTEN))
 
         cases = [
             # (what is done to the shipped copy, the line the check prints)
@@ -69,7 +74,7 @@ class GeneratorCheck(unittest.TestCase):
                 status, out = run("--check", "--config", self.config)
                 self.assertEqual(status, 1)
                 self.assertIn(line + self.path("1101"), out)
-                self.assertIn("412 files compared, 1 differences", out)
+                self.assertIn("%d files compared, 1 differences" % WRITTEN, out)
                 with open(self.path("1101"), "w") as f:
                     f.write(shipped)
 

@@ -26,6 +26,7 @@ class BuffOwner;
 class BuffHandleTable;
 class CombatSkill;
 class SkillKindTables;
+class StackHost;
 
 // Where effect and trigger records come from; by default the buff manager.
 struct BuffTmplGetter {
@@ -85,6 +86,8 @@ class BuffField {
   virtual const SkillKindTables* SkillKinds() const { return nullptr; }
   // Every stack chooses its move target anew.
   virtual void ShapeChange() {}
+  // The stacks and map as the moving and striking effect kinds need them.
+  virtual StackHost* Stacks() { return nullptr; }
 
   BuffTmplGetter m_BuffGetter;
 };

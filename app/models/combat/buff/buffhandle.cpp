@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/otherkinds.hpp"
 #include "core/error.hpp"
 
 namespace combat {
@@ -30,6 +32,14 @@ const BuffHandleTable& Default() {
   // The kinds' handlers register here as they are built.
   static const BuffHandleTable table = [] {
     BuffHandleTable t;
+    RegisterOtherKinds(t);
+    registerDamageKinds(t);
+    registerAttrKinds(t);
+    registerStateKinds(t);
+    registerAttackKinds(t);
+    registerCorrectionKinds(t);
+    registerOverTimeKinds(t);
+    registerSpecialKinds(t);
     RegisterControlKinds(t);
     return t;
   }();

@@ -111,7 +111,11 @@ class CombatField final : public BuffField {
   // Target and usage kinds; the built-in ones unless a table is given.
   const SkillKindTables* SkillKinds() const override { return m_skillKinds; }
   void SetSkillKinds(const SkillKindTables* kinds) { m_skillKinds = kinds; }
+  // Effect kinds; the built-in ones unless a table is given.
+  const BuffHandleTable* BuffHandlers() const override { return m_buffHandlers; }
+  void SetBuffHandlers(const BuffHandleTable* handlers) { m_buffHandlers = handlers; }
   void ShapeChange() override;
+  StackHost* Stacks() override;
   core::Value GetSoldierInfo(double tmplId, double star, double level);
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
   core::Value GetProjectileTmpl(double id);
@@ -143,6 +147,8 @@ class CombatField final : public BuffField {
   int m_rules = 0;
   double m_protect = 0;
   bool m_bSyncRecord = false;
+  // Set to 0 by a hero spell's synchronised cast.
+  double m_nSyncFrame = 0;
   bool m_bAnimate = true;
   Random m_random;
   std::int32_t m_nInitSeed = Random::kDefaultSeed;
@@ -212,6 +218,8 @@ class CombatField final : public BuffField {
   std::map<std::string, DebugEntry> m_debugInfo;
   double m_enterSkillStart = 0;
   const SkillKindTables* m_skillKinds = nullptr;
+  const BuffHandleTable* m_buffHandlers = nullptr;
+  std::shared_ptr<StackHost> m_stackHost;
 };
 
 }  // namespace combat

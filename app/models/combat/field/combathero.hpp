@@ -13,6 +13,7 @@
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
+#include "app/models/combat/skill/skillusage.hpp"
 #include "core/value.hpp"
 
 namespace combat {
@@ -21,7 +22,7 @@ class CombatField;
 class CombatSceneView;
 
 // The cycle both share.
-class CastingUnit : public BuffOwner {
+class CastingUnit : public BuffOwner, public SkillUseUnit {
  public:
   CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs);
   ~CastingUnit() override;
@@ -72,6 +73,7 @@ class CombatHero final : public CastingUnit {
   std::optional<Point> HudPoint(CombatSceneView& scene, const CombatSkill& skill) const override;
   void BeforeDraw(double chance) override;
   void AfterStart() override { checkUseCount += 1; }
+  void DrawUseStep(CombatSkill& skill, double speed, std::optional<int> index, const TargetPick* pick) override;
 };
 
 class CombatWeapon final : public CastingUnit {
@@ -83,6 +85,7 @@ class CombatWeapon final : public CastingUnit {
  private:
   void DisabledLine() override;
   std::optional<Point> HudPoint(CombatSceneView& scene, const CombatSkill& skill) const override;
+  void DrawUseStep(CombatSkill& skill, double speed, std::optional<int> index, const TargetPick* pick) override;
 };
 
 }  // namespace combat

@@ -229,12 +229,12 @@ void CombatSoldier::ExitStatus(int status) {
 void CombatSoldier::EnterStatus(int status, double lateness) {
   switch (status) {
     case UNIT_STATUS_WAIT:
-      if (m_sprSoldier) m_sprSoldier->PlayAnimation("idle", true);
+      if (m_sprSoldier) m_sprSoldier->PlayAnimation("idle", true, 1);
       m_statusTimer = field->AddTimer(
           now(), [this] { CheckWaitStatus(); }, 0xffffff, 100);
       break;
     case UNIT_STATUS_MOVE:
-      if (m_sprSoldier) m_sprSoldier->PlayAnimation("walk", true);
+      if (m_sprSoldier) m_sprSoldier->PlayAnimation("walk", true, 1);
       StepTiming(lateness);
       break;
     case UNIT_STATUS_USESKILL:

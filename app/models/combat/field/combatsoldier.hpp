@@ -12,11 +12,13 @@
 
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
+#include "app/models/combat/skill/skillusage.hpp"
 #include "core/value.hpp"
 
 namespace combat {
@@ -32,7 +34,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit {
+class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, public SkillUseUnit, public StackUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -61,6 +63,9 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit {
   void Reset();
   void InitSkill();
   CombatSkillRef GetPurSkill(int tmplId);
+  // SkillUseUnit.
+  CombatSkill* PursuitSkill(int tmplId) override { return GetPurSkill(tmplId).get(); }
+  void DrawUseStep(CombatSkill& skill, double speed, std::optional<int> index, const TargetPick* pick) override;
   void OnBuffChange() override;
   void ApplyBuffChange();
   void PreUpdate(double) {}
@@ -97,10 +102,25 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit {
 
   // Hit points: a negative amount is a loss, a positive one a heal; every
   // change of one pass is summed and applied 0.5 ms later.
-  void Damage(double amount, bool critical = false, bool kill = false);
-  bool CanBeKill(double amount) const;
+  void Damage(double amount, bool critical = false, bool kill = false) override;
+  bool CanBeKill(double amount) const override;
   void ApplyDamage();
-  bool Revivable() const;
+  bool Revivable() const override;
+
+  // What the effect kinds read and do (combatsoldier_kinds.cpp).
+  double FrontHp() const override { return hp; }
+  void SetFrontHp(double value) override { hp = value; }
+  std::optional<double> FinalAttribute(std::string_view name) const override;
+  core::Value TemplateRecord() const override { return tmpl; }
+  double UnitLevel() const override;
+  double UnitStar() const override;
+  HexTile* StackTile() const override { return tile; }
+  HexTile* DeathTile() const override { return deadTile; }
+  CombatSkill* FirstNormalSkill() const override;
+  void FloatText(const std::string& text) override;
+  void SummonCopy(double count, bool isDefend, HexTile* tile) override;
+  void SetDamageTaken(double damage) override { damageTaken = damage; }
+  void SetDamageDealt(double damage) override { damageDealt = damage; }
 
   core::Value info;
   core::Value tmpl;  // info.template
@@ -131,6 +151,8 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit {
   TimerRef damageTimer;
   TimerRef buffChangeTimer;
   double revive = 0;
+  // The last hit taken and dealt, as the damage kinds leave them.
+  std::optional<double> damageTaken, damageDealt;
   SoldierSpriteView* m_sprSoldier = nullptr;
 
  private:

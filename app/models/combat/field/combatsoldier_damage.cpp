@@ -35,7 +35,14 @@ void CombatSoldier::ApplyDamage() {
   const double oldCount = count, oldHp = hp;
   const double maximum = records::attr(attributes, CombatEnum::ATTR_TYPE::HP);
   const double d = damageToApply;
-  if (d < 0) {
+  if (!(maximum > 0)) {
+    // Soldiers without hit points: a loss takes them all, a gain gives
+    // nothing (no division by the maximum, so no number that is not one).
+    if (d < 0) {
+      count = 0;
+      hp = maximum;
+    }
+  } else if (d < 0) {
     const double loss = -d;
     if (hp > loss) {
       // The front soldier keeps the loss itself, as the server has it.
@@ -77,8 +84,11 @@ void CombatSoldier::ApplyDamage() {
 
 void CombatSoldier::EnterDying() {
   revive = 0;
+  // The maximum before the dying checks: revival must reach that one.
+  const double maximum = records::attr(attributes, CombatEnum::ATTR_TYPE::HP);
   CheckTrigger(TriggerHandle::DYING);
-  if (records::attr(attributes, CombatEnum::ATTR_TYPE::HP) > revive) {
+  if (m_sprSoldier) m_sprSoldier->PlayAnimation("dead", false, 1);
+  if (maximum > revive) {
     deadTile = tile;
     if (tile) tile->SetSoldier(nullptr);
     combatField().ShapeChange();
@@ -88,9 +98,9 @@ void CombatSoldier::EnterDying() {
   }
   m_statusTimer = field->AddTimer(now() + kDyingTime, [this] {
     const double healed = revive;
+    SwitchStatus(UNIT_STATUS_WAIT);
     count = 1;
     hp = 0;
-    SwitchStatus(UNIT_STATUS_WAIT);
     Damage(healed);
   });
 }

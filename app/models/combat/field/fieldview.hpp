@@ -26,7 +26,8 @@ class SoldierSpriteView {
  public:
   virtual ~SoldierSpriteView() = default;
   virtual void Reset() = 0;
-  virtual void PlayAnimation(const std::string& name, bool loop) = 0;
+  // speed is the factor on the animation's own pace (1 as made).
+  virtual void PlayAnimation(const std::string& name, bool loop, double speed) = 0;
   virtual void SetDirection(double dx) = 0;
   virtual void SetPosition(const Point& p, bool animate) = 0;
   virtual void PlayEffect(int effect, int anchor) = 0;
@@ -89,6 +90,18 @@ class CombatSceneView {
   virtual std::vector<ProjectileSpriteView*> projectileSprites() = 0;
   // The field attached before this one is told to let go.
   virtual void DetachField() = 0;
+
+  // A skill's use. The defaults draw nothing.
+  // A full-field animation, mirrored for the defending side.
+  virtual void CreateFieldAnima(int /*effect*/, const std::string& /*name*/, bool /*isDefend*/) {}
+  // The hero's cast on its side's skill slot (from 1); the HUD shows its
+  // own cast effect for an effect id of 0.
+  virtual void PlayHeroSkillUseEffect(int /*effect*/, bool /*isDefend*/, int /*index*/) {}
+  // Over a weapon's HUD slot: a floating text, and the use effect with the
+  // weapon's hit animation.
+  virtual void FloatWeaponMsg(const std::string& /*text*/, bool /*isDefend*/, int /*slot*/) {}
+  virtual void PlayWeaponSkillUseEffect(int /*effect*/, const std::string& /*hitAnimation*/, bool /*isDefend*/,
+                                        int /*slot*/) {}
 };
 
 // The engine's per-frame callbacks, one entry per shown field.

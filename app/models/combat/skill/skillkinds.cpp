@@ -1,5 +1,6 @@
 #include "app/models/combat/skill/skillkinds.hpp"
 
+#include "app/models/combat/skill/skillusage.hpp"
 #include "app/models/combat/skill/targetselect.hpp"
 
 namespace combat {
@@ -19,6 +20,7 @@ const SkillKindTables& DefaultSkillKinds() {
   static const SkillKindTables tables = [] {
     SkillKindTables t;
     TargetSelect::RegisterTargetKinds(t);
+    t.usages = SkillUsageKinds();
     return t;
   }();
   return tables;

@@ -321,7 +321,7 @@ TEST(StackDaze, HoldsARunningSkillAndGivesBackItsTimesPlusTheHold) {
 class FakeSprite : public SoldierSpriteView {
  public:
   void Reset() override { calls.push_back("reset"); }
-  void PlayAnimation(const std::string& name, bool) override { calls.push_back(name); }
+  void PlayAnimation(const std::string& name, bool, double) override { calls.push_back(name); }
   void SetDirection(double dx) override { facing = dx; }
   void SetPosition(const Point& p, bool) override { at = p; }
   void PlayEffect(int, int) override {}

@@ -1,0 +1,239 @@
+// The correction store, the reading rule and the five correction writers.
+#include "app/models/combat/buff/corrections.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/models/combat/buff/bufffield.hpp"
+#include "app/models/combat/buff/buffhandle.hpp"
+#include "app/models/combat/buff/bufftrigger.hpp"
+#include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/recordutil.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
+#include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/diagnostics.hpp"
+#include "app/models/combat/hexlib.hpp"
+#include "core/table.hpp"
+
+namespace combat::corrections {
+
+core::Value RoleMap(BuffOwner& owner, Key key, int role, bool create) {
+  auto& records = owner.m_tSPCondition.records;
+  auto it = records.find(key);
+  if (it == records.end() || !it->second.isTable()) {
+    if (!create) return {};
+    it = records.insert_or_assign(key, core::Value(core::Table::make())).first;
+  }
+  core::Table& byRole = it->second.asTable();
+  core::Value map = byRole.get(static_cast<double>(role));
+  if (!map.isTable() && create) {
+    map = core::Value(core::Table::make());
+    byRole.set(core::Value(static_cast<double>(role)), map);
+  }
+  return map;
+}
+
+namespace {
+
+// Record ids of a map in ascending order.
+std::vector<double> sortedIds(const core::Value& map) {
+  std::vector<double> ids;
+  if (!map.isTable()) return ids;
+  map.asTable().forEach([&](const core::Value& k, const core::Value&) {
+    if (k.isNumber()) ids.push_back(k.asNumber());
+  });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+core::Value Joined(BuffOwner& attacker, BuffOwner& defender, Key key) {
+  core::Value joined = RoleMap(attacker, key, static_cast<int>(CombatEnum::ROLE::ATK), false);
+  if (!joined.isTable()) joined = core::Value(core::Table::make());
+  const core::Value theirs = RoleMap(defender, key, static_cast<int>(CombatEnum::ROLE::DEF), false);
+  for (double id : sortedIds(theirs)) joined.asTable().set(core::Value(id), theirs.asTable().get(id));
+  return joined;
+}
+
+std::vector<double> Matching(const core::Value& joined, const std::function<bool(double)>& match) {
+  std::vector<double> values;
+  for (double id : sortedIds(joined)) {
+    const core::Value c = joined.asTable().get(id);
+    if (!c.isTable()) continue;
+    if (match(c.asTable().get("type").numberOr(0))) values.push_back(c.asTable().get("value").numberOr(0));
+  }
+  return values;
+}
+
+bool MatchesDamage(double type, int damageKind, double subtype) {
+  const auto t = static_cast<std::int64_t>(type);
+  const auto s = static_cast<std::int64_t>(subtype);
+  return (t & 1) == damageKind && ((t >> 1) & s) == s;
+}
+
+double ApplyAdditive(double amount, const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return amount * (kinds::U + sum) / kinds::U;
+}
+
+double ApplyMultiplicative(double amount, const std::vector<double>& values) {
+  double factor = 1;
+  for (double v : values) factor = factor * (kinds::U + v) / kinds::U;
+  return amount * factor;
+}
+
+}  // namespace combat::corrections
+
+namespace combat {
+namespace {
+
+using corrections::Key;
+
+std::optional<Key> keyOf(const core::Value& optype, bool dotAndHeal) {
+  const std::string_view op = optype.textOr("");
+  if (op == "add") return Key::DMG_ADD;
+  if (op == "multiply") return Key::DMG_MUL;
+  if (dotAndHeal && op == "dotadd") return Key::DOT_ADD;
+  if (dotAndHeal && op == "healadd") return Key::HEAL_ADD;
+  return std::nullopt;
+}
+
+// The map of the effect's (key, role), made as every writer does first.
+struct Slot {
+  core::Value map;
+  double id;
+  double type;
+};
+
+Slot slotOf(BuffEffect& e, Key key) {
+  const int role = static_cast<int>(e.Param("role").numberOr(0));
+  return {corrections::RoleMap(e.m_tOwner, key, role, true), e.TmplId(), e.Param("dmgtype").numberOr(0)};
+}
+
+// The correction of this record, or a new one, with type and value set;
+// stored unless keep is false, when it is taken off the map.
+void write(const Slot& slot, double value, bool keep) {
+  core::Table& map = slot.map.asTable();
+  core::Value c = map.get(slot.id);
+  if (!c.isTable()) c = core::Value(core::Table::make());
+  c.asTable().set("type", core::Value(slot.type));
+  c.asTable().set("value", core::Value(value));
+  if (keep)
+    map.set(core::Value(slot.id), c);
+  else
+    map.set(core::Value(slot.id), core::Value());
+}
+
+void erase(const Slot& slot) { slot.map.asTable().set(core::Value(slot.id), core::Value()); }
+
+bool DamageCorrect(BuffEffect& e, TRIG_TYPE kind) {
+  if (kinds::isGrid(&e.m_tOwner)) return false;
+  const auto key = keyOf(e.Param("optype"), true);
+  if (!key) return false;
+  // The value is computed, and the correction rewritten, on every call.
+  const double value = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, kinds::scriptOf(&e.m_tOwner));
+  const Slot slot = slotOf(e, *key);
+  write(slot, value, true);
+  if (kind == TRIG_TYPE::EXIT) erase(slot);
+  return true;
+}
+
+// The common steps of the writers but DamageCorrect, after the owner test:
+// the key (else false), the map made, EXIT's removal; then set writes.
+bool writer(BuffEffect& e, TRIG_TYPE kind, const std::function<bool(const Slot&)>& set) {
+  const auto key = keyOf(e.Param("optype"), false);
+  if (!key) return false;
+  const Slot slot = slotOf(e, *key);
+  if (kind == TRIG_TYPE::EXIT) return erase(slot), true;
+  return set(slot);
+}
+
+void notInDamage() { printError("BuffHandle.BUFFDEFINES.DMG_BY_RANGE can be trigger at damage calculate process."); }
+
+bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
+  if (e.m_tOwner.m_nType != CombatEnum::SOLDIER) return false;
+  return writer(e, kind, [&e](const Slot& slot) {
+    BuffOwner* enemy = e.m_tOwner.enemy;
+    if (!enemy) return notInDamage(), false;
+    // A hero enemy (a spell's caster) has no tile: the range is 0.
+    double range = 0;
+    const StackUnit* self = asStack(&e.m_tOwner);
+    const StackUnit* other = asStack(enemy);
+    if (self && other && self->Alive() && other->Alive() && self->StackTile() && other->StackTile())
+      range = HexLib::hex_distance(self->StackTile()->m_tCoord, other->StackTile()->m_tCoord);
+    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, range), true);
+    return true;
+  });
+}
+
+// Effects, then triggers, of unit whose group is listed.
+double groupCount(const BuffOwner& unit, const std::vector<double>& groups, bool stopAtOne) {
+  double n = 0;
+  for (const auto& [id, effect] : unit.m_tBuffs) n += kinds::groupIn(effect->m_tTmpl, groups);
+  if (stopAtOne && n > 0) return n;
+  for (const auto& [timing, byId] : unit.m_tTriggers)
+    for (const auto& [tid, trigger] : byId) n += kinds::groupIn(trigger->m_tTmpl, groups);
+  return n;
+}
+
+bool DamageByBuff(BuffEffect& e, TRIG_TYPE kind) {
+  if (kinds::isGrid(&e.m_tOwner)) return false;
+  return writer(e, kind, [&e](const Slot& slot) {
+    const double which = e.Param("owner").numberOr(0);
+    BuffOwner* unit = which == 1 ? &e.m_tOwner : which == 2 ? e.m_tOwner.enemy : nullptr;
+    if (!unit) return false;
+    const double count = groupCount(*unit, kinds::numberList(e.Param("grouplist")), false);
+    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, count), count > 0);
+    return true;
+  });
+}
+
+bool DamageByBuffedSoldier(BuffEffect& e, TRIG_TYPE kind) {
+  if (kinds::isGrid(&e.m_tOwner)) return false;
+  return writer(e, kind, [&e](const Slot& slot) {
+    const double team = e.Param("team").numberOr(0);
+    if (team != 1 && team != 2) return false;
+    const bool side = team == 1 ? e.m_tOwner.isDefend : !e.m_tOwner.isDefend;
+    const std::vector<double> groups = kinds::numberList(e.Param("grouplist"));
+    double count = 0;
+    if (e.m_tOwner.field)
+      for (BuffOwner* s : e.m_tOwner.field->TeamSoldiers(side)) count += groupCount(*s, groups, true) > 0;
+    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, count), count > 0);
+    return true;
+  });
+}
+
+bool DmgByTargetTmpl(BuffEffect& e, TRIG_TYPE kind) {
+  if (e.m_tOwner.m_nType != CombatEnum::SOLDIER) return false;
+  return writer(e, kind, [&e](const Slot& slot) {
+    BuffOwner* enemy = e.m_tOwner.enemy;
+    if (!enemy) return notInDamage(), false;
+    const StackUnit* target = asStack(enemy);
+    const core::Value tmpl = target ? target->TemplateRecord() : core::Value();
+    const core::Value filter = e.Param("filter");
+    bool matches = true;
+    if (filter.isTable())
+      filter.asTable().forEach([&](const core::Value& name, const core::Value& want) {
+        if (matches && !(record::field(tmpl, std::string(core::toDisplayText(name)).c_str()) == want)) matches = false;
+      });
+    if (!matches) return false;
+    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel), true);
+    return true;
+  });
+}
+
+}  // namespace
+
+void registerCorrectionKinds(BuffHandleTable& table) {
+  table.Register(BUFFDEFINES::DMG_CORRECT, DamageCorrect);
+  table.Register(BUFFDEFINES::DMG_BY_RANGE, DamageByRange);
+  table.Register(BUFFDEFINES::DMG_BY_BUFF, DamageByBuff);
+  table.Register(BUFFDEFINES::DMG_BY_BUFFED_SOLDIER, DamageByBuffedSoldier);
+  table.Register(BUFFDEFINES::DMG_BY_TARGET_TEMPLATE, DmgByTargetTmpl);
+}
+
+}  // namespace combat

@@ -1,0 +1,123 @@
+// Kinds that turn a hit just taken or dealt into a second action: part of
+// the damage sent back to enemy stacks (27), a heal for a wounded friend
+// (28), a missile that puts an effect on the attacker (43).
+#include <vector>
+
+#include "app/models/combat/buff/kindutil.hpp"
+#include "app/models/combat/buff/otherkinds.hpp"
+#include "app/models/combat/buff/recordutil.hpp"
+#include "app/models/skill/skilltmpl.hpp"
+
+namespace combat::kinds {
+namespace {
+
+bool standsWithin(const MapSoldier* stack, const HexTile& from, double range) {
+  return stack && stack->Alive() && stack->tile && HexLib::hex_distance(from.m_tCoord, stack->tile->m_tCoord) <= range;
+}
+
+// Type 1: living enemy stacks in range, cut to number by draws.
+std::vector<BuffOwner*> randomTargets(StackHost& host, BuffOwner& owner, const HexTile& from, double range,
+                                      double number) {
+  std::vector<BuffOwner*> targets;
+  for (BuffOwner* s : owner.field->TeamSoldiers(!owner.isDefend))
+    if (standsWithin(host.AsStack(*s), from, range)) targets.push_back(s);
+  while (static_cast<double>(targets.size()) > number) {
+    const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(targets.size()));
+    targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(draw));
+  }
+  return targets;
+}
+
+void showOn(BuffEffect& effect, BuffOwner& target) {
+  target.PlayEffect(static_cast<int>(effect.Param("animaid").numberOr(0)),
+                    static_cast<int>(effect.Param("animaanchor").numberOr(0)));
+}
+
+bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  StackHost* host = hostOf(owner);
+  if (!isSoldier(&owner) || !host) return false;
+  if (kind != TRIG_TYPE::EFFECT) return true;
+  // Without a hit taken, a share or a range there is nothing to send back.
+  const auto taken = host->DamageTaken(owner);
+  const auto percent = numberOrFormula(effect, "percent", CombatEnum::COMBAT_CALC_UNIT, effect.m_nLevel,
+                                       owner.AsScriptValue(), unitValue(effect.m_tSource));
+  const core::Value range = effect.Param("range");
+  if (!taken || !percent || !range.isNumber()) return false;
+  const double amount = *taken * *percent / CombatEnum::COMBAT_CALC_UNIT;
+  const MapSoldier* self = host->AsStack(owner);
+  std::vector<BuffOwner*> targets;
+  const double type = effect.Param("reflectType").numberOr(0);
+  if (type == 1 && self->tile) {
+    targets = randomTargets(*host, owner, *self->tile, range.asNumber(), effect.Param("number").numberOr(1));
+  } else if (type == 2 && self->tile && owner.enemy) {
+    if (standsWithin(host->AsStack(*owner.enemy), *self->tile, range.asNumber())) targets.push_back(owner.enemy);
+  }
+  for (BuffOwner* target : targets) {
+    host->Damage(*target, -(amount / static_cast<double>(targets.size())));
+    showOn(effect, *target);
+  }
+  return true;
+}
+
+bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  StackHost* host = hostOf(owner);
+  if (!isSoldier(&owner) || !host) return false;
+  if (kind != TRIG_TYPE::EFFECT) return true;
+  const auto dealt = host->DamageDealt(owner);
+  if (!dealt) return false;
+  const core::Value percent = effect.Param("percent");
+  const double amount =
+      *dealt * (percent.isNumber() ? percent.asNumber() : CombatEnum::COMBAT_CALC_UNIT) / CombatEnum::COMBAT_CALC_UNIT;
+  // The last wounded stack of the list, not the most wounded.
+  BuffOwner* target = nullptr;
+  for (BuffOwner* s : owner.field->TeamSoldiers(owner.isDefend)) {
+    const MapSoldier* stack = host->AsStack(*s);
+    if (stack && stack->Alive() && s->Count() < s->InitCount()) target = s;
+  }
+  if (target) {
+    host->Damage(*target, amount);
+    showOn(effect, *target);
+  }
+  return true;
+}
+
+bool DefenceShield(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  const double call = static_cast<double>(kind);
+  owner.Log(LogSite::KindShieldPursuit, "Pursuit Buff trigType:%.1f", call);
+  owner.Log(LogSite::KindShieldCondition, "SP Condition %.1f Buff trigType:%.1f", kShieldConditionNumber, call);
+  StackHost* host = hostOf(owner);
+  if (!isSoldier(&owner) || !isSoldier(effect.m_tSource) || !host) return false;
+  if (kind == TRIG_TYPE::EXIT) return true;
+  BuffOwner* attacker = owner.enemy;
+  if (!isSoldier(attacker)) return false;
+  const double projectileId = effect.Param("projectile").numberOr(0);
+  const core::Value damageBuff = effect.Param("damagebuffid");
+  const core::Value record = host->GetProjectileTmpl(projectileId);
+  if (!record.isTable() || !damageBuff.isNumber()) return true;
+  owner.Log(LogSite::KindShieldCreate, "create defence shiledid protileid %d damageid:%d",
+            static_cast<int>(projectileId), static_cast<int>(damageBuff.asNumber()));
+  skill::ProjectileTmpl projectile;
+  projectile.tmplid = static_cast<int>(record::numberOr(record, "tmplid", projectileId));
+  projectile.resid = static_cast<int>(record::numberOr(record, "resid", 0));
+  projectile.record = record;
+  const Point from = owner.GetPosition().value_or(Point{});
+  const Point to = attacker->GetPosition().value_or(Point{});
+  // The effect lands whether or not either stack still lives.
+  owner.field->LaunchProjectile(
+      from, to, projectile, attacker->isDefend,
+      [attacker, &owner, id = damageBuff.asNumber()] { attacker->CreateBuff(&owner, id, 1); }, std::nullopt);
+  return true;
+}
+
+}  // namespace
+
+void registerReflectKinds(BuffHandleTable& table) {
+  table.Register(BUFFDEFINES::DMG_REFLECTION, DmgReflection);
+  table.Register(BUFFDEFINES::DMG_TO_HEAL, DmgToHeal);
+  table.Register(BUFFDEFINES::DEFENCESHIELD, DefenceShield);
+}
+
+}  // namespace combat::kinds

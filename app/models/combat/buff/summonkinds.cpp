@@ -1,0 +1,175 @@
+// Kinds that bring a stack onto the map for the source's side (30) and give
+// a dying stack hit points to come back with (36).
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "app/models/combat/buff/kindutil.hpp"
+#include "app/models/combat/buff/recordutil.hpp"
+#include "core/table.hpp"
+
+namespace combat::kinds {
+namespace {
+
+constexpr int kMaxLivingSummons = 5;
+
+// The magic number of a unit level, as summon formulas receive it: 0, as
+// the damage kinds have it, until the battle has a table of its own.
+double magicNumber(double /*level*/) { return 0; }
+
+bool standsFree(const HexTile& tile, bool flying) {
+  return CombatMap::cost(tile, flying) > 0 && (!tile.m_tSoldier || !tile.m_tSoldier->Alive());
+}
+
+// The first neighbour of start a summoned unit may stand on.
+HexTile* freeNeighbour(CombatMap& map, const HexTile* start, bool flying) {
+  if (start)
+    for (HexTile* n : map.neighbors(*start))
+      if (standsFree(*n, flying)) return n;
+  printInfo("can't find empty tile for summon");
+  return nullptr;
+}
+
+HexTile* deploySlot(BuffOwner& owner, CombatMap& map, bool side, bool flying) {
+  for (int slot = 1; slot <= static_cast<int>(MAP_INIT_POS.size()); ++slot) {
+    const OffsetCoord& cell = MAP_INIT_POS[static_cast<std::size_t>(slot - 1)];
+    owner.Log(LogSite::KindSummonCheckPos, "check pos:%d, coord(%d, %d)", slot, cell.col, cell.row);
+    HexTile* tile = map.tileAt(map.GetStartPosCoord(side, slot));
+    if (tile && !tile->m_tSoldier && CombatMap::cost(*tile, flying) > 0) return tile;
+  }
+  return nullptr;
+}
+
+// The living enemy stack farthest from the owner's tile; the first of equals.
+const HexTile* farthestEnemyTile(StackHost& host, BuffOwner& owner, const HexTile& from, bool side) {
+  const HexTile* best = nullptr;
+  double bestDistance = -1;
+  for (BuffOwner* enemy : owner.field->TeamSoldiers(!side)) {
+    const MapSoldier* stack = host.AsStack(*enemy);
+    if (!stack || !stack->Alive() || !stack->tile) continue;
+    const double d = HexLib::hex_distance(from.m_tCoord, stack->tile->m_tCoord);
+    if (d > bestDistance) {
+      bestDistance = d;
+      best = stack->tile;
+    }
+  }
+  return best;
+}
+
+bool summonLimitReached(StackHost& host, BuffEffect& effect, bool side) {
+  int living = 0;
+  std::set<double> tags;
+  for (BuffOwner* s : effect.m_tOwner.field->TeamSoldiers(side)) {
+    const StackHost::SummonMarks marks = host.Summoned(*s);
+    const MapSoldier* stack = host.AsStack(*s);
+    if (marks.isSummon && stack && stack->Alive()) ++living;
+    if (marks.summoneffectId == effect.TmplId() && marks.summonTag) tags.insert(*marks.summonTag);
+  }
+  const core::Value sumTimes = effect.Param("sumTimes");
+  return living >= kMaxLivingSummons ||
+         (sumTimes.isNumber() && static_cast<double>(tags.size()) >= sumTimes.asNumber());
+}
+
+// Each entry replaces one attribute of the new stack, taken down to a
+// whole number; "hp" also sets its current hit points.
+void overrideAttributes(StackHost& host, BuffEffect& effect, BuffOwner& stack) {
+  const core::Value list = effect.Param("addattrlist");
+  if (!list.isTable()) return;
+  for (const core::Value& entry : list.asTable().arrayPart()) {
+    const core::Value type = record::field(entry, "attrtype");
+    if (!type.isText()) continue;
+    const double v = formula(effect, record::field(entry, "value"), effect.m_nLevel, unitValue(effect.m_tSource),
+                             effect.m_tOwner.AsScriptValue())
+                         .value_or(0);
+    const bool absolute = record::field(entry, "operate") == core::Value("absolute");
+    const double value =
+        std::floor(absolute ? v : stack.GetAttribute(type.asText()).value_or(0) * v / CombatEnum::COMBAT_CALC_UNIT);
+    stack.SetAttribute(type.asText(), value);
+    if (type.asText() == CombatEnum::ATTR_TYPE::HP) host.SetHp(stack, value);
+  }
+}
+
+bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  if (isGrid(owner)) return false;
+  if (kind != TRIG_TYPE::EFFECT) return true;
+  StackHost* host = hostOf(owner);
+  CombatMap* map = host ? host->Map() : nullptr;
+  if (!map || !effect.m_tSource) return false;
+  const bool side = effect.m_tSource->isDefend;
+  if (summonLimitReached(*host, effect, side)) return false;
+
+  // Refused before the draw: nothing to draw from, no tile to search from.
+  const core::Value list = effect.Param("templatelist");
+  if (!list.isTable() || list.asTable().arrayPart().empty()) return false;
+  const double initPos = effect.Param("initPos").numberOr(0);
+  const MapSoldier* ownerStack = host->AsStack(owner);
+  if ((initPos == 2 || initPos == 3) && (!ownerStack || !ownerStack->tile)) return false;
+
+  if (owner.m_logFunc)
+    owner.m_logFunc->CombatDump(list, core::Value("summon template list"), core::Value(), "combat/buffhandle:Summon");
+  const std::vector<core::Value>& entries = list.asTable().arrayPart();
+  const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(entries.size()));
+  double tmplId = entries[static_cast<std::size_t>(draw)].numberOr(0);
+  if (tmplId == 0) tmplId = host->TemplateId(owner);
+
+  const double sourceLevel = host->InfoLevel(*effect.m_tSource);
+  const double count =
+      formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
+              magicNumber(host->InfoLevel(owner)), effect.m_tSource->AsScriptValue(), magicNumber(sourceLevel),
+              sourceLevel, effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
+          .value_or(0);
+  if (!(count > 0)) {
+    printError("summon count <= 0, effect template id:%d", static_cast<int>(effect.TmplId()));
+    return false;
+  }
+  const double star = formula(effect, effect.Param("starFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
+  const double level = formula(effect, effect.Param("levelFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
+  const core::Value info = host->GetSoldierInfo(tmplId, star, level);
+  const bool flying = record::field(record::field(info, "template"), "isfly").truthy();
+
+  HexTile* tile = nullptr;
+  if (initPos == 1) {
+    tile = deploySlot(owner, *map, side, flying);
+  } else if (initPos == 2) {
+    tile = freeNeighbour(*map, farthestEnemyTile(*host, owner, *ownerStack->tile, side), flying);
+  } else if (initPos == 3) {
+    tile = freeNeighbour(*map, ownerStack->tile, flying);
+  } else {
+    printInfo("undefined initPos:%d", static_cast<int>(initPos));
+  }
+  if (!tile) return false;
+  // The searches count a tile of a stack waiting to revive as free, but it
+  // cannot take a second stack: no summon rather than one without a tile.
+  if (tile->m_tSoldier) {
+    printError("create summon creature on occupied tile");
+    return false;
+  }
+  BuffOwner* stack = host->CreateSummonCreature(tmplId, star, level, side, count, tile);
+  if (!stack) return false;
+  host->MarkSummon(*stack, effect.TmplId(), host->TeamSummonTag(side));
+  overrideAttributes(*host, effect, *stack);
+  return true;
+}
+
+bool Revive(BuffEffect& effect, TRIG_TYPE kind) {
+  BuffOwner& owner = effect.m_tOwner;
+  StackHost* host = hostOf(owner);
+  if (!isSoldier(&owner) || !host || host->Status(owner) != static_cast<int>(CombatEnum::UNIT_STATUS::DYING))
+    return false;
+  if (kind != TRIG_TYPE::EFFECT || owner.m_tSPCondition.Count(CombatEnum::SP_CONDITION::DECAY) > 0) return true;
+  const auto c = formula(effect, effect.Param("value"), effect.m_nLevel, owner.Count(), owner.InitCount());
+  if (!c) return true;
+  const double amount = std::floor(*c * hpOf(owner));
+  if (amount > 0) host->AddRevive(owner, amount);
+  return true;
+}
+
+}  // namespace
+
+void registerSummonKinds(BuffHandleTable& table) {
+  table.Register(BUFFDEFINES::SUMMON, Summon);
+  table.Register(BUFFDEFINES::REVIVE, Revive);
+}
+
+}  // namespace combat::kinds

@@ -1,0 +1,39 @@
+#pragma once
+// The spell manager ("spell.spellmanager"): spell records
+// "config/spells/<id>", each read once and kept, formula texts left as
+// texts; the editor build keeps them as well. A missing file gives nothing
+// and nothing is kept.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/models/skill/skillfiles.hpp"
+#include "core/value.hpp"
+#include "packages/mvc/managerbase.hpp"
+
+namespace spell {
+
+class SpellManager final : public app::ManagerBase {
+ public:
+  static constexpr const char* kKey = "spell.spellmanager";
+
+  // The game's files when reader is empty.
+  SpellManager(app::MyApp& app, std::string key, skill::FileReader reader = {});
+
+  void init() override;
+  core::Value GetSpellTmpl(double id);
+
+  std::string_view typeName() const override { return "SpellManager"; }
+  core::Value call(std::string_view method, core::Args args) override;
+
+  std::map<double, core::Value> m_tSpellTemplate;
+
+ private:
+  skill::FileReader reader_;
+};
+
+std::string spellFileName(double id);
+void registerSpellManager();
+
+}  // namespace spell

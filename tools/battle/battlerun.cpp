@@ -1,0 +1,258 @@
+#include "tools/battle/battlerun.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/skill/skillfiles.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "core/text.hpp"
+#include "engine/file_utils.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace battle {
+namespace {
+
+struct BadFile {
+  std::string problem;
+};
+
+core::Value fieldOf(const core::Value& t, const char* key) {
+  return t.isTable() ? t.asTable().get(key) : core::Value();
+}
+
+double number(const core::Value& file, const char* key, std::optional<double> fallback = std::nullopt) {
+  const core::Value v = fieldOf(file, key);
+  if (v.isNumber()) return v.asNumber();
+  if (v.isNil() && fallback) return *fallback;
+  throw BadFile{std::string(key) + ": " + (v.isNil() ? "missing" : "not a number")};
+}
+
+std::vector<core::Value> teamsOf(const core::Value& file, const char* side) {
+  const core::Value list = fieldOf(file, side);
+  if (!list.isTable() || list.asTable().arrayPart().empty()) throw BadFile{std::string(side) + ": no list of teams"};
+  return list.asTable().arrayPart();
+}
+
+// Team records as the editor's simulator builds them.
+std::vector<std::shared_ptr<combat::CombatTeam>> buildTeams(combatteam::CombatTeamMgr& teams,
+                                                            const std::vector<core::Value>& list, const char* side,
+                                                            combat::BattleLog* log) {
+  std::vector<std::shared_ptr<combat::CombatTeam>> out;
+  int index = 0;
+  for (const core::Value& entry : list) {
+    ++index;
+    const std::string where = std::string(side) + "[" + std::to_string(index) + "]";
+    core::Value info;
+    if (entry.isNumber())
+      info = teams.GetTeamInfoByTmpl(entry);
+    else if (entry.isTable())
+      info = teams.CreateTestTeam(entry);
+    else
+      throw BadFile{where + ": neither a team id nor a team record"};
+    if (!info.isTable()) throw BadFile{where + ": no such team, or a team without a hero or a stack"};
+    out.push_back(combat::CombatTeam::create(info, log));
+  }
+  return out;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* resultText(int result) {
+  switch (result) {
+    case combat::RESULT_WIN: return "WIN";
+    case combat::RESULT_LOSE: return "LOSE";
+    case combat::RESULT_GIVEUP: return "GIVEUP";
+    default: return "NONE";
+  }
+}
+
+double survivors(const combat::CombatTeam* team) {
+  double n = 0;
+  if (team)
+    for (const auto& s : team->m_tSoldiers)
+      if (s->Alive()) n += s->count;
+  return n;
+}
+
+std::string hex16(std::uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+}  // namespace
+
+std::uint64_t digestOf(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return static_cast<std::uint64_t>(core::hashBytes(all));
+}
+
+std::string parseArgs(const std::vector<std::string>& args, Options& o) {
+  o.root = BATTLE_DEFAULT_ROOT;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--seed") {
+      const auto v = value();
+      if (!v) return "--seed needs a number";
+      char* end = nullptr;
+      const long long n = std::strtoll(v->c_str(), &end, 10);
+      if (!end || *end || v->empty() || n < INT32_MIN || n > INT32_MAX) return "--seed " + *v + ": not a 32-bit number";
+      o.seed = static_cast<std::int32_t>(n);
+    } else if (a == "--config") {
+      const auto v = value();
+      if (!v) return "--config needs a folder";
+      o.root = *v;
+    } else if (a == "--log") {
+      const auto v = value();
+      if (!v) return "--log needs a file";
+      o.logOut = *v;
+    } else if (a == "--no-log") {
+      o.gather = false;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (o.file.empty()) {
+      o.file = a;
+    } else {
+      return "one team file only";
+    }
+  }
+  if (o.file.empty()) return "usage: battle FILE [--seed N] [--config DIR] [--log OUT] [--no-log]";
+  return {};
+}
+
+struct Session::Records {
+  std::string root;
+  core::Ref<app::MyApp> app;
+};
+
+Session::Session(const std::string& root) : records_(std::make_unique<Records>()) {
+  records_->root = root;
+  // Records of the given root come first; the game's fill in the rest.
+  std::vector<std::string> paths{root};
+  if (root != BATTLE_DEFAULT_ROOT) paths.push_back(BATTLE_DEFAULT_ROOT);
+  engine::FileUtils::instance().setSearchPaths(paths);
+  playerdata::registerPlayerDataMgr();
+  skill::registerSkillModels();
+  soldier::registerSoldierModels();
+  buff::registerBuffModels();
+  hero::registerHeroModels();
+  combatteam::registerCombatTeamModels();
+  records_->app = app::MyApp::create();
+}
+
+Session::~Session() = default;
+
+int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome) {
+  Session session(options.root);
+  return session.Play(options, out, err, outcome);
+}
+
+int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome) {
+  const std::string name = o.file.substr(o.file.find_last_of('/') + 1);
+  const auto text = readFile(o.file);
+  if (!text) {
+    err << o.file << ": cannot be read\n";
+    return 1;
+  }
+  app::MyApp& application = *records_->app;
+
+  combat::CombatField field(o.gather, false);
+  Outcome result;
+  try {
+    core::Value file;
+    try {
+      file = app::Serialize::unserialize(*text);
+    } catch (const std::exception& e) {
+      throw BadFile{std::string("not a table file: ") + e.what()};
+    }
+    if (!file.isTable()) throw BadFile{"not a table file"};
+    const double mapId = number(file, "map");
+    const auto mapText =
+        engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
+    if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
+    field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
+    field.m_fMaxTime = number(file, "maxTime");
+    if (!(field.m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
+    field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
+    const double seed = o.seed ? *o.seed : number(file, "seed");
+    const double restarts = number(file, "restarts", 0);
+    field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
+    auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+    field.SetAtkArmy(
+        std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
+    field.SetDefArmy(
+        std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
+    field.SetRandomSeed(static_cast<std::int32_t>(seed));
+
+    for (double attempt = 0; attempt <= restarts; ++attempt) {
+      if (attempt > 0) {
+        field.ReStart(false);
+        out << "restart " << attempt << "\n";
+      }
+      // Every round ends a team, or both; a battle has no more rounds
+      // than teams.
+      const std::size_t most = field.m_tAtkArmy->m_tTeamList.size() + field.m_tDefArmy->m_tTeamList.size() + 3;
+      for (std::size_t round = 0; !field.m_bBattleEnd; ++round) {
+        if (round >= most) throw std::runtime_error("the battle does not end");
+        field.PrepareCombat();
+        field.StartCombat(false);
+        result.battleSeconds += field.m_nCombatTime / 1000;
+        const auto& atk = field.m_tAtkArmy->m_lastTeam;
+        const auto& def = field.m_tDefArmy->m_lastTeam;
+        out << "round " << ++result.rounds << " atk " << (atk && atk->isOut ? "out" : "in") << " "
+            << core::formatNumber(survivors(atk.get())) << " def " << (def && def->isOut ? "out" : "in") << " "
+            << core::formatNumber(survivors(def.get())) << "\n";
+        for (const std::string& l : field.log().lines()) result.lines.push_back(l);
+      }
+    }
+  } catch (const BadFile& bad) {
+    err << name << ": " << bad.problem << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << name << ": step failed: " << e.what() << "\n";
+    return 2;
+  }
+  result.result = field.m_nResult;
+  result.digest = digestOf(result.lines);
+  out << "result " << resultText(result.result) << " rounds " << result.rounds << "\n";
+  if (o.gather)
+    out << "log " << result.lines.size() << " lines digest " << hex16(result.digest) << "\n";
+  else
+    out << "log off\n";
+  if (o.logOut) {
+    std::ofstream log(*o.logOut, std::ios::binary);
+    for (const std::string& l : result.lines) log << l << "\n";
+  }
+  if (outcome) *outcome = std::move(result);
+  return 0;
+}
+
+}  // namespace battle

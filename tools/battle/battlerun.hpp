@@ -1,0 +1,65 @@
+#pragma once
+// A headless battle from a team file: the records loaded from a config
+// root, the teams built as the editor's simulator builds them, every round
+// played to its end, and the log's digest.
+//
+// The team file is a table file {map, maxTime, rules, seed, atk, def,
+// restarts}: atk and def list teams, each an enemy team id or an
+// enemy-team-form record; restarts (0 when absent) replays the battle that
+// many times after its end, as a restart does.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace battle {
+
+struct Options {
+  std::string file;
+  std::optional<std::int32_t> seed;  // over the file's seed
+  // Holds config/; its records come before the game's own.
+  std::string root;
+  std::optional<std::string> logOut;
+  bool gather = true;
+};
+
+// Problems of the command line; empty when it is good.
+std::string parseArgs(const std::vector<std::string>& args, Options& options);
+
+struct Outcome {
+  int result = 0;  // RESULT_VALUES
+  int rounds = 0;
+  // Frame-clock time of every round played, in seconds.
+  double battleSeconds = 0;
+  std::vector<std::string> lines;
+  std::uint64_t digest = 0;
+};
+
+// The records of one config root: the app and the managers that read
+// them. Records read by one battle stay cached, so battles on several
+// threads share them once one battle has read them.
+class Session {
+ public:
+  explicit Session(const std::string& root);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // 0 on success, 1 for a bad file (named on err), 2 for a failed step.
+  int Play(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
+
+ private:
+  struct Records;
+  std::unique_ptr<Records> records_;
+};
+
+// A session for options.root, one battle.
+int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
+
+// The digest of lines, each followed by "\n".
+std::uint64_t digestOf(const std::vector<std::string>& lines);
+
+}  // namespace battle
