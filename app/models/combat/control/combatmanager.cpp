@@ -94,8 +94,8 @@ void CombatManager::reportBug(const std::string& text) {
     printError("no login manager to report: %s", text.c_str());
 }
 
-std::shared_ptr<CombatField> CombatManager::newField(bool gather) {
-  auto f = std::make_shared<CombatField>(gather, true);
+std::shared_ptr<CombatField> CombatManager::newField(bool gather, bool animate) {
+  auto f = std::make_shared<CombatField>(gather, animate);
   std::shared_ptr<FieldTemplates> source;
   if (templatesSource) {
     source = templatesSource();

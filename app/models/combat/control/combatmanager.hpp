@@ -87,8 +87,16 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   void ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, double level);
   double PlayerLvMonsterHeroLv(double tmplId, double level);
 
-  // Replays and pushed war battles.
-  std::shared_ptr<CombatField> BuildFieldFromCamera(const core::Value& record);
+  // Replays and pushed war battles. A replay field does not gather and is
+  // animated; the developer tools ask otherwise.
+  struct CameraField {
+    bool gather = false;
+    bool animate = true;
+  };
+  std::shared_ptr<CombatField> BuildFieldFromCamera(const core::Value& record) {
+    return BuildFieldFromCamera(record, CameraField{});
+  }
+  std::shared_ptr<CombatField> BuildFieldFromCamera(const core::Value& record, CameraField how);
   void PlayCombatCamera(const core::Value& record);
   WatchCache& watchCache() { return watchCombatMap; }
   core::Ref<core::Table> PopWatchCombat(double cityId) { return watchCombatMap.PopWatchCombat(cityId); }
@@ -117,7 +125,7 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  std::shared_ptr<CombatField> newField(bool gather);
+  std::shared_ptr<CombatField> newField(bool gather, bool animate = true);
   void setMapOf(CombatField& f, double mapId);
   void makeCurrent(std::shared_ptr<CombatField> f);
   // Sets the guard, which the view's cleanup clears.

@@ -182,8 +182,8 @@ void CombatManager::ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, d
   if (soldiers) setField(teamInfo, "fightPower", soldiers->invoke("GetTeamInfoFightPower", teamInfo));
 }
 
-std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Value& record) {
-  std::shared_ptr<CombatField> f = newField(false);
+std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Value& record, CameraField how) {
+  std::shared_ptr<CombatField> f = newField(how.gather, how.animate);
   const double packed = number(record, "source");
   f->m_rules = static_cast<int>(std::floor(packed / 256));
   f->m_source = static_cast<int>(packed - f->m_rules * 256.0);
