@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -363,6 +365,21 @@ TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAbo
   EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(stack, "soldiers")).at(0), "count"), 300);
 }
 
+TEST_F(CombatManagerTest, OfEqualLevelsInTheTableTheFirstEntryCounts) {
+  const std::filesystem::path dir = testsupport::tempDir();
+  std::filesystem::create_directories(dir / "config/playerlevelmonster");
+  std::ofstream(dir / "config/playerlevelmonster/77")
+      << "{{playerLv = 10, heroLv = 3, soldierLv = 1, soldierAmt = 1}, {playerLv = 10, heroLv = 9, soldierLv = 1, "
+         "soldierAmt = 1}, {playerLv = 30, heroLv = 30, soldierLv = 1, soldierAmt = 1}}";
+  std::ofstream(dir / "config/playerlevelmonster/78") << "{{playerLv = ";
+  engine::FileUtils::instance().setSearchPaths({dir.string(), GAME_SOURCE_DIR});
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(77, 12), 3);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(77, 9), 0);
+  // A table that does not read counts as none.
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(78, 12), 0);
+  EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+}
+
 TEST_F(CombatManagerTest, AReplayIsBuiltFromACopyOfItsRecordAndPlaysTheSameBattleTwice) {
   const std::string team =
       "{teamId = %d, heroInfo = {template = 101, level = 1, star = 1, attributes = {attack = 10, defence = 5}},"
@@ -395,6 +412,35 @@ TEST_F(CombatManagerTest, AReplayIsBuiltFromACopyOfItsRecordAndPlaysTheSameBattl
   }
   EXPECT_EQ(one->m_random.m_nLastSeed, two->m_random.m_nLastSeed);
   EXPECT_EQ(one->m_nCurFrame, two->m_nCurFrame);
+}
+
+struct SceneStandIn final : app::ViewBase {
+  static inline int made = 0;
+  SceneStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, std::move(name), a) { ++made; }
+};
+
+TEST_F(CombatManagerTest, PlayingAReplayMakesItTheShownFieldAndLeavingItMovesNobody) {
+  testsupport::StandIns scene;
+  scene.view<SceneStandIn>(CombatManager::kCombatScene);
+  SceneStandIn::made = 0;
+  const core::Value record =
+      parse("{source = 257, fieldId = 1001, maxTime = 30, seed = 8, atkTeam = {}, defTeam = {}, protect = 4}");
+  mgr().PlayCombatCamera(record);
+  ASSERT_TRUE(mgr().field);
+  EXPECT_TRUE(mgr().field->isCamera);
+  EXPECT_FALSE(mgr().field->m_bSyncRecord);
+  EXPECT_EQ(mgr().field->m_protect, 4);
+  EXPECT_EQ(SceneStandIn::made, 1);
+  int back = 0;
+  mgr().callback = core::Value(core::function([&](core::Args) {
+    ++back;
+    return core::Value();
+  }));
+  mgr().field->m_nResult = combat::RESULT_LOSE;
+  mgr().CombatResult();
+  EXPECT_EQ(back, 1);
+  EXPECT_TRUE(MapStandIn::blinks.empty());
+  EXPECT_FALSE(mgr().field);
 }
 
 TEST_F(CombatManagerTest, PushedWarBattlesWaitPerCityUntilTaken) {
