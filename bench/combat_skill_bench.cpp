@@ -9,7 +9,7 @@
 
 #include "app/models/combat/random.hpp"
 #include "bench/bench_summary.hpp"
-#include "tests/app/models/combat/skill/round/skilluse_round.hpp"
+#include "tests/app/models/combat/field/skilluse_round.hpp"
 
 namespace {
 

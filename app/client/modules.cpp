@@ -30,8 +30,8 @@
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
+#include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -46,6 +46,7 @@
 #include "app/models/tavern/registration.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/views/academy/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -146,6 +147,7 @@ void registerModules() {
   soldier::registerSoldierViews();
   team::registerTeamViews();
   worldmap::registerWorldMapSceneViews();
+  academy::registerAcademyViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

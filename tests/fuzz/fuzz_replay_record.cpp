@@ -4,9 +4,9 @@
 // function. The input: pieces and items separated by NUL bytes; a part
 // starting with '#' is a dotted item "path<TAB>kind<TAB>value".
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>

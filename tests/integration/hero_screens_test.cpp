@@ -1,7 +1,9 @@
 // A star-up against the local server playing "heroes.json": the popup sends
 // the picked spares, the server deletes them, raises the star and pushes a
 // skill choice before its reply, and the star-up ends on the choice, whose
-// first touch sends the first skill. A picture of the choice.
+// first touch sends the first skill. A picture of the choice. A training
+// started, sped up and collected, and an academy research fed, each over
+// the same server, with a picture of the academy.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
@@ -20,11 +23,15 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/views/academy/academyscene.hpp"
+#include "app/views/academy/registration.hpp"
+#include "app/views/academy/uiskilldev.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
+#include "app/views/hero/uiherotrain.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 #include "app/views/hint/registration.hpp"
 #include "core/format.hpp"
@@ -39,6 +46,7 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/views/hero/picture_shot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
@@ -72,6 +80,7 @@ class HeroScreens : public loopback::ScreenLoopback {
     hint::registerHintViews();
     app::registerUIEmptyView();
     heroview::registerHeroViews();
+    academy::registerAcademyViews();
     standIns.service<app::Toasts>(toasts).service<app::SceneViews>(views);
   }
   UIHeroSelectSkill* choice() {
@@ -144,6 +153,75 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   EXPECT_EQ(requests(server, "Hero_SelectSkill"),
             (std::vector<std::string>{"Hero_SelectSkill(" + core::formatNumber(choiceId) + ", 1001)"}));
   EXPECT_EQ(data().GetPlayerDataOne("heroselectskill"), nullptr);
+}
+
+TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
+  localserver::LocalServer server(std::move(o));
+  data();
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
+  core::Ref<app::ViewBase> made = app_->createView(heroview::UIHeroTrain::kViewName);
+  ASSERT_EQ(made->getParent(), scene_.get()) << "it adds itself to the running scene";
+  auto& train = dynamic_cast<heroview::UIHeroTrain&>(*made);
+  std::size_t six = 0;
+  while (six < train.heroAry.size() && app::recordField(train.heroAry[six], "dataId").numberOr(0) != 6) ++six;
+  train.tapHero(six);
+  train.pressTrain();
+  ASSERT_TRUE(pumpUntil([&] { return train.state() == heroview::TrainState::Running; }));
+  const double record = app::recordField(train.heroTrain, "dataId").numberOr(0);
+  EXPECT_EQ(requests(server, "Hero_Train"), std::vector<std::string>{"Hero_Train(6)"});
+
+  // Two uses today: the third costs 20 of 300 gold and grants an hour at
+  // the level-3 rate.
+  const core::Value id[] = {core::Value(record)};
+  core::Ref<app::ViewBase> popup = app_->createView(heroview::UIHeroTrainCrash::kViewName, core::Args(id, 1));
+  auto& crash = dynamic_cast<heroview::UIHeroTrainCrash&>(*popup);
+  EXPECT_EQ(crash.grant(), 720);
+  crash.pressUse();
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(toasts.shown.back().first, "英雄经验+720");
+  EXPECT_EQ(data().GetPlayerData("hero", 6)->member("exp").numberOr(0), 360);
+
+  train.pressCollect();
+  ASSERT_TRUE(pumpUntil([&] { return train.state() == heroview::TrainState::Ready; }));
+  EXPECT_EQ(data().GetPlayerData("herotrain", record), nullptr);
+  EXPECT_EQ(app::recordField(train.hero, "dataId").numberOr(0), 6) << "the same hero stays chosen";
+}
+
+TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
+  auto made = engine::render::testing::makePictureScreen();
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
+  localserver::LocalServer server(std::move(o));
+  data();
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("skill") == 2; }));
+  core::Ref<app::ViewBase> scene = app_->createView(academy::AcademyScene::kViewName);
+  scene_->addChild(scene);
+  auto& hall = dynamic_cast<academy::AcademyScene&>(*scene);
+  ASSERT_EQ(hall.listed().size(), 1u);
+  EXPECT_EQ(hall.slots()[0]->progress(), 40);
+  for (int i = 0; i < 30; ++i) frame();
+  if (made.context) heroviewtest::shootPicture(made, "academy_loopback.png");
+
+  hall.slots()[0]->tap();
+  ASSERT_EQ(views.opened.size(), 1u);
+  core::Ref<app::ViewBase> popup =
+      app_->createView(views.opened[0].name, core::Args(views.opened[0].args.data(), views.opened[0].args.size()));
+  auto* dev = dynamic_cast<academy::UISkillDev*>(popup.get());
+  ASSERT_NE(dev, nullptr);
+  std::size_t two = 0;
+  while (two < dev->heroes().size() && app::recordField(dev->heroes()[two], "dataId").numberOr(0) != 2) ++two;
+  ASSERT_LT(two, dev->heroes().size()) << "hero 2 is free and adds to the research";
+  dev->tapHero(two);
+  EXPECT_EQ(dev->added(), 15);
+  dev->pressResearch();
+  ASSERT_TRUE(pumpUntil([&] { return hall.slots()[0]->progress() == 55; }));
+  EXPECT_EQ(requests(server, "Hero_HeroSacrifice"), std::vector<std::string>{"Hero_HeroSacrifice(34101, 1, 2)"});
+  EXPECT_EQ(data().GetPlayerData("hero", 2), nullptr);
+  EXPECT_NE(popup->getParent(), nullptr) << "not full: the popup stays";
+  popup->removeFromParent();
+  scene->removeFromParent();
 }
 
 }  // namespace

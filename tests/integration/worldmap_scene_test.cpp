@@ -11,8 +11,13 @@
 #include "app/models/city/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/worldmap/scene/building.hpp"
+#include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -41,6 +46,9 @@ class WorldMapSceneLoopback : public ::testing::Test {
     std::filesystem::create_directories(dir_ + "/config/worldmap/maptreasureconst");
     std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012")
         << "{style = 3, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}";
+    // The map fully explored: no fog over the boxes.
+    std::filesystem::create_directories(dir_ + "/config/worldmap/explore");
+    std::ofstream(dir_ + "/config/worldmap/explore/1") << "{}";
     engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
     loopback::resetClientNetwork();
     testsupport::GuideStandIn::triggers = 0;
@@ -49,6 +57,9 @@ class WorldMapSceneLoopback : public ::testing::Test {
     city::registerCityModels();
     worldmap::registerWorldMapModels();
     worldmap::registerMapScene();
+    worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
+    app::registerUIEmptyView();
     standIns_.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
     app_ = app::MyApp::create();
     native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
@@ -124,6 +135,57 @@ TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
     engine::Director::instance().step(0.05f);
     return scene_->m_groundLayer()->m_tTreasure.count("1012") == 0;
   })) << "the box goes with the next pass";
+}
+
+// The training ground's hint as the player uses it: its occupy button is
+// pressed as soon as it opens.
+class OccupyingHint final : public app::ViewBase {
+ public:
+  static inline std::vector<double> opened;
+  OccupyingHint(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    const double id = core::arg(args, 0).numberOr(0);
+    opened.push_back(id);
+    app.getManagerAs<worldmap::BuildingManager>(worldmap::BuildingManager::kKey)->OccupyBuilding(id);
+  }
+};
+
+TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupiesIt) {
+  OccupyingHint::opened.clear();
+  testsupport::CombatStandIn::reset();
+  testsupport::StandIns more;
+  more.manager<testsupport::CombatStandIn>("combat.combatmanager").view<OccupyingHint>("worldmap.ui.hintbrush");
+  localserver::LocalServer server(options());
+  data();
+  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  // The avatar a little below the training ground (3500, 1200).
+  data().GetPlayerDataOne("map")->setMember("posX", core::Value(3400));
+  data().GetPlayerDataOne("map")->setMember("posY", core::Value(1000));
+  auto v = app_->createView(worldmap::MapScene::kViewName);
+  scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
+  root_->addChild(v);
+  worldmap::Building* ground = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    auto it = scene_->m_groundLayer()->m_tBuilding.find("1080001");
+    ground = it == scene_->m_groundLayer()->m_tBuilding.end() ? nullptr
+                                                              : dynamic_cast<worldmap::Building*>(it->second.get());
+    return ground && ground->drawn() && !scene_->initAnima;
+  }));
+  EXPECT_TRUE(ground->title()->gray()) << "not held yet";
+  const engine::Vec2 at = ground->convertToWorldSpace({0, 40});
+  engine::Director::instance().eventDispatcher().tap(at);
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return !OccupyingHint::opened.empty();
+  })) << "walked there and opened the hint";
+  EXPECT_EQ(OccupyingHint::opened, std::vector<double>{1080001});
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy;
+  })) << "the server got the occupation and its push redrew the building held";
+  EXPECT_FALSE(ground->title()->gray());
+  EXPECT_EQ(ground->title()->icon(), "other/battle");
 }
 
 }  // namespace

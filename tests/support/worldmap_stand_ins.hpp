@@ -19,14 +19,21 @@
 
 namespace testsupport {
 
-// "combat.combatmanager": DoStartCombat (number, values, callback).
+// "combat.combatmanager": DoStartCombat (number, values, callback);
+// CacheBattleBuilding (template) keeps the template's id in `cached`.
 class CombatStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline bool pending = false;
   static inline std::vector<std::string> started;
+  static inline std::vector<double> cached;
   std::string_view typeName() const override { return "CombatManager"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "CacheBattleBuilding") {
+      const core::Value& t = core::arg(a, 0);
+      cached.push_back(t.isTable() ? t.asTable().get("id").numberOr(0) : 0);
+      return {};
+    }
     if (method != "DoStartCombat") return ManagerBase::call(method, a);
     if (pending) return {};
     const core::Value& values = core::arg(a, 1);
@@ -43,6 +50,7 @@ class CombatStandIn final : public app::ManagerBase {
   static void reset() {
     pending = false;
     started.clear();
+    cached.clear();
   }
 };
 

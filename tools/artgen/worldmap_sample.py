@@ -88,9 +88,11 @@ def placed_buildings():
 def building_entry(bid, kind, x, y, hw, h):
     e = {
         "x": x, "y": y,
-        "image": [{"image": "worldmap/building/%s.png" % kind, "x": 0, "y": 0}],
+        # The picture's lower-left corner, so that it stands centred on (x, y).
+        "image": [{"image": "worldmap/building/%s.png" % kind, "x": -hw, "y": 0}],
         "anchorPoint": "0,0",
-        "movetarget": "0,-%d" % (TILE + 8),
+        # Within the tap radius of the outline's centre: arriving there opens the hint.
+        "movetarget": "0,-%d" % (TILE // 2),
         "hintposL": "-%d,0" % hw, "hintposR": "%d,0" % hw,
         "hintposT": "0,%d" % h, "hintposB": "0,0",
         "radius": 160,
@@ -106,7 +108,7 @@ def building_entry(bid, kind, x, y, hw, h):
         e["undiscover"] = 1
     if kind == "transfer":
         e["visitpt"] = "gatept"
-        e["gatept"] = "%d,-%d" % (hw + 16, 8)
+        e["gatept"] = "%d,-%d" % (hw - 8, 8)
     return e
 
 
@@ -117,7 +119,9 @@ def building_cells(placed):
         index = len(obsid)
         obsid.append(bid)
         for col in range((x - hw) // TILE, (x + hw - 1) // TILE + 1):
-            for r in range(y // TILE, (y + h - 1) // TILE + 1):  # rows from the bottom
+            # Rows from the bottom, from the first that lies wholly above y: the
+            # avatar stops just below, within the tap radius of the outline.
+            for r in range((y + TILE - 1) // TILE, (y + h - 1) // TILE + 1):
                 if 0 <= col < COLS and 0 <= r < ROWS:
                     cells[(ROWS - 1 - r) * COLS + col] = index
     return cells, obsid

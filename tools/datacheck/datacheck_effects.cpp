@@ -25,21 +25,36 @@ constexpr double kFirst = 10, kLast = 356342;
 
 const std::map<double, const char*>& kindNames() {
   static const std::map<double, const char*> names = {
-      {0, "NORMAL_DAMAGE"}, {1, "MODIFY_ATTR"},
-      {2, "TRIGGER"},       {3, "DAZE"},
-      {4, "STREAK"},        {5, "CRITICAL"},
-      {8, "DMG_CORRECT"},   {9, "DMG_BY_RANGE"},
-      {11, "DISPEL"},       {12, "DOT"},
-      {13, "HOT"},          {15, "BUFF_IMMUNE"},
-      {18, "STOP"},         {20, "DISABLE"},
-      {22, "SP_PARAMS"},    {24, "DMG_BY_TARGET_TEMPLATE"},
-      {26, "MARK"},         {27, "DMG_REFLECTION"},
-      {30, "SUMMON"},       {31, "SP_PARAMS_REF"},
-      {32, "COLLIDE"},      {34, "BUFF_GROUP_TIME"},
-      {35, "TRANS"},        {36, "REVIVE"},
-      {37, "CHANGECOLD"},   {38, "DECAY"},
-      {41, "PLAGUE_DIFFUSE"}, {42, "PURSUIT"},
-      {43, "DEFENCESHIELD"}, {45, "SOLDIERCOUNT"},
+      {0, "NORMAL_DAMAGE"},
+      {1, "MODIFY_ATTR"},
+      {2, "TRIGGER"},
+      {3, "DAZE"},
+      {4, "STREAK"},
+      {5, "CRITICAL"},
+      {8, "DMG_CORRECT"},
+      {9, "DMG_BY_RANGE"},
+      {11, "DISPEL"},
+      {12, "DOT"},
+      {13, "HOT"},
+      {15, "BUFF_IMMUNE"},
+      {18, "STOP"},
+      {20, "DISABLE"},
+      {22, "SP_PARAMS"},
+      {24, "DMG_BY_TARGET_TEMPLATE"},
+      {26, "MARK"},
+      {27, "DMG_REFLECTION"},
+      {30, "SUMMON"},
+      {31, "SP_PARAMS_REF"},
+      {32, "COLLIDE"},
+      {34, "BUFF_GROUP_TIME"},
+      {35, "TRANS"},
+      {36, "REVIVE"},
+      {37, "CHANGECOLD"},
+      {38, "DECAY"},
+      {41, "PLAGUE_DIFFUSE"},
+      {42, "PURSUIT"},
+      {43, "DEFENCESHIELD"},
+      {45, "SOLDIERCOUNT"},
   };
   return names;
 }
@@ -101,8 +116,7 @@ class EffectCensus {
       for (double id : f.ids) {
         if (!listed.insert(id).second) problem("effect " + num(id) + ": in two lists");
         if (old.contains(id)) problem("effect " + num(id) + ": listed and old");
-        if (triggers.contains(id) && !oldTriggers.contains(id))
-          problem("effect " + num(id) + ": also a trigger id");
+        if (triggers.contains(id) && !oldTriggers.contains(id)) problem("effect " + num(id) + ": also a trigger id");
         if (!files.contains(id)) {
           problem("effect " + num(id) + ": no file (gap)");
           continue;

@@ -1,6 +1,8 @@
 #pragma once
-// The hero and tavern tunables: skill refund share, tavern prices and the
-// recruit coupon.
+// The hero and tavern tunables: skill refund share, tavern prices, the
+// recruit coupon and the talent reroll price.
+
+#include <optional>
 
 namespace hero::LogicGlobalDef {
 
@@ -13,5 +15,16 @@ inline constexpr double TavernVVIPPay = 200;
 inline constexpr double TavernVVIPCrazyPay = 1800;
 // Item template id of the recruit coupon.
 inline constexpr double TavernVIPCoupon = 3001;
+
+// Seconds one hero training lasts.
+inline constexpr double HeroTrainTime = 28800;
+
+// Premium currency one talent reroll costs, by hero quality; a quality
+// without a price cannot reroll.
+inline std::optional<double> HeroTalendRandCost(double quality) {
+  constexpr double kByQuality[] = {0, 10, 20, 50, 100, 200, 400};
+  if (!(quality >= 1 && quality <= 6) || quality != static_cast<int>(quality)) return std::nullopt;
+  return kByQuality[static_cast<int>(quality)];
+}
 
 }  // namespace hero::LogicGlobalDef

@@ -10,6 +10,11 @@
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/hero/uiherosacrifice.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
+#include "app/views/hero/uiheroskilldel.hpp"
+#include "app/views/hero/uiheroskilllearn.hpp"
+#include "app/views/hero/uiheroskillupgrade.hpp"
+#include "app/views/hero/uiherotalentrand.hpp"
+#include "app/views/hero/uiherotrain.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 
 namespace heroview {
@@ -26,6 +31,11 @@ void registerHeroViews() {
   registerHeroCommonNode();
   registerUpgradeStarView();
   registerSelectSkillView();
+  registerSkillLearnView();
+  registerSkillUpgradeViews();
+  registerSkillDelView();
+  registerTalentRandView();
+  registerTrainViews();
 }
 
 }  // namespace heroview

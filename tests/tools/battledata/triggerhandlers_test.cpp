@@ -23,14 +23,9 @@ struct Waiting {
 };
 const Waiting kWaiting[] = {
     // Raised by the hit and damage steps.
-    {"timing 7", "Full headless battles"},
-    {"timing 8", "Full headless battles"},
-    {"timing 9", "Full headless battles"},
-    {"timing 12", "Full headless battles"},
-    {"timing 13", "Full headless battles"},
-    {"timing 18", "Full headless battles"},
-    // Raised by the plain attack's pursuit roll.
-    {"timing 23", "Skill use in battle"},
+    {"timing 7", "Full headless battles"},  {"timing 8", "Full headless battles"},
+    {"timing 9", "Full headless battles"},  {"timing 12", "Full headless battles"},
+    {"timing 13", "Full headless battles"}, {"timing 18", "Full headless battles"},
 };
 
 const std::map<int, const char*> kTimingNames = {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/effectkinds.hpp"
 #include "app/models/combat/buff/otherkinds.hpp"
 #include "core/error.hpp"
 

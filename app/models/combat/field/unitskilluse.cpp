@@ -35,7 +35,8 @@ void CombatSoldier::DrawUseStep(CombatSkill& skill, double speed, std::optional<
         m_sprSoldier->SetDirection(at->x - CurrentPosition().x);
   }
   if (t.useeffect > 0) PlayEffect(t.useeffect, t.useeffanchor);
-  if (t.fielduseeffect) combatField().m_sceneCombat->CreateFieldAnima(*t.fielduseeffect, t.fielduseeffectname, isDefend());
+  if (t.fielduseeffect)
+    combatField().m_sceneCombat->CreateFieldAnima(*t.fielduseeffect, t.fielduseeffectname, isDefend());
 }
 
 void CombatHero::DrawUseStep(CombatSkill& skill, double, std::optional<int>, const TargetPick*) {

@@ -6,6 +6,7 @@
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/triggerhandle.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 
@@ -15,17 +16,22 @@ namespace {
 using CombatEnum::COMBAT_CALC_UNIT;
 using CombatEnum::SP_CONDITION;
 
+constexpr int kMaxStrikes = 1024;
+
 const core::Value* record(const BuffOwner& owner, SP_CONDITION key) {
   const auto it = owner.m_tSPCondition.records.find(key);
   return it == owner.m_tSPCondition.records.end() || !it->second.isTable() ? nullptr : &it->second;
 }
 
-// The highest positive whole-number key of a streak table (0 when none).
-double highestKey(const core::Table& streaks) {
+// The highest positive whole-number key of a streak table below bound (0
+// when none): the walk goes from key to key, so a record with a huge key
+// costs no more than one with a small one.
+double highestKeyBelow(const core::Table& streaks, double bound) {
   double best = 0;
   streaks.forEach([&](const core::Value& key, const core::Value&) {
-    if (key.isNumber() && key.asNumber() > best && std::floor(key.asNumber()) == key.asNumber())
-      best = key.asNumber();
+    if (!key.isNumber()) return;
+    const double k = key.asNumber();
+    if (k >= 1 && k < bound && k > best && std::floor(k) == k) best = k;
   });
   return best;
 }
@@ -42,9 +48,7 @@ void insertAt(StrikeTimes& times, std::size_t position, std::optional<double> va
   times.push_back(value);
 }
 
-bool wins(BuffOwner& owner, double chance) {
-  return owner.field->GetRandom().RandomNum(COMBAT_CALC_UNIT) < chance;
-}
+bool wins(BuffOwner& owner, double chance) { return owner.field->GetRandom().RandomNum(COMBAT_CALC_UNIT) < chance; }
 
 // Held weakly: a timer that outlives its skill calls nothing.
 template <class F>
@@ -102,29 +106,27 @@ void plainSchedule(CombatSkill& skill, const StreakRoll& streak, double now, boo
   const skill::SkillTmpl& t = *skill.m_tTmpl;
   const double interval = std::floor(t.anilength / c);
   auto run = std::make_shared<int>(0);
-  addStep(
-      skill, now,
-      onSkill(skill,
-              [run, c, weapon](CombatSkill& s) {
-                if (*run >= c) return;
-                *run += 1;
-                logStreak(s, c, *run, weapon);
-                if (weapon)
-                  drawStep(s, c, *run, nullptr);
-                else
-                  soldierUseStep(s, c, *run);
-              }),
-      c, interval);
-  addStep(
-      skill, now + t.hitdelay / c,
-      onSkill(skill,
-              [run, times = streak.times](CombatSkill& s) {
-                if (*run > 1)
-                  s.Hit(TimesAt(times, *run));
-                else
-                  s.Hit();
-              }),
-      c, interval);
+  addStep(skill, now,
+          onSkill(skill,
+                  [run, c, weapon](CombatSkill& s) {
+                    if (*run >= c) return;
+                    *run += 1;
+                    logStreak(s, c, *run, weapon);
+                    if (weapon)
+                      drawStep(s, c, *run, nullptr);
+                    else
+                      soldierUseStep(s, c, *run);
+                  }),
+          c, interval);
+  addStep(skill, now + t.hitdelay / c,
+          onSkill(skill,
+                  [run, times = streak.times](CombatSkill& s) {
+                    if (*run > 1)
+                      s.Hit(TimesAt(times, *run));
+                    else
+                      s.Hit();
+                  }),
+          c, interval);
 }
 
 void segmentedSchedule(CombatSkill& skill, CombatSkill& pursuitSkill, const PursuitRoll& roll, double now) {
@@ -217,8 +219,11 @@ StreakRoll RollStreak(BuffOwner& owner) {
   StreakRoll roll;
   if (!record(owner, SP_CONDITION::STREAK) || !owner.field) return roll;
   const double shackles = owner.m_tSPCondition.Count(SP_CONDITION::SHACKLES);
-  const double top = highestKey(record(owner, SP_CONDITION::STREAK)->asTable());
-  for (double key = top; key >= 1; --key) {
+  const auto below = [&](double bound) {
+    const core::Value* streaks = record(owner, SP_CONDITION::STREAK);
+    return streaks ? highestKeyBelow(streaks->asTable(), bound) : 0;
+  };
+  for (double key = below(HUGE_VAL); key >= 1; key = below(key)) {
     // Read anew at every step: the STREAK triggers' buffs may change it.
     const auto entry = [&]() -> core::Value {
       const core::Value* streaks = record(owner, SP_CONDITION::STREAK);
@@ -244,7 +249,14 @@ StreakRoll RollStreak(BuffOwner& owner) {
       insertAt(roll.times, static_cast<std::size_t>(j) + 1,
                times.isNumber() ? std::optional<double>(times.asNumber()) : std::nullopt);
     }
-    if (core::Table* c = counter()) roll.strikes = static_cast<int>(std::floor(c->get("streak").numberOr(roll.strikes)));
+    if (core::Table* c = counter()) {
+      const double count = std::floor(c->get("streak").numberOr(roll.strikes));
+      // A streak buff's count must not make the next key draw for ever.
+      if (!(count <= kMaxStrikes))
+        throw core::ScriptError(
+            core::strprintf("streak count %s over %d", core::formatNumber(count).c_str(), kMaxStrikes));
+      roll.strikes = static_cast<int>(count);
+    }
   }
   return roll;
 }
@@ -283,8 +295,11 @@ std::vector<double> TimesAt(const StrikeTimes& times, int position) {
 // that chose such a skill raised BEFORE_SKILL_USE and stays in its skill
 // status, since no completion brings it back to waiting.
 std::map<int, SkillUsageFn> SkillUsageKinds() {
-  return {{SkillUsage::NORMAL, Normal},       {SkillUsage::SKILL, Skill},    {SkillUsage::MAGIC, Magic},
-          {SkillUsage::MUL_TIMES, MulTimes}, {SkillUsage::WEAPON, Weapon}};
+  return {{SkillUsage::NORMAL, Normal},
+          {SkillUsage::SKILL, Skill},
+          {SkillUsage::MAGIC, Magic},
+          {SkillUsage::MUL_TIMES, MulTimes},
+          {SkillUsage::WEAPON, Weapon}};
 }
 
 }  // namespace combat

@@ -121,6 +121,9 @@ void GroundLayer::initWalking(std::unique_ptr<pathgrid::PathFinder> finder, core
   player_ = std::move(player);
   screen_ = screen;
   addChild(player_, static_cast<int>(std::floor(desc_->height - player_->getPosition().y + 32)));
+  player_->loadFigure(*this, static_cast<int>(desc_->height), "audio/sound/outside/horse" + desc_->musicId() + ".mp3");
+  player_->envSound = [this] { UpdateEnvSound(); };
+  curMapId = desc_->mapId;
   // A walk ended by someone else's stop order still ends here.
   player_->walkDropped = [this] {
     if (!walk_ || issuingLeg_) return;

@@ -14,10 +14,16 @@
 #include <vector>
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
+#include "app/views/worldmap/scene/envsound.hpp"
 #include "app/views/worldmap/scene/obstacle.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
+
+namespace app {
+class ViewBase;
+}
 
 namespace worldmap {
 
@@ -30,6 +36,7 @@ class GroundLayer final : public engine::Node {
   void UpdateArea(int ax, int ay, bool visible);
   engine::Node* ShowObstacleObj(const Placement& entry);
   double GetObstacleZOrder(const ZOrderRule& r, double y) const { return r.at(desc_->height, y); }
+  double mapHeight() const { return desc_->height; }
 
   // A building's node, made by the building feature; none until it exists.
   std::function<core::Ref<engine::Node>(const BuildingEntry&, GroundLayer&)> makeBuilding;
@@ -37,6 +44,13 @@ class GroundLayer final : public engine::Node {
   std::function<void(engine::Node&)> destroyBuilding;
 
   std::map<std::string, core::Ref<engine::Node>> m_tBuilding;
+  // The building's hint; false (and a log line) when it is not on the layer.
+  bool OpenBuildingHint(std::int64_t id, std::function<void(app::ViewBase*, bool goTo)> done);
+  // Hides the buildings outside the view at (x, y, scale); again only once
+  // the view's centre enters another tile.
+  void CheckBuildings(double x, double y, double scale, engine::Size screen);
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
   std::map<std::string, core::Ref<engine::Node>> m_tTreasure;
 
   // The walking grid, the avatar and walks. Call once the layer has its
@@ -52,6 +66,23 @@ class GroundLayer final : public engine::Node {
   void ResetPlayerZOrder();
   std::function<void(pathgrid::Vector2f, const std::string& animation)> showCursor;
   std::function<void()> hideCursor;
+  // The guide's target marker at a map point, or none; the avatar's arrow
+  // points there.
+  static constexpr const char* kMarkerSkeleton = "skeleton/ui/maptarget/above";
+  void SetPlayerTarget(std::optional<pathgrid::Vector2f> target);
+  std::optional<pathgrid::Vector2f> GetPlayerTarget() const;
+  engine::Node* marker() const { return marker_.get(); }
+  // After the server moved the avatar: place it there without a report
+  // until it walks again; another map enters the world map anew.
+  void ResetPlayerPos(int sceneMapId);
+  std::function<void(const ViewPortJump&)> jumpCamera;
+  // Tells the obstacles around the avatar where it is, for their sounds.
+  static constexpr double ENV_MIN_DISTANCE = 256;
+  static constexpr double ENV_MAX_DISTANCE = 512;
+  void UpdateEnvSound();
+  bool envPlaying(engine::Node* n) const { return m_tCurEnvObstacle.count(n) > 0; }
+  // The map whose avatar was made last, across scenes.
+  static inline std::optional<int> curMapId;
   static constexpr float kTapSlop = 10;
   static constexpr float kNoFollowBox = 0.3f;
 
@@ -63,6 +94,7 @@ class GroundLayer final : public engine::Node {
 
  private:
   void releaseTag(const std::string& tag);
+  std::string checkBuildTag_;
 
   std::shared_ptr<const MapDescription> desc_;
   // Area key -> the tag of each of its entries.
@@ -74,6 +106,9 @@ class GroundLayer final : public engine::Node {
 
   void nextLeg(std::uint64_t walk, pathgrid::Vector2f pt, std::size_t node, std::optional<bool> follow);
   void endWalk(std::uint64_t walk, bool reached);
+  core::Ref<engine::skeleton::SkeletonNode> marker_;
+  // Held, so that one released since the last pass is known by its parent.
+  std::map<engine::Node*, core::Ref<engine::Node>> m_tCurEnvObstacle;
   std::unique_ptr<pathgrid::PathFinder> pathfinder_;
   core::Ref<PlayerNode> player_;
   engine::Size screen_;

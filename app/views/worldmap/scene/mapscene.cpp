@@ -11,6 +11,10 @@
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/worldmap/scene/building.hpp"
+#include "app/views/worldmap/scene/fogcloudlayer.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
+#include "app/views/worldmap/scene/skeletonload.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -75,13 +79,21 @@ void MapScene::onCreate(core::Args) {
   downGroundNode = engine::Node::create();
   upGroundNode = engine::Node::create();
   ground_ = core::make<GroundLayer>(m_tMapConfig);
+  ground_->makeBuilding = buildingMaker(getApp(), this);
+  ground_->destroyBuilding = [](engine::Node& n) {
+    if (auto* b = dynamic_cast<Building*>(&n)) b->doDestroy();
+  };
   m_nodeMap->addChild(downGroundNode, 4);
   m_nodeMap->addChild(ground_, 5);
   m_nodeMap->addChild(upGroundNode, 6);
+  auto fog = core::make<cloud::CloudLayer>(getApp());
+  m_nodeMap->addChild(fog, 7);
+  fog->initByMap(*this);
 
   playerPos_ = m_tMapConfig->startPos();
   if (map) playerPos_ = {map->member("posX").numberOr(0), map->member("posY").numberOr(0)};
   createWalking();
+  if (ground_->sprPlayer()) ground_->addChild(core::make<HeroTrain>(getApp(), *ground_, m_nMapId), 0);
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning = engine::Node::create();
@@ -96,6 +108,7 @@ void MapScene::onCreate(core::Args) {
     m_nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
     if (!old || std::abs(old->x - now.x) >= 0.000001 || std::abs(old->y - now.y) >= 0.000001 || old->scale != now.scale)
       UpdateViewAreas(old, now);
+    if (ground_) ground_->CheckBuildings(now.x, now.y, now.scale, engine::Director::instance().getVisibleSize());
   });
   camera_->onAutoScaleEnd = [this] { endEntryZoom(); };
   // Clamped where it will rest, shown from the lowest scale.
@@ -111,14 +124,18 @@ void MapScene::onCreate(core::Args) {
   app::BaseUtil::LockTouch(kEntryLock, true);
   initAnima = true;
   camera_->startAutoScale(MAP_SCALE - MIN_SCALE, kEntryZoomSeconds);
+  loadCursor();
+  ground_->UpdateEnvSound();
 
   registerTouch();
 
   // Its own slot: the node's slot drives the named frame handlers, and the
   // camera keeps running while an upper scene covers the map.
   engine::Director::instance().scheduler().scheduleUpdate(camera_.get(), [this](float dt) { camera_->Update(dt); });
-  addHandler(engine::Node::Event::Cleanup,
-             [this] { engine::Director::instance().scheduler().unscheduleUpdate(camera_.get()); });
+  addHandler(engine::Node::Event::Cleanup, [this] {
+    engine::Director::instance().scheduler().unscheduleUpdate(camera_.get());
+    unloadSkeleton(kCursorSkeleton);
+  });
   isAsync = true;
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
 }
@@ -143,20 +160,18 @@ void MapScene::createWalking() {
     ViewPort v{0.1 * p.x + 0.9 * cur.x, 0.1 * p.y + 0.9 * cur.y, cur.scale};
     camera_->MoveCameraViewPort(FixPos(camera_->space(), v), {}, false);
   };
+  player->sceneShown = [] { return app::ViewUtil::FindSceneView(kViewName).has_value(); };
+  player->moveCamera = [this](PlayerNode::Point p, MapCamera::MoveDone arrived) {
+    camera_->MoveCameraViewPort({p.x, p.y, camera_->current()->scale}, std::move(arrived), true);
+  };
   // Leaving the map reports where the avatar stands.
   player->addHandler(engine::Node::Event::Cleanup, [p = player.get()] { p->SyncMapPos(); });
+  ground_->jumpCamera = [this](const ViewPortJump& j) { camera_->SetCameraViewPort({j.x, j.y, j.scale}, true); };
   ground_->showCursor = [this](pathgrid::Vector2f at, const std::string& anim) { ShowCursor(at, anim, false); };
   ground_->hideCursor = [this] { HideCursor(); };
   ground_->initWalking(std::make_unique<pathgrid::PathFinder>(std::move(*finder)), player,
                        engine::Director::instance().getVisibleSize());
 }
-
-void MapScene::ShowCursor(pathgrid::Vector2f at, const std::string& animation, bool) {
-  // The cursor's art loads in the background; before it has, nothing shows.
-  cursorShown_ = CursorState{at, animation};
-}
-
-void MapScene::HideCursor() { cursorShown_.reset(); }
 
 void MapScene::registerTouch() {
   touchNode_ = engine::Node::create();
@@ -326,6 +341,7 @@ core::Value MapScene::member(std::string_view name) {
   if (name == "m_nMapId") return core::Value(m_nMapId);
   if (name == "isAsync") return core::Value(isAsync);
   if (name == "initAnima") return core::Value(initAnima);
+  if (name == "m_groundLayer") return ground_ ? core::Value(core::Ref<engine::Node>(ground_)) : core::Value();
   return ViewBase::member(name);
 }
 

@@ -18,6 +18,7 @@
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/treasure.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -36,7 +37,19 @@ class MapScene final : public app::ViewBase {
   static constexpr double kAfterEnterSeconds = 0.3;
   static constexpr double kTreasureTick = 0.1;
   static constexpr int kTreasuresPerTick = 10;
-  static inline const app::ViewClass<MapScene> kViewClass{{}};
+  // The terrain sheet of the map the "map" record names; none without one.
+  static std::vector<std::string> terrainSheetTag();
+  // Loaded before the scene is made (by the doors, or the login scene):
+  // the clouds, the marker, avatar and arrow skeletons, the three bars'
+  // own lists and layout textures, and the terrain sheet.
+  static inline const app::ViewClass<MapScene> kViewClass{{
+      .RES_REQUIRE =
+          std::vector<app::ResRequire>{"cloud.png", "skeleton/ui/maptarget/above.skeleton",
+                                       "skeleton/ui/maptarget/below.skeleton", "worldmap/player.skeleton",
+                                       "skeleton/ui/maparrow.skeleton", "app.views.worldmap.ui.uimain#view",
+                                       "app.views.city.uicitymainui#view", "app.views.city.uicitymainuicurrency#view",
+                                       app::ResRequire(&MapScene::terrainSheetTag)},
+  }};
 
   MapScene(app::MyApp& app, std::string name, core::Args args);
   ~MapScene() override;
@@ -55,11 +68,17 @@ class MapScene final : public app::ViewBase {
   MapPoint playerPos() const { return playerPos_; }
 
   GroundLayer* m_groundLayer() const { return ground_.get(); }
+  engine::Node* upGround() const { return upGroundNode.get(); }
+  engine::Node* downGround() const { return downGroundNode.get(); }
   const std::optional<AreaRect>& shownAreas() const { return shownAreas_; }
   bool afterEnterFired() const { return afterEnterFired_; }
   bool treasurePassRunning() const { return treasurePass_.has_value(); }
 
-  // The tap cursor; the last shown, until hidden (its art may not be loaded).
+  // The tap cursor: nothing shows until its skeleton has loaded; then the
+  // last shown, until hidden or its animation (not looping) has completed.
+  static constexpr const char* kCursorSkeleton = "worldmap/cursor";
+  static constexpr int kCursorZOrder = 6;
+  engine::skeleton::SkeletonNode* m_cursor() const { return cursor_.get(); }
   struct CursorState {
     pathgrid::Vector2f at;
     std::string animation;
@@ -68,10 +87,23 @@ class MapScene final : public app::ViewBase {
   void HideCursor();
   const std::optional<CursorState>& cursorShown() const { return cursorShown_; }
 
+  // The guide's target, y counted from the map's top; none removes it.
+  void SetPlayerTarget(std::optional<pathgrid::Vector2f> fromTop);
+  // The scene's copy, y from the bottom.
+  std::optional<pathgrid::Vector2f> GetPlayerTarget() const;
+  void ResetPlayerPos();
+
   void SetCameraViewPort(ViewPort v, bool clamp) { camera_->SetCameraViewPort(v, clamp); }
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 
   core::Value member(std::string_view name) override;
+  // OpenBuildingHint(id), gotoBuilding(id, failure message).
+  core::Value call(std::string_view method, core::Args args) override;
+  // The camera to the building, then its hint.
+  void OpenBuildingHint(std::int64_t id);
+  // A walk to the building and its hint; the failure message ({text,
+  // args...}) as a toast when it is not here or cannot be reached.
+  void gotoBuilding(std::int64_t id, const core::Value& failMessage);
 
  protected:
   void onCreate(core::Args args) override;
@@ -83,6 +115,7 @@ class MapScene final : public app::ViewBase {
   void createWalking();
   void UpdateViewAreas(const std::optional<ViewPort>& old, const ViewPort& now);
   void loadTileMap();
+  void loadCursor();
   void endEntryZoom();
   void afterEnter(float dt);
   void treasureView(double dt);
@@ -96,6 +129,7 @@ class MapScene final : public app::ViewBase {
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;
   std::optional<CursorState> cursorShown_;
+  core::Ref<engine::skeleton::SkeletonNode> cursor_;
   struct TreasurePass {
     std::deque<std::string> visit;
     std::map<std::string, TreasureState> state;

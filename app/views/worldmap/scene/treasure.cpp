@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/component/animationutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatarow.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
@@ -87,6 +90,49 @@ engine::Vec2 Treasure::walkTarget() const {
   return layer_.convertToNodeSpace(convertToWorldSpace(local));
 }
 
+namespace {
+
+core::Ref<core::Table> choiceList(const std::vector<MapTreasureItem>& items) {
+  auto list = core::Table::make();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    list->set(static_cast<double>(i + 1),
+              core::Value(core::Table::map({{core::Value("type"), core::Value(items[i].droptype)},
+                                            {core::Value("param"), core::Value(items[i].dropparam)},
+                                            {core::Value("amount"), core::Value(items[i].dropamount)}})));
+  return list;
+}
+
+// The box title of a style from the map manager's titles.
+core::Value boxTitle(app::MyApp& app, double style) {
+  const core::Value& titles = app.getManagerAs<MapManager>(MapManager::kKey)->tTreasureDesc;
+  return titles.isTable() ? titles.asTable().get(style) : core::Value();
+}
+
+}  // namespace
+
+void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
+                             std::optional<core::Value> creditFlag) {
+  if (!origin) return;
+  engine::Vec2 from;
+  if (origin->getParent()) {
+    const engine::Size size = origin->getContentSize();
+    from = origin->convertToWorldSpace({size.width / 2, size.height / 2});
+  } else {
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    from = {screen.width / 2, screen.height / 2};
+  }
+  namespace anim = app::AnimationUtil;
+  switch (drop::GetRootDropType(entry.droptype)) {
+    case drop::DROP_TYPE::Currency:
+      anim::ResourceGet(static_cast<int>(entry.dropparam), entry.dropamount, from, std::nullopt, std::move(creditFlag));
+      break;
+    case drop::DROP_TYPE::PlayerXP: anim::PlayerXPGet(entry.dropamount, from); break;
+    case drop::DROP_TYPE::Item: anim::ItemGet(entry.dropparam, entry.dropamount, from); break;
+    case drop::DROP_TYPE::TeamHeroXP: anim::TeamHeroXPGet(entry.dropamount, from); break;
+    default: break;
+  }
+}
+
 void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engine::Vec2 target) {
   PlayerNode* player = layer.sprPlayer();
   if (!player) return;
@@ -96,8 +142,15 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   // A box without its record opens nothing.
   if (!record.isTable()) return;
   const std::vector<MapTreasureItem> items = treasureItems(record);
-  auto open = core::function([&app, id](core::Args a) {
+  // The node is looked up again: it may have gone or been replaced since.
+  auto open = core::function([&app, &layer, id, items](core::Args a) {
     const int index = static_cast<int>(core::arg(a, 0).numberOr(0));
+    auto node = layer.m_tTreasure.find(std::to_string(id));
+    auto* box = node == layer.m_tTreasure.end() ? nullptr : dynamic_cast<Treasure*>(node->second.get());
+    if (box && box->sprite()) {
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (index == 0 || static_cast<std::size_t>(index) == i + 1) AnimaTreasure(items[i], box->sprite());
+    }
     TakeTreasure(app, id, index);
   });
   auto hasView = [](const char* name) {
@@ -107,20 +160,15 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   engine::Node* scene = engine::Director::instance().getRunningScene();
   if (style == 1 && items.size() > 1) {
     if (!hasView(kChooseView)) return;
-    auto list = core::Table::make();
-    for (std::size_t i = 0; i < items.size(); ++i)
-      list->set(static_cast<double>(i + 1),
-                core::Value(core::Table::map({{core::Value("type"), core::Value(items[i].droptype)},
-                                              {core::Value("param"), core::Value(items[i].dropparam)},
-                                              {core::Value("amount"), core::Value(items[i].dropamount)}})));
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(list), core::Value(open),
-                                core::Value()};
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(choiceList(items)),
+                                core::Value(open), boxTitle(app, style)};
     app.createView(kChooseView, core::Args(args, 4));
     return;
   }
   if (style == 2) {
     if (!hasView(kConfirmView)) return;
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), record, core::Value(), core::Value(open)};
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), record, core::Value(choiceList(items)),
+                                core::Value(open)};
     app.createView(kConfirmView, core::Args(args, 4));
     return;
   }

@@ -62,6 +62,12 @@ class Treasure final : public engine::Node {
   // box's word nothing is sent or marked.
   static bool TakeTreasure(app::MyApp& app, std::int64_t id, int index);
 
+  // The reward fly-in of one entry from origin (a whole scene: the screen
+  // centre): currency, player experience, item, team hero experience;
+  // other kinds show nothing. creditFlag reaches the currency pieces only.
+  static void AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
+                            std::optional<core::Value> creditFlag = std::nullopt);
+
   engine::Node* sprite() const { return sprite_.get(); }
   // The point the avatar walks to, in map pixels.
   engine::Vec2 walkTarget() const;

@@ -98,67 +98,167 @@ std::set<double> numberedFiles(const char* folder) {
 std::string num(double d) { return core::formatNumber(d); }
 
 const std::map<double, std::string> kKinds = {
-    {0, "NORMAL_DAMAGE"},  {1, "MODIFY_ATTR"},  {2, "TRIGGER"},      {3, "DAZE"},
-    {4, "STREAK"},         {5, "CRITICAL"},     {8, "DMG_CORRECT"},  {9, "DMG_BY_RANGE"},
-    {11, "DISPEL"},        {12, "DOT"},         {13, "HOT"},         {15, "BUFF_IMMUNE"},
-    {18, "STOP"},          {20, "DISABLE"},     {22, "SP_PARAMS"},   {24, "DMG_BY_TARGET_TEMPLATE"},
-    {26, "MARK"},          {27, "DMG_REFLECTION"}, {30, "SUMMON"},   {31, "SP_PARAMS_REF"},
-    {32, "COLLIDE"},       {34, "BUFF_GROUP_TIME"}, {35, "TRANS"},   {36, "REVIVE"},
-    {37, "CHANGECOLD"},    {38, "DECAY"},       {41, "PLAGUE_DIFFUSE"}, {42, "PURSUIT"},
-    {43, "DEFENCESHIELD"}, {45, "SOLDIERCOUNT"},
+    {0, "NORMAL_DAMAGE"},
+    {1, "MODIFY_ATTR"},
+    {2, "TRIGGER"},
+    {3, "DAZE"},
+    {4, "STREAK"},
+    {5, "CRITICAL"},
+    {8, "DMG_CORRECT"},
+    {9, "DMG_BY_RANGE"},
+    {11, "DISPEL"},
+    {12, "DOT"},
+    {13, "HOT"},
+    {15, "BUFF_IMMUNE"},
+    {18, "STOP"},
+    {20, "DISABLE"},
+    {22, "SP_PARAMS"},
+    {24, "DMG_BY_TARGET_TEMPLATE"},
+    {26, "MARK"},
+    {27, "DMG_REFLECTION"},
+    {30, "SUMMON"},
+    {31, "SP_PARAMS_REF"},
+    {32, "COLLIDE"},
+    {34, "BUFF_GROUP_TIME"},
+    {35, "TRANS"},
+    {36, "REVIVE"},
+    {37, "CHANGECOLD"},
+    {38, "DECAY"},
+    {41, "PLAGUE_DIFFUSE"},
+    {42, "PURSUIT"},
+    {43, "DEFENCESHIELD"},
+    {45, "SOLDIERCOUNT"},
 };
 
 // Kinds of each family's table, counted from the table (not the files).
 const std::map<std::string, std::map<std::string, int>> kFamilyKinds = {
     {"short-ids",
-     {{"SOLDIERCOUNT", 1}, {"STREAK", 1}, {"MODIFY_ATTR", 18}, {"NORMAL_DAMAGE", 2}, {"TRIGGER", 20},
+     {{"SOLDIERCOUNT", 1},
+      {"STREAK", 1},
+      {"MODIFY_ATTR", 18},
+      {"NORMAL_DAMAGE", 2},
+      {"TRIGGER", 20},
       {"DMG_CORRECT", 16}}},
     {"team-penalties", {{"MODIFY_ATTR", 1}, {"TRIGGER", 13}, {"DMG_CORRECT", 15}}},
-    {"early-soldier-skills",
-     {{"NORMAL_DAMAGE", 4}, {"TRIGGER", 3}, {"DAZE", 1}, {"STREAK", 2}, {"DMG_CORRECT", 2}}},
+    {"early-soldier-skills", {{"NORMAL_DAMAGE", 4}, {"TRIGGER", 3}, {"DAZE", 1}, {"STREAK", 2}, {"DMG_CORRECT", 2}}},
     {"hero-command", {{"TRIGGER", 17}, {"MODIFY_ATTR", 19}}},
     {"human-template-and-passives",
      {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 14}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 23}}},
     {"human-active-and-specials",
-     {{"NORMAL_DAMAGE", 12}, {"MODIFY_ATTR", 5}, {"MARK", 2}, {"TRIGGER", 13}, {"HOT", 2}, {"CRITICAL", 2},
-      {"DMG_CORRECT", 6}, {"DMG_REFLECTION", 2}, {"DEFENCESHIELD", 1}, {"CHANGECOLD", 2}, {"PURSUIT", 2},
-      {"DMG_BY_RANGE", 3}, {"SP_PARAMS_REF", 1}, {"DISPEL", 1}, {"REVIVE", 1}}},
+     {{"NORMAL_DAMAGE", 12},
+      {"MODIFY_ATTR", 5},
+      {"MARK", 2},
+      {"TRIGGER", 13},
+      {"HOT", 2},
+      {"CRITICAL", 2},
+      {"DMG_CORRECT", 6},
+      {"DMG_REFLECTION", 2},
+      {"DEFENCESHIELD", 1},
+      {"CHANGECOLD", 2},
+      {"PURSUIT", 2},
+      {"DMG_BY_RANGE", 3},
+      {"SP_PARAMS_REF", 1},
+      {"DISPEL", 1},
+      {"REVIVE", 1}}},
     {"rare-soldiers",
-     {{"NORMAL_DAMAGE", 11}, {"TRIGGER", 17}, {"PURSUIT", 2}, {"DMG_BY_TARGET_TEMPLATE", 15}, {"MODIFY_ATTR", 12}, {"HOT", 3},
-      {"CRITICAL", 2}, {"STOP", 2}, {"DMG_CORRECT", 1}, {"DISABLE", 1}, {"SP_PARAMS_REF", 2},
-      {"BUFF_IMMUNE", 1}, {"TRANS", 2}}},
+     {{"NORMAL_DAMAGE", 11},
+      {"TRIGGER", 17},
+      {"PURSUIT", 2},
+      {"DMG_BY_TARGET_TEMPLATE", 15},
+      {"MODIFY_ATTR", 12},
+      {"HOT", 3},
+      {"CRITICAL", 2},
+      {"STOP", 2},
+      {"DMG_CORRECT", 1},
+      {"DISABLE", 1},
+      {"SP_PARAMS_REF", 2},
+      {"BUFF_IMMUNE", 1},
+      {"TRANS", 2}}},
     {"undead-template-and-passives",
      {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 14}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 16}}},
     {"undead-active-and-specials",
-     {{"NORMAL_DAMAGE", 16}, {"TRIGGER", 13}, {"DOT", 5}, {"DMG_CORRECT", 6}, {"CRITICAL", 4}, {"MODIFY_ATTR", 5},
-      {"DMG_BY_RANGE", 1}, {"PLAGUE_DIFFUSE", 1}, {"DECAY", 1}, {"SUMMON", 1}, {"BUFF_GROUP_TIME", 1}}},
+     {{"NORMAL_DAMAGE", 16},
+      {"TRIGGER", 13},
+      {"DOT", 5},
+      {"DMG_CORRECT", 6},
+      {"CRITICAL", 4},
+      {"MODIFY_ATTR", 5},
+      {"DMG_BY_RANGE", 1},
+      {"PLAGUE_DIFFUSE", 1},
+      {"DECAY", 1},
+      {"SUMMON", 1},
+      {"BUFF_GROUP_TIME", 1}}},
     {"hero-talents-and-race-counts", {{"TRIGGER", 16}, {"DMG_CORRECT", 2}, {"MODIFY_ATTR", 11}, {"SP_PARAMS", 5}}},
     {"hero-talents-per-stack", {{"TRIGGER", 11}, {"MODIFY_ATTR", 15}}},
     {"hero-race-counts", {{"TRIGGER", 8}, {"MODIFY_ATTR", 10}}},
     {"elf-template-and-shared",
      {{"NORMAL_DAMAGE", 7}, {"TRIGGER", 7}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 16}}},
     {"elf-active-and-specials",
-     {{"NORMAL_DAMAGE", 6}, {"HOT", 2}, {"TRIGGER", 17}, {"CHANGECOLD", 2}, {"SP_PARAMS", 1}, {"STOP", 2},
-      {"DMG_CORRECT", 5}, {"DMG_REFLECTION", 1}, {"CRITICAL", 7}, {"COLLIDE", 2}, {"MODIFY_ATTR", 3},
-      {"SUMMON", 2}, {"DAZE", 2}, {"STREAK", 2}, {"PURSUIT", 2}}},
+     {{"NORMAL_DAMAGE", 6},
+      {"HOT", 2},
+      {"TRIGGER", 17},
+      {"CHANGECOLD", 2},
+      {"SP_PARAMS", 1},
+      {"STOP", 2},
+      {"DMG_CORRECT", 5},
+      {"DMG_REFLECTION", 1},
+      {"CRITICAL", 7},
+      {"COLLIDE", 2},
+      {"MODIFY_ATTR", 3},
+      {"SUMMON", 2},
+      {"DAZE", 2},
+      {"STREAK", 2},
+      {"PURSUIT", 2}}},
     {"orc-attacks-and-actives",
-     {{"NORMAL_DAMAGE", 21}, {"MODIFY_ATTR", 6}, {"TRIGGER", 4}, {"DOT", 2}, {"SP_PARAMS", 1}, {"DMG_CORRECT", 4},
+     {{"NORMAL_DAMAGE", 21},
+      {"MODIFY_ATTR", 6},
+      {"TRIGGER", 4},
+      {"DOT", 2},
+      {"SP_PARAMS", 1},
+      {"DMG_CORRECT", 4},
       {"COLLIDE", 2}}},
     {"orc-passives-and-pursuit",
-     {{"TRIGGER", 23}, {"DMG_BY_TARGET_TEMPLATE", 14}, {"MODIFY_ATTR", 27}, {"DMG_CORRECT", 2}, {"DAZE", 1},
-      {"STREAK", 1}, {"PURSUIT", 14}}},
+     {{"TRIGGER", 23},
+      {"DMG_BY_TARGET_TEMPLATE", 14},
+      {"MODIFY_ATTR", 27},
+      {"DMG_CORRECT", 2},
+      {"DAZE", 1},
+      {"STREAK", 1},
+      {"PURSUIT", 14}}},
 };
 
 // The whole range once every family is written.
 const std::map<std::string, int> kAllKinds = {
-    {"NORMAL_DAMAGE", 93}, {"MODIFY_ATTR", 187}, {"TRIGGER", 210}, {"DMG_BY_TARGET_TEMPLATE", 71},
-    {"DMG_CORRECT", 59},   {"PURSUIT", 20},      {"CRITICAL", 15}, {"DAZE", 4},
-    {"STREAK", 6},         {"DMG_BY_RANGE", 4},  {"DISPEL", 1},    {"DOT", 7},
-    {"HOT", 7},            {"BUFF_IMMUNE", 1},   {"STOP", 4},      {"DISABLE", 1},
-    {"SP_PARAMS", 7},      {"MARK", 2},          {"DMG_REFLECTION", 3}, {"SUMMON", 3},
-    {"SP_PARAMS_REF", 3},  {"COLLIDE", 4},       {"BUFF_GROUP_TIME", 1}, {"TRANS", 2},
-    {"REVIVE", 1},         {"CHANGECOLD", 4},    {"DECAY", 1},     {"PLAGUE_DIFFUSE", 1},
-    {"DEFENCESHIELD", 1},  {"SOLDIERCOUNT", 1},
+    {"NORMAL_DAMAGE", 93},
+    {"MODIFY_ATTR", 187},
+    {"TRIGGER", 210},
+    {"DMG_BY_TARGET_TEMPLATE", 71},
+    {"DMG_CORRECT", 59},
+    {"PURSUIT", 20},
+    {"CRITICAL", 15},
+    {"DAZE", 4},
+    {"STREAK", 6},
+    {"DMG_BY_RANGE", 4},
+    {"DISPEL", 1},
+    {"DOT", 7},
+    {"HOT", 7},
+    {"BUFF_IMMUNE", 1},
+    {"STOP", 4},
+    {"DISABLE", 1},
+    {"SP_PARAMS", 7},
+    {"MARK", 2},
+    {"DMG_REFLECTION", 3},
+    {"SUMMON", 3},
+    {"SP_PARAMS_REF", 3},
+    {"COLLIDE", 4},
+    {"BUFF_GROUP_TIME", 1},
+    {"TRANS", 2},
+    {"REVIVE", 1},
+    {"CHANGECOLD", 4},
+    {"DECAY", 1},
+    {"PLAGUE_DIFFUSE", 1},
+    {"DEFENCESHIELD", 1},
+    {"SOLDIERCOUNT", 1},
 };
 
 // Installers that name another trigger than their own id + 1.
@@ -171,8 +271,8 @@ class EffectRecords : public ::testing::Test {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app_ = new core::Ref<app::MyApp>(app::MyApp::create());
-    mgr_ = new core::Ref<BuffManager>(new BuffManager(
-        **app_, BuffManager::kKey, {skill::configFolderReader(GAME_SOURCE_DIR "/config"), false}));
+    mgr_ = new core::Ref<BuffManager>(
+        new BuffManager(**app_, BuffManager::kKey, {skill::configFolderReader(GAME_SOURCE_DIR "/config"), false}));
     (*mgr_)->init();
   }
   static void TearDownTestSuite() {
@@ -310,8 +410,8 @@ TEST_F(EffectRecords, NamedTriggersAndHitAnimationsFollowTheIdScheme) {
 
 // Stand-in units as formulas read them.
 core::Value unit(double level) {
-  core::Ref<core::Table> attributes = core::Table::map({{"hp", 1000}, {"attack", 50}, {"defence", 40}, {"magic", 30},
-                                                         {"speed", 10}, {"dmgMin", 10}, {"dmgMax", 20}});
+  core::Ref<core::Table> attributes = core::Table::map(
+      {{"hp", 1000}, {"attack", 50}, {"defence", 40}, {"magic", 30}, {"speed", 10}, {"dmgMin", 10}, {"dmgMax", 20}});
   return core::Value(core::Table::map({{"attributes", core::Value(attributes)},
                                        {"count", 100},
                                        {"initCount", 120},
@@ -326,9 +426,8 @@ std::vector<core::Value> arguments(const std::string& kind, const std::string& k
   if (key == "unitlv") return {20, level};
   if (kind == "MODIFY_ATTR") return {level, source, owner};
   if (kind == "SOLDIERCOUNT") {
-    core::Value middle = core::Value(core::function([](core::Args a) {
-      return core::Value((core::arg(a, 0).numberOr(0) + core::arg(a, 1).numberOr(0)) / 2);
-    }));
+    core::Value middle = core::Value(core::function(
+        [](core::Args a) { return core::Value((core::arg(a, 0).numberOr(0) + core::arg(a, 1).numberOr(0)) / 2); }));
     return {level, 900, 3, middle};
   }
   if (kind == "DOT" || kind == "HOT") return {level, 15, 100, owner};
@@ -450,8 +549,8 @@ TEST_F(EffectRecords, DescribedFormulasGiveTheirTables) {
   }
 
   const core::Value lv = recordField(recordField(record(356040), "params"), "unitlv");
-  const std::vector<std::tuple<double, double, bool>> accepts = {
-      {14, 1, true}, {15, 1, false}, {28, 2, true}, {30, 2, false}, {57, 3, true}, {58, 3, false}};
+  const std::vector<std::tuple<double, double, bool>> accepts = {{14, 1, true},  {15, 1, false}, {28, 2, true},
+                                                                 {30, 2, false}, {57, 3, true},  {58, 3, false}};
   for (const auto& [unitLevel, level, accepted] : accepts)
     EXPECT_EQ(call(lv, {unitLevel, level}).isBool() && call(lv, {unitLevel, level}).asBool(), accepted)
         << unitLevel << " at " << level;

@@ -26,9 +26,11 @@ using testsupport::readWholeFile;
 using testsupport::recordField;
 
 // Race -> soldier numbers, and the ranged ones (template type 2).
-const std::map<int, std::vector<int>> kSoldiers = {
-    {1, {1, 2, 3, 4, 5, 6, 7}}, {2, {1, 2, 3, 4, 5, 6, 7}}, {3, {1, 2, 3, 4, 5, 6, 7}},
-    {4, {1, 2, 3, 4, 5, 6, 7}}, {5, {1, 2, 3, 5, 6}}};
+const std::map<int, std::vector<int>> kSoldiers = {{1, {1, 2, 3, 4, 5, 6, 7}},
+                                                   {2, {1, 2, 3, 4, 5, 6, 7}},
+                                                   {3, {1, 2, 3, 4, 5, 6, 7}},
+                                                   {4, {1, 2, 3, 4, 5, 6, 7}},
+                                                   {5, {1, 2, 3, 5, 6}}};
 const std::map<int, std::set<int>> kRanged = {{1, {2, 5}}, {2, {1, 4}}, {3, {3, 5, 7}}, {4, {1, 6}}, {5, {2, 6}}};
 // Templates written before the families' skills were settled: they keep
 // their own skills.

@@ -46,6 +46,15 @@ using core::Value;
 // 2026-03-10 00:00:00 UTC.
 inline constexpr double kDay = 1773100800;
 
+// The messages of that number the wire saw sent, as "905[1,2,3]".
+inline std::vector<std::string> sentOf(const std::vector<std::string>& trace, int number) {
+  std::vector<std::string> out;
+  const std::string head = "sent " + std::to_string(number) + "[";
+  for (const auto& t : trace)
+    if (t.starts_with(head)) out.push_back(t.substr(5));
+  return out;
+}
+
 inline Value table(std::initializer_list<std::pair<const char*, Value>> fields) {
   auto t = core::Table::make();
   for (const auto& [k, v] : fields) t->set(k, v);
@@ -58,8 +67,12 @@ class SkillStandIn final : public app::ManagerBase {
   static inline std::map<double, Value> templates;
   // Hero-skill experience rows by (quality, star).
   static inline std::map<std::pair<double, double>, Value> expRows;
+  // (hero data id, skill id) pairs IsHeroLearnSkill answers true for.
+  static inline std::set<std::pair<double, double>> learnt;
   std::string_view typeName() const override { return "SkillStandIn"; }
   Value call(std::string_view method, core::Args args) override {
+    if (method == "IsHeroLearnSkill")
+      return Value(learnt.count({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)}) > 0);
     if (method == "GetHeroSkillExpTmpl") {
       auto it = expRows.find({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)});
       return it == expRows.end() ? Value() : it->second;
@@ -106,6 +119,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     app::setServerTimeSource([this] { return now_; });
     SkillStandIn::templates.clear();
     SkillStandIn::expRows.clear();
+    SkillStandIn::learnt.clear();
     ResPointStandIn::remaining.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
     playerdata::registerPlayerDataMgr();

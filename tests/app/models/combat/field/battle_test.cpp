@@ -10,6 +10,7 @@
 #include "app/models/combat/hexlib.hpp"
 #include "core/log.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
+#include "tests/app/models/combat/field/stored_log.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace combat::fieldtest {
@@ -83,40 +84,12 @@ std::vector<std::string> playStoredBattle() {
 }
 
 std::vector<std::string> storedLog() {
-  std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/combat/field/two_rounds.log");
-  std::vector<std::string> lines;
-  // A dump is one entry over several text lines: entries are separated by
-  // a line holding only the record separator.
-  std::string entry, line;
-  while (std::getline(in, line)) {
-    if (line == "\x1e") {
-      lines.push_back(entry);
-      entry.clear();
-      continue;
-    }
-    if (!entry.empty()) entry += '\n';
-    entry += line;
-  }
-  return lines;
-}
-
-void expectSameLog(const std::vector<std::string>& ours, const std::vector<std::string>& theirs) {
-  const auto at = firstDifference(ours, theirs, LocationMode::Compare);
-  if (!at) return;
-  ADD_FAILURE() << "first difference at line " << *at + 1
-                << ":\n ours:   " << (*at < ours.size() ? ours[*at] : "(none)")
-                << "\n stored: " << (*at < theirs.size() ? theirs[*at] : "(none)");
+  return readStoredLog(std::string(GAME_FIXTURES_DIR) + "/combat/field/two_rounds.log");
 }
 
 TEST(StoredBattle, TwoRoundsMatchTheStoredLogLineForLine) {
   const std::vector<std::string> lines = playStoredBattle();
-  // GAME_KEEP_BATTLEFIELD_LOG=<file> writes this run's log there, in the
-  // stored form, for review before it replaces the stored one.
-  if (const char* path = std::getenv("GAME_KEEP_BATTLEFIELD_LOG")) {
-    std::ofstream out(path);
-    for (const auto& l : lines) out << l << "\n\x1e\n";
-    std::printf("battle log kept at %s\n", path);
-  }
+  keepLogWhenAsked("GAME_KEEP_BATTLEFIELD_LOG", lines);
   const std::vector<std::string> stored = storedLog();
   ASSERT_GT(stored.size(), 500u);
   expectSameLog(lines, stored);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/controls/common/serialize.hpp"
+#include "app/models/combat/buff/triggerhandle.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/combat/skill/skill_fakes.hpp"
 
@@ -38,7 +39,8 @@ class UsingUnit : public FakeUnit, public SkillUseUnit {
 };
 
 core::Value streakEntry(double prob, double times) {
-  return core::Value(core::Table::map({{core::Value("prob"), core::Value(prob)}, {core::Value("times"), core::Value(times)}}));
+  return core::Value(
+      core::Table::map({{core::Value("prob"), core::Value(prob)}, {core::Value("times"), core::Value(times)}}));
 }
 
 void setStreaks(BuffOwner& unit, std::vector<std::pair<double, core::Value>> entries) {
@@ -69,9 +71,9 @@ struct Stage {
       if (kind == TRIG_TYPE::EXIT) return true;
       if (const auto it = onEffect.find(e.TmplId()); it != onEffect.end()) it->second(e);
       const auto times = e.m_tSource->GetAttribute(CombatEnum::ATTR_TYPE::DMGTIMES);
-      hits.push_back(core::strprintf("hit %g@%g x%s%s", e.m_tOwner.id, field.CombatTime(),
-                                     times ? core::formatNumber(*times).c_str() : "none",
-                                     e.m_tSource->m_curSkill ? core::strprintf(" by %d", e.m_tSource->m_curSkill->m_tTmpl->id).c_str() : ""));
+      hits.push_back(core::strprintf(
+          "hit %g@%g x%s%s", e.m_tOwner.id, field.CombatTime(), times ? core::formatNumber(*times).c_str() : "none",
+          e.m_tSource->m_curSkill ? core::strprintf(" by %d", e.m_tSource->m_curSkill->m_tTmpl->id).c_str() : ""));
       return true;
     });
     field.effect(1, "{ tmplid = 1, type = 22, params = { lifebase = 0, stack = 1 } }");
@@ -97,7 +99,8 @@ struct Stage {
     while (field.frameTime < ms) field.step();
   }
   int raises(int timing) const {
-    return field.count(core::strprintf("owner:%s, check trigger timing:%d", core::formatNumber(user.id).c_str(), timing));
+    return field.count(
+        core::strprintf("owner:%s, check trigger timing:%d", core::formatNumber(user.id).c_str(), timing));
   }
   struct TimerShape {
     double start, calls, interval;
@@ -136,20 +139,38 @@ TEST_F(UsageTest, StreakRollsKeysFromTheHighestDownWithABoundFixedPerKey) {
   };
   const Case cases[] = {
       {"no streak", [](BuffOwner&) {}, 1, {10000}, 0, 0},
-      {"one entry won", [](BuffOwner& u) { setStreaks(u, {{1, streakEntry(10000, 15000)}}); }, 2, {10000, 15000}, 1, 1},
+      {"one entry won",
+       [](BuffOwner& u) {
+         setStreaks(u, {{1, streakEntry(10000, 15000)}});
+       },
+       2,
+       {10000, 15000},
+       1,
+       1},
       {"keys 1 and 2 always won",
-       [](BuffOwner& u) { setStreaks(u, {{1, streakEntry(10000, 12000)}, {2, streakEntry(10000, 20000)}}); },
+       [](BuffOwner& u) {
+         setStreaks(u, {{1, streakEntry(10000, 12000)}, {2, streakEntry(10000, 20000)}});
+       },
        4,
        {10000, 12000, 12000, 20000},
        3,
        3},
       {"a key without an entry is passed over",
-       [](BuffOwner& u) { setStreaks(u, {{3, streakEntry(10000, 30000)}, {1.5, streakEntry(10000, 1)}}); },
+       [](BuffOwner& u) {
+         setStreaks(u, {{3, streakEntry(10000, 30000)}, {1.5, streakEntry(10000, 1)}});
+       },
        2,
        {10000, 30000},
        1,
        1},
-      {"chance 0 still draws", [](BuffOwner& u) { setStreaks(u, {{1, streakEntry(0, 15000)}}); }, 1, {10000}, 1, 0},
+      {"chance 0 still draws",
+       [](BuffOwner& u) {
+         setStreaks(u, {{1, streakEntry(0, 15000)}});
+       },
+       1,
+       {10000},
+       1,
+       0},
       {"shackles above the chance draw and never win",
        [](BuffOwner& u) {
          setStreaks(u, {{1, streakEntry(1500, 15000)}});
@@ -176,8 +197,9 @@ TEST_F(UsageTest, StreakRollsKeysFromTheHighestDownWithABoundFixedPerKey) {
 TEST_F(UsageTest, AStreakBuffRaisingTheCounterLeavesPositionsWithoutAValue) {
   // Each STREAK raise adds two strikes to the shared counter; the next
   // insert then lands past the end of the list.
-  field.trigger(10, "{ tmplid = 10, timing = 16, type = 0, params = {}, maxtimes = 1,"
-                    " trigprobfunc = \"function(level) return 10000 end\", effectlist = {2} }");
+  field.trigger(10,
+                "{ tmplid = 10, timing = 16, type = 0, params = {}, maxtimes = 1,"
+                " trigprobfunc = \"function(level) return 10000 end\", effectlist = {2} }");
   field.effect(2, "{ tmplid = 2, type = 22, params = { lifebase = 0, stack = 1 } }");
   onEffect[2] = [](BuffEffect& e) {
     core::Table& streaks = e.m_tOwner.m_tSPCondition.records[SP_CONDITION::STREAK].asTable();
@@ -198,6 +220,25 @@ TEST_F(UsageTest, AStreakBuffRaisingTheCounterLeavesPositionsWithoutAValue) {
   EXPECT_EQ(TimesAt(holed, 2), std::vector<double>{});
 }
 
+TEST_F(UsageTest, MalformedStreakRecordsNeitherHangNorGrowWithoutBound) {
+  // A huge key costs one entry's draws; a counter raised past any sense
+  // raises instead of drawing for ever at the next key.
+  setStreaks(user, {{1e12, streakEntry(0, 15000)}, {-3, streakEntry(10000, 1)}, {0.5, streakEntry(10000, 1)}});
+  EXPECT_EQ(RollStreak(user).strikes, 1);
+  EXPECT_EQ(field.draws(), 1);
+
+  field.trigger(12,
+                "{ tmplid = 12, timing = 16, type = 0, params = {}, maxtimes = 1,"
+                " trigprobfunc = \"function(level) return 10000 end\", effectlist = {4} }");
+  field.effect(4, "{ tmplid = 4, type = 22, params = { lifebase = 0, stack = 1 } }");
+  onEffect[4] = [](BuffEffect& e) {
+    e.m_tOwner.m_tSPCondition.records[SP_CONDITION::STREAK].asTable().set("streak", core::Value(1e9));
+  };
+  setStreaks(user, {{2, streakEntry(10000, 20000)}, {1, streakEntry(10000, 15000)}});
+  user.CreateBuffTrigger(&user, 12, 1);
+  EXPECT_THROW(RollStreak(user), core::ScriptError);
+}
+
 TEST_F(UsageTest, APlainAttackOfFourStrikesStepsAndHitsOnItsSchedule) {
   // Key 3 wins once: [1x, 30000]; key 2 then twice: [1x, 20000, 20000, 30000].
   setStreaks(user, {{2, streakEntry(10000, 20000)}, {3, streakEntry(10000, 30000)}});
@@ -208,10 +249,10 @@ TEST_F(UsageTest, APlainAttackOfFourStrikesStepsAndHitsOnItsSchedule) {
   EXPECT_EQ(shapes(*skill), (std::vector<TimerShape>{{0, 4, 250}, {125, 4, 250}}));
   runTo(1100);
   EXPECT_EQ(user.steps, (std::vector<std::string>{"use 21010@33 x4 #1 picked", "use 21010@266 x4 #2 picked",
-                                                   "use 21010@500 x4 #3 picked", "use 21010@766 x4 #4 picked"}));
+                                                  "use 21010@500 x4 #3 picked", "use 21010@766 x4 #4 picked"}));
   // A hit's multiplier follows the use steps run when it fires.
   EXPECT_EQ(hits, (std::vector<std::string>{"hit -1@133 xnone by 21010", "hit -1@400 x20000 by 21010",
-                                             "hit -1@633 x20000 by 21010", "hit -1@900 x30000 by 21010"}));
+                                            "hit -1@633 x20000 by 21010", "hit -1@900 x30000 by 21010"}));
   EXPECT_EQ(completions, std::vector<double>{1000});
   EXPECT_EQ(field.count("soldier:1use skill streak:4.0, curstreak:2.0"), 1);
   EXPECT_TRUE(skill->m_tOtherTimer.empty());
@@ -220,8 +261,9 @@ TEST_F(UsageTest, APlainAttackOfFourStrikesStepsAndHitsOnItsSchedule) {
 TEST_F(UsageTest, ThreeStrikesOverAThousandMillisecondsKeepTheFractionsOfTheirStarts) {
   // Key 2 wins once; key 1 wins its first draw, after which a STREAK
   // trigger drops its chance: 3 strikes, [1x, 15000, 20000].
-  field.trigger(10, "{ tmplid = 10, timing = 16, type = 0, params = {}, maxtimes = -1,"
-                    " trigprobfunc = \"function(level) return 10000 end\", effectlist = {2} }");
+  field.trigger(10,
+                "{ tmplid = 10, timing = 16, type = 0, params = {}, maxtimes = -1,"
+                " trigprobfunc = \"function(level) return 10000 end\", effectlist = {2} }");
   field.effect(2, "{ tmplid = 2, type = 22, params = { lifebase = 0, stack = 1 } }");
   int raised = 0;
   onEffect[2] = [&](BuffEffect& e) {
@@ -238,9 +280,9 @@ TEST_F(UsageTest, ThreeStrikesOverAThousandMillisecondsKeepTheFractionsOfTheirSt
   runTo(1100);
   // Uses due at 0, 333, 666; hits at 166.67, 499.67, 832.67.
   EXPECT_EQ(user.steps, (std::vector<std::string>{"use 21010@33 x3 #1 picked", "use 21010@333 x3 #2 picked",
-                                                   "use 21010@666 x3 #3 picked"}));
+                                                  "use 21010@666 x3 #3 picked"}));
   EXPECT_EQ(hits, (std::vector<std::string>{"hit -1@166 xnone by 21010", "hit -1@500 x15000 by 21010",
-                                             "hit -1@833 x20000 by 21010"}));
+                                            "hit -1@833 x20000 by 21010"}));
   EXPECT_EQ(completions, std::vector<double>{1000});
 }
 
@@ -248,8 +290,9 @@ TEST_F(UsageTest, APursuitSplitsTheUseIntoSegmentsAndHitsWithThePursuitSkill) {
   // Two strikes; the first strike's pursuit drops the chance for the second.
   setStreaks(user, {{1, streakEntry(10000, 15000)}});
   setPursuit(user, 10000, 24089);
-  field.trigger(11, "{ tmplid = 11, timing = 23, type = 0, params = {}, maxtimes = -1,"
-                    " trigprobfunc = \"function(level) return 10000 end\", effectlist = {3} }");
+  field.trigger(11,
+                "{ tmplid = 11, timing = 23, type = 0, params = {}, maxtimes = -1,"
+                " trigprobfunc = \"function(level) return 10000 end\", effectlist = {3} }");
   field.effect(3, "{ tmplid = 3, type = 22, params = { lifebase = 0, stack = 1 } }");
   onEffect[3] = [](BuffEffect& e) {
     e.m_tOwner.m_tSPCondition.records[SP_CONDITION::PURSUIT].asTable().set("prob", core::Value(0));
@@ -264,22 +307,23 @@ TEST_F(UsageTest, APursuitSplitsTheUseIntoSegmentsAndHitsWithThePursuitSkill) {
   setPursuit(probe, 10000, 24089);
   const PursuitRoll both = RollPursuits(probe, streak, false);
   EXPECT_EQ(both.segments, (std::vector<UseSegment>{{false, 1, std::vector<double>{10000}},
-                                                     {true, 1, std::nullopt},
-                                                     {false, 1, std::vector<double>{15000}},
-                                                     {true, 1, std::nullopt}}));
+                                                    {true, 1, std::nullopt},
+                                                    {false, 1, std::vector<double>{15000}},
+                                                    {true, 1, std::nullopt}}));
   EXPECT_EQ(both.totalHits, 4);
 
   hits.clear();
   start(*skill);
   hits.clear();
   EXPECT_EQ(user.asked, std::vector<int>{24089});
-  EXPECT_EQ(shapes(*skill), (std::vector<TimerShape>{{0, 1, 300}, {100, 1, 300}, {300, 1, 300}, {400, 1, 300},
-                                                      {600, 1, 300}, {700, 1, 300}}));
+  EXPECT_EQ(shapes(*skill),
+            (std::vector<TimerShape>{
+                {0, 1, 300}, {100, 1, 300}, {300, 1, 300}, {400, 1, 300}, {600, 1, 300}, {700, 1, 300}}));
   runTo(1000);
   EXPECT_EQ(user.steps, (std::vector<std::string>{"use 21010@33 x3 #1 picked", "use 24089@300 x3 #2 picked",
-                                                   "use 21010@600 x3 #3 picked"}));
+                                                  "use 21010@600 x3 #3 picked"}));
   EXPECT_EQ(hits, (std::vector<std::string>{"hit -1@100 x10000 by 21010", "hit -1@400 x10000 by 24089",
-                                             "hit -1@700 xnone by 21010"}));
+                                            "hit -1@700 xnone by 21010"}));
   EXPECT_EQ(completions, std::vector<double>{900});
 }
 
@@ -411,11 +455,14 @@ TEST(UsageKinds, KindsWithoutAnOperationOrOnTheWrongOwnerOnlyRaiseTheUseTiming) 
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Stage st;
-    UsingUnit& owner = k.ownerType == CombatEnum::SOLDIER ? st.user : k.ownerType == CombatEnum::HERO ? st.hero : st.weapon;
+    UsingUnit& owner = k.ownerType == CombatEnum::SOLDIER ? st.user
+                       : k.ownerType == CombatEnum::HERO  ? st.hero
+                                                          : st.weapon;
     setStreaks(owner, {{1, streakEntry(10000, 15000)}});
     const auto skill = st.make(Stage::spec(20001, k.usage, 500, 100), owner);
     st.start(*skill);
-    EXPECT_EQ(st.field.count(core::strprintf("owner:%s, check trigger timing:17", core::formatNumber(owner.id).c_str())), 1);
+    EXPECT_EQ(
+        st.field.count(core::strprintf("owner:%s, check trigger timing:17", core::formatNumber(owner.id).c_str())), 1);
     EXPECT_EQ(st.field.draws(), 0);
     EXPECT_FALSE(skill->m_timer);
     EXPECT_TRUE(skill->m_tOtherTimer.empty());
@@ -475,7 +522,8 @@ TEST(UsageKinds, HeadlessUsesDrawNothing) {
 
 TEST(UsageKinds, TheBuiltInTableHoldsTheFiveKinds) {
   const SkillKindTables& kinds = DefaultSkillKinds();
-  for (const int kind : {SkillUsage::NORMAL, SkillUsage::SKILL, SkillUsage::MAGIC, SkillUsage::MUL_TIMES, SkillUsage::WEAPON})
+  for (const int kind :
+       {SkillUsage::NORMAL, SkillUsage::SKILL, SkillUsage::MAGIC, SkillUsage::MUL_TIMES, SkillUsage::WEAPON})
     EXPECT_NE(kinds.FindUsage(kind), nullptr) << kind;
   EXPECT_EQ(kinds.FindUsage(SkillUsage::CHARGE), nullptr);
 }

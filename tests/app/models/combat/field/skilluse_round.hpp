@@ -50,7 +50,8 @@ inline void loadRecords(FakeTemplates& t) {
     core::Value record = parse(readText(fixturePath("skills/" + std::to_string(id))));
     const core::Value projectile = record.asTable().get("projectile");
     if (projectile.isNumber())
-      record.asTable().set("projectile", fieldtest::readSource("config/projectiles/" + core::formatNumber(projectile.asNumber())));
+      record.asTable().set("projectile",
+                           fieldtest::readSource("config/projectiles/" + core::formatNumber(projectile.asNumber())));
     InitTemplate(record);
     t.skills[id] = skill::SkillTmpl::fromRecord(id, record);
   }
@@ -65,7 +66,8 @@ inline bool standInStreak(BuffEffect& e, TRIG_TYPE kind) {
   const double key = e.Param("streakKey").numberOr(1);
   core::Value entry = streaks.asTable().get(key);
   if (!entry.isTable()) {
-    entry = core::Value(core::Table::map({{core::Value("prob"), core::Value(0)}, {core::Value("times"), core::Value(0)}}));
+    entry =
+        core::Value(core::Table::map({{core::Value("prob"), core::Value(0)}, {core::Value("times"), core::Value(0)}}));
     streaks.asTable().set(core::Value(key), entry);
   }
   const double sign = kind == TRIG_TYPE::EXIT ? -1 : 1;
@@ -96,13 +98,24 @@ inline core::Value roundSide(FakeTemplates& t, bool defending) {
   std::vector<core::Value> flyerSkills = {s(9130), s(9131)};
   if (!defending) flyerSkills.push_back(s(9132));
   core::Value team = fieldtest::teamInfo(
-      {{.count = defending ? 18.0 : 20.0, .sort = 1, .initpos = 1, .tmpl = walker, .skills = {s(9110), s(9111)}, .speed = 3},
-       {.count = defending ? 14.0 : 15.0, .sort = 2, .initpos = 2, .tmpl = ranged, .skills = {s(9120), s(9121)}, .speed = 2},
+      {{.count = defending ? 18.0 : 20.0,
+        .sort = 1,
+        .initpos = 1,
+        .tmpl = walker,
+        .skills = {s(9110), s(9111)},
+        .speed = 3},
+       {.count = defending ? 14.0 : 15.0,
+        .sort = 2,
+        .initpos = 2,
+        .tmpl = ranged,
+        .skills = {s(9120), s(9121)},
+        .speed = 2},
        {.count = defending ? 12.0 : 10.0, .sort = 3, .initpos = 3, .tmpl = flyer, .skills = flyerSkills, .speed = 4}},
       fieldtest::heroInfo(defending ? std::vector<core::Value>{s(9190), s(9191)} : std::vector<core::Value>{s(9190)}));
   if (!defending)
-    team.asTable().set("weapons", fieldtest::list({core::Table::map(
-                                      {{core::Value("pos"), core::Value(1)}, {core::Value("skills"), fieldtest::list({s(9195)})}})}));
+    team.asTable().set(
+        "weapons", fieldtest::list({core::Table::map(
+                       {{core::Value("pos"), core::Value(1)}, {core::Value("skills"), fieldtest::list({s(9195)})}})}));
   return team;
 }
 

@@ -1,7 +1,7 @@
 // The skill-use round played headless from its seed to its end and
 // compared with its stored log; again, on two threads at once, and drawn
 // through a recording scene.
-#include "tests/app/models/combat/skill/round/skilluse_round.hpp"
+#include "tests/app/models/combat/field/skilluse_round.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +11,13 @@
 #include <thread>
 
 #include "app/models/combat/battlelog.hpp"
-#include "tests/app/models/combat/skill/round/recording_scene.hpp"
+#include "tests/app/models/combat/field/recording_scene.hpp"
+#include "tests/app/models/combat/field/stored_log.hpp"
 
 namespace combat::roundtest {
 namespace {
 
-std::vector<std::string> storedLog() {
-  std::ifstream in(fixturePath("round.log"));
-  std::vector<std::string> lines;
-  // Entries are separated by a line holding only the record separator.
-  std::string entry, line;
-  while (std::getline(in, line)) {
-    if (line == "\x1e") {
-      lines.push_back(entry);
-      entry.clear();
-      continue;
-    }
-    if (!entry.empty()) entry += '\n';
-    entry += line;
-  }
-  return lines;
-}
-
-void expectSameLog(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, const char* what) {
-  const auto at = firstDifference(ours, theirs, LocationMode::Compare);
-  if (!at) return;
-  ADD_FAILURE() << what << ": first difference at line " << *at + 1
-                << ":\n ours:   " << (*at < ours.size() ? ours[*at] : "(none)")
-                << "\n theirs: " << (*at < theirs.size() ? theirs[*at] : "(none)");
-}
+using fieldtest::expectSameLog;
 
 int countContaining(const std::vector<std::string>& lines, const std::string& text) {
   int n = 0;
@@ -57,14 +35,11 @@ int countSite(const std::vector<std::string>& lines, LogSite site) {
 
 TEST(SkillUseRound, PlaysToItsEndAsItsStoredLogSays) {
   const std::vector<std::string> lines = playRoundHeadless();
-  // GAME_KEEP_SKILLUSE_LOG=<file> writes this run's log there, in the stored
-  // form, for review before it replaces the stored one.
-  if (const char* path = std::getenv("GAME_KEEP_SKILLUSE_LOG")) {
-    std::ofstream out(path);
-    for (const auto& l : lines) out << l << "\n\x1e\n";
-    std::printf("round log kept at %s\n", path);
-  }
-  expectSameLog(lines, storedLog(), "stored log");
+  // GAME_KEEP_SKILLUSE_LOG=<file> keeps this run's log for review.
+  fieldtest::keepLogWhenAsked("GAME_KEEP_SKILLUSE_LOG", lines);
+  const std::vector<std::string> stored = fieldtest::readStoredLog(fixturePath("round.log"));
+  ASSERT_GT(stored.size(), 1000u);
+  expectSameLog(lines, stored);
 
   // What the round shows: walks, plain attacks with streaks and pursuits,
   // skills, casts and weapon fire.

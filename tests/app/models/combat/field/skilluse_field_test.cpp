@@ -2,7 +2,7 @@
 // no operation, and missiles that outlive their round.
 #include <gtest/gtest.h>
 
-#include "tests/app/models/combat/skill/round/skilluse_round.hpp"
+#include "tests/app/models/combat/field/skilluse_round.hpp"
 
 namespace combat::roundtest {
 namespace {
@@ -38,7 +38,8 @@ TEST(SkillUseOnField, AMissileStillFlyingWhenItsRoundClosesNeverLands) {
   ASSERT_TRUE(round.field.m_bCombatEnd);
   bool landed = false;
   const skill::ProjectileTmpl missile{1, 101, fieldtest::readSource("config/projectiles/1")};
-  round.field.LaunchProjectile(Point{0, 0}, Point{150, 0}, missile, false, [&] { landed = true; }, 0.4);
+  round.field.LaunchProjectile(
+      Point{0, 0}, Point{150, 0}, missile, false, [&] { landed = true; }, 0.4);
   round.field.PrepareCombat();
   round.field.StartCombat(false);
   EXPECT_TRUE(round.field.m_bCombatEnd);

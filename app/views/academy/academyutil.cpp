@@ -1,0 +1,54 @@
+#include "app/views/academy/academyutil.hpp"
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/hero/herowidgets.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+
+namespace academy {
+
+skill::SkillManager& skills(app::MyApp& app) {
+  return *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+}
+
+core::Value skillTemplateOf(app::MyApp& app, const core::Value& info) {
+  return skill::templateValue(skills(app).GetSkillTmpl(static_cast<int>(equip::numberField(info, "tmplId"))));
+}
+
+void iconNow(engine::Node* node, const core::Value& name) {
+  if (!node) return;
+  app::PortraitUtil::IconOptions now;
+  now.sync = true;
+  app::PortraitUtil::SetIcon(node, name, now);
+}
+
+void drawSkillIcons(const core::Value& info, engine::Node* icon, engine::Node* school) {
+  iconNow(icon, core::Value("skill/" + core::toDisplayText(app::recordField(info, "icon"))));
+  iconNow(school, core::Value("skill/school_" + core::toDisplayText(app::recordField(info, "school"))));
+}
+
+bool inTeam(app::MyApp& app, double heroId) {
+  auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
+  return static_cast<bool>(equip::playerData(app).GetPlayerDataOne("team", f.get()));
+}
+
+core::Ref<app::UtilTableView> heroStrip(engine::Node& view, std::vector<core::Value> heroes,
+                                        std::function<void(engine::Node&, const core::Value&)> draw,
+                                        std::function<void(std::size_t)> tap) {
+  engine::Node* area = equip::bound(view, "panelHeroList");
+  if (!area) return {};
+  core::Ref<app::UtilTableView> list = app::TableViewUtil::CreateTableView(
+      835, 170, heroview::UITinyHero::kViewName, 150.0f, 170.0f, std::move(heroes),
+      [draw](engine::Node& cell, const core::Value& h, int) { draw(cell, h); },
+      [tap](const core::Value&, int idx, engine::Node&) { tap(static_cast<std::size_t>(idx - 1)); }, 10.0f / 60);
+  list->setDirection(engine::ui::ScrollView::Direction::Horizontal);
+  list->setPosition(area->getPosition());
+  area->getParent()->addChild(list);
+  return list;
+}
+
+}  // namespace academy

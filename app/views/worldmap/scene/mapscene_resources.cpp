@@ -1,0 +1,18 @@
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
+#include "app/views/worldmap/scene/mapscene.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+std::vector<std::string> MapScene::terrainSheetTag() {
+  app::MyApp* app = app::AppStatic;
+  if (!app) return {};
+  auto data = app->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  core::Ref<core::HostObject> map = data ? data->GetPlayerDataOne("map") : nullptr;
+  if (!map) return {};
+  const int mapId = static_cast<int>(map->member("mapId").numberOr(0));
+  return {"spritesheets/map" + app->getManagerAs<MapManager>(MapManager::kKey)->GetMapResSheet(mapId) + ".spritesheet"};
+}
+
+}  // namespace worldmap

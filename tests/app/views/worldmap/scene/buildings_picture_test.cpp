@@ -1,0 +1,92 @@
+// The world map as a player sees it on entry: buildings with their title
+// plates, the heroes behind the avatar and the fog of war beyond the
+// cleared ground.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/views/worldmap/scene/fogcloudlayer.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/app/views/worldmap/scene/building_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+
+namespace {
+
+// "hero.heromanager": every hero walks as skeleton "war/101".
+class HeroLooksStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "HeroManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetHeroTemplate") return ManagerBase::call(method, a);
+    return core::Value(core::Table::map({{core::Value("resid"), core::Value("101")}}));
+  }
+};
+
+class BuildingsPicture : public worldmaptest::MapSceneFixture {
+ protected:
+  void SetUp() override {
+    MapSceneFixture::SetUp();
+    standIns_.manager<HeroLooksStandIn>("hero.heromanager");
+    file("config/worldmap/explore/1", worldmaptest::shippedText("../config/worldmap/explore/1"));
+    const std::string res = std::string(GAME_SOURCE_DIR) + "/res/";
+    for (const auto& e : std::filesystem::directory_iterator(res + "worldmap/building"))
+      file("worldmap/building/" + e.path().filename().string(),
+           worldmaptest::shippedText("worldmap/building/" + e.path().filename().string()));
+    for (const char* f : {"cloud.png", "skeleton/war/101/skeleton.json", "skeleton/war/101/skeleton.atlas",
+                          "skeleton/war/101/skeleton.png"})
+      file(f, worldmaptest::shippedText(f));
+    std::filesystem::remove(engine::FileUtils::instance().writablePath() + "savedfog_501_1.png");
+    worldmap::HeroTrain::clearTrainQueue();
+  }
+  testsupport::StandIns standIns_;
+};
+
+TEST_F(BuildingsPicture, EnteredWithBuildingsTitlesHeroesAndFog) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  engine::Director::instance().setFrameSize({1136, 640});
+  push("hero", {{1, {{"tmplId", core::Value(101)}}}, {2, {{"tmplId", core::Value(103)}}}});
+  push("team", {{701, {{"pos", core::Value(1)}, {"heroId", core::Value(1)}}},
+                {702, {{"pos", core::Value(2)}, {"heroId", core::Value(2)}}}});
+  occupation(1, 1000001, 3);
+  occupation(2, 1020001, 1);
+  mapRecord(1, 1000, 900);
+  worldmap::MapScene& s = enter();
+  frames(40);
+  s.m_groundLayer()->movePlayerTo({1160, 900});
+  frames(60);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  if (const char* keep = std::getenv("GAME_KEEP_WM53_PICTURE")) {
+    const std::string file = std::string(keep) + "/worldmap_buildings.png";
+    engine::render::saveScreenshot(*made.renderer, file);
+    std::printf("picture kept in %s\n", file.c_str());
+  }
+  // The avatar's surroundings are clear, the far corner is fogged black.
+  const engine::Vec2 avatar = s.m_groundLayer()->sprPlayer()->convertToWorldSpace({0, -20});
+  const engine::Size visible = engine::Director::instance().getVisibleSize();
+  const float sx = static_cast<float>(shot.width) / visible.width,
+              sy = static_cast<float>(shot.height) / visible.height;
+  auto at = [&](float x, float y) {
+    return shot.at(static_cast<int>(x * sx), shot.height - 1 - static_cast<int>(y * sy));
+  };
+  const auto near = at(avatar.x, avatar.y);
+  EXPECT_GT(near.r + near.g + near.b, 60) << "cleared around the avatar";
+  const auto far = at(1130, 630);
+  EXPECT_LT(far.r + far.g + far.b, 30) << "fog far away";
+  auto* plot = dynamic_cast<worldmap::Building*>(s.m_groundLayer()->m_tBuilding.at("1020001").get());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(plot->initDone());
+  ASSERT_TRUE(plot->drawn());
+  ASSERT_NE(plot->title(), nullptr);
+  EXPECT_TRUE(plot->title()->isVisible());
+}
+
+}  // namespace
