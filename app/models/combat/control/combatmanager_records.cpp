@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -233,7 +234,9 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
 }
 
 void CombatManager::PlayCombatCamera(const core::Value& record) {
-  printInfo("PlayCombatCamera cameraItem:%s", core::toDisplayText(record).c_str());
+  std::string dump;
+  for (const std::string& line : dumpLines(record, core::Value("cameraItem"), core::Value(20))) dump += "\n" + line;
+  printInfo("PlayCombatCamera cameraItem:%s", dump.c_str());
   std::shared_ptr<CombatField> f = BuildFieldFromCamera(record);
   f->isCamera = true;
   makeCurrent(std::move(f));
