@@ -217,4 +217,24 @@ TEST_F(CombatLoopback, ARefusedUploadShowsItsToast) {
   EXPECT_FALSE(mgr().field->m_tAtkArmy);
 }
 
+TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  scene_->removeAllChildren();
+  PrepareView::reset();
+  // Two enemy teams this time.
+  combat::CombatField& f = *mgr().field;
+  auto enemy = f.m_tDefArmy->m_tTeamList.at(0);
+  f.SetDefArmy(std::make_shared<combat::CombatArmy>(
+      std::vector<std::shared_ptr<combat::CombatTeam>>{enemy, combat::CombatTeam::create(enemy->info, f.GetLogFunc())}));
+  mgr().PumpCombatListener({});
+  ASSERT_EQ(PrepareView::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
+  // (scene, candidates, enemies, costs, enter)
+  const std::vector<core::Value> candidates = combat::records::listOf(PrepareView::args.at(0).at(1));
+  ASSERT_EQ(candidates.size(), 1u);
+  EXPECT_EQ(combat::records::number(candidates[0], "teamId"), 701);
+  EXPECT_EQ(combat::records::listOf(PrepareView::args.at(0).at(2)).size(), 2u);
+}
+
 }  // namespace

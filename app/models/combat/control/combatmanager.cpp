@@ -208,7 +208,7 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
     for (const auto& record : soldier::sortedRecords(*data, "team")) {
       const double status = record->member("status").numberOr(0);
       if ((static_cast<std::int64_t>(status) & 0xff) != 0) continue;
-      core::Value info = teams->invoke("GetTeamInfoByData", record->member("id").numberOr(0));
+      core::Value info = teams->invoke("GetTeamInfoByData", record->member("dataId").numberOr(0));
       if (info.isTable()) candidates.push_back(info);
     }
   // The enter function needs the view it belongs to, made just below.
