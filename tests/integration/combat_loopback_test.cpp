@@ -237,4 +237,22 @@ TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
   EXPECT_EQ(combat::records::listOf(PrepareView::args.at(0).at(2)).size(), 2u);
 }
 
+TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
+  auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+  core::Value info = teams.GetTeamInfoByTmpl(core::Value(1));
+  ASSERT_TRUE(info.isTable());
+  const double powerBefore = combat::records::number(info, "fightPower");
+  mgr().ApplyPlayerLvMonster(info, 1, 12);
+  const core::Value hero = combat::records::field(info, "heroInfo");
+  EXPECT_EQ(combat::records::number(hero, "level"), 12);
+  EXPECT_GT(combat::records::attr(combat::records::field(hero, "attributes"), "attack"), 0);
+  const core::Value stack = combat::records::listOf(combat::records::field(info, "soldiers")).at(0);
+  EXPECT_EQ(combat::records::number(stack, "count"), 300);
+  const core::Value stackInfo = combat::records::field(stack, "info");
+  EXPECT_EQ(combat::records::number(stackInfo, "level"), 4);
+  EXPECT_GT(combat::records::attr(combat::records::field(stackInfo, "attributes"), "hp"), 0);
+  EXPECT_GT(combat::records::number(info, "fightPower"), powerBefore);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 12);
+}
+
 }  // namespace
