@@ -187,8 +187,12 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   advance(server, 301);  // 299 s left
   // The client's clock follows on its next time sync.
   const double due = field(102, "upgradeTime") - 299;
-  for (int i = 0; i < 600 && app::serverTime() < due; ++i) frames(1);
-  ASSERT_GE(app::serverTime(), due);
+  // The sync reply may take a while on a loaded machine: wait for it, not
+  // for a number of frames.
+  ASSERT_TRUE(pumpUntil([&] {
+    frames(1);
+    return app::serverTime() >= due;
+  }));
   frames(40);
   EXPECT_EQ(tavern->collectStyle(), city::CollectStyle::Style_UpgradeFree);
   tavern->collectClickFunc();

@@ -28,10 +28,10 @@ struct Stored {
 // Six stacks a side with casting heroes; three teams a side by
 // elimination; best of three; a battle played again after a restart.
 const Stored kStored[] = {
-    {"six_stacks", 0x1ce7e3ea16da12b2, 1, 2},
-    {"three_teams", 0x5a02d1b9ce88aafb, 4, 2},
-    {"best_of_three", 0xb057f59e133c26a3, 3, 2},
-    {"restart", 0x01d103281a4bd005, 2, 1},
+    {"six_stacks", 0x65ffcb1e7f2b9dca, 1, 2},
+    {"three_teams", 0x5906244c8b8de92f, 4, 2},
+    {"best_of_three", 0x4eb4eb87a0a98556, 3, 2},
+    {"restart", 0x665c5ce1e49b0157, 2, 1},
 };
 
 struct Played {

@@ -19,17 +19,9 @@
 
 namespace {
 
-const char* const kDamageKinds = "effect kinds 0 to 24 (damage, attributes, triggers)";
-const char* const kOtherKinds = "the other effect kinds (reflection, summons, movement, shields)";
-
-// Kind -> the work that brings its handler.
-const std::map<int, const char*> kWaiting = {
-    {0, kDamageKinds},  {1, kDamageKinds},  {2, kDamageKinds},  {3, kDamageKinds},  {4, kDamageKinds},
-    {5, kDamageKinds},  {8, kDamageKinds},  {9, kDamageKinds},  {11, kDamageKinds}, {12, kDamageKinds},
-    {13, kDamageKinds}, {15, kDamageKinds}, {18, kDamageKinds}, {20, kDamageKinds}, {22, kDamageKinds},
-    {24, kDamageKinds}, {27, kOtherKinds},  {30, kOtherKinds},  {31, kOtherKinds},  {32, kOtherKinds},
-    {34, kOtherKinds},  {35, kOtherKinds},  {36, kOtherKinds},  {43, kOtherKinds},  {45, kOtherKinds},
-};
+// Kind -> the work that brings its handler. Empty: every kind the records
+// use has its handler; a kind a new record brings waits here until then.
+const std::map<int, const char*> kWaiting = {};
 
 // The kinds of the listed effect records, each with one record that uses it.
 std::map<int, double> kindsUsed() {

@@ -183,6 +183,7 @@ TEST(ReviveKind, DyingStacksComeBackUnlessDecayed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Summons f({{100, 1, 1}}, {{10, 1, 1}});
+    f.field.m_moveTargets.clear();  // no move kinds: the revived stack waits where it stands
     f.effect(130, 36, "value = \"function(level, count, initcount) return initcount*0.66 end\"");
     f.templates->trigger(131,
                          "{ tmplid = 131, timing = 22, type = 0, effectlist = {130}, maxtimes = 1,"

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
+#include "app/views/worldmap/scene/playernode.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 
 namespace {
@@ -180,8 +182,12 @@ TEST_F(HeroTrainTest, OnlyTheWantedSkeletonShowsAndGoesWithItsNode) {
   frames(2);
   EXPECT_EQ(hs[0]->wanted(), "skeleton/war/hero");
   int shown = 0;
+  const engine::Node* avatarCopy =
+      s.m_groundLayer()->sprPlayer() ? s.m_groundLayer()->sprPlayer()->faintCopy() : nullptr;
   for (const auto& c : s.m_groundLayer()->getChildren())
-    if (c->getOpacity() == worldmap::HeroNode::kFaintOpacity && c->typeName() == "SkeletonNode") ++shown;
+    if (c.get() != avatarCopy && c->getOpacity() == worldmap::HeroNode::kFaintOpacity &&
+        c->typeName() == "SkeletonNode")
+      ++shown;
   EXPECT_EQ(shown, 1) << "one faint copy: the last wanted";
   core::Ref<engine::Node> faint(hs[0]->faint());
   scene_->removeFromParent();
