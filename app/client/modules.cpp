@@ -29,6 +29,7 @@
 #include "app/models/buff/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
@@ -132,6 +133,7 @@ void registerModules() {
   forge::registerForgeModels();
   buff::registerBuffModels();
   combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
   spell::registerSpellManager();
   login::registerLoginViews();
   hint::registerHintViews();

@@ -8,6 +8,9 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/control/replayrecord.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
@@ -103,7 +106,32 @@ std::string hex16(std::uint64_t v) {
   return text;
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> textLines(const std::vector<std::string>& logLines) {
+  std::vector<std::string> out;
+  for (const std::string& l : logLines)
+    for (std::string& part : splitLines(l + "\n")) out.push_back(std::move(part));
+  return out;
+}
+
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& svr, const std::vector<std::string>& clt) {
+  for (std::size_t i = 0; i < std::max(svr.size(), clt.size()); ++i)
+    if (i >= svr.size() || i >= clt.size() || svr[i] != clt[i]) return i + 1;
+  return std::nullopt;
+}
 
 std::uint64_t digestOf(const std::vector<std::string>& lines) {
   std::string all;
@@ -136,6 +164,16 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
       o.logOut = *v;
     } else if (a == "--no-log") {
       o.gather = false;
+    } else if (a == "--replay") {
+      const auto v = value();
+      if (!v) return "--replay needs a record file";
+      if (!o.file.empty()) return "one team file or replay record only";
+      o.file = *v;
+      o.replay = true;
+    } else if (a == "--compare") {
+      const auto v = value();
+      if (!v) return "--compare needs a server log";
+      o.compare = *v;
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else if (o.file.empty()) {
@@ -144,7 +182,9 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
       return "one team file only";
     }
   }
-  if (o.file.empty()) return "usage: battle FILE [--seed N] [--config DIR] [--log OUT] [--no-log]";
+  if (o.compare && !o.gather) return "--compare needs the log: leave out --no-log";
+  if (o.file.empty())
+    return "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]";
   return {};
 }
 
@@ -165,6 +205,7 @@ Session::Session(const std::string& root) : records_(std::make_unique<Records>()
   buff::registerBuffModels();
   hero::registerHeroModels();
   combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
   records_->app = app::MyApp::create();
 }
 
@@ -184,33 +225,50 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
   }
   app::MyApp& application = *records_->app;
 
-  combat::CombatField field(o.gather, false);
+  std::shared_ptr<combat::CombatField> built;
   Outcome result;
   try {
-    core::Value file;
-    try {
-      file = app::Serialize::unserialize(*text);
-    } catch (const std::exception& e) {
-      throw BadFile{std::string("not a table file: ") + e.what()};
+    double restarts = 0;
+    if (o.replay) {
+      // Data only: a record holding a function does not read.
+      core::Ref<core::Table> record = combat::readPiece(*text);
+      if (!record) throw BadFile{"not a replay record"};
+      auto& control = *application.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+      built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
+      if (!built->m_tMap) throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
+      if (!(built->m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
+      if (built->m_tAtkArmy->m_tTeamList.empty() || built->m_tDefArmy->m_tTeamList.empty())
+        throw BadFile{"atkTeam, defTeam: a side without teams"};
+      if (o.seed) built->SetRandomSeed(*o.seed);
+    } else {
+      built = std::make_shared<combat::CombatField>(o.gather, false);
+      combat::CombatField& field = *built;
+      core::Value file;
+      try {
+        file = app::Serialize::unserialize(*text);
+      } catch (const std::exception& e) {
+        throw BadFile{std::string("not a table file: ") + e.what()};
+      }
+      if (!file.isTable()) throw BadFile{"not a table file"};
+      const double mapId = number(file, "map");
+      const auto mapText =
+          engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
+      if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
+      field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
+      field.m_fMaxTime = number(file, "maxTime");
+      if (!(field.m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
+      field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
+      const double seed = o.seed ? *o.seed : number(file, "seed");
+      restarts = number(file, "restarts", 0);
+      field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
+      auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+      field.SetAtkArmy(
+          std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
+      field.SetDefArmy(
+          std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
+      field.SetRandomSeed(static_cast<std::int32_t>(seed));
     }
-    if (!file.isTable()) throw BadFile{"not a table file"};
-    const double mapId = number(file, "map");
-    const auto mapText =
-        engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
-    if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
-    field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
-    field.m_fMaxTime = number(file, "maxTime");
-    if (!(field.m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
-    field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
-    const double seed = o.seed ? *o.seed : number(file, "seed");
-    const double restarts = number(file, "restarts", 0);
-    field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
-    auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
-    field.SetAtkArmy(
-        std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
-    field.SetDefArmy(
-        std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
-    field.SetRandomSeed(static_cast<std::int32_t>(seed));
+    combat::CombatField& field = *built;
 
     for (double attempt = 0; attempt <= restarts; ++attempt) {
       if (attempt > 0) {
@@ -240,7 +298,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     err << name << ": step failed: " << e.what() << "\n";
     return 2;
   }
-  result.result = field.m_nResult;
+  result.result = built->m_nResult;
   result.digest = digestOf(result.lines);
   out << "result " << resultText(result.result) << " rounds " << result.rounds << "\n";
   if (o.gather)
@@ -251,8 +309,26 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     std::ofstream log(*o.logOut, std::ios::binary);
     for (const std::string& l : result.lines) log << l << "\n";
   }
+  int code = 0;
+  if (o.compare) {
+    const auto server = readFile(*o.compare);
+    if (!server) {
+      err << *o.compare << ": cannot be read\n";
+      return 1;
+    }
+    const std::vector<std::string> svr = splitLines(*server);
+    const std::vector<std::string> clt = textLines(result.lines);
+    if (const auto i = firstDifference(svr, clt)) {
+      auto at = [](const std::vector<std::string>& lines, std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string("nil"); };
+      out << "first difference at line " << *i << " of " << svr.size() << "/" << clt.size() << " svr/clt\n"
+          << "svr: " << at(svr, *i) << "\nclt: " << at(clt, *i) << "\n";
+      code = 3;
+    } else {
+      out << "no difference in " << clt.size() << " lines\n";
+    }
+  }
   if (outcome) *outcome = std::move(result);
-  return 0;
+  return code;
 }
 
 }  // namespace battle

@@ -24,6 +24,8 @@ struct Options {
   std::string root;
   std::optional<std::string> logOut;
   bool gather = true;
+  bool replay = false;                  // file is a replay record
+  std::optional<std::string> compare;  // a server's log to compare with
 };
 
 // Problems of the command line; empty when it is good.
@@ -48,7 +50,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // 0 on success, 1 for a bad file (named on err), 2 for a failed step.
+  // 0 on success, 1 for a bad file (named on err), 2 for a failed step, 3
+  // for a log that differs from the server's.
   int Play(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
 
  private:
@@ -58,6 +61,12 @@ class Session {
 
 // A session for options.root, one battle.
 int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
+
+// The first line (from 1) where the two texts' lines differ, a missing
+// line differing from every line; nothing when they agree.
+std::optional<std::size_t> firstDifference(const std::vector<std::string>& svr, const std::vector<std::string>& clt);
+// Text lines of the log lines (a dump is one log line of several).
+std::vector<std::string> textLines(const std::vector<std::string>& logLines);
 
 // The digest of lines, each followed by "\n".
 std::uint64_t digestOf(const std::vector<std::string>& lines);

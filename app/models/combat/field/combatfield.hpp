@@ -159,6 +159,7 @@ class CombatField final : public BuffField {
   bool m_bCombatEnd = false, m_bBattleEnd = false, m_bAllTimeOut = false;
   int m_nResult = 0;
   bool notStart = false;
+  bool isCamera = false;  // a replay: the scene waits for its play button
   bool m_bPause = false;
   std::optional<double> m_nTimeScale;
   double m_fTimeElapsed = 0;

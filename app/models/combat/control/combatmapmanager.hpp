@@ -1,0 +1,27 @@
+#pragma once
+// The battle map records as a manager ("combatmap.combatmapmgr"), so that
+// battle control, the monster lair and the editor ask one keeper by key.
+
+#include "app/models/combat/combatmapmgr.hpp"
+#include "packages/mvc/managerbase.hpp"
+
+namespace combat {
+
+class CombatMapManager final : public app::ManagerBase {
+ public:
+  static constexpr const char* kKey = "combatmap.combatmapmgr";
+  using ManagerBase::ManagerBase;
+
+  core::Value GetMapTemplate(double id) { return maps_.GetMapTemplate(id); }
+
+  std::string_view typeName() const override { return "CombatMapMgr"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method == "GetMapTemplate") return GetMapTemplate(core::arg(args, 0).numberOr(0));
+    return ManagerBase::call(method, args);
+  }
+
+ private:
+  CombatMapMgr maps_;
+};
+
+}  // namespace combat

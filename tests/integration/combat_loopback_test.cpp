@@ -1,0 +1,258 @@
+// A battle the server checks, against the local server on "combat.json"
+// with the real hero, soldier, skill, buff and battle team models over the
+// shipped tables: the start request brings Combat_Start and the single
+// prepare view (a stand-in); the team upload goes up as laid out and its
+// acceptance starts the battle; the round notice carries the slots; the
+// round really fought is compared with what the server pushes back; the
+// end request brings the reward. A refused upload shows its toast.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using combat::CombatManager;
+using loopback::pumpUntil;
+using native::NetWork;
+using testsupport::ReportsStandIn;
+using PrepareView = testsupport::PrepareStandIn;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class CombatLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    loopback::resetClientNetwork();
+    ReportsStandIn::reports.clear();
+    PrepareView::reset();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    hero::registerHeroModels();
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    item::registerItemModels();
+    buff::registerBuffModels();
+    combatteam::registerCombatTeamModels();
+    combat::registerCombatControlModels();
+    standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
+        .view<PrepareView>(CombatManager::kSinglePrepare)
+        .view<PrepareView>(CombatManager::kMultiPrepare)
+        .service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    loopback::releaseClientNetwork();
+    scene_->removeAllChildren();
+    scene_ = nullptr;
+    engine::Director::instance().reset();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  static localserver::LocalServer::Options options() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/combat.json");
+    return o;
+  }
+  bool logIn(localserver::LocalServer& server) {
+    data();
+    mgr();
+    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("team") != nullptr; });
+  }
+  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& r : server.requestLog())
+      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
+    return out;
+  }
+  // The start request and the prepare view it brings.
+  bool startBattle() {
+    const std::vector<core::Value> building{core::Value(1030001)};
+    mgr().DoStartCombat(native::MSG_TAG::Map_Monster, building, {});
+    return pumpUntil([] { return !PrepareView::opened.empty(); });
+  }
+  core::Value ownTeam() {
+    return app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey)->GetTeamInfoByData(701);
+  }
+  std::optional<bool> upload() {
+    std::optional<bool> result;
+    mgr().CombatSetAtkArmy({ownTeam()}, [&](bool ok) { result = ok; });
+    pumpUntil([&] { return result.has_value(); });
+    return result;
+  }
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(CombatLoopback, ABattleFromItsStartToItsReward) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  EXPECT_EQ(PrepareView::opened, std::vector<std::string>{CombatManager::kSinglePrepare});
+  ASSERT_TRUE(mgr().field);
+  combat::CombatField& f = *mgr().field;
+  EXPECT_EQ(f.m_tDefArmy->m_tTeamList.size(), 1u);
+  EXPECT_EQ(f.m_nInitSeed, 20261227);
+
+  std::vector<std::string> heard;
+  auto hear = [&](int id, const std::string& tag) {
+    app::NotifyDispatch::AddNotifyListener(core::Value(id), core::function([&heard, tag](core::Args) {
+                                             heard.push_back(tag + " " + testsupport::notifiedIds());
+                                             return core::Value();
+                                           }));
+  };
+  hear(app::NOTIFY_TAG::COMBAT_REAL_START, "real start");
+  hear(app::NOTIFY_TAG::COMBAT_END, "end");
+
+  const core::Value team = ownTeam();
+  ASSERT_TRUE(team.isTable());
+  ASSERT_EQ(upload(), std::optional<bool>(true));
+  const std::vector<std::string> uploads = requests(server, "Combat_TeamInfo");
+  ASSERT_EQ(uploads.size(), 1u);
+  // One team: its id, the hero's four values, one stack of six.
+  const core::Value hero = combat::records::field(combat::records::field(team, "heroInfo"), "attributes");
+  EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(1, 701, " + core::formatNumber(combat::records::attr(hero, "attack")) + ", ", 0), 0u)
+      << uploads[0];
+  EXPECT_EQ(heard, std::vector<std::string>{"real start 701"});
+
+  f.PrepareCombat();
+  f.StartCombat();
+  for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(1.0 / 30);
+  ASSERT_NE(f.m_nFieldStatus, combat::COMBAT);
+  ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Combat_RoundStart").empty(); }));
+  EXPECT_EQ(requests(server, "Combat_RoundStart"), std::vector<std::string>{"Combat_RoundStart(7)"});
+
+  const auto& clients = mgr().roundCheck()->clientResults();
+  ASSERT_EQ(clients.size(), 1u);
+  const auto [key, mine] = *clients.begin();
+  ASSERT_GE(mine.logs.size(), 41u);
+  testsupport::clearLog();
+  server.push(*testsupport::roundEndMessage(key, mine));
+  ASSERT_TRUE(pumpUntil([] { return testsupport::loggedInfo("check combat log succ"); }));
+  EXPECT_TRUE(ReportsStandIn::reports.empty());
+
+  combat::RoundResult changed = mine;
+  changed.logs[changed.logs.size() / 2] = "a line the server wrote";
+  server.push(*testsupport::roundEndMessage(key, changed));
+  ASSERT_TRUE(pumpUntil([] { return ReportsStandIn::reports.size() >= 42; }));
+  EXPECT_EQ(ReportsStandIn::reports.size(), 42u);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"find combat diff log"});
+
+  int rewarded = 0;
+  f.m_nResult = combat::RESULT_WIN;
+  mgr().BattleEnd(core::Value(core::function([&](core::Args) {
+    ++rewarded;
+    return core::Value();
+  })));
+  ASSERT_TRUE(pumpUntil([&] { return rewarded > 0; }));
+  EXPECT_EQ(combat::records::number(f.m_tReward, "playerExp"), 120);
+  EXPECT_EQ(combat::records::number(f.m_tReward, "protect"), 3);
+  EXPECT_EQ(heard.back(), "end 701");
+  const std::vector<std::string> ends = requests(server, "Combat_End");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].rfind("Combat_End(1, 1, 701, 1, ", 0), 0u) << ends[0];
+}
+
+TEST_F(CombatLoopback, ARefusedUploadShowsItsToast) {
+  localserver::LocalServer server(options());
+  server.setVar("teamRefuse", 1);
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  EXPECT_EQ(upload(), std::optional<bool>(false));
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, "队伍已出征");
+  EXPECT_FALSE(mgr().field->m_tAtkArmy);
+}
+
+TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  scene_->removeAllChildren();
+  PrepareView::reset();
+  // Two enemy teams this time.
+  combat::CombatField& f = *mgr().field;
+  auto enemy = f.m_tDefArmy->m_tTeamList.at(0);
+  f.SetDefArmy(std::make_shared<combat::CombatArmy>(
+      std::vector<std::shared_ptr<combat::CombatTeam>>{enemy, combat::CombatTeam::create(enemy->info, f.GetLogFunc())}));
+  mgr().PumpCombatListener({});
+  ASSERT_EQ(PrepareView::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
+  // (scene, candidates, enemies, costs, enter)
+  const std::vector<core::Value> candidates = combat::records::listOf(PrepareView::args.at(0).at(1));
+  ASSERT_EQ(candidates.size(), 1u);
+  EXPECT_EQ(combat::records::number(candidates[0], "teamId"), 701);
+  EXPECT_EQ(combat::records::listOf(PrepareView::args.at(0).at(2)).size(), 2u);
+}
+
+TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
+  auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+  core::Value info = teams.GetTeamInfoByTmpl(core::Value(1));
+  ASSERT_TRUE(info.isTable());
+  const double powerBefore = combat::records::number(info, "fightPower");
+  mgr().ApplyPlayerLvMonster(info, 1, 12);
+  const core::Value hero = combat::records::field(info, "heroInfo");
+  EXPECT_EQ(combat::records::number(hero, "level"), 12);
+  EXPECT_GT(combat::records::attr(combat::records::field(hero, "attributes"), "attack"), 0);
+  const core::Value stack = combat::records::listOf(combat::records::field(info, "soldiers")).at(0);
+  EXPECT_EQ(combat::records::number(stack, "count"), 300);
+  const core::Value stackInfo = combat::records::field(stack, "info");
+  EXPECT_EQ(combat::records::number(stackInfo, "level"), 4);
+  EXPECT_GT(combat::records::attr(combat::records::field(stackInfo, "attributes"), "hp"), 0);
+  EXPECT_GT(combat::records::number(info, "fightPower"), powerBefore);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 12);
+}
+
+}  // namespace

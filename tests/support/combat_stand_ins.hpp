@@ -1,0 +1,89 @@
+#pragma once
+// What battle control tests stand in for: the login manager's bug reports,
+// the prepare views (with their combat button), and the server's round end
+// written from a round result.
+
+#include <string>
+#include <vector>
+
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/models/combat/control/roundcheck.hpp"
+#include "core/table.hpp"
+#include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace testsupport {
+
+// "login.loginmanager": keeps every ReportBug text.
+struct ReportsStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  static inline std::vector<std::string> reports;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "ReportBug") return ManagerBase::call(method, a);
+    reports.emplace_back(core::arg(a, 0).asText());
+    return {};
+  }
+};
+
+// The combat button of a prepare view: records what it is set to.
+struct ButtonStandIn final : core::HostObject {
+  std::vector<bool> enabled;
+  std::string_view typeName() const override { return "Button"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "setEnabled") return HostObject::call(method, a);
+    enabled.push_back(core::arg(a, 0).truthy());
+    return {};
+  }
+};
+
+// A prepare view: keeps its name and arguments (the running scene first).
+struct PrepareStandIn final : app::ViewBase {
+  static inline std::vector<std::string> opened;
+  static inline std::vector<std::vector<core::Value>> args;
+  core::Ref<ButtonStandIn> btnCombat = core::make<ButtonStandIn>();
+  PrepareStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
+    opened.push_back(name);
+    args.emplace_back(a.begin(), a.end());
+    setName(name);
+  }
+  core::Value member(std::string_view name) override {
+    if (name == "btnCombat") return core::Value(core::Ref<core::HostObject>(btnCombat));
+    return ViewBase::member(name);
+  }
+  static void reset() {
+    opened.clear();
+    args.clear();
+  }
+};
+
+// The team id list the notification being delivered carries: "11,12".
+inline std::string notifiedIds() {
+  const std::vector<core::Value> params = app::NotifyDispatch::curNotifyParam();
+  std::string text;
+  if (!params.empty() && params[0].isTable())
+    for (const core::Value& v : params[0].asTable().arrayPart()) text += (text.empty() ? "" : ",") + core::toDisplayText(v);
+  return text;
+}
+
+// Combat_RoundEnd as the server writes it for that round.
+inline core::Ref<native::QelNetMsg> roundEndMessage(const combat::RoundKey& key, const combat::RoundResult& r) {
+  auto m = native::QelNetMsg::create();
+  m->WriteType(native::MSG_TAG::Combat_RoundEnd);
+  m->WriteNumber(key.attempt);
+  m->WriteNumber(key.round);
+  for (const combat::SideResult* side : {&r.atk, &r.def}) {
+    m->WriteNumber(side->isOut ? 1 : 0);
+    m->WriteNumber(static_cast<double>(side->counts.size()));
+    for (const auto& [tmpl, count] : side->counts) {
+      m->WriteNumber(tmpl);
+      m->WriteNumber(count);
+    }
+  }
+  m->WriteNumber(static_cast<double>(r.logs.size()));
+  for (const std::string& line : r.logs) m->WriteString(line);
+  return m;
+}
+
+}  // namespace testsupport
