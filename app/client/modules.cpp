@@ -68,6 +68,7 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
@@ -146,6 +147,7 @@ void registerModules() {
   team::registerTeamViews();
   worldmap::registerWorldMapSceneViews();
   academy::registerAcademyViews();
+  worldmap::registerWorldMapHintViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
