@@ -94,7 +94,11 @@ app::ViewBase* HintCommonBuilding::descIn(const char* holder, const std::optiona
   if (!slot) {
     const core::Value a[] = {core::Value(*layout)};
     slot = getApp().createView(app::UIEmptyView::kViewName, core::Args(a, 1));
-    if (engine::Node* h = bound(*this, holder); h && slot) h->addChild(slot);
+    if (engine::Node* h = bound(*this, holder); h && slot) {
+      h->addChild(slot);
+      // The holder takes the block's size, so the popup stacks around it.
+      if (engine::Node* content = slot->getResourceNode()) h->setContentSize(content->getContentSize());
+    }
   }
   return slot.get();
 }

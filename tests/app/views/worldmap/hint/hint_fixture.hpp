@@ -105,7 +105,7 @@ class HintFixture : public worldmaptest::WorldMapFixture {
       const std::string f = std::string("ui/worldmap/") + l + ".json";
       file("res/" + f, shippedText(f));
     }
-    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
+    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png", "ui/base/hint_arrow.png"})
       file(std::string("res/") + p, shippedText(p));
     CombatTeamStandIn::monsters.clear();
     HeroStandIn::schools.clear();
