@@ -105,8 +105,9 @@ class HintFixture : public worldmaptest::WorldMapFixture {
       const std::string f = std::string("ui/worldmap/") + l + ".json";
       file("res/" + f, shippedText(f));
     }
-    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png", "ui/base/hint_arrow.png"})
-      file(std::string("res/") + p, shippedText(p));
+    // Pictures by their path in the layouts.
+    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"}) file(p, shippedText(p));
+    file("res/ui/base/hint_arrow.png", shippedText("ui/base/hint_arrow.png"));
     CombatTeamStandIn::monsters.clear();
     HeroStandIn::schools.clear();
     HeroStandIn::visited.clear();

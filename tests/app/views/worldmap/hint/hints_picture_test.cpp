@@ -13,6 +13,7 @@
 #include "app/views/worldmap/hint/hintbootcamp.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
+#include "app/views/worldmap/hint/mainmenu.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/worldmap/hint/hint_fixture.hpp"
@@ -91,6 +92,27 @@ TEST_F(HintsPicture, EachHintDrawsItsPanel) {
     app::HintBase::CloseHint();
     for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
   }
+}
+
+TEST_F(HintsPicture, TheMapTestMenu) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  engine::Director::instance().setFrameSize({1136, 640});
+  file("res/ui/mainmenu.json", hinttest::shippedText("ui/mainmenu.json"));
+  for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"})
+    file(p, hinttest::shippedText(p));
+  push("map", {{1, {{"mapId", core::Value(1)}, {"food", core::Value(7500)}}}});
+  auto menu = app_->createView(worldmap::MainMenu::kViewName);
+  root_->addChild(menu);
+  for (int i = 0; i < 4; ++i) engine::Director::instance().step(0.05f);
+  const engine::render::Image shot = shoot(made, "mainmenu.png");
+  // The city button's green in the bottom row.
+  engine::Node* city = app::ViewUtil::BoundNode(*menu, "btncity");
+  ASSERT_NE(city, nullptr);
+  const engine::Rect box = testsupport::worldBox(*city);
+  const auto c = shot.at(static_cast<int>((box.minX() + 6) / 2), shot.height - 1 - static_cast<int>((box.minY() + 6) / 2));
+  EXPECT_GT(c.g, c.r);
+  menu->removeFromParent();
 }
 
 }  // namespace
