@@ -128,6 +128,7 @@ void registerModules() {
   tavern::registerTavernModels();
   shop::registerShopModels();
   worldmap::registerWorldMapModels();
+  worldmap::registerWorldMapOlderModels();
   soldier::registerSoldierModels();
   team::registerTeamModels();
   forge::registerForgeModels();

@@ -5,6 +5,7 @@
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
 #include "app/views/worldmap/hint/mainmenu.hpp"
+#include "app/views/worldmap/hint/minemanager.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void worldmap::registerWorldMapHintViews() {
@@ -14,3 +15,5 @@ void worldmap::registerWorldMapHintViews() {
   app::registerView<HintCity>(HintCity::kViewName);
   registerMainMenu();
 }
+
+void worldmap::registerWorldMapOlderModels() { registerMineManagers(); }
