@@ -69,6 +69,7 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
@@ -128,6 +129,7 @@ void registerModules() {
   tavern::registerTavernModels();
   shop::registerShopModels();
   worldmap::registerWorldMapModels();
+  worldmap::registerWorldMapOlderModels();
   soldier::registerSoldierModels();
   team::registerTeamModels();
   forge::registerForgeModels();
@@ -148,6 +150,7 @@ void registerModules() {
   team::registerTeamViews();
   worldmap::registerWorldMapSceneViews();
   academy::registerAcademyViews();
+  worldmap::registerWorldMapHintViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -14,7 +14,11 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/worldmap/hint/hintbrush.hpp"
+#include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
@@ -137,23 +141,18 @@ TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
   })) << "the box goes with the next pass";
 }
 
-// The training ground's hint as the player uses it: its occupy button is
-// pressed as soon as it opens.
-class OccupyingHint final : public app::ViewBase {
- public:
-  static inline std::vector<double> opened;
-  OccupyingHint(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
-    const double id = core::arg(args, 0).numberOr(0);
-    opened.push_back(id);
-    app.getManagerAs<worldmap::BuildingManager>(worldmap::BuildingManager::kKey)->OccupyBuilding(id);
-  }
-};
+// The hint shown in the running scene, or null.
+app::HintBase* shownHint() {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  auto* h = scene ? dynamic_cast<app::HintBase*>(scene->getChildByTag(app::HintBase::kHintTag)) : nullptr;
+  return h && h->state() == app::HintBase::State::Shown ? h : nullptr;
+}
 
 TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupiesIt) {
-  OccupyingHint::opened.clear();
   testsupport::CombatStandIn::reset();
   testsupport::StandIns more;
-  more.manager<testsupport::CombatStandIn>("combat.combatmanager").view<OccupyingHint>("worldmap.ui.hintbrush");
+  more.manager<testsupport::CombatStandIn>("combat.combatmanager");
+  worldmap::registerWorldMapHintViews();
   localserver::LocalServer server(options());
   data();
   app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
@@ -177,15 +176,24 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   engine::Director::instance().eventDispatcher().tap(at);
   ASSERT_TRUE(pumpUntil([&] {
     engine::Director::instance().step(0.05f);
-    return !OccupyingHint::opened.empty();
+    return shownHint() != nullptr;
   })) << "walked there and opened the hint";
-  EXPECT_EQ(OccupyingHint::opened, std::vector<double>{1080001});
+  auto* hint = dynamic_cast<worldmap::HintBrush*>(shownHint());
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->buildId, 1080001);
+  // Popped in, then the player presses occupy.
+  for (int i = 0; i < 10; ++i) engine::Director::instance().step(0.05f);
+  engine::Node* occupy = app::ViewUtil::BoundNode(*hint, "btnCombat");
+  ASSERT_TRUE(occupy && occupy->isVisible());
+  const engine::Rect box = occupy->getCascadeBoundingBox();
+  engine::Director::instance().eventDispatcher().tap({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
   ASSERT_TRUE(pumpUntil([&] {
     engine::Director::instance().step(0.05f);
     return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy;
   })) << "the server got the occupation and its push redrew the building held";
   EXPECT_FALSE(ground->title()->gray());
   EXPECT_EQ(ground->title()->icon(), "other/battle");
+  EXPECT_EQ(shownHint(), nullptr) << "the reply closed the hint";
 }
 
 }  // namespace

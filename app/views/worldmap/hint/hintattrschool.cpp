@@ -1,0 +1,43 @@
+#include "app/views/worldmap/hint/hintattrschool.hpp"
+
+#include "app/controls/common/localization.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/worldmap/hint/hintutil.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+using namespace hint;
+
+void HintAttrSchool::ShowDescNotOccupy(app::ViewBase* desc) {
+  if (!desc) return;
+  core::Value school;
+  if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
+    school = heroes->invoke("GetSchoolAttrTmpl", numberField(buildingTmpl, "param"));
+  // A missing school record shows no lines.
+  const char* fields[] = {"attack", "defence", "magic", "soldiers"};
+  float y = 0;
+  for (int i = 0; i < 4; ++i) {
+    engine::Node* label = bound(*desc, "labelAttr", i + 1);
+    const double value = numberField(school, fields[i]);
+    showNode(label, value > 0);
+    if (!label || !(value > 0)) continue;
+    localText(label, {core::Value(app::Localization::GetDescText(fields[i])), core::Value(value)});
+    label->setPosition(label->getPosition().x, y);
+    y -= kLineStep;
+  }
+  showNode(bound(*desc, "ndLearned"), false);
+}
+
+void HintAttrSchool::ShowDesc(app::ViewBase* desc) {
+  ShowDescNotOccupy(desc);
+  bool learned = false;
+  if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
+    learned = heroes->invoke("HasVisitAttrSchool", numberField(buildingTmpl, "param")).truthy();
+  if (desc) showNode(bound(*desc, "ndLearned"), learned);
+  engine::Node* visit = bound(*this, "btnVisit");
+  titleButton(visit, kTrainText);
+  showNode(visit, !learned);
+}
+
+}  // namespace worldmap

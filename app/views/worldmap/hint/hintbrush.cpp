@@ -1,0 +1,130 @@
+#include "app/views/worldmap/hint/hintbrush.hpp"
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/component/updaterules.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/worldmap/respoint.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/worldmap/hint/hintutil.hpp"
+#include "core/callable.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+using namespace hint;
+
+namespace {
+
+core::Value copyOf(const core::Value& t) {
+  auto out = core::Table::make();
+  t.asTable().forEach([&](const core::Value& k, const core::Value& v) { out->set(k, v); });
+  return core::Value(out);
+}
+
+}  // namespace
+
+void HintBrush::onHintCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  buildId = core::arg(args, 0).numberOr(0);
+  const core::Value go = core::arg(args, 1);
+  const bool goMode = go.isCallable();
+  const core::Value tmpl = buildingTemplate(getApp(), buildId);
+  if (!tmpl.isTable()) return;
+  shownTmpl = copyOf(tmpl);
+  const bool guards = hasGuards(tmpl);
+  if (const std::optional<Guards> g = guardsOf(getApp(), tmpl)) {
+    shownTmpl.asTable().set("monsterLv", core::Value(g->level));
+    shownTmpl.asTable().set("monsterTeamNum", core::Value(static_cast<double>(g->teams)));
+  }
+  if (fieldOf(tmpl, "buildingtype") != core::Value("brush")) {
+    core::printError("building template %lld not brush", static_cast<long long>(buildId));
+    return;
+  }
+  const double brushId = numberField(tmpl, "param");
+  const core::Value brush = getApp().getManagerAs<BrushMgr>(BrushMgr::kKey)->GetBrushTmpl(brushId);
+  if (!brush.isTable()) {
+    core::printError("can't find brush template %lld", static_cast<long long>(brushId));
+    return;
+  }
+  core::Ref<core::HostObject> record = buildingRecord(getApp(), buildId);
+  app::ViewUtil::UpdateComponent(*this, "bTmpl", shownTmpl);
+  app::ViewUtil::UpdateComponent(*this, "tmpl", brush);
+  app::ViewUtil::UpdateComponent(*this, "data", record ? core::Value(record) : core::Value());
+  const bool showGuards = !record && guards;
+  showNode(bound(*this, "ndEnemyDesc"), showGuards);
+  showNode(bound(*this, "ndEnemyInfo"), showGuards);
+
+  engine::Node* combat = bound(*this, "btnCombat");
+  engine::Node* visit = bound(*this, "btnVisit");
+  engine::Node* goButton = bound(*this, "btnGo");
+  if (!held(record)) {
+    if (!guards) titleButton(combat, kOccupyText);
+    showNode(combat, !goMode);
+    clickOn(combat, [this] { occupyFrom(*this, buildId); });
+    showNode(visit, false);
+  } else {
+    showNode(combat, false);
+    showNode(visit, !goMode);
+    clickOn(visit, [this] {
+      core::Ref<HintBrush> keep(this);
+      HideHint();
+      openWithScene(getApp(), kEnterView, buildId);
+    });
+  }
+  if (goMode) {
+    showNode(combat, false);
+    showNode(visit, false);
+    showNode(goButton, true);
+    goOn(*this, goButton, go);
+  } else {
+    showNode(goButton, false);
+  }
+}
+
+void HintBrush::EnterBuilding() {
+  if (!buildingRecord(getApp(), buildId)) return;
+  HideHint();
+  openWithScene(getApp(), kEnterView, buildId);
+}
+
+core::Value HintBrush::member(std::string_view name) {
+  if (name == "buildId") return core::Value(buildId);
+  if (name == "EnterBuilding") {
+    core::Ref<HintBrush> self(this);
+    return core::Value(core::function([self](core::Args) { self->EnterBuilding(); }));
+  }
+  return HintBase::member(name);
+}
+
+core::Value HintBrush::call(std::string_view method, core::Args args) {
+  if (method == "EnterBuilding") {
+    EnterBuilding();
+    return {};
+  }
+  // The layout's update rules: (node, values...).
+  auto* node = core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
+  if (method == "ShowGuards") {
+    localText(node, {core::Value(core::arg(args, 1).numberOr(0)), core::Value(core::arg(args, 2).numberOr(0))});
+    return {};
+  }
+  if (method == "ShowStages") {
+    const core::Value& stages = core::arg(args, 1);
+    const double n = stages.isTable() ? static_cast<double>(stages.asTable().arrayPart().size()) : 0;
+    localText(node, {core::Value(n)});
+    return {};
+  }
+  if (method == "ShowProgress") {
+    // No record: never discovered.
+    const core::Value& r = core::arg(args, 1);
+    const char* text = !r.isHost()                                    ? kUnknownText
+                       : held(core::Ref<core::HostObject>(&r.asHost())) ? kHeldText
+                                                                        : kFoundText;
+    setLabel(node, app::Localization::GetDescText(text));
+    return {};
+  }
+  return HintBase::call(method, args);
+}
+
+}  // namespace worldmap

@@ -1,0 +1,130 @@
+#include "app/views/worldmap/hint/hintcommonbuilding.hpp"
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/worldmap/hint/hintutil.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace worldmap {
+
+using namespace hint;
+
+const HintSettings& HintCommonBuilding::settings() const {
+  static const HintSettings none;
+  return none;
+}
+
+void HintCommonBuilding::onHintCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  buildId = core::arg(args, 0).numberOr(0);
+  const core::Value go = core::arg(args, 1);
+  const bool goMode = go.isCallable();
+  buildingTmpl = buildingTemplate(getApp(), buildId);
+  if (!buildingTmpl.isTable()) return;
+  setLabel(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(buildingTmpl, "name")));
+  setLabel(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(buildingTmpl, "enemyDesc")));
+  engine::Node* combat = bound(*this, "btnCombat");
+  engine::Node* visit = bound(*this, "btnVisit");
+  engine::Node* goButton = bound(*this, "btnGo");
+  if (held(buildingRecord(getApp(), buildId)))
+    fillHeld(goMode);
+  else
+    fillNotHeld(combat, goMode);
+  if (goMode) {
+    showNode(bound(*this, "nodeAction"), true);
+    showNode(combat, false);
+    showNode(visit, false);
+    showNode(goButton, true);
+    goOn(*this, goButton, go);
+  } else {
+    showNode(goButton, false);
+  }
+}
+
+void HintCommonBuilding::fillNotHeld(engine::Node* combat, bool goMode) {
+  showNode(bound(*this, "nodeOccupy"), false);
+  engine::Node* enemy = bound(*this, "nodeEnemyInfo");
+  if (hasGuards(buildingTmpl)) {
+    const std::optional<Guards> g = guardsOf(getApp(), buildingTmpl);
+    // A missing guard record shows no guards block (it was reported).
+    showNode(enemy, g.has_value());
+    if (g) {
+      localText(bound(*this, "labelEnemyLv"), {core::Value(g->level)});
+      localText(bound(*this, "labelEnemyNum"), {core::Value(static_cast<double>(g->teams))});
+    }
+  } else {
+    showNode(enemy, false);
+    titleButton(combat, kOccupyText);
+  }
+  showNode(bound(*this, "nodeDesc"), false);
+  showNode(bound(*this, "nodeDescNotOccupy"), true);
+  showNode(bound(*this, "nodeAction"), true);
+  showNode(combat, !goMode);
+  showNode(bound(*this, "btnVisit"), false);
+  clickOn(combat, [this] { occupyFrom(*this, buildId); });
+  ShowDescNotOccupy(descIn("nodeDescNotOccupy", settings().DESCNOTOCCUPY_FILENAME, descNotOccupyView));
+}
+
+void HintCommonBuilding::fillHeld(bool goMode) {
+  showNode(bound(*this, "nodeOccupy"), true);
+  showNode(bound(*this, "nodeEnemyInfo"), false);
+  showNode(bound(*this, "nodeDesc"), true);
+  showNode(bound(*this, "nodeDescNotOccupy"), false);
+  showNode(bound(*this, "nodeAction"), true);
+  showNode(bound(*this, "btnCombat"), false);
+  engine::Node* visit = bound(*this, "btnVisit");
+  showNode(visit, !goMode);
+  clickOn(visit, [this] {
+    core::Ref<HintCommonBuilding> keep(this);
+    HideHint();
+    EnterBuilding();
+  });
+  ShowDesc(descIn("nodeDesc", settings().DESC_FILENAME, descView));
+}
+
+app::ViewBase* HintCommonBuilding::descIn(const char* holder, const std::optional<std::string>& layout,
+                                          core::Ref<app::ViewBase>& slot) {
+  if (!layout) return nullptr;
+  if (!slot) {
+    const core::Value a[] = {core::Value(*layout)};
+    slot = getApp().createView(app::UIEmptyView::kViewName, core::Args(a, 1));
+    if (engine::Node* h = bound(*this, holder); h && slot) {
+      h->addChild(slot);
+      // The holder takes the block's size, so the popup stacks around it.
+      if (engine::Node* content = slot->getResourceNode()) h->setContentSize(content->getContentSize());
+    }
+  }
+  return slot.get();
+}
+
+void HintCommonBuilding::EnterBuilding() {
+  if (!held(buildingRecord(getApp(), buildId))) return;
+  HideHint();
+  if (const auto& view = settings().ENTER_VIEWNAME) openWithScene(getApp(), *view, buildId);
+}
+
+core::Value HintCommonBuilding::member(std::string_view name) {
+  if (name == "buildId") return core::Value(buildId);
+  if (name == "buildingTmpl") return buildingTmpl;
+  if (name == "EnterBuilding") {
+    core::Ref<HintCommonBuilding> self(this);
+    return core::Value(core::function([self](core::Args) { self->EnterBuilding(); }));
+  }
+  return HintBase::member(name);
+}
+
+core::Value HintCommonBuilding::call(std::string_view method, core::Args args) {
+  if (method == "EnterBuilding") {
+    EnterBuilding();
+    return {};
+  }
+  return HintBase::call(method, args);
+}
+
+}  // namespace worldmap

@@ -1,0 +1,111 @@
+#include "app/views/worldmap/hint/hintutil.hpp"
+
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/base/hint/hintbase.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace worldmap::hint {
+
+engine::Node* bound(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
+engine::Node* bound(engine::Node& view, std::string_view name, double index) {
+  return app::ViewUtil::BoundNode(view, name, index);
+}
+void showNode(engine::Node* n, bool on) {
+  if (n) n->setVisible(on);
+}
+void setLabel(engine::Node* n, const std::string& text) {
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
+}
+void localText(engine::Node* label, std::initializer_list<core::Value> args) {
+  if (!label) return;
+  std::vector<core::Value> a(args);
+  app::ViewUtil::SetLocalString(label, core::Args(a.data(), a.size()));
+}
+void titleButton(engine::Node* button, std::string_view key) {
+  if (auto* b = dynamic_cast<engine::ui::Button*>(button)) b->setTitleText(app::Localization::GetDescText(key));
+}
+void clickOn(engine::Node* n, std::function<void()> fn) {
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(n))
+    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+}
+
+core::Value fieldOf(const core::Value& row, std::string_view f) {
+  if (row.isTable()) return row.asTable().get(f);
+  if (row.isHost()) return row.asHost().member(f);
+  return {};
+}
+
+bool hasGuards(const core::Value& buildingTmpl) { return numberField(buildingTmpl, "monsterId") > 0; }
+
+std::optional<Guards> guardsOf(app::MyApp& app, const core::Value& buildingTmpl) {
+  if (!hasGuards(buildingTmpl)) return std::nullopt;
+  const double id = numberField(buildingTmpl, "monsterId");
+  core::Value monster;
+  if (core::Ref<core::HostObject> teams = app.optionalManager(kCombatTeamKey))
+    monster = teams->invoke("GetMonsterTemplate", id);
+  if (!monster.isTable()) {
+    core::printError("can't find monster template %lld", static_cast<long long>(id));
+    return std::nullopt;
+  }
+  Guards g;
+  g.level = numberField(monster, "level");
+  for (const char* t : {"team1", "team2", "team3"})
+    if (numberField(monster, t) > 0) ++g.teams;
+  return g;
+}
+
+core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildId) {
+  return recordWhere(app, "building", "tmplId", buildId);
+}
+bool held(const core::Ref<core::HostObject>& record) {
+  return record && (static_cast<long long>(numberField(record, "status")) & BuildingManager::kOccupied) != 0;
+}
+
+core::Value buildingTemplate(app::MyApp& app, double buildId) {
+  core::Value t = app.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(buildId);
+  if (!t.isTable()) core::printError("can't find building template %lld", static_cast<long long>(buildId));
+  return t;
+}
+
+void openWithScene(app::MyApp& app, const std::string& view, double buildId) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(buildId)};
+  core::Ref<app::ViewBase> v = app.createView(view, core::Args(args, 2));
+  if (v && !v->getParent()) scene->addChild(v);
+}
+
+
+void occupyFrom(app::HintBase& hint, double buildId) {
+  core::Ref<app::HintBase> keep(&hint);
+  auto& mgr = *hint.getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
+  app::HintBase* h = &hint;
+  core::Ref<core::Callable> close =
+      app::ViewUtil::SafeAckFunc(h, core::function([h](core::Args) { h->HideHint(); }));
+  if (!mgr.OccupyBuilding(buildId, core::Value(close)).value_or(false)) hint.HideHint();
+}
+
+void goOn(app::HintBase& hint, engine::Node* button, const core::Value& go) {
+  app::HintBase* h = &hint;
+  clickOn(button, [h, go] {
+    core::Ref<app::HintBase> keep(h);
+    h->HideHint();
+    go.asCallable().call(core::Args{});
+  });
+}
+
+}  // namespace worldmap::hint
