@@ -378,8 +378,9 @@ TEST_F(BattleTeamRecords, EnemyTeamFilesHoldTheirTables) {
     EXPECT_EQ(stacks, want.stacks);
     EXPECT_EQ(num(record, "soldierlimit"), want.soldierlimit);
     const std::map<std::string, double> exAttrs =
-        want.exAttrs ? std::map<std::string, double>{{"attack", 13}, {"defence", 10000000}, {"magic", 13}, {"soldiers", 0}}
-                     : std::map<std::string, double>{};
+        want.exAttrs
+            ? std::map<std::string, double>{{"attack", 13}, {"defence", 10000000}, {"magic", 13}, {"soldiers", 0}}
+            : std::map<std::string, double>{};
     EXPECT_EQ(numbers(get(record, "exAttrs")), exAttrs);
   }
 }

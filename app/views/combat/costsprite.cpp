@@ -8,8 +8,8 @@
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/combat/soldiersprite.hpp"
-#include "core/log.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -85,10 +85,12 @@ void CostSprite::placeStars(int stars) {
     if (i == 1) first = star->getPosition().x;
     if (i <= stars) last = star->getPosition().x;
   }
-  if (first && last) ndStar_->setPosition(-((*last - *first) / 2 + *first) * ndStar_->getScaleX(), ndStar_->getPosition().y);
+  if (first && last)
+    ndStar_->setPosition(-((*last - *first) / 2 + *first) * ndStar_->getScaleX(), ndStar_->getPosition().y);
   lyStar_->setVisible(true);
   if (panelText_)
-    panelText_->setPosition(panelText_->getPosition().x, panelText_->getPosition().y + lyStar_->getContentSize().height);
+    panelText_->setPosition(panelText_->getPosition().x,
+                            panelText_->getPosition().y + lyStar_->getContentSize().height);
 }
 
 void CostSprite::Update(double) {
@@ -122,7 +124,8 @@ void CostSprite::Update(double) {
   if (current != target) {
     if (m_nHPSpeed == 0)
       m_nHPSpeed = target > current ? std::ceil((target - current) / 30) : std::floor((target - current) / 30);
-    const double next = m_nHPSpeed > 0 ? std::min(current + m_nHPSpeed, target) : std::max(current + m_nHPSpeed, target);
+    const double next =
+        m_nHPSpeed > 0 ? std::min(current + m_nHPSpeed, target) : std::max(current + m_nHPSpeed, target);
     moving_->setPercent(static_cast<float>(next));
     if (panel_) panel_->setVisible(!(count == 0 && next == 0));
   } else {
@@ -206,8 +209,8 @@ void CostSprite::floatMotion(engine::Node& node) {
   node.runAction(engine::Spawn::create({
       engine::Sequence::create({engine::MoveTo::create(0.13f, {0, 15}), engine::DelayTime::create(0.17f),
                                 engine::MoveTo::create(0.67f, {0, 30}), engine::RemoveSelf::create()}),
-      engine::Sequence::create({engine::FadeTo::create(0.13f, 255), engine::DelayTime::create(0.34f),
-                                engine::FadeTo::create(0.5f, 0)}),
+      engine::Sequence::create(
+          {engine::FadeTo::create(0.13f, 255), engine::DelayTime::create(0.34f), engine::FadeTo::create(0.5f, 0)}),
   }));
 }
 

@@ -1,10 +1,10 @@
 #include "app/views/combat/soldiersprite.hpp"
 
+#include <cmath>
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
-#include <cmath>
 
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "core/format.hpp"
@@ -14,8 +14,8 @@
 #include "engine/action_interval.hpp"
 #include "engine/action_unbounded.hpp"
 #include "engine/layout/layout.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/ui/image_view.hpp"
+#include "engine/ui/text.hpp"
 
 namespace combatview {
 
@@ -59,7 +59,8 @@ void SoldierSprite::build(bool isDefence) {
     holder->addChild(m_ndClip);
   }
   m_nodeIcon->setCascadeOpacityEnabled(true);
-  if (auto* count = dynamic_cast<engine::ui::Text*>(m_nodeIcon->findChild("lbCount"))) countTemplate_ = count->getString();
+  if (auto* count = dynamic_cast<engine::ui::Text*>(m_nodeIcon->findChild("lbCount")))
+    countTemplate_ = count->getString();
 
   m_nodeSkeleton = engine::Node::create();
   m_nodeSkeleton->setVisible(false);
@@ -78,10 +79,10 @@ void SoldierSprite::build(bool isDefence) {
   if (resId > 0) {
     m_skeletonAnima = skeletonAt("skeleton/soldier/" + core::formatNumber(resId));
     if (m_skeletonAnima) {
-      m_skeletonAnima->setEventListener([this](const engine::skeleton::TrackEntry&,
-                                               const engine::skeleton::AnimationEvent& ev) {
-        onSound("audio/sound/combat/soldier/", ev);
-      });
+      m_skeletonAnima->setEventListener(
+          [this](const engine::skeleton::TrackEntry&, const engine::skeleton::AnimationEvent& ev) {
+            onSound("audio/sound/combat/soldier/", ev);
+          });
       m_nodeSkeleton->addChild(m_skeletonAnima);
       m_skeletonAnima->setToSetupPose();
       if (auto at = m_skeletonAnima->boneWorldPosition("anchor_hpbar")) m_sprCostNode->setPosition(*at);
@@ -244,9 +245,9 @@ void SoldierSprite::ShowSkeleton(bool fade, std::function<void()> done) {
 void SoldierSprite::StartBlink() {
   // A second start keeps the one repetition StopBlink ends.
   if (m_nodeIcon->getActionByTag(kBlinkTag)) return;
-  engine::Action* blink = m_nodeIcon->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      {engine::FadeTo::create(0.5f, 128), engine::DelayTime::create(0.2f), engine::FadeTo::create(0.5f, 255),
-       engine::DelayTime::create(0.2f)})));
+  engine::Action* blink = m_nodeIcon->runAction(engine::RepeatForever::create(
+      engine::Sequence::create({engine::FadeTo::create(0.5f, 128), engine::DelayTime::create(0.2f),
+                                engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(0.2f)})));
   if (blink) blink->setTag(kBlinkTag);
 }
 
@@ -293,8 +294,7 @@ bool SoldierSprite::TouchBegan(engine::Vec2 inParent) {
   if (m_nStatus != ICON || !m_tSoldier || !m_tSoldier->tile) return false;
   auto* field = dynamic_cast<combat::CombatField*>(m_tSoldier->field);
   if (!field || !field->m_tMap) return false;
-  const combat::Hex at = 
-      combat::HexLib::pixel_to_hex(field->m_tMap->m_Layout, combat::Point{inParent.x, inParent.y});
+  const combat::Hex at = combat::HexLib::pixel_to_hex(field->m_tMap->m_Layout, combat::Point{inParent.x, inParent.y});
   const combat::Hex own = m_tSoldier->tile->m_tCoord;
   if (at.q != own.q || at.r != own.r || at.s != own.s) return false;
   armed_ = true;

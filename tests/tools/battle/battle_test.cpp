@@ -151,8 +151,9 @@ TEST_F(BattleRuns, EnemyStacksStandByTheirSlots) {
       {"guard 1210011 against 120011",
        "1210011",
        "120011",
-       {"atkteam soldier 1 tmpl 1406 initpos 1 (0/4)", "atkteam soldier 2 tmpl 1403 initpos 2 (0/2)", "atkteam soldier 3 tmpl 1401 initpos 4 (0/5)",
-        "atkteam soldier 4 tmpl 1402 initpos 5 (0/1)", "atkteam soldier 5 tmpl 1405 initpos 6 (0/6)", "defteam soldier -1 tmpl 1101 initpos 4 (7/5)",
+       {"atkteam soldier 1 tmpl 1406 initpos 1 (0/4)", "atkteam soldier 2 tmpl 1403 initpos 2 (0/2)",
+        "atkteam soldier 3 tmpl 1401 initpos 4 (0/5)", "atkteam soldier 4 tmpl 1402 initpos 5 (0/1)",
+        "atkteam soldier 5 tmpl 1405 initpos 6 (0/6)", "defteam soldier -1 tmpl 1101 initpos 4 (7/5)",
         "defteam soldier -2 tmpl 1201 initpos 6 (6/6)", "defteam soldier -3 tmpl 1301 initpos 19 (6/0)"}},
       {"slot 7's hex taken",
        "1",
@@ -177,7 +178,8 @@ TEST_F(BattleRuns, EnemyStacksStandByTheirSlots) {
     std::string placed;
     for (const std::string& line : outcome.lines)
       if (line.find(" initpos ") != std::string::npos) placed += line + "\n";
-    for (const std::string& want : c.lines) EXPECT_NE(placed.find(want), std::string::npos) << want << " in\n" << placed;
+    for (const std::string& want : c.lines)
+      EXPECT_NE(placed.find(want), std::string::npos) << want << " in\n" << placed;
   }
   std::filesystem::remove_all(dir);
 }

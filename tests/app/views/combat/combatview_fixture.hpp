@@ -34,8 +34,8 @@ class CombatViewFixture : public ::testing::Test {
   combat::CombatSoldier& stack(double count = 10, double star = 1, bool defending = false) {
     combat::fieldtest::StackSpec spec;
     spec.count = count;
-    auto unit = std::make_unique<combat::CombatSoldier>(1, combat::fieldtest::stackInfo(spec).asTable().get("info"), nullptr,
-                                                        nullptr);
+    auto unit = std::make_unique<combat::CombatSoldier>(1, combat::fieldtest::stackInfo(spec).asTable().get("info"),
+                                                        nullptr, nullptr);
     unit->info.asTable().set("star", core::Value(star));
     unit->attributes = combat::fieldtest::parse("{hp = 100}");
     unit->count = count;

@@ -134,7 +134,7 @@ TEST_F(CostSpriteTest, FloatingTexts) {
   ASSERT_EQ(bar.floats()->getChildrenCount(), 1u);
   engine::Node* text = bar.floats()->getChildren()[0].get();
   EXPECT_LT(text->getOpacity(), 255);  // fading in from a fifth
-  frames(8);  // 0.13 s: risen to 15, fully shown
+  frames(8);                           // 0.13 s: risen to 15, fully shown
   EXPECT_EQ(text->getPosition().y, 15);
   EXPECT_EQ(text->getOpacity(), 255);
   frames(49);

@@ -167,3 +167,48 @@ TEST_F(SoldierSpriteTest, CleanupLetsGoOfTheStack) {
 
 }  // namespace
 }  // namespace combatviewtest
+
+namespace combatviewtest {
+namespace {
+
+// A tap on the stack's own tile while its head icon shows opens the
+// tooltip beside the icon, on the side away from the enemy; a move past
+// 5 points is a drag, not a tap.
+TEST_F(SoldierSpriteTest, TapOpensTheTooltip) {
+  combat::fieldtest::Battle b;
+  b.armies({combat::fieldtest::teamInfo({{}})}, {combat::fieldtest::teamInfo({{}})});
+  b.field.PrepareCombat();
+  struct Case {
+    bool defending;
+    float move;
+    bool opens;
+  } cases[] = {{false, 5, true}, {false, 6, false}, {true, 0, true}};
+  for (const Case& c : cases) {
+    combat::CombatSoldier& unit = b.stack(c.defending, 0);
+    ASSERT_NE(unit.tile, nullptr);
+    SoldierSprite& s = sprite(&unit);
+    const combat::Point at = combat::HexLib::hex_to_pixel(b.field.m_tMap->m_Layout, unit.tile->m_tCoord);
+    s.setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    std::vector<float> opened;
+    s.openTip = [&](combat::CombatSoldier& who, engine::Vec2 p) {
+      EXPECT_EQ(&who, &unit);
+      opened.push_back(p.x - static_cast<float>(at.x));
+    };
+    const engine::Vec2 press{static_cast<float>(at.x), static_cast<float>(at.y)};
+    ASSERT_TRUE(s.TouchBegan(press));
+    s.TouchMoved({press.x + c.move, press.y});
+    s.TouchEnded();
+    ASSERT_EQ(opened.size(), c.opens ? 1u : 0u) << c.move;
+    if (c.opens) {
+      EXPECT_EQ(opened[0], c.defending ? -38 : 38);  // half the icon's background
+    }
+    EXPECT_FALSE(s.TouchBegan({press.x + 200, press.y}));  // another tile
+    s.ShowSkeleton(false);
+    EXPECT_FALSE(s.TouchBegan(press));  // revealed: no tooltip
+    unit.DetachView();
+  }
+  EXPECT_FALSE(sprite().TouchBegan({0, 0}));  // unbound
+}
+
+}  // namespace
+}  // namespace combatviewtest
