@@ -7,31 +7,13 @@
 #include <map>
 
 #include "tests/app/views/combat/combatview_fixture.hpp"
+#include "tests/app/views/combat/sprite_scene.hpp"
 
 namespace combatviewtest {
 namespace {
 
 using namespace combat;
 using namespace combat::fieldtest;
-
-// Sprites for every stack the field makes, summons included.
-class SpriteScene : public FakeScene {
- public:
-  explicit SpriteScene(engine::Node& root) : root_(root) {}
-  SoldierSpriteView* CreateSoldierSprite(CombatSoldier&, bool isDefend) override {
-    core::Ref<combatview::SoldierSprite> s = combatview::SoldierSprite::create(1, isDefend);
-    root_.addChild(s);
-    sprites.push_back(s);
-    return s.get();
-  }
-  std::vector<SoldierSpriteView*> soldierSprites() override {
-    std::vector<SoldierSpriteView*> out;
-    for (auto& s : sprites) out.push_back(s.get());
-    return out;
-  }
-  engine::Node& root_;
-  std::vector<core::Ref<combatview::SoldierSprite>> sprites;
-};
 
 void addSkills(FakeTemplates& t) {
   t.addSkill(310,
@@ -43,16 +25,6 @@ core::Value side(FakeTemplates& t, double firstSlot) {
   const auto s = skillEntry(t.skills.at(310), 1);
   return teamInfo({{.count = 20, .sort = 1, .initpos = firstSlot, .skills = {s}, .speed = 3},
                    {.count = 12, .sort = 2, .initpos = firstSlot + 1, .skills = {s}, .speed = 4}});
-}
-
-// Walk towards the first living enemy on a tile until one is next to it.
-CombatSoldier* firstEnemy(CombatSoldier& self) {
-  if (!self.tile) return nullptr;
-  for (const auto& enemy : self.combatField().GetTeam(!self.isDefend())->m_tSoldiers) {
-    if (!enemy->Alive() || !enemy->tile) continue;
-    return HexLib::hex_distance(self.tile->m_tCoord, enemy->tile->m_tCoord) <= self.baseRange() ? nullptr : enemy.get();
-  }
-  return nullptr;
 }
 
 struct Played {
@@ -76,7 +48,7 @@ class ObserversTest : public CombatViewFixture {
   Played play(bool animated, double speed = 1, float dt = 1.0f / 60, std::map<int, double> changes = {}) {
     Battle b(animated);
     addSkills(*b.templates);
-    b.field.m_moveTargets[MOVE_TARGET_NEAREST_ENEMY] = firstEnemy;
+    b.field.m_moveTargets[MOVE_TARGET_NEAREST_ENEMY] = combatviewtest::firstEnemy;
     b.field.m_fMaxTime = 20;
     b.field.SetRandomSeed(20240);
     b.armies({side(*b.templates, 1)}, {side(*b.templates, 1)});
@@ -84,13 +56,7 @@ class ObserversTest : public CombatViewFixture {
     Played p;
     b.field.PrepareCombat();
     if (animated) {
-      b.field.AttachWithView(&scene);
-      for (bool d : {false, true})
-        for (const auto& stack : b.field.GetTeam(d)->m_tSoldiers) {
-          SoldierSpriteView* s = scene.CreateSoldierSprite(*stack, d);
-          stack->AttachWithView(s);
-          s->ShowSkeleton(false);
-        }
+      scene.attachAll(b.field);
       b.field.SetTimeScale(speed);
     }
     b.field.StartCombat(false);
