@@ -43,8 +43,8 @@ std::vector<double> survivorsOf(CombatField& f) {
 
 class ObserversTest : public CombatViewFixture {
  protected:
-  // changes: at frame n, a new battle speed (> 0) or a pause of that many
-  // frames (< 0).
+  // changes: at frame n, a new battle speed (> 0), a pause of that many
+  // frames (< 0), or the scene leaving (0).
   Played play(bool animated, double speed = 1, float dt = 1.0f / 60, std::map<int, double> changes = {}) {
     Battle b(animated);
     addSkills(*b.templates);
@@ -65,6 +65,11 @@ class ObserversTest : public CombatViewFixture {
       if (auto it = changes.find(frame); it != changes.end()) {
         if (it->second > 0) {
           b.field.SetTimeScale(it->second);
+        } else if (it->second == 0) {
+          // The scene left: its sprites go, and the battle plays on.
+          b.field.AttachWithView(nullptr);
+          for (auto& s : scene.sprites) s->removeFromParent();
+          scene.sprites.clear();
         } else {
           b.field.Pause();
           pausedFor = static_cast<int>(-it->second);
@@ -106,6 +111,7 @@ TEST_F(ObserversTest, TheSameBattleWithAndWithoutViews) {
       {"1, then 4, then 2 mid-round", 1, 1.0f / 60, {{90, 4}, {200, 2}}},
       {"two 3 s pauses at 4", 4, 1.0f / 60, {{30, -180}, {400, -180}}},
       {"a 0.25 s hitch", 1, 0.25f, {}},
+      {"the scene left mid-round", 1, 1.0f / 60, {{150, 0}}},
   };
   for (const Run& r : runs) {
     SCOPED_TRACE(r.name);
