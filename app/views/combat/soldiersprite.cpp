@@ -157,7 +157,9 @@ void SoldierSprite::SetPosition(const combat::Point& p, bool animate) {
     return;
   }
   runAction(engine::Sequence::create({engine::MoveTo::create(10.0f / 60, to), engine::CallFunc::create([this] {
-                                        if (m_tSoldier && resort) resort();
+                                        auto* field = m_tSoldier ? dynamic_cast<combat::CombatField*>(m_tSoldier->field)
+                                                                 : nullptr;
+                                        if (field && field->m_sceneCombat) field->m_sceneCombat->ResortZOrder();
                                       })}));
 }
 

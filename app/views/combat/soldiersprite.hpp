@@ -54,8 +54,6 @@ class SoldierSprite : public engine::Node, public combat::SoldierSpriteView {
   void registerTouch();
   // Sounds go through here (the music utility in the game).
   std::function<void(const std::string& path)> playSound;
-  // Asked after an animated slide (the scene's z re-sort).
-  std::function<void()> resort;
   // Asked on a tap with the stack and the point beside the icon.
   std::function<void(combat::CombatSoldier&, engine::Vec2)> openTip;
 

@@ -210,5 +210,27 @@ TEST_F(SoldierSpriteTest, TapOpensTheTooltip) {
   EXPECT_FALSE(sprite().TouchBegan({0, 0}));  // unbound
 }
 
+// A slide takes 10/60 s and then asks the battle scene to re-sort; a jump
+// asks nothing.
+TEST_F(SoldierSpriteTest, SlidesAskTheSceneToResort) {
+  combat::fieldtest::Battle b(true);
+  b.armies({combat::fieldtest::teamInfo({{}})}, {combat::fieldtest::teamInfo({{}})});
+  b.field.PrepareCombat();
+  combat::fieldtest::FakeScene scene;
+  b.field.AttachWithView(&scene);
+  scene.calls.clear();
+  SoldierSprite& s = sprite(&b.stack(false, 0));
+  s.SetPosition({300, 200}, false);
+  EXPECT_EQ(s.getPosition(), (engine::Vec2{300, 200}));
+  s.SetPosition({360, 200}, true);
+  frames(9);
+  EXPECT_TRUE(scene.calls.empty());
+  frames(2);
+  EXPECT_EQ(s.getPosition(), (engine::Vec2{360, 200}));
+  EXPECT_EQ(scene.calls, std::vector<std::string>{"resort"});
+  b.stack(false, 0).DetachView();
+  b.field.AttachWithView(nullptr);
+}
+
 }  // namespace
 }  // namespace combatviewtest
