@@ -276,8 +276,154 @@ TEST_F(BattleTeamRecords, TemplateTalentMatchingTheStacksRaisesBothPowersAlike) 
   EXPECT_GT(power[0], power[1]);
 }
 
+// What the enemy team files hold, stack by stack in list order.
+struct Stack {
+  double tmplId, count, initpos, level, star;
+  bool operator==(const Stack&) const = default;
+};
+struct TeamRecord {
+  double id, heroTmpl, heroLevel;
+  std::vector<double> skills;  // at level 1 each
+  std::vector<Stack> stacks;
+  double soldierlimit;
+  bool exAttrs = false;
+};
+
+// The map 12 guards: five stacks at the slots 4, 5, 2, 6, 1 whose level and
+// size follow the hero's level, and the three skills of the hero's kind.
+TeamRecord guard(double id, double hero, double level, std::vector<double> soldiers) {
+  const std::map<double, double> third = {{311, 63501}, {321, 63601}, {331, 63701}, {341, 63801}};
+  const double stackLevel = level - 14, count = 510 + (level - 35) * 15;
+  TeamRecord r{id, hero, level, {30011, 30021, third.at(hero)}, {}, count};
+  const double slots[] = {4, 5, 2, 6, 1};
+  for (std::size_t i = 0; i < soldiers.size(); ++i) r.stacks.push_back({soldiers[i], count, slots[i], stackLevel, 0});
+  return r;
+}
+
+std::vector<TeamRecord> shippedRecords() {
+  std::vector<TeamRecord> out = {
+      {120011, 321, 4, {}, {{1101, 15, 4, 1, 1}, {1201, 15, 6, 1, 1}, {1301, 15, 19, 2, 1}}, 15},
+      {120021, 331, 4, {}, {{1501, 4, 6, 5, 5}}, 4},
+      {120031, 331, 5, {}, {{1302, 40, 4, 1, 1}, {1102, 40, 5, 1, 1}, {1301, 40, 3, 1, 1}, {1401, 40, 6, 1, 1}}, 40},
+      {1201, 311, 1, {}, {{1201, 1000, 6, 1, 5}}, 100},
+      {1202, 311, 1, {}, {{1202, 100, 6, 10, 5}}, 100},
+      {1203, 311, 1, {}, {{1203, 100, 6, 1, 5}}, 100},
+      {1204, 311, 1, {}, {{1204, 100, 6, 1, 5}}, 100},
+      {1205, 311, 1, {}, {{1205, 100, 3, 1, 5}}, 100},
+      {1206, 411, 10, {}, {{1206, 100, 4, 10, 5}}, 100, true},
+      {1207, 411, 10, {}, {{1207, 100, 4, 10, 5}}, 100, true},
+  };
+  const std::vector<double> undead = {1401, 1402, 1404, 1405, 1406}, orc = {1301, 1302, 1303, 1305, 1306},
+                            human = {1104, 1102, 1103, 1105, 1106}, human1 = {1101, 1102, 1103, 1105, 1106},
+                            elf = {1204, 1202, 1203, 1205, 1206}, elf1 = {1201, 1202, 1203, 1205, 1206};
+  const TeamRecord guards[] = {
+      guard(1210011, 341, 35, {1401, 1402, 1403, 1405, 1406}),
+      guard(1210021, 311, 35, human),
+      guard(1210031, 321, 35, elf),
+      guard(1210041, 331, 35, orc),
+      guard(1210051, 311, 35, human),
+      guard(1210061, 331, 35, orc),
+      guard(1210071, 331, 35, orc),
+      guard(1210081, 321, 35, elf),
+      guard(1210091, 341, 35, undead),
+      guard(1210101, 341, 36, undead),
+      guard(1210111, 321, 36, elf1),
+      guard(1210121, 311, 36, human),
+      guard(1210131, 341, 36, undead),
+      guard(1210141, 331, 36, orc),
+      guard(1210151, 311, 36, human1),
+      guard(1210161, 331, 36, orc),
+      guard(1210171, 341, 36, undead),
+      guard(1210181, 341, 36, undead),
+      guard(1210191, 321, 36, elf1),
+      guard(1210201, 331, 36, orc),
+      guard(1210211, 311, 36, human1),
+      guard(1210221, 331, 37, std::vector<double>(5, 1506)),
+      guard(1210231, 311, 37, std::vector<double>(5, 1503)),
+      guard(1210241, 311, 37, std::vector<double>(5, 1501)),
+      guard(1210251, 321, 37, elf1),
+      guard(1210261, 321, 37, elf1),
+  };
+  out.insert(out.end(), std::begin(guards), std::end(guards));
+  return out;
+}
+
+std::vector<double> shippedTeamIds() {
+  std::vector<double> ids = {1};
+  for (const TeamRecord& r : shippedRecords()) ids.push_back(r.id);
+  return ids;
+}
+
+TEST_F(BattleTeamRecords, EnemyTeamFilesHoldTheirTables) {
+  for (const TeamRecord& want : shippedRecords()) {
+    SCOPED_TRACE(want.id);
+    const Value record = ask(kTeams, "GetTeamTemplate", want.id);
+    ASSERT_TRUE(record.isTable());
+    EXPECT_EQ(num(record, "tmplid"), want.id);
+    const Value hero = get(record, "hero");
+    EXPECT_EQ(num(hero, "tmplId"), want.heroTmpl);
+    EXPECT_EQ(num(hero, "level"), want.heroLevel);
+    EXPECT_EQ(num(hero, "star"), 0);
+    std::vector<double> skills;
+    for (std::size_t i = 1; i <= length(get(hero, "skills")); ++i) {
+      skills.push_back(num(at(get(hero, "skills"), double(i)), "tmplId"));
+      EXPECT_EQ(num(at(get(hero, "skills"), double(i)), "level"), 1);
+    }
+    EXPECT_EQ(skills, want.skills);
+    std::vector<Stack> stacks;
+    for (std::size_t i = 1; i <= length(get(record, "soldiers")); ++i) {
+      const Value s = at(get(record, "soldiers"), double(i));
+      stacks.push_back({num(s, "tmplId"), num(s, "count"), num(s, "initpos"), num(s, "level"), num(s, "star")});
+    }
+    EXPECT_EQ(stacks, want.stacks);
+    EXPECT_EQ(num(record, "soldierlimit"), want.soldierlimit);
+    const std::map<std::string, double> exAttrs =
+        want.exAttrs
+            ? std::map<std::string, double>{{"attack", 13}, {"defence", 10000000}, {"magic", 13}, {"soldiers", 0}}
+            : std::map<std::string, double>{};
+    EXPECT_EQ(numbers(get(record, "exAttrs")), exAttrs);
+  }
+}
+
+// Records equal but for their id are still read and kept one per id; what
+// a battle does to a built team never reaches the kept record.
+TEST_F(BattleTeamRecords, EqualEnemyRecordsAreKeptApart) {
+  const Value a = ask(kTeams, "GetTeamTemplate", 1210041), b = ask(kTeams, "GetTeamTemplate", 1210061);
+  ASSERT_TRUE(a.isTable() && b.isTable());
+  EXPECT_NE(a.identity(), b.identity());
+  EXPECT_EQ(a.identity(), ask(kTeams, "GetTeamTemplate", 1210041).identity());
+  EXPECT_EQ(num(b, "tmplid"), 1210061);
+  const Value first = ask(kTeams, "GetTeamInfoByTmpl", 1210041);
+  at(get(first, "soldiers"), 1).asTable().set("count", Value(1));
+  EXPECT_EQ(num(at(get(ask(kTeams, "GetTeamInfoByTmpl", 1210041), "soldiers"), 1), "count"), 510);
+  EXPECT_EQ(num(at(get(a, "soldiers"), 1), "count"), 510);
+}
+
+// The fortress guards: a defence no blow gets through, and the team's
+// power grows with it; the hero's command limit counts stacks, not the
+// record's soldierlimit (1201: a stack of 1000 under a limit of 100).
+TEST_F(BattleTeamRecords, EnemyHeroAttributesFromTheRecord) {
+  struct Case {
+    double id, defenceAdded, soldierlimit, count;
+  };
+  for (const Case& c : {Case{1206, 10000000, 1, 100}, Case{1201, 0, 1, 1000}, Case{1210221, 0, 5, 540}}) {
+    SCOPED_TRACE(c.id);
+    const Value record = ask(kTeams, "GetTeamTemplate", c.id), info = ask(kTeams, "GetTeamInfoByTmpl", c.id);
+    const Value hero = get(record, "hero");
+    const Value bare = ask(kHeroes, "GetHeroAttrs", 0, num(hero, "tmplId"), 0, num(hero, "level"), false);
+    const Value attrs = get(get(info, "heroInfo"), "attributes");
+    EXPECT_EQ(num(attrs, "defence"), num(bare, "defence") + c.defenceAdded);
+    EXPECT_EQ(num(attrs, "soldierlimit"), c.soldierlimit);
+    EXPECT_EQ(num(at(get(info, "soldiers"), 1), "count"), c.count);
+  }
+  // Five stacks of one kind stay five units.
+  EXPECT_EQ(length(get(ask(kTeams, "GetTeamInfoByTmpl", 1210231), "soldiers")), 5u);
+  const Value plain = ask(kTeams, "GetTeamInfoByTmpl", 1205), strong = ask(kTeams, "GetTeamInfoByTmpl", 1206);
+  EXPECT_GT(num(strong, "fightPower"), num(plain, "fightPower"));
+}
+
 TEST_F(BattleTeamRecords, ShippedEnemyTeamsBuildWithTheirHeroAndStacks) {
-  for (double id : {1.0, 120011.0}) {
+  for (double id : shippedTeamIds()) {
     SCOPED_TRACE(id);
     const Value record = ask(kTeams, "GetTeamTemplate", id);
     ASSERT_TRUE(record.isTable());

@@ -26,6 +26,17 @@ def atlas(path, width, height, regions):
         f.write("\n".join(lines) + "\n")
 
 
+def walk_bones():
+    """A one-second step: the hip bobs twice, the legs swing 20 degrees."""
+    return {
+        "hip": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 2},
+                              {"time": 0.5, "x": 0, "y": 0}, {"time": 0.75, "x": 0, "y": 2},
+                              {"time": 1, "x": 0, "y": 0}]},
+        "leg_l": {"rotate": [{"time": 0, "angle": 20}, {"time": 0.5, "angle": -20}, {"time": 1, "angle": 20}]},
+        "leg_r": {"rotate": [{"time": 0, "angle": -20}, {"time": 0.5, "angle": 20}, {"time": 1, "angle": -20}]},
+    }
+
+
 def placeholder():
     out = os.path.join(HERE, "placeholder")
     os.makedirs(out, exist_ok=True)
@@ -69,13 +80,7 @@ def walker():
             "idle": {"bones": {"torso": {"rotate": [
                 {"time": 0, "angle": 0}, {"time": 1, "angle": 4, "curve": [0.25, 0, 0.75, 1]}, {"time": 2, "angle": 0}]}}},
             "walk": {
-                "bones": {
-                    "hip": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 2},
-                                          {"time": 0.5, "x": 0, "y": 0}, {"time": 0.75, "x": 0, "y": 2},
-                                          {"time": 1, "x": 0, "y": 0}]},
-                    "leg_l": {"rotate": [{"time": 0, "angle": 20}, {"time": 0.5, "angle": -20}, {"time": 1, "angle": 20}]},
-                    "leg_r": {"rotate": [{"time": 0, "angle": -20}, {"time": 0.5, "angle": 20}, {"time": 1, "angle": -20}]},
-                },
+                "bones": walk_bones(),
                 "events": [{"time": 0.25, "name": "sound"}, {"time": 0.75, "name": "sound", "string": "step2"}],
             },
             "attack": {

@@ -29,9 +29,9 @@ struct Stored {
 // elimination; best of three; a battle played again after a restart.
 const Stored kStored[] = {
     {"six_stacks", 0x65ffcb1e7f2b9dca, 1, 2},
-    {"three_teams", 0x5906244c8b8de92f, 4, 2},
-    {"best_of_three", 0x4eb4eb87a0a98556, 3, 2},
-    {"restart", 0x665c5ce1e49b0157, 2, 1},
+    {"three_teams", 0xaada2d8781891861, 4, 2},
+    {"best_of_three", 0x5f2d71cc8b640786, 3, 2},
+    {"restart", 0xb7287180a254d237, 2, 1},
 };
 
 struct Played {
@@ -133,6 +133,53 @@ TEST_F(BattleRuns, BadTeamFilesAreNamedAndExitOne) {
     std::ostringstream out, err;
     EXPECT_EQ(session_->Play(o, out, err), 1) << c.text;
     EXPECT_EQ(err.str(), std::string(c.problem) + "\n") << c.text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Where the shipped enemy stacks stand: ordered by slot, whatever their
+// list order; a slot past the deploy slots takes slot 7's hex when it is
+// free, else the first free slot.
+TEST_F(BattleRuns, EnemyStacksStandByTheirSlots) {
+  struct Case {
+    const char* name;
+    const char* atk;
+    const char* def;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"guard 1210011 against 120011",
+       "1210011",
+       "120011",
+       {"atkteam soldier 1 tmpl 1406 initpos 1 (0/4)", "atkteam soldier 2 tmpl 1403 initpos 2 (0/2)",
+        "atkteam soldier 3 tmpl 1401 initpos 4 (0/5)", "atkteam soldier 4 tmpl 1402 initpos 5 (0/1)",
+        "atkteam soldier 5 tmpl 1405 initpos 6 (0/6)", "defteam soldier -1 tmpl 1101 initpos 4 (7/5)",
+        "defteam soldier -2 tmpl 1201 initpos 6 (6/6)", "defteam soldier -3 tmpl 1301 initpos 19 (6/0)"}},
+      {"slot 7's hex taken",
+       "1",
+       "{hero = {tmplId = 101, level = 1, star = 0}, soldiers = {"
+       "{tmplId = 1101, count = 5, initpos = 19, level = 1, star = 0},"
+       "{tmplId = 1102, count = 5, initpos = 7, level = 1, star = 0}}}",
+       {"defteam soldier -1 tmpl 1102 initpos 7 (6/0)", "defteam soldier -2 tmpl 1101 initpos 1"}},
+  };
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("battle_slots_" + std::to_string(static_cast<long long>(::getpid())));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "slots").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << "{ map = 1001, maxTime = 90, seed = 5, atk = {" << c.atk << "}, def = {" << c.def << "} }";
+    Options o;
+    o.file = path;
+    o.root = GAME_SOURCE_DIR;
+    Outcome outcome;
+    std::ostringstream out, err;
+    ASSERT_EQ(session_->Play(o, out, err, &outcome), 0) << err.str();
+    std::string placed;
+    for (const std::string& line : outcome.lines)
+      if (line.find(" initpos ") != std::string::npos) placed += line + "\n";
+    for (const std::string& want : c.lines)
+      EXPECT_NE(placed.find(want), std::string::npos) << want << " in\n" << placed;
   }
   std::filesystem::remove_all(dir);
 }
