@@ -6,6 +6,7 @@ import effects_command
 import effects_early
 import effects_elf
 import effects_elf_skills
+import effects_enemy_passives
 import effects_human
 import effects_human_skills
 import effects_orc
@@ -24,7 +25,7 @@ FOLDER = "buff/effects"
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command,
             effects_human, effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
             effects_talents, effects_elf, effects_elf_skills, effects_talents_per_stack,
-            effects_orc, effects_orc_passives, effects_race_counts)
+            effects_orc, effects_orc_passives, effects_race_counts, effects_enemy_passives)
 
 
 def records():

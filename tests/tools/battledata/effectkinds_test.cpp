@@ -34,23 +34,26 @@ const std::map<int, const char*> kWaiting = {
 // The kinds of the listed effect records, each with one record that uses it.
 std::map<int, double> kindsUsed() {
   std::map<int, double> used;
-  std::string why;
-  const std::optional<std::string> text = testsupport::readWholeFile(GAME_FIXTURES_DIR "/battledata/effect_ids.txt");
-  const std::optional<datacheck::EffectIdList> list = datacheck::parseEffectIdList(text.value_or(""), why);
-  if (!list) ADD_FAILURE() << why;
-  for (const datacheck::EffectFamily& f : list ? list->families : std::vector<datacheck::EffectFamily>())
-    for (double id : f.ids) {
-      const std::optional<std::string> record =
-          testsupport::readWholeFile(std::string(GAME_SOURCE_DIR) + "/config/buff/effects/" + core::formatNumber(id));
-      const core::Value kind = testsupport::recordField(app::Serialize::unserialize(record.value_or("")), "type");
-      used.emplace(static_cast<int>(kind.numberOr(-1)), id);
-    }
+  for (const char* file : {"effect_ids.txt", "hero_effect_ids.txt"}) {
+    std::string why;
+    const std::optional<std::string> text =
+        testsupport::readWholeFile(std::string(GAME_FIXTURES_DIR "/battledata/") + file);
+    const std::optional<datacheck::EffectIdList> list = datacheck::parseEffectIdList(text.value_or(""), why);
+    if (!list) ADD_FAILURE() << file << ": " << why;
+    for (const datacheck::EffectFamily& f : list ? list->families : std::vector<datacheck::EffectFamily>())
+      for (double id : f.ids) {
+        const std::optional<std::string> record = testsupport::readWholeFile(
+            std::string(GAME_SOURCE_DIR) + "/config/buff/effects/" + core::formatNumber(id));
+        const core::Value kind = testsupport::recordField(app::Serialize::unserialize(record.value_or("")), "type");
+        used.emplace(static_cast<int>(kind.numberOr(-1)), id);
+      }
+  }
   return used;
 }
 
 TEST(EffectKinds, EachKindUsedIsHandledOrWaiting) {
   const std::map<int, double> used = kindsUsed();
-  ASSERT_EQ(used.size(), 30u);
+  ASSERT_EQ(used.size(), 31u);
   const combat::BuffHandleTable& table = combat::BuffHandle::Default();
   for (const auto& [kind, record] : used) {
     const bool handled = table.Find(std::optional<double>(kind)) != nullptr;

@@ -1,0 +1,379 @@
+// The buff effect records of ids 531010 to 920043 (enemy heroes' passives
+// and magics, equipment skills, soldier skill tiers) against the hand-written
+// list of tests/fixtures/battledata/hero_effect_ids.txt: the files of the
+// range are exactly the written families, each family has the census of its
+// tables, every formula compiles and gives the values of its table, and the
+// chains from every skill record resolve.
+//
+// Kept as the server's battle reads them: 532033 and 552033 are reached by
+// nothing, every tier's x2031 trigger fires 542033.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/models/buff/buffmanager.hpp"
+#include "app/models/skill/skilltemplates.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "tests/app/models/buff/chainwalk.hpp"
+#include "tests/app/models/buff/effect_idlist.hpp"
+#include "tests/support/trigger_records.hpp"
+
+namespace buff {
+namespace {
+
+using testsupport::recordField;
+
+constexpr double kFirst = 531010, kLast = 920043;
+
+std::string num(double d) { return core::formatNumber(d); }
+
+// What a family's tables give: kinds, owner masks, lives ("none" for no
+// lifebase), stacking records, groups, and the files whose tmplid is another.
+struct Census {
+  std::map<std::string, int> kinds;
+  std::map<double, int> ownertype;
+  std::map<std::string, int> life;
+  std::set<double> stacking;
+  std::map<double, std::set<double>> groups;
+  std::map<double, double> borrowedTmplid;
+  bool operator==(const Census&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Census& c) {
+  o << "kinds:";
+  for (const auto& [k, n] : c.kinds) o << " " << k << "=" << n;
+  o << "; ownertype:";
+  for (const auto& [k, n] : c.ownertype) o << " " << num(k) << "=" << n;
+  o << "; life:";
+  for (const auto& [k, n] : c.life) o << " " << k << "=" << n;
+  o << "; stack:";
+  for (double id : c.stacking) o << " " << num(id);
+  o << "; groups:";
+  for (const auto& [g, ids] : c.groups) o << " " << num(g) << "=" << ids.size();
+  o << "; tmplid:";
+  for (const auto& [f, t] : c.borrowedTmplid) o << " " << num(f) << "->" << num(t);
+  return o;
+}
+
+// Ids per tier of a family (X the tier digit) written once for all three.
+std::set<double> tiers(std::initializer_list<double> tierThree, std::initializer_list<int> xs = {3, 4, 5}) {
+  std::set<double> out;
+  for (int x : xs)
+    for (double id : tierThree) out.insert(id + 10000.0 * (x - 3));
+  return out;
+}
+
+const std::map<std::string, Census> kCensus = {
+    {"enemy-hero-passives",
+     {{{"TRIGGER", 66}, {"DMG_CORRECT", 27}, {"SP_PARAMS", 18}, {"MODIFY_ATTR", 6}, {"STREAK", 3},
+       {"CRITICAL", 3}, {"PURSUIT", 3}, {"REFUSE_ACTION", 3}},
+      {{1, 24}, {3, 105}},
+      {{"-1", 60}, {"none", 69}},
+      tiers({531042, 532042, 533032, 534032}),
+      {},
+      {}}},
+};
+
+class HeroEffects : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    list_ = new IdList(readIdList(GAME_FIXTURES_DIR "/battledata/hero_effect_ids.txt"));
+    reader_ = new skill::FileReader(skill::configFolderReader(GAME_SOURCE_DIR "/config"));
+  }
+  static void TearDownTestSuite() {
+    delete reader_;
+    delete list_;
+  }
+  static core::Value record(double id) { return readBuffRecord(*reader_, RecordKind::Effect, id); }
+  static core::Value raw(double id) {
+    return app::Serialize::unserialize((*reader_)(effectFileName(id)).value_or(""));
+  }
+  static bool complete() {
+    for (const Family& f : list_->families)
+      if (f.waiting) return false;
+    return true;
+  }
+  static bool waiting(double id) {
+    for (const Family& f : list_->families)
+      if (f.waiting && id >= f.from && id <= f.to) return true;
+    return false;
+  }
+  static std::set<double> written() {
+    std::set<double> out;
+    for (const Family& f : list_->families) out.insert(f.ids.begin(), f.ids.end());
+    return out;
+  }
+
+  static IdList* list_;
+  static skill::FileReader* reader_;
+};
+IdList* HeroEffects::list_ = nullptr;
+skill::FileReader* HeroEffects::reader_ = nullptr;
+
+TEST_F(HeroEffects, TheListHoldsEachIdOnceAndTheFilesAreExactlyItsWrittenFamilies) {
+  std::set<double> once;
+  EXPECT_EQ(checkListedOnce(*list_, kFirst, kLast, once), 449);
+  for (double id : once) EXPECT_TRUE(raw(id).isTable()) << "gap: " << num(id);
+  for (double id : numberedFiles("effects")) {
+    if (id < kFirst || id > kLast || once.contains(id)) continue;
+    ADD_FAILURE() << (waiting(id) ? "a file of a waiting family: " : "surplus: ") << num(id);
+  }
+  for (const Family& f : list_->families)
+    if (f.waiting) std::cout << "waiting: " << f.name << " (" << f.count << " records)\n";
+}
+
+TEST_F(HeroEffects, EachWrittenFamilyHasTheCensusOfItsTables) {
+  for (const Family& f : list_->families) {
+    if (f.waiting) continue;
+    Census seen;
+    for (double id : f.ids) {
+      const core::Value r = raw(id);
+      const core::Value params = recordField(r, "params");
+      ++seen.kinds[kindName(recordField(r, "type").numberOr(-1))];
+      ++seen.ownertype[recordField(params, "ownertype").numberOr(0)];
+      const core::Value life = recordField(params, "lifebase");
+      ++seen.life[life.isNumber() ? num(life.asNumber()) : "none"];
+      if (recordField(params, "stack").numberOr(0) == 1) seen.stacking.insert(id);
+      if (recordField(r, "group").isNumber()) seen.groups[recordField(r, "group").asNumber()].insert(id);
+      const double tmplid = recordField(r, "tmplid").numberOr(-1);
+      if (tmplid != id) seen.borrowedTmplid[id] = tmplid;
+    }
+    const auto expected = kCensus.find(f.name);
+    ASSERT_NE(expected, kCensus.end()) << "no census typed for " << f.name;
+    EXPECT_EQ(seen, expected->second) << f.name;
+    std::cout << f.name << ": " << seen << "\n";
+  }
+}
+
+// Keys the data write with no value read as absent.
+TEST_F(HeroEffects, KeysWrittenWithoutValueReadAsAbsent) {
+  struct Case {
+    double id;
+    const char* key;
+  };
+  const std::vector<Case> cases = {{533044, "lifebase"}, {531010, "subtype"}, {531010, "race"},
+                                   {531012, "triganima"}, {551042, "loopanima"}};
+  for (const Case& c : cases) {
+    if (!written().contains(c.id)) continue;
+    const core::Value params = recordField(record(c.id), "params");
+    ASSERT_TRUE(params.isTable()) << num(c.id);
+    EXPECT_TRUE(recordField(params, c.key).isNil()) << num(c.id) << " " << c.key;
+    bool seen = false;
+    params.asTable().forEach([&](const core::Value& k, const core::Value&) {
+      seen = seen || (k.isText() && k.asText() == c.key);
+    });
+    EXPECT_FALSE(seen) << num(c.id) << " " << c.key << " is walked over";
+  }
+}
+
+// Every formula text compiles when the record is read: no text beginning
+// with "function" is left.
+void countFormulas(double id, const core::Value& t, int& formulas) {
+  if (!t.isTable()) return;
+  t.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+    if (v.isTable()) return countFormulas(id, v, formulas);
+    if (v.isText() && std::string(v.asText()).starts_with("function"))
+      ADD_FAILURE() << num(id) << ": " << (k.isText() ? std::string(k.asText()) : "?") << " left as text";
+    if (v.isCallable()) ++formulas;
+  });
+}
+
+TEST_F(HeroEffects, EveryFormulaCompiles) {
+  int formulas = 0;
+  for (double id : written()) countFormulas(id, recordField(record(id), "params"), formulas);
+  std::cout << formulas << " formulas compiled\n";
+  EXPECT_GT(formulas, 0);
+}
+
+// A stand-in unit as formulas read it.
+core::Value unit(std::map<std::string, double> attributes, double initCount = 100) {
+  core::Ref<core::Table> a = core::Table::map({});
+  for (const auto& [k, v] : attributes) a->set(k, v);
+  return core::Value(core::Table::map({{"attributes", core::Value(a)}, {"initCount", initCount}}));
+}
+
+core::Value call(const core::Value& f, const std::vector<core::Value>& a) {
+  return f.isCallable() ? f.asCallable().call(core::Args(a.data(), a.size())) : core::Value();
+}
+
+TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
+  const core::Value attacker = unit({{"attack", 100}});
+  struct Row {
+    double id;
+    const char* key;
+    std::vector<core::Value> args;
+    double expected;
+  };
+  const std::vector<Row> rows = {
+      {533012, "prob", {2}, 440},
+      {543012, "prob", {2}, 1400},
+      {553012, "prob", {2}, 1100},
+      {531012, "value", {1}, 600},
+      {551012, "value", {3}, 1440},
+      {532012, "value", {2}, -550},
+      {533032, "value", {2}, -1100},
+      {554044, "value", {7}, -5000},
+      {544032, "times", {2}, 2200},
+      // Defence raised to the attack while it stays within the window.
+      {532042, "value", {1, attacker, unit({{"defence", 95}})}, 5},
+      {532042, "value", {1, attacker, unit({{"defence", 93}})}, 0},
+      {532042, "value", {1, attacker, unit({{"defence", 100}})}, 0},
+      {552042, "value", {2, attacker, unit({{"defence", 88}})}, 12},
+      {552042, "value", {2, attacker, unit({{"defence", 86}})}, 0},
+      {552042, "value", {3, attacker, unit({{"defence", 86}})}, 14},
+      // Attack raised to the defence.
+      {541042, "value", {1, unit({{"attack", 92}}), unit({{"defence", 100}})}, 8},
+      {541042, "value", {1, unit({{"attack", 90}}), unit({{"defence", 100}})}, 0},
+      {541042, "value", {1, unit({{"attack", 101}}), unit({{"defence", 100}})}, 0},
+  };
+  const std::set<double> done = written();
+  for (const Row& r : rows) {
+    if (!done.contains(r.id)) continue;
+    const core::Value f = recordField(recordField(record(r.id), "params"), r.key);
+    EXPECT_NEAR(call(f, r.args).numberOr(-1e9), r.expected, 1e-9) << num(r.id) << " " << r.key;
+  }
+  // Plain numbers where the tables give one value for every level.
+  const std::vector<std::pair<double, double>> plain = {{535012, 100}, {545012, 300}, {555035, -500}};
+  for (const auto& [id, v] : plain) {
+    if (done.contains(id)) {
+      EXPECT_EQ(recordField(recordField(record(id), "params"), "value").numberOr(0), v) << num(id);
+    }
+  }
+}
+
+std::vector<double> skillIds() {
+  std::vector<double> out;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/skills")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stod(name));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(HeroEffects, EveryChainFromASkillRecordResolves) {
+  ChainWalker walker(*reader_);
+  ChainWalk w;
+  for (double sid : skillIds()) walker.skill(sid, w);
+  for (const std::string& m : w.missing) ADD_FAILURE() << "names no file: " << m;
+  for (const std::string& c : w.cycles) ADD_FAILURE() << "cycle: " << c;
+  for (const auto& [sid, line] : w.lines)
+    if (sid * 10 >= kFirst && sid * 10 <= kLast) std::cout << line << "\n";
+  std::set<double> unreached;
+  for (double id : written())
+    if (!w.effects.contains(id)) unreached.insert(id);
+  EXPECT_EQ(unreached, (std::set<double>{532033, 552033}));
+}
+
+// Every trigger's list names files; the TRIGGER effects in lists attach the
+// second-stage triggers.
+TEST_F(HeroEffects, TriggerListsNameFilesAndReachTheSecondStage) {
+  int entries = 0;
+  std::set<double> second;
+  std::map<double, int> timings;
+  const std::vector<double> triggerIds = testsupport::shippedTriggerIds();
+  for (double t : triggerIds) {
+    const core::Value r = readBuffRecord(*reader_, RecordKind::Trigger, t);
+    ASSERT_TRUE(r.isTable()) << num(t);
+    for (double e : idList(recordField(r, "effectlist"))) {
+      if (waiting(e)) continue;
+      const core::Value effect = raw(e);
+      EXPECT_TRUE(effect.isTable()) << "trigger " << num(t) << " lists " << num(e);
+      if (recordField(effect, "type").numberOr(-1) != kTriggerKind) continue;
+      ++entries;
+      const double named = recordField(recordField(effect, "params"), "triggerid").numberOr(0);
+      const core::Value stage = readBuffRecord(*reader_, RecordKind::Trigger, named);
+      EXPECT_TRUE(stage.isTable()) << num(e) << " names trigger " << num(named);
+      if (second.insert(named).second) ++timings[recordField(stage, "timing").numberOr(-1)];
+    }
+  }
+  std::cout << triggerIds.size() << " triggers; " << entries << " list entries reach " << second.size()
+            << " second-stage triggers;";
+  for (const auto& [timing, n] : timings) std::cout << " timing " << num(timing) << ": " << n;
+  std::cout << "\n";
+  if (complete()) {
+    EXPECT_EQ(triggerIds.size(), 412u);
+    EXPECT_EQ(entries, 64);
+    EXPECT_EQ(second.size(), 62u);
+    // IMMEDIATE 2, BEFORE_HIT 5, AFTER_ACCURACY 7, DEAD 15.
+    EXPECT_EQ(timings, (std::map<double, int>{{2, 54}, {5, 3}, {7, 4}, {15, 1}}));
+  }
+}
+
+// Our skill records of these effects: kind, usage and the entry effects
+// each buff list names.
+struct SkillRule {
+  int type, usage;
+  std::vector<int> bufflist;
+};
+
+// Skill id -> what its record holds, typed from the effect tables.
+std::map<int, SkillRule> ourSkills() {
+  std::map<int, SkillRule> out;
+  constexpr int kPassive = 1, kNormal = 1, kWeapon = 6;
+  for (int x = 3; x <= 5; ++x)
+    for (int y = 1; y <= 5; ++y)
+      for (int z = 1; z <= (y == 5 ? 3 : 4); ++z) {
+        const int s = 50000 + 1000 * x + 100 * y + z;
+        out[s] = {kPassive, kNormal, {s * 10}};
+      }
+  out[53503].bufflist.push_back(535033);
+  out[54503].bufflist.push_back(545033);
+  out[55503].bufflist.push_back(555033);
+  out[1] = {0, kWeapon, {10}};
+  for (int s : {32201, 32301, 35601, 35602, 35603, 35611, 35612, 35623, 35624}) out[s] = {kPassive, kNormal, {s * 10}};
+  return out;
+}
+
+TEST_F(HeroEffects, OurSkillRecordsNameTheirEntryEffects) {
+  skill::SkillTemplates templates({*reader_, false});
+  int read = 0;
+  for (const auto& [sid, rule] : ourSkills()) {
+    const skill::SkillRead r = templates.read(sid);
+    if (!r.tmpl && waiting(sid * 10.0)) continue;
+    ASSERT_TRUE(r.tmpl) << "no skill record " << sid;
+    ++read;
+    EXPECT_EQ(r.tmpl->type, rule.type) << sid;
+    ASSERT_TRUE(r.tmpl->usage) << sid;
+    EXPECT_EQ(r.tmpl->usage->type, rule.usage) << sid;
+    EXPECT_EQ(r.tmpl->bufflist, rule.bufflist) << sid;
+  }
+  std::cout << read << " skill records of ours read\n";
+  if (complete()) {
+    EXPECT_EQ(read, 216);
+  }
+}
+
+// A pair of records naming each other ends the walk, reported once.
+TEST(ChainWalk, APairNamingEachOtherEndsTheWalk) {
+  const std::map<std::string, std::string> files = {
+      {"config/skills/7", "{id = 7, bufflist = {70}}"},
+      {"config/buff/effects/70", "{type = 2, tmplid = 70, params = {triggerid = 71}}"},
+      {"config/buff/triggers/71", "{tmplid = 71, effectlist = {70, 72}}"},
+      {"config/buff/effects/72", "{type = 8, tmplid = 72, params = {}}"},
+  };
+  ChainWalker walker([&](std::string_view name) -> std::optional<std::string> {
+    const auto it = files.find(std::string(name));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  });
+  ChainWalk w;
+  walker.skill(7, w);
+  EXPECT_EQ(w.cycles, (std::vector<std::string>{"trigger 71 -> effect 70"}));
+  EXPECT_EQ(w.effects, (std::set<double>{70, 72}));
+  EXPECT_TRUE(w.missing.empty());
+  EXPECT_EQ(w.lines.at(7), "7 -> 70 -> [71 70 72]");
+}
+
+}  // namespace
+}  // namespace buff
