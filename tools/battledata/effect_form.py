@@ -52,6 +52,8 @@ class Effect:
         self.params = list(params)
         self.group = group
         self.order = order or ("type", "tmplid", "group", "params")
+        # The file's id where the record holds another tmplid.
+        self.file = tmplid
 
     def param(self, key):
         for k, v in self.params:

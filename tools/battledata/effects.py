@@ -6,6 +6,7 @@ import effects_command
 import effects_early
 import effects_elf
 import effects_elf_skills
+import effects_enemy_magics
 import effects_enemy_passives
 import effects_human
 import effects_human_skills
@@ -25,7 +26,8 @@ FOLDER = "buff/effects"
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command,
             effects_human, effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
             effects_talents, effects_elf, effects_elf_skills, effects_talents_per_stack,
-            effects_orc, effects_orc_passives, effects_race_counts, effects_enemy_passives)
+            effects_orc, effects_orc_passives, effects_race_counts, effects_enemy_passives,
+            effects_enemy_magics)
 
 
 def records():
@@ -34,7 +36,7 @@ def records():
     files = {}
     for e in (row for family in FAMILIES for row in family.rows()):
         effect_form.check(e)
-        if str(e.tmplid) in files:
-            raise ValueError("effect %d given twice" % e.tmplid)
-        files[str(e.tmplid)] = effect_form.text(e)
+        if str(e.file) in files:
+            raise ValueError("effect %d given twice" % e.file)
+        files[str(e.file)] = effect_form.text(e)
     return files

@@ -5,6 +5,8 @@ and the class skills that had no record. Each buff list names the skill's
 entry effects; a family that gives no list of its own lists the effects of
 its block that no trigger fires, ascending."""
 
+import effects
+import effects_enemy_magics
 import effects_enemy_passives
 import soldier_skills
 import triggers
@@ -24,9 +26,8 @@ def fired():
     return {e for t in triggers.rows() for e in t.effects}
 
 
-def roots(sid, written):
+def roots(sid, written, listed):
     """The effects of skill sid's block that no trigger fires, ascending."""
-    listed = fired()
     return [e for e in range(sid * 10, sid * 10 + 10) if e in written and e not in listed]
 
 
@@ -59,6 +60,15 @@ def records():
 
     for sid, (name, bufflist) in effects_enemy_passives.skills().items():
         put(sid, passive(sid, name, bufflist))
+    written = {e.file for family in effects.FAMILIES for e in family.rows()}
+    listed = fired()
+    for sid, (name, school, friendly) in effects_enemy_magics.skills().items():
+        entries = roots(sid, written, listed)
+        if not school:
+            put(sid, passive(sid, name, entries))
+            continue
+        aim = (RANDOM_FRIEND if friendly else RANDOM_ENEMY, "enemynum = 1")
+        put(sid, record(sid, name, entries, kind=0, usage=MAGIC, target=aim, school=school))
     put(1, record(1, "武器攻击", [10], kind=0, usage=WEAPON, target=(RANDOM_ENEMY, "enemynum = 1")))
     put(32201, soldier_skills.race_count(32201, 2, 322010))
     put(32301, soldier_skills.race_count(32301, 3, 323010))

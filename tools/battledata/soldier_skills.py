@@ -49,7 +49,7 @@ def skill_ids():
 def roots():
     """Skill id -> its block's records that no trigger lists, ascending."""
     listed = {e for t in triggers.rows() for e in t.effects}
-    kinds = {e.tmplid: e.kind for e in effects_rows()}
+    kinds = {e.file: e.kind for e in effects_rows()}
     out = {}
     for tmplid in sorted(kinds):
         if tmplid >= 100000 and tmplid not in listed:

@@ -25,10 +25,11 @@ const char* const kOtherKinds = "the other effect kinds (reflection, summons, mo
 // Kind -> the work that brings its handler.
 const std::map<int, const char*> kWaiting = {
     {0, kDamageKinds},  {1, kDamageKinds},  {2, kDamageKinds},  {3, kDamageKinds},  {4, kDamageKinds},
-    {5, kDamageKinds},  {8, kDamageKinds},  {9, kDamageKinds},  {11, kDamageKinds}, {12, kDamageKinds},
-    {13, kDamageKinds}, {15, kDamageKinds}, {18, kDamageKinds}, {20, kDamageKinds}, {22, kDamageKinds},
-    {24, kDamageKinds}, {27, kOtherKinds},  {30, kOtherKinds},  {31, kOtherKinds},  {32, kOtherKinds},
-    {34, kOtherKinds},  {35, kOtherKinds},  {36, kOtherKinds},  {43, kOtherKinds},  {45, kOtherKinds},
+    {5, kDamageKinds},  {8, kDamageKinds},  {9, kDamageKinds},  {11, kDamageKinds},  {12, kDamageKinds},
+    {13, kDamageKinds},  {15, kDamageKinds},  {16, kDamageKinds},  {17, kDamageKinds},  {18, kDamageKinds},
+    {20, kDamageKinds},  {22, kDamageKinds},  {24, kDamageKinds},  {27, kOtherKinds},  {30, kOtherKinds},
+    {31, kOtherKinds},  {32, kOtherKinds},  {34, kOtherKinds},  {35, kOtherKinds},  {36, kOtherKinds},
+    {43, kOtherKinds},  {45, kOtherKinds},
 };
 
 // The kinds of the listed effect records, each with one record that uses it.
@@ -53,7 +54,7 @@ std::map<int, double> kindsUsed() {
 
 TEST(EffectKinds, EachKindUsedIsHandledOrWaiting) {
   const std::map<int, double> used = kindsUsed();
-  ASSERT_EQ(used.size(), 31u);
+  ASSERT_EQ(used.size(), 34u);
   const combat::BuffHandleTable& table = combat::BuffHandle::Default();
   for (const auto& [kind, record] : used) {
     const bool handled = table.Find(std::optional<double>(kind)) != nullptr;

@@ -23,6 +23,7 @@
 #include "app/models/skill/skilltemplates.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/host.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/buff/chainwalk.hpp"
 #include "tests/app/models/buff/effect_idlist.hpp"
@@ -66,10 +67,11 @@ std::ostream& operator<<(std::ostream& o, const Census& c) {
 }
 
 // Ids per tier of a family (X the tier digit) written once for all three.
-std::set<double> tiers(std::initializer_list<double> tierThree, std::initializer_list<int> xs = {3, 4, 5}) {
+// tierFirst holds each id of the first tier in xs.
+std::set<double> tiers(std::initializer_list<double> tierFirst, std::initializer_list<int> xs = {3, 4, 5}) {
   std::set<double> out;
   for (int x : xs)
-    for (double id : tierThree) out.insert(id + 10000.0 * (x - 3));
+    for (double id : tierFirst) out.insert(id + 10000.0 * (x - *xs.begin()));
   return out;
 }
 
@@ -82,6 +84,23 @@ const std::map<std::string, Census> kCensus = {
       tiers({531042, 532042, 533032, 534032}),
       {},
       {}}},
+    {"enemy-hero-magics",
+     {{{"MODIFY_ATTR", 19}, {"TRIGGER", 52}, {"DAZE", 3}, {"CRITICAL", 7}, {"DMG_CORRECT", 14}, {"DISPEL", 3},
+       {"MAGIC_DAMAGE", 42}, {"MAGIC_HEAL", 10}, {"DMG_REFLECTION", 3}, {"CONFUSE", 3}, {"SUMMON", 3},
+       {"SP_PARAMS_REF", 4}, {"PURSUIT", 4}},
+      {{1, 46}, {3, 121}},
+      {{"-1", 22}, {"10000", 7}, {"4000", 14}, {"6000", 9}, {"60000", 8}, {"none", 107}},
+      [] {
+        std::set<double> s = tiers({627012, 629012, 629015}, {2, 3, 4, 5});
+        s.merge(tiers({632021, 633010}));
+        return s;
+      }(),
+      {{101, {641030}},
+       {205, {626021, 636021, 646021, 656021}},
+       {206, {632011, 642011, 652011}},
+       {208, {628021, 638021, 648021, 658021}},
+       {209, {634013, 644013, 654013}}},
+      {{626012, 625012}}}},
 };
 
 class HeroEffects : public ::testing::Test {
@@ -176,6 +195,47 @@ TEST_F(HeroEffects, KeysWrittenWithoutValueReadAsAbsent) {
   }
 }
 
+// The animations a record plays, as "trig A/anchor loop B/anchor" (absent
+// parts left out).
+std::string animations(const core::Value& params) {
+  std::string out;
+  auto part = [&](const char* name, const char* id, const char* anchor) {
+    const core::Value a = recordField(params, id);
+    if (!a.isNumber()) return;
+    out += std::string(out.empty() ? "" : " ") + name + " " + num(a.asNumber());
+    if (recordField(params, anchor).isNumber()) out += "/" + num(recordField(params, anchor).asNumber());
+  };
+  part("trig", "triganima", "triganchor");
+  part("loop", "loopanima", "loopanchor");
+  part("hit", "animaid", "animaanchor");
+  return out;
+}
+
+TEST_F(HeroEffects, MagicRecordsPlayTheAnimationsOfTheirTables) {
+  const std::vector<std::pair<double, std::string>> rows = {
+      {625012, ""},                {635012, "loop 313/1"},      {625020, "trig 107"},
+      {626020, "trig 646020"},     {656021, "trig 207/2"},      {637020, "trig 646020"},
+      {647020, "trig 647020"},     {638020, ""},                {628020, "trig 646020"},
+      {628021, "loop 204/2"},      {658021, "loop 322/1"},      {629024, "loop 214"},
+      {649024, ""},                {659032, "trig 109/3"},      {627012, ""},
+      {641010, "trig 641010"},     {651020, "trig 641020"},     {631030, "trig 641030"},
+      {641032, "trig 641032"},     {632010, "trig 642010"},     {642011, "loop 309/1"},
+      {652020, "trig 642020"},     {632021, "loop 303/1"},      {642030, "trig 642030"},
+      {652032, "trig 301/3"},      {633010, "trig 643010 loop 314/3"},
+      {643013, "hit 102/1"},       {653020, "trig 643020"},     {633030, "trig 643030"},
+      {644010, "trig 644010"},     {654013, "loop 308/2"},      {634020, "trig 644020"},
+      {644021, "trig 304"},        {654024, "trig 107"},        {634030, "trig 646020"},
+      {634031, ""},                {644011, ""},
+  };
+  if (!written().contains(625012)) return;
+  for (const auto& [id, expected] : rows) EXPECT_EQ(animations(recordField(raw(id), "params")), expected) << num(id);
+  // The dispels: every control group, but tier 4 only the spreading heal's.
+  EXPECT_EQ(idList(recordField(recordField(raw(644031), "params"), "grouplist")), std::vector<double>{101});
+  for (double id : {634031, 654031})
+    EXPECT_EQ(idList(recordField(recordField(raw(id), "params"), "grouplist")),
+              (std::vector<double>{201, 202, 203, 204, 205, 206, 207, 208, 209}));
+}
+
 // Every formula text compiles when the record is read: no text beginning
 // with "function" is left.
 void countFormulas(double id, const core::Value& t, int& formulas) {
@@ -202,12 +262,25 @@ core::Value unit(std::map<std::string, double> attributes, double initCount = 10
   return core::Value(core::Table::map({{"attributes", core::Value(a)}, {"initCount", initCount}}));
 }
 
+// A soldier whose surround count names its arguments: team bits x 10 + range.
+class SurroundCounter final : public core::HostObject {
+ public:
+  std::string_view typeName() const override { return "SurroundCounter"; }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "GetSurroundSoldierAmount") return core::HostObject::call(method, args);
+    return core::Value(core::arg(args, 0).numberOr(0) * 10 + core::arg(args, 1).numberOr(0));
+  }
+};
+
 core::Value call(const core::Value& f, const std::vector<core::Value>& a) {
   return f.isCallable() ? f.asCallable().call(core::Args(a.data(), a.size())) : core::Value();
 }
 
 TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
   const core::Value attacker = unit({{"attack", 100}});
+  const core::Value none;
+  const core::Value caster = unit({{"magic", 50}});
+  const core::Value counter(core::make<SurroundCounter>());
   struct Row {
     double id;
     const char* key;
@@ -235,6 +308,30 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
       {541042, "value", {1, unit({{"attack", 92}}), unit({{"defence", 100}})}, 8},
       {541042, "value", {1, unit({{"attack", 90}}), unit({{"defence", 100}})}, 0},
       {541042, "value", {1, unit({{"attack", 101}}), unit({{"defence", 100}})}, 0},
+      // Magic damage (level, magic, magicnum, owner, defmagic, herolevel, magicgrow).
+      {641020, "value", {1, 50, 100, none, 25, 10, 1.2}, 716.8},
+      {641020, "value", {3, 50, 100, none, 25, 10, 1.2}, 860.16},
+      {641020, "value", {1, 50, 100, none, 0, 10, 1.2}, 0},
+      {641020, "value", {1, 50, 100, none, -5, 10, 1.2}, 0},
+      {626020, "value", {1, 10, 100, none, 60, 10, 1.2}, 0},
+      {626020, "value", {1, 11, 100, none, 60, 10, 1.2}, 0.051 * 100},
+      {626020, "value", {1, 60, 100, none, 60, 10, 1.2}, 10},
+      {634021, "value", {1, 50, 100, unit({{"hp", 50}}, 200), 25, 10, 1.2}, 1000},
+      // Heals (level, magic, magicnum, owner, herolevel, magicgrow).
+      {625020, "value", {1, 50, 100, none, 10, 1.2}, 30},
+      {635020, "value", {2, 50, 100, none, 10, 1.2}, 0.6 * 1120 * 1.1},
+      {634024, "value", {1, 50, 100, unit({{"hp", 50}}, 200), 10, 1.2}, 1000},
+      // Summons (level, owner, magicnum, source, souceMagicNum, herolevel, magicgrow).
+      {631010, "countFunc", {1, unit({{"hp", 100}}), 100, caster, 0, 10, 1.2}, 20},
+      {631010, "countFunc", {1, unit({{"hp", 0}}), 100, caster, 0, 10, 1.2}, 0},
+      {631010, "countFunc", {1, unit({{"hp", -3}}), 100, caster, 0, 10, 1.2}, 0},
+      // Level scale Lf and the owner's own defence.
+      {636012, "value", {3}, 1200},
+      {643010, "value", {1, none, unit({{"defence", 200}})}, 16},
+      {659012, "value", {11}, 8},
+      {649042, "value", {2}, -770},
+      // The surround count asked for the other side's bit alone, range 1.
+      {639024, "value", {1, counter}, 21 * 1500},
   };
   const std::set<double> done = written();
   for (const Row& r : rows) {
@@ -330,6 +427,31 @@ std::map<int, SkillRule> ourSkills() {
   out[53503].bufflist.push_back(535033);
   out[54503].bufflist.push_back(545033);
   out[55503].bufflist.push_back(555033);
+  // Magics and battle-start passives, the first tier of each with its list
+  // (the block's effects that no trigger fires), up to tier 5.
+  constexpr int kMagic = 4;
+  struct Tiered {
+    int first;
+    std::vector<int> entries;
+    bool magic;
+  };
+  const std::vector<Tiered> tiered = {
+      {62501, {625010}, false}, {62502, {625020}, true}, {62601, {626010}, false},
+      {62602, {626020, 626021}, true}, {62701, {627010}, false}, {62702, {627020}, true},
+      {62801, {628010}, false}, {62802, {628020, 628021}, true}, {62901, {629010, 629013}, false},
+      {62902, {629020}, false}, {62903, {629030}, false}, {63101, {631010}, true},
+      {63102, {631020}, true}, {63103, {631030}, true}, {63201, {632010, 632011}, true},
+      {63202, {632020, 632021}, true}, {63203, {632030}, true}, {63301, {633010, 633011}, true},
+      {63302, {633020}, true}, {63303, {633030}, true}, {63401, {634010, 634011}, true},
+      {63402, {634020, 634021, 634022}, true}, {63403, {634030, 634031}, true},
+  };
+  for (const Tiered& t : tiered)
+    for (int step = 0; t.first / 1000 % 10 + step <= 5; ++step) {
+      std::vector<int> list;
+      for (int e : t.entries) list.push_back(e + 10000 * step);
+      out[t.first + 1000 * step] = {t.magic ? 0 : kPassive, t.magic ? kMagic : kNormal, list};
+    }
+  out[64904] = {kPassive, kNormal, {649040}};
   out[1] = {0, kWeapon, {10}};
   for (int s : {32201, 32301, 35601, 35602, 35603, 35611, 35612, 35623, 35624}) out[s] = {kPassive, kNormal, {s * 10}};
   return out;
