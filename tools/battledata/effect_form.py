@@ -69,6 +69,14 @@ class Table:
         self.pairs = list(pairs)
 
 
+def borrow(rows, file, tmplid):
+    """The record of file `file` holds another record's tmplid (as the server
+    ships it): a unit then keeps both in one place."""
+    e = next(e for e in rows if e.file == file)
+    e.tmplid = tmplid
+    return rows
+
+
 def fn(body_value):
     """The constant formula of the level."""
     return "function(level) return %s end" % body_value

@@ -8,6 +8,7 @@ import effects_elf
 import effects_elf_skills
 import effects_enemy_magics
 import effects_enemy_passives
+import effects_equipment
 import effects_human
 import effects_human_skills
 import effects_orc
@@ -16,6 +17,7 @@ import effects_penalty
 import effects_race_counts
 import effects_rare
 import effects_short
+import effects_soldier_tiers
 import effects_talents
 import effects_talents_per_stack
 import effects_undead
@@ -27,7 +29,7 @@ FAMILIES = (effects_short, effects_penalty, effects_early, effects_command,
             effects_human, effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
             effects_talents, effects_elf, effects_elf_skills, effects_talents_per_stack,
             effects_orc, effects_orc_passives, effects_race_counts, effects_enemy_passives,
-            effects_enemy_magics)
+            effects_enemy_magics, effects_equipment, effects_soldier_tiers)
 
 
 def records():

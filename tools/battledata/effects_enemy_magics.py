@@ -9,7 +9,7 @@ magicnum, owner, defmagic, herolevel, magicgrow), heal the same without
 defmagic. A ratio against a hero without magic gives 0, and a summon count
 against a stack without hp gives 0."""
 
-from effect_form import HERO, NIL, PERMANENT, SOLDIER, Effect, Table, correction, installer, modify
+from effect_form import HERO, NIL, PERMANENT, SOLDIER, Effect, Table, borrow, correction, installer, modify
 
 OWN = SOLDIER | HERO
 LF = "(1 + (level - 1) / 10)"
@@ -196,11 +196,7 @@ def rows():
         out += five_family(x)
     for x in FOUR_TIERS:
         out += four_family(x)
-    # The server ships file 626012 with the record of 625012's id; a unit
-    # holds both in one place.
-    shared = next(e for e in out if e.tmplid == 626012)
-    shared.file, shared.tmplid = 626012, 625012
-    return out
+    return borrow(out, 626012, 625012)
 
 
 FAMILY_NAMES = {1: ("召唤", "火球", "治愈之泉"), 2: ("雷击", "雷暴", "雷云"), 3: ("石肤", "地刺", "地裂"),

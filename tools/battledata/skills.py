@@ -8,6 +8,8 @@ its block that no trigger fires, ascending."""
 import effects
 import effects_enemy_magics
 import effects_enemy_passives
+import effects_equipment
+import effects_soldier_tiers
 import soldier_skills
 import triggers
 
@@ -69,6 +71,9 @@ def records():
             continue
         aim = (RANDOM_FRIEND if friendly else RANDOM_ENEMY, "enemynum = 1")
         put(sid, record(sid, name, entries, kind=0, usage=MAGIC, target=aim, school=school))
+    for family in (effects_equipment, effects_soldier_tiers):
+        for sid, name in family.skills().items():
+            put(sid, passive(sid, name, roots(sid, written, listed)))
     put(1, record(1, "武器攻击", [10], kind=0, usage=WEAPON, target=(RANDOM_ENEMY, "enemynum = 1")))
     put(32201, soldier_skills.race_count(32201, 2, 322010))
     put(32301, soldier_skills.race_count(32301, 3, 323010))

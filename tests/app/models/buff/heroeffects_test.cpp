@@ -67,11 +67,13 @@ std::ostream& operator<<(std::ostream& o, const Census& c) {
 }
 
 // Ids per tier of a family (X the tier digit) written once for all three.
-// tierFirst holds each id of the first tier in xs.
+// tierFirst holds each id of the first tier in xs; a tier's ids lie 10000
+// apart (1000 for the soldier tiers 11 to 13).
 std::set<double> tiers(std::initializer_list<double> tierFirst, std::initializer_list<int> xs = {3, 4, 5}) {
   std::set<double> out;
+  const double step = *xs.begin() >= 10 ? 1000 : 10000;
   for (int x : xs)
-    for (double id : tierFirst) out.insert(id + 10000.0 * (x - *xs.begin()));
+    for (double id : tierFirst) out.insert(id + step * (x - *xs.begin()));
   return out;
 }
 
@@ -101,6 +103,30 @@ const std::map<std::string, Census> kCensus = {
        {208, {628021, 638021, 648021, 658021}},
        {209, {634013, 644013, 654013}}},
       {{626012, 625012}}}},
+    {"equipment-skills",
+     {{{"TRIGGER", 41}, {"MODIFY_ATTR", 7}, {"SP_PARAMS", 10}, {"STREAK", 2}, {"PURSUIT", 3}, {"DMG_CORRECT", 9}},
+      {{3, 72}},
+      {{"-1", 29}, {"1000", 2}, {"none", 41}},
+      {900016, 901014, 902012, 902022, 902032, 902044, 902054, 902064, 903012, 903022, 903032, 903042, 903052, 903074,
+       903084, 904012, 904022, 904032, 904042, 904052, 905012, 905022, 905032, 905042, 906012, 906022, 906032, 906042,
+       906052},
+      {},
+      {{903064, 903042}}}},
+    {"soldier-skill-tiers",
+     {{{"TRIGGER", 39}, {"DMG_CORRECT", 9}, {"MODIFY_ATTR", 9}, {"SP_PARAMS", 6}, {"CRITICAL", 3},
+       {"DMG_REFLECTION", 3}, {"PURSUIT", 3}},
+      {{1, 12}, {3, 60}},
+      {{"-1", 27}, {"0", 3}, {"none", 42}},
+      tiers({911012, 911022, 911032, 911052, 911094}, {11, 12, 13}),
+      {},
+      {}}},
+    {"own-side-chains",
+     {{{"TRIGGER", 4}, {"DMG_CORRECT", 4}, {"MODIFY_ATTR", 1}},
+      {{3, 9}},
+      {{"-1", 5}, {"none", 4}},
+      {920012, 920022, 920032, 920042, 920043},
+      {},
+      {}}},
 };
 
 class HeroEffects : public ::testing::Test {
@@ -181,7 +207,9 @@ TEST_F(HeroEffects, KeysWrittenWithoutValueReadAsAbsent) {
     const char* key;
   };
   const std::vector<Case> cases = {{533044, "lifebase"}, {531010, "subtype"}, {531010, "race"},
-                                   {531012, "triganima"}, {551042, "loopanima"}};
+                                   {531012, "triganima"}, {551042, "loopanima"}, {902012, "triganima"},
+                                   {904012, "loopanchor"}, {911072, "lifegrowth"}, {912072, "triganchor"},
+                                   {913062, "triganchor"}, {920043, "triganima"}};
   for (const Case& c : cases) {
     if (!written().contains(c.id)) continue;
     const core::Value params = recordField(record(c.id), "params");
@@ -332,6 +360,14 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
       {649042, "value", {2}, -770},
       // The surround count asked for the other side's bit alone, range 1.
       {639024, "value", {1, counter}, 21 * 1500},
+      // Equipment skills: 100 x level, 1000 x level for 90304 and 90309.
+      {902044, "value", {3}, -300},
+      {903042, "value", {2}, 2000},
+      {903064, "value", {2}, -200},
+      {903094, "value", {3}, 3000},
+      {903052, "probFunc", {7}, 10000},
+      {903074, "probFunc", {2}, -200},
+      {920042, "value", {1}, -100},
   };
   const std::set<double> done = written();
   for (const Row& r : rows) {
@@ -339,6 +375,20 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
     const core::Value f = recordField(recordField(record(r.id), "params"), r.key);
     EXPECT_NEAR(call(f, r.args).numberOr(-1e9), r.expected, 1e-9) << num(r.id) << " " << r.key;
   }
+  // The soldier tiers at level 1, places 01 to 11.
+  const std::map<int, std::vector<double>> tierRows = {
+      {11, {400, -240, 400, 160, 400, 240, 160, 240, 160, 240, 240}},
+      {12, {500, -300, 500, 200, 500, 300, 200, 300, 200, 300, 300}},
+      {13, {750, -450, 750, 300, 750, 450, 300, 450, 300, 450, 450}}};
+  for (const auto& [t, values] : tierRows)
+    for (int place = 1; place <= 11; ++place) {
+      const double id = (90000 + 100 * t + place) * 10 + (place == 9 || place == 10 ? 4 : 2);
+      if (!done.contains(id)) continue;
+      const char* key = place == 5 ? "times" : place == 7 ? "percent" : place == 11 ? "probFunc" : "value";
+      const core::Value f = recordField(recordField(record(id), "params"), key);
+      EXPECT_EQ(call(f, {1, none, none}).numberOr(-1e9), values[place - 1]) << num(id) << " " << key;
+      EXPECT_EQ(call(f, {3, none, none}).numberOr(-1e9), 3 * values[place - 1]) << num(id) << " at level 3";
+    }
   // Plain numbers where the tables give one value for every level.
   const std::vector<std::pair<double, double>> plain = {{535012, 100}, {545012, 300}, {555035, -500}};
   for (const auto& [id, v] : plain) {
@@ -452,6 +502,12 @@ std::map<int, SkillRule> ourSkills() {
       out[t.first + 1000 * step] = {t.magic ? 0 : kPassive, t.magic ? kMagic : kNormal, list};
     }
   out[64904] = {kPassive, kNormal, {649040}};
+  // Equipment skills, soldier tiers and own-side skills: first and last of each run.
+  const std::vector<std::pair<int, int>> runs = {{90001, 90001}, {90101, 90101}, {90201, 90206}, {90301, 90309},
+                                                 {90401, 90405}, {90501, 90504}, {90601, 90605}, {91101, 91111},
+                                                 {91201, 91211}, {91301, 91311}, {92001, 92004}};
+  for (const auto& [first, last] : runs)
+    for (int s = first; s <= last; ++s) out[s] = {kPassive, kNormal, {s * 10}};
   out[1] = {0, kWeapon, {10}};
   for (int s : {32201, 32301, 35601, 35602, 35603, 35611, 35612, 35623, 35624}) out[s] = {kPassive, kNormal, {s * 10}};
   return out;
