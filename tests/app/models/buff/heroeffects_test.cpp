@@ -389,11 +389,21 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
       EXPECT_EQ(call(f, {1, none, none}).numberOr(-1e9), values[place - 1]) << num(id) << " " << key;
       EXPECT_EQ(call(f, {3, none, none}).numberOr(-1e9), 3 * values[place - 1]) << num(id) << " at level 3";
     }
-  // Plain numbers where the tables give one value for every level.
-  const std::vector<std::pair<double, double>> plain = {{535012, 100}, {545012, 300}, {555035, -500}};
-  for (const auto& [id, v] : plain) {
-    if (done.contains(id)) {
-      EXPECT_EQ(recordField(recordField(record(id), "params"), "value").numberOr(0), v) << num(id);
+  // Plain numbers where the tables give one value for every level; the
+  // tier-4 critical loss adds no times, as the server has it.
+  struct Plain {
+    double id;
+    const char* key;
+    double value;
+  };
+  const std::vector<Plain> plain = {{535012, "value", 100},  {545012, "value", 300}, {555035, "value", -500},
+                                    {642021, "times", 0},    {632021, "times", 5000}, {632021, "prob", -2000},
+                                    {903052, "prob", 100},   {911112, "prob", 500}};
+  for (const Plain& p : plain) {
+    if (done.contains(p.id)) {
+      const core::Value v = recordField(recordField(record(p.id), "params"), p.key);
+      EXPECT_TRUE(v.isNumber()) << num(p.id) << " " << p.key;
+      EXPECT_EQ(v.numberOr(-1e9), p.value) << num(p.id) << " " << p.key;
     }
   }
 }
