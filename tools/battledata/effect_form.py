@@ -11,10 +11,11 @@ such placeholders; it reads exactly as an absent key.
 KINDS = {
     "NORMAL_DAMAGE": 0, "MODIFY_ATTR": 1, "TRIGGER": 2, "DAZE": 3, "STREAK": 4, "CRITICAL": 5,
     "DMG_CORRECT": 8, "DMG_BY_RANGE": 9, "DISPEL": 11, "DOT": 12, "HOT": 13, "BUFF_IMMUNE": 15,
+    "MAGIC_DAMAGE": 16, "MAGIC_HEAL": 17,
     "STOP": 18, "DISABLE": 20, "SP_PARAMS": 22, "DMG_BY_TARGET_TEMPLATE": 24, "MARK": 26,
-    "DMG_REFLECTION": 27, "SUMMON": 30, "SP_PARAMS_REF": 31, "COLLIDE": 32, "BUFF_GROUP_TIME": 34,
+    "DMG_REFLECTION": 27, "CONFUSE": 29, "SUMMON": 30, "SP_PARAMS_REF": 31, "COLLIDE": 32, "BUFF_GROUP_TIME": 34,
     "TRANS": 35, "REVIVE": 36, "CHANGECOLD": 37, "DECAY": 38, "PLAGUE_DIFFUSE": 41, "PURSUIT": 42,
-    "DEFENCESHIELD": 43, "SOLDIERCOUNT": 45,
+    "REFUSE_ACTION": 40, "DEFENCESHIELD": 43, "SOLDIERCOUNT": 45,
 }
 KIND_NAMES = {n: k for k, n in KINDS.items()}
 
@@ -51,6 +52,8 @@ class Effect:
         self.params = list(params)
         self.group = group
         self.order = order or ("type", "tmplid", "group", "params")
+        # The file's id where the record holds another tmplid.
+        self.file = tmplid
 
     def param(self, key):
         for k, v in self.params:
@@ -64,6 +67,14 @@ class Table:
 
     def __init__(self, pairs):
         self.pairs = list(pairs)
+
+
+def borrow(rows, file, tmplid):
+    """The record of file `file` holds another record's tmplid (as the server
+    ships it): a unit then keeps both in one place."""
+    e = next(e for e in rows if e.file == file)
+    e.tmplid = tmplid
+    return rows
 
 
 def fn(body_value):

@@ -6,6 +6,9 @@ import effects_command
 import effects_early
 import effects_elf
 import effects_elf_skills
+import effects_enemy_magics
+import effects_enemy_passives
+import effects_equipment
 import effects_human
 import effects_human_skills
 import effects_orc
@@ -14,6 +17,7 @@ import effects_penalty
 import effects_race_counts
 import effects_rare
 import effects_short
+import effects_soldier_tiers
 import effects_talents
 import effects_talents_per_stack
 import effects_undead
@@ -24,7 +28,8 @@ FOLDER = "buff/effects"
 FAMILIES = (effects_short, effects_penalty, effects_early, effects_command,
             effects_human, effects_human_skills, effects_rare, effects_undead, effects_undead_skills,
             effects_talents, effects_elf, effects_elf_skills, effects_talents_per_stack,
-            effects_orc, effects_orc_passives, effects_race_counts)
+            effects_orc, effects_orc_passives, effects_race_counts, effects_enemy_passives,
+            effects_enemy_magics, effects_equipment, effects_soldier_tiers)
 
 
 def records():
@@ -33,7 +38,7 @@ def records():
     files = {}
     for e in (row for family in FAMILIES for row in family.rows()):
         effect_form.check(e)
-        if str(e.tmplid) in files:
-            raise ValueError("effect %d given twice" % e.tmplid)
-        files[str(e.tmplid)] = effect_form.text(e)
+        if str(e.file) in files:
+            raise ValueError("effect %d given twice" % e.file)
+        files[str(e.file)] = effect_form.text(e)
     return files

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the battle records that are made from tables: one module per
 config folder (triggers.py: config/buff/triggers, effects.py:
-config/buff/effects, soldier_skills.py: config/skills, soldier_templates.py:
+config/buff/effects, soldier_skills.py and skills.py: config/skills, soldier_templates.py:
 config/soldiers). Run once and commit the output; run again after changing
 a table.
 
@@ -21,21 +21,25 @@ import sys
 import tempfile
 
 import effects
+import skills
 import soldier_skills
 import soldier_templates
 import triggers
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-MODULES = (triggers, effects, soldier_skills, soldier_templates)
+MODULES = (triggers, effects, soldier_skills, skills, soldier_templates)
 
 
 def write(root):
     """Writes every module's files under root; returns (folder, name) pairs."""
-    written = []
+    written, seen = [], set()
     for module in MODULES:
         folder = os.path.join(root, module.FOLDER)
         os.makedirs(folder, exist_ok=True)
         for name, text in sorted(module.records().items()):
+            if (module.FOLDER, name) in seen:
+                raise ValueError("%s/%s is written by two modules" % (module.FOLDER, name))
+            seen.add((module.FOLDER, name))
             with open(os.path.join(folder, name), "w", encoding="utf-8", newline="") as f:
                 f.write(text)
             written.append((module.FOLDER, name))

@@ -1,5 +1,5 @@
 """Skill records of the soldier families (config/skills/2RNNS: soldier 1RNN,
-slot S) and the hero race-count skills 32201 and 32301, made from the
+slot S) and the form of the hero race-count skills 32201 and 32301, made from the
 effect records: a skill lists the records of its block that no trigger
 names (its roots), each on the unit it is meant for.
 
@@ -49,7 +49,7 @@ def skill_ids():
 def roots():
     """Skill id -> its block's records that no trigger lists, ascending."""
     listed = {e for t in triggers.rows() for e in t.effects}
-    kinds = {e.tmplid: e.kind for e in effects_rows()}
+    kinds = {e.file: e.kind for e in effects_rows()}
     out = {}
     for tmplid in sorted(kinds):
         if tmplid >= 100000 and tmplid not in listed:
@@ -117,6 +117,4 @@ def records():
         if sid not in by_skill:
             raise ValueError("skill %d: no record of its block stands alone" % sid)
         files[str(sid)] = soldier_skill(sid, by_skill[sid], kinds)
-    files["32201"] = race_count(32201, 2, 322010)
-    files["32301"] = race_count(32301, 3, 323010)
     return files

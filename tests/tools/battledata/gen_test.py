@@ -17,11 +17,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "battledata"))
 import gen  # noqa: E402
 import trigger_form  # noqa: E402
 import triggers  # noqa: E402
-import effects  # noqa: E402
-import soldier_skills  # noqa: E402
-import soldier_templates  # noqa: E402
+import skills  # noqa: E402
 
-WRITTEN = sum(len(m.records()) for m in (triggers, effects, soldier_skills, soldier_templates))
+WRITTEN = sum(len(m.records()) for m in gen.MODULES)
 
 
 def run(*argv):
@@ -99,6 +97,15 @@ class GeneratorCheck(unittest.TestCase):
                 triggers.records()
         finally:
             triggers.rows = keep
+
+    def test_a_file_two_modules_write_is_refused(self):
+        keep = skills.records
+        skills.records = lambda: dict(keep(), **{"21010": "{}\n"})
+        try:
+            status, _ = run("--out", self.config)
+            self.assertEqual(status, 1)
+        finally:
+            skills.records = keep
 
     @staticmethod
     def replace(path, old, new):

@@ -30,71 +30,14 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/app/models/buff/effect_idlist.hpp"
 #include "tests/support/trigger_records.hpp"
 
 namespace buff {
 namespace {
 
-namespace fs = std::filesystem;
 using testsupport::readWholeFile;
 using testsupport::recordField;
-
-struct Family {
-  std::string name;
-  int count = 0;
-  std::vector<double> ids;
-  bool waiting = false;
-  double from = 0, to = 0;
-};
-
-struct IdList {
-  std::vector<Family> families;
-  std::set<double> old, oldTriggers;
-};
-
-IdList readIdList() {
-  IdList list;
-  const std::optional<std::string> text = readWholeFile(GAME_FIXTURES_DIR "/battledata/effect_ids.txt");
-  if (!text) return list;
-  std::istringstream lines(*text);
-  std::set<double>* set = nullptr;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream w(line);
-    std::string head;
-    w >> head;
-    if (head == "family") {
-      Family f;
-      w >> f.name >> f.count;
-      list.families.push_back(f);
-      set = nullptr;
-    } else if (head == "waiting") {
-      Family f;
-      f.waiting = true;
-      w >> f.name >> f.count >> f.from >> f.to;
-      list.families.push_back(f);
-      set = nullptr;
-    } else if (head == "old") {
-      set = &list.old;
-    } else if (head == "old-triggers") {
-      set = &list.oldTriggers;
-    } else if (set) {
-      set->insert(std::stod(head));
-    } else {
-      list.families.back().ids.push_back(std::stod(head));
-    }
-  }
-  return list;
-}
-
-std::set<double> numberedFiles(const char* folder) {
-  std::set<double> ids;
-  for (const auto& e : fs::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/buff/" + folder)) {
-    const std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") == std::string::npos) ids.insert(std::stod(name));
-  }
-  return ids;
-}
 
 std::string num(double d) { return core::formatNumber(d); }
 
@@ -235,7 +178,7 @@ const std::map<double, double> kBorrowedTriggers = {{1407, 1308}, {356020, 35601
 class EffectRecords : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    list_ = new IdList(readIdList());
+    list_ = new IdList(readIdList(GAME_FIXTURES_DIR "/battledata/effect_ids.txt"));
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app_ = new core::Ref<app::MyApp>(app::MyApp::create());
@@ -269,19 +212,8 @@ core::Ref<app::MyApp>* EffectRecords::app_ = nullptr;
 core::Ref<BuffManager>* EffectRecords::mgr_ = nullptr;
 
 TEST_F(EffectRecords, TheListsAddUpAndHoldEachIdOnce) {
-  int total = 0;
   std::set<double> once;
-  for (const Family& f : list_->families) {
-    total += f.count;
-    if (f.waiting) continue;
-    EXPECT_EQ(static_cast<int>(f.ids.size()), f.count) << f.name;
-    for (double id : f.ids) {
-      EXPECT_TRUE(once.insert(id).second) << "in two lists: " << num(id);
-      EXPECT_FALSE(list_->old.contains(id)) << num(id);
-      EXPECT_TRUE(id >= 10 && id <= 356342) << num(id);
-    }
-  }
-  EXPECT_EQ(total, 724);
+  EXPECT_EQ(checkListedOnce(*list_, 10, 356342, once), 724);
   const std::vector<double> triggers = testsupport::shippedTriggerIds();
   for (double t : triggers) EXPECT_FALSE(once.contains(t)) << "both an effect and a trigger: " << num(t);
 }

@@ -2,7 +2,9 @@
 // them: every record of a soldier's effect block that no trigger lists is
 // named by exactly one list of its own skill, and no list names another
 // block; the ranged soldiers are those whose base attack cuts at distance
-// 1; the pursuit records name skills of their own soldier.
+// 1; every template names only skills of its own block, each of which
+// exists, and every skill of a block is named by its template; the
+// pursuit records name skills of their own soldier.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +34,6 @@ const std::map<int, std::vector<int>> kSoldiers = {{1, {1, 2, 3, 4, 5, 6, 7}},
                                                    {4, {1, 2, 3, 4, 5, 6, 7}},
                                                    {5, {1, 2, 3, 5, 6}}};
 const std::map<int, std::set<int>> kRanged = {{1, {2, 5}}, {2, {1, 4}}, {3, {3, 5, 7}}, {4, {1, 6}}, {5, {2, 6}}};
-// Templates written before the families' skills were settled: they keep
-// their own skills.
-const std::set<int> kEarlierTemplates = {1101, 1102, 1103, 1104};
 
 std::string num(double d) { return core::formatNumber(d); }
 
@@ -103,7 +102,6 @@ TEST_F(SoldierSkills, TemplatesOwnTheirFamilysSkillsAndTheRangedOnesShoot) {
       ASSERT_TRUE(t.isTable()) << "no template " << tmplid;
       EXPECT_EQ(recordField(t, "race").numberOr(0), race) << tmplid;
       EXPECT_EQ(recordField(t, "type").numberOr(0) == 2, kRanged.at(race).contains(n)) << tmplid;
-      if (kEarlierTemplates.contains(tmplid)) continue;
       const core::Value base = recordField(t, "skills").asTable().get(-1.0);
       EXPECT_EQ(recordField(base, "skId").numberOr(0), 20000 + 1000 * race + 10 * n) << tmplid;
       // The base attack of a ranged soldier cuts at distance 1.
@@ -114,6 +112,26 @@ TEST_F(SoldierSkills, TemplatesOwnTheirFamilysSkillsAndTheRangedOnesShoot) {
     }
   const core::Value summon = soldier(1003);
   EXPECT_EQ(recordField(summon, "race").numberOr(0), 3);
+}
+
+// Walks a template's skill entries (by star, or by star and step).
+void templateSkills(const core::Value& t, std::set<int>& out) {
+  if (!t.isTable()) return;
+  const double id = recordField(t, "skId").numberOr(0);
+  if (id > 0) out.insert(static_cast<int>(id));
+  t.asTable().forEach([&](const core::Value&, const core::Value& v) { templateSkills(v, out); });
+}
+
+TEST_F(SoldierSkills, EverySkillOfABlockStandsOnItsTemplate) {
+  for (const auto& [race, soldiers] : kSoldiers)
+    for (int n : soldiers) {
+      const int tmplid = 1000 + 100 * race + n, base = 20000 + 1000 * race + 10 * n;
+      std::set<int> named, block;
+      templateSkills(recordField(soldier(tmplid), "skills"), named);
+      for (int slot = 0; slot <= 9; ++slot)
+        if (skills_->read(base + slot).tmpl) block.insert(base + slot);
+      EXPECT_EQ(named, block) << tmplid;
+    }
 }
 
 TEST_F(SoldierSkills, PursuitRecordsNameSkillsOfTheirSoldier) {
