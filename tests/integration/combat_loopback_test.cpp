@@ -164,7 +164,9 @@ TEST_F(CombatLoopback, ABattleFromItsStartToItsReward) {
   ASSERT_EQ(uploads.size(), 1u);
   // One team: its id, the hero's four values, one stack of six.
   const core::Value hero = combat::records::field(combat::records::field(team, "heroInfo"), "attributes");
-  EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(1, 701, " + core::formatNumber(combat::records::attr(hero, "attack")) + ", ", 0), 0u)
+  EXPECT_EQ(uploads[0].rfind(
+                "Combat_TeamInfo(1, 701, " + core::formatNumber(combat::records::attr(hero, "attack")) + ", ", 0),
+            0u)
       << uploads[0];
   EXPECT_EQ(heard, std::vector<std::string>{"real start 701"});
 
@@ -226,8 +228,8 @@ TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
   // Two enemy teams this time.
   combat::CombatField& f = *mgr().field;
   auto enemy = f.m_tDefArmy->m_tTeamList.at(0);
-  f.SetDefArmy(std::make_shared<combat::CombatArmy>(
-      std::vector<std::shared_ptr<combat::CombatTeam>>{enemy, combat::CombatTeam::create(enemy->info, f.GetLogFunc())}));
+  f.SetDefArmy(std::make_shared<combat::CombatArmy>(std::vector<std::shared_ptr<combat::CombatTeam>>{
+      enemy, combat::CombatTeam::create(enemy->info, f.GetLogFunc())}));
   mgr().PumpCombatListener({});
   ASSERT_EQ(PrepareView::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
   // (scene, candidates, enemies, costs, enter)

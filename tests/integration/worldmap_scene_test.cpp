@@ -8,13 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
@@ -186,7 +186,8 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   engine::Node* occupy = app::ViewUtil::BoundNode(*hint, "btnCombat");
   ASSERT_TRUE(occupy && occupy->isVisible());
   const engine::Rect box = occupy->getCascadeBoundingBox();
-  engine::Director::instance().eventDispatcher().tap({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+  engine::Director::instance().eventDispatcher().tap(
+      {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
   ASSERT_TRUE(pumpUntil([&] {
     engine::Director::instance().step(0.05f);
     return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy;

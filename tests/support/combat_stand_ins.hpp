@@ -63,7 +63,8 @@ inline std::string notifiedIds() {
   const std::vector<core::Value> params = app::NotifyDispatch::curNotifyParam();
   std::string text;
   if (!params.empty() && params[0].isTable())
-    for (const core::Value& v : params[0].asTable().arrayPart()) text += (text.empty() ? "" : ",") + core::toDisplayText(v);
+    for (const core::Value& v : params[0].asTable().arrayPart())
+      text += (text.empty() ? "" : ",") + core::toDisplayText(v);
   return text;
 }
 

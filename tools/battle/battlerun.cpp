@@ -184,7 +184,8 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
   }
   if (o.compare && !o.gather) return "--compare needs the log: leave out --no-log";
   if (o.file.empty())
-    return "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]";
+    return "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare "
+           "SERVERLOG]";
   return {};
 }
 
@@ -235,7 +236,8 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       if (!record) throw BadFile{"not a replay record"};
       auto& control = *application.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
       built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
-      if (!built->m_tMap) throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
+      if (!built->m_tMap)
+        throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
       if (!(built->m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
       if (built->m_tAtkArmy->m_tTeamList.empty() || built->m_tDefArmy->m_tTeamList.empty())
         throw BadFile{"atkTeam, defTeam: a side without teams"};
@@ -319,7 +321,9 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     const std::vector<std::string> svr = splitLines(*server);
     const std::vector<std::string> clt = textLines(result.lines);
     if (const auto i = firstDifference(svr, clt)) {
-      auto at = [](const std::vector<std::string>& lines, std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string("nil"); };
+      auto at = [](const std::vector<std::string>& lines, std::size_t n) {
+        return n <= lines.size() ? lines[n - 1] : std::string("nil");
+      };
       out << "first difference at line " << *i << " of " << svr.size() << "/" << clt.size() << " svr/clt\n"
           << "svr: " << at(svr, *i) << "\nclt: " << at(clt, *i) << "\n";
       code = 3;

@@ -24,7 +24,7 @@ struct Options {
   std::string root;
   std::optional<std::string> logOut;
   bool gather = true;
-  bool replay = false;                  // file is a replay record
+  bool replay = false;                 // file is a replay record
   std::optional<std::string> compare;  // a server's log to compare with
 };
 

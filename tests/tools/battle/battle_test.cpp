@@ -191,7 +191,8 @@ TEST(BattleArgs, CommandLines) {
   };
   const Case cases[] = {
       {{"f", "--seed", "7", "--config", "/c", "--log", "/l", "--no-log"}, ""},
-      {{}, "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]"},
+      {{},
+       "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]"},
       {{"f", "--seed"}, "--seed needs a number"},
       {{"f", "--seed", "x1"}, "--seed x1: not a 32-bit number"},
       {{"f", "--seed", "4294967296"}, "--seed 4294967296: not a 32-bit number"},

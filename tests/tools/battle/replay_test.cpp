@@ -80,7 +80,8 @@ TEST_F(Replays, ARecordPlayedTwiceGivesOneDigestAndStaysAsItWas) {
   EXPECT_EQ(one.outcome.digest, kGateDigest);
   EXPECT_EQ(two.outcome.digest, one.outcome.digest);
   EXPECT_EQ(two.out, one.out);
-  EXPECT_NE(one.out.find("result WIN rounds 1\nlog 3102 lines digest 4109473380d69ca2\n"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("result WIN rounds 1\nlog 3102 lines digest 4109473380d69ca2\n"), std::string::npos)
+      << one.out;
   EXPECT_EQ(readAll(kRecord), before);
 }
 
@@ -108,8 +109,8 @@ TEST_F(Replays, ComparingWithTheServersLogNamesTheFirstDifference) {
   const Played differ = play(kRecord, svr);
   EXPECT_EQ(differ.code, 3);
   EXPECT_NE(differ.out.find("first difference at line 1500 of " + std::to_string(lines.size()) + "/" +
-                            std::to_string(lines.size()) + " svr/clt\nsvr: a line the server wrote\nclt: " +
-                            lines[1499] + "\n"),
+                            std::to_string(lines.size()) +
+                            " svr/clt\nsvr: a line the server wrote\nclt: " + lines[1499] + "\n"),
             std::string::npos)
       << differ.out;
   write(std::vector<std::string>(lines.begin(), lines.begin() + 10));

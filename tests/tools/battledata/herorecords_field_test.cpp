@@ -53,8 +53,8 @@ TEST(HeroRecordsOnField, TheTwoBattleStartCorrectionsShareOnePlace) {
     Shipped b({625012, 626012}, {625011, 626011});
     CombatSoldier& stack = b.stack(false, 0);
     const std::size_t before = b.field.log().lines().size();
-    const std::vector<double> order = guardFirst ? std::vector<double>{625011, 626011}
-                                                 : std::vector<double>{626011, 625011};
+    const std::vector<double> order =
+        guardFirst ? std::vector<double>{625011, 626011} : std::vector<double>{626011, 625011};
     for (double t : order) ASSERT_NE(stack.CreateBuffTrigger(&stack, t, 2), nullptr) << t;
     stack.CheckTrigger(TriggerHandle::COMBAT_START);
     BuffEffect* held = stack.GetBuff(625012);

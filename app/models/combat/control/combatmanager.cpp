@@ -148,8 +148,8 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
   for (double i = 0; i < costCount; ++i) {
     const double type = m.ReadNumber();
     const double amount = m.ReadNumber();
-    costs.push_back(core::Value(core::Table::map({{core::Value("type"), core::Value(type)},
-                                                  {core::Value("amount"), core::Value(amount)}})));
+    costs.push_back(core::Value(
+        core::Table::map({{core::Value("type"), core::Value(type)}, {core::Value("amount"), core::Value(amount)}})));
   }
   core::Ref<core::HostObject> teams = neighbour(kTeamMgrKey);
   std::vector<std::shared_ptr<CombatTeam>> enemies;
@@ -161,8 +161,8 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
   }
   f->SetDefArmy(std::make_shared<CombatArmy>(std::move(enemies)));
   f->SetRandomSeed(static_cast<std::int32_t>(seed));
-  f->m_tReward = core::Value(
-      core::Table::map({{core::Value("exp"), core::Value(0)}, {core::Value("drops"), core::Value(core::Table::make())}}));
+  f->m_tReward = core::Value(core::Table::map(
+      {{core::Value("exp"), core::Value(0)}, {core::Value("drops"), core::Value(core::Table::make())}}));
   f->m_bSyncRecord = true;
   makeCurrent(std::move(f));
   PumpCombatListener(costs);
@@ -236,7 +236,8 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
     setButton(false);
   });
   // The view calls enter only while it stands, so a plain pointer does.
-  *viewSlot = openPrepareView(kMultiPrepare, {listValue(candidates), listValue(enemies), listValue(costs), enter}).get();
+  *viewSlot =
+      openPrepareView(kMultiPrepare, {listValue(candidates), listValue(enemies), listValue(costs), enter}).get();
 }
 
 void CombatManager::CombatSetAtkArmy(const TeamList& teams, Done done) {

@@ -84,8 +84,8 @@ std::vector<core::Value> battleEndFields(const CombatField& f) {
       const double dead = number(stacks[i], "count") - unit.count;
       rows.insert(rows.end(), {core::Value(unit.templateId()), core::Value(dead), core::Value(unit.initPos)});
       printInfo("combat team id =%s tmpl %s name %s dead %s", core::formatNumber(teamId).c_str(),
-                core::formatNumber(unit.templateId()).c_str(), core::toDisplayText(records::field(unit.tmpl, "name")).c_str(),
-                core::formatNumber(dead).c_str());
+                core::formatNumber(unit.templateId()).c_str(),
+                core::toDisplayText(records::field(unit.tmpl, "name")).c_str(), core::formatNumber(dead).c_str());
     }
     out.push_back(core::Value(teamId));
     out.push_back(core::Value(static_cast<double>(rows.size() / 3)));
@@ -167,8 +167,8 @@ void CombatManager::ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, d
     setField(hero, "level", core::Value(heroLv));
     if (core::Ref<core::HostObject> heroes = neighbour(kHeroKey))
       setField(hero, "attributes",
-               heroes->invoke("GetHeroAttrs", 0, number(records::field(hero, "template"), "tmplid"), number(hero, "star"),
-                              heroLv, false));
+               heroes->invoke("GetHeroAttrs", 0, number(records::field(hero, "template"), "tmplid"),
+                              number(hero, "star"), heroLv, false));
   }
   core::Ref<core::HostObject> soldiers = neighbour(kSoldierKey);
   for (const core::Value& stack : listOf(records::field(teamInfo, "soldiers"))) {
@@ -176,8 +176,8 @@ void CombatManager::ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, d
     setField(info, "level", core::Value(soldierLv));
     if (soldiers)
       setField(info, "attributes",
-               soldiers->invoke("GetSoldierAttrs", number(records::field(info, "template"), "tmplid"), number(info, "star"),
-                                soldierLv, false));
+               soldiers->invoke("GetSoldierAttrs", number(records::field(info, "template"), "tmplid"),
+                                number(info, "star"), soldierLv, false));
     setField(stack, "count", core::Value(soldierAmt));
   }
   if (soldiers) setField(teamInfo, "fightPower", soldiers->invoke("GetTeamInfoFightPower", teamInfo));
@@ -203,7 +203,8 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
       list = core::Value(core::Table::make());
       setField(owner, key, list);
     }
-    for (const core::Value& s : listOf(list)) setField(s, "template", ask(skills, "GetSkillTmpl", records::field(s, "template")));
+    for (const core::Value& s : listOf(list))
+      setField(s, "template", ask(skills, "GetSkillTmpl", records::field(s, "template")));
   };
   auto army = [&](const char* key) {
     std::vector<std::shared_ptr<CombatTeam>> teams;

@@ -118,7 +118,7 @@ core::Value HintBrush::call(std::string_view method, core::Args args) {
   if (method == "ShowProgress") {
     // No record: never discovered.
     const core::Value& r = core::arg(args, 1);
-    const char* text = !r.isHost()                                    ? kUnknownText
+    const char* text = !r.isHost()                                      ? kUnknownText
                        : held(core::Ref<core::HostObject>(&r.asHost())) ? kHeldText
                                                                         : kFoundText;
     setLabel(node, app::Localization::GetDescText(text));

@@ -88,5 +88,4 @@ class HintBuilding : public Parent {
   }
 };
 
-
 }  // namespace worldmap

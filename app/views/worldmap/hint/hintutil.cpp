@@ -89,13 +89,11 @@ void openWithScene(app::MyApp& app, const std::string& view, double buildId) {
   if (v && !v->getParent()) scene->addChild(v);
 }
 
-
 void occupyFrom(app::HintBase& hint, double buildId) {
   core::Ref<app::HintBase> keep(&hint);
   auto& mgr = *hint.getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
   app::HintBase* h = &hint;
-  core::Ref<core::Callable> close =
-      app::ViewUtil::SafeAckFunc(h, core::function([h](core::Args) { h->HideHint(); }));
+  core::Ref<core::Callable> close = app::ViewUtil::SafeAckFunc(h, core::function([h](core::Args) { h->HideHint(); }));
   if (!mgr.OccupyBuilding(buildId, core::Value(close)).value_or(false)) hint.HideHint();
 }
 

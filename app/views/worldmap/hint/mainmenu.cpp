@@ -43,7 +43,8 @@ void MainMenu::onCreate(core::Args) {
   for (engine::Node* b : {home, hero, skill}) pressFeedback(b);
   clickOn(home, [this] {
     auto rewards = core::Table::make();
-    rewards->push(core::Value(core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(1)}})));
+    rewards->push(
+        core::Value(core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(1)}})));
     const core::Value a[] = {core::Value(rewards), core::Value(core::function([](core::Args) {}))};
     core::Ref<app::ViewBase> v = getApp().createView(kTreasureHint, core::Args(a, 2));
     const engine::Size seen = engine::Director::instance().getVisibleSize();
@@ -55,13 +56,13 @@ void MainMenu::onCreate(core::Args) {
   clickOn(bound(*this, "btnteam"), [this] { leaveFor("team.uiteam"); });
   clickOn(bound(*this, "btncity"), [this] { leaveFor("city.uicity"); });
   if (hero)
-    if (auto* sprite = dynamic_cast<engine::render::SpriteNode*>(hero->getChildByName("sprite_progress_move")))
-    {
+    if (auto* sprite = dynamic_cast<engine::render::SpriteNode*>(hero->getChildByName("sprite_progress_move"))) {
       const float scale = sprite->getScaleX();
       m_progressFood = app::ViewUtil::CreateRadialProgress(*sprite);
       m_progressFood->setScale(scale);
     }
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{}, [this](const core::Value&, const core::Value&) { UpdateData(); });
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{},
+                                        [this](const core::Value&, const core::Value&) { UpdateData(); });
   UpdateData();
 }
 

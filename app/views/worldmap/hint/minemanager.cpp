@@ -54,8 +54,8 @@ std::optional<MineManager::Collectable> MineManager::IsMineCollectable(double bu
 void MineManager::OreCollect(double buildId) {
   const std::optional<Stock> s = reckon(buildId);
   if (!s || !(s->stock > 0)) return;
-  s->record->setMember("freshTime",
-                       core::Value(numberField(s->record, "freshTime") + s->steps * numberField(s->mine, "recoverTime")));
+  s->record->setMember(
+      "freshTime", core::Value(numberField(s->record, "freshTime") + s->steps * numberField(s->mine, "recoverTime")));
   s->record->setMember("amount", core::Value(0));
   const core::Value fields[] = {core::Value(numberField(s->mine, "id")), core::Value(s->stock)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Building_OreCollect, fields);

@@ -22,10 +22,10 @@ namespace buff {
 inline constexpr double kTriggerKind = 2;
 
 struct ChainWalk {
-  std::set<double> effects, triggers;  // reached
-  std::vector<std::string> missing;    // "effect N (named by ...)"
-  std::vector<std::string> cycles;     // "trigger T -> effect E"
-  std::map<double, std::string> lines; // skill -> "skill -> effect -> trigger -> payloads"
+  std::set<double> effects, triggers;   // reached
+  std::vector<std::string> missing;     // "effect N (named by ...)"
+  std::vector<std::string> cycles;      // "trigger T -> effect E"
+  std::map<double, std::string> lines;  // skill -> "skill -> effect -> trigger -> payloads"
 };
 
 inline std::vector<double> idList(const core::Value& list) {
@@ -53,9 +53,7 @@ class ChainWalker {
   }
 
  private:
-  core::Value read(const std::string& name) const {
-    return app::Serialize::unserialize(reader_(name).value_or(""));
-  }
+  core::Value read(const std::string& name) const { return app::Serialize::unserialize(reader_(name).value_or("")); }
 
   // The record to follow, or nothing: its id is on the path (a cycle), was
   // followed before, or names no file.
@@ -67,7 +65,8 @@ class ChainWalker {
     }
     if (!seen.insert(id).second) return {};
     const core::Value r = read(key < 0 ? triggerFileName(id) : effectFileName(id));
-    if (!r.isTable()) w.missing.push_back(std::string(kind) + " " + core::formatNumber(id) + " (named by " + from + ")");
+    if (!r.isTable())
+      w.missing.push_back(std::string(kind) + " " + core::formatNumber(id) + " (named by " + from + ")");
     return r.isTable() ? r : core::Value();
   }
 

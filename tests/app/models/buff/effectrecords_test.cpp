@@ -28,9 +28,9 @@
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/models/buff/effect_idlist.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/playerdata_rows.hpp"
-#include "tests/app/models/buff/effect_idlist.hpp"
 #include "tests/support/trigger_records.hpp"
 
 namespace buff {

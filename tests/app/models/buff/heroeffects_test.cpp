@@ -79,17 +79,33 @@ std::set<double> tiers(std::initializer_list<double> tierFirst, std::initializer
 
 const std::map<std::string, Census> kCensus = {
     {"enemy-hero-passives",
-     {{{"TRIGGER", 66}, {"DMG_CORRECT", 27}, {"SP_PARAMS", 18}, {"MODIFY_ATTR", 6}, {"STREAK", 3},
-       {"CRITICAL", 3}, {"PURSUIT", 3}, {"REFUSE_ACTION", 3}},
+     {{{"TRIGGER", 66},
+       {"DMG_CORRECT", 27},
+       {"SP_PARAMS", 18},
+       {"MODIFY_ATTR", 6},
+       {"STREAK", 3},
+       {"CRITICAL", 3},
+       {"PURSUIT", 3},
+       {"REFUSE_ACTION", 3}},
       {{1, 24}, {3, 105}},
       {{"-1", 60}, {"none", 69}},
       tiers({531042, 532042, 533032, 534032}),
       {},
       {}}},
     {"enemy-hero-magics",
-     {{{"MODIFY_ATTR", 19}, {"TRIGGER", 52}, {"DAZE", 3}, {"CRITICAL", 7}, {"DMG_CORRECT", 14}, {"DISPEL", 3},
-       {"MAGIC_DAMAGE", 42}, {"MAGIC_HEAL", 10}, {"DMG_REFLECTION", 3}, {"CONFUSE", 3}, {"SUMMON", 3},
-       {"SP_PARAMS_REF", 4}, {"PURSUIT", 4}},
+     {{{"MODIFY_ATTR", 19},
+       {"TRIGGER", 52},
+       {"DAZE", 3},
+       {"CRITICAL", 7},
+       {"DMG_CORRECT", 14},
+       {"DISPEL", 3},
+       {"MAGIC_DAMAGE", 42},
+       {"MAGIC_HEAL", 10},
+       {"DMG_REFLECTION", 3},
+       {"CONFUSE", 3},
+       {"SUMMON", 3},
+       {"SP_PARAMS_REF", 4},
+       {"PURSUIT", 4}},
       {{1, 46}, {3, 121}},
       {{"-1", 22}, {"10000", 7}, {"4000", 14}, {"6000", 9}, {"60000", 8}, {"none", 107}},
       [] {
@@ -107,14 +123,19 @@ const std::map<std::string, Census> kCensus = {
      {{{"TRIGGER", 41}, {"MODIFY_ATTR", 7}, {"SP_PARAMS", 10}, {"STREAK", 2}, {"PURSUIT", 3}, {"DMG_CORRECT", 9}},
       {{3, 72}},
       {{"-1", 29}, {"1000", 2}, {"none", 41}},
-      {900016, 901014, 902012, 902022, 902032, 902044, 902054, 902064, 903012, 903022, 903032, 903042, 903052, 903074,
-       903084, 904012, 904022, 904032, 904042, 904052, 905012, 905022, 905032, 905042, 906012, 906022, 906032, 906042,
-       906052},
+      {900016, 901014, 902012, 902022, 902032, 902044, 902054, 902064, 903012, 903022,
+       903032, 903042, 903052, 903074, 903084, 904012, 904022, 904032, 904042, 904052,
+       905012, 905022, 905032, 905042, 906012, 906022, 906032, 906042, 906052},
       {},
       {{903064, 903042}}}},
     {"soldier-skill-tiers",
-     {{{"TRIGGER", 39}, {"DMG_CORRECT", 9}, {"MODIFY_ATTR", 9}, {"SP_PARAMS", 6}, {"CRITICAL", 3},
-       {"DMG_REFLECTION", 3}, {"PURSUIT", 3}},
+     {{{"TRIGGER", 39},
+       {"DMG_CORRECT", 9},
+       {"MODIFY_ATTR", 9},
+       {"SP_PARAMS", 6},
+       {"CRITICAL", 3},
+       {"DMG_REFLECTION", 3},
+       {"PURSUIT", 3}},
       {{1, 12}, {3, 60}},
       {{"-1", 27}, {"0", 3}, {"none", 42}},
       tiers({911012, 911022, 911032, 911052, 911094}, {11, 12, 13}),
@@ -140,9 +161,7 @@ class HeroEffects : public ::testing::Test {
     delete list_;
   }
   static core::Value record(double id) { return readBuffRecord(*reader_, RecordKind::Effect, id); }
-  static core::Value raw(double id) {
-    return app::Serialize::unserialize((*reader_)(effectFileName(id)).value_or(""));
-  }
+  static core::Value raw(double id) { return app::Serialize::unserialize((*reader_)(effectFileName(id)).value_or("")); }
   static bool complete() {
     for (const Family& f : list_->families)
       if (f.waiting) return false;
@@ -206,8 +225,8 @@ TEST_F(HeroEffects, KeysWrittenWithoutValueReadAsAbsent) {
     double id;
     const char* key;
   };
-  const std::vector<Case> cases = {{533044, "lifebase"}, {531010, "subtype"}, {531010, "race"},
-                                   {531012, "triganima"}, {551042, "loopanima"}, {902012, "triganima"},
+  const std::vector<Case> cases = {{533044, "lifebase"},   {531010, "subtype"},    {531010, "race"},
+                                   {531012, "triganima"},  {551042, "loopanima"},  {902012, "triganima"},
                                    {904012, "loopanchor"}, {911072, "lifegrowth"}, {912072, "triganchor"},
                                    {913062, "triganchor"}, {920043, "triganima"}};
   for (const Case& c : cases) {
@@ -216,9 +235,8 @@ TEST_F(HeroEffects, KeysWrittenWithoutValueReadAsAbsent) {
     ASSERT_TRUE(params.isTable()) << num(c.id);
     EXPECT_TRUE(recordField(params, c.key).isNil()) << num(c.id) << " " << c.key;
     bool seen = false;
-    params.asTable().forEach([&](const core::Value& k, const core::Value&) {
-      seen = seen || (k.isText() && k.asText() == c.key);
-    });
+    params.asTable().forEach(
+        [&](const core::Value& k, const core::Value&) { seen = seen || (k.isText() && k.asText() == c.key); });
     EXPECT_FALSE(seen) << num(c.id) << " " << c.key << " is walked over";
   }
 }
@@ -241,19 +259,43 @@ std::string animations(const core::Value& params) {
 
 TEST_F(HeroEffects, MagicRecordsPlayTheAnimationsOfTheirTables) {
   const std::vector<std::pair<double, std::string>> rows = {
-      {625012, ""},                {635012, "loop 313/1"},      {625020, "trig 107"},
-      {626020, "trig 646020"},     {656021, "trig 207/2"},      {637020, "trig 646020"},
-      {647020, "trig 647020"},     {638020, ""},                {628020, "trig 646020"},
-      {628021, "loop 204/2"},      {658021, "loop 322/1"},      {629024, "loop 214"},
-      {649024, ""},                {659032, "trig 109/3"},      {627012, ""},
-      {641010, "trig 641010"},     {651020, "trig 641020"},     {631030, "trig 641030"},
-      {641032, "trig 641032"},     {632010, "trig 642010"},     {642011, "loop 309/1"},
-      {652020, "trig 642020"},     {632021, "loop 303/1"},      {642030, "trig 642030"},
-      {652032, "trig 301/3"},      {633010, "trig 643010 loop 314/3"},
-      {643013, "hit 102/1"},       {653020, "trig 643020"},     {633030, "trig 643030"},
-      {644010, "trig 644010"},     {654013, "loop 308/2"},      {634020, "trig 644020"},
-      {644021, "trig 304"},        {654024, "trig 107"},        {634030, "trig 646020"},
-      {634031, ""},                {644011, ""},
+      {625012, ""},
+      {635012, "loop 313/1"},
+      {625020, "trig 107"},
+      {626020, "trig 646020"},
+      {656021, "trig 207/2"},
+      {637020, "trig 646020"},
+      {647020, "trig 647020"},
+      {638020, ""},
+      {628020, "trig 646020"},
+      {628021, "loop 204/2"},
+      {658021, "loop 322/1"},
+      {629024, "loop 214"},
+      {649024, ""},
+      {659032, "trig 109/3"},
+      {627012, ""},
+      {641010, "trig 641010"},
+      {651020, "trig 641020"},
+      {631030, "trig 641030"},
+      {641032, "trig 641032"},
+      {632010, "trig 642010"},
+      {642011, "loop 309/1"},
+      {652020, "trig 642020"},
+      {632021, "loop 303/1"},
+      {642030, "trig 642030"},
+      {652032, "trig 301/3"},
+      {633010, "trig 643010 loop 314/3"},
+      {643013, "hit 102/1"},
+      {653020, "trig 643020"},
+      {633030, "trig 643030"},
+      {644010, "trig 644010"},
+      {654013, "loop 308/2"},
+      {634020, "trig 644020"},
+      {644021, "trig 304"},
+      {654024, "trig 107"},
+      {634030, "trig 646020"},
+      {634031, ""},
+      {644011, ""},
   };
   if (!written().contains(625012)) return;
   for (const auto& [id, expected] : rows) EXPECT_EQ(animations(recordField(raw(id), "params")), expected) << num(id);
@@ -376,10 +418,9 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
     EXPECT_NEAR(call(f, r.args).numberOr(-1e9), r.expected, 1e-9) << num(r.id) << " " << r.key;
   }
   // The soldier tiers at level 1, places 01 to 11.
-  const std::map<int, std::vector<double>> tierRows = {
-      {11, {400, -240, 400, 160, 400, 240, 160, 240, 160, 240, 240}},
-      {12, {500, -300, 500, 200, 500, 300, 200, 300, 200, 300, 300}},
-      {13, {750, -450, 750, 300, 750, 450, 300, 450, 300, 450, 450}}};
+  const std::map<int, std::vector<double>> tierRows = {{11, {400, -240, 400, 160, 400, 240, 160, 240, 160, 240, 240}},
+                                                       {12, {500, -300, 500, 200, 500, 300, 200, 300, 200, 300, 300}},
+                                                       {13, {750, -450, 750, 300, 750, 450, 300, 450, 300, 450, 450}}};
   for (const auto& [t, values] : tierRows)
     for (int place = 1; place <= 11; ++place) {
       const double id = (90000 + 100 * t + place) * 10 + (place == 9 || place == 10 ? 4 : 2);
@@ -396,9 +437,9 @@ TEST_F(HeroEffects, FormulasGiveTheValuesOfTheirTables) {
     const char* key;
     double value;
   };
-  const std::vector<Plain> plain = {{535012, "value", 100},  {545012, "value", 300}, {555035, "value", -500},
-                                    {642021, "times", 0},    {632021, "times", 5000}, {632021, "prob", -2000},
-                                    {903052, "prob", 100},   {911112, "prob", 500}};
+  const std::vector<Plain> plain = {{535012, "value", 100}, {545012, "value", 300},  {555035, "value", -500},
+                                    {642021, "times", 0},   {632021, "times", 5000}, {632021, "prob", -2000},
+                                    {903052, "prob", 100},  {911112, "prob", 500}};
   for (const Plain& p : plain) {
     if (done.contains(p.id)) {
       const core::Value v = recordField(recordField(record(p.id), "params"), p.key);
@@ -496,14 +537,18 @@ std::map<int, SkillRule> ourSkills() {
     bool magic;
   };
   const std::vector<Tiered> tiered = {
-      {62501, {625010}, false}, {62502, {625020}, true}, {62601, {626010}, false},
-      {62602, {626020, 626021}, true}, {62701, {627010}, false}, {62702, {627020}, true},
-      {62801, {628010}, false}, {62802, {628020, 628021}, true}, {62901, {629010, 629013}, false},
-      {62902, {629020}, false}, {62903, {629030}, false}, {63101, {631010}, true},
-      {63102, {631020}, true}, {63103, {631030}, true}, {63201, {632010, 632011}, true},
-      {63202, {632020, 632021}, true}, {63203, {632030}, true}, {63301, {633010, 633011}, true},
-      {63302, {633020}, true}, {63303, {633030}, true}, {63401, {634010, 634011}, true},
-      {63402, {634020, 634021, 634022}, true}, {63403, {634030, 634031}, true},
+      {62501, {625010}, false},         {62502, {625020}, true},
+      {62601, {626010}, false},         {62602, {626020, 626021}, true},
+      {62701, {627010}, false},         {62702, {627020}, true},
+      {62801, {628010}, false},         {62802, {628020, 628021}, true},
+      {62901, {629010, 629013}, false}, {62902, {629020}, false},
+      {62903, {629030}, false},         {63101, {631010}, true},
+      {63102, {631020}, true},          {63103, {631030}, true},
+      {63201, {632010, 632011}, true},  {63202, {632020, 632021}, true},
+      {63203, {632030}, true},          {63301, {633010, 633011}, true},
+      {63302, {633020}, true},          {63303, {633030}, true},
+      {63401, {634010, 634011}, true},  {63402, {634020, 634021, 634022}, true},
+      {63403, {634030, 634031}, true},
   };
   for (const Tiered& t : tiered)
     for (int step = 0; t.first / 1000 % 10 + step <= 5; ++step) {

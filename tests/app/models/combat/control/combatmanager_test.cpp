@@ -141,14 +141,17 @@ TEST_F(CombatManagerTest, UploadSendsTheTeamsAsLaidOutAndTheAcceptanceSetsTheAtt
   listen(app::NOTIFY_TAG::COMBAT_REAL_START, realStart);
   core::Value a = ownTeam(11, {{.count = 40, .sort = 1, .initpos = 7}, {.count = 10, .sort = 2, .initpos = 8}});
   core::Value b = ownTeam(12);
-  combat::records::field(a, "heroInfo").asTable().set("attributes", parse("{attack = 1, defence = 2, magic = 3, soldiers = 4}"));
-  combat::records::field(combat::records::field(combat::records::listOf(combat::records::field(a, "soldiers"))[1], "info"),
-                         "attributes")
+  combat::records::field(a, "heroInfo")
+      .asTable()
+      .set("attributes", parse("{attack = 1, defence = 2, magic = 3, soldiers = 4}"));
+  combat::records::field(
+      combat::records::field(combat::records::listOf(combat::records::field(a, "soldiers"))[1], "info"), "attributes")
       .asTable()
       .set("dmgMax", core::Value(9));
   std::vector<bool> done;
   mgr().CombatSetAtkArmy({a, b}, [&](bool ok) { done.push_back(ok); });
-  EXPECT_EQ(sent(), std::vector<std::string>{"211[2,11,1,2,3,4,2,20,4,3,100,0,0,20,4,3,100,0,9,12,10,5,0,0,1,20,4,3,100,0,0]"});
+  EXPECT_EQ(sent(),
+            std::vector<std::string>{"211[2,11,1,2,3,4,2,20,4,3,100,0,0,20,4,3,100,0,9,12,10,5,0,0,1,20,4,3,100,0,0]"});
   EXPECT_TRUE(done.empty());
   replyText(native::MSG_TAG::Combat_TeamInfo, "");
   EXPECT_EQ(done, std::vector<bool>{true});
@@ -233,7 +236,9 @@ TEST_F(CombatManagerTest, AFoughtRoundIsComparedWithTheServersAndDifferencesAreR
   EXPECT_TRUE(mgr().roundCheck()->serverResults().empty());
   EXPECT_EQ(LoginStandIn::reports.size(), 42u);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"find combat diff log"});
-  EXPECT_EQ(LoginStandIn::reports.front().rfind("combat diff log " + std::to_string(changed.logs.size() / 2 + 1) + " svr/clt : ", 0), 0u);
+  EXPECT_EQ(LoginStandIn::reports.front().rfind(
+                "combat diff log " + std::to_string(changed.logs.size() / 2 + 1) + " svr/clt : ", 0),
+            0u);
   // A result of another attempt waits for its partner.
   LoginStandIn::reports.clear();
   wire.serverSends(testsupport::roundEndMessage({2, 1}, changed));
@@ -250,8 +255,8 @@ TEST_F(CombatManagerTest, EndRequestCarriesOneBlockPerRoundPlayedUpToTheTeams) {
     int result;
     const char* sent;
   };
-  for (const Case& c : {Case{2, 1, "214[1,2,11,1,101,15,7,12,1,101,0,7]"}, Case{5, 2, "214[2,3,11,1,101,15,7,12,1,101,0,7,13,1,101,0,7]"},
-                        Case{2, 0, "214[0,0]"}}) {
+  for (const Case& c : {Case{2, 1, "214[1,2,11,1,101,15,7,12,1,101,0,7]"},
+                        Case{5, 2, "214[2,3,11,1,101,15,7,12,1,101,0,7,13,1,101,0,7]"}, Case{2, 0, "214[0,0]"}}) {
     wire.trace.clear();
     f.m_nCurRound = c.rounds + 1;
     f.m_nResult = c.result;
@@ -290,7 +295,8 @@ TEST_F(CombatManagerTest, TheRewardReplyIsStoredThenTheEndCallbackAndTheEndNotic
   EXPECT_EQ(combat::records::number(reward, "playerExp"), 50);
   EXPECT_EQ(combat::records::number(reward, "protect"), 5);
   EXPECT_EQ(combat::records::listOf(combat::records::field(reward, "exp")).size(), 2u);
-  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(reward, "drops")).at(0), "param"), 101);
+  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(reward, "drops")).at(0), "param"),
+            101);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(ended, std::vector<std::string>{"11,12"});
   // A reply that claims more drops than it holds reads no further.
@@ -315,9 +321,10 @@ TEST_F(CombatManagerTest, LeavingMovesThePlayerAfterADefeatOnlyInNormalBattlesAn
   };
   const int normal = city::LogicGlobalDef::CombatSource_Normal;
   const int monster = city::LogicGlobalDef::CombatSource_MapMonster;
-  for (const Case& c : {Case{normal, combat::RESULT_LOSE, false, {"224,3056"}}, Case{monster, combat::RESULT_LOSE, false, {}},
-                        Case{monster, combat::RESULT_GIVEUP, false, {"none"}}, Case{normal, combat::RESULT_GIVEUP, true, {}},
-                        Case{normal, combat::RESULT_WIN, false, {}}}) {
+  for (const Case& c :
+       {Case{normal, combat::RESULT_LOSE, false, {"224,3056"}}, Case{monster, combat::RESULT_LOSE, false, {}},
+        Case{monster, combat::RESULT_GIVEUP, false, {"none"}}, Case{normal, combat::RESULT_GIVEUP, true, {}},
+        Case{normal, combat::RESULT_WIN, false, {}}}) {
     SCOPED_TRACE(c.source * 10 + c.result);
     MapStandIn::blinks.clear();
     enemies();
@@ -357,12 +364,14 @@ TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAbo
   }
   core::Value team = enemyTeam(0, {{.count = 30}});
   mgr().ApplyPlayerLvMonster(team, 31337, 50);
-  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(team, "soldiers")).at(0), "count"), 30);
+  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(team, "soldiers")).at(0), "count"),
+            30);
   // The start message rescales when its level is above 0.
   enemies();
   start({1}, 2 * 256 + 1, 12);
   const auto& stack = mgr().field->m_tDefArmy->m_tTeamList.at(0)->info;
-  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(stack, "soldiers")).at(0), "count"), 300);
+  EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(stack, "soldiers")).at(0), "count"),
+            300);
 }
 
 TEST_F(CombatManagerTest, OfEqualLevelsInTheTableTheFirstEntryCounts) {
@@ -390,12 +399,17 @@ TEST_F(CombatManagerTest, AReplayIsBuiltFromACopyOfItsRecordAndPlaysTheSameBattl
     std::snprintf(buf, sizeof buf, team.c_str(), id, pos);
     return std::string(buf);
   };
-  const core::Value record = parse("{source = " + std::to_string(2 * 256 + 3) + ", fieldId = 1001, maxTime = 20, seed = 99,"
-                                   " playerExp = 5, isDefence = 1, atkTeam = {" + teamText(1, 7) + "}, defTeam = {" +
-                                   teamText(2, 4) + "}}");
+  const core::Value record = parse("{source = " + std::to_string(2 * 256 + 3) +
+                                   ", fieldId = 1001, maxTime = 20, seed = 99,"
+                                   " playerExp = 5, isDefence = 1, atkTeam = {" +
+                                   teamText(1, 7) + "}, defTeam = {" + teamText(2, 4) + "}}");
   auto one = mgr().BuildFieldFromCamera(record);
   auto two = mgr().BuildFieldFromCamera(record);
-  EXPECT_EQ(combat::records::number(combat::records::field(combat::records::listOf(combat::records::field(record, "atkTeam"))[0], "heroInfo"), "template"), 101);
+  EXPECT_EQ(
+      combat::records::number(
+          combat::records::field(combat::records::listOf(combat::records::field(record, "atkTeam"))[0], "heroInfo"),
+          "template"),
+      101);
   EXPECT_FALSE(mgr().field);
   for (auto* f : {one.get(), two.get()}) {
     EXPECT_FALSE(f->m_bSyncRecord);
@@ -405,7 +419,8 @@ TEST_F(CombatManagerTest, AReplayIsBuiltFromACopyOfItsRecordAndPlaysTheSameBattl
     EXPECT_EQ(f->m_protect, 0);
     EXPECT_EQ(combat::records::number(f->m_tReward, "isDefence"), 1);
     // Skill lists that were missing are empty lists.
-    EXPECT_TRUE(combat::records::field(f->m_tAtkArmy->m_tTeamList[0]->info.asTable().get("heroInfo"), "skills").isTable());
+    EXPECT_TRUE(
+        combat::records::field(f->m_tAtkArmy->m_tTeamList[0]->info.asTable().get("heroInfo"), "skills").isTable());
     f->PrepareCombat();
     f->StartCombat(false);
     for (int i = 0; i < 30 * 60 && f->m_nFieldStatus == combat::COMBAT; ++i) f->Update(1.0 / 30);

@@ -121,9 +121,7 @@ class ControlFixture : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
 
-  combat::CombatManager& mgr() {
-    return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
-  }
+  combat::CombatManager& mgr() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
 
   // Combat_Start: rules and source, protect, map, max time, level, enemy
   // ids, seed, costs.

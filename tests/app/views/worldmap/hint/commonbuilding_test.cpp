@@ -45,7 +45,8 @@ class CommonBuilding : public hinttest::HintFixture {
   }
   // Camp building 2001 (camp record 31) guarded by 901 when guarded.
   void campBuilding(bool guards = true) {
-    building(2001, "bootcamp", std::string("param = 31, enemyDesc = \"新兵营地\"") + (guards ? ", monsterId = 901" : ""));
+    building(2001, "bootcamp",
+             std::string("param = 31, enemyDesc = \"新兵营地\"") + (guards ? ", monsterId = 901" : ""));
   }
 };
 
@@ -75,13 +76,12 @@ TEST_F(CommonBuilding, BlocksAndButtonsFollowOccupationGuardsAndGoMode) {
     buildings().init();
     CombatTeamStandIn::monsters.clear();
     if (c.guardRecord)
-      CombatTeamStandIn::monsters[901] = {{"level", core::Value(12)},
-                                          {"team1", core::Value(5)},
-                                          {"team2", core::Value(0)},
-                                          {"team3", core::Value(7)}};
+      CombatTeamStandIn::monsters[901] = {
+          {"level", core::Value(12)}, {"team1", core::Value(5)}, {"team2", core::Value(0)}, {"team3", core::Value(7)}};
     if (c.status >= 0) occupation(1, 2001, c.status);
     testsupport::clearLog();
-    auto& h = open(HintBootcamp::kViewName, 2001, c.go ? core::Value(core::function([](core::Args) {})) : core::Value());
+    auto& h =
+        open(HintBootcamp::kViewName, 2001, c.go ? core::Value(core::function([](core::Args) {})) : core::Value());
     EXPECT_EQ(textOf(h, "labelTitle"), "b");
     EXPECT_EQ(textOf(h, "labelDesc"), "新兵营地");
     EXPECT_EQ(shown(h, "nodeOccupy"), c.occupy);
@@ -281,7 +281,8 @@ TEST_F(AttrSchool, HeldSchoolOffersTrainingUntilTrained) {
     SCOPED_TRACE(std::to_string(c.trained) + std::to_string(c.go));
     HeroStandIn::visited.clear();
     if (c.trained) HeroStandIn::visited.push_back(41);
-    auto& h = open(HintAttrSchool::kViewName, 2010, c.go ? core::Value(core::function([](core::Args) {})) : core::Value());
+    auto& h =
+        open(HintAttrSchool::kViewName, 2010, c.go ? core::Value(core::function([](core::Args) {})) : core::Value());
     engine::Node& d = *dynamic_cast<worldmap::HintCommonBuilding&>(h).descView;
     EXPECT_EQ(shown(d, "ndLearned"), c.trained);
     EXPECT_EQ(shown(h, "btnVisit"), c.visit);

@@ -15,10 +15,10 @@
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
+#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "core/format.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 #include "tests/support/touches.hpp"
 
@@ -106,7 +106,8 @@ class HintFixture : public worldmaptest::WorldMapFixture {
       file("res/" + f, shippedText(f));
     }
     // Pictures by their path in the layouts.
-    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"}) file(p, shippedText(p));
+    for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
+      file(p, shippedText(p));
     file("res/ui/base/hint_arrow.png", shippedText("ui/base/hint_arrow.png"));
     CombatTeamStandIn::monsters.clear();
     HeroStandIn::schools.clear();

@@ -28,7 +28,8 @@ class HintsPicture : public hinttest::HintFixture {
     HintFixture::SetUp();
     hinttest::CombatTeamStandIn::monsters[901] = {
         {"level", core::Value(12)}, {"team1", core::Value(5)}, {"team3", core::Value(7)}};
-    building(2001, "bootcamp", "name = \"新兵营地\", param = 31, monsterId = 901, enemyDesc = \"山脚下的营地，可招募枪兵。\"");
+    building(2001, "bootcamp",
+             "name = \"新兵营地\", param = 31, monsterId = 901, enemyDesc = \"山脚下的营地，可招募枪兵。\"");
     building(2002, "bootcamp", "name = \"新兵营地\", param = 31, enemyDesc = \"山脚下的营地，可招募枪兵。\"");
     file("config/worldmap/bootcamp/31", "{id = 31, amount = 10, soldierTmplId = 7, time = 600}");
     push("bootcamp", {{1,
@@ -99,8 +100,7 @@ TEST_F(HintsPicture, TheMapTestMenu) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   engine::Director::instance().setFrameSize({1136, 640});
   file("res/ui/mainmenu.json", hinttest::shippedText("ui/mainmenu.json"));
-  for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"})
-    file(p, hinttest::shippedText(p));
+  for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"}) file(p, hinttest::shippedText(p));
   push("map", {{1, {{"mapId", core::Value(1)}, {"food", core::Value(7500)}}}});
   auto menu = app_->createView(worldmap::MainMenu::kViewName);
   root_->addChild(menu);
@@ -110,7 +110,8 @@ TEST_F(HintsPicture, TheMapTestMenu) {
   engine::Node* city = app::ViewUtil::BoundNode(*menu, "btncity");
   ASSERT_NE(city, nullptr);
   const engine::Rect box = testsupport::worldBox(*city);
-  const auto c = shot.at(static_cast<int>((box.minX() + 6) / 2), shot.height - 1 - static_cast<int>((box.minY() + 6) / 2));
+  const auto c =
+      shot.at(static_cast<int>((box.minX() + 6) / 2), shot.height - 1 - static_cast<int>((box.minY() + 6) / 2));
   EXPECT_GT(c.g, c.r);
   menu->removeFromParent();
 }

@@ -31,8 +31,7 @@ class MapMenu : public hinttest::HintFixture {
   void SetUp() override {
     HintFixture::SetUp();
     file("res/ui/mainmenu.json", hinttest::shippedText("ui/mainmenu.json"));
-    for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"})
-      file(p, hinttest::shippedText(p));
+    for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"}) file(p, hinttest::shippedText(p));
     TreasureHintStandIn::made.clear();
     app::registerView<TreasureHintStandIn>(MainMenu::kTreasureHint);
     app::ViewStack::Reset();
@@ -79,8 +78,10 @@ TEST_F(MapMenu, SceneButtonsPushTheWayBackFirst) {
   const struct {
     const char* button;
     const char* scene;
-  } cases[] = {{"m_btnHero", "hero.uihero"},         {"btnskill", "academy.academyscene"},
-               {"btnsoldier", "soldier.uisoldierlist"}, {"btnteam", "team.uiteam"},
+  } cases[] = {{"m_btnHero", "hero.uihero"},
+               {"btnskill", "academy.academyscene"},
+               {"btnsoldier", "soldier.uisoldierlist"},
+               {"btnteam", "team.uiteam"},
                {"btncity", "city.uicity"}};
   std::size_t pushed = 0;
   for (const auto& c : cases) {
@@ -91,7 +92,8 @@ TEST_F(MapMenu, SceneButtonsPushTheWayBackFirst) {
       log.clear();
       testsupport::tapMiddle(*b);
       ++pushed;
-      EXPECT_EQ(log, std::vector<std::string>{"enter " + std::string(c.scene) + " (" + std::to_string(pushed) + " back)"});
+      EXPECT_EQ(log,
+                std::vector<std::string>{"enter " + std::string(c.scene) + " (" + std::to_string(pushed) + " back)"});
     }
   }
   // Back from the screen: the map again.

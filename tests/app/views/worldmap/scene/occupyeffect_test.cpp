@@ -12,7 +12,8 @@ class OccupyEffect : public worldmaptest::BuildingFixture {};
 
 TEST_F(OccupyEffect, TheBannerPlaysOnceAndGoes) {
   for (const char* part : {"skeleton.json", "skeleton.atlas", "skeleton.png"})
-    file(std::string("skeleton/ui/capture/") + part, worldmaptest::shippedText(std::string("skeleton/ui/capture/") + part));
+    file(std::string("skeleton/ui/capture/") + part,
+         worldmaptest::shippedText(std::string("skeleton/ui/capture/") + part));
   for (const char* f : {"particles/capture.plist", "particles/sparkle.png"}) file(f, worldmaptest::shippedText(f));
   building(1051001, "bootcamp");
   describe(R"({"1051001": {"x": 400, "y": 300, "hintposL": "-48,0", "hintposR": "48,0", "hintposT": "0,96",
