@@ -28,10 +28,10 @@ struct Stored {
 // Six stacks a side with casting heroes; three teams a side by
 // elimination; best of three; a battle played again after a restart.
 const Stored kStored[] = {
-    {"six_stacks", 0x65ffcb1e7f2b9dca, 1, 2},
-    {"three_teams", 0xaada2d8781891861, 4, 2},
-    {"best_of_three", 0x5f2d71cc8b640786, 3, 2},
-    {"restart", 0xb7287180a254d237, 2, 1},
+    {"six_stacks", 0x4b0aa7b10d90f1c6, 1, 1},
+    {"three_teams", 0xad2617fbab7ff4f5, 4, 2},
+    {"best_of_three", 0x3afb8340b3d4aae2, 2, 2},
+    {"restart", 0x03449f1a5a0cd9d6, 2, 1},
 };
 
 struct Played {
