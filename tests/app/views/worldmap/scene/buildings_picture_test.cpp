@@ -15,6 +15,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/worldmap/scene/building_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -36,9 +37,9 @@ class BuildingsPicture : public worldmaptest::MapSceneFixture {
     standIns_.manager<HeroLooksStandIn>("hero.heromanager");
     file("config/worldmap/explore/1", worldmaptest::shippedText("../config/worldmap/explore/1"));
     const std::string res = std::string(GAME_SOURCE_DIR) + "/res/";
-    for (const auto& e : std::filesystem::directory_iterator(res + "worldmap/building"))
-      file("worldmap/building/" + e.path().filename().string(),
-           worldmaptest::shippedText("worldmap/building/" + e.path().filename().string()));
+    for (const char* folder : {"worldmap/building/", "icon/worldmap/obstacle/"})
+      for (const auto& e : std::filesystem::directory_iterator(res + folder))
+        file(folder + e.path().filename().string(), worldmaptest::shippedText(folder + e.path().filename().string()));
     for (const char* f : {"cloud.png", "skeleton/war/101/skeleton.json", "skeleton/war/101/skeleton.atlas",
                           "skeleton/war/101/skeleton.png"})
       file(f, worldmaptest::shippedText(f));
@@ -55,7 +56,7 @@ TEST_F(BuildingsPicture, EnteredWithBuildingsTitlesHeroesAndFog) {
   push("hero", {{1, {{"tmplId", core::Value(101)}}}, {2, {{"tmplId", core::Value(103)}}}});
   push("team", {{701, {{"pos", core::Value(1)}, {"heroId", core::Value(1)}}},
                 {702, {{"pos", core::Value(2)}, {"heroId", core::Value(2)}}}});
-  occupation(1, 1000001, 3);
+  occupation(1, 1000001, 1);
   occupation(2, 1020001, 1);
   mapRecord(1, 1000, 900);
   worldmap::MapScene& s = enter();
@@ -87,6 +88,8 @@ TEST_F(BuildingsPicture, EnteredWithBuildingsTitlesHeroesAndFog) {
   ASSERT_TRUE(plot->drawn());
   ASSERT_NE(plot->title(), nullptr);
   EXPECT_TRUE(plot->title()->isVisible());
+  for (const std::string& line : testsupport::infoLines())
+    EXPECT_EQ(line.rfind("placeholder art for", 0), std::string::npos) << "every picture drawn is shipped: " << line;
 }
 
 }  // namespace
