@@ -104,8 +104,10 @@ void MonsterLair::StartCombat() {
   if (!lairTmpl_.isTable()) return;
   std::shared_ptr<combat::CombatField> f = buildField();
   if (!f->CheckValid()) return;
-  if (app::SceneStack::isChanging()) {
-    core::printInfo("scene change under way: lair battle dropped");
+  // Only a scene entered plainly is handed back to be given the field.
+  if (app::SceneStack::isChanging() || app::SceneStack::isUpScene(kCombatScene) ||
+      app::SceneStack::isRootScene(kCombatScene)) {
+    core::printInfo("the battle scene cannot be handed the field now: lair battle dropped");
     return;
   }
   app::ViewStack::pushView(core::function([](core::Args) {
@@ -113,10 +115,7 @@ void MonsterLair::StartCombat() {
     return core::Value();
   }));
   core::Ref<app::ViewBase> scene = app::SceneStack::EnterScene(kCombatScene);
-  if (!scene) {
-    core::printError("no battle scene to hand the lair battle to");
-    return;
-  }
+  if (!scene) return;
   scene->invoke("SetCombatInfo", core::Value(core::make<FieldCarrier>(std::move(f))));
 }
 

@@ -6,9 +6,10 @@
 //
 // Each side is its template team's TeamInfo ("combatteam.combatteammgr"
 // GetTeamInfoByTmpl) made one battle team, alone in its army; the field
-// picks the teams from the armies when it prepares the battle. While the
-// scene stack is changing (a transition runs) no scene could be handed
-// the field: the start is dropped, nothing entered or pushed.
+// picks the teams from the armies when it prepares the battle. Only a
+// scene entered plainly comes back to be handed the field: while the scene
+// stack is changing, or when the battle scene goes behind a transition,
+// the start is dropped, nothing entered or pushed.
 
 #include <functional>
 #include <memory>

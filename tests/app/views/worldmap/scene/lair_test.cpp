@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "packages/mvc/scenestack.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -192,15 +194,35 @@ TEST_F(LairTest, TheWayBackEntersASceneByName) {
   EXPECT_EQ(app::SceneStack::queuedCount(), 1u);
 }
 
-TEST_F(LairTest, AStartWhileTheSceneChangesIsDropped) {
-  MonsterLair& lair = place(7);
-  lair.StartCombat();
-  ASSERT_TRUE(app::SceneStack::isChanging()) << "the battle scene enters on the next frame";
-  lair.StartCombat();
-  EXPECT_EQ(CombatSceneStandIn::made, 1);
-  EXPECT_EQ(CombatSceneStandIn::fields.size(), 1u);
-  EXPECT_EQ(app::SceneStack::queuedCount(), 0u) << "nothing queued without a field";
-  EXPECT_EQ(app::ViewStack::size(), 1u) << "no second way back";
+TEST_F(LairTest, AStartTheBattleSceneCannotBeHandedIsDropped) {
+  struct Case {
+    const char* what;
+    std::function<void(MonsterLair&)> before;
+  } cases[] = {
+      {"a change under way", [](MonsterLair& l) { l.StartCombat(); }},
+      {"behind a transition",
+       [](MonsterLair&) { app::SceneStack::RegisterUpScene(MonsterLair::kCombatScene, "base.view.uiemptyview"); }},
+  };
+  for (const Case& c : cases) {
+    MonsterLair& lair = place(7);
+    c.before(lair);
+    const int made = CombatSceneStandIn::made;
+    const std::size_t fields = CombatSceneStandIn::fields.size(), back = app::ViewStack::size();
+    lair.StartCombat();
+    EXPECT_EQ(CombatSceneStandIn::made, made) << c.what;
+    EXPECT_EQ(CombatSceneStandIn::fields.size(), fields) << c.what;
+    EXPECT_EQ(app::SceneStack::queuedCount(), 0u) << c.what << ": nothing queued without a field";
+    EXPECT_EQ(app::ViewStack::size(), back) << c.what << ": no way back";
+    EXPECT_TRUE(testsupport::loggedInfo("the battle scene cannot be handed the field now: lair battle dropped"))
+        << c.what;
+    frames(2);
+    app::SceneStack::PopToRoot();
+    app::SceneStack::Reset();
+    app::SceneStack::setRootScene(worldmap::MapScene::kViewName);
+    frames(2);
+    lair_->removeFromParent();
+    lair_ = nullptr;
+  }
 }
 
 }  // namespace
