@@ -27,8 +27,10 @@ bool shipped(const std::string& path) { return std::filesystem::exists(std::stri
 
 TEST(WorldMapSample, EveryCampTrainsASoldierThatExists) {
   int camps = 0;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/worldmap/bootcamp")) {
-    const core::Value camp = app::Serialize::unserialize(source("config/worldmap/bootcamp/" + e.path().filename().string()));
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/worldmap/bootcamp")) {
+    const core::Value camp =
+        app::Serialize::unserialize(source("config/worldmap/bootcamp/" + e.path().filename().string()));
     ASSERT_TRUE(camp.isTable()) << e.path();
     const double soldier = camp.asTable().get("soldierTmplId").numberOr(0);
     EXPECT_TRUE(shipped("config/soldiers/" + core::formatNumber(soldier))) << e.path() << " trains " << soldier;

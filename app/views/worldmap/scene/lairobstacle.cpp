@@ -25,9 +25,7 @@ core::Value ask(app::MyApp& app, const char* key, const char* method, double id)
   return m ? m->invoke(method, id) : core::Value();
 }
 
-double numberOf(const core::Value& t, const char* name) {
-  return t.isTable() ? t.asTable().get(name).numberOr(0) : 0;
-}
+double numberOf(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
 
 }  // namespace
 
@@ -67,7 +65,8 @@ void MonsterLair::registerTouch() {
     selected_ = false;
     const engine::Vec2 at = layer_.convertToNodeSpace(convertToWorldSpace({0, 0}));
     core::Ref<MonsterLair> self(this);
-    layer_.movePlayerTo({at.x, at.y}, [self] { self->StartCombat(); }, kCursor);
+    layer_.movePlayerTo(
+        {at.x, at.y}, [self] { self->StartCombat(); }, kCursor);
   };
   listener_->onCancelled = [this](const engine::Touch&) { selected_ = false; };
   engine::Director::instance().eventDispatcher().addListener(listener_, this);

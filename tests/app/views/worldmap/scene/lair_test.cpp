@@ -106,9 +106,10 @@ class LairTest : public worldmaptest::MapSceneFixture {
     const auto p = layer().sprPlayer()->position();
     worldmap::pathgrid::Vector2f at{p.x + 200, p.y};
     for (int i = 0; i < 40 && !layer().pathfinder()->IsPosOpen(at, std::nullopt); ++i) at.x += 32;
-    lair_ = core::make<MonsterLair>(*app_, fieldtest::parse("{image = \"worldmap/building/monster.png\", obsid = " +
-                                                            core::formatNumber(obsid) + "}"),
-                                    layer());
+    lair_ = core::make<MonsterLair>(
+        *app_,
+        fieldtest::parse("{image = \"worldmap/building/monster.png\", obsid = " + core::formatNumber(obsid) + "}"),
+        layer());
     lair_->templatesSource = [this] { return templates_; };
     app::ViewStack::Reset();
     lair_->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
