@@ -13,7 +13,8 @@ from worldmap_art import RES, clear, sheet, skeleton_json
 
 
 def banner(x, y):
-    # A pole 4 wide on the left, a 40 x 26 red flag with a gold rim.
+    # A pole 4 wide on the left, the whole height; a 40 x 26 red flag with a gold
+    # rim at its top.
     if 2 <= x <= 6:
         return (120, 90, 60, 255)
     if 6 < x <= 46 and 2 <= y <= 28:
@@ -24,8 +25,8 @@ def banner(x, y):
 
 def capture():
     folder = os.path.join(RES, "skeleton", "ui", "capture")
-    sheet(folder, 48, 64, [("banner", 0, 0, 48, 64)], banner)
-    bones = [{"name": "root"}, {"name": "banner", "parent": "root", "y": 40},
+    sheet(folder, 48, 112, [("banner", 0, 0, 48, 112)], banner)
+    bones = [{"name": "root"}, {"name": "banner", "parent": "root", "y": 56},
              {"name": "anchorl", "parent": "root", "x": -40, "y": 10},
              {"name": "anchorr", "parent": "root", "x": 40, "y": 10}]
     grow = [{"time": 0, "x": 0.2, "y": 0.2}, {"time": 0.4, "x": 1.1, "y": 1.1}, {"time": 0.6, "x": 1, "y": 1},
@@ -33,7 +34,7 @@ def capture():
     rise = [{"time": 0, "x": 0, "y": -30}, {"time": 0.4, "x": 0, "y": 0}, {"time": 1.4, "x": 0, "y": 0}]
     fade = [{"time": 0, "color": "ffffffff"}, {"time": 1.1, "color": "ffffffff"}, {"time": 1.4, "color": "ffffff00"}]
     skeleton_json(folder, "uicapture", bones, [{"name": "banner", "bone": "banner", "attachment": "banner"}],
-                  {"banner": {"banner": {"width": 48, "height": 64}}},
+                  {"banner": {"banner": {"width": 48, "height": 112}}},
                   {"animation": {"bones": {"banner": {"scale": grow, "translate": rise}},
                                  "slots": {"banner": {"color": fade}},
                                  "events": [{"time": 0.4, "name": "play"}]}},

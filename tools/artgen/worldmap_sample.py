@@ -290,7 +290,7 @@ def tables(placed):
     out["respoint/2"] = {"id": 2, "yieldType": 3, "yield": 120, "yieldPeriod": 3600, "gatherTime": 1800, "dropId": 0,
                          "level": 1, "monsterId": 0, "action": 5, "token": 0}
     out["respointcd"] = {1: {"cdtime": 60}, 5: {"cdtime": 300}, 10: {"cdtime": 900}}
-    out["bootcamp/1"] = {"id": 1, "soldierTmplId": 1, "level": 1, "amount": 50,
+    out["bootcamp/1"] = {"id": 1, "soldierTmplId": 1101, "level": 1, "amount": 50,
                          "price": {1: [{"type": 1, "param": 2, "value": 20}]}}
     out["brush/1"] = {1: {"id": 3, "monsterId": 11013, "enemyDesc": "第三关", "level": 5, "dropId": 0},
                       2: {"id": 1, "monsterId": 11011, "enemyDesc": "第一关", "level": 1, "dropId": 0},

@@ -4,20 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/hint/mainmenu.hpp"
 #include "engine/ui/radial_progress.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/views/worldmap/hint/hint_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 
 namespace {
 
 using worldmap::MainMenu;
 
-// The treasure hint: its reward list and go action as given.
-class TreasureHintStandIn final : public app::ViewBase {
+// The treasure hint: its reward list and go action as given, on the
+// plain tooltip's panel.
+class TreasureHintStandIn final : public app::HintBase {
  public:
+  static inline const app::ViewClass<TreasureHintStandIn> kViewClass{{.RESOURCE_FILENAME = "ui/base/hint_string"}};
   static inline std::vector<std::string> made;
-  TreasureHintStandIn(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+  TreasureHintStandIn(app::MyApp& app, std::string name, core::Args args) : HintBase(app, std::move(name), args) {
     const core::Value& list = core::arg(args, 0);
     const core::Value first = list.isTable() ? list.asTable().get(1) : core::Value();
     made.push_back(core::formatNumber(first.isTable() ? first.asTable().get("type").numberOr(0) : -1) + "," +
@@ -31,7 +35,9 @@ class MapMenu : public hinttest::HintFixture {
   void SetUp() override {
     HintFixture::SetUp();
     file("res/ui/mainmenu.json", hinttest::shippedText("ui/mainmenu.json"));
-    for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png"}) file(p, hinttest::shippedText(p));
+    for (const char* p : {"ui/city/btn_gold.png", "ui/skill/progress_ring.png", "ui/base/hint_arrow.png"})
+      file(p, hinttest::shippedText(p));
+    file("res/ui/base/hint_string.json", hinttest::shippedText("ui/base/hint_string.json"));
     TreasureHintStandIn::made.clear();
     app::registerView<TreasureHintStandIn>(MainMenu::kTreasureHint);
     app::ViewStack::Reset();
@@ -41,6 +47,9 @@ class MapMenu : public hinttest::HintFixture {
     });
   }
   void TearDown() override {
+    // A hint still popping is held by its own pop: let it end first.
+    app::HintBase::CloseHint();
+    for (int i = 0; i < 30; ++i) engine::Director::instance().step(1.0f / 30);
     if (menu_) menu_->removeFromParent();
     menu_ = nullptr;
     app::ViewStack::Reset();
@@ -107,6 +116,21 @@ TEST_F(MapMenu, HomeTriesTheTreasureHint) {
   testsupport::tapMiddle(*m.boundNode("m_btnHome"));
   EXPECT_EQ(TreasureHintStandIn::made, std::vector<std::string>{"1,1,go"});
   EXPECT_TRUE(log.empty());
+  // Shown at the middle of the screen, its panel wholly on it.
+  auto* hint = dynamic_cast<app::HintBase*>(root_->getChildByTag(app::HintBase::kHintTag));
+  ASSERT_NE(hint, nullptr);
+  for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
+  const engine::Size seen = engine::Director::instance().getVisibleSize();
+  ASSERT_TRUE(hint->showPos);
+  EXPECT_EQ(hint->showPos->x, seen.width / 2);
+  EXPECT_EQ(hint->showPos->y, seen.height / 2);
+  const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
+  EXPECT_GE(panel.minX(), 0);
+  EXPECT_GE(panel.minY(), 0);
+  EXPECT_LE(panel.maxX(), seen.width);
+  EXPECT_LE(panel.maxY(), seen.height);
+  EXPECT_LE(panel.minX(), seen.width / 2) << "the panel spans the middle";
+  EXPECT_GE(panel.maxX(), seen.width / 2);
 }
 
 }  // namespace

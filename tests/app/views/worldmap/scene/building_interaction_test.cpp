@@ -142,7 +142,10 @@ class BuildingOpenTest : public worldmaptest::MapSceneFixture {
       app::registerView<HintRecorder>(v);
   }
   void TearDown() override {
+    // The pop-out holds the hint until it ends: a hint left popping out
+    // when the director goes would never be let go.
     app::HintBase::CloseHint();
+    frames(30);
     MapSceneFixture::TearDown();
   }
   // Enters with the avatar at (x, y) and waits out the entry zoom and the set-up of the buildings.

@@ -1,0 +1,121 @@
+#include "app/views/worldmap/scene/lairobstacle.hpp"
+
+#include <vector>
+
+#include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/gametemplates.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/image_view.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
+
+namespace worldmap::lair {
+
+namespace {
+
+core::Value ask(app::MyApp& app, const char* key, const char* method, double id) {
+  core::Ref<core::HostObject> m = app.optionalManager(key);
+  return m ? m->invoke(method, id) : core::Value();
+}
+
+double numberOf(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
+
+}  // namespace
+
+MonsterLair::MonsterLair(app::MyApp& app, const core::Value& props, GroundLayer& layer) : app_(app), layer_(layer) {
+  const std::string image = props.isTable() ? std::string(props.asTable().get("image").textOr("")) : "";
+  sprite_ = engine::ui::ImageView::create(image);
+  sprite_->setAnchorPoint({0, 0});
+  sprite_->setPosition(0, 0);
+  addChild(sprite_);
+  const double id = props.isTable() ? props.asTable().get("obsid").numberOr(0) : 0;
+  lairTmpl_ = ask(app_, kLairKey, "GetLairTemplate", id);
+  if (!lairTmpl_.isTable()) lairTmpl_ = core::Value();
+  registerTouch();
+}
+
+MonsterLair::~MonsterLair() {
+  if (listener_) engine::Director::instance().eventDispatcher().removeListener(listener_.get());
+}
+
+bool MonsterLair::inside(engine::Vec2 screen) const {
+  const engine::Vec2 p = sprite_->convertToNodeSpace(screen);
+  const engine::Size s = sprite_->getContentSize();
+  return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
+}
+
+void MonsterLair::registerTouch() {
+  listener_ = engine::TouchListener::create();
+  listener_->swallow = true;
+  listener_->onBegan = [this](const engine::Touch& t) {
+    if (!inside(t.location)) return false;
+    selected_ = true;
+    return true;
+  };
+  listener_->onMoved = [this](const engine::Touch&) { selected_ = false; };
+  listener_->onEnded = [this](const engine::Touch&) {
+    if (!selected_) return;
+    selected_ = false;
+    const engine::Vec2 at = layer_.convertToNodeSpace(convertToWorldSpace({0, 0}));
+    core::Ref<MonsterLair> self(this);
+    layer_.movePlayerTo(
+        {at.x, at.y}, [self] { self->StartCombat(); }, kCursor);
+  };
+  listener_->onCancelled = [this](const engine::Touch&) { selected_ = false; };
+  engine::Director::instance().eventDispatcher().addListener(listener_, this);
+}
+
+std::shared_ptr<combat::CombatField> MonsterLair::buildField() {
+  auto f = std::make_shared<combat::CombatField>(false);
+  std::shared_ptr<combat::FieldTemplates> source;
+  if (templatesSource)
+    source = templatesSource();
+  else if (!core::guarded([&] { source = combat::gameTemplates(app_); }))
+    core::printError("lair battle without its record source");
+  if (source) f->SetTemplates(source);
+
+  const double mapId = numberOf(lairTmpl_, "mapid");
+  const core::Value map = ask(app_, kMapKey, "GetMapTemplate", mapId);
+  if (map.isTable()) f->SetMap(std::make_shared<combat::CombatMap>(mapId, map));
+
+  auto side = [&](const char* field) -> std::shared_ptr<combat::CombatArmy> {
+    const double teamId = numberOf(lairTmpl_, field);
+    const core::Value info = ask(app_, kTeamKey, "GetTeamInfoByTmpl", teamId);
+    std::shared_ptr<combat::CombatTeam> team;
+    if (info.isTable() && !core::guarded([&] { team = combat::CombatTeam::create(info, f->GetLogFunc()); }))
+      core::printError("lair team %g not built", teamId);
+    if (!team) return nullptr;
+    return std::make_shared<combat::CombatArmy>(std::vector<std::shared_ptr<combat::CombatTeam>>{team});
+  };
+  f->SetAtkArmy(side("playerteamid"));
+  f->SetDefArmy(side("teamid"));
+  return f;
+}
+
+void MonsterLair::StartCombat() {
+  if (!lairTmpl_.isTable()) return;
+  std::shared_ptr<combat::CombatField> f = buildField();
+  if (!f->CheckValid()) return;
+  // Only a scene entered plainly is handed back to be given the field.
+  if (app::SceneStack::isChanging() || app::SceneStack::isUpScene(kCombatScene) ||
+      app::SceneStack::isRootScene(kCombatScene)) {
+    core::printInfo("the battle scene cannot be handed the field now: lair battle dropped");
+    return;
+  }
+  app::ViewStack::pushView(core::function([](core::Args) {
+    app::SceneStack::EnterScene(kMapScene);
+    return core::Value();
+  }));
+  core::Ref<app::ViewBase> scene = app::SceneStack::EnterScene(kCombatScene);
+  if (!scene) return;
+  scene->invoke("SetCombatInfo", core::Value(core::make<FieldCarrier>(std::move(f))));
+}
+
+}  // namespace worldmap::lair

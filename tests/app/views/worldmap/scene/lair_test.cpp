@@ -1,0 +1,229 @@
+// The older monster lair on the sample map: which taps it claims, the walk
+// with "TapObj", and the battle built from its template alone on arrival,
+// handed to the battle scene over the world map.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/viewstack.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
+#include "app/views/worldmap/scene/lairobstacle.hpp"
+#include "packages/mvc/scenestack.hpp"
+#include "tests/app/models/combat/field/field_fixture.hpp"
+#include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+using worldmap::lair::FieldCarrier;
+using worldmap::lair::MonsterLair;
+namespace fieldtest = combat::fieldtest;
+
+// "worldmap.monsterlair": lair 7 fights on map 1001, team 11 against 12;
+// lair 8 names a defending team nobody has.
+struct LairsStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetLairTemplate") return ManagerBase::call(method, a);
+    const double id = core::arg(a, 0).numberOr(0);
+    if (id == 7) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 12}");
+    if (id == 8) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 99}");
+    return {};
+  }
+};
+
+// "combatteam.combatteammgr": the TeamInfo of templates 11 and 12, one
+// stack of 11 or 12 soldiers each, so a side shows which template it came from.
+struct TeamsStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetTeamInfoByTmpl") return ManagerBase::call(method, a);
+    const double id = core::arg(a, 0).numberOr(0);
+    if (id != 11 && id != 12) return {};
+    fieldtest::StackSpec s;
+    s.count = id;
+    return fieldtest::teamInfo({s});
+  }
+};
+
+// "combatmap.combatmapmgr": the shipped battle map 1001.
+struct MapsStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetMapTemplate") return ManagerBase::call(method, a);
+    return core::arg(a, 0).numberOr(0) == 1001 ? fieldtest::readSource("config/combatmap/1001") : core::Value();
+  }
+};
+
+// "combat.combatscene": keeps every field it is handed.
+struct CombatSceneStandIn final : app::ViewBase {
+  static inline int made = 0;
+  static inline std::vector<std::shared_ptr<combat::CombatField>> fields;
+  CombatSceneStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
+    ++made;
+    setName(name);
+  }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "SetCombatInfo") return ViewBase::call(method, a);
+    fields.push_back(dynamic_cast<FieldCarrier&>(core::arg(a, 0).asHost()).field);
+    return {};
+  }
+};
+
+class LairTest : public worldmaptest::MapSceneFixture {
+ protected:
+  void SetUp() override {
+    MapSceneFixture::SetUp();
+    CombatSceneStandIn::made = 0;
+    CombatSceneStandIn::fields.clear();
+    lairStandIns_.manager<LairsStandIn>(MonsterLair::kLairKey)
+        .manager<TeamsStandIn>(MonsterLair::kTeamKey)
+        .manager<MapsStandIn>(MonsterLair::kMapKey)
+        .view<CombatSceneStandIn>(MonsterLair::kCombatScene);
+    file("worldmap/building/monster.png", worldmaptest::shippedText("worldmap/building/monster.png"));
+    // The world map is the root scene the battle scene is pushed over.
+    app::SceneStack::setRootScene(worldmap::MapScene::kViewName);
+    mapRecord(1, 2000, 1000);
+    enter();
+    frames(31);
+  }
+  void TearDown() override {
+    if (lair_) lair_->removeFromParent();
+    lair_ = nullptr;
+    app::SceneStack::Reset();
+    MapSceneFixture::TearDown();
+  }
+  worldmap::GroundLayer& layer() { return *scene_->m_groundLayer(); }
+  // A lair of template obsid on an open tile 200 px east of the avatar.
+  MonsterLair& place(double obsid) {
+    const auto p = layer().sprPlayer()->position();
+    worldmap::pathgrid::Vector2f at{p.x + 200, p.y};
+    for (int i = 0; i < 40 && !layer().pathfinder()->IsPosOpen(at, std::nullopt); ++i) at.x += 32;
+    lair_ = core::make<MonsterLair>(
+        *app_,
+        fieldtest::parse("{image = \"worldmap/building/monster.png\", obsid = " + core::formatNumber(obsid) + "}"),
+        layer());
+    lair_->templatesSource = [this] { return templates_; };
+    app::ViewStack::Reset();
+    lair_->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    layer().addChild(lair_, 100000);
+    return *lair_;
+  }
+  engine::Vec2 screenOf(engine::Node& n, engine::Vec2 local) { return n.convertToWorldSpace(local); }
+  void tap(engine::Vec2 at, float moved = 0) {
+    auto& events = engine::Director::instance().eventDispatcher();
+    events.touchesBegan({{0, at}});
+    if (moved != 0) events.touchesMoved({{0, {at.x + moved, at.y}}});
+    events.touchesEnded({{0, at}});
+  }
+  // Runs the walk out, one frame at a time.
+  void walkOut() {
+    for (int i = 0; i < 300 && layer().playerMoving; ++i) frames(1);
+  }
+
+  testsupport::StandIns lairStandIns_;
+  core::Ref<MonsterLair> lair_;
+  std::shared_ptr<fieldtest::FakeTemplates> templates_ = std::make_shared<fieldtest::FakeTemplates>();
+};
+
+TEST_F(LairTest, TapsOnTheImageWalkThereAndStartTheBattle) {
+  struct Case {
+    const char* what;
+    double obsid;
+    engine::Vec2 local;  // in the image, from its lower-left corner
+    float moved;
+    const char* cursor;  // nullptr: no walk
+    bool battle;
+  } cases[] = {
+      {"a tap on the image", 7, {40, 32}, 0, "TapObj", true},
+      {"just inside its lower-left corner", 7, {1, 1}, 0, "TapObj", true},
+      {"a tap that moves before it ends", 7, {40, 32}, 1, nullptr, false},
+      {"outside the image: the ground's walk", 7, {-40, 32}, 0, "TapNor", false},
+      {"no template: the walk, no battle", 5, {40, 32}, 0, "TapObj", false},
+      {"a side without its team: no battle", 8, {40, 32}, 0, "TapObj", false},
+  };
+  for (const Case& c : cases) {
+    MonsterLair& lair = place(c.obsid);
+    CombatSceneStandIn::made = 0;
+    CombatSceneStandIn::fields.clear();
+    tap(screenOf(*lair.m_sprite(), c.local), c.moved);
+    EXPECT_FALSE(lair.selected()) << c.what;
+    EXPECT_EQ(layer().playerMoving, c.cursor != nullptr) << c.what;
+    if (c.cursor) {
+      ASSERT_TRUE(scene_->cursorShown()) << c.what;
+      EXPECT_EQ(scene_->cursorShown()->animation, c.cursor) << c.what;
+    }
+    EXPECT_EQ(CombatSceneStandIn::made, 0) << c.what << ": nothing before the arrival";
+    walkOut();
+    EXPECT_EQ(CombatSceneStandIn::made, c.battle ? 1 : 0) << c.what;
+    EXPECT_EQ(app::ViewStack::size(), c.battle ? 1u : 0u) << c.what << ": the way back";
+    if (c.battle) {
+      const auto lairOrigin = layer().convertToNodeSpace(screenOf(lair, {0, 0}));
+      EXPECT_NEAR(layer().sprPlayer()->position().x, lairOrigin.x, 1) << c.what << ": walked to the image's corner";
+      EXPECT_NEAR(layer().sprPlayer()->position().y, lairOrigin.y, 1) << c.what;
+      ASSERT_EQ(CombatSceneStandIn::fields.size(), 1u) << c.what;
+      auto& f = *CombatSceneStandIn::fields[0];
+      EXPECT_TRUE(f.CheckValid()) << c.what;
+      EXPECT_FALSE(f.GetLogFunc()) << c.what << ": no log gathering";
+      ASSERT_EQ(f.m_tAtkArmy->m_tTeamList.size(), 1u);
+      ASSERT_EQ(f.m_tDefArmy->m_tTeamList.size(), 1u);
+      EXPECT_EQ(f.m_tAtkArmy->m_tTeamList[0]->m_tSoldiers.at(0)->count, 11) << c.what << ": playerteamid attacks";
+      EXPECT_EQ(f.m_tDefArmy->m_tTeamList[0]->m_tSoldiers.at(0)->count, 12) << c.what << ": teamid defends";
+    }
+    frames(2);
+    app::SceneStack::PopToRoot();
+    frames(2);
+    lair_->removeFromParent();
+    lair_ = nullptr;
+  }
+}
+
+TEST_F(LairTest, TheWayBackEntersASceneByName) {
+  place(7).StartCombat();
+  ASSERT_EQ(CombatSceneStandIn::made, 1);
+  core::Ref<core::Callable> back = app::ViewStack::popView();
+  ASSERT_TRUE(back);
+  // Still changing: the entry is queued, so it is seen without a second scene.
+  back->call({});
+  EXPECT_EQ(app::SceneStack::queuedCount(), 1u);
+}
+
+TEST_F(LairTest, AStartTheBattleSceneCannotBeHandedIsDropped) {
+  struct Case {
+    const char* what;
+    std::function<void(MonsterLair&)> before;
+  } cases[] = {
+      {"a change under way", [](MonsterLair& l) { l.StartCombat(); }},
+      {"behind a transition",
+       [](MonsterLair&) { app::SceneStack::RegisterUpScene(MonsterLair::kCombatScene, "base.view.uiemptyview"); }},
+  };
+  for (const Case& c : cases) {
+    MonsterLair& lair = place(7);
+    c.before(lair);
+    const int made = CombatSceneStandIn::made;
+    const std::size_t fields = CombatSceneStandIn::fields.size(), back = app::ViewStack::size();
+    lair.StartCombat();
+    EXPECT_EQ(CombatSceneStandIn::made, made) << c.what;
+    EXPECT_EQ(CombatSceneStandIn::fields.size(), fields) << c.what;
+    EXPECT_EQ(app::SceneStack::queuedCount(), 0u) << c.what << ": nothing queued without a field";
+    EXPECT_EQ(app::ViewStack::size(), back) << c.what << ": no way back";
+    EXPECT_TRUE(testsupport::loggedInfo("the battle scene cannot be handed the field now: lair battle dropped"))
+        << c.what;
+    frames(2);
+    app::SceneStack::PopToRoot();
+    app::SceneStack::Reset();
+    app::SceneStack::setRootScene(worldmap::MapScene::kViewName);
+    frames(2);
+    lair_->removeFromParent();
+    lair_ = nullptr;
+  }
+}
+
+}  // namespace
