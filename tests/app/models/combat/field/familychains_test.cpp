@@ -1,0 +1,175 @@
+// One chain of each effect family acting in a headless round on the shipped
+// records: what the chain leaves on the units, and the round's log against
+// the stored one (tests/fixtures/combat/chains/<name>.log;
+// GAME_KEEP_CHAINS_LOG=<folder> writes a run's logs there for review).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "app/models/combat/buff/buffeffect.hpp"
+#include "app/models/combat/buff/corrections.hpp"
+#include "tests/app/models/combat/field/records_fixture.hpp"
+#include "tests/app/models/combat/field/stored_log.hpp"
+
+namespace combat::fieldtest {
+namespace {
+
+using Key = CombatEnum::SP_CONDITION;
+
+// A stack of a race (1 human, 2 undead, 3 elf, 4 orc, 5 rare).
+StackSpec ofRace(int race, double sort) {
+  return {.sort = sort, .tmpl = "{tmplid = " + std::to_string(1000 + 100 * race + 1) + ", type = 1, race = " +
+                                std::to_string(race) + ", baseRange = 1}"};
+}
+
+std::vector<StackSpec> races(std::initializer_list<int> rs) {
+  std::vector<StackSpec> out;
+  for (int r : rs) out.push_back(ofRace(r, static_cast<double>(out.size() + 1)));
+  return out;
+}
+
+// A team whose stacks also hold damage bounds and whose hero holds magic.
+core::Value team(const std::vector<StackSpec>& stacks, std::vector<core::Value> heroSkills = {}, double heroDefence = 5,
+                 std::vector<std::pair<double, double>> heroBuffs = {}) {
+  core::Value t = teamInfo(stacks, heroInfo(std::move(heroSkills), 10, heroDefence));
+  records::field(records::field(t, "heroInfo"), "attributes").asTable().set("magic", 100);
+  for (const core::Value& s : records::listOf(records::field(t, "soldiers"))) {
+    core::Table& a = records::field(records::field(s, "info"), "attributes").asTable();
+    a.set("dmgMin", 50);
+    a.set("dmgMax", 50);
+  }
+  std::vector<core::Value> buffs;
+  for (const auto& [id, level] : heroBuffs) buffs.push_back(parse("{tmplId = " + core::formatNumber(id) + ", level = " +
+                                                                  core::formatNumber(level) + "}"));
+  t.asTable().set("heroBuffs", list(buffs));
+  return t;
+}
+
+double attr(BuffOwner& u, const char* name) { return u.GetAttribute(name).value_or(-1); }
+
+// 100 after the owner's multiplying corrections of key and role.
+double multiplied(BuffOwner& u, int role) {
+  std::vector<double> values;
+  const core::Value m = corrections::RoleMap(u, Key::DMG_MUL, role, false);
+  if (m.isTable())
+    m.asTable().forEach([&](const core::Value&, const core::Value& c) { values.push_back(records::number(c, "value")); });
+  return corrections::ApplyMultiplicative(100, values);
+}
+
+struct Chain {
+  const char* name;
+  std::function<void(ShippedRound&)> play;
+  std::function<void(ShippedRound&)> check;
+};
+
+const std::vector<Chain>& chains() {
+  static const std::vector<Chain> rows = {
+      // Two monuments: the rare stack gets each one's level in per cent.
+      {"monuments",
+       [](ShippedRound& r) { r.start({team(races({5, 1}), {}, 5, {{1120, 2}, {1220, 3}})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         EXPECT_EQ(attr(r.stack(false, 0), "hp"), 105);
+         EXPECT_EQ(attr(r.stack(false, 1), "hp"), 104);
+         EXPECT_EQ(attr(r.stack(true, 0), "hp"), 100);
+       }},
+      // The penalty at level 5: hero magic x 0.75, the stacks take double.
+      {"penalty",
+       [](ShippedRound& r) { r.start({team(races({1, 2}), {}, 5, {{100010, 5}})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         EXPECT_EQ(multiplied(r.hero(false), 1), 75);
+         for (std::size_t i = 0; i < 2; ++i) {
+           EXPECT_EQ(multiplied(r.stack(false, i), 1), 100);
+           EXPECT_EQ(multiplied(r.stack(false, i), 2), 400);  // physical and magic, each doubled
+           EXPECT_EQ(corrections::RoleMap(r.stack(false, i), Key::DMG_MUL, 2, false).asTable().length(), 0u);
+         }
+         EXPECT_EQ(multiplied(r.stack(true, 0), 2), 100);
+       }},
+      // Hero command 35621 at level 1: four matching stacks count as two.
+      {"command",
+       [](ShippedRound& r) {
+         r.start({team(races({1, 1, 1, 5}), {r.records->skill(35621, 1)})}, {team(races({1}))});
+       },
+       [](ShippedRound& r) {
+         for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(attr(r.stack(false, i), "hp"), 124) << i;
+       }},
+      {"command-defence",
+       [](ShippedRound& r) {
+         r.start({team(races({1, 1, 1, 5}), {r.records->skill(35621, 1)}, 6)}, {team(races({1}))});
+       },
+       [](ShippedRound& r) {
+         for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(attr(r.stack(false, i), "hp"), 136) << i;
+       }},
+      // Talent 34201 at level 1, three undead stacks (capped at two).
+      {"talent",
+       [](ShippedRound& r) { r.start({team(races({2, 2, 2}), {r.records->skill(34201, 1)})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         for (std::size_t i = 0; i < 3; ++i) {
+           EXPECT_EQ(attr(r.stack(false, i), "hp"), 108) << i;
+           EXPECT_EQ(attr(r.stack(false, i), "dmgMin"), 52) << i;
+           EXPECT_EQ(attr(r.stack(false, i), "dmgMax"), 52) << i;
+         }
+       }},
+      // Race count 33101 at level 2, four matching stacks (capped at three).
+      {"race-count",
+       [](ShippedRound& r) {
+         r.start({team(races({1, 5, 1, 1}), {r.records->skill(33101, 2)})}, {team(races({2}))});
+       },
+       [](ShippedRound& r) {
+         for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(attr(r.stack(false, i), "hp"), 118) << i;
+         EXPECT_EQ(attr(r.stack(true, 0), "hp"), 100);
+       }},
+      // 32102's record admits soldiers only: the hero refuses it.
+      {"hero-magic",
+       [](ShippedRound& r) { r.start({team(races({1, 1}), {r.records->skill(32102, 1)})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         EXPECT_EQ(attr(r.hero(false), "magic"), 100);
+         EXPECT_EQ(r.hero(false).GetBuff(321022), nullptr);
+         EXPECT_EQ(r.count("not commom owner type"), 1);
+       }},
+      // The undead riders together: x 0.8 twice over; a second 220211 moves
+      // its end and keeps one correction.
+      {"riders",
+       [](ShippedRound& r) {
+         r.start({team(races({2}))}, {team(races({1}))});
+         CombatSoldier& struck = r.stack(true, 0);
+         CombatSoldier& undead = r.stack(false, 0);
+         struck.CreateBuff(&undead, 220211, 1);
+         r.steps(30);
+         struck.CreateBuff(&undead, 220211, 1);
+         struck.CreateBuff(&undead, 220251, 1);
+       },
+       [](ShippedRound& r) {
+         CombatSoldier& struck = r.stack(true, 0);
+         EXPECT_EQ(multiplied(struck, 1), 64);
+         EXPECT_EQ(struck.GetBuff(220211)->m_timer->m_nextTime, r.field.m_nCombatLogicTime + 30000);
+         EXPECT_EQ(struck.GetBuff(220251)->m_timer->m_nextTime, r.field.m_nCombatLogicTime + 40000);
+       }},
+  };
+  return rows;
+}
+
+std::string storedLog(const std::string& name) {
+  return std::string(GAME_FIXTURES_DIR) + "/combat/chains/" + name + ".log";
+}
+
+TEST(FamilyChains, EachFamilysChainActsInARoundWithItsStoredLog) {
+  for (const Chain& c : chains()) {
+    SCOPED_TRACE(c.name);
+    ShippedRound r;
+    c.play(r);
+    ASSERT_EQ(r.field.m_nFrameStatus, -1);
+    c.check(r);
+    if (const char* dir = std::getenv("GAME_KEEP_CHAINS_LOG")) {
+      std::ofstream out(std::string(dir) + "/" + c.name + ".log");
+      for (const std::string& l : r.lines()) out << l << "\n\x1e\n";
+    }
+    const std::vector<std::string> stored = readStoredLog(storedLog(c.name));
+    if (stored.empty()) ADD_FAILURE() << "no stored log " << storedLog(c.name);
+    else expectSameLog(r.lines(), stored);
+  }
+}
+
+}  // namespace
+}  // namespace combat::fieldtest
