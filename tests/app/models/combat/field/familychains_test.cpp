@@ -58,6 +58,16 @@ double multiplied(BuffOwner& u, int role) {
   return corrections::ApplyMultiplicative(100, values);
 }
 
+double distance(const CombatSoldier& a, const CombatSoldier& b) {
+  return HexLib::hex_distance(a.StackTile()->m_tCoord, b.StackTile()->m_tCoord);
+}
+
+// One hit of record on target by attacker; the damage taken.
+double hit(CombatSoldier& attacker, CombatSoldier& target, double record) {
+  target.CreateBuff(&attacker, record, 1);
+  return target.damageTaken.value_or(-1);
+}
+
 struct Chain {
   const char* name;
   std::function<void(ShippedRound&)> play;
@@ -145,6 +155,76 @@ const std::vector<Chain>& chains() {
          EXPECT_EQ(multiplied(struck, 1), 64);
          EXPECT_EQ(struck.GetBuff(220211)->m_timer->m_nextTime, r.field.m_nCombatLogicTime + 30000);
          EXPECT_EQ(struck.GetBuff(220251)->m_timer->m_nextTime, r.field.m_nCombatLogicTime + 40000);
+       }},
+      // Human soldier 1's growth passive: hit three times, 10 + 4 defence
+      // until 60 s after the third hit.
+      {"human-growth",
+       [](ShippedRound& r) {
+         StackSpec human = ofRace(1, 1);
+         human.count = 100;
+         human.skills = {r.records->skill(21013, 1)};
+         r.start({team({human})}, {team({{.count = 1}})});
+         EXPECT_EQ(attr(r.stack(false, 0), "defence"), 19);  // 4, the hero's 5 and 10
+         for (int i = 0; i < 3; ++i) {
+           hit(r.stack(true, 0), r.stack(false, 0), 210100);
+           r.steps(30);
+         }
+       },
+       [](ShippedRound& r) {
+         CombatSoldier& human = r.stack(false, 0);
+         EXPECT_EQ(attr(human, "defence"), 23);
+         ASSERT_NE(human.GetBuff(210132), nullptr);
+         EXPECT_EQ(human.GetBuff(210132)->m_nLevel, 3);
+         EXPECT_EQ(human.GetBuff(210132)->m_timer->m_nextTime, r.field.m_nCombatLogicTime - 1000 + 60000);
+       }},
+      // Orc soldier 1's flat passive: +50 attack, -4 from its first landed
+      // hit on, whatever the later hits.
+      {"orc-growth",
+       [](ShippedRound& r) {
+         StackSpec orc = ofRace(4, 1);
+         orc.count = 1;
+         orc.skills = {r.records->skill(24013, 1)};
+         r.start({team({orc})}, {team({{.count = 100}})});
+         EXPECT_EQ(attr(r.stack(false, 0), "attack"), 80);  // 20, the hero's 10 and 50
+         for (int i = 0; i < 3; ++i) {
+           hit(r.stack(false, 0), r.stack(true, 0), 240100);
+           r.steps(30);
+         }
+       },
+       [](ShippedRound& r) { EXPECT_EQ(attr(r.stack(false, 0), "attack"), 76); }},
+      // A ranged elf's base attack on an adjacent stack: 70 % of the hit on
+      // a like stack further off.
+      {"elf-ranged",
+       [](ShippedRound& r) {
+         StackSpec elf = ofRace(3, 1);
+         elf.tmpl = "{tmplid = 1303, type = 2, race = 3, baseRange = 6}";
+         elf.count = 1;
+         r.start({team({elf, {.count = 100, .sort = 2, .initpos = 3}, {.count = 100, .sort = 3, .initpos = 9}})},
+                 {team(races({1}))});
+       },
+       [](ShippedRound& r) {
+         CombatSoldier& elf = r.stack(false, 0);
+         CombatSoldier& near = r.stack(false, 1);
+         CombatSoldier& far = r.stack(false, 2);
+         ASSERT_EQ(distance(elf, near), 1);
+         ASSERT_GT(distance(elf, far), 1);
+         const double full = hit(elf, far, 230300);
+         ASSERT_GT(full, 100);
+         EXPECT_NEAR(hit(elf, near, 230300), full * 0.7, 0.5) << full;
+       }},
+      // The mark of 200213: the marked stack takes 10 % more from a
+      // physical hit than a like stack.
+      {"marked",
+       [](ShippedRound& r) {
+         r.start({team({{.count = 1}})}, {team({{.count = 100}, {.count = 100, .sort = 2}})});
+         CombatSoldier& marked = r.stack(true, 0);
+         ASSERT_NE(marked.CreateBuffTrigger(&marked, 200213, 1), nullptr);
+       },
+       [](ShippedRound& r) {
+         ASSERT_NE(r.stack(true, 0).GetBuff(200214), nullptr);
+         const double plain = hit(r.stack(false, 0), r.stack(true, 1), 210100);
+         ASSERT_GT(plain, 100);
+         EXPECT_NEAR(hit(r.stack(false, 0), r.stack(true, 0), 210100), plain * 1.1, 0.5) << plain;
        }},
   };
   return rows;
