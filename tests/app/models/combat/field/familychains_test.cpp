@@ -68,6 +68,21 @@ double hit(CombatSoldier& attacker, CombatSoldier& target, double record) {
   return target.damageTaken.value_or(-1);
 }
 
+// Three hits a second apart.
+void threeHits(ShippedRound& r, CombatSoldier& attacker, CombatSoldier& target, double record) {
+  for (int i = 0; i < 3; ++i) {
+    hit(attacker, target, record);
+    r.steps(30);
+  }
+}
+
+StackSpec skilled(int race, double count, core::Value skill) {
+  StackSpec s = ofRace(race, 1);
+  s.count = count;
+  s.skills = {std::move(skill)};
+  return s;
+}
+
 struct Chain {
   const char* name;
   std::function<void(ShippedRound&)> play;
@@ -160,15 +175,9 @@ const std::vector<Chain>& chains() {
       // until 60 s after the third hit.
       {"human-growth",
        [](ShippedRound& r) {
-         StackSpec human = ofRace(1, 1);
-         human.count = 100;
-         human.skills = {r.records->skill(21013, 1)};
-         r.start({team({human})}, {team({{.count = 1}})});
+         r.start({team({skilled(1, 100, r.records->skill(21013, 1))})}, {team({{.count = 1}})});
          EXPECT_EQ(attr(r.stack(false, 0), "defence"), 19);  // 4, the hero's 5 and 10
-         for (int i = 0; i < 3; ++i) {
-           hit(r.stack(true, 0), r.stack(false, 0), 210100);
-           r.steps(30);
-         }
+         threeHits(r, r.stack(true, 0), r.stack(false, 0), 210100);
        },
        [](ShippedRound& r) {
          CombatSoldier& human = r.stack(false, 0);
@@ -181,15 +190,9 @@ const std::vector<Chain>& chains() {
       // hit on, whatever the later hits.
       {"orc-growth",
        [](ShippedRound& r) {
-         StackSpec orc = ofRace(4, 1);
-         orc.count = 1;
-         orc.skills = {r.records->skill(24013, 1)};
-         r.start({team({orc})}, {team({{.count = 100}})});
+         r.start({team({skilled(4, 1, r.records->skill(24013, 1))})}, {team({{.count = 100}})});
          EXPECT_EQ(attr(r.stack(false, 0), "attack"), 80);  // 20, the hero's 10 and 50
-         for (int i = 0; i < 3; ++i) {
-           hit(r.stack(false, 0), r.stack(true, 0), 240100);
-           r.steps(30);
-         }
+         threeHits(r, r.stack(false, 0), r.stack(true, 0), 240100);
        },
        [](ShippedRound& r) { EXPECT_EQ(attr(r.stack(false, 0), "attack"), 76); }},
       // A ranged elf's base attack on an adjacent stack: 70 % of the hit on
