@@ -28,6 +28,12 @@ const core::MemberTable<US>& members() {
         .field("count", [](US& s) { return core::Value(s.unit()->Count()); })
         .field("initCount", [](US& s) { return core::Value(s.unit()->InitCount()); })
         .field("hp", [](US& s) { return stackOf(s) ? core::Value(stackOf(s)->hp) : core::Value(); })
+        // Nothing until the stack has dealt damage.
+        .field("damageDealt",
+               [](US& s) {
+                 CombatSoldier* stack = stackOf(s);
+                 return stack && stack->damageDealt ? core::Value(*stack->damageDealt) : core::Value();
+               })
         .field("attributes",
                [](US& s) {
                  if (CombatSoldier* stack = stackOf(s)) return stack->attributes;

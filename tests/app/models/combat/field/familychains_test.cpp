@@ -12,6 +12,7 @@
 #include "app/models/combat/buff/corrections.hpp"
 #include "tests/app/models/combat/field/records_fixture.hpp"
 #include "tests/app/models/combat/field/stored_log.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace combat::fieldtest {
 namespace {
@@ -81,6 +82,17 @@ StackSpec skilled(int race, double count, core::Value skill) {
   s.count = count;
   s.skills = {std::move(skill)};
   return s;
+}
+
+// 220664 made on the first attacking stack of soldier level `level` that
+// has just dealt `dealt`; the summoned template 1206 given as a plain stack.
+void summon(ShippedRound& r, double level, double dealt) {
+  r.records->soldiers[1206] = parse("{tmplid = 1206, type = 1, race = 2, baseRange = 1}");
+  r.records->attrs[1206] = parse("{hp = 100, attack = 20, defence = 4, speed = 3}");
+  CombatSoldier& s = r.stack(false, 0);
+  s.info.asTable().set("level", level);
+  s.damageDealt = dealt;
+  s.CreateBuff(&s, 220664, 1);
 }
 
 struct Chain {
@@ -229,6 +241,20 @@ const std::vector<Chain>& chains() {
          ASSERT_GT(plain, 100);
          EXPECT_NEAR(hit(r.stack(false, 0), r.stack(true, 0), 210100), plain * 1.1, 0.5) << plain;
        }},
+      // Undead soldier 6's summon at level 10 after 3000 damage dealt.
+      {"summon",
+       [](ShippedRound& r) {
+         r.start({team(races({2}))}, {team(races({1}))});
+         summon(r, 10, 3000);
+       },
+       [](ShippedRound& r) {
+         ASSERT_EQ(r.field.GetTeam(false)->m_tSoldiers.size(), 2u);
+         const CombatSoldier& s = *r.field.GetTeam(false)->m_tSoldiers.back();
+         EXPECT_EQ(records::number(s.tmpl, "tmplid"), 1206);
+         EXPECT_EQ(s.count, 2);
+         EXPECT_EQ(records::number(s.info, "level"), 10);
+         EXPECT_EQ(records::number(s.info, "star"), 0);
+       }},
   };
   return rows;
 }
@@ -251,6 +277,25 @@ TEST(FamilyChains, EachFamilysChainActsInARoundWithItsStoredLog) {
     const std::vector<std::string> stored = readStoredLog(storedLog(c.name));
     if (stored.empty()) ADD_FAILURE() << "no stored log " << storedLog(c.name);
     else expectSameLog(r.lines(), stored);
+  }
+}
+
+// The summon's count by soldier level and damage dealt; none at level 70,
+// where the formula gives nothing.
+TEST(FamilyChains, TheUndeadSummonCountsByLevelAndDamage) {
+  const struct {
+    double level, dealt;
+    std::size_t summoned;
+  } cases[] = {{10, 3000, 2}, {10, 1000, 1}, {3, 500, 1}, {3, 1400, 3}, {69, 57600, 2}, {70, 100000, 0}};
+  for (const auto& c : cases) {
+    ShippedRound r;
+    r.start({team(races({2}))}, {team(races({1}))});
+    summon(r, c.level, c.dealt);
+    const auto& stacks = r.field.GetTeam(false)->m_tSoldiers;
+    ASSERT_EQ(stacks.size(), c.summoned ? 2u : 1u) << c.level << " " << c.dealt;
+    if (c.summoned) EXPECT_EQ(stacks.back()->count, c.summoned) << c.level << " " << c.dealt;
+    else
+      EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"summon count <= 0, effect template id:220664"});
   }
 }
 

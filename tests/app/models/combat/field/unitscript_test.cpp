@@ -34,6 +34,20 @@ TEST(UnitScriptSurround, FormulasCountTheStacksAroundTheirSoldier) {
             core::Value(0));
 }
 
+// Summon counts read the damage a stack has dealt: nothing before its
+// first hit.
+TEST(UnitScriptSurround, DamageDealtIsNothingUntilTheStackHasDealtSome) {
+  ShippedRound r;
+  r.armies({teamInfo({{}})}, {teamInfo({{}})});
+  r.field.PrepareCombat();
+  CombatSoldier& stack = r.stack(false, 0);
+  const core::Value f = formula(r, 70, "function(level, u) return u.damageDealt end");
+  EXPECT_TRUE(f.asCallable().invoke(1, stack.AsScriptValue()).isNil());
+  stack.damageDealt = 1215;
+  EXPECT_EQ(f.asCallable().invoke(1, stack.AsScriptValue()), core::Value(1215));
+  EXPECT_TRUE(f.asCallable().invoke(1, r.field.GetTeam(false)->m_tHero->AsScriptValue()).isNil());
+}
+
 // The shipped magic asks for team bits 2, which count nothing: its value is
 // 0 at every level, with no script error (kept as the server reads it).
 TEST(UnitScriptSurround, TheShippedSurroundMagicGivesZero) {
