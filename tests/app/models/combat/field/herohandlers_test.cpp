@@ -1,11 +1,13 @@
-// Shipped hero and equipment records acting on a round: the two files that
-// borrow another record's tmplid, and records named by nothing (created or
-// attached directly), act as their rows say.
+// Shipped hero and equipment records acting on a round through their kinds'
+// handlers (entry triggers, corrections, skill chances, summons): the two
+// files that borrow another record's tmplid, records named by nothing
+// (created or attached directly), and a summon whose count is 0.
 #include <gtest/gtest.h>
 
 #include "app/models/combat/buff/buffeffect.hpp"
 #include "app/models/combat/buff/corrections.hpp"
 #include "tests/app/models/combat/field/records_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace combat::fieldtest {
 namespace {
@@ -101,6 +103,34 @@ TEST(ShippedHeroRecords, RecordsNamedByNothingActAsTheirRowsSay) {
   ASSERT_NE(t.GetBuff(1410), nullptr);
   EXPECT_EQ(corrections(t, Key::DMG_ADD, 1), (std::map<double, double>{{1409, 200}}));
   EXPECT_EQ(t.GetAttribute("hp").value_or(-1), hp * 1.02);
+}
+
+// The magic summon 631010 made by the hero (magic 100, level 1) on its
+// stack: floor(0.18 x 2 x 100 x 1 / (0.1 x hp)) soldiers of the stack's own
+// template (the magic numbers are 0 in battle); none at hp 0, logged.
+TEST(ShippedHeroRecords, TheMagicSummonCountsByTheOwnersHitPoints) {
+  const struct {
+    double hp;
+    double summoned;
+  } cases[] = {{100, 3}, {36, 10}, {0, 0}};
+  for (const auto& c : cases) {
+    ShippedRound r;
+    r.records->soldiers[101] = parse(StackSpec{}.tmpl);
+    r.records->attrs[101] = parse("{hp = 100, attack = 20, defence = 4, speed = 3}");
+    core::Value atk = teamInfo({{}});
+    records::field(records::field(atk, "heroInfo"), "attributes").asTable().set("magic", 100);
+    r.start({atk}, {teamInfo({{}})});
+    CombatSoldier& owner = r.stack(false, 0);
+    owner.SetAttribute("hp", c.hp);
+    owner.CreateBuff(&r.hero(false), 631010, 1);
+    const auto& stacks = r.field.GetTeam(false)->m_tSoldiers;
+    ASSERT_EQ(stacks.size(), c.summoned > 0 ? 2u : 1u) << c.hp;
+    if (c.summoned > 0) {
+      EXPECT_EQ(stacks.back()->count, c.summoned) << c.hp;
+    } else {
+      EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"summon count <= 0, effect template id:631010"});
+    }
+  }
 }
 
 }  // namespace
