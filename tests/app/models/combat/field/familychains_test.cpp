@@ -118,8 +118,14 @@ const std::vector<Chain>& chains() {
          EXPECT_EQ(multiplied(r.hero(false), 1), 75);
          for (std::size_t i = 0; i < 2; ++i) {
            EXPECT_EQ(multiplied(r.stack(false, i), 1), 100);
-           EXPECT_EQ(multiplied(r.stack(false, i), 2), 400);  // physical and magic, each doubled
-           EXPECT_EQ(corrections::RoleMap(r.stack(false, i), Key::DMG_MUL, 2, false).asTable().length(), 0u);
+           EXPECT_EQ(multiplied(r.stack(false, i), 2), 400);
+           // Physical and magic taken, each doubled.
+           const core::Value taken = corrections::RoleMap(r.stack(false, i), Key::DMG_MUL, 2, false);
+           for (double id : {100016, 100017}) {
+             const core::Value c = taken.asTable().get(id);
+             EXPECT_EQ(records::number(c, "value"), 10000) << id;
+             EXPECT_EQ(records::number(c, "type"), id == 100016 ? 30 : 31) << id;
+           }
          }
          EXPECT_EQ(multiplied(r.stack(true, 0), 2), 100);
        }},
