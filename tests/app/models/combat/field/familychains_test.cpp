@@ -286,6 +286,25 @@ TEST(FamilyChains, EachFamilysChainActsInARoundWithItsStoredLog) {
   }
 }
 
+// Human soldier 1's growth trigger goes after its tenth firing; a minute
+// after the last one only the 10 is left.
+TEST(FamilyChains, TheHumanGrowthEndsAfterTenHitsAndAMinute) {
+  ShippedRound r;
+  r.start({team({skilled(1, 1000, r.records->skill(21013, 1))})}, {team({{.count = 1}})}, 120);
+  CombatSoldier& human = r.stack(false, 0);
+  for (int i = 0; i < 11; ++i) {
+    hit(r.stack(true, 0), human, 210100);
+    r.steps(3);
+  }
+  ASSERT_NE(human.GetBuff(210132), nullptr);
+  EXPECT_EQ(human.GetBuff(210132)->m_nLevel, 10);
+  EXPECT_EQ(attr(human, "defence"), 23);
+  EXPECT_EQ(r.count("check trigger 210131 create buff"), 10);
+  r.steps(30 * 61);
+  EXPECT_EQ(human.GetBuff(210132), nullptr);
+  EXPECT_EQ(attr(human, "defence"), 19);
+}
+
 // The summon's count by soldier level and damage dealt; none at level 70,
 // where the formula gives nothing.
 TEST(FamilyChains, TheUndeadSummonCountsByLevelAndDamage) {
