@@ -17,10 +17,13 @@ class UnitScript final : public core::HostObject {
   explicit UnitScript(BuffOwner* unit) : m_unit(unit) {}
 
   std::string_view typeName() const override { return "CombatUnit"; }
-  // id, isDefend, count, initCount, hp, attributes, finalAttributes,
-  // template, info, level, star (what the unit has; nothing otherwise).
+  // id, isDefend, count, initCount, hp, damageDealt, attributes,
+  // finalAttributes, template, info, level, star (what the unit has;
+  // nothing otherwise).
   core::Value member(std::string_view name) override;
   void setMember(std::string_view name, const core::Value& v) override;
+  // GetSurroundSoldierAmount (team bits, range): 0 for a unit that is no stack.
+  core::Value call(std::string_view method, core::Args args) override;
 
   BuffOwner* unit() const;
   void Detach() { m_unit = nullptr; }

@@ -1,4 +1,6 @@
 // What formulas may read of a battle unit.
+#include <cmath>
+
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
@@ -26,6 +28,12 @@ const core::MemberTable<US>& members() {
         .field("count", [](US& s) { return core::Value(s.unit()->Count()); })
         .field("initCount", [](US& s) { return core::Value(s.unit()->InitCount()); })
         .field("hp", [](US& s) { return stackOf(s) ? core::Value(stackOf(s)->hp) : core::Value(); })
+        // Nothing until the stack has dealt damage.
+        .field("damageDealt",
+               [](US& s) {
+                 CombatSoldier* stack = stackOf(s);
+                 return stack && stack->damageDealt ? core::Value(*stack->damageDealt) : core::Value();
+               })
         .field("attributes",
                [](US& s) {
                  if (CombatSoldier* stack = stackOf(s)) return stack->attributes;
@@ -43,7 +51,15 @@ const core::MemberTable<US>& members() {
                })
         .field("info", [](US& s) { return infoOf(s); })
         .field("level", [](US& s) { return records::field(infoOf(s), "level"); })
-        .field("star", [](US& s) { return records::field(infoOf(s), "star"); });
+        .field("star", [](US& s) { return records::field(infoOf(s), "star"); })
+        // Stacks around a stack (team bits, range); a hero stands on no tile.
+        .method("GetSurroundSoldierAmount", [](US& s, core::Args a) {
+          CombatSoldier* stack = stackOf(s);
+          const double bits = core::arg(a, 0).numberOr(0);
+          // Bits past an int's range (or not a number) name no side.
+          if (!stack || !(std::fabs(bits) < 1e9)) return core::Value(0);
+          return core::Value(stack->GetSurroundSoldierAmount(static_cast<int>(bits), core::arg(a, 1).numberOr(0)));
+        });
     return t;
   }();
   return table;
@@ -58,6 +74,10 @@ BuffOwner* UnitScript::unit() const {
 
 core::Value UnitScript::member(std::string_view name) {
   return members().getOr(*this, name, [&] { return core::HostObject::member(name); });
+}
+
+core::Value UnitScript::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return core::HostObject::call(method, args); });
 }
 
 void UnitScript::setMember(std::string_view name, const core::Value&) { core::raiseReadOnlyField(typeName(), name); }

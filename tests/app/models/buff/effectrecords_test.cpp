@@ -28,6 +28,7 @@
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/models/buff/chainwalk.hpp"
 #include "tests/app/models/buff/effect_idlist.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/playerdata_rows.hpp"
@@ -234,6 +235,23 @@ TEST_F(EffectRecords, TheFilesAreExactlyTheWrittenLists) {
   }
   for (const Family& f : list_->families)
     if (f.waiting) std::cout << "waiting: " << f.name << " (" << f.count << " records)\n";
+}
+
+// The records older than the lists stay only while a skill still reaches
+// them; each has its file.
+TEST_F(EffectRecords, EachOldRecordIsReachedFromASkill) {
+  ChainWalker walker(skill::configFolderReader(GAME_SOURCE_DIR "/config"));
+  ChainWalk w;
+  for (const auto& e : std::filesystem::directory_iterator(GAME_SOURCE_DIR "/config/skills")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) walker.skill(std::stod(name), w);
+  }
+  ASSERT_FALSE(list_->old.empty());
+  for (double id : list_->old) {
+    EXPECT_TRUE(readWholeFile(std::string(GAME_SOURCE_DIR) + "/" + effectFileName(id))) << "no file: " << num(id);
+    EXPECT_TRUE(w.effects.contains(id)) << "named by no skill: " << num(id);
+  }
+  EXPECT_TRUE(list_->oldTriggers.empty());
 }
 
 TEST_F(EffectRecords, EachWrittenFamilyHasTheKindsOfItsTable) {
