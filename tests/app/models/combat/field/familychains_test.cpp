@@ -21,8 +21,9 @@ using Key = CombatEnum::SP_CONDITION;
 
 // A stack of a race (1 human, 2 undead, 3 elf, 4 orc, 5 rare).
 StackSpec ofRace(int race, double sort) {
-  return {.sort = sort, .tmpl = "{tmplid = " + std::to_string(1000 + 100 * race + 1) + ", type = 1, race = " +
-                                std::to_string(race) + ", baseRange = 1}"};
+  return {.sort = sort,
+          .tmpl = "{tmplid = " + std::to_string(1000 + 100 * race + 1) + ", type = 1, race = " + std::to_string(race) +
+                  ", baseRange = 1}"};
 }
 
 std::vector<StackSpec> races(std::initializer_list<int> rs) {
@@ -42,8 +43,8 @@ core::Value team(const std::vector<StackSpec>& stacks, std::vector<core::Value> 
     a.set("dmgMax", 50);
   }
   std::vector<core::Value> buffs;
-  for (const auto& [id, level] : heroBuffs) buffs.push_back(parse("{tmplId = " + core::formatNumber(id) + ", level = " +
-                                                                  core::formatNumber(level) + "}"));
+  for (const auto& [id, level] : heroBuffs)
+    buffs.push_back(parse("{tmplId = " + core::formatNumber(id) + ", level = " + core::formatNumber(level) + "}"));
   t.asTable().set("heroBuffs", list(buffs));
   return t;
 }
@@ -55,7 +56,8 @@ double multiplied(BuffOwner& u, int role) {
   std::vector<double> values;
   const core::Value m = corrections::RoleMap(u, Key::DMG_MUL, role, false);
   if (m.isTable())
-    m.asTable().forEach([&](const core::Value&, const core::Value& c) { values.push_back(records::number(c, "value")); });
+    m.asTable().forEach(
+        [&](const core::Value&, const core::Value& c) { values.push_back(records::number(c, "value")); });
   return corrections::ApplyMultiplicative(100, values);
 }
 
@@ -105,7 +107,9 @@ const std::vector<Chain>& chains() {
   static const std::vector<Chain> rows = {
       // Two monuments: the rare stack gets each one's level in per cent.
       {"monuments",
-       [](ShippedRound& r) { r.start({team(races({5, 1}), {}, 5, {{1120, 2}, {1220, 3}})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         r.start({team(races({5, 1}), {}, 5, {{1120, 2}, {1220, 3}})}, {team(races({1}))});
+       },
        [](ShippedRound& r) {
          EXPECT_EQ(attr(r.stack(false, 0), "hp"), 105);
          EXPECT_EQ(attr(r.stack(false, 1), "hp"), 104);
@@ -113,7 +117,9 @@ const std::vector<Chain>& chains() {
        }},
       // The penalty at level 5: hero magic x 0.75, the stacks take double.
       {"penalty",
-       [](ShippedRound& r) { r.start({team(races({1, 2}), {}, 5, {{100010, 5}})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         r.start({team(races({1, 2}), {}, 5, {{100010, 5}})}, {team(races({1}))});
+       },
        [](ShippedRound& r) {
          EXPECT_EQ(multiplied(r.hero(false), 1), 75);
          for (std::size_t i = 0; i < 2; ++i) {
@@ -146,7 +152,9 @@ const std::vector<Chain>& chains() {
        }},
       // Talent 34201 at level 1, three undead stacks (capped at two).
       {"talent",
-       [](ShippedRound& r) { r.start({team(races({2, 2, 2}), {r.records->skill(34201, 1)})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         r.start({team(races({2, 2, 2}), {r.records->skill(34201, 1)})}, {team(races({1}))});
+       },
        [](ShippedRound& r) {
          for (std::size_t i = 0; i < 3; ++i) {
            EXPECT_EQ(attr(r.stack(false, i), "hp"), 108) << i;
@@ -165,7 +173,9 @@ const std::vector<Chain>& chains() {
        }},
       // 32102's record admits soldiers only: the hero refuses it.
       {"hero-magic",
-       [](ShippedRound& r) { r.start({team(races({1, 1}), {r.records->skill(32102, 1)})}, {team(races({1}))}); },
+       [](ShippedRound& r) {
+         r.start({team(races({1, 1}), {r.records->skill(32102, 1)})}, {team(races({1}))});
+       },
        [](ShippedRound& r) {
          EXPECT_EQ(attr(r.hero(false), "magic"), 100);
          EXPECT_EQ(r.hero(false).GetBuff(321022), nullptr);
@@ -281,8 +291,10 @@ TEST(FamilyChains, EachFamilysChainActsInARoundWithItsStoredLog) {
       for (const std::string& l : r.lines()) out << l << "\n\x1e\n";
     }
     const std::vector<std::string> stored = readStoredLog(storedLog(c.name));
-    if (stored.empty()) ADD_FAILURE() << "no stored log " << storedLog(c.name);
-    else expectSameLog(r.lines(), stored);
+    if (stored.empty())
+      ADD_FAILURE() << "no stored log " << storedLog(c.name);
+    else
+      expectSameLog(r.lines(), stored);
   }
 }
 
@@ -318,7 +330,8 @@ TEST(FamilyChains, TheUndeadSummonCountsByLevelAndDamage) {
     summon(r, c.level, c.dealt);
     const auto& stacks = r.field.GetTeam(false)->m_tSoldiers;
     ASSERT_EQ(stacks.size(), c.summoned ? 2u : 1u) << c.level << " " << c.dealt;
-    if (c.summoned) EXPECT_EQ(stacks.back()->count, c.summoned) << c.level << " " << c.dealt;
+    if (c.summoned)
+      EXPECT_EQ(stacks.back()->count, c.summoned) << c.level << " " << c.dealt;
     else
       EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"summon count <= 0, effect template id:220664"});
   }

@@ -19,9 +19,8 @@ std::map<double, double> corrections(BuffOwner& owner, Key key, int role) {
   std::map<double, double> out;
   const core::Value m = corrections::RoleMap(owner, key, role, false);
   if (m.isTable())
-    m.asTable().forEach([&](const core::Value& id, const core::Value& c) {
-      out[id.numberOr(-1)] = records::number(c, "value", -1e9);
-    });
+    m.asTable().forEach(
+        [&](const core::Value& id, const core::Value& c) { out[id.numberOr(-1)] = records::number(c, "value", -1e9); });
   return out;
 }
 

@@ -21,17 +21,25 @@ TEST(UnitScriptSurround, FormulasCountTheStacksAroundTheirSoldier) {
   const struct {
     const char* args;
     double count;
-  } cases[] = {{"2, 1", 0}, {"2, 20", 0}, {"1, 1", 1}, {"3, 20", 2}, {"1, 0", 0}, {"1, 1000000000000", 2}, {"1000000000000, 20", 0}};
+  } cases[] = {{"2, 1", 0},
+               {"2, 20", 0},
+               {"1, 1", 1},
+               {"3, 20", 2},
+               {"1, 0", 0},
+               {"1, 1000000000000", 2},
+               {"1000000000000, 20", 0}};
   double id = 70;
   for (const auto& c : cases) {
-    const core::Value f = formula(r, ++id, std::string("function(level, u) return u:GetSurroundSoldierAmount(") + c.args + ") end");
+    const core::Value f =
+        formula(r, ++id, std::string("function(level, u) return u:GetSurroundSoldierAmount(") + c.args + ") end");
     ASSERT_TRUE(f.isCallable()) << c.args;
     EXPECT_EQ(f.asCallable().invoke(1, soldier), core::Value(c.count)) << c.args;
   }
   // A hero stands on no tile.
   const core::Value hero = r.field.GetTeam(false)->m_tHero->AsScriptValue();
-  EXPECT_EQ(formula(r, 90, "function(level, u) return u:GetSurroundSoldierAmount(3, 20) end").asCallable().invoke(1, hero),
-            core::Value(0));
+  EXPECT_EQ(
+      formula(r, 90, "function(level, u) return u:GetSurroundSoldierAmount(3, 20) end").asCallable().invoke(1, hero),
+      core::Value(0));
 }
 
 // Summon counts read the damage a stack has dealt: nothing before its
