@@ -119,8 +119,8 @@ void counterAttack(BuffOwner& c, BuffOwner& t, double times) {
   const std::optional<double> heldTimes = c.GetAttribute(CombatEnum::ATTR_TYPE::DMGTIMES);
   c.m_curSkill = nullptr;
   c.SetAttribute(CombatEnum::ATTR_TYPE::DMGTIMES, times);
-  const HexTile* from = counter->StackTile();
-  const HexTile* to = target->StackTile();
+  const HexTile* from = counter->tile;
+  const HexTile* to = target->tile;
   if (from && to && HexLib::hex_distance(from->m_tCoord, to->m_tCoord) <= skill->m_tTmpl->range) {
     c.CheckTrigger(T::BEFORE_HIT);
     t.CheckTrigger(T::BEFORE_HIT_DEF);
@@ -208,8 +208,8 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   }
 
   const core::Value reduce = e.Param("reducepercent");
-  if (reduce.isNumber() && record::numberOr(a->TemplateRecord(), "type", 0) == 2 && a->StackTile() && d->StackTile() &&
-      HexLib::hex_distance(a->StackTile()->m_tCoord, d->StackTile()->m_tCoord) == 1)
+  if (reduce.isNumber() && record::numberOr(a->TemplateRecord(), "type", 0) == 2 && a->tile && d->tile &&
+      HexLib::hex_distance(a->tile->m_tCoord, d->tile->m_tCoord) == 1)
     damage = damage - damage * reduce.asNumber() / 100;
 
   const double final = kinds::atLeastOne(damage);

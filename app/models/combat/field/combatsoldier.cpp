@@ -67,7 +67,6 @@ CombatSoldier::~CombatSoldier() {
 
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
 int CombatSoldier::baseRange() const { return static_cast<int>(records::number(tmpl, "baseRange")); }
-double CombatSoldier::templateId() const { return records::number(tmpl, "tmplid"); }
 double CombatSoldier::now() const { return field->CombatTime(); }
 double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
