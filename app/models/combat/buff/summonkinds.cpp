@@ -6,16 +6,13 @@
 
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "core/table.hpp"
 
 namespace combat::kinds {
 namespace {
 
 constexpr int kMaxLivingSummons = 5;
-
-// The magic number of a unit level, as summon formulas receive it: 0, as
-// the damage kinds have it, until the battle has a table of its own.
-double magicNumber(double /*level*/) { return 0; }
 
 bool standsFree(const HexTile& tile, bool flying) {
   return CombatMap::cost(tile, flying) > 0 && (!tile.m_tSoldier || !tile.m_tSoldier->Alive());
@@ -115,11 +112,11 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   if (tmplId == 0) tmplId = ownerStack ? ownerStack->TemplateId() : 0;
 
   const double sourceLevel = effect.m_tSource->InfoLevel();
-  const double count =
-      formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
-              magicNumber(owner.InfoLevel()), effect.m_tSource->AsScriptValue(), magicNumber(sourceLevel),
-              sourceLevel, effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
-          .value_or(0);
+  const double count = formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
+                               MagicNumber::GetNum(owner.InfoLevel()), effect.m_tSource->AsScriptValue(),
+                               MagicNumber::GetNum(sourceLevel), sourceLevel,
+                               effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
+                           .value_or(0);
   if (!(count > 0)) {
     printError("summon count <= 0, effect template id:%d", static_cast<int>(effect.TmplId()));
     return false;

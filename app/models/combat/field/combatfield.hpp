@@ -117,8 +117,7 @@ class CombatField final : public BuffField {
   void ShapeChange() override;
   CombatMap* Map() override { return m_tMap.get(); }
   core::Value GetSoldierInfo(double tmplId, double star, double level) override;
-  BuffOwner* SummonStack(double tmplId, double star, double level, bool isDefend, double count,
-                         HexTile* tile) override;
+  BuffOwner* SummonStack(double tmplId, double star, double level, bool isDefend, double count, HexTile* tile) override;
   double TeamSummonTag(bool isDefend) override;
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
   core::Value GetProjectileTmpl(double id) override;
