@@ -69,18 +69,14 @@ bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
   const double amount =
       *dealt * (percent.isNumber() ? percent.asNumber() : CombatEnum::COMBAT_CALC_UNIT) / CombatEnum::COMBAT_CALC_UNIT;
   // The last wounded stack of the list, not the most wounded.
-  StackUnit* target = nullptr;
-  BuffOwner* targetOwner = nullptr;
+  BuffOwner* target = nullptr;
   for (BuffOwner* s : owner.field->TeamSoldiers(owner.isDefend)) {
-    StackUnit* stack = asStack(s);
-    if (stack && stack->Alive() && s->Count() < s->InitCount()) {
-      target = stack;
-      targetOwner = s;
-    }
+    const StackUnit* stack = asStack(s);
+    if (stack && stack->Alive() && s->Count() < s->InitCount()) target = s;
   }
   if (target) {
-    target->Damage(amount);
-    showOn(effect, *targetOwner);
+    asStack(target)->Damage(amount);
+    showOn(effect, *target);
   }
   return true;
 }
