@@ -41,6 +41,11 @@ inline constexpr std::string_view DMG_MIN = "dmgMin";
 inline constexpr std::string_view DMG_MAX = "dmgMax";
 // The attacker's damage multiplier of the hit in progress.
 inline constexpr std::string_view DMGTIMES = "dmgtimes";
+// Resistances to counter-attacks and criticals, and the share of a hit
+// taken that a stack regains.
+inline constexpr std::string_view COUNTER_RISIST = "counterrisist";
+inline constexpr std::string_view CRITICAL_RISIST = "criticalrisist";
+inline constexpr std::string_view REGEN = "regen";
 }  // namespace ATTR_TYPE
 
 // Special parameter names, as records write them under name.

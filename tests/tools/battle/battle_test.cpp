@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/log.hpp"
+#include "engine/file_utils.hpp"
 #include "tools/battle/battlerun.hpp"
 
 namespace battle {
@@ -182,6 +183,42 @@ TEST_F(BattleRuns, EnemyStacksStandByTheirSlots) {
       EXPECT_NE(placed.find(want), std::string::npos) << want << " in\n" << placed;
   }
   std::filesystem::remove_all(dir);
+}
+
+// The fixtures hold every record their battles read: with the game's root
+// cut down to its schema and texts, the stored battles and the replay keep
+// their digests, so shipped data changes never move them.
+TEST(FixtureRecords, StoredBattlesReadNoShippedRecord) {
+  namespace fs = std::filesystem;
+  const fs::path shipped =
+      fs::path(::testing::TempDir()) / ("battle_schema_" + std::to_string(static_cast<long long>(::getpid()))) / "";
+  for (const char* file : {"config/datastruct/structs.json", "config/language/zh_cn.json"}) {
+    fs::create_directories((shipped / file).parent_path());
+    fs::copy_file(fs::path(GAME_SOURCE_DIR) / file, shipped / file, fs::copy_options::overwrite_existing);
+  }
+  core::setConsoleLogging(false);
+  engine::FileUtils& files = engine::FileUtils::instance();
+  const std::vector<std::string> before = files.searchPaths();
+  {
+    Session session(kBattles);
+    files.setSearchPaths({kBattles, shipped.string()});
+    for (const Stored& s : kStored) {
+      const Played p = play(session, s.file);
+      ASSERT_EQ(p.code, 0) << s.file << ": " << p.err;
+      EXPECT_EQ(p.outcome.digest, s.digest) << s.file;
+    }
+    Options o;
+    o.file = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/replays/gate";
+    o.root = kBattles;
+    o.replay = true;
+    Outcome outcome;
+    std::ostringstream out, err;
+    ASSERT_EQ(session.Play(o, out, err, &outcome), 0) << err.str();
+    EXPECT_EQ(outcome.digest, 0x4109473380d69ca2u);
+  }
+  files.setSearchPaths(before);
+  core::setConsoleLogging(true);
+  fs::remove_all(shipped);
 }
 
 TEST(BattleArgs, CommandLines) {

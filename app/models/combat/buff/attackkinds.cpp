@@ -97,13 +97,13 @@ bool Jump(BuffEffect& e, TRIG_TYPE kind) {
   const double id = e.Param("triggerid").numberOr(0);
   // Without a tile of its own the owner has no neighbours to pass it to.
   const StackUnit* self = asStack(&owner);
-  const HexTile* from = self ? self->StackTile() : nullptr;
+  const HexTile* from = self ? self->tile : nullptr;
   if (!from || !owner.field) return true;
   std::vector<BuffOwner*> candidates;
   for (BuffOwner* unit : owner.field->TeamSoldiers(owner.isDefend)) {
     const StackUnit* s = asStack(unit);
-    if (unit == &owner || !s || !s->Alive() || !s->StackTile()) continue;
-    if (HexLib::hex_distance(s->StackTile()->m_tCoord, from->m_tCoord) <= d) candidates.push_back(unit);
+    if (unit == &owner || !s || !s->Alive() || !s->tile) continue;
+    if (HexLib::hex_distance(s->tile->m_tCoord, from->m_tCoord) <= d) candidates.push_back(unit);
   }
   for (double picked = 0; picked < n && !candidates.empty(); picked += 1) {
     const auto i = static_cast<std::size_t>(owner.field->GetRandom().RandomNum(static_cast<double>(candidates.size())));

@@ -146,7 +146,7 @@ bool keeps(BuffEffect& e, BuffOwner& unit, BuffOwner& owner) {
   if (const core::Value race = e.Param("race"); race.isNumber() && race.asNumber() != unit.TemplateRace()) return false;
   if (const core::Value sub = e.Param("subtype"); sub.isNumber() && !(record::field(tmpl, "type") == sub)) return false;
   if (const core::Value lv = e.Param("unitlv"); !lv.isNil()) {
-    const double level = s ? s->UnitLevel() : 0;
+    const double level = s ? unit.InfoLevel() : 0;
     if (lv.isCallable() ? !lv.asCallable().invoke(level, e.m_nLevel).truthy() : lv.numberOr(-1) != level) return false;
   }
   if (!e.Param("revivable").isNil() && !(s && s->Revivable())) return false;
@@ -154,8 +154,8 @@ bool keeps(BuffEffect& e, BuffOwner& unit, BuffOwner& owner) {
   const StackUnit* o = asStack(&owner);
   if (range > 0 && s && o) {
     // A stack without a tile is out of any range.
-    if (!s->StackTile() || !o->StackTile()) return false;
-    if (HexLib::hex_distance(s->StackTile()->m_tCoord, o->StackTile()->m_tCoord) > range) return false;
+    if (!s->tile || !o->tile) return false;
+    if (HexLib::hex_distance(s->tile->m_tCoord, o->tile->m_tCoord) > range) return false;
   }
   return true;
 }

@@ -26,7 +26,8 @@ class BuffOwner;
 class BuffHandleTable;
 class CombatSkill;
 class SkillKindTables;
-class StackHost;
+class CombatMap;
+class HexTile;
 
 // Where effect and trigger records come from; by default the buff manager.
 struct BuffTmplGetter {
@@ -86,8 +87,21 @@ class BuffField {
   virtual const SkillKindTables* SkillKinds() const { return nullptr; }
   // Every stack chooses its move target anew.
   virtual void ShapeChange() {}
-  // The stacks and map as the moving and striking effect kinds need them.
-  virtual StackHost* Stacks() { return nullptr; }
+  // The map and the records and summons the moving, striking and summoning
+  // effect kinds need; a field without a map (the buff fakes) has no
+  // stacks to move, strike or summon, and those kinds fail.
+  virtual CombatMap* Map() { return nullptr; }
+  // A soldier info of a template, star and level, as summons are made of.
+  virtual core::Value GetSoldierInfo(double /*tmplId*/, double /*star*/, double /*level*/) { return {}; }
+  // A new stack for a side on a tile; nothing when none could be made.
+  virtual BuffOwner* SummonStack(double /*tmplId*/, double /*star*/, double /*level*/, bool /*isDefend*/,
+                                 double /*count*/, HexTile* /*tile*/) {
+    return nullptr;
+  }
+  // The summon tag of a side's current team.
+  virtual double TeamSummonTag(bool /*isDefend*/) { return 0; }
+  // A projectile record read anew; nil when absent.
+  virtual core::Value GetProjectileTmpl(double /*id*/) { return {}; }
 
   BuffTmplGetter m_BuffGetter;
 };

@@ -78,6 +78,8 @@ class BuffOwner {
   // A stack's living soldiers and its count at the start.
   virtual double Count() const { return 0; }
   virtual double InitCount() const { return 0; }
+  // The level of its battle info (stacks, heroes, weapons); 0 when absent.
+  virtual double InfoLevel() const { return 0; }
   // The current pixel position, interpolated along a move; nothing for
   // units without a place on the map.
   virtual std::optional<Point> GetPosition() const { return std::nullopt; }

@@ -1,7 +1,7 @@
 // Confusion, decay and refused action: counters on a stack.
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 
 namespace combat::BuffHandle {
 namespace {
@@ -23,7 +23,7 @@ void countRule(BuffOwner& unit, SP_CONDITION key, TRIG_TYPE kind) {
 // Only stacks choose move targets; a hero or weapon keeps its count and
 // changes no shape.
 void shapeChange(BuffOwner& unit) {
-  if (SoldierUnit* stack = asSoldier(&unit)) stack->ShapeChange();
+  if (StackUnit* stack = asStack(&unit)) stack->ShapeChange();
 }
 
 }  // namespace

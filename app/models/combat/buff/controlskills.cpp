@@ -5,7 +5,7 @@
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/skill/skill.hpp"
 
 namespace combat::BuffHandle {
@@ -14,7 +14,7 @@ namespace combat::BuffHandle {
 bool ChangeSkillCold(BuffEffect& effect, TRIG_TYPE kind) {
   if (kind != TRIG_TYPE::EFFECT) return true;
   BuffOwner& owner = effect.m_tOwner;
-  SoldierUnit* source = asSoldier(effect.m_tSource);
+  StackUnit* source = asStack(effect.m_tSource);
   if (owner.m_nType != CombatEnum::SOLDIER || !source) return false;
   const double type = effect.Param("type").numberOr(0);
   owner.Log(LogSite::ControlChangeSkillCold, "ChangeSkillCold");

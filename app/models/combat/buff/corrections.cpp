@@ -163,8 +163,8 @@ bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
     double range = 0;
     const StackUnit* self = asStack(&e.m_tOwner);
     const StackUnit* other = asStack(enemy);
-    if (self && other && self->Alive() && other->Alive() && self->StackTile() && other->StackTile())
-      range = HexLib::hex_distance(self->StackTile()->m_tCoord, other->StackTile()->m_tCoord);
+    if (self && other && self->Alive() && other->Alive() && self->tile && other->tile)
+      range = HexLib::hex_distance(self->tile->m_tCoord, other->tile->m_tCoord);
     write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, range), true);
     return true;
   });

@@ -9,14 +9,14 @@ namespace {
 
 // floor(n) soldiers, never the last of the ceiling: initCount falls at
 // once, the hit points follow on the frame clock.
-void strike(StackHost& host, BuffOwner& owner, double n) {
+void strike(StackUnit& stack, BuffOwner& owner, double n) {
   const double whole = std::floor(n);
   if (!(whole > 0)) return;
   const double initCount = owner.InitCount();
   const double struck = whole < initCount ? whole : initCount - 1;
   if (!(struck > 0)) return;
-  host.SetInitCount(owner, initCount - struck);
-  host.Damage(owner, -(struck * hpOf(owner)));
+  stack.SetInitCount(initCount - struck);
+  stack.Damage(-(struck * hpOf(owner)));
 }
 
 // Both kinds: stacks only, and only on creation; without a formula
@@ -24,13 +24,13 @@ void strike(StackHost& host, BuffOwner& owner, double n) {
 template <class Compute>
 bool strikeBy(BuffEffect& effect, TRIG_TYPE kind, Compute compute) {
   BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !host) return false;
+  StackUnit* stack = stackOnField(owner);
+  if (!stack) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
   const core::Value value = effect.Param("value");
   if (!value.isCallable()) return true;
   const std::optional<double> n = compute(owner, value);
-  if (n) strike(*host, owner, *n);
+  if (n) strike(*stack, owner, *n);
   return n.has_value();
 }
 

@@ -15,6 +15,7 @@
 #include "app/models/combat/buff/triggerhandle.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/hexlib.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "core/format.hpp"
 #include "core/host.hpp"
@@ -71,7 +72,7 @@ double recordNumber(const core::Value& rec, const char* key) { return record::nu
 // Chance of a critical hit of attacker on defender, with the special
 // parameter of the skill in use (none without a current skill).
 double criticalChance(const BuffOwner& atk, const BuffOwner& def) {
-  double chance = recordNumber(criticalOf(atk), "prob") - kinds::attrOf(def, kinds::CRITICAL_RISIST);
+  double chance = recordNumber(criticalOf(atk), "prob") - kinds::attrOf(def, CombatEnum::ATTR_TYPE::CRITICAL_RISIST);
   if (atk.m_curSkill)
     chance += atk.GetSPParam(atk.m_curSkill->isNormal ? CombatEnum::SP_PARAMS::BASE_SKILL_CRITICALPROB
                                                       : CombatEnum::SP_PARAMS::SKILL_CRITICALPROB);
@@ -119,8 +120,8 @@ void counterAttack(BuffOwner& c, BuffOwner& t, double times) {
   const std::optional<double> heldTimes = c.GetAttribute(CombatEnum::ATTR_TYPE::DMGTIMES);
   c.m_curSkill = nullptr;
   c.SetAttribute(CombatEnum::ATTR_TYPE::DMGTIMES, times);
-  const HexTile* from = counter->StackTile();
-  const HexTile* to = target->StackTile();
+  const HexTile* from = counter->tile;
+  const HexTile* to = target->tile;
   if (from && to && HexLib::hex_distance(from->m_tCoord, to->m_tCoord) <= skill->m_tTmpl->range) {
     c.CheckTrigger(T::BEFORE_HIT);
     t.CheckTrigger(T::BEFORE_HIT_DEF);
@@ -208,8 +209,8 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   }
 
   const core::Value reduce = e.Param("reducepercent");
-  if (reduce.isNumber() && record::numberOr(a->TemplateRecord(), "type", 0) == 2 && a->StackTile() && d->StackTile() &&
-      HexLib::hex_distance(a->StackTile()->m_tCoord, d->StackTile()->m_tCoord) == 1)
+  if (reduce.isNumber() && record::numberOr(a->TemplateRecord(), "type", 0) == 2 && a->tile && d->tile &&
+      HexLib::hex_distance(a->tile->m_tCoord, d->tile->m_tCoord) == 1)
     damage = damage - damage * reduce.asNumber() / 100;
 
   const double final = kinds::atLeastOne(damage);
@@ -222,7 +223,7 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   if (const double drain = kinds::attrOf(A, CombatEnum::ATTR_TYPE::DRAIN); drain > 0)
     a->Damage(std::floor(final * drain / U));
   double counterTest = final;
-  if (const double regen = kinds::attrOf(D, kinds::REGEN); regen > 0) {
+  if (const double regen = kinds::attrOf(D, CombatEnum::ATTR_TYPE::REGEN); regen > 0) {
     const double r = std::floor(final * regen / U);
     d->Damage(r);
     counterTest = final - r;
@@ -234,7 +235,7 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
       const auto it = D.m_tSPCondition.records.find(Key::COUNTER);
       return it == D.m_tSPCondition.records.end() ? core::Value() : it->second;
     }();
-    const double chance = recordNumber(counter, "prob") - kinds::attrOf(A, kinds::COUNTER_RISIST);
+    const double chance = recordNumber(counter, "prob") - kinds::attrOf(A, CombatEnum::ATTR_TYPE::COUNTER_RISIST);
     if (chance > 0 && draw(A, U) < chance) counterAttack(D, A, recordNumber(counter, "times"));
   }
   return true;
@@ -249,10 +250,6 @@ double heroLevel(BuffOwner& hero) {
   const core::Value script = hero.AsScriptValue();
   return script.isHost() ? script.asHost().member("level").numberOr(0) : 0;
 }
-
-// The base magic number of a hero level: the battle has no magic-number
-// table of its own, so formulas read 0.
-double magicNumber(double /*level*/) { return 0; }
 
 std::optional<double> attrIfAny(BuffOwner* unit, std::string_view name) {
   return unit ? unit->GetAttribute(name) : std::nullopt;
@@ -313,8 +310,8 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
       attr.empty() || !S.field ? core::Value() : valueOr(attrIfAny(S.field->TeamHero(false), attr));
   const double level = heroLevel(H);
   const double grow = kinds::attrOf(H, "magicgrow") / 1000;
-  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, magicNumber(level), kinds::scriptOf(&S),
-                                        comparison, level, grow);
+  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
+                                        kinds::scriptOf(&S), comparison, level, grow);
   H.Log(LogSite::MagicPower, "magic:%s", num(magic).c_str());
   H.Log(LogSite::MagicBase, "base damage:%s", num(base).c_str());
 
@@ -342,7 +339,8 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
   H.Log(LogSite::MagicFinal, "final damage:%s", num(damage).c_str());
   s->SetDamageTaken(damage);
   p.check(T::AFTER_DAMAGE, T::AFTER_DAMAGE_DEF);
-  if (const double regen = kinds::attrOf(S, kinds::REGEN); regen > 0) s->Damage(std::floor(damage * regen / U));
+  if (const double regen = kinds::attrOf(S, CombatEnum::ATTR_TYPE::REGEN); regen > 0)
+    s->Damage(std::floor(damage * regen / U));
   p.clear();
   return true;
 }
@@ -358,8 +356,8 @@ bool MagicHeal(BuffEffect& e, TRIG_TYPE kind) {
   const double type = e.Param("type").numberOr(0);
   const double magic = kinds::attrOf(H, CombatEnum::ATTR_TYPE::MAG);
   const double level = heroLevel(H);
-  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, magicNumber(level), kinds::scriptOf(&S),
-                                        level, kinds::attrOf(H, "magicgrow") / 1000);
+  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
+                                        kinds::scriptOf(&S), level, kinds::attrOf(H, "magicgrow") / 1000);
   H.Log(LogSite::HealMagic, "magic:%s", num(magic).c_str());
   H.Log(LogSite::HealBase, "base damage:%s", num(base).c_str());
   const core::Value joined = corrections::Joined(H, S, Key::HEAL_ADD);

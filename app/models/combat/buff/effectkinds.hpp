@@ -34,11 +34,6 @@ namespace kinds {
 
 inline constexpr double U = CombatEnum::COMBAT_CALC_UNIT;
 
-// Stack values that have no attribute constant.
-inline constexpr std::string_view COUNTER_RISIST = "counterrisist";
-inline constexpr std::string_view CRITICAL_RISIST = "criticalrisist";
-inline constexpr std::string_view REGEN = "regen";
-
 // A formula's number, or fallback when the field is no formula or gives no
 // number.
 template <class... A>

@@ -9,7 +9,7 @@
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
-#include "app/models/combat/buff/stackhost.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -58,8 +58,8 @@ void registerSummonKinds(BuffHandleTable& table);
 void registerMoveKinds(BuffHandleTable& table);
 void registerReflectKinds(BuffHandleTable& table);
 
-// The field's stacks; nothing on a field without them.
-inline StackHost* hostOf(BuffOwner& unit) { return unit.field ? unit.field->Stacks() : nullptr; }
+// The stack behind a soldier owner on a field; nothing otherwise.
+inline StackUnit* stackOnField(BuffOwner& owner) { return owner.field ? asStack(&owner) : nullptr; }
 
 inline double hpOf(const BuffOwner& unit) { return unit.GetAttribute(CombatEnum::ATTR_TYPE::HP).value_or(0); }
 

@@ -12,9 +12,9 @@ bool freeOfLiving(const HexTile& tile) { return !tile.m_tSoldier || !tile.m_tSol
 // Onto the tile, then waiting. A tile held by a stack waiting to revive
 // refuses the move: the stack keeps its tile and place, and waits all the
 // same.
-void moveThenWait(StackHost& host, BuffOwner& stack, HexTile& tile) {
-  host.MoveOnto(stack, tile);
-  host.Wait(stack);
+void moveThenWait(StackUnit& stack, HexTile& tile) {
+  stack.MoveOnto(tile);
+  stack.SwitchStatus(static_cast<int>(CombatEnum::UNIT_STATUS::WAIT));
 }
 
 double knockDistance(BuffField& field, double power, double powermax) {
@@ -27,11 +27,10 @@ double knockDistance(BuffField& field, double power, double powermax) {
 bool Collide(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
   owner.Log(LogSite::KindCollide, "Trig Buff Collide! trigType:%.1f", static_cast<double>(kind));
-  StackHost* host = hostOf(owner);
-  if (!host || !isSoldier(&owner) || !isSoldier(effect.m_tSource) || kind != TRIG_TYPE::EFFECT) return false;
-  MapSoldier* defender = host->AsStack(owner);
-  MapSoldier* attacker = host->AsStack(*effect.m_tSource);
-  CombatMap* map = host->Map();
+  StackUnit* defender = stackOnField(owner);
+  StackUnit* attacker = asStack(effect.m_tSource);
+  if (!defender || !attacker || kind != TRIG_TYPE::EFFECT) return false;
+  CombatMap* map = owner.field->Map();
   if (!defender->Alive() || !attacker->Alive() || !defender->tile || !attacker->tile || !map) return false;
 
   const double power =
@@ -54,7 +53,7 @@ bool Collide(BuffEffect& effect, TRIG_TYPE kind) {
   if (CombatMap::cost(*reached, defender->isFly()) <= 0) return true;
   for (HexTile* n : map->neighbors(*reached))
     if (HexLib::hex_distance(n->m_tCoord, from) > oldDistance && freeOfLiving(*n)) {
-      moveThenWait(*host, owner, *n);
+      moveThenWait(*defender, *n);
       break;
     }
   return true;
@@ -62,13 +61,11 @@ bool Collide(BuffEffect& effect, TRIG_TYPE kind) {
 
 bool Trans(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!host || !isSoldier(&owner) || kind != TRIG_TYPE::EFFECT) return false;
-  MapSoldier* stack = host->AsStack(owner);
-  CombatMap* map = host->Map();
+  StackUnit* stack = stackOnField(owner);
+  if (!stack || kind != TRIG_TYPE::EFFECT) return false;
+  CombatMap* map = owner.field->Map();
   if (!stack->Alive() || !map) return false;
-  BuffOwner* target = host->FindMoveTarget(owner);
-  const MapSoldier* targetStack = target ? host->AsStack(*target) : nullptr;
+  const StackUnit* targetStack = asStack(stack->FindMoveTarget());
   if (!targetStack || !targetStack->tile) return false;
   HexTile* landing = nullptr;
   for (HexTile* n : map->neighbors(*targetStack->tile))
@@ -83,9 +80,9 @@ bool Trans(BuffEffect& effect, TRIG_TYPE kind) {
       if (const auto at = owner.GetPosition()) owner.field->PlayFieldEffect(static_cast<int>(fieldEffect), *at, 0);
   };
   play();
-  host->MoveOnto(owner, *landing);
+  stack->MoveOnto(*landing);
   play();
-  host->Wait(owner);
+  stack->SwitchStatus(static_cast<int>(CombatEnum::UNIT_STATUS::WAIT));
   return true;
 }
 

@@ -16,11 +16,10 @@ bool standsWithin(const MapSoldier* stack, const HexTile& from, double range) {
 }
 
 // Type 1: living enemy stacks in range, cut to number by draws.
-std::vector<BuffOwner*> randomTargets(StackHost& host, BuffOwner& owner, const HexTile& from, double range,
-                                      double number) {
+std::vector<BuffOwner*> randomTargets(BuffOwner& owner, const HexTile& from, double range, double number) {
   std::vector<BuffOwner*> targets;
   for (BuffOwner* s : owner.field->TeamSoldiers(!owner.isDefend))
-    if (standsWithin(host.AsStack(*s), from, range)) targets.push_back(s);
+    if (standsWithin(asStack(s), from, range)) targets.push_back(s);
   while (static_cast<double>(targets.size()) > number) {
     const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(targets.size()));
     targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(draw));
@@ -35,26 +34,25 @@ void showOn(BuffEffect& effect, BuffOwner& target) {
 
 bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !host) return false;
+  const StackUnit* self = stackOnField(owner);
+  if (!self) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
   // Without a hit taken, a share or a range there is nothing to send back.
-  const auto taken = host->DamageTaken(owner);
+  const auto taken = self->DamageTaken();
   const auto percent = numberOrFormula(effect, "percent", CombatEnum::COMBAT_CALC_UNIT, effect.m_nLevel,
                                        owner.AsScriptValue(), unitValue(effect.m_tSource));
   const core::Value range = effect.Param("range");
   if (!taken || !percent || !range.isNumber()) return false;
   const double amount = *taken * *percent / CombatEnum::COMBAT_CALC_UNIT;
-  const MapSoldier* self = host->AsStack(owner);
   std::vector<BuffOwner*> targets;
   const double type = effect.Param("reflectType").numberOr(0);
   if (type == 1 && self->tile) {
-    targets = randomTargets(*host, owner, *self->tile, range.asNumber(), effect.Param("number").numberOr(1));
+    targets = randomTargets(owner, *self->tile, range.asNumber(), effect.Param("number").numberOr(1));
   } else if (type == 2 && self->tile && owner.enemy) {
-    if (standsWithin(host->AsStack(*owner.enemy), *self->tile, range.asNumber())) targets.push_back(owner.enemy);
+    if (standsWithin(asStack(owner.enemy), *self->tile, range.asNumber())) targets.push_back(owner.enemy);
   }
   for (BuffOwner* target : targets) {
-    host->Damage(*target, -(amount / static_cast<double>(targets.size())));
+    asStack(target)->Damage(-(amount / static_cast<double>(targets.size())));
     showOn(effect, *target);
   }
   return true;
@@ -62,10 +60,10 @@ bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
 
 bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !host) return false;
+  const StackUnit* self = stackOnField(owner);
+  if (!self) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
-  const auto dealt = host->DamageDealt(owner);
+  const auto dealt = self->DamageDealt();
   if (!dealt) return false;
   const core::Value percent = effect.Param("percent");
   const double amount =
@@ -73,11 +71,11 @@ bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
   // The last wounded stack of the list, not the most wounded.
   BuffOwner* target = nullptr;
   for (BuffOwner* s : owner.field->TeamSoldiers(owner.isDefend)) {
-    const MapSoldier* stack = host->AsStack(*s);
+    const StackUnit* stack = asStack(s);
     if (stack && stack->Alive() && s->Count() < s->InitCount()) target = s;
   }
   if (target) {
-    host->Damage(*target, amount);
+    asStack(target)->Damage(amount);
     showOn(effect, *target);
   }
   return true;
@@ -88,14 +86,13 @@ bool DefenceShield(BuffEffect& effect, TRIG_TYPE kind) {
   const double call = static_cast<double>(kind);
   owner.Log(LogSite::KindShieldPursuit, "Pursuit Buff trigType:%.1f", call);
   owner.Log(LogSite::KindShieldCondition, "SP Condition %.1f Buff trigType:%.1f", kShieldConditionNumber, call);
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !isSoldier(effect.m_tSource) || !host) return false;
+  if (!stackOnField(owner) || !isSoldier(effect.m_tSource)) return false;
   if (kind == TRIG_TYPE::EXIT) return true;
   BuffOwner* attacker = owner.enemy;
   if (!isSoldier(attacker)) return false;
   const double projectileId = effect.Param("projectile").numberOr(0);
   const core::Value damageBuff = effect.Param("damagebuffid");
-  const core::Value record = host->GetProjectileTmpl(projectileId);
+  const core::Value record = owner.field->GetProjectileTmpl(projectileId);
   if (!record.isTable() || !damageBuff.isNumber()) return true;
   owner.Log(LogSite::KindShieldCreate, "create defence shiledid protileid %d damageid:%d",
             static_cast<int>(projectileId), static_cast<int>(damageBuff.asNumber()));

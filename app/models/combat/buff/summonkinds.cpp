@@ -6,16 +6,13 @@
 
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "core/table.hpp"
 
 namespace combat::kinds {
 namespace {
 
 constexpr int kMaxLivingSummons = 5;
-
-// The magic number of a unit level, as summon formulas receive it: 0, as
-// the damage kinds have it, until the battle has a table of its own.
-double magicNumber(double /*level*/) { return 0; }
 
 bool standsFree(const HexTile& tile, bool flying) {
   return CombatMap::cost(tile, flying) > 0 && (!tile.m_tSoldier || !tile.m_tSoldier->Alive());
@@ -41,11 +38,11 @@ HexTile* deploySlot(BuffOwner& owner, CombatMap& map, bool side, bool flying) {
 }
 
 // The living enemy stack farthest from the owner's tile; the first of equals.
-const HexTile* farthestEnemyTile(StackHost& host, BuffOwner& owner, const HexTile& from, bool side) {
+const HexTile* farthestEnemyTile(BuffOwner& owner, const HexTile& from, bool side) {
   const HexTile* best = nullptr;
   double bestDistance = -1;
   for (BuffOwner* enemy : owner.field->TeamSoldiers(!side)) {
-    const MapSoldier* stack = host.AsStack(*enemy);
+    const StackUnit* stack = asStack(enemy);
     if (!stack || !stack->Alive() || !stack->tile) continue;
     const double d = HexLib::hex_distance(from.m_tCoord, stack->tile->m_tCoord);
     if (d > bestDistance) {
@@ -56,13 +53,13 @@ const HexTile* farthestEnemyTile(StackHost& host, BuffOwner& owner, const HexTil
   return best;
 }
 
-bool summonLimitReached(StackHost& host, BuffEffect& effect, bool side) {
+bool summonLimitReached(BuffEffect& effect, bool side) {
   int living = 0;
   std::set<double> tags;
   for (BuffOwner* s : effect.m_tOwner.field->TeamSoldiers(side)) {
-    const StackHost::SummonMarks marks = host.Summoned(*s);
-    const MapSoldier* stack = host.AsStack(*s);
-    if (marks.isSummon && stack && stack->Alive()) ++living;
+    const StackUnit* stack = asStack(s);
+    const StackUnit::SummonMarks marks = stack ? stack->Summoned() : StackUnit::SummonMarks{};
+    if (marks.isSummon && stack->Alive()) ++living;
     if (marks.summoneffectId == effect.TmplId() && marks.summonTag) tags.insert(*marks.summonTag);
   }
   const core::Value sumTimes = effect.Param("sumTimes");
@@ -72,7 +69,7 @@ bool summonLimitReached(StackHost& host, BuffEffect& effect, bool side) {
 
 // Each entry replaces one attribute of the new stack, taken down to a
 // whole number; "hp" also sets its current hit points.
-void overrideAttributes(StackHost& host, BuffEffect& effect, BuffOwner& stack) {
+void overrideAttributes(BuffEffect& effect, BuffOwner& stack) {
   const core::Value list = effect.Param("addattrlist");
   if (!list.isTable()) return;
   for (const core::Value& entry : list.asTable().arrayPart()) {
@@ -85,7 +82,8 @@ void overrideAttributes(StackHost& host, BuffEffect& effect, BuffOwner& stack) {
     const double value =
         std::floor(absolute ? v : stack.GetAttribute(type.asText()).value_or(0) * v / CombatEnum::COMBAT_CALC_UNIT);
     stack.SetAttribute(type.asText(), value);
-    if (type.asText() == CombatEnum::ATTR_TYPE::HP) host.SetHp(stack, value);
+    if (type.asText() == CombatEnum::ATTR_TYPE::HP)
+      if (StackUnit* s = asStack(&stack)) s->SetFrontHp(value);
   }
 }
 
@@ -93,17 +91,17 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
   if (isGrid(owner)) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
-  StackHost* host = hostOf(owner);
-  CombatMap* map = host ? host->Map() : nullptr;
+  CombatMap* map = owner.field ? owner.field->Map() : nullptr;
   if (!map || !effect.m_tSource) return false;
+  BuffField& field = *owner.field;
   const bool side = effect.m_tSource->isDefend;
-  if (summonLimitReached(*host, effect, side)) return false;
+  if (summonLimitReached(effect, side)) return false;
 
   // Refused before the draw: nothing to draw from, no tile to search from.
   const core::Value list = effect.Param("templatelist");
   if (!list.isTable() || list.asTable().arrayPart().empty()) return false;
   const double initPos = effect.Param("initPos").numberOr(0);
-  const MapSoldier* ownerStack = host->AsStack(owner);
+  const StackUnit* ownerStack = asStack(&owner);
   if ((initPos == 2 || initPos == 3) && (!ownerStack || !ownerStack->tile)) return false;
 
   if (owner.m_logFunc)
@@ -111,28 +109,28 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   const std::vector<core::Value>& entries = list.asTable().arrayPart();
   const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(entries.size()));
   double tmplId = entries[static_cast<std::size_t>(draw)].numberOr(0);
-  if (tmplId == 0) tmplId = host->TemplateId(owner);
+  if (tmplId == 0) tmplId = ownerStack ? ownerStack->TemplateId() : 0;
 
-  const double sourceLevel = host->InfoLevel(*effect.m_tSource);
-  const double count =
-      formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
-              magicNumber(host->InfoLevel(owner)), effect.m_tSource->AsScriptValue(), magicNumber(sourceLevel),
-              sourceLevel, effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
-          .value_or(0);
+  const double sourceLevel = effect.m_tSource->InfoLevel();
+  const double count = formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
+                               MagicNumber::GetNum(owner.InfoLevel()), effect.m_tSource->AsScriptValue(),
+                               MagicNumber::GetNum(sourceLevel), sourceLevel,
+                               effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
+                           .value_or(0);
   if (!(count > 0)) {
     printError("summon count <= 0, effect template id:%d", static_cast<int>(effect.TmplId()));
     return false;
   }
   const double star = formula(effect, effect.Param("starFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
   const double level = formula(effect, effect.Param("levelFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
-  const core::Value info = host->GetSoldierInfo(tmplId, star, level);
+  const core::Value info = field.GetSoldierInfo(tmplId, star, level);
   const bool flying = record::field(record::field(info, "template"), "isfly").truthy();
 
   HexTile* tile = nullptr;
   if (initPos == 1) {
     tile = deploySlot(owner, *map, side, flying);
   } else if (initPos == 2) {
-    tile = freeNeighbour(*map, farthestEnemyTile(*host, owner, *ownerStack->tile, side), flying);
+    tile = freeNeighbour(*map, farthestEnemyTile(owner, *ownerStack->tile, side), flying);
   } else if (initPos == 3) {
     tile = freeNeighbour(*map, ownerStack->tile, flying);
   } else {
@@ -145,23 +143,22 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
     printError("create summon creature on occupied tile");
     return false;
   }
-  BuffOwner* stack = host->CreateSummonCreature(tmplId, star, level, side, count, tile);
+  BuffOwner* stack = field.SummonStack(tmplId, star, level, side, count, tile);
   if (!stack) return false;
-  host->MarkSummon(*stack, effect.TmplId(), host->TeamSummonTag(side));
-  overrideAttributes(*host, effect, *stack);
+  if (StackUnit* s = asStack(stack)) s->MarkSummon(effect.TmplId(), field.TeamSummonTag(side));
+  overrideAttributes(effect, *stack);
   return true;
 }
 
 bool Revive(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
-  StackHost* host = hostOf(owner);
-  if (!isSoldier(&owner) || !host || host->Status(owner) != static_cast<int>(CombatEnum::UNIT_STATUS::DYING))
-    return false;
+  StackUnit* stack = stackOnField(owner);
+  if (!stack || stack->Status() != static_cast<int>(CombatEnum::UNIT_STATUS::DYING)) return false;
   if (kind != TRIG_TYPE::EFFECT || owner.m_tSPCondition.Count(CombatEnum::SP_CONDITION::DECAY) > 0) return true;
   const auto c = formula(effect, effect.Param("value"), effect.m_nLevel, owner.Count(), owner.InitCount());
   if (!c) return true;
   const double amount = std::floor(*c * hpOf(owner));
-  if (amount > 0) host->AddRevive(owner, amount);
+  if (amount > 0) stack->AddRevive(amount);
   return true;
 }
 

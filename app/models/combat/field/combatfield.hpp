@@ -115,10 +115,12 @@ class CombatField final : public BuffField {
   const BuffHandleTable* BuffHandlers() const override { return m_buffHandlers; }
   void SetBuffHandlers(const BuffHandleTable* handlers) { m_buffHandlers = handlers; }
   void ShapeChange() override;
-  StackHost* Stacks() override;
-  core::Value GetSoldierInfo(double tmplId, double star, double level);
+  CombatMap* Map() override { return m_tMap.get(); }
+  core::Value GetSoldierInfo(double tmplId, double star, double level) override;
+  BuffOwner* SummonStack(double tmplId, double star, double level, bool isDefend, double count, HexTile* tile) override;
+  double TeamSummonTag(bool isDefend) override;
   core::Ref<const skill::SkillTmpl> GetSoldierSkillTmpl(int id);
-  core::Value GetProjectileTmpl(double id);
+  core::Value GetProjectileTmpl(double id) override;
   // Raises a script error when the field was given no source.
   FieldTemplates& templates();
   void DebugStart(const std::string& tag);
@@ -219,7 +221,6 @@ class CombatField final : public BuffField {
   double m_enterSkillStart = 0;
   const SkillKindTables* m_skillKinds = nullptr;
   const BuffHandleTable* m_buffHandlers = nullptr;
-  std::shared_ptr<StackHost> m_stackHost;
 };
 
 }  // namespace combat

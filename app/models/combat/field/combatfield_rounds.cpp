@@ -109,6 +109,16 @@ void CombatField::Reset() {
   m_nFieldStatus = IDLE;
 }
 
+BuffOwner* CombatField::SummonStack(double tmplId, double star, double level, bool isDefend, double count,
+                                    HexTile* tile) {
+  return CreateSummonCreature(tmplId, star, level, isDefend, count, tile).get();
+}
+
+double CombatField::TeamSummonTag(bool isDefend) {
+  const CombatTeam* team = GetTeam(isDefend);
+  return team ? team->summonTag : 0;
+}
+
 std::shared_ptr<CombatSoldier> CombatField::CreateSummonCreature(double tmplId, double star, double level,
                                                                  bool isDefend, double count, HexTile* tile) {
   const core::Value info = GetSoldierInfo(tmplId, star, level);

@@ -11,6 +11,7 @@
 
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "app/models/combat/skill/skillusage.hpp"
@@ -27,6 +28,7 @@ class CastingUnit : public BuffOwner, public SkillUseUnit {
   CastingUnit(int type, int unitId, core::Value unitInfo, BattleLog* log, double cycleMs);
   ~CastingUnit() override;
   core::Value AsScriptValue() override;
+  double InfoLevel() const override { return records::number(info, "level"); }
   // The HUD's start point when the battle is shown, else nothing.
   std::optional<Point> SkillMissileStart(const CombatSkill& skill) const override;
 

@@ -18,9 +18,6 @@ namespace {
 
 constexpr double kDazeHoldTime = 0xffffff;
 // Battle values the enums do not name.
-constexpr std::string_view kCounterResist = "counterrisist";
-constexpr std::string_view kRegen = "regen";
-constexpr std::string_view kCriticalResist = "criticalrisist";
 constexpr double kDefaultSearchCold = 2000;
 
 Point add(const Point& a, const Point& b) { return {a.x + b.x, a.y + b.y}; }
@@ -67,7 +64,6 @@ CombatSoldier::~CombatSoldier() {
 
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
 int CombatSoldier::baseRange() const { return static_cast<int>(records::number(tmpl, "baseRange")); }
-double CombatSoldier::templateId() const { return records::number(tmpl, "tmplid"); }
 double CombatSoldier::now() const { return field->CombatTime(); }
 double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
@@ -122,9 +118,9 @@ void CombatSoldier::Reset() {
   records::setAttr(table, CombatEnum::ATTR_TYPE::DODGE, 0);
   records::setAttr(table, CombatEnum::ATTR_TYPE::DMGTIMES, COMBAT_CALC_UNIT);
   records::setAttr(table, CombatEnum::ATTR_TYPE::DRAIN, 0);
-  records::setAttr(table, kCounterResist, 0);
-  records::setAttr(table, kRegen, 0);
-  records::setAttr(table, kCriticalResist, 0);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::COUNTER_RISIST, 0);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::REGEN, 0);
+  records::setAttr(table, CombatEnum::ATTR_TYPE::CRITICAL_RISIST, 0);
   records::setAttr(table, CombatEnum::ATTR_TYPE::HEAL_AMP, 0);
   finalAttributes = table;
   attributes = records::copy(table);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
@@ -34,7 +33,7 @@ struct MoveParam {
   double useTime = 0;
 };
 
-class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, public SkillUseUnit, public StackUnit {
+class CombatSoldier : public BuffOwner, public StackUnit, public SkillUseUnit {
  public:
   CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* teamHero, BattleLog* log);
   ~CombatSoldier() override;
@@ -55,6 +54,7 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, p
   int TemplateRace() const override;
   double Count() const override { return count; }
   double InitCount() const override { return initCount; }
+  double InfoLevel() const override;
   std::optional<Point> GetPosition() const override { return CurrentPosition(); }
   core::Value AsScriptValue() override;
 
@@ -79,7 +79,7 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, p
   bool FindEnterSkillToUse();
   bool TryMove(double lateness = 0);
   void OnMoveComplete();
-  CombatSoldier* FindMoveTarget();
+  CombatSoldier* FindMoveTarget() override;
   HexTile* FindMoveDirection(CombatSoldier& target);
   // Interpolated along a running step, and kept in position.
   Point CurrentPosition() const;
@@ -89,15 +89,12 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, p
   void SkillHit();
   bool IsMarked(double soldierType, double range) const override;
   void ShapeChange() override { moveTargetShape = 0; }
-  std::optional<Hex> TileCoord() const override;
-  double SoldierType() const override;
-  bool IsSummon() const override { return isSummon; }
   std::vector<CombatSkill*> UnitSkills() override;
   int GetSurroundSoldierAmount(int teamBits, double range) const;
   void PlayEffect(int effect, int anchor) override;
   void PlayLoopEffect(int effect, int anchor, double buffId) override;
   void StopLoopEffect(int effect, double buffId) override;
-  double templateId() const;
+  double templateId() const { return TemplateId(); }
   double now() const;
 
   // Hit points: a negative amount is a loss, a positive one a heal; every
@@ -112,15 +109,21 @@ class CombatSoldier : public BuffOwner, public MapSoldier, public SoldierUnit, p
   void SetFrontHp(double value) override { hp = value; }
   std::optional<double> FinalAttribute(std::string_view name) const override;
   core::Value TemplateRecord() const override { return tmpl; }
-  double UnitLevel() const override;
   double UnitStar() const override;
-  HexTile* StackTile() const override { return tile; }
   HexTile* DeathTile() const override { return deadTile; }
   CombatSkill* FirstNormalSkill() const override;
   void FloatText(const std::string& text) override;
+  SummonMarks Summoned() const override;
+  void MarkSummon(double effectId, double tag) override;
   void SummonCopy(double count, bool isDefend, HexTile* tile) override;
+  void SetInitCount(double value) override { initCount = value; }
+  void AddRevive(double amount) override { revive += amount; }
+  std::optional<double> DamageTaken() const override { return damageTaken; }
+  std::optional<double> DamageDealt() const override { return damageDealt; }
   void SetDamageTaken(double damage) override { damageTaken = damage; }
   void SetDamageDealt(double damage) override { damageDealt = damage; }
+  int Status() const override { return m_eCurStatus; }
+  bool MoveOnto(HexTile& tile) override;
 
   core::Value info;
   core::Value tmpl;  // info.template

@@ -1,5 +1,6 @@
 // What a stack gives the effect kinds: base attributes, level and star, the
-// first normal attack, floating texts and copies of itself.
+// first normal attack, floating texts, summon marks, copies of itself and
+// moves.
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
@@ -11,7 +12,7 @@ std::optional<double> CombatSoldier::FinalAttribute(std::string_view name) const
   return tableAttribute(finalAttributes, name);
 }
 
-double CombatSoldier::UnitLevel() const { return records::number(info, "level"); }
+double CombatSoldier::InfoLevel() const { return records::number(info, "level"); }
 
 double CombatSoldier::UnitStar() const { return records::number(info, "star"); }
 
@@ -26,7 +27,24 @@ void CombatSoldier::FloatText(const std::string& text) {
 }
 
 void CombatSoldier::SummonCopy(double soldiers, bool side, HexTile* at) {
-  combatField().CreateSummonCreature(templateId(), UnitStar(), UnitLevel(), side, soldiers, at);
+  combatField().CreateSummonCreature(TemplateId(), UnitStar(), InfoLevel(), side, soldiers, at);
+}
+
+StackUnit::SummonMarks CombatSoldier::Summoned() const {
+  return {isSummon, summoneffectId, isSummon ? std::optional<double>(summonTag) : std::nullopt};
+}
+
+void CombatSoldier::MarkSummon(double effectId, double tag) {
+  summoneffectId = effectId;
+  summonTag = tag;
+}
+
+bool CombatSoldier::MoveOnto(HexTile& to) {
+  if (!to.SetSoldier(this)) return false;
+  CombatField& f = combatField();
+  f.ShapeChange();
+  SetPosition(HexLib::hex_to_pixel(f.m_tMap->m_Layout, to.m_tCoord), false);
+  return true;
 }
 
 }  // namespace combat

@@ -4,13 +4,6 @@
 
 namespace combat {
 
-std::optional<Hex> CombatSoldier::TileCoord() const {
-  if (!tile) return std::nullopt;
-  return tile->m_tCoord;
-}
-
-double CombatSoldier::SoldierType() const { return records::number(tmpl, "type"); }
-
 std::vector<CombatSkill*> CombatSoldier::UnitSkills() {
   std::vector<CombatSkill*> out;
   out.reserve(skills.size());

@@ -7,7 +7,7 @@ namespace combat::MoveTargetSelect {
 using namespace targetterms;
 
 double BaseReach(const BuffOwner& seeker) {
-  const SoldierUnit* stack = asSoldier(&seeker);
+  const StackUnit* stack = asStack(&seeker);
   return (stack ? stack->baseRange() : 0) + seeker.GetSPParam(CombatEnum::SP_PARAMS::SKILL_RANGE);
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "app/models/combat/skill/targetterms.hpp"
 
@@ -27,7 +27,7 @@ Gate checkOwner(CombatSkill& skill, bool soldiersOnly) {
   if (soldiersOnly && !soldier) return Gate::Empty;
   if (!soldiersOnly && owner.m_nType == CombatEnum::GRID) return Gate::Empty;
   if (!soldier) return Gate::Go;
-  SoldierUnit* stack = asSoldier(&owner);
+  StackUnit* stack = asStack(&owner);
   if (!stack || !stack->TileCoord()) {
     if (stack) stack->SwitchStatus(static_cast<int>(CombatEnum::UNIT_STATUS::DEAD));
     return Gate::Nothing;
@@ -94,7 +94,7 @@ std::vector<BuffOwner*> enemyCandidates(CombatSkill& skill, bool withSummons) {
   std::vector<BuffOwner*> out;
   for (BuffOwner* c : OpposingSide(owner)) {
     if (!Eligible(c) || (soldier && Distance(owner, *c) > reach)) continue;
-    if (!withSummons && asSoldier(c)->IsSummon()) continue;
+    if (!withSummons && asStack(c)->IsSummon()) continue;
     out.push_back(c);
   }
   return out;

@@ -5,7 +5,7 @@
 namespace combat::targetterms {
 
 bool Eligible(const BuffOwner* unit) {
-  const SoldierUnit* stack = asSoldier(unit);
+  const StackUnit* stack = asStack(unit);
   return stack && unit->Count() > 0 && stack->TileCoord();
 }
 
@@ -24,8 +24,8 @@ std::vector<BuffOwner*> OwnSide(const BuffOwner& owner) {
 bool IsConfused(const BuffOwner& unit) { return unit.m_tSPCondition.Count(CombatEnum::SP_CONDITION::CONFUSED) > 0; }
 
 double Distance(const BuffOwner& a, const BuffOwner& b) {
-  const SoldierUnit* sa = asSoldier(&a);
-  const SoldierUnit* sb = asSoldier(&b);
+  const StackUnit* sa = asStack(&a);
+  const StackUnit* sb = asStack(&b);
   const std::optional<Hex> ha = sa ? sa->TileCoord() : std::nullopt;
   const std::optional<Hex> hb = sb ? sb->TileCoord() : std::nullopt;
   if (!ha || !hb) return 0;
@@ -33,7 +33,7 @@ double Distance(const BuffOwner& a, const BuffOwner& b) {
 }
 
 double SoldierType(const BuffOwner& unit) {
-  const SoldierUnit* stack = asSoldier(&unit);
+  const StackUnit* stack = asStack(&unit);
   return stack ? stack->SoldierType() : 0;
 }
 
@@ -46,7 +46,7 @@ bool RangedFirstReplaces(const BuffOwner* choice, double choiceDistance, const B
 }
 
 bool IsMarked(const BuffOwner& candidate, const BuffOwner& seeker, double distance) {
-  const SoldierUnit* stack = asSoldier(&candidate);
+  const StackUnit* stack = asStack(&candidate);
   return stack && stack->IsMarked(SoldierType(seeker), distance);
 }
 

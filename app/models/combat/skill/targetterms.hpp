@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 
 namespace combat::targetterms {
 

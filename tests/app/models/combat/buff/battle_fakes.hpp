@@ -17,10 +17,11 @@
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/bufftrigger.hpp"
-#include "app/models/combat/buff/soldierunit.hpp"
+#include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/random.hpp"
 #include "app/models/combat/tinytimer.hpp"
 #include "core/format.hpp"
+#include "core/table.hpp"
 
 namespace combat::fakes {
 
@@ -214,34 +215,100 @@ class FakeUnit : public BuffOwner {
 };
 
 // A stack on a hex of its own: 10 of 10 soldiers of one soldier type,
-// taunting the soldier types in marks up to their range.
-class FakeStack : public FakeUnit, public SoldierUnit {
+// taunting the soldier types in marks up to their range. It notes the hit
+// points it is given, the statuses it enters, the texts floated over it and
+// the copies it summons.
+class FakeStack : public FakeUnit, public StackUnit {
  public:
-  FakeStack(FakeField& f, double unitId, bool defending, std::optional<Hex> at, double type = 1)
-      : FakeUnit(f, CombatEnum::SOLDIER, unitId, defending), coord(at), soldierType(type) {
+  FakeStack(FakeField& f, double unitId, bool defending, std::optional<Hex> at = std::nullopt, double type = 1)
+      : FakeUnit(f, CombatEnum::SOLDIER, unitId, defending), coord(at) {
     count = initCount = 10;
+    tmpl = core::Value(
+        core::Table::map({{core::Value("tmplid"), core::Value(101)}, {core::Value("type"), core::Value(type)}}));
   }
 
-  std::optional<Hex> TileCoord() const override { return coord; }
-  double SoldierType() const override { return soldierType; }
+  // Hit points.
+  void Damage(double amount, bool critical, bool) override {
+    damages.push_back(amount);
+    criticals.push_back(critical);
+  }
+  bool CanBeKill(double amount) const override {
+    const auto each = attributes.find("hp");
+    return count * (each == attributes.end() ? 0 : each->second) + hp <= amount;
+  }
+  bool Revivable() const override { return Alive() || (deadTile && !deadTile->m_tSoldier); }
+  double FrontHp() const override { return hp; }
+  void SetFrontHp(double v) override { hp = v; }
+  void SetInitCount(double v) override { initCount = v; }
+  void AddRevive(double amount) override { revive += amount; }
+  std::optional<double> DamageTaken() const override { return taken; }
+  std::optional<double> DamageDealt() const override { return dealt; }
+  void SetDamageTaken(double v) override { taken = v; }
+  void SetDamageDealt(double v) override { dealt = v; }
+
+  std::optional<double> FinalAttribute(std::string_view name) const override {
+    const auto it = finals.find(std::string(name));
+    if (it == finals.end()) return std::nullopt;
+    return it->second;
+  }
+  core::Value TemplateRecord() const override { return tmpl; }
+  double InfoLevel() const override { return level; }
+  double UnitStar() const override { return 1; }
+
+  // The map and status.
+  bool isDefend() const override { return BuffOwner::isDefend; }
+  bool isFly() const override { return false; }
   int baseRange() const override { return base; }
-  bool IsSummon() const override { return summon; }
+  bool Alive() const override { return count > 0; }
+  bool IsDead() const override { return count <= 0; }
+  bool IsConfused() const override { return false; }
+  // Its own hex, else its tile's.
+  std::optional<Hex> TileCoord() const override { return coord ? coord : StackUnit::TileCoord(); }
+  HexTile* DeathTile() const override { return deadTile; }
+  int Status() const override { return statuses.empty() ? -1 : statuses.back(); }
+  void SwitchStatus(int status, double) override { statuses.push_back(status); }
+  bool MoveOnto(HexTile& to) override {
+    if (!to.SetSoldier(this)) return false;
+    tile = &to;
+    return true;
+  }
+  BuffOwner* FindMoveTarget() override { return moveTarget; }
+  void ShapeChange() override { ++shapeChanges; }
   bool IsMarked(double type, double range) const override {
     const auto it = marks.find(type);
     return it != marks.end() && it->second >= range;
   }
-  void SwitchStatus(int status, double) override { statuses.push_back(status); }
-  void ShapeChange() override { ++shapeChanges; }
-  std::vector<CombatSkill*> UnitSkills() override { return skills; }
 
+  std::vector<CombatSkill*> UnitSkills() override { return skills; }
+  CombatSkill* FirstNormalSkill() const override { return nullptr; }
+  void FloatText(const std::string& text) override { floats.push_back(text); }
+
+  SummonMarks Summoned() const override { return {summon, 0, std::nullopt}; }
+  void MarkSummon(double, double) override { summon = true; }
+  void SummonCopy(double n, bool side, HexTile* at) override { summons.push_back({n, side, at}); }
+
+  struct Summon {
+    double count;
+    bool isDefend;
+    HexTile* tile;
+  };
   std::optional<Hex> coord;
-  double soldierType;
+  core::Value tmpl;
   int base = 1;
   bool summon = false;
+  double hp = 100, level = 1, revive = 0;
+  std::optional<double> taken, dealt;
+  std::map<std::string, double> finals;
+  HexTile* deadTile = nullptr;
+  BuffOwner* moveTarget = nullptr;
   std::map<double, double> marks;  // soldier type -> mark range
   std::vector<int> statuses;
   int shapeChanges = 0;
   std::vector<CombatSkill*> skills;
+  std::vector<double> damages;
+  std::vector<bool> criticals;
+  std::vector<std::string> floats;
+  std::vector<Summon> summons;
 };
 
 }  // namespace combat::fakes

@@ -51,8 +51,8 @@ TEST(MoveTargetKinds, StacksOnTheMapAnswerTargetKindsFromTheBuiltInTable) {
   const std::optional<TargetPick> pick = skill.SelectTargets();
   ASSERT_TRUE(pick);
   EXPECT_EQ(pick->targets, std::vector<BuffOwner*>{&ranged});
-  EXPECT_EQ(asSoldier(&seeker)->SoldierType(), 1);
-  EXPECT_EQ(asSoldier(b.field.GetTeamHero(false)), nullptr);
+  EXPECT_EQ(asStack(&seeker)->SoldierType(), 1);
+  EXPECT_EQ(asStack(b.field.GetTeamHero(false)), nullptr);
 }
 
 }  // namespace

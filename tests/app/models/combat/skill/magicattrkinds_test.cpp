@@ -2,6 +2,7 @@
 // effect lasts, trigger placing and jumps.
 #include <gtest/gtest.h>
 
+#include "app/models/combat/magicnumber.hpp"
 #include "tests/app/models/combat/skill/kind_fakes.hpp"
 
 namespace combat::fakes {
@@ -81,6 +82,21 @@ TEST_F(Magic, HealsAreRefusedUnderNoHealAndRaisedOnlyByTheirType) {
   a.GetBuff(20)->OnBuffEnd();
   a.CreateBuff(&atkHero, 20, 1);
   EXPECT_EQ(a.damages.size(), 1u);
+}
+
+// Damage and heal formulas take the battle's magic number of the hero's
+// level as their third argument.
+TEST_F(Magic, DamageAndHealReadTheBattlesMagicNumber) {
+  f.effect(23,
+           "{ tmplid = 23, type = 16, params = { type = 1, attrtype = \"magic\","
+           " value = \"function(level, magic, num) return num + 7 end\" } }");
+  f.effect(
+      24,
+      "{ tmplid = 24, type = 17, params = { type = 8, value = \"function(level, magic, num) return num + 9 end\" } }");
+  d.CreateBuff(&atkHero, 23, 1);
+  d.CreateBuff(&atkHero, 24, 1);
+  const double num = MagicNumber::GetNum(0);
+  EXPECT_EQ(d.damages, (std::vector<double>{-(num + 7), num + 9}));
 }
 
 TEST_F(Magic, ShareChangesReadTheEntryAttributesAndGiveBackTheirAmount) {
