@@ -13,22 +13,12 @@
 
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
@@ -37,6 +27,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -60,17 +51,7 @@ class CombatLoopback : public ::testing::Test {
     loopback::resetClientNetwork();
     ReportsStandIn::reports.clear();
     PrepareView::reset();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    skill::registerSkillModels();
-    city::registerCityModels();
-    hero::registerHeroModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    item::registerItemModels();
-    buff::registerBuffModels();
-    combatteam::registerCombatTeamModels();
+    testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
         .view<PrepareView>(CombatManager::kSinglePrepare)
@@ -253,7 +234,8 @@ TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
   const core::Value stackInfo = combat::records::field(stack, "info");
   EXPECT_EQ(combat::records::number(stackInfo, "level"), 4);
   EXPECT_GT(combat::records::attr(combat::records::field(stackInfo, "attributes"), "hp"), 0);
-  EXPECT_GT(combat::records::number(info, "fightPower"), powerBefore);
+  // Computed again: level 4 at 300 weighs less than the record's level 10 at star 5.
+  EXPECT_LT(combat::records::number(info, "fightPower"), powerBefore);
   EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 12);
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combatteam/combatteam_detail.hpp"
@@ -264,9 +266,10 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
         combat::printError("weapon skill %s has no template, left out", core::formatNumber(id).c_str());
         continue;
       }
-      skills.push_back(
-          mapOf({{core::Value("template"), tmpl},
-                 {core::Value("level"), core::Value(level + r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
+      // The entry's own level: the weapon's level is carried and read by nothing.
+      skills.push_back(mapOf({{core::Value("template"), tmpl},
+                              {core::Value("level"), core::Value(number(s, "level") +
+                                                                 r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
     }
     out.push_back(mapOf({{core::Value("level"), core::Value(level)},
                          {core::Value("resid"), field(weapons[i], "resid")},
@@ -278,7 +281,31 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
 
 enum class Source { Template, Test };
 
+// The first template an enemy record names without a file ("hero 312"),
+// or nothing: such a record gives no team rather than a team short of it.
+std::optional<std::string> missingTemplate(Routines& r, const core::Value& record) {
+  const core::Value hero = field(record, "hero");
+  auto named = [](const char* kind, double id) { return std::string(kind) + " " + core::formatNumber(id); };
+  if (!field(hero, "template").isTable() && !r.heroTemplate(number(hero, "tmplId")).isTable())
+    return named("hero", number(hero, "tmplId"));
+  for (const core::Value& s : listOf(field(record, "soldiers")))
+    if (!field(s, "template").isTable() && !r.soldierTemplate(number(s, "tmplId")).isTable())
+      return named("soldier", number(s, "tmplId"));
+  std::vector<core::Value> skills = listOf(field(hero, "skills"));
+  for (const core::Value& w : listOf(field(record, "weapons")))
+    for (const core::Value& s : listOf(field(w, "skills"))) skills.push_back(s);
+  for (const core::Value& s : skills)
+    if (detail::skillTemplate(r.app_, number(s, "tmplId")).isNil()) return named("skill", number(s, "tmplId"));
+  return std::nullopt;
+}
+
 core::Value fromRecord(Routines& r, const core::Value& record, Source source) {
+  if (source == Source::Template)
+    if (const std::optional<std::string> missing = missingTemplate(r, record)) {
+      combat::printError("enemy team %s names %s, which has no template: no team",
+                         core::formatNumber(number(record, "tmplid")).c_str(), missing->c_str());
+      return {};
+    }
   std::optional<core::Value> hero = recordHero(r, record);
   if (!hero) return {};
   std::vector<core::Value> stacks = recordStacks(r, record);
