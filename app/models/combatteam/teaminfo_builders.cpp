@@ -53,9 +53,8 @@ class Routines {
     return detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetTalentLv", number(heroTmpl, "quality"), star)
         .numberOr(1);
   }
-  core::Value soldierTemplate(double tmplId) {
-    return detail::ask(app_, CombatTeamMgr::kSoldierManagerKey, "GetSoldierTemplate", tmplId);
-  }
+  // The soldier model raises for a missing template; here it is a nil.
+  core::Value soldierTemplate(double tmplId) { return detail::soldierTemplate(app_, tmplId); }
   // The kind's active skills at this star as {level, template}.
   core::Value soldierSkills(double tmplId, double star, bool skipConditions) {
     std::vector<core::Value> out;
@@ -283,14 +282,16 @@ enum class Source { Template, Test };
 
 // The first template an enemy record names without a file ("hero 312"),
 // or nothing: such a record gives no team rather than a team short of it.
-std::optional<std::string> missingTemplate(Routines& r, const core::Value& record) {
+// attached: the loader has attached the templates it found (GetTeamTemplate).
+std::optional<std::string> missingTemplate(Routines& r, const core::Value& record, bool attached) {
   const core::Value hero = field(record, "hero");
   auto named = [](const char* kind, double id) { return std::string(kind) + " " + core::formatNumber(id); };
-  if (!field(hero, "template").isTable() && !r.heroTemplate(number(hero, "tmplId")).isTable())
-    return named("hero", number(hero, "tmplId"));
+  auto lacks = [&](const core::Value& part, auto&& find) {
+    return !field(part, "template").isTable() && (attached || !find(number(part, "tmplId")).isTable());
+  };
+  if (lacks(hero, [&](double id) { return r.heroTemplate(id); })) return named("hero", number(hero, "tmplId"));
   for (const core::Value& s : listOf(field(record, "soldiers")))
-    if (!field(s, "template").isTable() && !r.soldierTemplate(number(s, "tmplId")).isTable())
-      return named("soldier", number(s, "tmplId"));
+    if (lacks(s, [&](double id) { return r.soldierTemplate(id); })) return named("soldier", number(s, "tmplId"));
   std::vector<core::Value> skills = listOf(field(hero, "skills"));
   for (const core::Value& w : listOf(field(record, "weapons")))
     for (const core::Value& s : listOf(field(w, "skills"))) skills.push_back(s);
@@ -299,9 +300,9 @@ std::optional<std::string> missingTemplate(Routines& r, const core::Value& recor
   return std::nullopt;
 }
 
-core::Value fromRecord(Routines& r, const core::Value& record, Source source) {
+core::Value fromRecord(Routines& r, const core::Value& record, Source source, bool attached = false) {
   if (source == Source::Template)
-    if (const std::optional<std::string> missing = missingTemplate(r, record)) {
+    if (const std::optional<std::string> missing = missingTemplate(r, record, attached)) {
       combat::printError("enemy team %s names %s, which has no template: no team",
                          core::formatNumber(number(record, "tmplid")).c_str(), missing->c_str());
       return {};
@@ -384,7 +385,7 @@ core::Value CombatTeamMgr::GetTeamInfoByTmpl(const core::Value& idOrRecord) {
   const core::Value record = idOrRecord.isNumber() ? GetTeamTemplate(idOrRecord.asNumber()) : idOrRecord;
   if (!record.isTable()) return {};
   Routines r(getApp());
-  return fromRecord(r, record, Source::Template);
+  return fromRecord(r, record, Source::Template, idOrRecord.isNumber());
 }
 
 core::Value CombatTeamMgr::CreateTestTeam(const core::Value& record) {

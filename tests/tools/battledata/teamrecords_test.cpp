@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/serialize.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
@@ -182,6 +185,7 @@ class ShippedTeams : public ::testing::Test {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     testsupport::registerBattleTeamModels();
+    if (withBattles) combat::registerCombatControlModels();
     app_ = app::MyApp::create();
     const auto schema = testsupport::readWholeFile(GAME_SOURCE_DIR "/config/datastruct/structs.json");
     ASSERT_TRUE(schema);
@@ -202,6 +206,7 @@ class ShippedTeams : public ::testing::Test {
     return app_->getManager(key)->invoke(method, std::forward<A>(args)...);
   }
 
+  bool withBattles = false;
   core::Ref<app::MyApp> app_;
 };
 
@@ -307,3 +312,83 @@ TEST_F(ShippedTeams, HeroAttributesSkillsAndWeaponsFromTheRecord) {
 }
 
 }  // namespace
+
+// The same models over tests/fixtures/combatteam before the game's files.
+class FixtureTeams : public ShippedTeams {
+ protected:
+  void SetUp() override {
+    withBattles = true;
+    ShippedTeams::SetUp();
+    engine::FileUtils::instance().setSearchPaths({GAME_FIXTURES_DIR "/combatteam", GAME_SOURCE_DIR});
+  }
+  void TearDown() override {
+    ShippedTeams::TearDown();
+    app::Localization::Reset();
+  }
+  combat::CombatManager& battles() {
+    return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+  }
+};
+
+TEST_F(FixtureTeams, ARecordShortOfATemplateOrOfStacksGivesNoTeam) {
+  const struct {
+    double id;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {4242001, {"enemy team 4242001 names hero 999, which has no template: no team"}},
+      {4242002,
+       {"soldier: can't find soldier tmpl 9999", "enemy team 4242002 names soldier 9999, which has no template: no team"}},
+      {4242003,
+       {"can't find skill template id:99999", "enemy team 4242003 names skill 99999, which has no template: no team"}},
+      {4242004,
+       {"can't find skill template id:99998", "enemy team 4242004 names skill 99998, which has no template: no team"}},
+      {4242005, {}},
+      {4242, {}},  // no file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_TRUE(teams().GetTeamInfoByTmpl(Value(c.id)).isNil());
+    EXPECT_EQ(testsupport::takeErrors(), c.errors);
+  }
+}
+
+TEST_F(FixtureTeams, TheCityDefenceNameIsItsLanguageEntryWhenThereIsOne) {
+  EXPECT_EQ(get(teams().GetTeamInfoByTmpl(Value(10211)), "name"), Value("城防军"));
+  app::Localization::LoadLanguageText(R"({"城防军": "守城部队"})");
+  EXPECT_EQ(get(teams().GetTeamInfoByTmpl(Value(10272)), "name"), Value("守城部队"));
+  EXPECT_TRUE(get(teams().GetTeamInfoByTmpl(Value(1010011)), "name").isNil());
+}
+
+// What survives a rescale: stars, skills, slots; what goes: the elite's
+// +45 and the stack limit, which only the record's builder sets.
+TEST_F(FixtureTeams, RescaleRecomputesTheHeroWithoutItsAdditionsAndResizesTheStacks) {
+  Value info = teams().GetTeamInfoByTmpl(Value(1110441));
+  ASSERT_TRUE(info.isTable());
+  const Value before = teams().GetTeamInfoByTmpl(Value(1110441));
+  EXPECT_EQ(battles().PlayerLvMonsterHeroLv(1110441, 40), 33);
+  EXPECT_EQ(battles().PlayerLvMonsterHeroLv(1110441, 9), 0);
+  battles().ApplyPlayerLvMonster(info, 1110441, 40);
+  const Value hero = get(info, "heroInfo");
+  EXPECT_EQ(num(hero, "level"), 33);
+  EXPECT_EQ(num(hero, "star"), 3);
+  const Value fresh = ask("hero.heromanager", "GetHeroAttrs", 0, 311, 3, 33, false);
+  for (const char* key : {"attack", "defence", "magic", "soldiers", "soldierlimit"})
+    EXPECT_EQ(num(get(hero, "attributes"), key), num(fresh, key)) << key;
+  EXPECT_EQ(num(get(get(before, "heroInfo"), "attributes"), "attack"),
+            num(ask("hero.heromanager", "GetHeroAttrs", 0, 311, 3, 35, false), "attack") + 45);
+  EXPECT_EQ(length(get(hero, "skills")), length(get(get(before, "heroInfo"), "skills")));
+  for (std::size_t i = 1; i <= length(get(info, "soldiers")); ++i) {
+    const Value stack = at(get(info, "soldiers"), double(i)), was = at(get(before, "soldiers"), double(i));
+    const Value soldier = get(stack, "info");
+    SCOPED_TRACE(i);
+    EXPECT_EQ(num(stack, "count"), 600);
+    EXPECT_EQ(num(soldier, "level"), 20);
+    EXPECT_EQ(num(soldier, "star"), 3);
+    EXPECT_EQ(num(stack, "initpos"), num(was, "initpos"));
+    EXPECT_EQ(length(get(soldier, "skills")), length(get(get(was, "info"), "skills")));
+    const Value attrs = ask("soldier.soldiermanager", "GetSoldierAttrs", num(get(soldier, "template"), "tmplid"), 3, 20,
+                            false);
+    EXPECT_EQ(num(get(soldier, "attributes"), "hp"), num(attrs, "hp"));
+  }
+  EXPECT_NE(num(info, "fightPower"), num(before, "fightPower"));
+}
