@@ -78,9 +78,9 @@ class CombatLoopback : public ::testing::Test {
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  static localserver::LocalServer::Options options() {
+  static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
     localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/combat.json");
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + scenario);
     return o;
   }
   bool logIn(localserver::LocalServer& server) {
@@ -237,6 +237,34 @@ TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
   // Computed again: level 4 at 300 weighs less than the record's level 10 at star 5.
   EXPECT_LT(combat::records::number(info, "fightPower"), powerBefore);
   EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 12);
+}
+
+// The start names the map 1 guard 110011, an id without a record and the
+// city defence team 10273: the army is the two record teams, in that order.
+TEST_F(CombatLoopback, AStartNamingRecordTeamsBuildsTheDefendersInItsOrder) {
+  localserver::LocalServer server(options("combat_teams.json"));
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  ASSERT_TRUE(mgr().field);
+  const auto& defenders = mgr().field->m_tDefArmy->m_tTeamList;
+  ASSERT_EQ(defenders.size(), 2u);
+  struct Want {
+    double hero, level;
+    std::size_t stacks;
+    const char* name;
+  };
+  const Want want[] = {{321, 1, 4, nullptr}, {441, 33, 5, "城防军"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const core::Value hero = combat::records::field(defenders[i]->info, "heroInfo");
+    EXPECT_EQ(combat::records::number(combat::records::field(hero, "template"), "tmplid"), want[i].hero);
+    EXPECT_EQ(combat::records::number(hero, "level"), want[i].level);
+    EXPECT_EQ(defenders[i]->m_tSoldiers.size(), want[i].stacks);
+    const core::Value name = combat::records::field(defenders[i]->info, "name");
+    EXPECT_EQ(name.isText() ? std::string(name.asText()) : "", want[i].name ? want[i].name : "");
+  }
+  EXPECT_EQ(defenders[1]->m_tWeapons.size(), 1u);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace
