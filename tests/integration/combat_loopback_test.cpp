@@ -13,22 +13,12 @@
 
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
@@ -37,6 +27,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -60,17 +51,7 @@ class CombatLoopback : public ::testing::Test {
     loopback::resetClientNetwork();
     ReportsStandIn::reports.clear();
     PrepareView::reset();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    skill::registerSkillModels();
-    city::registerCityModels();
-    hero::registerHeroModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    item::registerItemModels();
-    buff::registerBuffModels();
-    combatteam::registerCombatTeamModels();
+    testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
         .view<PrepareView>(CombatManager::kSinglePrepare)
@@ -97,9 +78,9 @@ class CombatLoopback : public ::testing::Test {
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  static localserver::LocalServer::Options options() {
+  static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
     localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/combat.json");
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + scenario);
     return o;
   }
   bool logIn(localserver::LocalServer& server) {
@@ -253,8 +234,37 @@ TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
   const core::Value stackInfo = combat::records::field(stack, "info");
   EXPECT_EQ(combat::records::number(stackInfo, "level"), 4);
   EXPECT_GT(combat::records::attr(combat::records::field(stackInfo, "attributes"), "hp"), 0);
-  EXPECT_GT(combat::records::number(info, "fightPower"), powerBefore);
+  // Computed again: level 4 at 300 weighs less than the record's level 10 at star 5.
+  EXPECT_LT(combat::records::number(info, "fightPower"), powerBefore);
   EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 12);
+}
+
+// The start names the map 1 guard 110011, an id without a record and the
+// city defence team 10273: the army is the two record teams, in that order.
+TEST_F(CombatLoopback, AStartNamingRecordTeamsBuildsTheDefendersInItsOrder) {
+  localserver::LocalServer server(options("combat_teams.json"));
+  ASSERT_TRUE(logIn(server));
+  ASSERT_TRUE(startBattle());
+  ASSERT_TRUE(mgr().field);
+  const auto& defenders = mgr().field->m_tDefArmy->m_tTeamList;
+  ASSERT_EQ(defenders.size(), 2u);
+  struct Want {
+    double hero, level;
+    std::size_t stacks;
+    const char* name;
+  };
+  const Want want[] = {{321, 1, 4, nullptr}, {441, 33, 5, "城防军"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const core::Value hero = combat::records::field(defenders[i]->info, "heroInfo");
+    EXPECT_EQ(combat::records::number(combat::records::field(hero, "template"), "tmplid"), want[i].hero);
+    EXPECT_EQ(combat::records::number(hero, "level"), want[i].level);
+    EXPECT_EQ(defenders[i]->m_tSoldiers.size(), want[i].stacks);
+    const core::Value name = combat::records::field(defenders[i]->info, "name");
+    EXPECT_EQ(name.isText() ? std::string(name.asText()) : "", want[i].name ? want[i].name : "");
+  }
+  EXPECT_EQ(defenders[1]->m_tWeapons.size(), 1u);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 """Writes the battle records that are made from tables: one module per
 config folder (triggers.py: config/buff/triggers, effects.py:
 config/buff/effects, soldier_skills.py and skills.py: config/skills, soldier_templates.py:
-config/soldiers). Run once and commit the output; run again after changing
+config/soldiers, teams.py: config/combatteam, team_heroes.py: the sample
+heroes of config/heros). Run once and commit the output; run again after changing
 a table.
 
     gen.py            write into config/
@@ -24,10 +25,12 @@ import effects
 import skills
 import soldier_skills
 import soldier_templates
+import team_heroes
+import teams
 import triggers
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-MODULES = (triggers, effects, soldier_skills, skills, soldier_templates)
+MODULES = (triggers, effects, soldier_skills, skills, soldier_templates, teams, team_heroes)
 
 
 def write(root):

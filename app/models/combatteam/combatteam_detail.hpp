@@ -53,6 +53,8 @@ core::Value record(app::MyApp& app, std::string_view tag, double id);
 // A skill template as data sees it, or nothing (the skill manager logs a
 // missing id).
 core::Value skillTemplate(app::MyApp& app, double id);
+// The soldier model's template, or nothing (its error reported) when missing.
+core::Value soldierTemplate(app::MyApp& app, double tmplId);
 
 // One hero skill entry on its way into a HeroInfo.
 struct SkillEntry {

@@ -8,6 +8,7 @@
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -37,6 +38,12 @@ core::Value skillTemplate(app::MyApp& app, double id) {
   auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
   if (!skills || id != static_cast<double>(static_cast<int>(id))) return {};
   return skill::templateValue(skills->GetSkillTmpl(static_cast<int>(id)));
+}
+
+core::Value soldierTemplate(app::MyApp& app, double tmplId) {
+  core::Value out;
+  core::guarded([&] { out = ask(app, CombatTeamMgr::kSoldierManagerKey, "GetSoldierTemplate", tmplId); });
+  return out;
 }
 
 core::Ref<core::Table> heroSkills(app::MyApp& app, std::vector<SkillEntry> entries) {
@@ -101,8 +108,7 @@ core::Value CombatTeamMgr::GetTeamTemplate(double id) {
                        detail::ask(getApp(), kHeroManagerKey, "GetHeroTemplate", detail::number(hero, "tmplId")));
   for (const core::Value& stack : detail::listOf(detail::field(record, "soldiers")))
     if (stack.isTable())
-      stack.asTable().set(
-          "template", detail::ask(getApp(), kSoldierManagerKey, "GetSoldierTemplate", detail::number(stack, "tmplId")));
+      stack.asTable().set("template", detail::soldierTemplate(getApp(), detail::number(stack, "tmplId")));
   if (!editor_) m_tTeamTemplate.emplace(id, record);
   return record;
 }

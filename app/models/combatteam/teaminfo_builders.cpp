@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combatteam/combatteam_detail.hpp"
@@ -51,9 +53,8 @@ class Routines {
     return detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetTalentLv", number(heroTmpl, "quality"), star)
         .numberOr(1);
   }
-  core::Value soldierTemplate(double tmplId) {
-    return detail::ask(app_, CombatTeamMgr::kSoldierManagerKey, "GetSoldierTemplate", tmplId);
-  }
+  // The soldier model raises for a missing template; here it is a nil.
+  core::Value soldierTemplate(double tmplId) { return detail::soldierTemplate(app_, tmplId); }
   // The kind's active skills at this star as {level, template}.
   core::Value soldierSkills(double tmplId, double star, bool skipConditions) {
     std::vector<core::Value> out;
@@ -264,9 +265,10 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
         combat::printError("weapon skill %s has no template, left out", core::formatNumber(id).c_str());
         continue;
       }
-      skills.push_back(
-          mapOf({{core::Value("template"), tmpl},
-                 {core::Value("level"), core::Value(level + r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
+      // The entry's own level: the weapon's level is carried and read by nothing.
+      skills.push_back(mapOf({{core::Value("template"), tmpl},
+                              {core::Value("level"), core::Value(number(s, "level") +
+                                                                 r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
     }
     out.push_back(mapOf({{core::Value("level"), core::Value(level)},
                          {core::Value("resid"), field(weapons[i], "resid")},
@@ -278,7 +280,33 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
 
 enum class Source { Template, Test };
 
-core::Value fromRecord(Routines& r, const core::Value& record, Source source) {
+// The first template an enemy record names without a file ("hero 312"),
+// or nothing: such a record gives no team rather than a team short of it.
+// attached: the loader has attached the templates it found (GetTeamTemplate).
+std::optional<std::string> missingTemplate(Routines& r, const core::Value& record, bool attached) {
+  const core::Value hero = field(record, "hero");
+  auto named = [](const char* kind, double id) { return std::string(kind) + " " + core::formatNumber(id); };
+  auto lacks = [&](const core::Value& part, auto&& find) {
+    return !field(part, "template").isTable() && (attached || !find(number(part, "tmplId")).isTable());
+  };
+  if (lacks(hero, [&](double id) { return r.heroTemplate(id); })) return named("hero", number(hero, "tmplId"));
+  for (const core::Value& s : listOf(field(record, "soldiers")))
+    if (lacks(s, [&](double id) { return r.soldierTemplate(id); })) return named("soldier", number(s, "tmplId"));
+  std::vector<core::Value> skills = listOf(field(hero, "skills"));
+  for (const core::Value& w : listOf(field(record, "weapons")))
+    for (const core::Value& s : listOf(field(w, "skills"))) skills.push_back(s);
+  for (const core::Value& s : skills)
+    if (detail::skillTemplate(r.app_, number(s, "tmplId")).isNil()) return named("skill", number(s, "tmplId"));
+  return std::nullopt;
+}
+
+core::Value fromRecord(Routines& r, const core::Value& record, Source source, bool attached = false) {
+  if (source == Source::Template)
+    if (const std::optional<std::string> missing = missingTemplate(r, record, attached)) {
+      combat::printError("enemy team %s names %s, which has no template: no team",
+                         core::formatNumber(number(record, "tmplid")).c_str(), missing->c_str());
+      return {};
+    }
   std::optional<core::Value> hero = recordHero(r, record);
   if (!hero) return {};
   std::vector<core::Value> stacks = recordStacks(r, record);
@@ -357,7 +385,7 @@ core::Value CombatTeamMgr::GetTeamInfoByTmpl(const core::Value& idOrRecord) {
   const core::Value record = idOrRecord.isNumber() ? GetTeamTemplate(idOrRecord.asNumber()) : idOrRecord;
   if (!record.isTable()) return {};
   Routines r(getApp());
-  return fromRecord(r, record, Source::Template);
+  return fromRecord(r, record, Source::Template, idOrRecord.isNumber());
 }
 
 core::Value CombatTeamMgr::CreateTestTeam(const core::Value& record) {
