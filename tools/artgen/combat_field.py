@@ -45,7 +45,7 @@ def hexagon(fill, rim, rim_width):
 
 FRAMES = [
     ("uicombat/bg.png", hexagon((40, 60, 30, 40), (230, 240, 210, 110), 2)),
-    ("uicombat/bg_green.png", hexagon((255, 255, 255, 90), (255, 255, 255, 230), 3)),
+    ("uicombat/bg_green.png", hexagon((255, 255, 255, 150), (255, 255, 255, 230), 3)),
     ("uicombat/bg_over.png", hexagon((255, 240, 120, 70), (255, 220, 60, 255), 4)),
 ]
 

@@ -126,14 +126,15 @@ void CombatScene::onCreate(core::Args) {
   m_nodeFieldAnima->setPosition(centre);
   addChild(m_nodeFieldAnima, 2);
   m_imgBG = engine::render::SpriteNode::create();
-  m_imgBG->setPosition(centre);
+  m_imgBG->setAnchorPoint({0.5f, 0.5f});
   m_fieldNode->addChild(m_imgBG, 0);
 
   touchListener_ = engine::TouchListener::create();
   touchListener_->swallow = false;
-  touchListener_->onBegan = [this](const engine::Touch& t) { return onTouchBegan(convertToNodeSpace(t.location)); };
-  touchListener_->onMoved = [this](const engine::Touch& t) { onTouchMoved(convertToNodeSpace(t.location)); };
-  touchListener_->onEnded = [this](const engine::Touch& t) { onTouchEnded(convertToNodeSpace(t.location)); };
+  const auto inField = [this](const engine::Touch& t) { return m_fieldNode->convertToNodeSpace(t.location); };
+  touchListener_->onBegan = [this, inField](const engine::Touch& t) { return onTouchBegan(inField(t)); };
+  touchListener_->onMoved = [this, inField](const engine::Touch& t) { onTouchMoved(inField(t)); };
+  touchListener_->onEnded = [this, inField](const engine::Touch& t) { onTouchEnded(inField(t)); };
   touchListener_->onCancelled = touchListener_->onEnded;
   engine::Director::instance().eventDispatcher().addListener(touchListener_, this);
   touchListener_->enabled = false;
@@ -198,6 +199,17 @@ void CombatScene::drawMap() {
   combat::CombatMap& map = *m_tField->m_tMap;
   const core::Value& config = map.m_tConfig;
   const engine::Size screen = engine::Director::instance().getVisibleSize();
+  // The model lays a map out around a fixed centre; the layer puts that
+  // centre on the middle of this screen.
+  engine::Vec2 mapCentre{screen.width / 2, screen.height / 2};
+  if (!map.tiles().empty()) {
+    const combat::Point a = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().front()->m_tCoord);
+    const combat::Point b = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().back()->m_tCoord);
+    const core::Value offset = field(config, "centeroffset");
+    mapCentre = vec({(a.x + b.x) / 2 - number(offset, "x"), (a.y + b.y) / 2 - number(offset, "y")});
+  }
+  m_fieldNode->setPosition(engine::Vec2{screen.width / 2, screen.height / 2} - mapCentre);
+  m_imgBG->setPosition(mapCentre);
   if (const double bg = number(config, "bgimage"); bg > 0) {
     const std::string path = "combat/map/background/" + core::formatNumber(bg) + ".jpg";
     if (!exists(path) || !engine::assets::setSpriteImage(*m_imgBG, path).empty())
@@ -207,7 +219,7 @@ void CombatScene::drawMap() {
       auto made =
           engine::skeleton::SkeletonNode::createFromFiles(effect + "/skeleton.json", effect + "/skeleton.atlas");
       if (made.node) {
-        made.node->setPosition({screen.width / 2, screen.height / 2});
+        made.node->setPosition(mapCentre);
         made.node->setAnimation(0, "Effect", true);
         m_fieldNode->addChild(made.node, 0);
       }

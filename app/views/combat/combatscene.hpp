@@ -44,6 +44,7 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void SwitchSceneStatus(int status);
   void PrepareDeploy();
   void ClearField(std::function<void()> done);
+  // Points in the field layer's space, which is the map's layout space.
   bool onTouchBegan(engine::Vec2 point);
   void onTouchMoved(engine::Vec2 point);
   void onTouchEnded(engine::Vec2 point);

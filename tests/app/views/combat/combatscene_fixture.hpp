@@ -26,6 +26,7 @@ struct Options {
   std::vector<combat::fieldtest::StackSpec> atk = {
       {.count = 10, .sort = 1, .initpos = 1},
       {.count = 8, .sort = 2, .initpos = 2, .tmpl = "{tmplid = 102, type = 1, baseRange = 1, isfly = 1}"}};
+  std::vector<combat::fieldtest::StackSpec> def = {{.count = 5, .sort = 1, .initpos = 1}};
 };
 
 class CombatSceneFixture : public mvctest::MvcTest {
@@ -71,7 +72,7 @@ class CombatSceneFixture : public mvctest::MvcTest {
           combat::CombatTeam::create(combat::fieldtest::teamInfo(stacks), f->GetLogFunc())});
     };
     f->SetAtkArmy(army(o.atk));
-    f->SetDefArmy(army({{.count = 5, .sort = 1, .initpos = 1}}));
+    f->SetDefArmy(army(o.def));
     manager_->field = f;
     return *f;
   }
