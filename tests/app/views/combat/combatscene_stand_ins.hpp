@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/models/combat/control/combatmanager.hpp"
 #include "core/callable.hpp"
 #include "engine/ui/button.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -57,8 +58,13 @@ struct HudStandIn final : app::ViewBase {
 };
 
 struct ResultStandIn final : app::ViewBase {
-  static inline int opened = 0;
-  ResultStandIn(app::MyApp& a, std::string name, core::Args args) : ViewBase(a, std::move(name), args) { ++opened; }
+  static inline int opened = 0, rewarded = 0;
+  ResultStandIn(app::MyApp& a, std::string name, core::Args args) : ViewBase(a, std::move(name), args) {
+    ++opened;
+    // A battle the server checks asks it for the reward.
+    auto m = a.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+    if (m && m->field && m->field->m_bSyncRecord) m->BattleEnd(core::Value(core::function([](core::Args) { ++rewarded; })));
+  }
   std::string_view typeName() const override { return "ResultStandIn"; }
   core::Value member(std::string_view name) override {
     if (name == "BGM") return core::Value("audio/music/combat/win.mp3");
@@ -81,6 +87,7 @@ struct GuideStandIn final : app::ManagerBase {
 inline void resetStandIns() {
   HudStandIn::calls.clear();
   ResultStandIn::opened = 0;
+  ResultStandIn::rewarded = 0;
   GuideStandIn::pauses.clear();
 }
 
