@@ -64,18 +64,26 @@ def sheet():
     plist(os.path.join(folder, "uicombat.plist"), "uicombat.png", width, H, rects)
 
 
-def meadow(bx, by):
-    if by < 12:
-        return (52, 70, 48)
-    shade = int(8 * math.sin(bx * 0.7) + 6 * math.cos(by * 1.3))
-    return (96 + shade, 128 + shade, 66 + shade // 2)
+# Ground colours of the battle maps' backgrounds, by bgimage.
+GROUNDS = {1001: (96, 128, 66), 1002: (120, 118, 70), 1003: (82, 112, 92), 1004: (130, 112, 84),
+           1005: (104, 104, 112)}
+
+
+def ground(colour):
+    def at(bx, by):
+        if by < 12:
+            return tuple(c * 5 // 9 for c in colour)
+        shade = int(8 * math.sin(bx * 0.7) + 6 * math.cos(by * 1.3))
+        return (colour[0] + shade, colour[1] + shade, colour[2] + shade // 2)
+    return at
 
 
 def main():
     sheet()
     folder = os.path.join(RES, "combat", "map", "background")
     os.makedirs(folder, exist_ok=True)
-    write_jpeg(os.path.join(folder, "1001.jpg"), 1136, 640, meadow)
+    for image, colour in GROUNDS.items():
+        write_jpeg(os.path.join(folder, "%d.jpg" % image), 1136, 640, ground(colour))
 
 
 if __name__ == "__main__":

@@ -355,6 +355,9 @@ void CombatScene::PrepareDeploy() {
   if (!m_tField) return;
   m_tField->PrepareCombat();
   showMarkers(true);
+  // Cleared before the HUD is asked: a HUD that answers at once must not
+  // start the round on the last round's sprites.
+  teamLoadComplete = false;
   std::weak_ptr<bool> alive = alive_;
   if (!m_uiCombat) {
     core::Value self(core::Ref<engine::Node>(this));
@@ -365,7 +368,6 @@ void CombatScene::PrepareDeploy() {
             if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
             if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
           }))});
-  teamLoadComplete = false;
   const int token = ++loadToken_;
   loadTeamResources([this, alive, token] {
     if (alive.expired() || token != loadToken_) return;

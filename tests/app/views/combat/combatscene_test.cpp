@@ -267,3 +267,39 @@ TEST(CombatResources, TheBuffWalkEndsOnATriggerCycle) {
 
 }  // namespace
 }  // namespace combatviewtest
+
+namespace combatviewtest {
+namespace {
+
+TEST_F(CombatSceneTest, ASceneLeftMidRoundGetsNoSinkCall) {
+  struct Case {
+    const char* name;
+    bool fromManager;  // else bound as the editor binds it, and not reset
+  } cases[] = {{"taken from the manager", true}, {"bound by the editor", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    combat::CombatField& f = battle({.sync = false, .maxTime = 20});
+    const std::shared_ptr<combat::CombatField> keep = manager_->field;
+    if (!c.fromManager) manager_->field = nullptr;
+    CombatScene& s = open();
+    if (!c.fromManager) s.SetCombatInfo(&f);
+    frames(200);
+    ASSERT_EQ(f.m_nFieldStatus, combat::COMBAT);
+    scene_->removeFromParent();
+    scene_ = nullptr;
+    EXPECT_EQ(f.m_sceneCombat, nullptr);
+    for (bool d : {false, true})
+      for (const auto& stack : f.GetTeam(d)->m_tSoldiers) EXPECT_EQ(stack->m_sprSoldier, nullptr);
+    if (c.fromManager) {
+      EXPECT_EQ(f.m_nFieldStatus, combat::IDLE);  // the round it showed was ended
+    } else {
+      // The battle plays on without views; a sink call would reach freed memory.
+      for (int i = 0; i < 1200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(combat::FIELD_CONFIG::UPDATE_DT);
+      EXPECT_NE(f.m_nFieldStatus, combat::COMBAT);
+    }
+    frames(2);
+  }
+}
+
+}  // namespace
+}  // namespace combatviewtest
