@@ -185,6 +185,13 @@ void CombatScene::cleanupScene() {
 
 void CombatScene::SetCombatInfo(combat::CombatField* f) {
   if (!f) return;
+  if (m_tField && m_tField != f) {
+    // The battle shown before lets go of this scene and its sprites.
+    for (auto& s : m_tSoldiers)
+      if (s->m_tSoldier) s->m_tSoldier->DetachView();
+    m_tField->SetScheduler(nullptr);
+    m_tField->AttachWithView(nullptr);
+  }
   m_tField = f;
   f->m_bAnimate = true;
   engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);

@@ -303,3 +303,52 @@ TEST_F(CombatSceneTest, ASceneLeftMidRoundGetsNoSinkCall) {
 
 }  // namespace
 }  // namespace combatviewtest
+
+namespace combatviewtest {
+namespace {
+
+TEST_F(CombatSceneTest, GivingUp) {
+  struct Case {
+    const char* name;
+    bool afterARound;
+    int status;
+    int results;
+  } cases[] = {{"before the first round: no result screen", false, CombatScene::DEPLOY, 0},
+               {"after a round: the result screen", true, CombatScene::RESULT, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetStandIns();
+    combat::CombatField& f = battle();
+    CombatScene& s = open();
+    frames(2);
+    if (c.afterARound) f.m_nCurRound = 2;  // as a fought round leaves it
+    f.BattleEnd(true);
+    frames(30);
+    EXPECT_EQ(s.m_nSceneStatus, c.status);
+    EXPECT_EQ(ResultStandIn::opened, c.results);
+    scene_->removeFromParent();
+    scene_ = nullptr;
+  }
+}
+
+TEST_F(CombatSceneTest, ASecondBattleKeepsTheDrawnMap) {
+  combat::CombatField& first = battle();
+  const std::shared_ptr<combat::CombatField> keep = manager_->field;
+  CombatScene& s = open();
+  frames(2);
+  const engine::Node* marker = s.marker(1);
+  const std::size_t drawn = s.fieldNode()->getChildrenCount();
+  combat::CombatField& second = battle({.sync = true, .atk = {{.count = 3, .sort = 1, .initpos = 5}}});
+  s.SetCombatInfo(&second);
+  frames(2);
+  EXPECT_EQ(s.marker(1), marker);
+  EXPECT_EQ(s.fieldNode()->getChildrenCount(), drawn - 3 + 2);  // the new round's two sprites
+  EXPECT_EQ(s.m_nSceneStatus, CombatScene::DEPLOY);
+  EXPECT_EQ(first.m_sceneCombat, nullptr);
+  for (const auto& stack : first.GetTeam(false)->m_tSoldiers) EXPECT_EQ(stack->m_sprSoldier, nullptr);
+  EXPECT_EQ(second.m_sceneCombat, &s);
+  EXPECT_EQ(second.GetTeam(false)->m_tSoldiers.at(0)->initPos, 5);
+}
+
+}  // namespace
+}  // namespace combatviewtest
