@@ -32,6 +32,7 @@
 #include "native/assetsupdater.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -79,13 +80,7 @@ class BattleSceneEquivalence : public ::testing::Test {
     engine::Director::instance().runWithScene(root_);
   }
   void TearDown() override {
-    root_->removeAllChildren();
-    root_ = nullptr;
-    engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    battlescenetest::dropApp(root_, app_);
   }
 
   // The battle of a team file, as the battle tool builds it.

@@ -44,6 +44,8 @@
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/singleprepare_stand_in.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -65,7 +67,7 @@ class BattleSceneLoopback : public ::testing::Test {
     engine::Director::instance().setFrameSize({1136, 640});
     loopback::resetClientNetwork();
     combatviewtest::resetStandIns();
-    testsupport::PrepareStandIn::reset();
+    battlescenetest::SinglePrepareStandIn::reset();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -80,7 +82,7 @@ class BattleSceneLoopback : public ::testing::Test {
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
     standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
-        .view<testsupport::PrepareStandIn>(CombatManager::kSinglePrepare)
+        .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
         .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
         .service<app::Toasts>(toasts_);
@@ -92,13 +94,7 @@ class BattleSceneLoopback : public ::testing::Test {
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
-    root_->removeAllChildren();
-    root_ = nullptr;
-    engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    battlescenetest::dropApp(root_, app_);
   }
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
   std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
@@ -133,23 +129,22 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
   mgr();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; }));
+  // The prepare view uploads the first idle team (703 is busy) and enters the scene.
+  CombatScene* scene = nullptr;
+  battlescenetest::SinglePrepareStandIn::enterScene = [&] {
+    core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
+    scene = dynamic_cast<CombatScene*>(view.get());
+    root_->addChild(view);
+  };
   mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
-  ASSERT_TRUE(pumpUntil([] { return !testsupport::PrepareStandIn::opened.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return scene != nullptr; }));
+  EXPECT_EQ(battlescenetest::SinglePrepareStandIn::chosen, std::vector<double>{701});
+  EXPECT_EQ(requests(server, "Combat_TeamInfo").size(), 1u);
   ASSERT_TRUE(mgr().field);
   combat::CombatField& f = *mgr().field;
   EXPECT_EQ(f.m_nInitSeed, 20240);
   EXPECT_EQ(f.m_tMap->m_fieldId, 1001);
-  const core::Value team =
-      app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey)->GetTeamInfoByData(701);
-  std::optional<bool> accepted;
-  mgr().CombatSetAtkArmy({team}, [&](bool ok) { accepted = ok; });
-  ASSERT_TRUE(pumpUntil([&] { return accepted.has_value(); }));
-  ASSERT_EQ(accepted, std::optional<bool>(true));
-
-  core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
-  auto* scene = dynamic_cast<CombatScene*>(view.get());
-  ASSERT_NE(scene, nullptr);
-  root_->addChild(view);
+  EXPECT_EQ(f.m_tDefArmy->m_tTeamList.size(), 1u);
   for (int i = 0; i < 30; ++i) frame();
   ASSERT_EQ(scene->m_nSceneStatus, CombatScene::DEPLOY);  // the server's battle waits for its start
   ASSERT_EQ(f.GetTeam(false)->m_tSoldiers.size(), 3u);
