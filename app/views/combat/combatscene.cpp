@@ -281,6 +281,15 @@ std::string CombatScene::BGM() const {
 
 // ---- states ----
 
+core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args args) {
+  // A build without the HUD or the result screen plays on without them.
+  if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + name)) {
+    core::printInfo("battle scene without %s", name);
+    return nullptr;
+  }
+  return getApp().createView(name, args);
+}
+
 core::Value CombatScene::hudCall(std::string_view method, std::vector<core::Value> args) {
   if (!m_uiCombat) return {};
   args.emplace_back();
@@ -338,7 +347,7 @@ void CombatScene::SwitchSceneStatus(int status) {
         if (alive.expired() || m_uiCombatResult) return;
         if (m_uiCombat) m_uiCombat->setVisible(false);
         core::Value arg = core::Value();
-        m_uiCombatResult = getApp().createView(kResultView, core::Args(&arg, 1));
+        m_uiCombatResult = optionalView(kResultView, core::Args(&arg, 1));
         if (m_uiCombatResult) m_uiCombatNode->addChild(m_uiCombatResult);
       });
       return;
@@ -368,7 +377,7 @@ void CombatScene::PrepareDeploy() {
   std::weak_ptr<bool> alive = alive_;
   if (!m_uiCombat) {
     core::Value self(core::Ref<engine::Node>(this));
-    m_uiCombat = getApp().createView(kHud, core::Args(&self, 1));
+    m_uiCombat = optionalView(kHud, core::Args(&self, 1));
     if (m_uiCombat) m_uiCombatNode->addChild(m_uiCombat);
   }
   hudCall("SwitchTo", {core::Value(DEPLOY), core::Value(core::function([this, alive](core::Args) {

@@ -109,6 +109,7 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void stopDragLooks();
   void glideBack();
   core::Value hudCall(std::string_view method, std::vector<core::Value> args);
+  core::Ref<app::ViewBase> optionalView(const char* name, core::Args args);
   bool hudAnimaComplete();
   std::optional<combat::Hex> hexAt(engine::Vec2 p) const;
   void cleanupScene();

@@ -352,3 +352,22 @@ TEST_F(CombatSceneTest, ASecondBattleKeepsTheDrawnMap) {
 
 }  // namespace
 }  // namespace combatviewtest
+
+namespace combatviewtest {
+namespace {
+
+TEST_F(CombatSceneTest, ABuildWithoutTheHudPlaysOn) {
+  app::ModuleCatalog::instance().clear();
+  combatview::registerCombatScene();
+  app::registerManager<combat::CombatManager>(combat::CombatManager::kKey);
+  battle({.sync = false, .maxTime = 3});
+  CombatScene& s = open();
+  for (int i = 0; i < 2000 && s.m_nSceneStatus != CombatScene::RESULT; ++i) frames(1);
+  frames(30);
+  EXPECT_EQ(s.m_nSceneStatus, CombatScene::RESULT);
+  EXPECT_EQ(s.hud(), nullptr);
+  EXPECT_EQ(s.resultView(), nullptr);
+}
+
+}  // namespace
+}  // namespace combatviewtest
