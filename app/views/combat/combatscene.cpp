@@ -172,10 +172,12 @@ void CombatScene::cleanupScene() {
     if (s->m_tSoldier) s->m_tSoldier->DetachView();
   if (m_tField) {
     combat::CombatField* f = m_tField;
-    f->SetScheduler(nullptr);
-    f->AttachWithView(nullptr);
     m_tField = nullptr;
+    // Let go first, so that ending the round reaches no sink of a scene
+    // going away; the field's frame entry still goes through this scene.
+    f->AttachWithView(nullptr);
     if (f == ownedFrom_) f->Reset();
+    f->SetScheduler(nullptr);
   }
   frameEntries_.clear();
   if (touchListener_) touchListener_->enabled = false;
@@ -299,15 +301,17 @@ core::Value CombatScene::hudCall(std::string_view method, std::vector<core::Valu
 bool CombatScene::hudAnimaComplete() { return !m_uiCombat || m_uiCombat->member("uiAnimaComplete").truthy(); }
 
 void CombatScene::SwitchSceneStatus(int status) {
-  if (status == DEPLOY && m_tSelSoldier) onTouchCancel();
+  // Any change puts a held stack back, so no round starts with one mid-drag.
+  if (m_tSelSoldier) onTouchCancel();
   prevStatus_ = m_nSceneStatus;
   m_nSceneStatus = status;
   std::weak_ptr<bool> alive = alive_;
   switch (status) {
     case COMBAT: {
       // Only a round whose resources still load has no sprites to show; a
-      // round with no living stack starts at once and ends itself.
-      if (!teamLoadComplete) {
+      // round with no living stack starts at once and ends itself. A round
+      // starts from deploying only.
+      if (!teamLoadComplete || prevStatus_ != DEPLOY) {
         m_nSceneStatus = prevStatus_;
         return;
       }

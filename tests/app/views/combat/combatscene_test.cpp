@@ -181,14 +181,22 @@ TEST_F(CombatSceneTest, TouchesThatPickNothing) {
 }
 
 TEST_F(CombatSceneTest, ChangingStateWhileHeldPutsTheStackBack) {
-  battle();
-  CombatScene& s = open();
-  frames(2);
-  ASSERT_TRUE(s.onTouchBegan(slotPoint(1)));
-  s.onTouchMoved(slotPoint(3));
-  s.SwitchSceneStatus(CombatScene::DEPLOY);
-  EXPECT_EQ(s.held(), nullptr);
-  EXPECT_EQ(atkStack(0).initPos, 1);
+  for (int status : {CombatScene::DEPLOY, CombatScene::COMBAT}) {
+    SCOPED_TRACE(status);
+    battle();
+    CombatScene& s = open();
+    frames(2);
+    ASSERT_TRUE(s.onTouchBegan(slotPoint(1)));
+    s.onTouchMoved(slotPoint(3));
+    s.SwitchSceneStatus(status);
+    EXPECT_EQ(s.held(), nullptr);
+    EXPECT_EQ(atkStack(0).initPos, 1);
+    frames(40);
+    const engine::Vec2 at = dynamic_cast<engine::Node*>(atkStack(0).m_sprSoldier)->getPosition();
+    EXPECT_NEAR(at.x, slotPoint(1).x, 0.5);
+    scene_->removeFromParent();
+    scene_ = nullptr;
+  }
 }
 
 TEST_F(CombatSceneTest, ARoundEndsInAClearedFieldAndTheBattleInTheResult) {
