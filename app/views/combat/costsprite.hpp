@@ -36,8 +36,10 @@ class CostSprite : public engine::Node, public combat::CostBar {
   void PlayString(std::function<core::Ref<engine::Node>()> make);
   void PlayString(core::Ref<engine::Node> node);
   void PlayHPChange(bool critical, bool isCount, double value);
-  // {crit, count change, value}: played at once, past the queue.
+  // {crit, count change, value}: played at once, past the queue. Nothing in
+  // the battle calls it; data reaches it by name (bar:PlayCost(list)).
   void PlayCost(const core::Value& change);
+  core::Value call(std::string_view method, core::Args args) override;
   void Reset();
 
   // The text, font and scale of a floating number; nothing for 0.

@@ -7,6 +7,7 @@
 #include "engine/event_dispatcher.hpp"
 
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/controls/common/app_host.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/action_composite.hpp"
@@ -91,6 +92,18 @@ void SoldierSprite::build(bool isDefence) {
   registerTouch();
 }
 
+void SoldierSprite::SetSoldierLevelTag() {
+  app::AppHost* host = app::appHost();
+  core::Ref<core::HostObject> soldiers = host ? host->optionalManager(kSoldierManager) : nullptr;
+  if (!soldiers || !m_tSoldier) return;
+  const auto label = [this](const char* name) {
+    engine::Node* n = m_nodeIcon->findChild(name);
+    return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value();
+  };
+  soldiers->invoke("SetSoldierLevelTag", m_tSoldier->templateId(), combat::records::number(m_tSoldier->info, "level"),
+                   label("lbLevel"), label("lbSubLevel"), core::Value());
+}
+
 void SoldierSprite::onSound(const std::string& folder, const engine::skeleton::AnimationEvent& ev) {
   if (ev.name != "sound" || !playSound) return;
   playSound(folder + ev.stringValue + ".mp3");
@@ -106,6 +119,7 @@ void SoldierSprite::Reset() {
       count->setString(text);
     }
     placeStars(static_cast<int>(combat::records::number(m_tSoldier->info, "star")));
+    SetSoldierLevelTag();
   }
   // The first binding also binds the bar.
   m_sprCostNode->initWithParent(this);

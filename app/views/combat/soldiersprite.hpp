@@ -48,6 +48,9 @@ class SoldierSprite : public engine::Node, public combat::SoldierSpriteView {
 
   void PlayEffect(const EffectId& effect, int anchor);
   void ShowSkeleton(bool fade, std::function<void()> done);
+  // The head icon's level labels, by the soldier manager's level tag.
+  static constexpr const char* kSoldierManager = "soldier.soldiermanager";
+  void SetSoldierLevelTag();
   void StartBlink();
   void StopBlink();
   // The tap during deployment opens the stack's tooltip beside the icon.

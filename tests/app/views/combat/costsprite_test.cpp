@@ -142,7 +142,8 @@ TEST_F(CostSpriteTest, FloatingTexts) {
   frames(2);  // past 0.97 s
   EXPECT_EQ(bar.floats()->getChildrenCount(), 0u);
 
-  bar.PlayCost(combat::fieldtest::parse("{true, false, -35}"));
+  // By name, as data reaches it.
+  static_cast<core::HostObject&>(bar).invoke("PlayCost", combat::fieldtest::parse("{true, false, -35}"));
   ASSERT_EQ(bar.floats()->getChildrenCount(), 1u);  // at once, past the queue
   engine::Node* holder = bar.floats()->getChildren()[0].get();
   ASSERT_EQ(holder->getChildrenCount(), 1u);

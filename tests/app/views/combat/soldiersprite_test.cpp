@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/app_host.hpp"
+#include "core/format.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/combat/combatview_fixture.hpp"
 
@@ -141,6 +143,34 @@ TEST_F(SoldierSpriteTest, StarsAndCountOnTheHeadIcon) {
     EXPECT_TRUE(row->findChild("imgStar_2")->isVisible());
     EXPECT_FALSE(row->findChild("imgStar_3")->isVisible());
   }
+}
+
+// The soldier manager as the sprite reaches it: records the level tag asks.
+struct LevelTagHost final : app::AppHost, core::HostObject {
+  std::vector<std::string> asked;
+  core::Ref<core::HostObject> getManager(std::string_view key) override {
+    return key == combatview::SoldierSprite::kSoldierManager ? core::Ref<core::HostObject>(this) : nullptr;
+  }
+  std::string_view typeName() const override { return "LevelTagHost"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    const auto name = [&](std::size_t i) {
+      const core::Value& v = core::arg(a, i);
+      auto* n = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
+      return n ? n->getName() : std::string("-");
+    };
+    asked.push_back(std::string(method) + " " + core::formatNumber(core::arg(a, 0).numberOr(0)) + " " +
+                    core::formatNumber(core::arg(a, 1).numberOr(0)) + " " + name(2) + " " + name(3) + " " + name(4));
+    return {};
+  }
+};
+
+TEST_F(SoldierSpriteTest, TheLevelTagComesFromTheSoldierManager) {
+  sprite(&stack());  // no app: nothing asked, nothing breaks
+  core::Ref<LevelTagHost> host = core::make<LevelTagHost>();
+  app::setAppHost(host.get());
+  sprite(&stack());
+  app::setAppHost(nullptr);
+  EXPECT_EQ(host->asked, std::vector<std::string>{"SetSoldierLevelTag 101 1 lbLevel lbSubLevel -"});
 }
 
 TEST_F(SoldierSpriteTest, DimmingReachesEveryPart) {

@@ -1,0 +1,645 @@
+#include "app/views/combat/combatscene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+#include "engine/action_unbounded.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace combatview {
+
+namespace {
+
+using combat::records::field;
+using combat::records::number;
+
+engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+combat::Point point(engine::Vec2 v) { return {v.x, v.y}; }
+
+core::Ref<engine::render::SpriteNode> frame(const char* name) {
+  return engine::assets::makeSprite(std::string("#") + name);
+}
+
+bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
+
+// In-out easing of rate 0.65 on the elapsed fraction.
+float easeInOut065(float t) {
+  if (t < 0.5f) return 0.5f * std::pow(2 * t, 0.65f);
+  return 1 - 0.5f * std::pow(2 - 2 * t, 0.65f);
+}
+
+// The missile's flight eased in and out at rate 0.65.
+class RateInOut final : public engine::ActionInterval {
+ public:
+  explicit RateInOut(core::Ref<engine::FiniteTimeAction> inner)
+      : ActionInterval(static_cast<float>(inner->getDuration())), inner_(std::move(inner)) {}
+  core::Ref<engine::Action> clone() const override { return core::Ref<engine::Action>(new RateInOut(inner_)); }
+  void startWithTarget(engine::Node* target) override {
+    ActionInterval::startWithTarget(target);
+    inner_->startWithTarget(target);
+  }
+  void stop() override {
+    inner_->stop();
+    ActionInterval::stop();
+  }
+  void update(float t) override {
+    if (target_) inner_->update(easeInOut065(t));
+  }
+
+ private:
+  core::Ref<engine::FiniteTimeAction> inner_;
+};
+
+// A missile: a picture or a skeleton, flying on its own real-time clock.
+class ProjectileSprite final : public engine::Node, public combat::ProjectileSpriteView {
+ public:
+  static core::Ref<ProjectileSprite> create(double resid) {
+    core::Ref<ProjectileSprite> p(new ProjectileSprite());
+    const std::string base = "projectile/" + core::formatNumber(resid);
+    if (exists(base + ".png")) {
+      p->addChild(engine::assets::makeSprite(base + ".png"));
+    } else if (exists(base + "/skeleton.json")) {
+      auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
+      if (made.node) {
+        made.node->setAnimation(0, "effect", true);
+        p->addChild(made.node);
+      }
+    } else {
+      core::printError("can't find resource for projectile %.1f", resid);
+    }
+    return p;
+  }
+  std::string_view typeName() const override { return "ProjectileSprite"; }
+  void Pause() override {
+    pause();
+    for (const auto& c : getChildren()) c->pause();
+  }
+  void Resume() override {
+    resume();
+    for (const auto& c : getChildren()) c->resume();
+  }
+};
+
+core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, const std::string& animation) {
+  auto made = engine::skeleton::SkeletonNode::createFromFiles(folder + "/skeleton.json", folder + "/skeleton.atlas");
+  if (!made.node) return nullptr;
+  engine::skeleton::SkeletonNode* node = made.node.get();
+  made.node->setAnimation(0, animation, false);
+  made.node->setCompleteListener([node](const engine::skeleton::TrackEntry&) {
+    node->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f / 60), engine::RemoveSelf::create()}));
+  });
+  return made.node;
+}
+
+}  // namespace
+
+CombatScene::~CombatScene() { cleanupScene(); }
+
+void CombatScene::onCreate(core::Args) {
+  m_fieldNode = engine::Node::create();
+  addChild(m_fieldNode, 0);
+  m_nodeProjectile = engine::Node::create();
+  m_fieldNode->addChild(m_nodeProjectile, 1);
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const engine::Vec2 centre{screen.width / 2, screen.height / 2};
+  m_nodeFieldAnima = engine::Node::create();
+  m_nodeFieldAnima->setPosition(centre);
+  addChild(m_nodeFieldAnima, 2);
+  m_imgBG = engine::render::SpriteNode::create();
+  m_imgBG->setAnchorPoint({0.5f, 0.5f});
+  m_fieldNode->addChild(m_imgBG, 0);
+
+  touchListener_ = engine::TouchListener::create();
+  touchListener_->swallow = false;
+  const auto inField = [this](const engine::Touch& t) { return m_fieldNode->convertToNodeSpace(t.location); };
+  touchListener_->onBegan = [this, inField](const engine::Touch& t) { return onTouchBegan(inField(t)); };
+  touchListener_->onMoved = [this, inField](const engine::Touch& t) { onTouchMoved(inField(t)); };
+  touchListener_->onEnded = [this, inField](const engine::Touch& t) { onTouchEnded(inField(t)); };
+  touchListener_->onCancelled = touchListener_->onEnded;
+  engine::Director::instance().eventDispatcher().addListener(touchListener_, this);
+  touchListener_->enabled = false;
+
+  m_uiCombatNode = engine::Node::create();
+  addChild(m_uiCombatNode, 1);
+  addHandler(Event::Cleanup, [this] { cleanupScene(); });
+
+  loadTeamResources = [this](std::function<void()> done) {
+    // The sample art loads at once; the completion still comes a frame
+    // later, as an asynchronous load's would.
+    runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create(std::move(done))}));
+  };
+
+  if (auto manager = getApp().optionalManager(kManagerKey))
+    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field) {
+      ownedFrom_ = m->field.get();
+      SetCombatInfo(ownedFrom_);
+    }
+
+  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", true, kGuideTag, core::Value());
+  std::weak_ptr<bool> alive = alive_;
+  guideScheduleId_ = engine::Director::instance().scheduler().schedule(
+      [this, alive](float) {
+        if (alive.expired() || !app::ViewUtil::FindSceneView(kViewName)) return;
+        if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", false, kGuideTag);
+      },
+      static_cast<float>(kGuidePoll), this);
+}
+
+void CombatScene::cleanupScene() {
+  if (guideScheduleId_) engine::Director::instance().scheduler().unschedule(*guideScheduleId_);
+  guideScheduleId_.reset();
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier) s->m_tSoldier->DetachView();
+  if (m_tField) {
+    combat::CombatField* f = m_tField;
+    m_tField = nullptr;
+    // Let go first, so that ending the round reaches no sink of a scene
+    // going away; the field's frame entry still goes through this scene.
+    f->AttachWithView(nullptr);
+    if (f == ownedFrom_) f->Reset();
+    f->SetScheduler(nullptr);
+  }
+  frameEntries_.clear();
+  if (touchListener_) touchListener_->enabled = false;
+}
+
+// ---- binding and drawing ----
+
+void CombatScene::SetCombatInfo(combat::CombatField* f) {
+  if (!f) return;
+  if (m_tField && m_tField != f) {
+    // The battle shown before lets go of this scene and its sprites.
+    for (auto& s : m_tSoldiers)
+      if (s->m_tSoldier) s->m_tSoldier->DetachView();
+    m_tField->SetScheduler(nullptr);
+    m_tField->AttachWithView(nullptr);
+  }
+  m_tField = f;
+  f->m_bAnimate = true;
+  engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
+  f->AttachWithView(this);
+  m_tField = f;  // the field told the scene it held before to let go
+  f->SetScheduler(this);
+  if (!initComplete) drawMap();
+  SwitchSceneStatus(DEPLOY);
+}
+
+void CombatScene::drawMap() {
+  combat::CombatMap& map = *m_tField->m_tMap;
+  const core::Value& config = map.m_tConfig;
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  // The model lays a map out around a fixed centre; the layer puts that
+  // centre on the middle of this screen.
+  engine::Vec2 mapCentre{screen.width / 2, screen.height / 2};
+  if (!map.tiles().empty()) {
+    const combat::Point a = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().front()->m_tCoord);
+    const combat::Point b = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().back()->m_tCoord);
+    const core::Value offset = field(config, "centeroffset");
+    mapCentre = vec({(a.x + b.x) / 2 - number(offset, "x"), (a.y + b.y) / 2 - number(offset, "y")});
+  }
+  m_fieldNode->setPosition(engine::Vec2{screen.width / 2, screen.height / 2} - mapCentre);
+  m_imgBG->setPosition(mapCentre);
+  if (const double bg = number(config, "bgimage"); bg > 0) {
+    const std::string path = "combat/map/background/" + core::formatNumber(bg) + ".jpg";
+    if (!exists(path) || !engine::assets::setSpriteImage(*m_imgBG, path).empty())
+      core::printError("load background failed: %s", path.c_str());
+    const std::string effect = "combat/map/effect/" + core::formatNumber(bg);
+    if (exists(effect + "/skeleton.json")) {
+      auto made =
+          engine::skeleton::SkeletonNode::createFromFiles(effect + "/skeleton.json", effect + "/skeleton.atlas");
+      if (made.node) {
+        made.node->setPosition(mapCentre);
+        made.node->setAnimation(0, "Effect", true);
+        m_fieldNode->addChild(made.node, 0);
+      }
+    }
+  }
+  for (combat::HexTile* tile : map.tiles()) {
+    auto cell = frame("uicombat/bg.png");
+    cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+    m_fieldNode->addChild(cell, 0);
+  }
+  for (int slot = 1; slot <= static_cast<int>(combat::MAP_INIT_POS.size()); ++slot) {
+    combat::HexTile* tile = map.tileAt(map.GetStartPosCoord(false, slot));
+    if (!tile) continue;
+    auto marker = frame("uicombat/bg_green.png");
+    marker->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+    marker->setColor(combat::CombatMap::cost(*tile, false) < 0 ? kRed : kGreen);
+    marker->setVisible(false);
+    m_fieldNode->addChild(marker, 0);
+    m_tTempSprites[slot] = marker;
+  }
+  for (int row = map.m_rows - 1; row >= 0; --row) {
+    const int cols = row % 2 == 0 ? map.m_cols - 1 : map.m_cols;
+    for (int col = cols - 1; col >= 0; --col) {
+      combat::HexTile* tile = map.tileAt(col, row);
+      if (!tile || !tile->m_tObstacle.isTable()) continue;
+      const std::string path = "combat/map/obstacle/" + core::formatNumber(number(tile->m_tObstacle, "icon")) + ".png";
+      if (!exists(path)) continue;
+      auto pic = engine::assets::makeSprite(path);
+      pic->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+      m_fieldNode->addChild(pic, 0);
+    }
+  }
+  initComplete = true;
+}
+
+engine::render::SpriteNode* CombatScene::marker(int slot) const {
+  auto it = m_tTempSprites.find(slot);
+  return it == m_tTempSprites.end() ? nullptr : it->second.get();
+}
+
+std::string CombatScene::BGM() const {
+  if (m_uiCombatResult) {
+    const core::Value music = m_uiCombatResult->member("BGM");
+    if (music.isText()) return std::string(music.asText());
+  }
+  if (!m_tField || !m_tField->m_tMap) return "";
+  const core::Value& config = m_tField->m_tMap->m_tConfig;
+  const core::Value bgm = field(config, "bgm");
+  std::string name = bgm.isText() ? std::string(bgm.asText()) : core::formatNumber(number(config, "bgimage"));
+  return "audio/music/combat/" + name + ".mp3";
+}
+
+// ---- states ----
+
+core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args args) {
+  // A build without the HUD or the result screen plays on without them.
+  if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + name)) {
+    core::printInfo("battle scene without %s", name);
+    return nullptr;
+  }
+  return getApp().createView(name, args);
+}
+
+core::Value CombatScene::hudCall(std::string_view method, std::vector<core::Value> args) {
+  if (!m_uiCombat) return {};
+  args.emplace_back();
+  return m_uiCombat->call(method, core::Args(args.data(), args.size() - 1));
+}
+
+bool CombatScene::hudAnimaComplete() { return !m_uiCombat || m_uiCombat->member("uiAnimaComplete").truthy(); }
+
+void CombatScene::SwitchSceneStatus(int status) {
+  // Any change puts a held stack back, so no round starts with one mid-drag.
+  if (m_tSelSoldier) onTouchCancel();
+  prevStatus_ = m_nSceneStatus;
+  m_nSceneStatus = status;
+  std::weak_ptr<bool> alive = alive_;
+  switch (status) {
+    case COMBAT: {
+      // Only a round whose resources still load has no sprites to show; a
+      // round with no living stack starts at once and ends itself. A round
+      // starts from deploying only.
+      if (!teamLoadComplete || prevStatus_ != DEPLOY) {
+        m_nSceneStatus = prevStatus_;
+        return;
+      }
+      hudCall("SwitchTo", {core::Value(COMBAT), core::Value()});
+      showMarkers(false);
+      touchListener_->enabled = false;
+      if (m_tSoldiers.empty()) {
+        startRound();
+        return;
+      }
+      auto left = std::make_shared<std::size_t>(m_tSoldiers.size());
+      for (auto& s : m_tSoldiers)
+        s->ShowSkeleton(true, [this, alive, left] {
+          if (!alive.expired() && --*left == 0) startRound();
+        });
+      return;
+    }
+    case COMBATEND: {
+      const auto next = [this, alive] {
+        if (alive.expired()) return;
+        hudCall("ShowRoundResult", {core::Value(core::function([this, alive](core::Args) {
+                  if (!alive.expired()) SwitchSceneStatus(DEPLOY);
+                }))});
+        if (!m_uiCombat) SwitchSceneStatus(DEPLOY);
+      };
+      if (m_tField && m_tField->m_bBattleEnd)
+        next();
+      else
+        ClearField(next);
+      return;
+    }
+    case DEPLOY:
+      PrepareDeploy();
+      return;
+    case RESULT:
+      ClearField([this, alive] {
+        if (alive.expired() || m_uiCombatResult) return;
+        if (m_uiCombat) m_uiCombat->setVisible(false);
+        core::Value arg = core::Value();
+        m_uiCombatResult = optionalView(kResultView, core::Args(&arg, 1));
+        if (m_uiCombatResult) m_uiCombatNode->addChild(m_uiCombatResult);
+      });
+      return;
+    default:
+      return;
+  }
+}
+
+void CombatScene::startRound() {
+  if (!m_tField || m_nSceneStatus != COMBAT) return;
+  m_tField->StartCombat(isEditor ? false : m_tField->m_bSyncRecord);
+}
+
+void CombatScene::PrepareDeploy() {
+  for (auto& s : m_tSoldiers) {
+    if (s->m_tSoldier) s->m_tSoldier->DetachView();
+    s->removeFromParent();
+  }
+  m_tSoldiers.clear();
+  touchListener_->enabled = false;
+  if (!m_tField) return;
+  m_tField->PrepareCombat();
+  showMarkers(true);
+  // Cleared before the HUD is asked: a HUD that answers at once must not
+  // start the round on the last round's sprites.
+  teamLoadComplete = false;
+  std::weak_ptr<bool> alive = alive_;
+  if (!m_uiCombat) {
+    core::Value self(core::Ref<engine::Node>(this));
+    m_uiCombat = optionalView(kHud, core::Args(&self, 1));
+    if (m_uiCombat) m_uiCombatNode->addChild(m_uiCombat);
+  }
+  hudCall("SwitchTo", {core::Value(DEPLOY), core::Value(core::function([this, alive](core::Args) {
+            if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
+            if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
+          }))});
+  const int token = ++loadToken_;
+  loadTeamResources([this, alive, token] {
+    if (alive.expired() || token != loadToken_) return;
+    teamLoaded();
+  });
+}
+
+void CombatScene::teamLoaded() {
+  if (!m_tField) return;
+  for (bool isDefend : {false, true})
+    if (combat::CombatTeam* team = m_tField->GetTeam(isDefend))
+      for (const auto& stack : team->m_tSoldiers)
+        if (stack->count > 0) CreateSoldierSprite(*stack, isDefend);
+  ResortZOrder();
+  touchListener_->enabled = true;
+  teamLoadComplete = true;
+  if (m_tField->m_bSyncRecord || !hudAnimaComplete()) return;
+  if (m_tField->isCamera) {
+    touchListener_->enabled = false;
+    // A replay waits for its play button, with the give-up beside it.
+    const auto show = [this](const char* name, bool visible) {
+      if (engine::Node* n = m_uiCombat ? m_uiCombat->findChild(name) : nullptr) n->setVisible(visible);
+    };
+    for (const char* name : {"lyDeployDown", "btnGiveup", "deployright"}) show(name, true);
+    show("startright", false);
+    auto* play = m_uiCombat ? dynamic_cast<engine::ui::Widget*>(m_uiCombat->findChild("btnContinue")) : nullptr;
+    if (play) {
+      std::weak_ptr<bool> alive = alive_;
+      play->addClickEventListener([this, alive](engine::ui::Widget*) {
+        if (alive.expired()) return;
+        if (engine::Node* down = m_uiCombat->findChild("lyDeployDown")) down->setVisible(false);
+        SwitchSceneStatus(COMBAT);
+      });
+    }
+    return;
+  }
+  SwitchSceneStatus(COMBAT);
+}
+
+void CombatScene::ClearField(std::function<void()> done) {
+  m_nodeProjectile->removeAllChildren();
+  m_nodeFieldAnima->removeAllChildren();
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier && s->m_tSoldier->Alive()) s->PlayAnimation("idle", true, 1);
+  clearWaited_ = 0;
+  clearDone_ = std::move(done);
+  scheduleUpdate([this](float dt) {
+    clearWaited_ += dt;
+    if (clearWaited_ <= kClearWait) return;
+    unscheduleUpdate();
+    if (auto fn = std::move(clearDone_)) fn();
+  });
+}
+
+void CombatScene::showMarkers(bool visible) {
+  for (auto& [slot, m] : m_tTempSprites) m->setVisible(visible);
+}
+
+// ---- deployment by touch ----
+
+std::optional<combat::Hex> CombatScene::hexAt(engine::Vec2 p) const {
+  if (!m_tField || !m_tField->m_tMap) return std::nullopt;
+  return combat::HexLib::hex_round(combat::HexLib::pixel_to_hex(m_tField->m_tMap->m_Layout, point(p)));
+}
+
+bool CombatScene::onTouchBegan(engine::Vec2 p) {
+  // One held stack at a time: a second finger does not take over.
+  if (m_tSelSoldier || m_nSceneStatus != DEPLOY || !touchEnabled()) return false;
+  const auto hex = hexAt(p);
+  if (!hex) return false;
+  combat::CombatMap& map = *m_tField->m_tMap;
+  combat::HexTile* tile = map.tileAt(*hex);
+  if (!tile) {
+    core::printInfo("tile not found! hex(%.1f, %.1f, %.1f)", double(hex->q), double(hex->r), double(hex->s));
+    return false;
+  }
+  auto* stack = dynamic_cast<combat::CombatSoldier*>(tile->m_tSoldier);
+  if (!stack || stack->isDefend()) {
+    core::printInfo("no soldier in tile(%.1f, %.1f, %.1f)", double(hex->q), double(hex->r), double(hex->s));
+    return false;
+  }
+  m_tSelSoldier = stack;
+  beganPos = p;
+  m_bSelSoldierMoved = false;
+  if (auto* sprite = dynamic_cast<SoldierSprite*>(stack->m_sprSoldier)) sprite->setLocalZOrder(kHeldZ);
+  for (auto& [slot, m] : m_tTempSprites) {
+    combat::HexTile* slotTile = map.tileAt(map.GetStartPosCoord(false, slot));
+    auto* other = slotTile ? dynamic_cast<combat::CombatSoldier*>(slotTile->m_tSoldier) : nullptr;
+    if (other && other != stack) {
+      if (auto* s = dynamic_cast<SoldierSprite*>(other->m_sprSoldier)) s->StartBlink();
+      continue;
+    }
+    auto blink = engine::RepeatForever::create(engine::Sequence::create(
+        {engine::FadeTo::create(0.5f, 128), engine::DelayTime::create(0.2f), engine::FadeTo::create(0.5f, 255),
+         engine::DelayTime::create(0.2f)}));
+    blink->setTag(kBlinkTag);
+    m->runAction(blink);
+  }
+  m_sprHighlight = frame("uicombat/bg_over.png");
+  m_sprHighlight->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, *hex)));
+  m_sprHighlight->setVisible(false);
+  m_fieldNode->addChild(m_sprHighlight, kHighlightZ);
+  return true;
+}
+
+void CombatScene::onTouchMoved(engine::Vec2 p) {
+  if (!m_tSelSoldier || !m_tField) return;
+  if ((p - beganPos).length() < kDragThreshold) return;
+  m_bSelSoldierMoved = true;
+  m_tSelSoldier->SetPosition(point(p), false);
+  combat::CombatMap& map = *m_tField->m_tMap;
+  const auto slot = map.GetInitPosByCoord(false, point(p));
+  combat::HexTile* tile = slot ? map.tileAt(*hexAt(p)) : nullptr;
+  const bool fits = tile && combat::CombatMap::cost(*tile, m_tSelSoldier->isFly()) >= 0;
+  if (fits) m_sprHighlight->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+  m_sprHighlight->setVisible(fits);
+}
+
+void CombatScene::glideBack() {
+  combat::CombatMap& map = *m_tField->m_tMap;
+  if (combat::HexTile* own = map.tileAt(map.GetStartPosCoord(false, m_tSelSoldier->initPos)))
+    m_tSelSoldier->SetPosition(combat::HexLib::hex_to_pixel(map.m_Layout, own->m_tCoord), true);
+}
+
+void CombatScene::onTouchEnded(engine::Vec2 p) {
+  if (!m_tSelSoldier) return;
+  if (m_bSelSoldierMoved && m_tField) {
+    combat::CombatMap& map = *m_tField->m_tMap;
+    const combat::Hex hex = *hexAt(p);
+    core::printInfo("target hex(%.1f, %.1f, %.1f)", double(hex.q), double(hex.r), double(hex.s));
+    const auto slot = map.GetInitPosByCoord(false, point(p));
+    combat::HexTile* target = slot ? map.tileAt(map.GetStartPosCoord(false, *slot)) : nullptr;
+    combat::HexTile* own = map.tileAt(map.GetStartPosCoord(false, m_tSelSoldier->initPos));
+    bool accepted = target && combat::CombatMap::cost(*target, m_tSelSoldier->isFly()) >= 0;
+    if (accepted && target->m_tSoldier && target->m_tSoldier != m_tSelSoldier)
+      accepted = own && combat::CombatMap::cost(*own, target->m_tSoldier->isFly()) >= 0;
+    if (accepted) {
+      core::printInfo("Change soldier init pos from %.1f to %.1f", double(m_tSelSoldier->initPos), double(*slot));
+      m_tField->GetTeam(false)->ChangeSoldierInitPos(m_tSelSoldier->initPos, *slot, true);
+    } else {
+      core::printInfo("return soldier to orig pos");
+      glideBack();
+    }
+  }
+  stopDragLooks();
+}
+
+void CombatScene::onTouchCancel() {
+  if (!m_tSelSoldier) return;
+  if (m_tField) glideBack();
+  stopDragLooks();
+}
+
+void CombatScene::stopDragLooks() {
+  if (m_sprHighlight) m_sprHighlight->removeFromParent();
+  m_sprHighlight = nullptr;
+  for (auto& [slot, m] : m_tTempSprites) {
+    m->stopActionByTag(kBlinkTag);
+    m->setOpacity(255);
+  }
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier && !s->m_tSoldier->isDefend()) s->StopBlink();
+  m_tSelSoldier = nullptr;
+}
+
+// ---- presentation ----
+
+combat::SoldierSpriteView* CombatScene::CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) {
+  core::Ref<SoldierSprite> s = SoldierSprite::create(number(stack.tmpl, "resid"), isDefend);
+  s->setPosition(vec(stack.position));
+  s->SetDirection(isDefend ? -1 : 1);
+  s->SetTimeScale(m_tField ? m_tField->m_nTimeScale.value_or(1) : 1);
+  s->playSound = [this](const std::string& path) { PlaySound(path); };
+  m_tSoldiers.push_back(s);
+  m_fieldNode->addChild(s, 1);
+  stack.AttachWithView(s.get());
+  return s.get();
+}
+
+void CombatScene::ResortZOrder() {
+  const auto key = [](const core::Ref<SoldierSprite>& s) {
+    const engine::Vec2 p = s->getPosition();
+    const combat::CombatSoldier* u = s->m_tSoldier;
+    return std::make_tuple(-p.y, -p.x, u ? u->moveEndTime : 0.0, u ? u->id : 0.0);
+  };
+  std::stable_sort(m_tSoldiers.begin(), m_tSoldiers.end(),
+                   [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  int z = 0;
+  for (auto& s : m_tSoldiers) s->setLocalZOrder(++z);
+}
+
+void CombatScene::CreateProjectile(const combat::ProjectileDraw& d) {
+  core::Ref<ProjectileSprite> p = ProjectileSprite::create(d.resid);
+  if (d.flip) p->setScaleX(-1);
+  p->setPosition(vec(d.p0));
+  p->setRotation(static_cast<float>(d.startAngle));
+  m_nodeProjectile->addChild(p);
+  engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
+  const float t = static_cast<float>(d.duration);
+  auto flight = engine::Spawn::create(
+      {engine::BezierTo::create(t, curve), engine::RotateTo::create(t, static_cast<float>(d.endAngle))});
+  core::Ref<engine::FiniteTimeAction> eased(new RateInOut(flight));
+  p->runAction(engine::Sequence::create({eased, engine::RemoveSelf::create()}));
+}
+
+void CombatScene::PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) {
+  auto e = effectOnce("skeleton/effect/" + std::to_string(effectId), "Effect");
+  if (!e) return;
+  e->setPosition(vec(position));
+  m_fieldNode->addChild(e, zOrderMode == 1 ? static_cast<int>(m_tSoldiers.size()) : 0);
+}
+
+void CombatScene::PlaySound(const std::string& path) {
+  if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
+}
+
+std::vector<combat::SoldierSpriteView*> CombatScene::soldierSprites() {
+  std::vector<combat::SoldierSpriteView*> out;
+  for (auto& s : m_tSoldiers) out.push_back(s.get());
+  return out;
+}
+
+std::vector<combat::ProjectileSpriteView*> CombatScene::projectileSprites() {
+  std::vector<combat::ProjectileSpriteView*> out;
+  for (const auto& c : m_nodeProjectile->getChildren())
+    if (auto* p = dynamic_cast<combat::ProjectileSpriteView*>(c.get())) out.push_back(p);
+  return out;
+}
+
+void CombatScene::DetachField() {
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier) s->m_tSoldier->DetachView();
+  if (m_tField) m_tField->SetScheduler(nullptr);
+  m_tField = nullptr;
+}
+
+int CombatScene::scheduleEveryFrame(std::function<void(double)> fn) {
+  frameEntries_[++lastEntry_] = std::move(fn);
+  if (frameEntries_.size() == 1)
+    m_fieldNode->scheduleUpdate([this](float dt) {
+      auto copy = frameEntries_;
+      for (auto& [id, f] : copy)
+        if (frameEntries_.count(id)) f(dt);
+    });
+  return lastEntry_;
+}
+
+void CombatScene::unschedule(int entry) {
+  frameEntries_.erase(entry);
+  if (frameEntries_.empty() && m_fieldNode) m_fieldNode->unscheduleUpdate();
+}
+
+void registerCombatScene() { app::registerView<CombatScene>(CombatScene::kViewName); }
+
+}  // namespace combatview

@@ -1,0 +1,139 @@
+#pragma once
+// The battle scene ("combat.combatscene"): the hex field of the battle the
+// battle manager holds, the deploy markers and the drag of the attacking
+// stacks between their slots, round after round until the result screen.
+// The battle drives the scene through its scene sink; the scene acts on the
+// battle only through its operations (prepare, start, slot change, end).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/views/combat/soldiersprite.hpp"
+#include "engine/event_dispatcher.hpp"
+#include "engine/render/scene_nodes.hpp"
+#include "engine/scheduler.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace combatview {
+
+class CombatScene final : public app::ViewBase, public combat::CombatSceneView, public combat::FrameScheduler {
+ public:
+  // The states (SceneStatus).
+  static constexpr int DEPLOY = 1, COMBAT = 2, COMBATEND = 3, RESULT = 4;
+  static constexpr const char* kViewName = "combat.combatscene";
+  static constexpr const char* kHud = "combat.uicombat";
+  static constexpr const char* kResultView = "combat.uicombatresult";
+  static constexpr const char* kManagerKey = "combat.combatmanager";
+  static constexpr const char* kGuideKey = "guide.guidemgr";
+  static constexpr const char* kGuideTag = "combatscene";
+  static constexpr const char* kSheet = "spritesheets/uicombat.plist";
+  static constexpr int kHeldZ = 100, kHighlightZ = 99, kBlinkTag = 124;
+  static constexpr double kDragThreshold = 5, kClearWait = 0.3, kGuidePoll = 0.1;
+  static constexpr engine::Color3B kRed{0xfd, 0x23, 0x23}, kGreen{0x00, 0xff, 0x1e};
+
+  using ViewBase::ViewBase;
+  ~CombatScene() override;
+  std::string_view typeName() const override { return "CombatScene"; }
+
+  void SetCombatInfo(combat::CombatField* field);
+  void SwitchSceneStatus(int status);
+  void PrepareDeploy();
+  void ClearField(std::function<void()> done);
+  // Points in the field layer's space, which is the map's layout space.
+  bool onTouchBegan(engine::Vec2 point);
+  void onTouchMoved(engine::Vec2 point);
+  void onTouchEnded(engine::Vec2 point);
+  void onTouchCancel();
+  // The music path the music scanner plays.
+  std::string BGM() const;
+
+  // The round's team resources; the scene's default finishes on the next
+  // frame. Tests hold the completion to keep a round loading.
+  std::function<void(std::function<void()> done)> loadTeamResources;
+  // Stand-in for the editor build's setting.
+  bool isEditor = false;
+
+  // The battle scene sink.
+  void ResortZOrder() override;
+  void PlayEnterEffect(bool) override {}
+  void PlayBuffEffect() override {}
+  void PlayHeroAttr(bool) override {}
+  void PushCombatEffect(const combat::CombatEffectEntry&, bool) override {}
+  void SwitchToRoundEnd() override { SwitchSceneStatus(COMBATEND); }
+  void SwitchToResult() override { SwitchSceneStatus(RESULT); }
+  combat::SoldierSpriteView* CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) override;
+  void CreateProjectile(const combat::ProjectileDraw& draw) override;
+  void PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) override;
+  std::optional<combat::Point> HeroSkillInitPos(bool, int) override { return std::nullopt; }
+  std::optional<combat::Point> WeaponSkillInitPos(bool, int) override { return std::nullopt; }
+  void PlaySound(const std::string& path) override;
+  std::vector<combat::SoldierSpriteView*> soldierSprites() override;
+  std::vector<combat::ProjectileSpriteView*> projectileSprites() override;
+  void DetachField() override;
+
+  // The field's per-frame entry.
+  int scheduleEveryFrame(std::function<void(double dt)> fn) override;
+  void unschedule(int entry) override;
+
+  combat::CombatField* m_tField = nullptr;
+  int m_nSceneStatus = 0;
+  bool initComplete = false;
+  bool teamLoadComplete = false;
+  engine::Node* fieldNode() const { return m_fieldNode.get(); }
+  engine::Node* projectileLayer() const { return m_nodeProjectile.get(); }
+  engine::Node* hud() const { return m_uiCombat.get(); }
+  engine::Node* resultView() const { return m_uiCombatResult.get(); }
+  engine::render::SpriteNode* marker(int slot) const;
+  engine::Node* highlight() const { return m_sprHighlight.get(); }
+  const std::vector<core::Ref<SoldierSprite>>& sprites() const { return m_tSoldiers; }
+  combat::CombatSoldier* held() const { return m_tSelSoldier; }
+  bool touchEnabled() const { return touchListener_ && touchListener_->enabled; }
+  bool guidePolling() const { return guideScheduleId_.has_value(); }
+
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  void drawMap();
+  void teamLoaded();
+  void startRound();
+  void showMarkers(bool visible);
+  void stopDragLooks();
+  void glideBack();
+  core::Value hudCall(std::string_view method, std::vector<core::Value> args);
+  core::Ref<app::ViewBase> optionalView(const char* name, core::Args args);
+  bool hudAnimaComplete();
+  std::optional<combat::Hex> hexAt(engine::Vec2 p) const;
+  void cleanupScene();
+
+  combat::CombatField* ownedFrom_ = nullptr;  // taken from the manager at creation
+  core::Ref<engine::Node> m_fieldNode, m_nodeProjectile, m_nodeFieldAnima, m_uiCombatNode;
+  core::Ref<engine::render::SpriteNode> m_imgBG, m_sprHighlight;
+  core::Ref<app::ViewBase> m_uiCombat, m_uiCombatResult;
+  std::vector<core::Ref<SoldierSprite>> m_tSoldiers;
+  std::map<int, core::Ref<engine::render::SpriteNode>> m_tTempSprites;
+  core::Ref<engine::TouchListener> touchListener_;
+  std::optional<engine::Scheduler::Id> guideScheduleId_;
+  combat::CombatSoldier* m_tSelSoldier = nullptr;
+  engine::Vec2 beganPos;
+  bool m_bSelSoldierMoved = false;
+  int prevStatus_ = 0;
+  int loadToken_ = 0;
+  std::map<int, std::function<void(double)>> frameEntries_;
+  int lastEntry_ = 0;
+  double clearWaited_ = 0;
+  std::function<void()> clearDone_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+void registerCombatScene();
+
+}  // namespace combatview

@@ -1,0 +1,46 @@
+// What data may read and call on the battle scene: its state (the HUD and
+// the story plots read it), the state names, the music answer.
+
+#include "app/views/combat/combatscene.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+
+namespace combatview {
+namespace {
+
+const core::MemberTable<CombatScene>& members() {
+  static const auto table = [] {
+    core::MemberTable<CombatScene> t;
+    t.field("m_nSceneStatus", &CombatScene::m_nSceneStatus)
+        .field("initComplete", &CombatScene::initComplete)
+        .field("teamLoadComplete", &CombatScene::teamLoadComplete)
+        .field("SceneStatus",
+               [](CombatScene&) {
+                 return core::Value(core::Table::map({{core::Value("DEPLOY"), core::Value(CombatScene::DEPLOY)},
+                                                      {core::Value("COMBAT"), core::Value(CombatScene::COMBAT)},
+                                                      {core::Value("COMBATEND"), core::Value(CombatScene::COMBATEND)},
+                                                      {core::Value("RESULT"), core::Value(CombatScene::RESULT)}}));
+               })
+        .field("BGM", [](CombatScene& s) { return core::Value(s.BGM()); })
+        .method("SwitchSceneStatus",
+                [](CombatScene& s, core::Args a) {
+                  s.SwitchSceneStatus(static_cast<int>(core::arg(a, 0).numberOr(0)));
+                  return core::Value();
+                })
+        .method("BGM", [](CombatScene& s, core::Args) { return core::Value(s.BGM()); });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value CombatScene::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+core::Value CombatScene::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace combatview

@@ -1,0 +1,22 @@
+#pragma once
+// The battle scene tests' app: the views go first, then the director's
+// scene, the app and the singletons it set.
+
+#include "app/controls/common/app_host.hpp"
+#include "engine/director.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+
+namespace battlescenetest {
+
+inline void dropApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app) {
+  root->removeAllChildren();
+  root = nullptr;
+  engine::Director::instance().reset();
+  app = nullptr;
+  app::AppStatic = nullptr;
+  app::setAppHost(nullptr);
+  testsupport::resetAppSingletons();
+}
+
+}  // namespace battlescenetest

@@ -1,0 +1,217 @@
+// The battle scene only observes: team files from the battle fixtures,
+// played headless and again on the battle scene on a stepped director at
+// several speeds, speed changes, pauses and frame lengths, gather the same
+// lines in every round (one SHA-256 over them), end alike and leave the
+// same survivors. A mismatch names the first line that differs.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/models/buff/registration.hpp"
+#include "app/models/combat/battlelog.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/skill/skillfiles.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/views/combat/combatscene.hpp"
+#include "app/views/combat/registration.hpp"
+#include "app/controls/common/serialize.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/assetsupdater.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/app/views/combat/combatscene_stand_ins.hpp"
+#include "tests/integration/battlescene_app.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+using combatview::CombatScene;
+using combat::records::number;
+
+const std::string kBattles = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/battles";
+
+struct Played {
+  std::vector<std::string> lines;
+  int result = 0;
+  int rounds = 0;
+  std::vector<double> survivors;
+};
+
+std::vector<double> survivorsOf(const combat::CombatField& f) {
+  std::vector<double> out;
+  for (const auto* army : {f.m_tAtkArmy.get(), f.m_tDefArmy.get()})
+    for (const auto& team : army->m_tTeamList)
+      for (const auto& stack : team->m_tSoldiers) out.push_back(stack->count);
+  return out;
+}
+
+class BattleSceneEquivalence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    engine::Director::instance().setFrameSize({1136, 640});
+    combatviewtest::resetStandIns();
+    playerdata::registerPlayerDataMgr();
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
+    buff::registerBuffModels();
+    hero::registerHeroModels();
+    combatteam::registerCombatTeamModels();
+    combat::registerCombatControlModels();
+    combatview::registerCombatViews();
+    standIns_.view<combatviewtest::HudStandIn>(CombatScene::kHud)
+        .view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
+    app_ = app::MyApp::create();
+    root_ = engine::Node::create();
+    engine::Director::instance().runWithScene(root_);
+  }
+  void TearDown() override {
+    battlescenetest::dropApp(root_, app_);
+  }
+
+  // The battle of a team file, as the battle tool builds it.
+  std::shared_ptr<combat::CombatField> build(const std::string& name, bool animate) {
+    const auto text = engine::FileUtils::instance().getStringFromFile(kBattles + "/" + name);
+    EXPECT_TRUE(text) << name;
+    const core::Value file = app::Serialize::unserialize(*text);
+    auto f = std::make_shared<combat::CombatField>(true, animate);
+    const double mapId = number(file, "map");
+    f->SetMap(std::make_shared<combat::CombatMap>(
+        static_cast<int>(mapId),
+        app::Serialize::unserialize(
+            *engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId)))));
+    f->m_fMaxTime = number(file, "maxTime");
+    f->m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
+    f->SetTemplates(combat::gameTemplates(*app_, skill::gameFileReader()));
+    auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+    const auto side = [&](const char* key) {
+      std::vector<std::shared_ptr<combat::CombatTeam>> out;
+      for (const core::Value& entry : combat::records::listOf(combat::records::field(file, key))) {
+        const core::Value info = entry.isNumber() ? teams.GetTeamInfoByTmpl(entry) : teams.CreateTestTeam(entry);
+        out.push_back(combat::CombatTeam::create(info, f->GetLogFunc()));
+      }
+      return std::make_shared<combat::CombatArmy>(out);
+    };
+    f->SetAtkArmy(side("atk"));
+    f->SetDefArmy(side("def"));
+    f->SetRandomSeed(static_cast<std::int32_t>(number(file, "seed")));
+    return f;
+  }
+
+  Played headless(const std::string& name) {
+    auto f = build(name, false);
+    Played p;
+    for (int round = 0; !f->m_bBattleEnd && round < 10; ++round) {
+      f->PrepareCombat();
+      f->StartCombat(false);
+      ++p.rounds;
+      for (const std::string& l : f->log().lines()) p.lines.push_back(l);
+    }
+    p.result = f->m_nResult;
+    p.survivors = survivorsOf(*f);
+    return p;
+  }
+
+  // changes: at frame n, a battle speed (> 0) or a pause of that many
+  // frames (< 0).
+  Played shown(const std::string& name, double speed, float dt, const std::map<int, double>& changes) {
+    auto f = build(name, true);
+    f->SetTimeScale(speed);
+    core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
+    auto* scene = dynamic_cast<CombatScene*>(view.get());
+    root_->addChild(view);
+    scene->isEditor = true;
+    scene->SetCombatInfo(f.get());
+    Played p;
+    int pausedFor = 0, status = scene->m_nSceneStatus;
+    for (int frame = 0; frame < 200000 && scene->m_nSceneStatus != CombatScene::RESULT; ++frame) {
+      if (auto it = changes.find(frame); it != changes.end()) {
+        if (it->second > 0) {
+          f->SetTimeScale(it->second);
+        } else {
+          f->Pause();
+          pausedFor = static_cast<int>(-it->second);
+        }
+      }
+      if (pausedFor > 0 && --pausedFor == 0) f->Resume();
+      engine::Director::instance().step(dt);
+      // A round's lines are complete once the scene has left the fight.
+      if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
+        ++p.rounds;
+        for (const std::string& l : f->log().lines()) p.lines.push_back(l);
+      }
+      status = scene->m_nSceneStatus;
+    }
+    EXPECT_EQ(scene->m_nSceneStatus, CombatScene::RESULT);
+    p.result = f->m_nResult;
+    p.survivors = survivorsOf(*f);
+    view->removeFromParent();
+    return p;
+  }
+
+  testsupport::StandIns standIns_;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> root_;
+};
+
+std::string digest(const std::vector<std::string>& lines) {
+  native::Sha256 sha;
+  for (const std::string& l : lines) {
+    sha.update(l);
+    sha.update("\n");
+  }
+  return sha.hex();
+}
+
+TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
+  struct Run {
+    const char* name;
+    double speed;
+    float dt;
+    std::map<int, double> changes;
+  } runs[] = {
+      {"speed 1", 1, 1.0f / 60, {}},
+      {"speed 2", 2, 1.0f / 60, {}},
+      {"speed 4", 4, 1.0f / 60, {}},
+      {"1, then 4, then 2 mid-round", 1, 1.0f / 60, {{200, 4}, {400, 2}}},
+      {"two 3 s pauses at 4", 4, 1.0f / 60, {{150, -180}, {500, -180}}},
+      {"frames of 1/30 s", 1, 1.0f / 30, {}},
+      {"a 0.25 s hitch", 1, 0.25f, {}},
+  };
+  for (const char* file : {"best_of_three", "three_teams"}) {
+    SCOPED_TRACE(file);
+    const Played peer = headless(file);
+    ASSERT_GT(peer.lines.size(), 100u);
+    ASSERT_GE(peer.rounds, 2);
+    const std::string want = digest(peer.lines);
+    for (const Run& r : runs) {
+      SCOPED_TRACE(r.name);
+      const Played p = shown(file, r.speed, r.dt, r.changes);
+      EXPECT_EQ(p.rounds, peer.rounds);
+      EXPECT_EQ(p.result, peer.result);
+      EXPECT_EQ(p.survivors, peer.survivors);
+      if (digest(p.lines) != want) {
+        const auto at = combat::firstDifference(p.lines, peer.lines, combat::LocationMode::Compare);
+        ADD_FAILURE() << "lines differ from " << (at ? *at : 0) << ": "
+                      << (at && *at < p.lines.size() ? p.lines[*at] : "(none)") << " | "
+                      << (at && *at < peer.lines.size() ? peer.lines[*at] : "(none)");
+      }
+    }
+  }
+}
+
+}  // namespace

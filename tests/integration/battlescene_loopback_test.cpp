@@ -1,0 +1,206 @@
+// A battle watched on the battle scene, against the local server on
+// "battle.json" with the real models over the shipped tables: the start
+// request brings the battle, the scene waits in deploy with its markers
+// until the start control, a drag swaps two stacks and the round notice
+// carries the swapped slots, the round plays frame by frame to the result
+// and the result screen's end request brings the reward. Pictures at
+// deploy, mid-round and the result.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/models/buff/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
+#include "app/views/combat/combatscene.hpp"
+#include "app/views/combat/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/app/views/combat/combatscene_stand_ins.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/singleprepare_stand_in.hpp"
+#include "tests/integration/battlescene_app.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using combat::CombatManager;
+using combatview::CombatScene;
+using loopback::pumpUntil;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class BattleSceneLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    engine::Director::instance().setFrameSize({1136, 640});
+    loopback::resetClientNetwork();
+    combatviewtest::resetStandIns();
+    battlescenetest::SinglePrepareStandIn::reset();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    hero::registerHeroModels();
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    item::registerItemModels();
+    buff::registerBuffModels();
+    combatteam::registerCombatTeamModels();
+    combat::registerCombatControlModels();
+    combatview::registerCombatViews();
+    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+        .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
+        .view<combatviewtest::HudStandIn>(CombatScene::kHud)
+        .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
+        .service<app::Toasts>(toasts_);
+    app_ = app::MyApp::create();
+    root_ = engine::Node::create();
+    engine::Director::instance().runWithScene(root_);
+    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    loopback::releaseClientNetwork();
+    battlescenetest::dropApp(root_, app_);
+  }
+  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& r : server.requestLog())
+      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
+    return out;
+  }
+  void frame() {
+    engine::Director::instance().step(1.0f / 60);
+    native::NetWork::instance().poll();
+  }
+  engine::Vec2 slotPoint(int slot) {
+    const combat::CombatMap& map = *mgr().field->m_tMap;
+    const combat::Point p = combat::HexLib::hex_to_pixel(map.m_Layout, map.GetStartPosCoord(false, slot));
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+  }
+
+  testsupport::RecordingToasts toasts_;
+  testsupport::StandIns standIns_;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> root_;
+  bool connected_ = false;
+};
+
+TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
+  auto screen = engine::render::testing::makePictureScreen();
+  engine::Director::instance().runWithScene(root_);
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
+  localserver::LocalServer server(o);
+  auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+  mgr();
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; }));
+  // The prepare view uploads the first idle team (703 is busy) and enters the scene.
+  CombatScene* scene = nullptr;
+  battlescenetest::SinglePrepareStandIn::enterScene = [&] {
+    core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
+    scene = dynamic_cast<CombatScene*>(view.get());
+    root_->addChild(view);
+  };
+  mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
+  ASSERT_TRUE(pumpUntil([&] { return scene != nullptr; }));
+  EXPECT_EQ(battlescenetest::SinglePrepareStandIn::chosen, std::vector<double>{701});
+  EXPECT_EQ(requests(server, "Combat_TeamInfo").size(), 1u);
+  ASSERT_TRUE(mgr().field);
+  combat::CombatField& f = *mgr().field;
+  EXPECT_EQ(f.m_nInitSeed, 20240);
+  EXPECT_EQ(f.m_tMap->m_fieldId, 1001);
+  EXPECT_EQ(f.m_tDefArmy->m_tTeamList.size(), 1u);
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_EQ(scene->m_nSceneStatus, CombatScene::DEPLOY);  // the server's battle waits for its start
+  ASSERT_EQ(f.GetTeam(false)->m_tSoldiers.size(), 3u);
+
+  const auto shoot = [&](const char* name) -> std::optional<engine::render::Image> {
+    if (!screen.context) return std::nullopt;
+    screen.scenes->renderFrame({0, 0, 0, 255});
+    if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
+      const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                                ("cscene_watch_" + std::string(name) + "_" +
+                                 std::to_string(static_cast<long long>(::getpid())) + ".png"))
+                                   .string();
+      engine::render::saveScreenshot(*screen.renderer, path);
+      std::printf("picture: %s\n", path.c_str());
+    }
+    return engine::render::screenshot(*screen.renderer);
+  };
+  if (const auto deploy = shoot("deploy")) {
+    // An open slot's marker, off its centre: green over the meadow.
+    const engine::Vec2 p = scene->marker(9)->convertToWorldSpace({20, 42});
+    const auto c = deploy->at(static_cast<int>(p.x * deploy->width / 1136),
+                              deploy->height - 1 - static_cast<int>(p.y * deploy->height / 640));
+    EXPECT_GT(c.g, c.r + 60);
+  }
+
+  // The stack on slot 1 is dragged onto slot 2's stack: the two swap.
+  combat::CombatSoldier& first = *f.GetTeam(false)->m_tSoldiers[0];
+  combat::CombatSoldier& second = *f.GetTeam(false)->m_tSoldiers[1];
+  const int from = first.initPos, to = second.initPos;
+  ASSERT_TRUE(scene->onTouchBegan(slotPoint(from)));
+  scene->onTouchMoved(slotPoint(to));
+  scene->onTouchEnded(slotPoint(to));
+  EXPECT_EQ(first.initPos, to);
+  EXPECT_EQ(second.initPos, from);
+
+  scene->SwitchSceneStatus(CombatScene::COMBAT);  // the start control
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !requests(server, "Combat_RoundStart").empty();
+  }));
+  std::string slots;
+  for (const auto& s : f.GetTeam(false)->m_tSoldiers) slots += (slots.empty() ? "" : ", ") + std::to_string(s->initPos);
+  EXPECT_EQ(requests(server, "Combat_RoundStart"), std::vector<std::string>{"Combat_RoundStart(" + slots + ")"});
+  EXPECT_EQ(slots.substr(0, 4), std::to_string(to) + ", " + std::to_string(from));
+
+  for (int i = 0; i < 300; ++i) frame();
+  EXPECT_EQ(scene->m_nSceneStatus, CombatScene::COMBAT);
+  shoot("midround");
+  int frames = 0;
+  for (; frames < 60 * 200 && !scene->resultView(); ++frames) frame();
+  ASSERT_EQ(scene->m_nSceneStatus, CombatScene::RESULT);
+  ASSERT_TRUE(pumpUntil([] { return combatviewtest::ResultStandIn::rewarded > 0; }));
+  EXPECT_EQ(requests(server, "Combat_End").size(), 1u);
+  EXPECT_EQ(combat::records::number(f.m_tReward, "playerExp"), 120);
+  shoot("result");
+  root_->removeAllChildren();
+}
+
+}  // namespace
