@@ -9,10 +9,10 @@
 
 #include <cstdio>
 
+#include "app/views/combat/combatscene.hpp"
 #include "bench/bench_summary.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
-#include "app/views/combat/combatscene.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
 #include "tests/app/views/combat/sprite_scene.hpp"

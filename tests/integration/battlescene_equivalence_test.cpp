@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/serialize.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -26,7 +27,6 @@
 #include "app/models/soldier/registration.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/registration.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/assetsupdater.hpp"
@@ -38,8 +38,8 @@
 
 namespace {
 
-using combatview::CombatScene;
 using combat::records::number;
+using combatview::CombatScene;
 
 const std::string kBattles = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/battles";
 
@@ -79,9 +79,7 @@ class BattleSceneEquivalence : public ::testing::Test {
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
   }
-  void TearDown() override {
-    battlescenetest::dropApp(root_, app_);
-  }
+  void TearDown() override { battlescenetest::dropApp(root_, app_); }
 
   // The battle of a team file, as the battle tool builds it.
   std::shared_ptr<combat::CombatField> build(const std::string& name, bool animate) {
@@ -91,9 +89,8 @@ class BattleSceneEquivalence : public ::testing::Test {
     auto f = std::make_shared<combat::CombatField>(true, animate);
     const double mapId = number(file, "map");
     f->SetMap(std::make_shared<combat::CombatMap>(
-        static_cast<int>(mapId),
-        app::Serialize::unserialize(
-            *engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId)))));
+        static_cast<int>(mapId), app::Serialize::unserialize(*engine::FileUtils::instance().getStringFromFile(
+                                     "config/combatmap/" + core::formatNumber(mapId)))));
     f->m_fMaxTime = number(file, "maxTime");
     f->m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
     f->SetTemplates(combat::gameTemplates(*app_, skill::gameFileReader()));

@@ -43,9 +43,9 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/singleprepare_stand_in.hpp"
-#include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -153,10 +153,10 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
     if (!screen.context) return std::nullopt;
     screen.scenes->renderFrame({0, 0, 0, 255});
     if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
-      const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                                ("cscene_watch_" + std::string(name) + "_" +
-                                 std::to_string(static_cast<long long>(::getpid())) + ".png"))
-                                   .string();
+      const std::string path =
+          (std::filesystem::path(::testing::TempDir()) /
+           ("cscene_watch_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
+              .string();
       engine::render::saveScreenshot(*screen.renderer, path);
       std::printf("picture: %s\n", path.c_str());
     }

@@ -267,8 +267,8 @@ std::vector<core::Value> recordWeapons(Routines& r, const core::Value& record) {
       }
       // The entry's own level: the weapon's level is carried and read by nothing.
       skills.push_back(mapOf({{core::Value("template"), tmpl},
-                              {core::Value("level"), core::Value(number(s, "level") +
-                                                                 r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
+                              {core::Value("level"),
+                               core::Value(number(s, "level") + r.skillExLevel(id, heroTmpl, star, core::Value()))}}));
     }
     out.push_back(mapOf({{core::Value("level"), core::Value(level)},
                          {core::Value("resid"), field(weapons[i], "resid")},

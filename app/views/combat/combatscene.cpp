@@ -105,8 +105,7 @@ core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, 
   engine::skeleton::SkeletonNode* node = made.node.get();
   made.node->setAnimation(0, animation, false);
   made.node->setCompleteListener([node](const engine::skeleton::TrackEntry&) {
-    node->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.0f / 60), engine::RemoveSelf::create()}));
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f / 60), engine::RemoveSelf::create()}));
   });
   return made.node;
 }
@@ -343,9 +342,7 @@ void CombatScene::SwitchSceneStatus(int status) {
         ClearField(next);
       return;
     }
-    case DEPLOY:
-      PrepareDeploy();
-      return;
+    case DEPLOY: PrepareDeploy(); return;
     case RESULT:
       ClearField([this, alive] {
         if (alive.expired() || m_uiCombatResult) return;
@@ -355,8 +352,7 @@ void CombatScene::SwitchSceneStatus(int status) {
         if (m_uiCombatResult) m_uiCombatNode->addChild(m_uiCombatResult);
       });
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -385,9 +381,9 @@ void CombatScene::PrepareDeploy() {
     if (m_uiCombat) m_uiCombatNode->addChild(m_uiCombat);
   }
   hudCall("SwitchTo", {core::Value(DEPLOY), core::Value(core::function([this, alive](core::Args) {
-            if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
-            if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
-          }))});
+                         if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
+                         if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
+                       }))});
   const int token = ++loadToken_;
   loadTeamResources([this, alive, token] {
     if (alive.expired() || token != loadToken_) return;
@@ -480,9 +476,9 @@ bool CombatScene::onTouchBegan(engine::Vec2 p) {
       if (auto* s = dynamic_cast<SoldierSprite*>(other->m_sprSoldier)) s->StartBlink();
       continue;
     }
-    auto blink = engine::RepeatForever::create(engine::Sequence::create(
-        {engine::FadeTo::create(0.5f, 128), engine::DelayTime::create(0.2f), engine::FadeTo::create(0.5f, 255),
-         engine::DelayTime::create(0.2f)}));
+    auto blink = engine::RepeatForever::create(
+        engine::Sequence::create({engine::FadeTo::create(0.5f, 128), engine::DelayTime::create(0.2f),
+                                  engine::FadeTo::create(0.5f, 255), engine::DelayTime::create(0.2f)}));
     blink->setTag(kBlinkTag);
     m->runAction(blink);
   }

@@ -6,8 +6,8 @@
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
 
-#include "app/models/combat/field/fieldrecords.hpp"
 #include "app/controls/common/app_host.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/action_composite.hpp"

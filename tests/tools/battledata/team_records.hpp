@@ -83,18 +83,66 @@ inline std::vector<Record> smallIdTeams() {
   std::vector<Record> out = {
       {1, 331, 20, 0, {{90309, 2}}, {{1101, 100, 4, 10, 5}}, 100, ex(13, 10000), {}, {}},
       {10, 312, 1, 0, none, {{1101, 100, 5, 1, 0}, {1201, 100, 1, 1, 0}, {1301, 100, 4, 1, 0}}, 100, {}, {}, {}},
-      {11, 411, 16, 0, {{30011, 1}, {30021, 1}, {54101, 5}, {54302, 5}},
-       line({1101, 1102, 1103, 1104, 1105}, 230, kGuardSlots, 10, 5), 230, {}, {}, {}},
-      {101, 312, 8, 0, {{63502, 4}, {30061, 1}, {63102, 3}},
-       line({1101, 1201, 1301, 1401, 1102}, 87, kGuardSlots, 6, 1), 87, ex(4, 4), {}, 1},
-      {102, 312, 9, 1, {{63502, 5}, {30061, 2}, {63102, 5}, {63103, 5}},
-       line({1101, 1301, 1401, 1201, 1102}, 114, kGuardSlots, 7, 1), 114, ex(8, 8), {}, 2},
-      {103, 514, 10, 0, {{64904, 7}, {30011, 1}, {30021, 1}, {64102, 7}, {64103, 7}},
-       line({1401, 1101, 1102, 1301, 1201}, 140, kGuardSlots, 7, 1), 140, ex(11, 11), {}, 3},
-      {104, 514, 11, 1, {{63502, 5}, {30051, 2}, {30061, 2}, {65101, 5}, {65103, 5}},
-       line({1101, 1103, 1104, 1201, 1102}, 160, kGuardSlots, 8, 2), 160, ex(17, 17), {}, 4},
-      {105, 514, 11, 2, {{63502, 7}, {30051, 2}, {30061, 2}, {65101, 7}, {65103, 7}},
-       line({1101, 1103, 1104, 1201, 1102}, 194, kGuardSlots, 8, 5), 194, ex(26, 26), {}, 5},
+      {11,
+       411,
+       16,
+       0,
+       {{30011, 1}, {30021, 1}, {54101, 5}, {54302, 5}},
+       line({1101, 1102, 1103, 1104, 1105}, 230, kGuardSlots, 10, 5),
+       230,
+       {},
+       {},
+       {}},
+      {101,
+       312,
+       8,
+       0,
+       {{63502, 4}, {30061, 1}, {63102, 3}},
+       line({1101, 1201, 1301, 1401, 1102}, 87, kGuardSlots, 6, 1),
+       87,
+       ex(4, 4),
+       {},
+       1},
+      {102,
+       312,
+       9,
+       1,
+       {{63502, 5}, {30061, 2}, {63102, 5}, {63103, 5}},
+       line({1101, 1301, 1401, 1201, 1102}, 114, kGuardSlots, 7, 1),
+       114,
+       ex(8, 8),
+       {},
+       2},
+      {103,
+       514,
+       10,
+       0,
+       {{64904, 7}, {30011, 1}, {30021, 1}, {64102, 7}, {64103, 7}},
+       line({1401, 1101, 1102, 1301, 1201}, 140, kGuardSlots, 7, 1),
+       140,
+       ex(11, 11),
+       {},
+       3},
+      {104,
+       514,
+       11,
+       1,
+       {{63502, 5}, {30051, 2}, {30061, 2}, {65101, 5}, {65103, 5}},
+       line({1101, 1103, 1104, 1201, 1102}, 160, kGuardSlots, 8, 2),
+       160,
+       ex(17, 17),
+       {},
+       4},
+      {105,
+       514,
+       11,
+       2,
+       {{63502, 7}, {30051, 2}, {30061, 2}, {65101, 7}, {65103, 7}},
+       line({1101, 1103, 1104, 1201, 1102}, 194, kGuardSlots, 8, 5),
+       194,
+       ex(26, 26),
+       {},
+       5},
       {1000, 311, 1, 1, {{64101, 1}}, {{1101, 100, 6, 1, 0}}, 100, {}, {}, {}},
       {1003, 311, 1, 1, none, {{1003, 100, 3, 1, 0}}, 100, {}, {}, {}},
       {1101, 411, 10, 0, {{64702, 3}}, {{1101, 100, 5, 10, 0}}, 130, ex(13, 10000), {}, 8},
@@ -105,16 +153,31 @@ inline std::vector<Record> smallIdTeams() {
       {1106, 411, 10, 0, none, {{1106, 100, 1, 10, 5}}, 100, ex(13, 10000000), {}, {}},
       {1107, 311, 1, 0, none, {{1107, 100, 4, 1, 0}, {1107, 100, 6, 1, 5}, {1107, 100, 1, 1, 0}}, 100, {}, {}, {}},
       // The guards of the seven outposts of world map 1.
-      {110011, 321, 1, 0, none,
-       {{1203, 1, 1, 1, 0}, {1203, 1, 2, 1, 0}, {1203, 5, 6, 1, 0}, {1203, 1, 7, 1, 0}}, 5, {}, {}, {}},
+      {110011,
+       321,
+       1,
+       0,
+       none,
+       {{1203, 1, 1, 1, 0}, {1203, 1, 2, 1, 0}, {1203, 5, 6, 1, 0}, {1203, 1, 7, 1, 0}},
+       5,
+       {},
+       {},
+       {}},
       {110021, 322, 2, 0, none, {{1203, 5, 1, 1, 0}, {1203, 5, 2, 1, 0}, {1203, 5, 7, 1, 0}}, 5, {}, {}, {}},
       {110031, 321, 2, 0, none, {{1203, 14, 1, 1, 0}, {1201, 14, 2, 1, 0}, {1202, 14, 6, 1, 0}}, 10, {}, {}, {}},
       {110041, 321, 3, 0, none, {{1203, 5, 1, 1, 0}, {1203, 15, 2, 1, 0}, {1202, 20, 6, 1, 0}}, 5, {}, {}, {}},
       {110051, 321, 3, 0, none, {{1202, 23, 2, 2, 0}, {1101, 23, 1, 2, 0}, {1102, 23, 7, 1, 0}}, 10, {}, {}, {}},
       {110061, 322, 3, 0, none, {{1203, 15, 7, 1, 0}, {1201, 15, 6, 1, 0}, {1202, 15, 5, 1, 0}}, 15, {}, {}, {}},
-      {110071, 441, 4, 0, none,
+      {110071,
+       441,
+       4,
+       0,
+       none,
        {{1501, 5, 5, 29, 5}, {1101, 10, 1, 1, 0}, {1102, 10, 2, 1, 0}, {1201, 10, 3, 1, 0}, {1202, 10, 4, 1, 0}},
-       10, {}, {}, {}},
+       10,
+       {},
+       {},
+       {}},
   };
   return out;
 }
@@ -125,8 +188,8 @@ inline std::vector<Record> tierAndCityTeams() {
     double count, level, heroLevel;
     std::vector<double> slots;
   };
-  const Tier tiers[] = {{5, 1, 4, {5, 6, 7}},          {45, 7, 8, {4, 3, 2, 1}},  {80, 7, 12, kLineSlots},
-                        {120, 10, 16, kLineSlots},     {160, 12, 20, kLineSlots}, {210, 14, 24, kLineSlots},
+  const Tier tiers[] = {{5, 1, 4, {5, 6, 7}},      {45, 7, 8, {4, 3, 2, 1}},  {80, 7, 12, kLineSlots},
+                        {120, 10, 16, kLineSlots}, {160, 12, 20, kLineSlots}, {210, 14, 24, kLineSlots},
                         {285, 16, 25, kLineSlots}};
   const std::map<double, std::pair<double, std::vector<double>>> lineups = {
       {10111, {311, {1301, 1201, 1101}}},
@@ -156,14 +219,23 @@ inline std::vector<Record> tierAndCityTeams() {
     out.push_back(
         {id, lineup.first, t.heroLevel, 0, {}, line(lineup.second, t.count, t.slots, t.level, 0), t.count, {}, {}, {}});
   }
-  const std::pair<double, std::vector<double>> variants[] = {
-      {421, {1202, 1201, 1205, 1206, 1203}}, {422, {1202, 1201, 1205, 1206, 1203}}, {441, {1402, 1401, 1405, 1406, 1403}}};
+  const std::pair<double, std::vector<double>> variants[] = {{421, {1202, 1201, 1205, 1206, 1203}},
+                                                             {422, {1202, 1201, 1205, 1206, 1203}},
+                                                             {441, {1402, 1401, 1405, 1406, 1403}}};
   const std::map<double, double> third = {{421, 64601}, {422, 64602}, {441, 64801}, {321, 63601}};
   const double heroLevel[] = {21, 23, 25, 27, 29, 31, 33}, w[] = {6, 6, 6, 6, 7, 7, 8};
   auto city = [&](double id, double hero, double level, double skillLevel) {
     const std::vector<double>& stacks = hero == 441 ? variants[2].second : variants[0].second;
-    out.push_back({id, hero, level, 0, {{30011, 1}, {30021, 1}, {third.at(hero), 1}},
-                   line(stacks, 210, kLineSlots, 14, 0), 210, {}, std::string("城防军"), skillLevel});
+    out.push_back({id,
+                   hero,
+                   level,
+                   0,
+                   {{30011, 1}, {30021, 1}, {third.at(hero), 1}},
+                   line(stacks, 210, kLineSlots, 14, 0),
+                   210,
+                   {},
+                   std::string("城防军"),
+                   skillLevel});
   };
   for (int n = 1; n <= 7; ++n)
     for (int k = 1; k <= 3; ++k) city(10200 + 10 * n + k, variants[k - 1].first, heroLevel[n - 1], w[n - 1]);
@@ -190,9 +262,17 @@ inline std::vector<Record> sevenDigitTeams() {
   auto regular = [&](double id, double hero, double level) {
     const double count = 420 + 15 * (level - 29), skill = id == 1090011 ? 63601 : third.at(hero);
     const auto own = lineups.find(id);
-    out.push_back({id, hero, level, 0, {{30011, 1}, {30021, 1}, {skill, 1}},
-                   line(own != lineups.end() ? own->second : family(hero), count, kGuardSlots, soldierLevel.at(level), 0),
-                   count, {}, {}, {}});
+    out.push_back(
+        {id,
+         hero,
+         level,
+         0,
+         {{30011, 1}, {30021, 1}, {skill, 1}},
+         line(own != lineups.end() ? own->second : family(hero), count, kGuardSlots, soldierLevel.at(level), 0),
+         count,
+         {},
+         {},
+         {}});
   };
   struct Run {
     double firstId, level;
@@ -210,7 +290,8 @@ inline std::vector<Record> sevenDigitTeams() {
   };
   for (const Run& run : outposts)
     for (std::size_t i = 0; i < run.heroes.size(); ++i) regular(run.firstId + 10 * double(i), run.heroes[i], run.level);
-  const double kind9Map10[][2] = {{331, 30}, {341, 29}, {311, 29}, {341, 29}, {331, 30}, {341, 29}, {311, 29}, {341, 29}};
+  const double kind9Map10[][2] = {{331, 30}, {341, 29}, {311, 29}, {341, 29},
+                                  {331, 30}, {341, 29}, {311, 29}, {341, 29}};
   const double kind9Map11[] = {331, 341, 311, 321, 311, 321, 331, 331};
   for (int i = 0; i < 8; ++i) {
     regular(1090011 + 10 * i, kind9Map10[i][0], kind9Map10[i][1]);
@@ -234,8 +315,16 @@ inline std::vector<Record> sevenDigitTeams() {
   for (const Elite& e : elites) {
     std::vector<Skill> skills = {{30011, 1}, {30021, 1}};
     for (double s : e.skills) skills.emplace_back(s, 1);
-    out.push_back({e.id, e.hero, e.level, 3, skills, line(e.stacks, e.count, kGuardSlots, e.soldierLevel, 3), e.count,
-                   ex(e.attr, e.attr), {}, {}});
+    out.push_back({e.id,
+                   e.hero,
+                   e.level,
+                   3,
+                   skills,
+                   line(e.stacks, e.count, kGuardSlots, e.soldierLevel, 3),
+                   e.count,
+                   ex(e.attr, e.attr),
+                   {},
+                   {}});
   }
   return out;
 }

@@ -73,8 +73,7 @@ class RecordBattle : public ::testing::Test {
     std::vector<int> out;
     int last = 0;
     for (const std::string& line : lines) {
-      if (const auto at = line.find("check trigger:"); at != std::string::npos)
-        last = std::stoi(line.substr(at + 14));
+      if (const auto at = line.find("check trigger:"); at != std::string::npos) last = std::stoi(line.substr(at + 14));
       if (line.find("combat/random:RandomNum") != std::string::npos && out.size() < most) out.push_back(last);
     }
     return out;
@@ -99,9 +98,10 @@ TEST_F(RecordBattle, TeamElevensHeroSkillsReachEachStackAtTheirLevel) {
   std::vector<std::string> owners;
   for (const std::string& line : setUpLines)
     if (line.find("tmpl:541012 level:5") != std::string::npos) owners.push_back(line.substr(line.find("owner:")));
-  EXPECT_EQ(owners, (std::vector<std::string>{"owner:1 source:0 tmpl:541012 level:5", "owner:2 source:0 tmpl:541012 level:5",
-                                              "owner:3 source:0 tmpl:541012 level:5", "owner:4 source:0 tmpl:541012 level:5",
-                                              "owner:5 source:0 tmpl:541012 level:5"}));
+  EXPECT_EQ(owners,
+            (std::vector<std::string>{"owner:1 source:0 tmpl:541012 level:5", "owner:2 source:0 tmpl:541012 level:5",
+                                      "owner:3 source:0 tmpl:541012 level:5", "owner:4 source:0 tmpl:541012 level:5",
+                                      "owner:5 source:0 tmpl:541012 level:5"}));
   for (const auto& s : stacks) {
     SCOPED_TRACE(s->id);
     const combat::BuffEffect* correction = s->GetBuff(541012);
@@ -113,7 +113,8 @@ TEST_F(RecordBattle, TeamElevensHeroSkillsReachEachStackAtTheirLevel) {
     // Beside a stack's own pursuit skills (a plain chance each).
     double own = 0;
     for (const auto& [id, effect] : s->m_tBuffs)
-      if (id != 543022 && effect->Kind() == double(combat::BUFFDEFINES::PURSUIT)) own += effect->Param("prob").numberOr(0);
+      if (id != 543022 && effect->Kind() == double(combat::BUFFDEFINES::PURSUIT))
+        own += effect->Param("prob").numberOr(0);
     const auto& records = s->m_tSPCondition.records;
     const auto pursuit = records.find(combat::CombatEnum::SP_CONDITION::PURSUIT);
     ASSERT_NE(pursuit, records.end());

@@ -68,7 +68,7 @@ std::string fileText(double id) {
 }
 
 TEST(TeamIdList, NamesEachFamilysIdsOnceAndEveryOneHasAFile) {
-  const std::map<std::string, std::size_t> want = {{"small-ids", 17}, {"map1-guards", 7},     {"tiers", 21},
+  const std::map<std::string, std::size_t> want = {{"small-ids", 17},    {"map1-guards", 7},     {"tiers", 21},
                                                    {"city-defence", 27}, {"outpost-guards", 79}, {"kind9", 22}};
   std::map<std::string, std::size_t> got;
   for (const auto& [name, ids] : idList()) got[name] = ids.size();
@@ -217,7 +217,8 @@ std::vector<double> battleOrder(const Value& record, const Value& info, const co
   std::vector<double> keys;
   for (std::size_t i = 1; i <= team.m_tSoldiers.size(); ++i)
     for (std::size_t k = 1; k <= length(get(record, "soldiers")); ++k)
-      if (num(at(get(record, "soldiers"), double(k)), "initpos") == num(at(get(info, "soldiers"), double(i)), "initpos"))
+      if (num(at(get(record, "soldiers"), double(k)), "initpos") ==
+          num(at(get(info, "soldiers"), double(i)), "initpos"))
         keys.push_back(double(k));
   return keys;
 }
@@ -243,7 +244,8 @@ TEST_F(ShippedTeams, EveryRecordBuildsItsBattleTeamWithoutAMissingTemplate) {
     EXPECT_EQ(team->m_tWeapons.size(), length(get(record, "weapons")));
     EXPECT_GT(num(info, "fightPower"), 0);
   }
-  for (const std::string& line : testsupport::infoLines()) EXPECT_EQ(line.find("can't find"), std::string::npos) << line;
+  for (const std::string& line : testsupport::infoLines())
+    EXPECT_EQ(line.find("can't find"), std::string::npos) << line;
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
@@ -252,8 +254,8 @@ TEST_F(ShippedTeams, BattleOrderAndStackLimitFollowTheSlots) {
     double id;
     std::vector<double> order;
   } cases[] = {
-      {110061, {3, 2, 1}},       {1107, {3, 1, 2}}, {110071, {2, 3, 4, 5, 1}}, {10121, {4, 3, 2, 1}},
-      {1010011, {5, 3, 1, 2, 4}}, {10131, {5, 1, 2, 3, 4}}, {10111, {1, 2, 3}}, {1103, {1}},
+      {110061, {3, 2, 1}},        {1107, {3, 1, 2}},        {110071, {2, 3, 4, 5, 1}}, {10121, {4, 3, 2, 1}},
+      {1010011, {5, 3, 1, 2, 4}}, {10131, {5, 1, 2, 3, 4}}, {10111, {1, 2, 3}},        {1103, {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -325,9 +327,7 @@ class FixtureTeams : public ShippedTeams {
     ShippedTeams::TearDown();
     app::Localization::Reset();
   }
-  combat::CombatManager& battles() {
-    return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
-  }
+  combat::CombatManager& battles() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
 };
 
 TEST_F(FixtureTeams, ARecordShortOfATemplateOrOfStacksGivesNoTeam) {
@@ -337,7 +337,8 @@ TEST_F(FixtureTeams, ARecordShortOfATemplateOrOfStacksGivesNoTeam) {
   } cases[] = {
       {4242001, {"enemy team 4242001 names hero 999, which has no template: no team"}},
       {4242002,
-       {"soldier: can't find soldier tmpl 9999", "enemy team 4242002 names soldier 9999, which has no template: no team"}},
+       {"soldier: can't find soldier tmpl 9999",
+        "enemy team 4242002 names soldier 9999, which has no template: no team"}},
       {4242003,
        {"can't find skill template id:99999", "enemy team 4242003 names skill 99999, which has no template: no team"}},
       {4242004,
@@ -386,8 +387,8 @@ TEST_F(FixtureTeams, RescaleRecomputesTheHeroWithoutItsAdditionsAndResizesTheSta
     EXPECT_EQ(num(soldier, "star"), 3);
     EXPECT_EQ(num(stack, "initpos"), num(was, "initpos"));
     EXPECT_EQ(length(get(soldier, "skills")), length(get(get(was, "info"), "skills")));
-    const Value attrs = ask("soldier.soldiermanager", "GetSoldierAttrs", num(get(soldier, "template"), "tmplid"), 3, 20,
-                            false);
+    const Value attrs =
+        ask("soldier.soldiermanager", "GetSoldierAttrs", num(get(soldier, "template"), "tmplid"), 3, 20, false);
     EXPECT_EQ(num(get(soldier, "attributes"), "hp"), num(attrs, "hp"));
   }
   EXPECT_NE(num(info, "fightPower"), num(before, "fightPower"));

@@ -26,9 +26,10 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
   // The sample soldier's skeleton, walking and flying.
   const std::string walker = "{tmplid = 101, type = 1, baseRange = 1, resid = 1}";
   Options o{.map = 1006, .sync = false, .maxTime = 6};
-  o.atk = {{.count = 10, .sort = 1, .initpos = 1, .tmpl = walker},
-           {.count = 8, .sort = 2, .initpos = 2, .tmpl = "{tmplid = 102, type = 1, baseRange = 1, isfly = 1, resid = 1}"},
-           {.count = 12, .sort = 3, .initpos = 4, .tmpl = walker}};
+  o.atk = {
+      {.count = 10, .sort = 1, .initpos = 1, .tmpl = walker},
+      {.count = 8, .sort = 2, .initpos = 2, .tmpl = "{tmplid = 102, type = 1, baseRange = 1, isfly = 1, resid = 1}"},
+      {.count = 12, .sort = 3, .initpos = 4, .tmpl = walker}};
   o.def = {{.count = 5, .sort = 1, .initpos = 1, .tmpl = walker},
            {.count = 9, .sort = 2, .initpos = 2, .tmpl = walker},
            {.count = 7, .sort = 3, .initpos = 3, .tmpl = walker}};
@@ -40,10 +41,10 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
     made.scenes->renderFrame({0, 0, 0, 255});
     engine::render::Image shot = engine::render::screenshot(*made.renderer);
     if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
-      const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                                ("cscene_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) +
-                                 ".png"))
-                                   .string();
+      const std::string path =
+          (std::filesystem::path(::testing::TempDir()) /
+           ("cscene_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
+              .string();
       engine::render::saveScreenshot(*made.renderer, path);
       std::printf("picture: %s\n", path.c_str());
     }

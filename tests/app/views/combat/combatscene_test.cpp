@@ -143,8 +143,9 @@ TEST_F(CombatSceneTest, Drags) {
     EXPECT_EQ(atkStack(0).initPos, c.slotOfFirst);
     EXPECT_EQ(atkStack(1).initPos, c.slotOfSecond);
     frames(60);
-    const engine::Vec2 at = atkStack(0).m_sprSoldier ? dynamic_cast<engine::Node*>(atkStack(0).m_sprSoldier)->getPosition()
-                                                     : engine::Vec2{};
+    const engine::Vec2 at = atkStack(0).m_sprSoldier
+                                ? dynamic_cast<engine::Node*>(atkStack(0).m_sprSoldier)->getPosition()
+                                : engine::Vec2{};
     EXPECT_NEAR(at.x, slotPoint(c.slotOfFirst).x, 0.5);
     EXPECT_NEAR(at.y, slotPoint(c.slotOfFirst).y, 0.5);
     for (int slot = 1; slot <= 17; ++slot) EXPECT_EQ(s.marker(slot)->getOpacity(), 255) << slot;
@@ -159,8 +160,8 @@ TEST_F(CombatSceneTest, ADropOnAnImpassableSlotGlidesBack) {
   frames(2);
   int blocked = 0;
   for (int slot = 1; slot <= 17 && !blocked; ++slot)
-    if (combat::CombatMap::cost(*manager_->field->m_tMap->tileAt(manager_->field->m_tMap->GetStartPosCoord(false, slot)),
-                                false) < 0)
+    if (combat::CombatMap::cost(
+            *manager_->field->m_tMap->tileAt(manager_->field->m_tMap->GetStartPosCoord(false, slot)), false) < 0)
       blocked = slot;
   ASSERT_GT(blocked, 0);
   ASSERT_TRUE(s.onTouchBegan(slotPoint(1)));
@@ -175,7 +176,7 @@ TEST_F(CombatSceneTest, TouchesThatPickNothing) {
   CombatScene& s = open();
   frames(2);
   EXPECT_FALSE(s.onTouchBegan({-500, -500}));  // off the grid
-  EXPECT_FALSE(s.onTouchBegan(slotPoint(5)));   // an empty slot
+  EXPECT_FALSE(s.onTouchBegan(slotPoint(5)));  // an empty slot
   s.SwitchSceneStatus(CombatScene::COMBAT);
   EXPECT_FALSE(s.onTouchBegan(slotPoint(1)));  // not deploying
 }
