@@ -62,7 +62,7 @@ double multiplied(BuffOwner& u, int role) {
 }
 
 double distance(const CombatSoldier& a, const CombatSoldier& b) {
-  return HexLib::hex_distance(a.StackTile()->m_tCoord, b.StackTile()->m_tCoord);
+  return HexLib::hex_distance(a.tile->m_tCoord, b.tile->m_tCoord);
 }
 
 // One hit of record on target by attacker; the damage taken.
