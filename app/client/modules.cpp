@@ -32,6 +32,7 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/views/combat/prepare/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -151,6 +152,7 @@ void registerModules() {
   worldmap::registerWorldMapSceneViews();
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
+  combatprepare::registerPrepareViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -1,0 +1,15 @@
+#include "app/views/combat/prepare/registration.hpp"
+
+#include "app/views/combat/prepare/nodecost.hpp"
+#include "app/views/combat/prepare/uisingleprepare.hpp"
+#include "app/views/combat/prepare/uiteamselect.hpp"
+
+namespace combatprepare {
+
+void registerPrepareViews() {
+  registerUISinglePrepare();
+  registerUITeamSelect();
+  registerNodeCost();
+}
+
+}  // namespace combatprepare
