@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layouts of the battle preparation dialogs under res/ui/combat/:
 single_prepare (one own team against one enemy team, costs and buttons),
+multi_prepare (three own slots beside three enemy slots, the reasons that
+bar entering),
 node_cost (a cost cell), team_select and team_select_node (the team picker
 and its cards). Plain panels and texts over the shared button pictures.
 The files are committed; this runs again only when the layouts change."""
@@ -122,10 +124,55 @@ def team_select_node():
     return layout((210, 240), children, "team_select_node")
 
 
+def own_slot(i, y):
+    team = node("#teamNode_1", 0, 0, [node("#heroHead", -170, 0)] + soldier_holders(-110, -40, 62))
+    return node("#leftNode_%d" % i, -240, y, [
+        panel("#slotBg", -210, -55, 420, 110, (44, 50, 66)),
+        panel("#imgSel", -214, -59, 428, 118, (255, 220, 90), backgroundOpacity=90),
+        node("#ndHaveTeam_1", 0, 0, [text("addText", 40, 0, "点击添加队伍", 20, (200, 190, 170))]),
+        node("#ndHaveTeam_2", 0, 0, [button("#btDel", 190, 36, "X", 30, 28, RED)]),
+        team,
+        node("#ndDisable", 0, 0, [
+            text("#lyDisableReason_1", 150, -40, "无士兵", 18, (255, 90, 90)),
+            text("#lyDisableReason_2", 150, -40, "忙碌中", 18, (255, 160, 60))]),
+    ])
+
+
+def enemy_slot(i, y):
+    return node("#rightNode_%d" % i, 240, y, [
+        panel("slotBg", -210, -55, 420, 110, (66, 44, 44)),
+        node("#heroHead", -170, 0),
+    ] + soldier_holders(-110, -40, 62))
+
+
+def multi_prepare():
+    root = panel("#ndRoot", -500, -300, 1000, 600, (30, 34, 46), touchEnabled=True, children=[node("content", 500, 300, [
+        panel("head", -500, 252, 1000, 48, (60, 48, 36)),
+        text("title", 0, 276, "多队出战", 26),
+        button("#btClose", 470, 276, "X", 50, 36, RED),
+        button("#btHelp", -460, 276, "?", 40, 36),
+        text("#lbFightPowerLeft", -240, 222, "我方总战力：{1}", 20, (255, 220, 120)),
+        text("#lbFightPowerRight", 240, 222, "敌方总战力：{1}", 20, (255, 220, 120)),
+        own_slot(1, 140), own_slot(2, 20), own_slot(3, -100),
+        enemy_slot(1, 140), enemy_slot(2, 20), enemy_slot(3, -100),
+        text("order1", 0, 140, "第一场", 18), text("order2", 0, 20, "第二场", 18), text("order3", 0, -100, "第三场", 18),
+        text("#lbClone", 0, -172, "国战中出战的是部队的镜像，不消耗兵力", 18, (160, 210, 255)),
+        text("#lbGray_1", 0, -200, "有队伍没有士兵，请补兵后出战", 18, (255, 90, 90)),
+        text("#lbGray_2", 0, -200, "有队伍正忙，请更换队伍后出战", 18, (255, 90, 90)),
+        text("#lbGray_3", 0, -200, "至少需要两支可出战的队伍", 18, (255, 90, 90)),
+        node("#nodeCost", 0, -220),
+        button("#btnAddSoldier", -300, -262, "补兵", picture=GREEN),
+        button("#btnContrast", 0, -262, "战力对比"),
+        button("#btnCombat", 300, -262, "出战", 170, 50, RED),
+    ])])
+    return layout((1000, 600), [root], "multi_prepare")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, doc in (("single_prepare", single_prepare()), ("node_cost", node_cost()),
-                      ("team_select", team_select()), ("team_select_node", team_select_node())):
+                      ("team_select", team_select()), ("team_select_node", team_select_node()),
+                      ("multi_prepare", multi_prepare())):
         with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")

@@ -8,6 +8,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/cost/costmgr.hpp"
@@ -110,6 +111,19 @@ core::Value heroDisplay(const core::Value& teamInfo) {
   return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(hero))},
                                        {core::Value("level"), core::Value(field(hero, "level"))},
                                        {core::Value("star"), core::Value(field(hero, "star"))}}));
+}
+
+void setPower(engine::Node* label, double power) {
+  const core::Value arg(std::floor(power));
+  app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
+}
+
+core::Value stackOf(const core::Value& info) {
+  const core::Value s = combat::records::field(info, "info");
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(s))},
+                                       {core::Value("level"), core::Value(field(s, "level"))},
+                                       {core::Value("star"), core::Value(field(s, "star"))},
+                                       {core::Value("amount"), core::Value(field(info, "count"))}}));
 }
 
 std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node& holder,

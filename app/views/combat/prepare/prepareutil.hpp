@@ -63,6 +63,11 @@ double templateId(const core::Value& info);
 // Hero display record {tmplId, level, star} of a TeamInfo's heroInfo.
 core::Value heroDisplay(const core::Value& teamInfo);
 
+// The power through the label's layout text ("{1}").
+void setPower(engine::Node* label, double power);
+// {tmplId, level, star, amount} of a TeamInfo stack.
+core::Value stackOf(const core::Value& info);
+
 // {type, amount} costs: one cell under holder per cost above 0, centred,
 // drawn by the cost manager (red when the player cannot pay).
 std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node& holder,

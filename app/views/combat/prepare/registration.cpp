@@ -1,6 +1,7 @@
 #include "app/views/combat/prepare/registration.hpp"
 
 #include "app/views/combat/prepare/nodecost.hpp"
+#include "app/views/combat/prepare/uimultiprepare.hpp"
 #include "app/views/combat/prepare/uisingleprepare.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
 
@@ -8,6 +9,7 @@ namespace combatprepare {
 
 void registerPrepareViews() {
   registerUISinglePrepare();
+  registerUIMultiPrepare();
   registerUITeamSelect();
   registerNodeCost();
 }

@@ -1,5 +1,7 @@
 #include "app/views/combat/prepare/teamwidgets.hpp"
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/combat/prepare/prepareutil.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -40,6 +42,12 @@ engine::Vec2 TeamWidgets::rightEdge(soldier::UITeamSoldier& cell) {
   if (!area) area = &cell;
   const engine::Size s = area->getContentSize();
   return area->convertToWorldSpace({s.width, s.height / 2});
+}
+
+void TeamWidgets::hintRight(soldier::UITeamSoldier& cell, core::Args args) {
+  if (!app::hasService<app::SceneViews>()) return;
+  const engine::Vec2 p = rightEdge(cell);
+  app::sceneViews().showHint(kHintSoldier, args, p.x, p.y, kHintRight, std::nullopt);
 }
 
 }  // namespace combatprepare

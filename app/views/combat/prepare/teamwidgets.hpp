@@ -21,6 +21,8 @@ class TeamWidgets {
   soldier::UITeamSoldier* cell(engine::Node* holder);
   // The world point at the middle of the cell's right edge.
   static engine::Vec2 rightEdge(soldier::UITeamSoldier& cell);
+  // The soldier tooltip with those arguments there, pointing right.
+  static void hintRight(soldier::UITeamSoldier& cell, core::Args args);
 
  private:
   app::ViewBase& owner_;

@@ -33,25 +33,12 @@ using soldier::show;
 
 constexpr int kMaxSlots = 5;
 
-void setPower(engine::Node* label, double power) {
-  const core::Value arg(std::floor(power));
-  app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
-}
-
 void greyButton(engine::Node* n, bool on) {
   if (n) app::ColorUtil::GrayNode(*n, on);
 }
 
 combat::CombatManager* battles(app::MyApp& app) {
   return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
-}
-
-core::Value stackOf(const core::Value& info) {
-  const core::Value s = field(info, "info");
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(s))},
-                                       {core::Value("level"), core::Value(number(s, "level"))},
-                                       {core::Value("star"), core::Value(number(s, "star"))},
-                                       {core::Value("amount"), core::Value(number(info, "count"))}}));
 }
 
 }  // namespace
@@ -144,10 +131,8 @@ void UISinglePrepare::drawOwnTeam() {
       area->setTouchEnabled(true);
       area->addClickEventListener([cell, s, all, heroValue](engine::ui::Widget*) {
         cell->StopAnimation();
-        if (!app::hasService<app::SceneViews>()) return;
-        const engine::Vec2 p = TeamWidgets::rightEdge(*cell);
         const core::Value a[] = {s, core::Value(false), core::Value(true), core::Value(all), heroValue};
-        app::sceneViews().showHint(kHintSoldier, core::Args(a, 5), p.x, p.y, kHintRight, std::nullopt);
+        TeamWidgets::hintRight(*cell, core::Args(a, 5));
       });
     }
   }
@@ -186,10 +171,8 @@ void UISinglePrepare::drawEnemyTeam() {
     if (auto* area = dynamic_cast<engine::ui::Widget*>(cell->GetTouchNode())) {
       area->setTouchEnabled(true);
       area->addClickEventListener([cell, s, monster](engine::ui::Widget*) {
-        if (!app::hasService<app::SceneViews>()) return;
-        const engine::Vec2 p = TeamWidgets::rightEdge(*cell);
         const core::Value a[] = {s, core::Value(monster), core::Value(true), core::Value(false)};
-        app::sceneViews().showHint(kHintSoldier, core::Args(a, 4), p.x, p.y, kHintRight, std::nullopt);
+        TeamWidgets::hintRight(*cell, core::Args(a, 4));
       });
     }
   }

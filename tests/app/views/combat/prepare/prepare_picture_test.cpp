@@ -1,6 +1,6 @@
 // The preparation dialogs as a player sees them, drawn off-screen: the
 // one-team dialog with a cost the player cannot pay (in red) and the team
-// picker over it. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
+// picker over it, and the several-team dialog barred by an empty team. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
 // in the folder it names, or under the test's temp dir.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/views/combat/prepare/uimultiprepare.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -78,6 +79,19 @@ TEST_F(PreparePicture, TheOneTeamDialogWithARedCostAndThePickerOverIt) {
     if ((picker = dynamic_cast<UITeamSelect*>(c.get()))) break;
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->cards().size(), 1u);
+}
+
+TEST_F(PreparePicture, TheSeveralTeamDialogWithTheReasonThatBarsEntering) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  team(13, 3, 0);
+  preparetest::BattleTeamsStandIn::enemies[1202] = preparetest::enemyTeam(300, {150, 150});
+  start({1201, 1202});
+  combatprepare::UIMultiPrepare* v = dialog<combatprepare::UIMultiPrepare>();
+  ASSERT_NE(v, nullptr);
+  shoot(made, "multi_prepare.png");
+  EXPECT_EQ(v->barReason(), 1);
+  EXPECT_TRUE(visible(at(*v, "lbGray", 1)));
 }
 
 }  // namespace
