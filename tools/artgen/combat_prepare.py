@@ -2,7 +2,7 @@
 """Writes the layouts of the battle preparation dialogs under res/ui/combat/:
 single_prepare (one own team against one enemy team, costs and buttons),
 multi_prepare (three own slots beside three enemy slots, the reasons that
-bar entering),
+bar entering), prepare_many_people and its cards (the castellan line-up),
 node_cost (a cost cell), team_select and team_select_node (the team picker
 and its cards). Plain panels and texts over the shared button pictures.
 The files are committed; this runs again only when the layouts change."""
@@ -168,11 +168,38 @@ def multi_prepare():
     return layout((1000, 600), [root], "multi_prepare")
 
 
+def prepare_many_people():
+    children = [
+        panel("bg", -460, -260, 920, 520, (30, 34, 46)),
+        panel("head", -460, 214, 920, 46, (60, 48, 36)),
+        text("title", 0, 237, "争夺城主", 26),
+        button("#btClose", 430, 237, "X", 50, 36, RED),
+        text("ownTitle", -220, 190, "我方队伍（拖动调整出战顺序）", 18, (200, 200, 200)),
+        text("defTitle", 220, 190, "守城队伍", 18, (200, 200, 200)),
+    ]
+    for i, y in enumerate((115, 0, -115), start=1):
+        children.append(node("#leftNode_%d" % i, -220, y))
+        children.append(node("#rightNode_%d" % i, 220, y))
+        children.append(text("round%d" % i, 0, y, "第%d场" % i, 18))
+    children += [button("#btnCancel", -120, -222, "取消"), button("#btnCombat", 120, -222, "挑战", 170, 50, RED)]
+    return layout((920, 520), children, "prepare_many_people")
+
+
+def prepare_many_people_node():
+    content = node("#node", 0, 0, [
+        node("#heroHead", -150, 0),
+        text("#heroName", -150, -46, "", 14, (240, 230, 210)),
+    ] + soldier_holders(-100, -40, 58))
+    return layout((400, 106), [panel("#bgContainer", -200, -53, 400, 106, (44, 50, 66), touchEnabled=True),
+                               content], "prepare_many_people_node")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, doc in (("single_prepare", single_prepare()), ("node_cost", node_cost()),
                       ("team_select", team_select()), ("team_select_node", team_select_node()),
-                      ("multi_prepare", multi_prepare())):
+                      ("multi_prepare", multi_prepare()), ("prepare_many_people", prepare_many_people()),
+                      ("prepare_many_people_node", prepare_many_people_node())):
         with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")

@@ -2,6 +2,7 @@
 
 #include "app/views/combat/prepare/nodecost.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
+#include "app/views/combat/prepare/uipreparemanypeople.hpp"
 #include "app/views/combat/prepare/uisingleprepare.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
 
@@ -10,6 +11,7 @@ namespace combatprepare {
 void registerPrepareViews() {
   registerUISinglePrepare();
   registerUIMultiPrepare();
+  registerUIPrepareManyPeople();
   registerUITeamSelect();
   registerNodeCost();
 }

@@ -1,6 +1,7 @@
 // The preparation dialogs as a player sees them, drawn off-screen: the
 // one-team dialog with a cost the player cannot pay (in red) and the team
-// picker over it, and the several-team dialog barred by an empty team. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
+// picker over it, the several-team dialog barred by an empty team, and the
+// castellan line-up against a garrison. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
 // in the folder it names, or under the test's temp dir.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/views/combat/prepare/uimultiprepare.hpp"
+#include "app/views/combat/prepare/uipreparemanypeople.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -92,6 +94,30 @@ TEST_F(PreparePicture, TheSeveralTeamDialogWithTheReasonThatBarsEntering) {
   shoot(made, "multi_prepare.png");
   EXPECT_EQ(v->barReason(), 1);
   EXPECT_TRUE(visible(at(*v, "lbGray", 1)));
+}
+
+// The war map model's garrison of the city: two teams of 1201.
+struct GarrisonStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetWarCityArmyTmpl") return ManagerBase::call(method, a);
+    return combat::fieldtest::list(
+        {preparetest::table({{"teamId", core::Value(1201)}, {"amount", core::Value(2)}})});
+  }
+};
+
+TEST_F(PreparePicture, TheCastellanLineUp) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  testsupport::StandIns campaign;
+  campaign.manager<GarrisonStandIn>(combatprepare::UIPrepareManyPeople::kCampaignKey);
+  auto& v = make<combatprepare::UIPrepareManyPeople>(
+      combatprepare::UIPrepareManyPeople::kViewName,
+      {core::Value(core::Ref<core::HostObject>(scene_.get())), core::Value(), core::Value(77), core::Value(1),
+       core::Value()});
+  shoot(made, "prepare_many_people.png");
+  EXPECT_TRUE(visible(at(*v.card(false, 2), "node")));
+  EXPECT_FALSE(visible(at(*v.card(false, 3), "node")));
 }
 
 }  // namespace
