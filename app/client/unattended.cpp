@@ -4,7 +4,9 @@
 
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/client/sceneshots.hpp"
 #include "core/log.hpp"
+#include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -55,8 +57,14 @@ bool BattleStart::frame() {
       dynamic_cast<playerdata::PlayerDataMgr*>(app::AppStatic->optionalManager(playerdata::PlayerDataMgr::kKey).get());
   auto* battles =
       dynamic_cast<combat::CombatManager*>(app::AppStatic->optionalManager(combat::CombatManager::kKey).get());
-  // Logged in: the player's own record has come.
-  if (!data || !battles || !data->GetPlayerDataOne("player")) return false;
+  // Logged in (the player's own record has come) and out of the login
+  // scene, settled for a while: the game's first scene runs.
+  engine::Node* running = engine::Director::instance().getRunningScene();
+  if (!data || !battles || !data->GetPlayerDataOne("player") || !running || sceneName(*running) == kLoginScene) {
+    settled_ = 0;
+    return false;
+  }
+  if (++settled_ < kPressAfterFrames) return false;
   sent_ = true;
   core::printInfo("client: starting battle %d of %.0f", request_.number, request_.id);
   battles->DoStartCombat(request_.number, {core::Value(request_.id)}, {});

@@ -1,7 +1,8 @@
 #pragma once
 // What an unattended run does on its own: the --press buttons one after
 // the other, pictures at the frames of --shots-at, and the developer's
-// --battle MSG,ID start request, sent once the player has logged in.
+// --battle MSG,ID start request, sent once the player has logged in and
+// the game's first scene has run for a while.
 
 #include <optional>
 #include <string>
@@ -39,8 +40,10 @@ class BattleStart {
   bool frame();
 
  private:
+  static constexpr const char* kLoginScene = "MainScene";
   BattleRequest request_;
   bool sent_ = false;
+  int settled_ = 0;
 };
 
 }  // namespace client
