@@ -11,7 +11,9 @@
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
+#include "app/views/soldier/uiteamsoldier.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
 
 namespace {
@@ -198,6 +200,41 @@ TEST_F(SinglePrepare, NoOtherIdleTeamToChange) {
   v->changeTeam();
   ASSERT_EQ(toasts.shown.size(), 1u);
   EXPECT_EQ(toasts.shown[0].first, combatprepare::kNoIdleTeam);
+}
+
+TEST_F(SinglePrepare, TheHintMarksTheFirstShortStackOnly) {
+  // Hero 31 commands 500.
+  team(11, 1, 500);
+  stackRow(111, 11, 2, 2101, 1, 100);
+  stackRow(112, 11, 3, 3101, 1, 50);
+  UISinglePrepare* v = open(1);
+  ASSERT_NE(v, nullptr);
+  v->invoke("CheckSoldierAnimation");
+  std::vector<bool> pulsing;
+  for (int i = 1; i <= 3; ++i)
+    for (auto& c : at(*at(*v, "nodeTeam", 1), "nodeSoldier", i)->getChildren())
+      if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(c.get())) pulsing.push_back(cell->isPulsing());
+  EXPECT_EQ(pulsing, (std::vector<bool>{false, true, false}));
+  v->invoke("StopSoldierAnimation");
+  for (int i = 1; i <= 3; ++i)
+    for (auto& c : at(*at(*v, "nodeTeam", 1), "nodeSoldier", i)->getChildren())
+      if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(c.get())) {
+        EXPECT_FALSE(cell->isPulsing()) << i;
+      }
+}
+
+TEST_F(SinglePrepare, TheCostCellDrawsItsCostByAHost) {
+  playerLevel(10, 0);
+  auto& cell = make<app::ViewBase>(
+      "combat.nodecost", {preparetest::table({{"type", core::Value(1)}, {"param", core::Value(2)},
+                                              {"value", core::Value(300)}})});
+  std::function<std::string(engine::Node&)> firstText = [&](engine::Node& n) -> std::string {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(&n)) return t->getString();
+    for (auto& c : n.getChildren())
+      if (std::string s = firstText(*c); !s.empty()) return s;
+    return "";
+  };
+  EXPECT_EQ(firstText(cell), "300");
 }
 
 TEST_F(SinglePrepare, TheTutorialReadsTheChosenTeamByName) {
