@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/client/run.hpp"
+#include "app/client/unattended.hpp"
 #include "update/updaterun.hpp"
 
 namespace {
@@ -22,7 +23,10 @@ const char kUsage[] =
     "  --fake-channel NAME  with --developer: a scripted stand-in for channel NAME's SDK\n"
     "  --set KEY=VALUE    a setting for this run; may be repeated\n"
     "                     (UPDATE_PACKAGE_URL=URL: the hot update's server)\n"
-    "  --press NAME       tap the button of that name once it shows (unattended runs)\n"
+    "  --press NAME       tap the button of that name once it shows (unattended runs);\n"
+    "                     repeatable: the buttons are tapped in the order given\n"
+    "  --shots-at F,...   save a PNG of frames F, ... (into --shots, else here)\n"
+    "  --battle MSG,ID    with --developer: send that battle start request once logged in\n"
     "  --help             show this text\n";
 
 enum class Parsed { Run, Help, Bad };
@@ -59,7 +63,16 @@ Parsed parse(int argc, char** argv, client::RunOptions& o) {
     } else if (a == "--shots") {
       if (!value(o.shots)) return bad("--shots needs a folder");
     } else if (a == "--press") {
-      if (!value(o.press)) return bad("--press needs a button name");
+      if (!value(v)) return bad("--press needs a button name");
+      o.press.push_back(v);
+    } else if (a == "--shots-at") {
+      if (!value(v)) return bad("--shots-at needs frame numbers");
+      const std::optional<std::vector<int>> frames = client::parseFrames(v);
+      if (!frames) return bad("--shots-at takes frame numbers from 1, separated by commas");
+      o.shotsAt = *frames;
+    } else if (a == "--battle") {
+      if (!value(o.battle)) return bad("--battle needs MSG,ID");
+      if (!client::parseBattle(o.battle)) return bad("--battle takes a message name and a building id: MSG,ID");
     } else if (a == "--developer") {
       o.developer = true;
     } else if (a == "--fake-channel") {
@@ -74,6 +87,7 @@ Parsed parse(int argc, char** argv, client::RunOptions& o) {
     }
   }
   if (!o.fakeChannel.empty() && !o.developer) return bad("--fake-channel needs --developer");
+  if (!o.battle.empty() && !o.developer) return bad("--battle needs --developer");
   if (!o.screenshot.empty() && o.frames == 0) return bad("--screenshot needs at least one frame");
   return Parsed::Run;
 }

@@ -23,6 +23,7 @@ class ButtonPress {
 
   // Before each frame is stepped.
   void frame(engine::Node* running);
+  bool done() const { return done_; }
 
  private:
   engine::ui::Button* find(engine::Node& node);

@@ -32,6 +32,7 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/views/combat/prepare/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -153,6 +154,7 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   combatview::registerCombatViews();
+  combatprepare::registerPrepareViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

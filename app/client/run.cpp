@@ -1,5 +1,6 @@
 #include "app/client/run.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/client/modules.hpp"
 #include "app/client/sceneshots.hpp"
 #include "app/client/screen.hpp"
+#include "app/client/unattended.hpp"
 #include "app/controls/common/globalsettings.hpp"
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -145,8 +147,10 @@ int run(const RunOptions& options) {
 
     std::unique_ptr<SceneShots> shots;
     if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
-    std::unique_ptr<ButtonPress> press;
-    if (!options.press.empty()) press = std::make_unique<ButtonPress>(options.press);
+    PressSequence press(options.press);
+    std::optional<BattleStart> battle;
+    if (!options.battle.empty())
+      if (std::optional<BattleRequest> r = parseBattle(options.battle)) battle.emplace(*r);
     engine::ui::EventPump pump;
     engine::text::StatsDisplay statsDisplay;
     double frameStart = engine::processSeconds();
@@ -156,7 +160,8 @@ int run(const RunOptions& options) {
     while (frameLimit < 0 || frames < frameLimit) {
       // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
       if (!pump.pump()) break;
-      if (press) press->frame(director.getRunningScene());
+      press.frame(director.getRunningScene());
+      if (battle) battle->frame();
       director.step(kFrameSeconds);
       const bool showStats = director.isDisplayStats();
       stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
@@ -165,6 +170,12 @@ int run(const RunOptions& options) {
       frameStart = frameEnd;
       ++frames;
       if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
+      if (std::find(options.shotsAt.begin(), options.shotsAt.end(), frames) != options.shotsAt.end()) {
+        const std::filesystem::path folder = std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
+        const std::string file = (folder / ("frame_" + std::to_string(frames) + ".png")).string();
+        const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
+        if (!error.empty()) core::printError("client: --shots-at: %s", error.c_str());
+      }
       screen.context->present();
       if (director.isEndRequested()) break;
       pacer.wait();

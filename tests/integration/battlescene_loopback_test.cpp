@@ -124,7 +124,7 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
   localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/scenes/battle.json");
   localserver::LocalServer server(o);
   auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
   mgr();

@@ -1,0 +1,74 @@
+#include "app/client/unattended.hpp"
+
+#include <cstdlib>
+
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/client/sceneshots.hpp"
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace client {
+
+std::optional<BattleRequest> parseBattle(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const std::optional<int> number = native::msgNumber(text.substr(0, comma));
+  const std::string id = text.substr(comma + 1);
+  char* end = nullptr;
+  const double value = std::strtod(id.c_str(), &end);
+  if (!number || id.empty() || *end != '\0' || value <= 0) return std::nullopt;
+  return BattleRequest{*number, value};
+}
+
+std::optional<std::vector<int>> parseFrames(const std::string& text) {
+  std::vector<int> out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string part = text.substr(at, comma - at);
+    char* end = nullptr;
+    const long n = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end != '\0' || n <= 0 || n > 1000000) return std::nullopt;
+    out.push_back(static_cast<int>(n));
+    at = comma + 1;
+  }
+  return out;
+}
+
+PressSequence::PressSequence(const std::vector<std::string>& names) {
+  for (const std::string& n : names) presses_.emplace_back(n);
+}
+
+void PressSequence::frame(engine::Node* running) {
+  for (ButtonPress& p : presses_)
+    if (!p.done()) {
+      p.frame(running);
+      return;
+    }
+}
+
+bool BattleStart::frame() {
+  if (sent_) return true;
+  if (!app::AppStatic) return false;
+  auto* data =
+      dynamic_cast<playerdata::PlayerDataMgr*>(app::AppStatic->optionalManager(playerdata::PlayerDataMgr::kKey).get());
+  auto* battles =
+      dynamic_cast<combat::CombatManager*>(app::AppStatic->optionalManager(combat::CombatManager::kKey).get());
+  // Logged in (the player's own record has come) and out of the login
+  // scene, settled for a while: the game's first scene runs.
+  engine::Node* running = engine::Director::instance().getRunningScene();
+  if (!data || !battles || !data->GetPlayerDataOne("player") || !running || sceneName(*running) == kLoginScene) {
+    settled_ = 0;
+    return false;
+  }
+  if (++settled_ < kPressAfterFrames) return false;
+  sent_ = true;
+  core::printInfo("client: starting battle %d of %.0f", request_.number, request_.id);
+  battles->DoStartCombat(request_.number, {core::Value(request_.id)}, {});
+  return true;
+}
+
+}  // namespace client

@@ -1,0 +1,49 @@
+#pragma once
+// What an unattended run does on its own: the --press buttons one after
+// the other, pictures at the frames of --shots-at, and the developer's
+// --battle MSG,ID start request, sent once the player has logged in and
+// the game's first scene has run for a while.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/client/buttonpress.hpp"
+#include "engine/node.hpp"
+
+namespace client {
+
+// "Map_Monster,12051001": the request's number and the building id.
+struct BattleRequest {
+  int number = 0;
+  double id = 0;
+};
+std::optional<BattleRequest> parseBattle(const std::string& text);
+// "120,300": frame numbers above 0, ascending or not; nothing when malformed.
+std::optional<std::vector<int>> parseFrames(const std::string& text);
+
+class PressSequence {
+ public:
+  explicit PressSequence(const std::vector<std::string>& names);
+  // Before each frame: the first button not yet pressed gets the frame.
+  void frame(engine::Node* running);
+  bool empty() const { return presses_.empty(); }
+
+ private:
+  std::vector<ButtonPress> presses_;
+};
+
+class BattleStart {
+ public:
+  explicit BattleStart(BattleRequest r) : request_(r) {}
+  // Before each frame; true once the request went.
+  bool frame();
+
+ private:
+  static constexpr const char* kLoginScene = "MainScene";
+  BattleRequest request_;
+  bool sent_ = false;
+  int settled_ = 0;
+};
+
+}  // namespace client

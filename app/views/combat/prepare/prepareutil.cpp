@@ -1,0 +1,180 @@
+#include "app/views/combat/prepare/prepareutil.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace combatprepare {
+
+namespace {
+
+playerdata::PlayerDataMgr* data(app::MyApp& app) {
+  return dynamic_cast<playerdata::PlayerDataMgr*>(app.optionalManager(playerdata::PlayerDataMgr::kKey).get());
+}
+
+double field(const core::Value& v, const char* name) { return combat::records::number(v, name); }
+
+}  // namespace
+
+bool isIdle(const core::Value& team) {
+  return (static_cast<std::int64_t>(soldier::num(team, "status")) & 0xff) == 0;
+}
+
+std::vector<Record> teamsByPos(app::MyApp& app) {
+  playerdata::PlayerDataMgr* d = data(app);
+  if (!d) return {};
+  std::vector<Record> teams = soldier::sortedRecords(*d, "team");
+  std::stable_sort(teams.begin(), teams.end(), [](const Record& a, const Record& b) {
+    return soldier::num(core::Value(a), "pos") < soldier::num(core::Value(b), "pos");
+  });
+  return teams;
+}
+
+Record record(app::MyApp& app, const char* tag, double dataId) {
+  playerdata::PlayerDataMgr* d = data(app);
+  return d ? d->GetPlayerData(tag, dataId) : nullptr;
+}
+
+Record heroOfTeam(app::MyApp& app, const core::Value& team) {
+  if (team.isNil()) return nullptr;
+  return record(app, "hero", soldier::num(team, "heroId"));
+}
+
+Record ownSoldier(app::MyApp& app, double tmplId) {
+  playerdata::PlayerDataMgr* d = data(app);
+  if (!d) return nullptr;
+  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
+  return d->GetPlayerDataOne("soldier", filter.get());
+}
+
+core::Value teamInfoOf(app::MyApp& app, double teamId) {
+  core::Ref<core::HostObject> teams = app.optionalManager(kTeamMgrKey);
+  return teams ? teams->invoke("GetTeamInfoByData", teamId) : core::Value();
+}
+
+double heroCommand(app::MyApp& app, const core::Value& hero) {
+  core::Ref<core::HostObject> heroes = app.optionalManager(kHeroKey);
+  if (!heroes || hero.isNil()) return 0;
+  const core::Value attrs = heroes->invoke("GetHeroAttrs", soldier::num(hero, "dataId"), soldier::num(hero, "tmplId"),
+                                          soldier::num(hero, "star"), soldier::num(hero, "level"));
+  return field(attrs, "soldiers");
+}
+
+double teamFightPower(app::MyApp& app, double teamId) {
+  core::Ref<core::HostObject> sm = app.optionalManager(soldier::SoldierManager::kKey);
+  return sm ? sm->invoke("GetTeamFightPower", teamId).numberOr(0) : 0;
+}
+
+double powerRatio(double own, double enemy) {
+  if (enemy > 0) return own / enemy;
+  return own > 0 ? std::numeric_limits<double>::infinity() : 1.0;
+}
+
+Forecast forecast(double ratio) {
+  const core::Value arg(ratio);
+  const core::Value got = app::Localization::GetDesc(kForecastKey, core::Args(&arg, 1));
+  Forecast f;
+  if (got.isTable()) {
+    f.text = core::toDisplayText(got.asTable().get(core::Value(1)));
+    const core::Value w = got.asTable().get(core::Value(2));
+    if (!w.isNil() && !core::toDisplayText(w).empty()) f.warning = core::toDisplayText(w);
+  } else {
+    f.text = core::toDisplayText(got);
+  }
+  return f;
+}
+
+double templateId(const core::Value& info) {
+  const core::Value tmpl = combat::records::field(info, "template");
+  for (const char* k : {"tmplid", "id", "tmplId"})
+    if (const core::Value v = combat::records::field(tmpl, k); v.isNumber()) return v.asNumber();
+  return field(info, "tmplId");
+}
+
+core::Value heroDisplay(const core::Value& teamInfo) {
+  const core::Value hero = combat::records::field(teamInfo, "heroInfo");
+  if (hero.isNil()) return {};
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(hero))},
+                                       {core::Value("level"), core::Value(field(hero, "level"))},
+                                       {core::Value("star"), core::Value(field(hero, "star"))}}));
+}
+
+void setPower(engine::Node* label, double power) {
+  const core::Value arg(std::floor(power));
+  app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
+}
+
+core::Value stackOf(const core::Value& info) {
+  const core::Value s = combat::records::field(info, "info");
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(s))},
+                                       {core::Value("level"), core::Value(field(s, "level"))},
+                                       {core::Value("star"), core::Value(field(s, "star"))},
+                                       {core::Value("amount"), core::Value(field(info, "count"))}}));
+}
+
+std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node& holder,
+                                                  const std::vector<core::Value>& costs) {
+  std::vector<core::Ref<engine::Node>> cells;
+  auto* cm = dynamic_cast<cost::CostMgr*>(app.optionalManager(cost::CostMgr::kKey).get());
+  if (!cm) return cells;
+  std::vector<float> widths;
+  for (const core::Value& c : costs) {
+    const double amount = field(c, "amount");
+    if (amount <= 0) continue;
+    core::Ref<engine::Node> cell = engine::Node::create();
+    holder.addChild(cell);
+    const std::optional<engine::Size> size =
+        cm->SetCost(*cell, cost::Cost{cost::CostType::Currency, field(c, "type"), amount});
+    cells.push_back(cell);
+    widths.push_back(size ? size->width : 0);
+  }
+  float total = 0;
+  for (float w : widths) total += w;
+  float x = -total / 2;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->setPosition({x, 0});
+    x += widths[i];
+  }
+  return cells;
+}
+
+bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs) {
+  auto* cm = dynamic_cast<cost::CostMgr*>(app.optionalManager(cost::CostMgr::kKey).get());
+  if (!cm) return costs.empty();
+  for (const core::Value& c : costs)
+    if (!cm->CheckCost(cost::CostType::Currency, field(c, "type"), field(c, "amount"), true).first) return false;
+  return true;
+}
+
+bool giveUpCurrent(app::MyApp& app) {
+  auto* mgr = dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
+  if (!mgr || !mgr->field) return false;
+  mgr->field->BattleEnd(true, true);
+  return true;
+}
+
+core::Value listValue(const std::vector<core::Value>& items) {
+  auto t = core::Table::make();
+  for (const auto& v : items) t->push(v);
+  return core::Value(t);
+}
+
+void toast(const char* text) {
+  if (app::hasService<app::Toasts>()) app::toasts().show(app::Localization::GetDescText(text), false);
+}
+
+}  // namespace combatprepare

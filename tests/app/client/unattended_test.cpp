@@ -1,0 +1,46 @@
+// What an unattended run is told: the battle start request and the frames
+// to picture, and the buttons pressed one after the other.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/client/unattended.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/button.hpp"
+#include "native/msgtag.hpp"
+
+namespace {
+
+TEST(UnattendedOptions, TheBattleRequestAndTheFrames) {
+  const std::optional<client::BattleRequest> ok = client::parseBattle("Map_Monster,12051001");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->number, native::MSG_TAG::Map_Monster);
+  EXPECT_EQ(ok->id, 12051001);
+  for (const char* bad : {"Map_Monster", "NoSuchMessage,1", "Map_Monster,", "Map_Monster,12x", "Map_Monster,0"})
+    EXPECT_FALSE(client::parseBattle(bad)) << bad;
+  EXPECT_EQ(client::parseFrames("300,120"), (std::vector<int>{300, 120}));
+  for (const char* bad : {"", "1,,2", "0", "-4", "3,a"}) EXPECT_FALSE(client::parseFrames(bad)) << bad;
+}
+
+TEST(UnattendedOptions, ButtonsArePressedInTheOrderGiven) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  std::vector<std::string> pressed;
+  for (const char* name : {"btnB", "btnA"}) {
+    auto b = engine::ui::Button::create();
+    b->setName(name);
+    b->setContentSize({40, 40});
+    b->setPosition({pressed.size() * 0.0f + (std::string(name) == "btnA" ? 300.0f : 100.0f), 100});
+    b->addClickEventListener([&pressed, name](engine::ui::Widget*) { pressed.push_back(name); });
+    scene->addChild(b);
+  }
+  client::PressSequence presses({"btnA", "btnB"});
+  for (int i = 0; i < 4 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
+  EXPECT_EQ(pressed, (std::vector<std::string>{"btnA", "btnB"}));
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The preparation dialogs as a player sees them, drawn off-screen: the
+// one-team dialog with a cost the player cannot pay (in red) and the team
+// picker over it, the several-team dialog barred by an empty team, and the
+// castellan line-up against a garrison. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
+// in the folder it names, or under the test's temp dir.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/views/combat/prepare/uimultiprepare.hpp"
+#include "app/views/combat/prepare/uipreparemanypeople.hpp"
+#include "app/views/combat/prepare/uiteamselect.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/app/views/combat/prepare/prepare_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
+
+namespace {
+
+using combatprepare::UISinglePrepare;
+using combatprepare::UITeamSelect;
+
+class PreparePicture : public preparetest::PrepareFixture {
+ protected:
+  void SetUp() override {
+    PrepareFixture::SetUp();
+    ownRow(1, 1101, 1, 1);
+    ownRow(2, 2101, 1, 1);
+    team(11, 1, 320);
+    stackRow(111, 11, 2, 2101, 1, 180);
+    team(12, 2, 1500);
+    preparetest::BattleTeamsStandIn::enemies[1201] = preparetest::enemyTeam(400, {300, 200, 100});
+  }
+  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name) {
+    settle();
+    frames(40);
+    made.scenes->renderFrame({0, 0, 0, 255});
+    if (const char* keep = std::getenv("GAME_KEEP_PREPARE_PICTURE")) {
+      // A folder named by the variable takes the picture; else the test's temp dir.
+      const std::filesystem::path dir =
+          std::filesystem::is_directory(keep) ? std::filesystem::path(keep) : std::filesystem::path(testsupport::tempDir());
+      const std::string file = (dir / name).string();
+      EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+      std::cout << "kept " << file << "\n";
+    }
+    return engine::render::screenshot(*made.renderer);
+  }
+  // The first text below the node drawn in that colour, if any.
+  static engine::ui::Text* textIn(engine::Node& n) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(&n)) return t;
+    for (auto& c : n.getChildren())
+      if (engine::ui::Text* t = textIn(*c)) return t;
+    return nullptr;
+  }
+};
+
+TEST_F(PreparePicture, TheOneTeamDialogWithARedCostAndThePickerOverIt) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  start({1201}, {{2, 500}, {3, 0}});
+  UISinglePrepare* v = dialog<UISinglePrepare>();
+  ASSERT_NE(v, nullptr);
+  shoot(made, "single_prepare.png");
+  engine::Node* costs = at(*v, "nodeCost");
+  ASSERT_EQ(costs->getChildren().size(), 1u);
+  engine::ui::Text* amount = textIn(*costs->getChildren()[0]);
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getTextColor().r, 0xFF);
+  EXPECT_EQ(amount->getTextColor().g, 0x00);
+
+  v->changeTeam();
+  shoot(made, "team_select.png");
+  UITeamSelect* picker = nullptr;
+  for (auto& c : v->getChildren())
+    if ((picker = dynamic_cast<UITeamSelect*>(c.get()))) break;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->cards().size(), 1u);
+}
+
+TEST_F(PreparePicture, TheSeveralTeamDialogWithTheReasonThatBarsEntering) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  team(13, 3, 0);
+  preparetest::BattleTeamsStandIn::enemies[1202] = preparetest::enemyTeam(300, {150, 150});
+  start({1201, 1202});
+  combatprepare::UIMultiPrepare* v = dialog<combatprepare::UIMultiPrepare>();
+  ASSERT_NE(v, nullptr);
+  shoot(made, "multi_prepare.png");
+  EXPECT_EQ(v->barReason(), 1);
+  EXPECT_TRUE(visible(at(*v, "lbGray", 1)));
+}
+
+// The war map model's garrison of the city: two teams of 1201.
+struct GarrisonStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "GetWarCityArmyTmpl") return ManagerBase::call(method, a);
+    return combat::fieldtest::list(
+        {preparetest::table({{"teamId", core::Value(1201)}, {"amount", core::Value(2)}})});
+  }
+};
+
+TEST_F(PreparePicture, TheCastellanLineUp) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  testsupport::StandIns campaign;
+  campaign.manager<GarrisonStandIn>(combatprepare::UIPrepareManyPeople::kCampaignKey);
+  auto& v = make<combatprepare::UIPrepareManyPeople>(
+      combatprepare::UIPrepareManyPeople::kViewName,
+      {core::Value(core::Ref<core::HostObject>(scene_.get())), core::Value(), core::Value(77), core::Value(1),
+       core::Value()});
+  shoot(made, "prepare_many_people.png");
+  EXPECT_TRUE(visible(at(*v.card(false, 2), "node")));
+  EXPECT_FALSE(visible(at(*v.card(false, 3), "node")));
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The preparation dialogs over the local server on "battle.json", with the
+// real battle, hero, soldier, team and battle team models over the shipped
+// tables and the real dialogs: the one-team road from the start request to
+// the exit callback, three enemies with slot 1 dragged onto the emptied
+// slot 3, and a dialog closed, which gives the battle up. The battle scene
+// and the world map are stand-ins by name.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/combat/prepare/registration.hpp"
+#include "app/views/combat/prepare/uimultiprepare.hpp"
+#include "app/views/combat/prepare/uisingleprepare.hpp"
+#include "app/views/soldier/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using combat::CombatManager;
+using combatprepare::UIMultiPrepare;
+using combatprepare::UISinglePrepare;
+using loopback::pumpUntil;
+
+constexpr std::int64_t kNow = 1773144000;
+
+// A view entered or made by name: kept by name; its Update does nothing.
+struct NamedStandIn final : app::ViewBase {
+  static inline std::vector<std::string> made;
+  NamedStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
+    made.push_back(name);
+    setName(name);
+  }
+  core::Value call(std::string_view method, core::Args a) override {
+    return method == "Update" ? core::Value() : ViewBase::call(method, a);
+  }
+};
+
+class PrepareLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    loopback::resetClientNetwork();
+    testsupport::ReportsStandIn::reports.clear();
+    NamedStandIn::made.clear();
+    app::SecondaryView::Reset();
+    playerdata::registerPlayerDataMgr();
+    currency::registerCurrencyModels();
+    cost::registerCostModels();
+    skill::registerSkillModels();
+    city::registerCityModels();
+    hero::registerHeroModels();
+    soldier::registerSoldierModels();
+    team::registerTeamModels();
+    item::registerItemModels();
+    buff::registerBuffModels();
+    combatteam::registerCombatTeamModels();
+    combat::registerCombatControlModels();
+    soldier::registerSoldierViews();
+    combatprepare::registerPrepareViews();
+    UISinglePrepare::lastTeamId.reset();
+    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+        .view<NamedStandIn>("hero.uiherohead")
+        .view<NamedStandIn>(CombatManager::kCombatScene)
+        .view<NamedStandIn>(CombatManager::kMapScene)
+        .service<app::Toasts>(toasts)
+        .service<app::Alerts>(alerts)
+        .service<app::SceneViews>(views);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    loopback::releaseClientNetwork();
+    scene_->removeAllChildren();
+    scene_ = nullptr;
+    app::SecondaryView::Reset();
+    engine::Director::instance().reset();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  static localserver::LocalServer::Options options() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
+    return o;
+  }
+  bool logIn(localserver::LocalServer& server) {
+    data();
+    mgr();
+    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("teamsoldier") != nullptr; });
+  }
+  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& r : server.requestLog())
+      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
+    return out;
+  }
+  template <class V>
+  V* dialog() {
+    for (auto& c : scene_->getChildren())
+      if (auto* v = dynamic_cast<V*>(c.get())) return v;
+    return nullptr;
+  }
+  template <class V>
+  V* start(int number) {
+    const std::vector<core::Value> building{core::Value(12051001)};
+    mgr().DoStartCombat(number, building, {});
+    if (!until([this] { return dialog<V>() != nullptr; })) return nullptr;
+    // The pop-in ends before the first tap.
+    for (int i = 0; i < 30; ++i) engine::Director::instance().step(1.0f / 60);
+    return dialog<V>();
+  }
+  // Pumps the network and steps the frames until done.
+  template <class F>
+  static bool until(F done) {
+    return pumpUntil([&] {
+      engine::Director::instance().step(1.0f / 60);
+      return done();
+    });
+  }
+  static bool madeView(const char* name) {
+    return std::find(NamedStandIn::made.begin(), NamedStandIn::made.end(), name) != NamedStandIn::made.end();
+  }
+
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingAlerts alerts;
+  testsupport::RecordingSceneViews views;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+TEST_F(PrepareLoopback, OneEnemyFromTheStartToTheExitCallback) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  UISinglePrepare* v = start<UISinglePrepare>(native::MSG_TAG::Map_Monster);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->selectTeamId, 701);
+  // A warning the forecast may raise is confirmed once.
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*v, "btnCombat"));
+  if (!alerts.shown.empty()) alerts.shown.back().ok();
+  ASSERT_TRUE(until([this] { return madeView(CombatManager::kCombatScene); }));
+  const std::vector<std::string> uploads = requests(server, "Combat_TeamInfo");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(1, 701, ", 0), 0u) << uploads[0];
+  EXPECT_EQ(UISinglePrepare::lastTeamId, 701);
+  ASSERT_TRUE(mgr().field && mgr().field->m_tAtkArmy);
+
+  // The result screen's second close: the reward, then the exit callback.
+  bool rewarded = false;
+  mgr().field->m_nResult = combat::RESULT_WIN;
+  mgr().BattleEnd(core::Value(core::function([&](core::Args) {
+    rewarded = true;
+    return core::Value();
+  })));
+  ASSERT_TRUE(pumpUntil([&] { return rewarded; }));
+  mgr().CombatResult();
+  ASSERT_TRUE(until([this] { return madeView(CombatManager::kMapScene); }));
+}
+
+TEST_F(PrepareLoopback, ThreeEnemiesGoUpInTheSlotOrderLeftByADrag) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  UIMultiPrepare* v = start<UIMultiPrepare>(native::MSG_TAG::Building_BrushCombat);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->barReason(), 1);  // team 703 has no soldiers
+  v->removeFromSlot(3);
+  EXPECT_EQ(v->barReason(), 0);
+  auto middle = [](const engine::Rect& r) { return engine::Vec2{r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; };
+  v->touchBegan(middle(v->slotRect(1)));
+  v->touchMoved(middle(v->slotRect(2)));
+  v->touchMoved(middle(v->slotRect(3)));
+  v->touchEnded(middle(v->slotRect(3)));
+  EXPECT_FALSE(v->selList()[1]);
+  EXPECT_EQ(v->selList()[3], 701);
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*v, "btnCombat"));
+  ASSERT_TRUE(until([this] { return madeView(CombatManager::kCombatScene); }));
+  const std::vector<std::string> uploads = requests(server, "Combat_TeamInfo");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(2, 702, ", 0), 0u) << uploads[0];
+  EXPECT_NE(uploads[0].find(", 701, "), std::string::npos) << uploads[0];
+}
+
+TEST_F(PrepareLoopback, ClosingGivesUpAndEntersNoScene) {
+  localserver::LocalServer server(options());
+  ASSERT_TRUE(logIn(server));
+  UISinglePrepare* v = start<UISinglePrepare>(native::MSG_TAG::Map_Monster);
+  ASSERT_NE(v, nullptr);
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*v, "btnClose"));
+  ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Combat_End").empty(); }));
+  EXPECT_EQ(requests(server, "Combat_End")[0].rfind("Combat_End(3, 0", 0), 0u) << requests(server, "Combat_End")[0];
+  EXPECT_TRUE(requests(server, "Combat_TeamInfo").empty());
+  EXPECT_FALSE(madeView(CombatManager::kCombatScene));
+  // The guard goes with the dialog, once its closing has played.
+  EXPECT_TRUE(until([this] { return !mgr().waitStartField; }));
+}
+
+}  // namespace
