@@ -10,9 +10,10 @@ changes."""
 
 import json
 import os
+import struct
 
 from mainscene import plist
-from pngfile import write_rects_png as png
+from pngfile import write_png, write_rects_png as png
 from skeletons import atlas
 from skeletons import png as skeleton_png
 
@@ -41,9 +42,9 @@ def box(name, pos, size, colour, children=(), opacity=255):
     return panel(name, pos, size, colour, opacity, anchor=[0.5, 0.5], touchEnabled=True, children=list(children))
 
 
-def button(name, pos, size, title, colour=(196, 136, 40), children=()):
+def button(name, pos, size, title, colour=(196, 136, 40), children=(), under=(), **extra):
     return panel(name, pos, size, colour, 255, anchor=[0.5, 0.5], touchEnabled=True,
-                 children=[text("title", (size[0] / 2, size[1] / 2), title, 20)] + list(children))
+                 children=list(under) + [text("title", (size[0] / 2, size[1] / 2), title, 20)] + list(children), **extra)
 
 
 def stars(prefix, pos, star="nodeStar", count=5):
@@ -92,8 +93,8 @@ def hero_model(side):
     weapons = [node("Node", "#nd%sWeapon_%d" % (prefix, p), (x + (-70 if left else 70) + (p - 1) * (50 if left else -50), 250),
                     children=[node("Node", "#ndIcon"), node("Node", "#ndMsg", (0, 50))]) for p in (1, 2)]
     return [node("Node", "#nd%sHero" % prefix, (x, 330), children=[
-        panel("winTimesBg", (30, 80), (70, 26), (120, 30, 30), 230, children=[text("winTimesText", (35, 13), "胜{1}", 16)])]),
-        node("Node", "#nd%sHeroMsg" % prefix, (x, 450))] + weapons
+        panel("winTimesBg", (-35, -62), (70, 26), (120, 30, 30), 230, children=[text("winTimesText", (35, 13), "胜{1}", 16)])]),
+        node("Node", "#nd%sHeroMsg" % prefix, (x, 415))] + weapons
 
 
 def uicombat():
@@ -106,14 +107,14 @@ def uicombat():
     results = [head("#roundResHead_%d" % s, (W / 2 + (-160 if s == 1 else 160), 330), 1.4, False) for s in (1, 2)]
     bottom = [
         panel("#lyDeployDown", (0, 0), (W, 96), (10, 12, 20), 200),
-        button("#btnStart", (W / 2, 56), (180, 64), "开始战斗", (60, 150, 60), [node("Node", "#ndStartAnima", (90, 32))]),
+        button("#btnStart", (W / 2, 56), (180, 64), "开始战斗", (60, 150, 60), under=[node("Node", "#ndStartAnima", (90, 32))]),
         button("#btnGiveup", (80, 40), (120, 48), "放弃", (150, 60, 60)),
         button("#btnSpeed", (W - 70, 40), (100, 48), "", (60, 90, 150), [
             node("Sprite", "#sprSpeed", (50, 24))]),
         button("#btnSkip", (W - 190, 40), (100, 48), "暂停", (90, 90, 110)),
         panel("#startright", (W - 250, 100), (240, 60), (0, 0, 0), 0),
         panel("#deployright", (W - 250, 160), (240, 60), (0, 0, 0), 0),
-        button("#btnContinue", (W - 380, 40), (120, 48), "播放", (60, 130, 90)),
+        button("#btnContinue", (W - 380, 40), (120, 48), "播放", (60, 130, 90), visible=False),
     ]
     root = node("Node", "uicombat", children=[
         panel("#topTime", (W / 2 - 90, H - 70), (180, 66), (16, 20, 30), 200, children=[
@@ -191,11 +192,33 @@ def write_json(path, data):
         f.write("\n")
 
 
-def skeleton(folder, colour, animations, size=32):
-    """One square on one bone; animations: name -> (bone keys, slot colour keys)."""
+def ring(path, size):
+    """A white ring fading out towards its rim, tinted by the animations."""
+    half = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = b""
+        for x in range(size):
+            d = (((x - half) / half) ** 2 + ((y - half) / half) ** 2) ** 0.5
+            a = max(0.0, 1 - abs(d - 0.8) / 0.2) if d <= 1 else 0
+            row += struct.pack("4B", 255, 255, 255, int(230 * a))
+        rows.append(row)
+    write_png(path, size, size, rows)
+
+
+def pulse(t):
+    return {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": t / 2, "x": 1.08, "y": 1.08}, {"time": t, "x": 1, "y": 1}]}
+
+
+def skeleton(folder, colour, animations, size=32, picture=None, flat=1.0):
+    """One square on one bone (flat: its height over its width); animations:
+    name -> (bone keys, slot colour keys)."""
     out = os.path.join(RES, "skeleton", folder)
     os.makedirs(out, exist_ok=True)
-    skeleton_png(os.path.join(out, "skeleton.png"), size, size, [(0, 0, size, size, colour)])
+    if picture:
+        picture(os.path.join(out, "skeleton.png"), size)
+    else:
+        skeleton_png(os.path.join(out, "skeleton.png"), size, size, [(0, 0, size, size, colour)])
     atlas(os.path.join(out, "skeleton.atlas"), size, size, [("square", 0, 0, size, size)])
     anims = {}
     for name, (bone, slot) in animations.items():
@@ -207,7 +230,7 @@ def skeleton(folder, colour, animations, size=32):
         "skeleton": {"hash": folder.replace("/", "_"), "width": size, "height": size},
         "bones": [{"name": "root"}, {"name": "square", "parent": "root"}],
         "slots": [{"name": "square", "bone": "square", "attachment": "square"}],
-        "skins": {"default": {"square": {"square": {"width": size, "height": size}}}},
+        "skins": {"default": {"square": {"square": {"width": size, "height": size * flat}}}},
         "animations": anims})
 
 
@@ -243,16 +266,23 @@ def figure(folder, colour, width, height):
 def art():
     figure("hero/0", (200, 170, 120, 255), 48, 80)
     figure("weapon/0", (140, 140, 160, 255), 40, 40)
-    skeleton("ui/combatstart", (255, 240, 150, 160), {"Effect": (grow(1.0, 0.8, 1.3), fade(1.0))}, 48)
-    skeleton("ui/herorings", (255, 255, 255, 120), {
-        "quality%d" % q: (spin(4.0), [{"time": 0, "color": QUALITY[q - 1]}]) for q in range(1, 7)}, 96)
+    skeleton("ui/combatstart", (255, 240, 150, 90), {"Effect": (grow(1.0, 0.8, 1.3), fade(1.0))}, 48)
+    skeleton("ui/herorings", None, {
+        "quality%d" % q: (pulse(2.0), [{"time": 0, "color": QUALITY[q - 1]}]) for q in range(1, 7)}, 96, ring, 0.35)
     skeleton("ui/combatbuffactive", (120, 255, 120, 150), {"Effect": (grow(0.8, 0.9, 1.15), None)}, 28)
     skeleton("effect/buffblink", (255, 255, 255, 220), {"Effect": (grow(0.3, 1.6, 1.0), fade(0.3))}, 28)
     skeleton("effect/100", (255, 200, 80, 220), {"Effect": (grow(0.5, 0.4, 1.8), fade(0.5))}, 40)
     # The speed frames, and the hero frames by quality the heads and panels show.
-    speeds = [("uicombat/btn_play_%d.png" % n, 32 * i, 0, 32, 32, c, True) for i, (n, c) in enumerate(
-        ((1, (230, 230, 230, 255)), (2, (120, 220, 120, 255)), (4, (250, 170, 60, 255))))]
-    rects = [p[1:] for p in speeds]
+    speeds = [("uicombat/btn_play_%d.png" % n, 32 * i, 0, 32, 32) for i, n in enumerate((1, 2, 4))]
+    rects = []
+    for i, (marks, c) in enumerate(((1, (240, 240, 240, 255)), (2, (150, 240, 150, 255)), (3, (255, 190, 80, 255)))):
+        # marks play triangles side by side, as columns narrowing to a point.
+        w = 28 // marks
+        for m in range(marks):
+            x0 = 32 * i + 2 + m * w
+            for col in range(w - 1):
+                h = max(2, int(24 * (1 - col / (w - 1))))
+                rects.append((x0 + col, 16 - h // 2, 1, h, c, False))
     frames = []
     for q in range(1, 7):
         x, c = 72 * (q - 1), tuple(int(QUALITY[q - 1][i:i + 2], 16) for i in (0, 2, 4)) + (255,)
@@ -262,7 +292,7 @@ def art():
                   (x + 67, 37, 5, 62, c, False)]
     folder = os.path.join(RES, "spritesheets")
     png(os.path.join(folder, "uicombat.png"), 432, 104, rects)
-    plist(os.path.join(folder, "uicombat.plist"), "uicombat.png", 432, 104, [p[:5] for p in speeds] + frames)
+    plist(os.path.join(folder, "uicombat.plist"), "uicombat.png", 432, 104, speeds + frames)
     png(os.path.join(RES, "ui", "combat", "round_win.png"), 48, 48, [(0, 0, 48, 48, (250, 210, 60, 255), True)])
 
 

@@ -306,7 +306,8 @@ void UICombat::refreshHead(Node* head, const combat::CombatTeam& team) {
     setText(label, std::to_string(star));
   } else if (Node* panel = boundIn(head, "starPanel")) {
     panel->setVisible(star >= 1);
-    for (int i = 1; Node* s = boundIn(panel, "nodeStar", i); ++i) s->setVisible(i <= star);
+    // The stars bind onto the head (the list entry), not onto their panel.
+    for (int i = 1; Node* s = boundIn(head, "nodeStar", i); ++i) s->setVisible(i <= star);
   }
   show(boundIn(head, "cha"), team.isOut);
   setText(boundIn(head, "labelName"), core::toDisplayText(rec::field(tmpl, "name")));

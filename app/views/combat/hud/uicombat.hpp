@@ -48,10 +48,10 @@ class HudScene {
 // A passive-effect icon: what the field shows at a round's first frame,
 // or what a war view adds (a fatigue icon with a click of its own).
 struct SkillInfo {
-  core::Value tmpl;  // icon, quality, name, desc; maybe soldierMatch, soldierMatchMax
+  core::Value tmpl = {};  // icon, quality, name, desc; maybe soldierMatch, soldierMatchMax
   double level = 1;
   double speType = 0;
-  std::function<void()> clickFunc;
+  std::function<void()> clickFunc = {};
 };
 
 // A head's place in its row: position and scale as laid out.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -108,8 +109,9 @@ class Host final : public engine::Node, public combatview::HudScene, public Fake
 };
 
 // A hero record the panels read.
-inline core::Value hero(double quality = 3, double star = 2, const char* name = "将军") {
-  core::Value h = heroInfo();
+inline core::Value hero(double quality = 3, double star = 2, const char* name = "将军",
+                        std::vector<core::Value> skills = {}) {
+  core::Value h = heroInfo(std::move(skills));
   h.asTable().set("star", core::Value(star));
   h.asTable().set("template", core::Table::map({{core::Value("tmplid"), core::Value(1)},
                                                 {core::Value("quality"), core::Value(quality)},
@@ -122,10 +124,22 @@ inline core::Value hero(double quality = 3, double star = 2, const char* name = 
 // A team of one stack on slot 1.
 inline core::Value team(double count = 10) { return teamInfo({{.count = count, .initpos = 1}}, hero()); }
 
+// Two stacks that use a skill every 0.9 s: a battle that fills its log.
+inline std::vector<core::Value> fightingSide(Battle& b) {
+  const auto s = skillEntry(b.templates->addSkill(310,
+                                                  "{id = 310, type = 0, useprob = 10000, anilength = 700,"
+                                                  " hitdelay = 300, atkcold = 900, target = {type = 1}}"),
+                            1);
+  return {teamInfo({{.count = 20, .sort = 1, .initpos = 1, .skills = {s}, .speed = 3},
+                    {.count = 12, .sort = 2, .initpos = 2, .skills = {s}, .speed = 4}},
+                   hero())};
+}
+
 class HudFixture : public mvctest::MvcTest {
  protected:
   void SetUp() override {
     MvcTest::SetUp();
+    app::ViewUtil::ResetCalls();
     engine::FileUtils::instance().setWritablePath(testsupport::tempDir());
     app::BaseUtil::Reset();
     app::BaseFloatMsg::Reset();
@@ -157,6 +171,7 @@ class HudFixture : public mvctest::MvcTest {
     battle_.reset();
     app::BaseFloatMsg::Reset();
     app::BaseUtil::Reset();
+    app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }
 
@@ -176,6 +191,15 @@ class HudFixture : public mvctest::MvcTest {
     host_->hud = dynamic_cast<combatview::UICombat*>(v.get());
     return *host_->hud;
   }
+  // The skill tooltip open in the running scene, or null.
+  static app::ViewBase* openHint() {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& c : scene->getChildren())
+      if (auto* v = dynamic_cast<app::ViewBase*>(c.get()); v && v->getName() == "combat.hintskill" && v->isVisible())
+        return v;
+    return nullptr;
+  }
   engine::Node* node(std::string_view name) { return app::ViewUtil::BoundNode(*hud_, name); }
   engine::Node* node(std::string_view name, int i) { return app::ViewUtil::BoundNode(*hud_, name, i); }
   void tap(std::string_view name) {
@@ -186,7 +210,10 @@ class HudFixture : public mvctest::MvcTest {
   }
   void frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) {
-      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+      for (int k = 0; k < 2; ++k) {
+        engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+        engine::assets::TextureCache::instance().waitForLoads();
+      }
       engine::Director::instance().step(dt);
     }
   }

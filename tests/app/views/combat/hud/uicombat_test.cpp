@@ -230,18 +230,9 @@ class RestartTest : public UICombatTest {
     b.field.m_fMaxTime = 6;
     b.field.SetRandomSeed(77);
   }
-  static std::vector<core::Value> side(Battle& b) {
-    const auto s = skillEntry(b.templates->addSkill(310,
-                                                    "{id = 310, type = 0, useprob = 10000, anilength = 700,"
-                                                    " hitdelay = 300, atkcold = 900, target = {type = 1}}"),
-                              1);
-    return {teamInfo({{.count = 20, .sort = 1, .initpos = 1, .skills = {s}, .speed = 3},
-                      {.count = 12, .sort = 2, .initpos = 2, .skills = {s}, .speed = 4}},
-                     hero())};
-  }
   Battle& restartable() {
     battle_ = std::make_unique<Battle>(true);
-    battle_->armies(side(*battle_), side(*battle_));
+    battle_->armies(fightingSide(*battle_), fightingSide(*battle_));
     fighting(*battle_);
     battle_->field.PrepareCombat();
     host_->shown = std::shared_ptr<CombatField>(&battle_->field, [](CombatField*) {});
@@ -251,7 +242,7 @@ class RestartTest : public UICombatTest {
   // The lines of the same battle played on a field of its own.
   static std::vector<std::string> headless() {
     Battle b(false);
-    b.armies(side(b), side(b));
+    b.armies(fightingSide(b), fightingSide(b));
     fighting(b);
     b.field.PrepareCombat();
     b.field.StartCombat(false);
