@@ -97,6 +97,11 @@ std::string UICombat::heroPath(const combat::CombatTeam& team) {
   return app::PortraitUtil::IsSkeletonExist(path) ? path : "skeleton/hero/0";
 }
 
+std::string UICombat::weaponPath(const core::Value& weapon) {
+  const std::string path = "skeleton/weapon/" + core::toDisplayText(rec::field(weapon, "resid"));
+  return app::PortraitUtil::IsSkeletonExist(path) ? path : "skeleton/weapon/0";
+}
+
 core::Value UICombat::weaponAt(const combat::CombatTeam& team, int pos) {
   for (const auto& w : team.m_tWeapons)
     if (w && rec::number(w->info, "pos") == pos) return w->info;
@@ -256,19 +261,25 @@ void UICombat::onRestart() {
 
 // ---- time ----
 
+double UICombat::Remaining(const combat::CombatField& f) {
+  return std::max(0.0, std::ceil(f.m_fMaxTime - f.m_fCombatLogicTime));
+}
+
 std::string UICombat::TimeText(double maxTime, double logicTime) {
   const double remaining = std::max(0.0, std::ceil(maxTime - logicTime));
   return app::TimeUtil::FormatTime(kTimeFormat, remaining);
 }
 
-void UICombat::refreshTime() {
-  std::shared_ptr<combat::CombatField> f = kept();
-  if (!f) return;
-  setText(bound("labelTime"), TimeText(f->m_fMaxTime, f->m_fCombatLogicTime));
-  if (Node* round = bound("labelRound")) {
-    const core::Value arg(static_cast<double>(f->m_nCurRound));
-    app::ViewUtil::SetLocalString(round, core::Args(&arg, 1));
+void UICombat::showTimeAndRound(const combat::CombatField& f, const char* time, const char* round) {
+  setText(bound(time), app::TimeUtil::FormatTime(kTimeFormat, Remaining(f)));
+  if (Node* label = bound(round)) {
+    const core::Value arg(static_cast<double>(f.m_nCurRound));
+    app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
   }
+}
+
+void UICombat::refreshTime() {
+  if (std::shared_ptr<combat::CombatField> f = kept()) showTimeAndRound(*f, "labelTime", "labelRound");
 }
 
 // ---- full refresh ----
@@ -298,17 +309,7 @@ void UICombat::refreshHead(Node* head, const combat::CombatTeam& team) {
   if (!head) return;
   const core::Value info = team.m_tHero ? team.m_tHero->info : core::Value();
   const core::Value tmpl = team.m_tHero ? team.m_tHero->tmpl : core::Value();
-  if (Node* q = boundIn(head, "heroQuality")) app::QualityUtil::SetHeroImageQuality(*q, rec::number(tmpl, "quality"));
-  app::PortraitUtil::SetIcon(boundIn(head, "nodeIcon"),
-                             core::Value("hero1/" + core::toDisplayText(rec::field(tmpl, "icon"))));
-  const int star = static_cast<int>(rec::number(info, "star"));
-  if (Node* label = boundIn(head, "labelStar")) {
-    setText(label, std::to_string(star));
-  } else if (Node* panel = boundIn(head, "starPanel")) {
-    panel->setVisible(star >= 1);
-    // The stars bind onto the head (the list entry), not onto their panel.
-    for (int i = 1; Node* s = boundIn(head, "nodeStar", i); ++i) s->setVisible(i <= star);
-  }
+  drawFace(head, team, {"heroQuality", "nodeIcon", "labelStar", "starPanel", "nodeStar"});
   show(boundIn(head, "cha"), team.isOut);
   setText(boundIn(head, "labelName"), core::toDisplayText(rec::field(tmpl, "name")));
   if (Node* power = boundIn(head, "labelFightPower")) {
@@ -317,6 +318,22 @@ void UICombat::refreshHead(Node* head, const combat::CombatTeam& team) {
   }
   std::shared_ptr<combat::CombatField> f = field();
   show(boundIn(head, "winIcon"), f && f->m_rules == combat::RULES_BO3 && team.winTimes > 0);
+}
+
+void UICombat::drawFace(Node* target, const combat::CombatTeam& team, const FaceNames& names) {
+  const core::Value info = team.m_tHero ? team.m_tHero->info : core::Value();
+  const core::Value tmpl = team.m_tHero ? team.m_tHero->tmpl : core::Value();
+  if (Node* q = boundIn(target, names.frame)) app::QualityUtil::SetHeroImageQuality(*q, rec::number(tmpl, "quality"));
+  app::PortraitUtil::SetIcon(boundIn(target, names.portrait),
+                             core::Value("hero1/" + core::toDisplayText(rec::field(tmpl, "icon"))));
+  const int star = static_cast<int>(rec::number(info, "star"));
+  if (Node* label = boundIn(target, names.starText)) {
+    setText(label, std::to_string(star));
+  } else if (Node* panel = boundIn(target, names.starPanel)) {
+    panel->setVisible(star >= 1);
+    // The stars bind onto the list entry, not onto their panel.
+    for (int i = 1; Node* s = boundIn(target, names.star, i); ++i) s->setVisible(i <= star);
+  }
 }
 
 void UICombat::refreshQueue(int side) {
@@ -384,33 +401,31 @@ void UICombat::refreshSkills(Node* panel, const combat::CombatTeam& team, const 
 
 void UICombat::refreshModels(Node* model, bool isDefend, const combat::CombatTeam& team) {
   if (model) {
-    const double quality = rec::number(team.m_tHero ? team.m_tHero->tmpl : core::Value(), "quality");
-    Node* ring = model->getChildByName("ringNode");
-    if (!ring) {
-      core::Ref<Node> made = Node::create();
-      made->setName("ringNode");
-      model->addChild(made);
-      ring = made.get();
-    }
-    Node* hero = model->getChildByName("heroNode");
-    if (!hero) {
-      core::Ref<Node> made = Node::create();
-      made->setName("heroNode");
-      model->addChild(made);
-      hero = made.get();
-    }
-    app::PortraitUtil::SetSkeletonAnima(ring, std::string("skeleton/ui/herorings"),
-                                        "quality" + core::formatNumber(quality));
-    app::PortraitUtil::SetSkeletonAnima(hero, heroPath(team), "idle");
+    playRing(model, team);
+    app::PortraitUtil::SetSkeletonAnima(childNamed(model, "heroNode"), heroPath(team), "idle");
   }
   for (int p = 1; Node* w = weaponNode(isDefend, p); ++p) {
     const core::Value weapon = weaponAt(team, p);
     w->setVisible(!weapon.isNil());
     if (weapon.isNil()) continue;
-    std::string path = "skeleton/weapon/" + core::toDisplayText(rec::field(weapon, "resid"));
-    if (!app::PortraitUtil::IsSkeletonExist(path)) path = "skeleton/weapon/0";
+    const std::string path = weaponPath(weapon);
     app::PortraitUtil::SetSkeletonAnima(boundIn(w, "ndIcon"), path, "idle");
   }
+}
+
+Node* UICombat::childNamed(Node* parent, const char* name) {
+  if (Node* n = parent->getChildByName(name)) return n;
+  core::Ref<Node> made = Node::create();
+  made->setName(name);
+  parent->addChild(made);
+  return made.get();
+}
+
+void UICombat::playRing(Node* model, const combat::CombatTeam& team) {
+  const double quality = rec::number(team.m_tHero ? team.m_tHero->tmpl : core::Value(), "quality");
+  // Made before the hero, so drawn behind it.
+  app::PortraitUtil::SetSkeletonAnima(childNamed(model, "ringNode"), std::string("skeleton/ui/herorings"),
+                                      "quality" + core::formatNumber(quality));
 }
 
 // ---- looks ----

@@ -43,6 +43,11 @@ class HudScene {
   virtual std::shared_ptr<combat::CombatField> m_tField() = 0;
   virtual int m_nSceneStatus() const = 0;
   virtual void SwitchSceneStatus(int status) = 0;
+  // The war battle view's hero and weapon animation nodes of a side, by
+  // skeleton path (m_atkOutSprs, m_defOutSprs); only the tiny battle scene
+  // has them.
+  using OutSprites = std::map<std::string, core::Ref<engine::Node>>;
+  virtual const OutSprites* OutSprs(bool /*isDefend*/) const { return nullptr; }
 };
 
 // A passive-effect icon: what the field shows at a round's first frame,
@@ -176,11 +181,23 @@ class UICombat : public app::ViewBase {
   // The ring and hero model under the model node, and the weapons.
   void refreshModels(engine::Node* model, bool isDefend, const combat::CombatTeam& team);
   void clearEffects();
+  // Frame, portrait and stars of a head or panel, by the names it uses.
+  struct FaceNames {
+    const char *frame, *portrait, *starText, *starPanel, *star;
+  };
+  void drawFace(engine::Node* target, const combat::CombatTeam& team, const FaceNames& names);
+  // Whole seconds left of the field's round, never below 0.
+  static double Remaining(const combat::CombatField& f);
+  void showTimeAndRound(const combat::CombatField& f, const char* time, const char* round);
+  // The named child, made when missing.
+  static engine::Node* childNamed(engine::Node* parent, const char* name);
+  void playRing(engine::Node* model, const combat::CombatTeam& team);
   void openSkillHint(const core::Value& tmpl, engine::Vec2 at, std::optional<double> level, bool active);
   // Where a skill row's tooltip points: below the touch part's middle
   // (no touch name: the skill node's own origin).
   void playSkillUse(int effect, engine::Node* host, engine::Vec2 at);
   static std::string heroPath(const combat::CombatTeam& team);
+  static std::string weaponPath(const core::Value& weapon);
   static core::Value weaponAt(const combat::CombatTeam& team, int pos);
 
  private:

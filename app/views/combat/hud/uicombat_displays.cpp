@@ -165,8 +165,7 @@ void UICombat::PlayWeaponSkeleton(bool isDefend, int pos, const std::string& ani
   Node* icon = boundIn(weaponNode(isDefend, pos), "ndIcon");
   const core::Value weapon = team ? weaponAt(*team, pos) : core::Value();
   if (!icon || weapon.isNil()) return;
-  std::string path = "skeleton/weapon/" + core::toDisplayText(rec::field(weapon, "resid"));
-  if (!app::PortraitUtil::IsSkeletonExist(path)) path = "skeleton/weapon/0";
+  const std::string path = weaponPath(weapon);
   app::PortraitUtil::SetSkeletonAnima(icon, path, animation,
                                       fn([icon, path] { app::PortraitUtil::SetSkeletonAnima(icon, path, "idle"); }));
 }

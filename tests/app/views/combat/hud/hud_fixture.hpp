@@ -77,7 +77,12 @@ class Host final : public engine::Node, public combatview::HudScene, public Fake
   std::vector<int> switched;
   combatview::UICombat* hud = nullptr;
 
+  // The war view's nodes of each side (the tiny battle scene's lists).
+  OutSprites outs[2];
+  bool withOuts = false;
+
   std::shared_ptr<CombatField> m_tField() override { return shown; }
+  const OutSprites* OutSprs(bool d) const override { return withOuts ? &outs[d ? 1 : 0] : nullptr; }
   int m_nSceneStatus() const override { return sceneStatus; }
   void SwitchSceneStatus(int s) override {
     switched.push_back(s);
@@ -183,9 +188,9 @@ class HudFixture : public mvctest::MvcTest {
     host_->shown = std::shared_ptr<CombatField>(&battle_->field, [](CombatField*) {});
     return *battle_;
   }
-  combatview::UICombat& hud() {
+  combatview::UICombat& hud(const char* name = combatview::UICombat::kViewName) {
     const core::Value scene(core::Ref<core::HostObject>(host_.get()));
-    core::Ref<app::ViewBase> v = app_->createView(combatview::UICombat::kViewName, core::Args(&scene, 1));
+    core::Ref<app::ViewBase> v = app_->createView(name, core::Args(&scene, 1));
     host_->addChild(v);
     hud_ = v;
     host_->hud = dynamic_cast<combatview::UICombat*>(v.get());
