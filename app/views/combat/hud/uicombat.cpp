@@ -130,6 +130,10 @@ void UICombat::onCreate(core::Args args) {
   showSpeed(f && f->m_nTimeScale ? *f->m_nTimeScale : 1);
 
   refreshTimer_ = engine::Director::instance().scheduler().schedule([this](float) { refreshTime(); }, 1.0f, this);
+  addHandler(Event::Cleanup, [this] {
+    if (refreshTimer_) engine::Director::instance().scheduler().unschedule(*refreshTimer_);
+    refreshTimer_.reset();
+  });
 
   if (f && f->m_tDefArmy && f->m_tDefArmy->m_tTeamList.size() <= 1) {
     roundHidden_ = true;
