@@ -157,9 +157,9 @@ def tiny():
         x0 = 0 if left else W - 300
         cx = 40 if left else 260
         dx = 1 if left else -1
-        skills = [box("#nodeSkill_%d" % i, (cx + dx * (60 + 44 * i), 36), (38, 38), (40, 50, 70), [
+        skills = [box("#nodeSkill_%d" % i, (cx + dx * (60 + 44 * i), 44), (38, 38), (40, 50, 70), [
             node("ImageView", "#imgQuality", (19, 19)), node("Node", "#ndIcon", (19, 19))]) for i in range(1, 5)]
-        effects = [box("#lyEffect_%d" % i, (cx + dx * (50 + 26 * ((i - 1) % 8)), -14 - 26 * ((i - 1) // 8)), (22, 22),
+        effects = [box("#lyEffect_%d" % i, (cx + dx * (50 + 26 * ((i - 1) % 8)), 12 - 26 * ((i - 1) // 8)), (22, 22),
                        (60, 60, 70), [node("ImageView", "#imgQuality", (11, 11)), node("Node", "#ndIcon", (11, 11))])
                    for i in range(1, 11)]
         kids.append(panel("#heroInfo_%d" % side, (x0, H - 100), (300, 100), (16, 20, 30), 190, children=[

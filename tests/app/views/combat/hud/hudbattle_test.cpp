@@ -10,6 +10,7 @@
 
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "app/views/combat/hud/uicombattiny.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 
@@ -133,9 +134,47 @@ TEST_F(HudBattleTest, PictureOfTheDeployLook) {
   const auto start = at(node("btnStart"), {10, 10});
   EXPECT_GT(start.g, 120);
   EXPECT_LT(start.r, 100);
-  const auto speed = at(node("sprSpeed"), {16, 16});
+  const auto speed = at(node("sprSpeed"), {4, 16});
   EXPECT_GT(speed.r, 180);
   EXPECT_GT(speed.b, 180);
+}
+
+// The watch HUD over a war view: time, both panels with names, a skill and
+// passive icons, the models.
+TEST_F(HudBattleTest, PictureOfTheWatchHud) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  engine::Director::instance().setFrameSize({1136, 640});
+  engine::Director::instance().runWithScene(host_);
+  battle_ = std::make_unique<Battle>(true);
+  Battle& b = *battle_;
+  const auto skill = b.templates->addSkill(340, "{id = 340, type = 0, useprob = 10000, icon = 7, quality = 5}");
+  core::Value atkHero = hero(5, 4, "将军", {skillEntry(skill, 1)});
+  atkHero.asTable().set("heroName", core::Value("攻城方"));
+  core::Value defHero = hero(2, 1, "守将");
+  defHero.asTable().set("heroName", core::Value("守城方"));
+  b.armies({teamInfo({{.count = 10, .initpos = 1}}, atkHero)}, {teamInfo({{.count = 10, .initpos = 1}}, defHero)});
+  b.field.PrepareCombat();
+  b.field.m_fMaxTime = 75;
+  host_->shown = std::shared_ptr<CombatField>(&b.field, [](CombatField*) {});
+  UICombat& h = hud(combatview::UICombatTiny::kWatchView);
+  const core::Value effect = core::Table::map({{core::Value("icon"), core::Value(7)}, {core::Value("quality"), core::Value(3)}});
+  h.PushCombatEffect(combatview::SkillInfo{effect}, false);
+  h.PushCombatEffect(combatview::SkillInfo{effect}, true);
+  frames(60, 1.0f / 60);
+  made.scenes->renderFrame({30, 44, 60, 255});
+  if (std::getenv("GAME_KEEP_HUD47_PICTURE")) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("hud_watch_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
+                                 .string();
+    engine::render::saveScreenshot(*made.renderer, path);
+    std::printf("picture: %s\n", path.c_str());
+  }
+  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  // The attacker's skill icon holder is drawn over its panel.
+  const engine::Vec2 p = app::ViewUtil::BoundNode(*node("heroInfo", 1), "nodeSkill", 1)->convertToWorldSpace({2, 2});
+  const auto px = shot.at(static_cast<int>(p.x * shot.width / 1136), shot.height - 1 - static_cast<int>(p.y * shot.height / 640));
+  EXPECT_GT(px.a, 200);
 }
 
 }  // namespace
