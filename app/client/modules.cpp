@@ -74,6 +74,7 @@
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
+#include "app/views/combat/hud/uicombat.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
 
@@ -155,6 +156,7 @@ void registerModules() {
   worldmap::registerWorldMapHintViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
+  combatview::registerCombatHudViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
