@@ -171,7 +171,8 @@ int run(const RunOptions& options) {
       ++frames;
       if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
       if (std::find(options.shotsAt.begin(), options.shotsAt.end(), frames) != options.shotsAt.end()) {
-        const std::filesystem::path folder = std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
+        const std::filesystem::path folder =
+            std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
         const std::string file = (folder / ("frame_" + std::to_string(frames) + ".png")).string();
         const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
         if (!error.empty()) core::printError("client: --shots-at: %s", error.c_str());

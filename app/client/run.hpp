@@ -22,11 +22,11 @@ struct RunOptions {
   std::string screenshot;
   std::string shots;
   bool developer = false;
-  std::string fakeChannel;        // developer runs: the channel of a scripted SDK stand-in
-  std::vector<Setting> settings;  // over the settings file, in order
+  std::string fakeChannel;         // developer runs: the channel of a scripted SDK stand-in
+  std::vector<Setting> settings;   // over the settings file, in order
   std::vector<std::string> press;  // in the order given
-  std::vector<int> shotsAt;         // frames whose picture goes into shots (or .)
-  std::string battle;               // developer runs: "MSG,ID", a battle start request
+  std::vector<int> shotsAt;        // frames whose picture goes into shots (or .)
+  std::string battle;              // developer runs: "MSG,ID", a battle start request
   // Runs first, on the running frame loop, and calls startGame when the
   // game may start (the hot update); without it the game starts at once.
   std::function<void(std::function<void()> startGame)> beforeGame;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/client/sceneshots.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/client/sceneshots.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"

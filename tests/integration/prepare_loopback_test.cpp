@@ -206,7 +206,9 @@ TEST_F(PrepareLoopback, ThreeEnemiesGoUpInTheSlotOrderLeftByADrag) {
   EXPECT_EQ(v->barReason(), 1);  // team 703 has no soldiers
   v->removeFromSlot(3);
   EXPECT_EQ(v->barReason(), 0);
-  auto middle = [](const engine::Rect& r) { return engine::Vec2{r.minX() + r.size.width / 2, r.minY() + r.size.height / 2}; };
+  auto middle = [](const engine::Rect& r) {
+    return engine::Vec2{r.minX() + r.size.width / 2, r.minY() + r.size.height / 2};
+  };
   v->touchBegan(middle(v->slotRect(1)));
   v->touchMoved(middle(v->slotRect(2)));
   v->touchMoved(middle(v->slotRect(3)));

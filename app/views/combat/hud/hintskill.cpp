@@ -25,7 +25,8 @@ void HintSkill::onHintCreate(core::Args args) {
     if (has) {
       core::Ref<core::HostObject> magic = getApp().optionalManager("magicnumber");
       const double num = magic ? magic->invoke("GetNum", 1).numberOr(0) : 0;
-      auto params = core::Table::map({{core::Value("lv"), core::Value(level_)}, {core::Value("magicNum"), core::Value(num)}});
+      auto params =
+          core::Table::map({{core::Value("lv"), core::Value(level_)}, {core::Value("magicNum"), core::Value(num)}});
       desc->setString(app::ViewUtil::ApplyDesc(core::toDisplayText(text), *params));
     }
   }

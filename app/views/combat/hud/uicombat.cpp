@@ -69,7 +69,9 @@ UICombat::~UICombat() {
   if (refreshTimer_) engine::Director::instance().scheduler().unschedule(*refreshTimer_);
 }
 
-Node* UICombat::bound(std::string_view name) const { return app::ViewUtil::BoundNode(const_cast<UICombat&>(*this), name); }
+Node* UICombat::bound(std::string_view name) const {
+  return app::ViewUtil::BoundNode(const_cast<UICombat&>(*this), name);
+}
 Node* UICombat::bound(std::string_view name, int index) const {
   return app::ViewUtil::BoundNode(const_cast<UICombat&>(*this), name, index);
 }
@@ -80,7 +82,9 @@ Node* UICombat::boundIn(Node* target, std::string_view name, int index) const {
   return target ? app::ViewUtil::BoundNode(*target, name, index) : nullptr;
 }
 Node* UICombat::heroModel(bool isDefend) const { return bound(isDefend ? "ndDefHero" : "ndAtkHero"); }
-Node* UICombat::weaponNode(bool isDefend, int pos) const { return bound(isDefend ? "ndDefWeapon" : "ndAtkWeapon", pos); }
+Node* UICombat::weaponNode(bool isDefend, int pos) const {
+  return bound(isDefend ? "ndDefWeapon" : "ndAtkWeapon", pos);
+}
 Node* UICombat::panelOf(bool isDefend) const { return bound("heroInfo", isDefend ? 2 : 1); }
 
 std::shared_ptr<combat::CombatField> UICombat::field() const {
@@ -390,7 +394,8 @@ void UICombat::refreshSkills(Node* panel, const combat::CombatTeam& team, const 
     node->setVisible(has);
     if (!has) continue;
     const core::Value tmpl = rec::skillValue((*skills)[i - 1]->m_tTmpl);
-    app::PortraitUtil::SetIcon(boundIn(node, icon), core::Value("skill/" + core::toDisplayText(rec::field(tmpl, "icon"))));
+    app::PortraitUtil::SetIcon(boundIn(node, icon),
+                               core::Value("skill/" + core::toDisplayText(rec::field(tmpl, "icon"))));
     if (Node* q = boundIn(node, quality)) app::QualityUtil::SetQuality(*q, rec::number(tmpl, "quality"));
     Node* at = touch ? boundIn(node, touch) : node;
     if (!at) continue;

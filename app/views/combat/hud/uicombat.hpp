@@ -88,14 +88,15 @@ class UICombat : public app::ViewBase {
   };
   using Callback = std::function<void()>;
 
-  static inline const app::ViewClass<UICombat> kViewClass{{.RESOURCE_FILENAME = "ui/uicombat",
-      .AUTO_LAYOUT = true,
-      // The speed and hero frames.
-      .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/uicombathud",
-                                                          .type = "spritesheet",
-                                                          .url = "spritesheets/uicombathud.plist",
-                                                          .textures = "spritesheets/uicombathud.png"}},
-                                               .loadDirect = true}}};
+  static inline const app::ViewClass<UICombat> kViewClass{
+      {.RESOURCE_FILENAME = "ui/uicombat",
+       .AUTO_LAYOUT = true,
+       // The speed and hero frames.
+       .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/uicombathud",
+                                                           .type = "spritesheet",
+                                                           .url = "spritesheets/uicombathud.plist",
+                                                           .textures = "spritesheets/uicombathud.png"}},
+                                                .loadDirect = true}}};
 
   UICombat(app::MyApp& app, std::string name, core::Args args);
   ~UICombat() override;
@@ -160,7 +161,7 @@ class UICombat : public app::ViewBase {
   using Place = HeadPlace;
   // The start tables, shared by all HUDs, filled at each creation.
   static inline std::map<int, std::vector<Place>> INIT_HEAD_POS = {{1, std::vector<Place>(3)},
-                                                                  {2, std::vector<Place>(3)}};
+                                                                   {2, std::vector<Place>(3)}};
   static inline std::map<int, Place> INIT_ROUNDRES_HEAD_POS = {{1, Place{}}, {2, Place{}}};
 
   core::Value call(std::string_view method, core::Args args) override;

@@ -65,8 +65,8 @@ void UICombat::FloatMsg(const std::string& text, Node* anchor) {
   holder->addChild(label);
   label->runAction(seq({engine::MoveTo::create(0.13f, {0, 15}), engine::DelayTime::create(0.17f),
                         engine::MoveTo::create(0.67f, {0, 30}), engine::RemoveSelf::create()}));
-  label->runAction(seq({engine::FadeTo::create(0.13f, 255), engine::DelayTime::create(0.34f),
-                        engine::FadeTo::create(0.5f, 0)}));
+  label->runAction(
+      seq({engine::FadeTo::create(0.13f, 255), engine::DelayTime::create(0.34f), engine::FadeTo::create(0.5f, 0)}));
 }
 
 void UICombat::FloatHeroMsg(const std::string& text, bool isDefend) {
@@ -132,7 +132,8 @@ void UICombat::PushCombatEffect(const SkillInfo& info, bool isDefend) {
   slot->runAction(engine::FadeTo::create(0.01f, 255));
   core::Ref<core::Callable> after;
   if (active)
-    after = fn([icon] { app::PortraitUtil::SetSkeletonAnima(icon, std::string("skeleton/ui/combatbuffactive"), "Effect"); });
+    after = fn(
+        [icon] { app::PortraitUtil::SetSkeletonAnima(icon, std::string("skeleton/ui/combatbuffactive"), "Effect"); });
   else
     after = fn([] {});
   app::PortraitUtil::SetSkeletonAnima(icon, std::string("skeleton/effect/buffblink"), "Effect", after);
@@ -183,7 +184,8 @@ void UICombat::playSkillUse(int effect, Node* host, engine::Vec2 at) {
   // The removal runs on the HUD, a frame after the animation's end.
   sk->setCompleteListener([this, raw](const engine::skeleton::TrackEntry&) {
     core::Ref<Node> keep(raw);
-    runAction(seq({engine::DelayTime::create(1.0f / 60), engine::CallFunc::create([keep] { keep->removeFromParent(); })}));
+    runAction(
+        seq({engine::DelayTime::create(1.0f / 60), engine::CallFunc::create([keep] { keep->removeFromParent(); })}));
   });
 }
 

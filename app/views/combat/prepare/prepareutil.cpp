@@ -30,9 +30,7 @@ double field(const core::Value& v, const char* name) { return combat::records::n
 
 }  // namespace
 
-bool isIdle(const core::Value& team) {
-  return (static_cast<std::int64_t>(soldier::num(team, "status")) & 0xff) == 0;
-}
+bool isIdle(const core::Value& team) { return (static_cast<std::int64_t>(soldier::num(team, "status")) & 0xff) == 0; }
 
 std::vector<Record> teamsByPos(app::MyApp& app) {
   playerdata::PlayerDataMgr* d = data(app);
@@ -70,7 +68,7 @@ double heroCommand(app::MyApp& app, const core::Value& hero) {
   core::Ref<core::HostObject> heroes = app.optionalManager(kHeroKey);
   if (!heroes || hero.isNil()) return 0;
   const core::Value attrs = heroes->invoke("GetHeroAttrs", soldier::num(hero, "dataId"), soldier::num(hero, "tmplId"),
-                                          soldier::num(hero, "star"), soldier::num(hero, "level"));
+                                           soldier::num(hero, "star"), soldier::num(hero, "level"));
   return field(attrs, "soldiers");
 }
 

@@ -5,9 +5,9 @@
 
 #include <map>
 
+#include "app/views/soldier/uiteamsoldier.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
-#include "app/views/soldier/uiteamsoldier.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace combatprepare {

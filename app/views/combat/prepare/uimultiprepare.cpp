@@ -89,14 +89,12 @@ void UIMultiPrepare::onCreate(core::Args args) {
   }
   show(node(*this, "lbClone"), war_);
   if (auto* help = dynamic_cast<engine::ui::Widget*>(node(*this, "btHelp")))
-    app::BaseUtil::SetHintString(help, std::string(kHelp1) + "\n" + kHelp2 + "\n" + kHelp3, help,
-                                 app::HintBase::UP);
+    app::BaseUtil::SetHintString(help, std::string(kHelp1) + "\n" + kHelp2 + "\n" + kHelp3, help, app::HintBase::UP);
 
   double enemyTotal = 0;
   for (int i = 1; i <= kSlots; ++i)
-    enemyTotal += UpdateTeamInfo(i, static_cast<std::size_t>(i) <= enemies_.size()
-                                        ? enemies_[static_cast<std::size_t>(i - 1)]
-                                        : core::Value());
+    enemyTotal += UpdateTeamInfo(
+        i, static_cast<std::size_t>(i) <= enemies_.size() ? enemies_[static_cast<std::size_t>(i - 1)] : core::Value());
   setPower(node(*this, "lbFightPowerRight"), enemyTotal);
 
   soldier::onClick(soldier::button(*this, "btClose"), [this] { close(); });
@@ -291,7 +289,8 @@ void UIMultiPrepare::_addTeam(int slot) {
   }
   if (candidates.empty()) return toast(kNoIdleTeam);
   core::Value pick(app::ViewUtil::SafeAckFunc(this, core::function([this, slot](core::Args a) {
-                                                m_tSelList[static_cast<std::size_t>(slot)] = core::arg(a, 0).numberOr(0);
+                                                m_tSelList[static_cast<std::size_t>(slot)] =
+                                                    core::arg(a, 0).numberOr(0);
                                                 _update();
                                                 return core::Value();
                                               }),

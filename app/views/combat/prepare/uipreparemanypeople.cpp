@@ -95,7 +95,8 @@ void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
   }
   if (kind == kCastellan) {
     widgets_.head(head, heroRecord(num(team, "heroTmplId"), num(team, "heroLevel"), num(team, "heroStar")));
-    const std::vector<Record> rows = soldier::sortedRecords(data, "warcastellanteamsoldier", "teamId", num(team, "dataId"));
+    const std::vector<Record> rows =
+        soldier::sortedRecords(data, "warcastellanteamsoldier", "teamId", num(team, "dataId"));
     for (int j = 1; j <= kMaxCells; ++j) {
       std::optional<core::Value> stack;
       for (const Record& r : rows)
@@ -109,7 +110,8 @@ void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
   show(head, hero != nullptr);
   if (hero) {
     core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
-    const core::Value tmpl = heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
+    const core::Value tmpl =
+        heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
     soldier::setText(node(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
   }
   const std::vector<Record> rows = soldier::sortedRecords(data, "teamsoldier", "teamId", num(team, "dataId"));
@@ -140,7 +142,8 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   left_ = holders(*this, "leftNode");
   right_ = holders(*this, "rightNode");
 
-  for (const Record& t : teamsByPos(getApp())) selfTeamData[static_cast<int>(num(core::Value(t), "pos"))] = core::Value(t);
+  for (const Record& t : teamsByPos(getApp()))
+    selfTeamData[static_cast<int>(num(core::Value(t), "pos"))] = core::Value(t);
   auto& data = soldier::playerData(getApp());
   if (ntype_ == 1) {
     core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey);
@@ -165,7 +168,8 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   } else {
     auto filter = core::Table::map({{core::Value("cityId"), core::Value(cityId_)}});
     if (const Record castellan = data.GetPlayerDataOne("warcastellan", filter.get()))
-      for (const Record& t : soldier::sortedRecords(data, "warcastellanteam", "castellanId", num(core::Value(castellan), "dataId")))
+      for (const Record& t :
+           soldier::sortedRecords(data, "warcastellanteam", "castellanId", num(core::Value(castellan), "dataId")))
         armyTeamData[static_cast<int>(num(core::Value(t), "teamPos"))] = core::Value(t);
   }
   soldier::onClick(soldier::button(*this, "btClose"), [this] { close(); });
@@ -203,7 +207,8 @@ void UIPrepareManyPeople::resetTeamData() {
   };
   for (std::size_t i = 0; i < left_.size(); ++i)
     remake(left_[i], entry(selfTeamData, static_cast<int>(i + 1)), UIPrepareManyPeopleNode::kOwn, true);
-  for (std::size_t j = 0; j < right_.size(); ++j) remake(right_[j], entry(armyTeamData, static_cast<int>(j + 1)), ntype_, false);
+  for (std::size_t j = 0; j < right_.size(); ++j)
+    remake(right_[j], entry(armyTeamData, static_cast<int>(j + 1)), ntype_, false);
 }
 
 void UIPrepareManyPeople::registerTouch() {

@@ -188,9 +188,9 @@ void UISinglePrepare::doCombat() {
   if (alertDesc_ && !haveAlert_) {
     if (!app::hasService<app::Alerts>()) return;
     app::alerts().confirm(*alertDesc_, app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-                                                                   haveAlert_ = true;
-                                                                   doCombat();
-                                                                 })));
+                                                                    haveAlert_ = true;
+                                                                    doCombat();
+                                                                  })));
     return;
   }
   if (onEnter_.isCallable()) onEnter_.asCallable().call({});
@@ -200,9 +200,10 @@ void UISinglePrepare::doCombat() {
   if (!mgr->field) return;
   lastTeamId = selectTeamId;
   engine::ui::Button* button = soldier::button(*this, "btnCombat");
-  std::function<void()> onFail = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-    if (engine::ui::Button* b = soldier::button(*this, "btnCombat")) b->setEnabled(true);
-  }));
+  std::function<void()> onFail =
+      app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
+                                   if (engine::ui::Button* b = soldier::button(*this, "btnCombat")) b->setEnabled(true);
+                                 }));
   const double teamId = *selectTeamId;
   mgr->CombatSetAtkArmy({teamInfoOf(getApp(), teamId)}, [onFail](bool ok) {
     if (ok)

@@ -18,8 +18,7 @@ namespace combatprepare {
 class UITeamSelectNode final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "combat.uiteamselectnode";
-  static inline const app::ViewClass<UITeamSelectNode> kViewClass{
-      {.RESOURCE_FILENAME = "ui/combat/team_select_node"}};
+  static inline const app::ViewClass<UITeamSelectNode> kViewClass{{.RESOURCE_FILENAME = "ui/combat/team_select_node"}};
   static constexpr int kSoldierSlots = 5;
 
   using ViewBase::ViewBase;

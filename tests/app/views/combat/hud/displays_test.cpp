@@ -21,8 +21,10 @@ class DisplaysTest : public HudFixture {
     return hud();
   }
   static core::Value icon(double id, double quality = 2) {
-    return core::Table::map({{core::Value("icon"), core::Value(id)}, {core::Value("quality"), core::Value(quality)},
-                             {core::Value("name"), core::Value("光环")}, {core::Value("desc"), core::Value("攻击+${lv*10}")}});
+    return core::Table::map({{core::Value("icon"), core::Value(id)},
+                             {core::Value("quality"), core::Value(quality)},
+                             {core::Value("name"), core::Value("光环")},
+                             {core::Value("desc"), core::Value("攻击+${lv*10}")}});
   }
   std::vector<engine::skeleton::SkeletonNode*> skeletonsUnder(engine::Node* n) {
     std::vector<engine::skeleton::SkeletonNode*> out;
@@ -76,14 +78,11 @@ TEST_F(DisplaysTest, AllActiveCountsMatchesAgainstTheLimit) {
   } cases[] = {
       {"true and 2 reach 3", core::Value(3), 1, true},
       {"true and 2 miss 4", core::Value(4), 1, false},
-      {"a limit by level: 2 x 1", core::Value(core::function([](core::Args a) {
-         return core::Value(2 * core::arg(a, 0).numberOr(0));
-       })),
-       1, true},
-      {"a limit by level: 2 x 2", core::Value(core::function([](core::Args a) {
-         return core::Value(2 * core::arg(a, 0).numberOr(0));
-       })),
-       2, false},
+      {"a limit by level: 2 x 1",
+       core::Value(core::function([](core::Args a) { return core::Value(2 * core::arg(a, 0).numberOr(0)); })), 1, true},
+      {"a limit by level: 2 x 2",
+       core::Value(core::function([](core::Args a) { return core::Value(2 * core::arg(a, 0).numberOr(0)); })), 2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,8 +130,9 @@ TEST_F(DisplaysTest, AFatigueIconRunsItsClickAndOpensNothing) {
 TEST_F(DisplaysTest, SkillRowTooltipShowsLevelOneWithoutTheMarker) {
   Battle& b = *(battle_ = std::make_unique<Battle>(true));
   const auto skill = b.templates->addSkill(
-      320, "{id = 320, type = 0, useprob = 10000, anilength = 700, icon = 7, quality = 4, name = \"火球\","
-           " desc = \"伤害${lv*10+magicNum}\", target = {type = 1}}");
+      320,
+      "{id = 320, type = 0, useprob = 10000, anilength = 700, icon = 7, quality = 4, name = \"火球\","
+      " desc = \"伤害${lv*10+magicNum}\", target = {type = 1}}");
   b.armies({teamInfo({{.count = 10, .initpos = 1}}, hero(3, 2, "将军", {skillEntry(skill, 3)}))}, {team()});
   b.field.PrepareCombat();
   host_->shown = std::shared_ptr<CombatField>(&b.field, [](CombatField*) {});

@@ -154,7 +154,8 @@ class HudFixture : public mvctest::MvcTest {
     engine::assets::SpriteFrameCache::instance().addSpriteFrames("spritesheets/uicombathud.plist");
     app::registerUIEmptyView();
     app::registerFloatMsg();
-    for (const char* icon : {"icon/hero1/1.png", "icon/head/1.png", "icon/skill/7.png"}) writePng(icon, {120, 160, 220, 255});
+    for (const char* icon : {"icon/hero1/1.png", "icon/head/1.png", "icon/skill/7.png"})
+      writePng(icon, {120, 160, 220, 255});
     combatview::registerCombatHudViews();
     PlayerStandIn::level = 1;
     CombatMgrStandIn::battleEnds = 0;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
+#include "app/views/combat/hud/uicombattiny.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
-#include "app/views/combat/hud/uicombattiny.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 
@@ -83,10 +83,14 @@ TEST_F(HudBattleTest, SpeedsAndPausesOnTheControlsKeepTheHeadlessDigest) {
       {"no presses", {}, {}, 1.0f / 60},
       {"speed 2 then 4", {{20, "btnSpeed"}, {200, "btnSpeed"}}, {2, 4}, 1.0f / 60},
       {"4 then back to 1 mid-round", {{10, "btnSpeed"}, {11, "btnSpeed"}, {150, "btnSpeed"}}, {2, 4, 1}, 1.0f / 60},
-      {"two pauses", {{40, "btnSkip"}, {160, "btnContinue"}, {300, "btnSkip"}, {301, "btnContinue"}},
-       {1, 1, 1, 1}, 1.0f / 60},
+      {"two pauses",
+       {{40, "btnSkip"}, {160, "btnContinue"}, {300, "btnSkip"}, {301, "btnContinue"}},
+       {1, 1, 1, 1},
+       1.0f / 60},
       {"paused at speed 4, long frames",
-       {{5, "btnSpeed"}, {6, "btnSpeed"}, {30, "btnSkip"}, {90, "btnContinue"}}, {2, 4, 4, 4}, 1.0f / 30},
+       {{5, "btnSpeed"}, {6, "btnSpeed"}, {30, "btnSkip"}, {90, "btnContinue"}},
+       {2, 4, 4, 4},
+       1.0f / 30},
   };
   for (const Run& r : runs) {
     SCOPED_TRACE(r.name);
@@ -110,7 +114,8 @@ TEST_F(HudBattleTest, PictureOfTheDeployLook) {
   b.atk->m_tTeamList[0]->winTimes = 1;
   UICombat& h = hud();
   b.field.m_fMaxTime = 90;
-  const core::Value effect = core::Table::map({{core::Value("icon"), core::Value(7)}, {core::Value("quality"), core::Value(4)}});
+  const core::Value effect =
+      core::Table::map({{core::Value("icon"), core::Value(7)}, {core::Value("quality"), core::Value(4)}});
   for (int i = 0; i < 3; ++i) h.PushCombatEffect(combatview::SkillInfo{effect}, false);
   h.PushCombatEffect(combatview::SkillInfo{effect, 1, 1}, true);
   frames(70, 1.0f / 60);
@@ -128,7 +133,8 @@ TEST_F(HudBattleTest, PictureOfTheDeployLook) {
   }
   const auto at = [&](engine::Node* n, engine::Vec2 local) {
     const engine::Vec2 p = n->convertToWorldSpace(local);
-    return shot.at(static_cast<int>(p.x * shot.width / 1136), shot.height - 1 - static_cast<int>(p.y * shot.height / 640));
+    return shot.at(static_cast<int>(p.x * shot.width / 1136),
+                   shot.height - 1 - static_cast<int>(p.y * shot.height / 640));
   };
   // The start button's green and the speed frame's light grey.
   const auto start = at(node("btnStart"), {10, 10});
@@ -158,7 +164,8 @@ TEST_F(HudBattleTest, PictureOfTheWatchHud) {
   b.field.m_fMaxTime = 75;
   host_->shown = std::shared_ptr<CombatField>(&b.field, [](CombatField*) {});
   UICombat& h = hud(combatview::UICombatTiny::kWatchView);
-  const core::Value effect = core::Table::map({{core::Value("icon"), core::Value(7)}, {core::Value("quality"), core::Value(3)}});
+  const core::Value effect =
+      core::Table::map({{core::Value("icon"), core::Value(7)}, {core::Value("quality"), core::Value(3)}});
   h.PushCombatEffect(combatview::SkillInfo{effect}, false);
   h.PushCombatEffect(combatview::SkillInfo{effect}, true);
   frames(60, 1.0f / 60);
@@ -173,7 +180,8 @@ TEST_F(HudBattleTest, PictureOfTheWatchHud) {
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
   // The attacker's skill icon holder is drawn over its panel.
   const engine::Vec2 p = app::ViewUtil::BoundNode(*node("heroInfo", 1), "nodeSkill", 1)->convertToWorldSpace({2, 2});
-  const auto px = shot.at(static_cast<int>(p.x * shot.width / 1136), shot.height - 1 - static_cast<int>(p.y * shot.height / 640));
+  const auto px =
+      shot.at(static_cast<int>(p.x * shot.width / 1136), shot.height - 1 - static_cast<int>(p.y * shot.height / 640));
   EXPECT_GT(px.a, 200);
 }
 

@@ -51,7 +51,8 @@ TEST_F(UICombatTest, TimeTextRoundsUpAndStopsAtZero) {
   struct Case {
     double maxTime, logicTime;
     const char* text;
-  } cases[] = {{90, 30.9, "01 : 00"}, {90, 0, "01 : 30"}, {5, 6, "00 : 00"}, {90, 89.5, "00 : 01"}, {600, 0, "10 : 00"}};
+  } cases[] = {
+      {90, 30.9, "01 : 00"}, {90, 0, "01 : 30"}, {5, 6, "00 : 00"}, {90, 89.5, "00 : 01"}, {600, 0, "10 : 00"}};
   for (const Case& c : cases) EXPECT_EQ(UICombat::TimeText(c.maxTime, c.logicTime), c.text) << c.maxTime - c.logicTime;
 }
 

@@ -18,8 +18,9 @@ class UICombatTinyTest : public HudFixture {
     core::Value h = hero(4, 3, "将军");
     if (playerName) h.asTable().set("heroName", core::Value(playerName));
     core::Value t = teamInfo({{.count = 10, .initpos = 1}}, h);
-    t.asTable().set("weapons", list({core::Table::map({{core::Value("pos"), core::Value(1)},
-                                                       {core::Value("resid"), core::Value(0)}})}));
+    t.asTable().set(
+        "weapons",
+        list({core::Table::map({{core::Value("pos"), core::Value(1)}, {core::Value("resid"), core::Value(0)}})}));
     return t;
   }
   std::string text(std::string_view name) {
@@ -65,8 +66,8 @@ TEST_F(UICombatTinyTest, TheWatchHudDrawsFacesAndPlayerNames) {
   EXPECT_EQ(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*atk, "lbName"))->getString(), "将军");
   EXPECT_EQ(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*atk, "lbPlayerName"))->getString(), "甲方");
   // Without a name the label keeps its text.
-  EXPECT_EQ(dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*node("heroInfo", 2), "lbPlayerName"))->getString(),
-            "");
+  EXPECT_EQ(
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*node("heroInfo", 2), "lbPlayerName"))->getString(), "");
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(app::ViewUtil::BoundNode(*atk, "ndStar", i)->isVisible(), i <= 3) << i;
   EXPECT_EQ(app::PortraitUtil::PortraitName(app::ViewUtil::BoundNode(*atk, "ndIcon")), "icon/hero1/1.png");
   engine::Node* model = node("ndAtkHero");
@@ -121,8 +122,9 @@ TEST_F(UICombatTinyTest, SkillClicksOpenLevelOneWithoutTheMarker) {
     battle_ = std::make_unique<Battle>(true);
     Battle& b = *battle_;
     const auto skill = b.templates->addSkill(
-        330, "{id = 330, type = 0, useprob = 10000, anilength = 700, icon = 7, quality = 2, name = \"落雷\","
-             " desc = \"伤害${lv*5}\", target = {type = 1}}");
+        330,
+        "{id = 330, type = 0, useprob = 10000, anilength = 700, icon = 7, quality = 2, name = \"落雷\","
+        " desc = \"伤害${lv*5}\", target = {type = 1}}");
     b.armies({teamInfo({{.count = 10, .initpos = 1}}, hero(3, 2, "将军", {skillEntry(skill, 4)}))}, {armed()});
     b.field.PrepareCombat();
     host_->shown = std::shared_ptr<CombatField>(&b.field, [](CombatField*) {});

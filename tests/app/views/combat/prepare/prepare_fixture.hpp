@@ -54,8 +54,8 @@ struct BattleTeamsStandIn final : app::ManagerBase {
       const core::Value v(s);
       total += soldier::num(v, "amount");
       stacks.push_back(table({{"info", table({{"template", table({{"tmplid", core::Value(soldier::num(v, "tmplId"))}})},
-                                               {"level", core::Value(soldier::num(v, "level"))},
-                                               {"star", core::Value(1)}})},
+                                              {"level", core::Value(soldier::num(v, "level"))},
+                                              {"star", core::Value(1)}})},
                               {"count", core::Value(soldier::num(v, "amount"))},
                               {"sort", core::Value(soldier::num(v, "pos"))},
                               {"initpos", core::Value(soldier::num(v, "pos"))}}));
@@ -76,8 +76,8 @@ inline core::Value enemyTeam(double power, std::vector<double> counts) {
   double sort = 1;
   for (double c : counts)
     stacks.push_back(table({{"info", table({{"template", table({{"tmplid", core::Value(1101)}})},
-                                             {"level", core::Value(2)},
-                                             {"star", core::Value(1)}})},
+                                            {"level", core::Value(2)},
+                                            {"star", core::Value(1)}})},
                             {"count", core::Value(c)},
                             {"sort", core::Value(sort++)},
                             {"initpos", core::Value(sort)}}));
@@ -106,9 +106,7 @@ class PrepareFixture : public troopstest::TroopsFixture {
     playerLevel(10, 0);
   }
 
-  combat::CombatManager& battles() {
-    return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
-  }
+  combat::CombatManager& battles() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
   // Combat_Start against those enemy ids with {type, amount} costs.
   void start(std::vector<double> enemies, std::vector<std::pair<double, double>> costs = {}) {
     auto m = native::QelNetMsg::create();

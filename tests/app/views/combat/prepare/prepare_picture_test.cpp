@@ -43,8 +43,9 @@ class PreparePicture : public preparetest::PrepareFixture {
     made.scenes->renderFrame({0, 0, 0, 255});
     if (const char* keep = std::getenv("GAME_KEEP_PREPARE_PICTURE")) {
       // A folder named by the variable takes the picture; else the test's temp dir.
-      const std::filesystem::path dir =
-          std::filesystem::is_directory(keep) ? std::filesystem::path(keep) : std::filesystem::path(testsupport::tempDir());
+      const std::filesystem::path dir = std::filesystem::is_directory(keep)
+                                            ? std::filesystem::path(keep)
+                                            : std::filesystem::path(testsupport::tempDir());
       const std::string file = (dir / name).string();
       EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
       std::cout << "kept " << file << "\n";
@@ -101,8 +102,7 @@ struct GarrisonStandIn final : app::ManagerBase {
   using ManagerBase::ManagerBase;
   core::Value call(std::string_view method, core::Args a) override {
     if (method != "GetWarCityArmyTmpl") return ManagerBase::call(method, a);
-    return combat::fieldtest::list(
-        {preparetest::table({{"teamId", core::Value(1201)}, {"amount", core::Value(2)}})});
+    return combat::fieldtest::list({preparetest::table({{"teamId", core::Value(1201)}, {"amount", core::Value(2)}})});
   }
 };
 
@@ -111,10 +111,9 @@ TEST_F(PreparePicture, TheCastellanLineUp) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::StandIns campaign;
   campaign.manager<GarrisonStandIn>(combatprepare::UIPrepareManyPeople::kCampaignKey);
-  auto& v = make<combatprepare::UIPrepareManyPeople>(
-      combatprepare::UIPrepareManyPeople::kViewName,
-      {core::Value(core::Ref<core::HostObject>(scene_.get())), core::Value(), core::Value(77), core::Value(1),
-       core::Value()});
+  auto& v = make<combatprepare::UIPrepareManyPeople>(combatprepare::UIPrepareManyPeople::kViewName,
+                                                     {core::Value(core::Ref<core::HostObject>(scene_.get())),
+                                                      core::Value(), core::Value(77), core::Value(1), core::Value()});
   shoot(made, "prepare_many_people.png");
   EXPECT_TRUE(visible(at(*v.card(false, 2), "node")));
   EXPECT_FALSE(visible(at(*v.card(false, 3), "node")));

@@ -35,11 +35,11 @@ class MultiPrepare : public preparetest::PrepareFixture {
       entered.push_back(preparetest::rec::listOf(core::arg(a, 0)).size());
       return core::Value();
     }));
-    auto& v = make<UIMultiPrepare>(
-        UIMultiPrepare::kViewName,
-        {core::Value(core::Ref<core::HostObject>(scene_.get())), combatprepare::listValue({}),
-         combatprepare::listValue(enemies), combatprepare::listValue({}), onEnter, core::Value(),
-         war ? core::Value(true) : core::Value()});
+    auto& v =
+        make<UIMultiPrepare>(UIMultiPrepare::kViewName,
+                             {core::Value(core::Ref<core::HostObject>(scene_.get())), combatprepare::listValue({}),
+                              combatprepare::listValue(enemies), combatprepare::listValue({}), onEnter, core::Value(),
+                              war ? core::Value(true) : core::Value()});
     frames(30);
     return v;
   }
@@ -77,8 +77,8 @@ TEST_F(MultiPrepare, OneReasonByPriorityAndTheWarVariants) {
   } cases[] = {
       {"one team", [](MultiPrepare& f) { f.team(11, 1, 10); }, false, 3},
       {"two usable teams", [](MultiPrepare& f) { f.team(11, 1, 10), f.team(12, 2, 10); }, false, 0},
-      {"a team without soldiers", [](MultiPrepare& f) { f.team(11, 1, 10), f.team(12, 2, 0), f.team(13, 3, 5); },
-       false, 1},
+      {"a team without soldiers", [](MultiPrepare& f) { f.team(11, 1, 10), f.team(12, 2, 0), f.team(13, 3, 5); }, false,
+       1},
       {"busy outranks empty stacks",
        [](MultiPrepare& f) { f.team(11, 1, 10, 0x101), f.team(12, 2, 0), f.team(13, 3, 5); }, false, 2},
       {"the war variants take busy teams", [](MultiPrepare& f) { f.team(11, 1, 10, 1), f.team(12, 2, 10); }, true, 0},
@@ -140,7 +140,11 @@ TEST_F(MultiPrepare, AHeldSoldierOpensItsTooltipUnlessDroppedOnAnotherSlot) {
     double slot1;
   } cases[] = {
       {"released on its slot", [](MultiPrepare& f, UIMultiPrepare& w) { return f.onSoldier(w, 1); }, 1, 11},
-      {"released outside every slot", [](MultiPrepare&, UIMultiPrepare&) { return engine::Vec2{500, 40}; }, 1, 11},
+      {"released outside every slot",
+       [](MultiPrepare&, UIMultiPrepare&) {
+         return engine::Vec2{500, 40};
+       },
+       1, 11},
       {"released on another slot", [](MultiPrepare&, UIMultiPrepare& w) { return middle(w.slotRect(2)); }, 0, 12},
   };
   for (const Case& c : cases) {

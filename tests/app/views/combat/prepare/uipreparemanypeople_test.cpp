@@ -68,10 +68,10 @@ class Castellan : public preparetest::PrepareFixture {
       ++backs;
       return core::Value();
     }));
-    auto& v = make<UIPrepareManyPeople>(
-        UIPrepareManyPeople::kViewName,
-        {core::Value(core::Ref<core::HostObject>(scene_.get())), table({{"tmplId", core::Value(32)}}),
-         core::Value(city), core::Value(ntype), back});
+    auto& v =
+        make<UIPrepareManyPeople>(UIPrepareManyPeople::kViewName,
+                                  {core::Value(core::Ref<core::HostObject>(scene_.get())),
+                                   table({{"tmplId", core::Value(32)}}), core::Value(city), core::Value(ntype), back});
     frames(30);
     return v;
   }
@@ -114,7 +114,8 @@ TEST_F(Castellan, TheGarrisonFillsThreeSlotsByAmount) {
   struct Case {
     std::vector<std::pair<double, double>> garrison;
     std::vector<double> powers;  // per defender slot, 0: empty
-  } cases[] = {{{{1201, 2}, {1202, 5}}, {111, 111, 222}}, {{{1202, 1}}, {222, 0, 0}}, {{{99, 1}, {1201, 4}}, {0, 111, 111}}};
+  } cases[] = {
+      {{{1201, 2}, {1202, 5}}, {111, 111, 222}}, {{{1202, 1}}, {222, 0, 0}}, {{{99, 1}, {1201, 4}}, {0, 111, 111}}};
   for (const Case& c : cases) {
     CampaignStandIn::garrison = c.garrison;
     UIPrepareManyPeople& v = open(1);
@@ -188,7 +189,8 @@ TEST_F(Castellan, DraggingSwapsPastTwentyPointsAndARefusalUndoesIt) {
   EXPECT_TRUE(visible(v.card(true, 3)));
   for (int j = 1; j <= 3; ++j) {
     int cards = 0;
-    for (auto& c : v.card(false, j)->getParent()->getChildren()) cards += dynamic_cast<UIPrepareManyPeopleNode*>(c.get()) != nullptr;
+    for (auto& c : v.card(false, j)->getParent()->getChildren())
+      cards += dynamic_cast<UIPrepareManyPeopleNode*>(c.get()) != nullptr;
     EXPECT_EQ(cards, 1) << j;
   }
 }

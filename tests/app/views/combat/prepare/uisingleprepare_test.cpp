@@ -226,8 +226,8 @@ TEST_F(SinglePrepare, TheHintMarksTheFirstShortStackOnly) {
 TEST_F(SinglePrepare, TheCostCellDrawsItsCostByAHost) {
   playerLevel(10, 0);
   auto& cell = make<app::ViewBase>(
-      "combat.nodecost", {preparetest::table({{"type", core::Value(1)}, {"param", core::Value(2)},
-                                              {"value", core::Value(300)}})});
+      "combat.nodecost",
+      {preparetest::table({{"type", core::Value(1)}, {"param", core::Value(2)}, {"value", core::Value(300)}})});
   std::function<std::string(engine::Node&)> firstText = [&](engine::Node& n) -> std::string {
     if (auto* t = dynamic_cast<engine::ui::Text*>(&n)) return t->getString();
     for (auto& c : n.getChildren())

@@ -35,9 +35,8 @@ class TeamPicker : public preparetest::PrepareFixture {
       picked.push_back(core::arg(a, 0).numberOr(0));
       return core::Value();
     }));
-    auto& v = make<UITeamSelect>(UITeamSelect::kViewName,
-                                 {core::Value(core::Ref<core::HostObject>(scene_.get())),
-                                  combatprepare::listValue(list), pick});
+    auto& v = make<UITeamSelect>(UITeamSelect::kViewName, {core::Value(core::Ref<core::HostObject>(scene_.get())),
+                                                           combatprepare::listValue(list), pick});
     frames(30);
     return v;
   }
