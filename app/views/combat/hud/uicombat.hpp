@@ -90,13 +90,13 @@ class UICombat : public app::ViewBase {
 
   static inline const app::ViewClass<UICombat> kViewClass{
       {.RESOURCE_FILENAME = "ui/uicombat",
-       .AUTO_LAYOUT = true,
        // The speed and hero frames.
        .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/uicombathud",
                                                            .type = "spritesheet",
                                                            .url = "spritesheets/uicombathud.plist",
                                                            .textures = "spritesheets/uicombathud.png"}},
-                                                .loadDirect = true}}};
+                                                .loadDirect = true},
+       .AUTO_LAYOUT = true}};
 
   UICombat(app::MyApp& app, std::string name, core::Args args);
   ~UICombat() override;
