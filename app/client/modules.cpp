@@ -61,6 +61,7 @@
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/city/registration.hpp"
+#include "app/views/combat/result/registration.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
@@ -151,6 +152,7 @@ void registerModules() {
   worldmap::registerWorldMapSceneViews();
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
+  combatresult::registerCombatResultViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

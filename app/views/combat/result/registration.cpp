@@ -1,0 +1,5 @@
+#include "app/views/combat/result/registration.hpp"
+
+#include "app/views/combat/result/uicombatresult.hpp"
+
+void combatresult::registerCombatResultViews() { registerUICombatResult(); }
