@@ -37,3 +37,23 @@ inline constexpr double kBarSeconds = 0.8;
 double BarProgress(double progress, double dt);
 
 }  // namespace combatresult
+
+#include <functional>
+#include <map>
+
+#include "core/value.hpp"
+
+namespace combatresult {
+
+// What scoring a team asks of the soldier and hero models and the weights.
+struct ScoreSources {
+  std::function<double(double level, double star)> soldierPower;
+  std::function<double(double star)> starPower;
+  std::function<core::Value(double tmplid)> heroTemplate;
+  std::map<int, double> skillRatio;   // skill quality -> weight
+  std::map<int, double> talentRatio;  // hero quality -> weight of a match
+};
+// The six scores of a TeamInfo, by item order 1..6 (index 0 unused).
+std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& sources);
+
+}  // namespace combatresult

@@ -22,6 +22,7 @@
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/currency/registration.hpp"
+#include "app/models/drop/droplist.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/item/registration.hpp"
@@ -69,13 +70,26 @@ struct QuietStandIn final : app::ManagerBase {
   static inline std::vector<std::string> calls;
 };
 
-// A view that records that it was opened.
+// "soldier.soldiermanager": a stack's power is 100 a level, a star's 50.
+struct SoldierStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  std::string_view typeName() const override { return "SoldierStandIn"; }
+  Value call(std::string_view method, core::Args a) override {
+    if (method == "GetSoldierFightPower") return Value(core::arg(a, 0).numberOr(0) * 100);
+    if (method == "GetSoldierStarPower") return Value(core::arg(a, 0).numberOr(0) * 50);
+    return {};
+  }
+};
+
+// A view that records that it was opened, and with what.
 struct OpenedView final : app::ViewBase {
   OpenedView(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
     opened.push_back(name);
+    args.emplace_back(a.begin(), a.end());
     setName(name);
   }
   static inline std::vector<std::string> opened;
+  static inline std::vector<std::vector<Value>> args;
 };
 
 inline constexpr double kPlayer = 7;
@@ -98,6 +112,7 @@ class ResultFixture : public mvctest::MvcTest {
     CityStandIn::share = 600;
     QuietStandIn::calls.clear();
     OpenedView::opened.clear();
+    OpenedView::args.clear();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     item::registerItemModels();
@@ -110,10 +125,11 @@ class ResultFixture : public mvctest::MvcTest {
         .manager<QuietStandIn>("login.loginmanager")
         .manager<QuietStandIn>("worldmap.mapmanager")
         .manager<QuietStandIn>("skill.skillmanager")
-        .manager<QuietStandIn>("soldier.soldiermanager")
+        .manager<SoldierStandIn>("soldier.soldiermanager")
         .manager<QuietStandIn>("guide.guidemgr")
         .view<OpenedView>("combat.combatscene")
         .view<OpenedView>("base.trans.transdoor")
+        .view<OpenedView>("combat.uicombatstrong")
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));

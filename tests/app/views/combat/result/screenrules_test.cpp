@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/views/combat/result/contrastrules.hpp"
 #include "app/views/combat/result/strongrules.hpp"
 #include "app/views/combat/result/sweeprules.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
 
 namespace {
 
@@ -38,6 +41,58 @@ TEST(ContrastRules, HeadsHoldOwnTeamsRightToLeftAndBarsGrowLinearly) {
   EXPECT_NEAR(p, 0.5, 1e-12) << "half full at 0.4 s";
   for (int i = 0; i < 30; ++i) p = BarProgress(p, 1.0 / 60);
   EXPECT_EQ(p, 1.0);
+}
+
+core::Value map(std::initializer_list<std::pair<core::Value, core::Value>> entries) {
+  return core::Value(core::Table::map(entries));
+}
+core::Value list(std::vector<core::Value> items) {
+  auto t = core::Table::make();
+  for (auto& v : items) t->push(v);
+  return core::Value(t);
+}
+core::Value stack(double count, double level, double star, double kind) {
+  return map({{core::Value("count"), core::Value(count)},
+              {core::Value("info"), map({{core::Value("level"), core::Value(level)},
+                                         {core::Value("star"), core::Value(star)},
+                                         {core::Value("template"), map({{core::Value("kind"), core::Value(kind)}})}})}});
+}
+core::Value skill(double pos, double level, core::Value tmpl) {
+  return map({{core::Value("pos"), core::Value(pos)}, {core::Value("level"), core::Value(level)},
+              {core::Value("template"), tmpl}});
+}
+
+TEST(ContrastRules, ScoresWeighStacksAttributesSkillsAndCappedTalents) {
+  // Kind 1 matches once, kind 2 gives two matches, others none; at most 3.
+  const core::Value match = core::Value(core::function([](core::Args a) {
+    const double kind = app::recordField(core::arg(a, 0), "kind").numberOr(0);
+    return kind == 1 ? core::Value(true) : kind == 2 ? core::Value(2) : core::Value(false);
+  }));
+  const core::Value talent = map({{core::Value("soldierMatch"), match}, {core::Value("soldierMatchMax"), core::Value(3)}});
+  const core::Value halfTalent = map({{core::Value("soldierMatch"), match}});
+  const core::Value q2 = map({{core::Value("quality"), core::Value(2)}});
+  const core::Value hero = map(
+      {{core::Value("template"), map({{core::Value("tmplid"), core::Value(101)}})},
+       {core::Value("attributes"), map({{core::Value("attack"), core::Value(30)}, {core::Value("defence"), core::Value(20)},
+                                        {core::Value("magic"), core::Value(10)}})},
+       {core::Value("skills"), list({skill(0, 20, q2), skill(3 * 256 + 1, 0, q2), skill(2 * 256, 20, q2),
+                                     skill(4 * 256, 20, q2), skill(256, 1, talent), skill(256 + 1, 1, halfTalent)})}});
+  const core::Value team = map({{core::Value("heroInfo"), hero},
+                                {core::Value("soldiers"), list({stack(100, 3, 1, 1), stack(50, 2, 2, 2), stack(0, 1, 0, 2)})}});
+  ScoreSources src;
+  src.soldierPower = [](double level, double star) { return level * 10 + star; };
+  src.starPower = [](double star) { return star * 100; };
+  src.heroTemplate = [](double) { return map({{core::Value("quality"), core::Value(3)}}); };
+  src.skillRatio = {{2, 0.04}};
+  src.talentRatio = {{3, 0.5}};
+  const std::array<double, 7> s = GetScore(team, src);
+  EXPECT_EQ(s[1], 30 + 20 + 10) << "one term per stack, star 0, whatever the count";
+  EXPECT_EQ(s[2], 100 + 200 + 0);
+  EXPECT_EQ(s[3], 150);
+  EXPECT_DOUBLE_EQ(s[4], 3 * 0.5) << "1 + 2 + 2 matches capped at 3; a talent without its cap counts nothing";
+  EXPECT_EQ(s[5], 20);
+  EXPECT_DOUBLE_EQ(s[6], 0.04 * 2 + 0.04) << "level 20 weighs twice; classes 2 and 4 count nowhere";
+  EXPECT_EQ(GetScore(map({}), src)[4], 0) << "no hero, no talents";
 }
 
 // The shipped table's entries as the list sees them.

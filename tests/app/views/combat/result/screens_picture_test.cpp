@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/views/combat/result/uicombatcontrast.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
 #include "tests/app/views/combat/result/picture_shot.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
 
@@ -43,6 +46,35 @@ TEST_F(ScreensPicture, TheLossPageAndTheRewardPage) {
   resulttest::shootPicture(made, "result_rewards.png");
   EXPECT_EQ(s.heroCells().size(), 2u);
   EXPECT_EQ(s.dropCells().size(), 3u);
+}
+
+TEST_F(ScreensPicture, TheComparisonWithItsBarsHalfGrown) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  namespace ft = combat::fieldtest;
+  const auto team = [](double count, double level, double star, double attack, double power, double icon) {
+    core::Value stack = ft::parse("{count = " + core::formatNumber(count) + ", info = {level = " +
+                                  core::formatNumber(level) + ", star = " + core::formatNumber(star) +
+                                  ", template = {tmplid = 101}}}");
+    core::Value hero = ft::heroInfo({}, attack, attack / 2);
+    hero.asTable().set("template", ft::parse("{tmplid = 101, quality = 3, name = \"英雄\", icon = " +
+                                             core::formatNumber(icon) + "}"));
+    hero.asTable().set("star", core::Value(3));
+    return core::Value(core::Table::map({{core::Value("heroInfo"), hero},
+                                         {core::Value("soldiers"), ft::list({stack, stack})},
+                                         {core::Value("fightPower"), core::Value(power)}}));
+  };
+  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(scene_)),
+                              ft::list({team(300, 3, 1, 60, 5400, 101), team(200, 2, 2, 40, 3100, 102)}),
+                              ft::list({team(600, 2, 3, 45, 6100, 201)})};
+  core::Ref<app::ViewBase> v = app_->createView(combatresult::UICombatContrast::kViewName, core::Args(args, 3));
+  auto& c = *dynamic_cast<combatresult::UICombatContrast*>(v.get());
+  frames(20);
+  c.scheduleProgressBar();
+  for (int i = 0; i < 24; ++i) c.updateProgressBar(1.0 / 60);
+  c.clearProgressBar();
+  resulttest::shootPicture(made, "contrast_halfway.png");
+  EXPECT_NEAR(c.percentValue, 0.5, 1e-9);
 }
 
 }  // namespace
