@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,13 +49,41 @@ using core::Value;
 
 // "city.citymgr": the church's share by source and side, as the city
 // model gives it for the normal source (the attacker's only), else 600.
+// The blacksmith (function 24, "铁匠铺") stands at smithyLevel.
 struct CityStandIn final : app::ManagerBase {
   using ManagerBase::ManagerBase;
   static inline double share = 600;
+  static inline double smithyLevel = 1;
   std::string_view typeName() const override { return "CityStandIn"; }
   Value call(std::string_view method, core::Args a) override {
-    if (method != "GetChurchProtectSource") return ManagerBase::call(method, a);
-    return Value(share);
+    if (method == "GetChurchProtectSource") return Value(share);
+    if (method == "GetBuildingTmplOne")
+      return Value(core::Table::map({{Value("id"), Value(60)}, {Value("name"), Value("铁匠铺")}}));
+    if (method == "GetBuildingLevel") return Value(smithyLevel);
+    return ManagerBase::call(method, a);
+  }
+};
+
+// "guide.guidemgr": IsFuncOpen(id) for the functions the test opened.
+struct GuideStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  static inline std::set<double> open;
+  std::string_view typeName() const override { return "GuideStandIn"; }
+  Value call(std::string_view method, core::Args a) override {
+    if (method != "IsFuncOpen") return ManagerBase::call(method, a);
+    return Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
+  }
+};
+
+// "task.taskmgr": keeps every action list DoTaskTmplGoTo was given.
+struct TaskStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  static inline std::vector<Value> gone;
+  std::string_view typeName() const override { return "TaskStandIn"; }
+  Value call(std::string_view method, core::Args a) override {
+    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, a);
+    gone.push_back(core::arg(a, 0));
+    return {};
   }
 };
 
@@ -110,6 +139,9 @@ class ResultFixture : public mvctest::MvcTest {
     app::SecondaryView::Reset();
     app::SyncTimer::resetState();
     CityStandIn::share = 600;
+    CityStandIn::smithyLevel = 1;
+    GuideStandIn::open = {};
+    TaskStandIn::gone.clear();
     QuietStandIn::calls.clear();
     OpenedView::opened.clear();
     OpenedView::args.clear();
@@ -126,7 +158,8 @@ class ResultFixture : public mvctest::MvcTest {
         .manager<QuietStandIn>("worldmap.mapmanager")
         .manager<QuietStandIn>("skill.skillmanager")
         .manager<SoldierStandIn>("soldier.soldiermanager")
-        .manager<QuietStandIn>("guide.guidemgr")
+        .manager<GuideStandIn>("guide.guidemgr")
+        .manager<TaskStandIn>("task.taskmgr")
         .view<OpenedView>("combat.combatscene")
         .view<OpenedView>("base.trans.transdoor")
         .view<OpenedView>("combat.uicombatstrong")
