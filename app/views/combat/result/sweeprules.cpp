@@ -11,9 +11,14 @@ bool SameServerDay(double a, double b, double zoneOffset) {
 
 double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now,
                   double zoneOffset) {
+  return SweepsLeft(countLimit, record, [&](double t) { return SameServerDay(t, now, zoneOffset); });
+}
+
+double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record,
+                  const std::function<bool(double)>& countedToday) {
   if (!countLimit) return 0;
   double used = 0;
-  if (record && SameServerDay(record->refreshTime, now, zoneOffset)) used = record->deadCount;
+  if (record && countedToday(record->refreshTime)) used = record->deadCount;
   return std::max(0.0, *countLimit - used);
 }
 

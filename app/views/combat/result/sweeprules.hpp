@@ -4,6 +4,7 @@
 // row shows which drop.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct LimitRecord {
 };
 double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now,
                   double zoneOffset);
+// The same with the day test given: whether a count time lies today.
+double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record,
+                  const std::function<bool(double)>& countedToday);
 
 // A button is grey when its points are lacking, when sweeping is off, when
 // result rows are still queued or when fewer sweeps are left than it

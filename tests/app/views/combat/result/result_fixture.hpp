@@ -168,7 +168,7 @@ class ResultFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
     data().m_nPlayerID = Value(kPlayer);
-    for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png"})
+    for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png", "icon/currency/heroxp.png"})
       picture(icon, 64, {230, 190, 40, 255});
     write("config/item/9001", "{id = 9001, type = 1, name = \"军令\", quality = 2, icon = 9001}");
     picture("icon/item/9001.png", 64, {60, 160, 60, 255});
