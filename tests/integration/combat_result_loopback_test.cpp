@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/combat/result/uicombatstrong.hpp"
 #include "app/views/combat/result/uisaodang.hpp"
+#include "core/format.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/integration/combat_loopback.hpp"
 
 namespace {
@@ -39,6 +43,10 @@ class ResultLoopback : public combatloopback::Fixture {
     for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(1.0 / 30);
     EXPECT_TRUE(pumpUntil([&] { return !requests(server, "Combat_RoundStart").empty(); }));
     return f;
+  }
+  static std::string textOf(engine::Node& view, const char* name) {
+    auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(view, name));
+    return t ? t->getString() : std::string("<no text>");
   }
   combatresult::UICombatResult& resultScreen() {
     core::Ref<app::ViewBase> v = app_->createView(combatresult::UICombatResult::kViewName, {});
@@ -79,6 +87,32 @@ TEST_F(ResultLoopback, RetrySendsTheRestartNoticeWithoutTeams) {
   s.pressSwitch();
   ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Combat_End").empty(); }));
   EXPECT_EQ(requests(server, "Combat_End"), std::vector<std::string>{"Combat_End(0, 0)"});
+}
+
+// What a battle came to: its result, its clock and every stack's count.
+std::string digest(const combat::CombatField& f) {
+  std::string out = std::to_string(f.m_nResult) + "@" + core::formatNumber(f.m_nCombatTime);
+  for (const auto* army : {f.m_tAtkArmy.get(), f.m_tDefArmy.get()})
+    for (const auto& team : army->m_tTeamList)
+      for (const auto& s : team->m_tSoldiers) out += " " + core::formatNumber(s->count);
+  return out;
+}
+
+TEST_F(ResultLoopback, AReplayRunsAgainToTheSameEnd) {
+  localserver::LocalServer server(options());
+  combat::CombatField& f = foughtBattle(server);
+  const std::string first = digest(f);
+  const std::int32_t seed = f.m_nInitSeed;
+  f.m_bSyncRecord = false;  // as a replay's field
+  combatresult::UICombatResult& s = resultScreen();
+  EXPECT_EQ(textOf(s, "lbSwitch"), combatresult::UICombatResult::kReplay);
+  s.pressSwitch();
+  EXPECT_EQ(f.m_nInitSeed, seed);
+  f.PrepareCombat();
+  f.StartCombat();
+  for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(1.0 / 30);
+  EXPECT_EQ(digest(f), first);
+  EXPECT_TRUE(requests(server, "Combat_End").empty()) << "a replay reports nothing";
 }
 
 TEST_F(ResultLoopback, TheSweepScenarioAnswersThePreviewAndTheSweeps) {

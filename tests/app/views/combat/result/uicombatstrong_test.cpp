@@ -6,6 +6,7 @@
 
 #include "app/views/combat/result/uicombatcontrast.hpp"
 #include "app/views/combat/result/uicombatstrong.hpp"
+#include "app/controls/component/colorutil.hpp"
 #include "core/table.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
 
@@ -97,6 +98,8 @@ TEST_F(Strong, AnUnbuiltBlacksmithGreysItsEntryAndSaysWhy) {
   auto six = std::find_if(tabs.begin(), tabs.end(), [](const auto& t) { return t.index == 6; });
   ASSERT_NE(six, tabs.end());
   EXPECT_EQ(six->lock, "铁匠铺尚未建造");
+  EXPECT_TRUE(app::ColorUtil::isGray(*at(s, "btTab", 6)));
+  EXPECT_FALSE(app::ColorUtil::isGray(*at(s, "btTab", 5)));
   s.pressTab(6);
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("铁匠铺尚未建造"), false));
