@@ -64,6 +64,7 @@
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/registration.hpp"
+#include "app/views/combat/result/registration.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
@@ -157,6 +158,7 @@ void registerModules() {
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();
+  combatresult::registerCombatResultViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

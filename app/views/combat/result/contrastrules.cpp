@@ -1,0 +1,112 @@
+#include "app/views/combat/result/contrastrules.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace combatresult {
+
+Shares CompareShares(double own, double enemy) {
+  if (own > enemy) return {1, enemy / own};
+  if (own < enemy) return {own / enemy, 1};
+  if (own == 0) return {0, 0};
+  return {1, 1};
+}
+
+int ShareValue(double share) { return static_cast<int>(std::floor(share * 100)); }
+
+Lead CompareLead(int own, int enemy) {
+  if (own > enemy) return Lead::Own;
+  if (own < enemy) return Lead::Enemy;
+  return Lead::Level;
+}
+
+std::optional<int> HeadOf(bool ownSide, int teamIndex) {
+  if (teamIndex < 1 || teamIndex > 3) return std::nullopt;
+  return ownSide ? 4 - teamIndex : 3 + teamIndex;
+}
+
+double BarProgress(double progress, double dt) { return std::min(1.0, progress + dt / kBarSeconds); }
+
+}  // namespace combatresult
+
+#include "app/controls/common/mergeinfo.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+
+namespace combatresult {
+
+namespace {
+
+using app::recordField;
+
+double num(const core::Value& v, std::string_view key) { return recordField(v, key).numberOr(0); }
+
+double ratioOf(const std::map<int, double>& ratios, double key) {
+  auto it = ratios.find(static_cast<int>(key));
+  return it == ratios.end() ? 0 : it->second;
+}
+
+// Elements 1, 2, ... of a list up to its first gap.
+template <class F>
+void eachListed(const core::Value& list, F&& fn) {
+  if (!list.isTable()) return;
+  for (double i = 1;; ++i) {
+    const core::Value v = list.asTable().get(i);
+    if (v.isNil()) return;
+    fn(v);
+  }
+}
+
+// Talent matches over the team's stacks, capped, times the hero's weight.
+double talentScore(const core::Value& skill, const core::Value& stacks, double ratio) {
+  const core::Value tmpl = recordField(skill, "template");
+  const core::Value match = recordField(tmpl, "soldierMatch");
+  const core::Value max = recordField(tmpl, "soldierMatchMax");
+  if (!match.isCallable() || max.isNil()) return 0;
+  double matches = 0;
+  eachListed(stacks, [&](const core::Value& s) {
+    const core::Value info = recordField(s, "info");
+    const core::Value m =
+        match.asCallable().invoke(recordField(info, "template"), num(info, "level"), num(info, "star"));
+    if (m.isNumber()) {
+      matches += m.asNumber();
+    } else if (m.truthy()) {
+      matches += 1;
+    }
+  });
+  const core::Value cap = max.isCallable() ? max.asCallable().invoke(num(skill, "level")) : max;
+  return std::min(matches, cap.numberOr(0)) * ratio;
+}
+
+}  // namespace
+
+std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& src) {
+  std::array<double, 7> score{};
+  const core::Value stacks = recordField(teamInfo, "soldiers");
+  eachListed(stacks, [&](const core::Value& s) {
+    const core::Value info = recordField(s, "info");
+    if (src.soldierPower) score[1] += src.soldierPower(num(info, "level"), 0);
+    if (src.starPower) score[2] += src.starPower(num(info, "star"));
+    score[3] += num(s, "count");
+  });
+  const core::Value hero = recordField(teamInfo, "heroInfo");
+  const core::Value attrs = recordField(hero, "attributes");
+  score[5] = (num(attrs, "attack") + num(attrs, "defence") + num(attrs, "magic")) / 3;
+  const core::Value heroTmpl = src.heroTemplate ? src.heroTemplate(num(recordField(hero, "template"), "tmplid"))
+                                                : core::Value();
+  const core::Value ownRatio = recordField(heroTmpl, "talentRatio");
+  const double talentRatio =
+      ownRatio.isNumber() ? ownRatio.asNumber() : ratioOf(src.talentRatio, num(heroTmpl, "quality"));
+  eachListed(recordField(hero, "skills"), [&](const core::Value& skill) {
+    const int cls = static_cast<int>(std::floor(num(skill, "pos") / 256));
+    if (cls == 0 || cls == 3) {
+      score[6] += ratioOf(src.skillRatio, num(recordField(skill, "template"), "quality")) *
+                  (1 + num(skill, "level") / 20);
+    } else if (cls == 1) {
+      score[4] += talentScore(skill, stacks, talentRatio);
+    }
+  });
+  return score;
+}
+
+}  // namespace combatresult

@@ -1,0 +1,297 @@
+#include "app/views/combat/result/uisaodang.hpp"
+
+#include <algorithm>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/combat/result/viewbits.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/text.hpp"
+#include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace combatresult {
+
+using namespace viewbits;
+
+namespace {
+
+constexpr const char* kStepEntry = "sweepRows";
+constexpr float kPreviewCellHeight = 33.88f;
+
+native::QelNetMsg* messageOf(core::Args a) {
+  const core::Value& m = core::arg(a, 0);
+  return m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
+}
+
+// A failed reply: its error text, looked up, as a failure toast.
+bool failed(const std::string& error) {
+  if (error.empty()) return false;
+  app::toasts().show(core::toDisplayText(app::Localization::GetDesc(error)), false);
+  return true;
+}
+
+void drawDrop(app::MyApp& app, engine::Node& slot, const drop::Drop& d, bool withName) {
+  auto drops = app.optionalManager(drop::DropManager::kKey);
+  auto* dm = dynamic_cast<drop::DropManager*>(drops.get());
+  if (!dm) return;
+  dm->SetDrop(d, at(slot, "ndIcon"), dynamic_cast<engine::ui::Text*>(at(slot, "lbAmt")),
+              withName ? dynamic_cast<engine::ui::Text*>(at(slot, "lbName")) : nullptr,
+              at(slot, withName ? "itemQuality" : "imgQuality"));
+}
+
+// Whether two server times lie on one day of the server's calendar.
+bool sameDay(double a, double b) {
+  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
+  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
+}
+
+// A list holding cells top down; its content as high as the cells or the list.
+void stackCells(engine::ui::ScrollView& list, const std::vector<engine::Node*>& cells,
+                const std::vector<float>& heights) {
+  float total = 0;
+  for (float h : heights) total += h;
+  const engine::Size size = list.getContentSize();
+  const float height = std::max(size.height, total);
+  list.setInnerContainerSize(engine::Size(size.width, height));
+  float y = height;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    y -= heights[i];
+    cells[i]->setPosition(engine::Vec2(0, y));
+  }
+}
+
+}  // namespace
+
+void UISaodangNode::onUpdate(const drop::Drop& d) {
+  app::ViewUtil::BindComponent(*this);
+  drawDrop(getApp(), *this, d, true);
+}
+
+void UISaodangNodeW::onUpdate(const SweepRow& row) {
+  app::ViewUtil::BindComponent(*this);
+  const core::Value title(row.index);
+  app::ViewUtil::SetLocalString(at(*this, "lbTitle"), core::Args(&title, 1));
+  const auto slots = RowSlots(static_cast<int>(row.dropList.size()));
+  for (int k = 1; k <= kRowSlots; ++k) {
+    engine::Node* slot = at(*this, "lyRwd", k);
+    if (!slot) continue;
+    const auto& d = slots[static_cast<std::size_t>(k - 1)];
+    slot->setVisible(d.has_value());
+    if (d) drawDrop(getApp(), *slot, row.dropList[static_cast<std::size_t>(*d)], false);
+  }
+  height_ = RowHeight(static_cast<int>(row.dropList.size()));
+  // A tall row lifts its title above the upper slots.
+  const float lift = static_cast<float>(height_ - kShortRowHeight);
+  if (engine::Node* bg = at(*this, "bg")) {
+    const engine::Size s = bg->getContentSize();
+    bg->setContentSize(engine::Size(s.width, static_cast<float>(kShortRowHeight) - 6 + lift));
+  }
+  for (const char* n : {"titleBG", "lbTitle"})
+    if (engine::Node* t = at(*this, n)) t->setPosition(engine::Vec2(t->getPosition().x, 80 + lift));
+}
+
+void UISaodang::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  engine::Node* parent = nullptr;
+  if (const core::Value& p = core::arg(args, 0); p.isHost()) parent = dynamic_cast<engine::Node*>(&p.asHost());
+  if (!parent) parent = engine::Director::instance().getRunningScene();
+  buildId = core::arg(args, 1).numberOr(0);
+  if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey))
+    tmpl_ = buildings->invoke("GetBuildingTmpl", buildId);
+  onClick(at(*this, "btClose"), [this] {
+    if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
+  });
+  for (int i = 1; i <= 2; ++i) onClick(at(*this, "btSaodang" + std::to_string(i)), [this, i] { pressSweep(i); });
+  if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
+
+  core::Ref<core::Callable> prepared = core::function([this](core::Args a) {
+    native::QelNetMsg* m = messageOf(a);
+    if (!m || failed(m->ReadString())) return core::Value();
+    heroExp = m->ReadNumber();
+    preview_ = {{drop::DROP_TYPE::TeamHeroXP, 0, *heroExp}};
+    const core::Value list = app::recordField(tmpl_, "dropList");
+    for (double i = 1; list.isTable(); ++i) {
+      const core::Value d = list.asTable().get(i);
+      if (d.isNil()) break;
+      preview_.push_back({app::recordField(d, "type").numberOr(0), app::recordField(d, "param").numberOr(0),
+                          app::recordField(d, "amount").numberOr(0)});
+    }
+    showPreview();
+    return core::Value();
+  });
+  const core::Value id(app::recordField(tmpl_, "id").numberOr(buildId));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Map_MonsterSaoDangPrepare, core::Args(&id, 1), true,
+                                             core::Value(app::ViewUtil::SafeAckFunc(this, prepared)));
+  show(at(*this, "lyRewardList"), false);
+  show(at(*this, "ndRule"), true);
+  app::ViewUtil::ListenPlayerDataChange(this, {"mapMonsterLimit", "player"},
+                                        [this](const core::Value&, const core::Value&) { onUpdate(); });
+  onUpdate();
+}
+
+void UISaodang::showPreview() {
+  auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "lySmallList"));
+  if (!list) return;
+  std::vector<engine::Node*> cells;
+  for (const drop::Drop& d : preview_) {
+    core::Ref<app::ViewBase> v = getApp().createView(UISaodangNode::kViewName, {});
+    auto* cell = dynamic_cast<UISaodangNode*>(v.get());
+    if (!cell) continue;
+    cell->onUpdate(d);
+    list->addChild(v);
+    previewCells_.emplace_back(cell);
+    cells.push_back(cell);
+  }
+  stackCells(*list, cells, std::vector<float>(cells.size(), kPreviewCellHeight));
+}
+
+void UISaodang::onUpdate() {
+  const core::Value name(core::toDisplayText(app::recordField(tmpl_, "name")));
+  app::ViewUtil::SetLocalString(at(*this, "lbName"), core::Args(&name, 1));
+  const double param = app::recordField(tmpl_, "param").numberOr(0);
+  bool possible = true;
+  if (param > 0) {
+    show(at(*this, "limit"), true);
+    std::optional<double> countLimit;
+    double shownLimit = 0;
+    if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey)) {
+      const core::Value limit = buildings->invoke("GetMapMonsterLimitTmpl", param);
+      if (limit.isTable()) countLimit = shownLimit = app::recordField(limit, "countLimit").numberOr(0);
+    }
+    std::optional<LimitRecord> record;
+    if (auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey)) {
+      auto filter = core::Table::map({{core::Value("tmplId"), core::Value(param)}});
+      if (core::Ref<core::HostObject> r = data->GetPlayerDataOne("mapMonsterLimit", filter.get()))
+        record = LimitRecord{r->member("deadCount").numberOr(0), r->member("refreshTime").numberOr(0)};
+    }
+    const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
+    const double left = SweepsLeft(countLimit, record, [now](double t) { return sameDay(t, now); });
+    leftAmt = left;
+    possible = left > 0;
+    engine::Node* label = at(*this, "lbLimit");
+    const core::Value shown[] = {core::Value(left), core::Value(shownLimit)};
+    app::ViewUtil::SetLocalString(label, core::Args(shown, 2));
+    green(label, possible);
+  } else {
+    show(at(*this, "limit"), false);
+    leftAmt.reset();
+  }
+  updateButtons(!possible);
+}
+
+void UISaodang::updateButtons(bool forceGray) {
+  core::Ref<core::HostObject> costs = getApp().optionalManager(cost::CostMgr::kKey);
+  const double action = app::recordField(tmpl_, "action").numberOr(0);
+  for (int i = 1; i <= 2; ++i) {
+    const int times = SAODANG_BUTTON_TIMES[static_cast<std::size_t>(i - 1)];
+    const double price = action * times;
+    engine::Node* label = at(*this, "lbCost" + std::to_string(i));
+    const core::Value shown(price);
+    app::ViewUtil::SetLocalString(label, core::Args(&shown, 1));
+    const core::Value check =
+        costs ? costs->invoke("CheckCost", static_cast<double>(cost::CostType::Currency),
+                                static_cast<double>(currency::CURRENCY_TYPE::ActionPt), price)
+              : core::Value();
+    const bool affordable = check.isTable() && check.asTable().get(1.0).truthy();
+    green(label, affordable);
+    const bool isGrey = SweepButtonGrey(affordable, forceGray, !delayRewardData.empty(), leftAmt, times);
+    grey_[static_cast<std::size_t>(i - 1)] = isGrey;
+    grey(at(*this, "btSaodang" + std::to_string(i)), isGrey);
+  }
+}
+
+void UISaodang::pressSweep(int button) {
+  if (grey_[static_cast<std::size_t>(button - 1)]) return;
+  const int times = SAODANG_BUTTON_TIMES[static_cast<std::size_t>(button - 1)];
+  core::Ref<core::Callable> swept = core::function([this](core::Args a) {
+    native::QelNetMsg* m = messageOf(a);
+    if (!m || failed(m->ReadString())) return core::Value();
+    const int n = static_cast<int>(m->ReadNumber());
+    for (int s = 0; s < n; ++s) {
+      SweepRow row;
+      row.index = static_cast<int>(rewardData.size() + delayRewardData.size() + 1);
+      const int drops = static_cast<int>(m->ReadNumber());
+      for (int d = 0; d < drops; ++d) {
+        const double type = m->ReadNumber(), param = m->ReadNumber(), amount = m->ReadNumber();
+        row.dropList.push_back({type, param, amount});
+      }
+      delayRewardData.push_back(std::move(row));
+    }
+    updateRewardList();
+    return core::Value();
+  });
+  const core::Value fields[] = {core::Value(app::recordField(tmpl_, "id").numberOr(buildId)), core::Value(times)};
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Map_MonsterSaoDang, core::Args(fields, 2), true,
+                                             core::Value(app::ViewUtil::SafeAckFunc(this, swept)));
+}
+
+void UISaodang::updateRewardList() {
+  if (animatingCount > 0) return;
+  show(at(*this, "ndRule"), false);
+  show(at(*this, "lyRewardList"), true);
+  updateButtons(true);
+  if (!stepping_) {
+    stepping_ = true;
+    app::ViewUtil::extendEnterFrame(this)->addEnterFrame(kStepEntry, [this](float dt) { step(dt); });
+  }
+  step(0);
+}
+
+void UISaodang::step(double dt) {
+  if (animatingCount > 0) {
+    animatingCount -= dt;
+    return;
+  }
+  if (delayRewardData.empty()) {
+    stepping_ = false;
+    app::ViewUtil::extendEnterFrame(this)->removeEnterFrame(kStepEntry);
+    return;
+  }
+  animatingCount = kSweepRowSeconds;
+  rewardData.push_back(std::move(delayRewardData.front()));
+  delayRewardData.pop_front();
+  if (auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "lyRewardList"))) {
+    core::Ref<app::ViewBase> v = getApp().createView(UISaodangNodeW::kViewName, {});
+    if (auto* cell = dynamic_cast<UISaodangNodeW*>(v.get())) {
+      cell->onUpdate(rewardData.back());
+      list->addChild(v);
+      rowCells_.emplace_back(cell);
+    }
+    std::vector<engine::Node*> cells;
+    std::vector<float> heights;
+    for (auto& c : rowCells_) {
+      cells.push_back(c.get());
+      heights.push_back(static_cast<float>(c->height()));
+    }
+    stackCells(*list, cells, heights);
+    // The newest row, at the bottom, comes into view.
+    list->setInnerContainerPosition(engine::Vec2(0, 0));
+  }
+  if (delayRewardData.empty()) updateButtons(false);
+}
+
+void registerSweepViews() {
+  app::registerView<UISaodang>(UISaodang::kViewName);
+  app::registerView<UISaodangNode>(UISaodangNode::kViewName);
+  app::registerView<UISaodangNodeW>(UISaodangNodeW::kViewName);
+}
+
+}  // namespace combatresult

@@ -1,0 +1,126 @@
+#pragma once
+// A battle the server checks, against the local server on "combat.json",
+// with the real hero, soldier, skill, buff, battle team, drop and world-map
+// models over the shipped tables, the prepare views and the battle scene
+// stood in, recording toasts and scene views.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/notifydispatch.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
+#include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace combatloopback {
+
+using combat::CombatManager;
+using loopback::pumpUntil;
+using native::NetWork;
+using testsupport::ReportsStandIn;
+using PrepareView = testsupport::PrepareStandIn;
+
+constexpr std::int64_t kNow = 1773144000;
+
+class Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    loopback::resetClientNetwork();
+    ReportsStandIn::reports.clear();
+    PrepareView::reset();
+    testsupport::registerBattleTeamModels();
+    combat::registerCombatControlModels();
+    drop::registerDropModels();
+    worldmap::registerWorldMapModels();
+    standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
+        .view<PrepareView>(CombatManager::kSinglePrepare)
+        .view<PrepareView>(CombatManager::kMultiPrepare)
+        .view<PrepareView>(CombatManager::kCombatScene)
+        .view<PrepareView>(CombatManager::kDoor)
+        .service<app::Toasts>(toasts)
+        .service<app::SceneViews>(views);
+    app_ = app::MyApp::create();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
+                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+  }
+  void TearDown() override {
+    loopback::releaseClientNetwork();
+    scene_->removeAllChildren();
+    scene_ = nullptr;
+    engine::Director::instance().reset();
+    app_ = nullptr;
+    app::AppStatic = nullptr;
+    app::setAppHost(nullptr);
+    testsupport::resetAppSingletons();
+  }
+
+  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  playerdata::PlayerDataMgr& data() {
+    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  }
+  static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + scenario);
+    return o;
+  }
+  bool logIn(localserver::LocalServer& server) {
+    data();
+    mgr();
+    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("team") != nullptr; });
+  }
+  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& r : server.requestLog())
+      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
+    return out;
+  }
+  // The start request and the prepare view it brings.
+  bool startBattle() {
+    const std::vector<core::Value> building{core::Value(1030001)};
+    mgr().DoStartCombat(native::MSG_TAG::Map_Monster, building, {});
+    return pumpUntil([] { return !PrepareView::opened.empty(); });
+  }
+  core::Value ownTeam() {
+    return app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey)->GetTeamInfoByData(701);
+  }
+  std::optional<bool> upload() {
+    std::optional<bool> result;
+    mgr().CombatSetAtkArmy({ownTeam()}, [&](bool ok) { result = ok; });
+    pumpUntil([&] { return result.has_value(); });
+    return result;
+  }
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneViews views;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+
+ private:
+  testsupport::StandIns standIns_;
+  bool connected_ = false;
+};
+
+}  // namespace combatloopback
