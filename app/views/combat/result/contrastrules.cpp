@@ -92,16 +92,16 @@ std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& 
   const core::Value hero = recordField(teamInfo, "heroInfo");
   const core::Value attrs = recordField(hero, "attributes");
   score[5] = (num(attrs, "attack") + num(attrs, "defence") + num(attrs, "magic")) / 3;
-  const core::Value heroTmpl = src.heroTemplate ? src.heroTemplate(num(recordField(hero, "template"), "tmplid"))
-                                                : core::Value();
+  const core::Value heroTmpl =
+      src.heroTemplate ? src.heroTemplate(num(recordField(hero, "template"), "tmplid")) : core::Value();
   const core::Value ownRatio = recordField(heroTmpl, "talentRatio");
   const double talentRatio =
       ownRatio.isNumber() ? ownRatio.asNumber() : ratioOf(src.talentRatio, num(heroTmpl, "quality"));
   eachListed(recordField(hero, "skills"), [&](const core::Value& skill) {
     const int cls = static_cast<int>(std::floor(num(skill, "pos") / 256));
     if (cls == 0 || cls == 3) {
-      score[6] += ratioOf(src.skillRatio, num(recordField(skill, "template"), "quality")) *
-                  (1 + num(skill, "level") / 20);
+      score[6] +=
+          ratioOf(src.skillRatio, num(recordField(skill, "template"), "quality")) * (1 + num(skill, "level") / 20);
     } else if (cls == 1) {
       score[4] += talentScore(skill, stacks, talentRatio);
     }

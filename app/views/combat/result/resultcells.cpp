@@ -77,13 +77,15 @@ void NodeResultSoldier::fillBlock(int side, const combat::CombatTeam* team) {
   // From the team's record: a team that never came on has no hero unit.
   const core::Value tmpl = app::recordField(app::recordField(team->info, "heroInfo"), "template");
   icon(at(*block, "ndHeroIcon"), "hero1/" + core::toDisplayText(app::recordField(tmpl, "icon")));
-  if (engine::Node* q = at(*block, "imgHeroQuality")) app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
+  if (engine::Node* q = at(*block, "imgHeroQuality"))
+    app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
 }
 
 void NodeResultHero::Fill(const core::Value& hero, const core::Value& tmpl, double gained,
                           std::optional<double> levelMax) {
   app::ViewUtil::BindComponent(*this);
-  if (engine::Node* q = at(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
+  if (engine::Node* q = at(*this, "heroQuality"))
+    app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
   icon(at(*this, "nodeIcon"), "head/b" + core::toDisplayText(app::recordField(tmpl, "icon")), "clipping/herohead");
   setText(at(*this, "labelStar"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
   setText(at(*this, "labelLevel"), core::formatNumber(app::recordField(hero, "level").numberOr(1)));
@@ -135,14 +137,13 @@ void NodeResultDrop::Show(double delay) {
   if (!t) return;
   setVisible(false);
   core::Ref<engine::Node> self(this);
-  runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(delay)),
-                                      engine::CallFunc::create([this] {
-                                        setVisible(true);
-                                        engine::layout::Timeline* tl = getResourceTimeline();
-                                        if (!tl->getTarget())
-                                          getResourceNode()->runAction(core::Ref<engine::Action>(tl));
-                                        tl->play("show", false);
-                                      })}));
+  runAction(
+      engine::Sequence::create({engine::DelayTime::create(static_cast<float>(delay)), engine::CallFunc::create([this] {
+                                  setVisible(true);
+                                  engine::layout::Timeline* tl = getResourceTimeline();
+                                  if (!tl->getTarget()) getResourceNode()->runAction(core::Ref<engine::Action>(tl));
+                                  tl->play("show", false);
+                                })}));
 }
 
 void registerResultCells() {

@@ -9,8 +9,7 @@ bool SameServerDay(double a, double b, double zoneOffset) {
   return std::floor((a + zoneOffset) / 86400) == std::floor((b + zoneOffset) / 86400);
 }
 
-double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now,
-                  double zoneOffset) {
+double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now, double zoneOffset) {
   return SweepsLeft(countLimit, record, [&](double t) { return SameServerDay(t, now, zoneOffset); });
 }
 

@@ -26,8 +26,7 @@ struct LimitRecord {
   double deadCount = 0;
   double refreshTime = 0;
 };
-double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now,
-                  double zoneOffset);
+double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record, double now, double zoneOffset);
 // The same with the day test given: whether a count time lies today.
 double SweepsLeft(std::optional<double> countLimit, std::optional<LimitRecord> record,
                   const std::function<bool(double)>& countedToday);

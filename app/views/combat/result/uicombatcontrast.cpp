@@ -154,7 +154,8 @@ void UICombatContrast::refreshCompare() {
       if (engine::Node* pair = at(*this, kContrastKeys[k - 1], side))
         setText(at(*pair, "lb"), std::to_string(side == 1 ? value1Ary[k] : value2Ary[k]));
   }
-  const int soldier1 = value1Ary[1] + value1Ary[2] + value1Ary[3], soldier2 = value2Ary[1] + value2Ary[2] + value2Ary[3];
+  const int soldier1 = value1Ary[1] + value1Ary[2] + value1Ary[3],
+            soldier2 = value2Ary[1] + value2Ary[2] + value2Ary[3];
   const int hero1 = value1Ary[4] + value1Ary[5] + value1Ary[6], hero2 = value2Ary[4] + value2Ary[5] + value2Ary[6];
   setText(at(*this, "soldierPower", 1), std::to_string(soldier1));
   setText(at(*this, "soldierPower", 2), std::to_string(soldier2));
@@ -186,7 +187,8 @@ void UICombatContrast::scheduleProgressBar() {
 void UICombatContrast::updateProgressBar(double dt) {
   percentValue = BarProgress(percentValue, dt);
   for (std::size_t k = 1; k <= 6; ++k) {
-    if (engine::Node* pair = at(*this, kContrastKeys[k - 1], 1)) setBar(at(*pair, "bar"), barPercent[k].own * percentValue * 100);
+    if (engine::Node* pair = at(*this, kContrastKeys[k - 1], 1))
+      setBar(at(*pair, "bar"), barPercent[k].own * percentValue * 100);
     if (engine::Node* pair = at(*this, kContrastKeys[k - 1], 2))
       setBar(at(*pair, "bar"), barPercent[k].enemy * percentValue * 100);
   }
@@ -211,8 +213,8 @@ void UICombatContrast::pressUp(int type) {
     return core::Value(t);
   };
   engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), core::Value(type),
-                              asList(v1), asList(v2)};
+  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(),
+                              core::Value(type), asList(v1), asList(v2)};
   getApp().createView(kStrongView, core::Args(args, 4));
 }
 

@@ -134,16 +134,16 @@ void UICombatResult::switchToEnd() {
   const core::Value expList = rewardField(*field_, "exp");
 
   engine::Node* heroRow = at(*this, "nodeHero");
-  const auto& teams = field_->m_tAtkArmy ? field_->m_tAtkArmy->m_tTeamList
-                                         : std::vector<std::shared_ptr<combat::CombatTeam>>{};
+  const auto& teams =
+      field_->m_tAtkArmy ? field_->m_tAtkArmy->m_tTeamList : std::vector<std::shared_ptr<combat::CombatTeam>>{};
   for (std::size_t i = 0; i < teams.size() && heroRow && data; ++i) {
     const double teamId = app::recordField(teams[i]->info, "teamId").numberOr(-1);
     core::Ref<core::HostObject> team = data->GetPlayerData("team", teamId);
     if (!team) continue;
     core::Ref<core::HostObject> hero = data->GetPlayerData("hero", team->member("heroId").numberOr(-1));
     const core::Value heroValue = hero ? core::Value(hero) : core::Value();
-    const core::Value tmpl = heroes ? heroes->GetHeroTemplate(app::recordField(heroValue, "tmplId").numberOr(0))
-                                    : core::Value();
+    const core::Value tmpl =
+        heroes ? heroes->GetHeroTemplate(app::recordField(heroValue, "tmplId").numberOr(0)) : core::Value();
     std::optional<double> levelMax;
     if (heroes)
       levelMax = heroes->growth.GetLevelMaxExp(app::recordField(tmpl, "quality").numberOr(1),
@@ -153,7 +153,8 @@ void UICombatResult::switchToEnd() {
     auto* cell = dynamic_cast<NodeResultHero*>(v.get());
     if (!cell) continue;
     cell->Fill(heroValue, tmpl, gained, levelMax);
-    cell->setPosition(engine::Vec2(static_cast<float>(HeroCellX(static_cast<int>(i), static_cast<int>(teams.size()))), 0));
+    cell->setPosition(
+        engine::Vec2(static_cast<float>(HeroCellX(static_cast<int>(i), static_cast<int>(teams.size()))), 0));
     heroRow->addChild(v);
     heroes_.emplace_back(cell);
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -113,13 +113,15 @@ void UICombatStrong::onCreate(core::Args args) {
     a.level = app::recordField(e, "level").numberOr(0);
     a.isSoldier = app::recordField(e, "isSoldier").numberOr(0) == 1;
     a.isHero = app::recordField(e, "isHero").numberOr(0) == 1;
-    if (const core::Value vt = app::recordField(e, "valueType"); vt.isNumber()) a.valueType = static_cast<int>(vt.asNumber());
+    if (const core::Value vt = app::recordField(e, "valueType"); vt.isNumber())
+      a.valueType = static_cast<int>(vt.asNumber());
     a.hidden = runRule(app::recordField(e, "notVisible")).truthy();
     entries.push_back(a);
   }
   double level = 0;
   if (auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey))
-    if (core::Ref<core::HostObject> player = data->GetPlayerDataOne("player")) level = player->member("level").numberOr(0);
+    if (core::Ref<core::HostObject> player = data->GetPlayerDataOne("player"))
+      level = player->member("level").numberOr(0);
 
   const std::vector<ShownAdvice> shown = AdviceList(entries, type, level, own, enemy);
   for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -145,7 +147,8 @@ void UICombatStrong::onCreate(core::Args args) {
     // Past the last slot the next one stands a slot's step further.
     const float step = slots[1].x - slots[0].x;
     const float next = n < slots.size() ? slots[n].x : slots.back().x + step * static_cast<float>(n + 1 - slots.size());
-    list->setInnerContainerSize(engine::Size(std::max(0.0f, next - slots[0].x - 10), list->getInnerContainerSize().height));
+    list->setInnerContainerSize(
+        engine::Size(std::max(0.0f, next - slots[0].x - 10), list->getInnerContainerSize().height));
   }
   onClick(at(*this, "btClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);

@@ -206,10 +206,9 @@ void UISaodang::updateButtons(bool forceGray) {
     engine::Node* label = at(*this, "lbCost" + std::to_string(i));
     const core::Value shown(price);
     app::ViewUtil::SetLocalString(label, core::Args(&shown, 1));
-    const core::Value check =
-        costs ? costs->invoke("CheckCost", static_cast<double>(cost::CostType::Currency),
-                                static_cast<double>(currency::CURRENCY_TYPE::ActionPt), price)
-              : core::Value();
+    const core::Value check = costs ? costs->invoke("CheckCost", static_cast<double>(cost::CostType::Currency),
+                                                    static_cast<double>(currency::CURRENCY_TYPE::ActionPt), price)
+                                    : core::Value();
     const bool affordable = check.isTable() && check.asTable().get(1.0).truthy();
     green(label, affordable);
     const bool isGrey = SweepButtonGrey(affordable, forceGray, !delayRewardData.empty(), leftAmt, times);

@@ -168,7 +168,8 @@ class ResultFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
     data().m_nPlayerID = Value(kPlayer);
-    for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png", "icon/currency/heroxp.png"})
+    for (const char* icon :
+         {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png", "icon/currency/heroxp.png"})
       picture(icon, 64, {230, 190, 40, 255});
     write("config/item/9001", "{id = 9001, type = 1, name = \"军令\", quality = 2, icon = 9001}");
     picture("icon/item/9001.png", 64, {60, 160, 60, 255});
@@ -197,9 +198,7 @@ class ResultFixture : public mvctest::MvcTest {
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  combat::CombatManager& control() {
-    return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
-  }
+  combat::CombatManager& control() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
   // One row of tag, the fields in the schema's order, the rest 0.
   void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
     std::vector<Value> values;
@@ -219,7 +218,10 @@ class ResultFixture : public mvctest::MvcTest {
       stacks.push_back(s);
     }
     Value info = combat::fieldtest::teamInfo(stacks, combat::fieldtest::heroInfo());
-    info.asTable().get("heroInfo").asTable().set("template", combat::fieldtest::parse("{tmplid = 101, icon = 101, quality = 2}"));
+    info.asTable()
+        .get("heroInfo")
+        .asTable()
+        .set("template", combat::fieldtest::parse("{tmplid = 101, icon = 101, quality = 2}"));
     info.asTable().set("playerId", Value(t.playerId));
     info.asTable().set("teamId", Value(t.teamId));
     return info;

@@ -29,8 +29,8 @@ core::Value team(double playerId, std::vector<double> counts, double teamId = 0)
 }
 
 TEST(ResultRules, CountsReadWholeThenInThousandsThenMillions) {
-  const std::pair<double, const char*> cases[] = {
-      {0, "0"}, {1000, "1000"}, {1001, "1.0K"}, {2500, "2.5K"}, {1000000, "1000.0K"}, {1234567, "1.2M"}};
+  const std::pair<double, const char*> cases[] = {{0, "0"},       {1000, "1000"},       {1001, "1.0K"},
+                                                  {2500, "2.5K"}, {1000000, "1000.0K"}, {1234567, "1.2M"}};
   for (const auto& [count, text] : cases) EXPECT_EQ(FormatCount(count), text) << count;
 }
 
@@ -38,8 +38,7 @@ TEST(ResultRules, ProtectionTakesItsShareThenTheFlatCount) {
   struct Case {
     double lost, percent, flat, still, saved;
   } cases[] = {
-      {500, 600, 0, 200, 300},
-      {500, 600, 50, 150, 350},
+      {500, 600, 0, 200, 300}, {500, 600, 50, 150, 350},
       {500, 600, 900, 0, 500},  // a flat count above the rest saves the whole stack
       {7, 500, 0, 3, 4},        // the share rounds the remainder down
       {500, 0, 0, 500, 0},

@@ -52,13 +52,15 @@ core::Value list(std::vector<core::Value> items) {
   return core::Value(t);
 }
 core::Value stack(double count, double level, double star, double kind) {
-  return map({{core::Value("count"), core::Value(count)},
-              {core::Value("info"), map({{core::Value("level"), core::Value(level)},
-                                         {core::Value("star"), core::Value(star)},
-                                         {core::Value("template"), map({{core::Value("kind"), core::Value(kind)}})}})}});
+  return map(
+      {{core::Value("count"), core::Value(count)},
+       {core::Value("info"), map({{core::Value("level"), core::Value(level)},
+                                  {core::Value("star"), core::Value(star)},
+                                  {core::Value("template"), map({{core::Value("kind"), core::Value(kind)}})}})}});
 }
 core::Value skill(double pos, double level, core::Value tmpl) {
-  return map({{core::Value("pos"), core::Value(pos)}, {core::Value("level"), core::Value(level)},
+  return map({{core::Value("pos"), core::Value(pos)},
+              {core::Value("level"), core::Value(level)},
               {core::Value("template"), tmpl}});
 }
 
@@ -68,17 +70,20 @@ TEST(ContrastRules, ScoresWeighStacksAttributesSkillsAndCappedTalents) {
     const double kind = app::recordField(core::arg(a, 0), "kind").numberOr(0);
     return kind == 1 ? core::Value(true) : kind == 2 ? core::Value(2) : core::Value(false);
   }));
-  const core::Value talent = map({{core::Value("soldierMatch"), match}, {core::Value("soldierMatchMax"), core::Value(3)}});
+  const core::Value talent =
+      map({{core::Value("soldierMatch"), match}, {core::Value("soldierMatchMax"), core::Value(3)}});
   const core::Value halfTalent = map({{core::Value("soldierMatch"), match}});
   const core::Value q2 = map({{core::Value("quality"), core::Value(2)}});
   const core::Value hero = map(
       {{core::Value("template"), map({{core::Value("tmplid"), core::Value(101)}})},
-       {core::Value("attributes"), map({{core::Value("attack"), core::Value(30)}, {core::Value("defence"), core::Value(20)},
+       {core::Value("attributes"), map({{core::Value("attack"), core::Value(30)},
+                                        {core::Value("defence"), core::Value(20)},
                                         {core::Value("magic"), core::Value(10)}})},
        {core::Value("skills"), list({skill(0, 20, q2), skill(3 * 256 + 1, 0, q2), skill(2 * 256, 20, q2),
                                      skill(4 * 256, 20, q2), skill(256, 1, talent), skill(256 + 1, 1, halfTalent)})}});
-  const core::Value team = map({{core::Value("heroInfo"), hero},
-                                {core::Value("soldiers"), list({stack(100, 3, 1, 1), stack(50, 2, 2, 2), stack(0, 1, 0, 2)})}});
+  const core::Value team =
+      map({{core::Value("heroInfo"), hero},
+           {core::Value("soldiers"), list({stack(100, 3, 1, 1), stack(50, 2, 2, 2), stack(0, 1, 0, 2)})}});
   ScoreSources src;
   src.soldierPower = [](double level, double star) { return level * 10 + star; };
   src.starPower = [](double star) { return star * 100; };
@@ -97,9 +102,8 @@ TEST(ContrastRules, ScoresWeighStacksAttributesSkillsAndCappedTalents) {
 
 // The shipped table's entries as the list sees them.
 std::vector<AdviceEntry> shipped(bool tavernOpen) {
-  return {{1, 1, true, false, 1, false},       {2, 1, true, false, 2, false},
-          {3, 5, false, true, 4, !tavernOpen}, {4, 5, false, true, 6, !tavernOpen},
-          {5, 1, false, true, 5, false},       {6, 1, false, true, 5, false},
+  return {{1, 1, true, false, 1, false},       {2, 1, true, false, 2, false}, {3, 5, false, true, 4, !tavernOpen},
+          {4, 5, false, true, 6, !tavernOpen}, {5, 1, false, true, 5, false}, {6, 1, false, true, 5, false},
           {7, 5, true, false, 3, false}};
 }
 std::vector<int> indexes(const std::vector<ShownAdvice>& list) {
@@ -145,7 +149,7 @@ TEST(StrongRules, TheDefeatTextWeighsPowersWithoutDividingByNothing) {
 }
 
 TEST(SweepRules, UsedSweepsCountOnlyOnTheServersDay) {
-  const double zone = 8 * 3600;           // the server's clock runs eight hours ahead of UTC
+  const double zone = 8 * 3600;                    // the server's clock runs eight hours ahead of UTC
   const double midnight = 20454.0 * 86400 - zone;  // its midnight, in UTC seconds
   const double now = midnight + 5 * 60;
   struct Case {
@@ -156,7 +160,7 @@ TEST(SweepRules, UsedSweepsCountOnlyOnTheServersDay) {
       {5, LimitRecord{3, now - 60}, 2},
       {5, LimitRecord{3, midnight - 60}, 5},  // counted yesterday, minutes before midnight
       {5, std::nullopt, 5},
-      {5, LimitRecord{9, now}, 0},  // more used than allowed
+      {5, LimitRecord{9, now}, 0},             // more used than allowed
       {std::nullopt, LimitRecord{0, now}, 0},  // no limit template
   };
   for (const Case& c : cases) EXPECT_EQ(SweepsLeft(c.limit, c.record, now, zone), c.left);

@@ -18,13 +18,16 @@ using combatresult::UICombatResult;
 class ScreensPicture : public resulttest::ResultFixture {
  protected:
   combat::CombatField& battle() {
-    row("hero", 11, {{"tmplId", core::Value(101)}, {"level", core::Value(3)}, {"exp", core::Value(300)}, {"star", core::Value(2)}});
-    row("hero", 12, {{"tmplId", core::Value(102)}, {"level", core::Value(1)}, {"exp", core::Value(2)}, {"star", core::Value(1)}});
+    row("hero", 11,
+        {{"tmplId", core::Value(101)}, {"level", core::Value(3)}, {"exp", core::Value(300)}, {"star", core::Value(2)}});
+    row("hero", 12,
+        {{"tmplId", core::Value(102)}, {"level", core::Value(1)}, {"exp", core::Value(2)}, {"star", core::Value(1)}});
     row("team", 1, {{"heroId", core::Value(11)}});
     row("team", 2, {{"heroId", core::Value(12)}});
     combat::CombatField& f = finished(
         {{.teamId = 1, .start = {500, 1200, 80}, .left = {0, 700, 80}}, {.teamId = 2, .start = {300}, .left = {120}}},
-        {{.playerId = 9, .start = {2500, 40}, .left = {0, 0}, .resid = "201"}, {.playerId = 9, .start = {60}, .resid = "301"}},
+        {{.playerId = 9, .start = {2500, 40}, .left = {0, 0}, .resid = "201"},
+         {.playerId = 9, .start = {60}, .resid = "301"}},
         false);
     f.m_protect = 20;
     f.m_tReward = combat::fieldtest::parse(
@@ -53,12 +56,12 @@ TEST_F(ScreensPicture, TheComparisonWithItsBarsHalfGrown) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   namespace ft = combat::fieldtest;
   const auto team = [](double count, double level, double star, double attack, double power, double icon) {
-    core::Value stack = ft::parse("{count = " + core::formatNumber(count) + ", info = {level = " +
-                                  core::formatNumber(level) + ", star = " + core::formatNumber(star) +
-                                  ", template = {tmplid = 101}}}");
+    core::Value stack =
+        ft::parse("{count = " + core::formatNumber(count) + ", info = {level = " + core::formatNumber(level) +
+                  ", star = " + core::formatNumber(star) + ", template = {tmplid = 101}}}");
     core::Value hero = ft::heroInfo({}, attack, attack / 2);
-    hero.asTable().set("template", ft::parse("{tmplid = 101, quality = 3, name = \"英雄\", icon = " +
-                                             core::formatNumber(icon) + "}"));
+    hero.asTable().set(
+        "template", ft::parse("{tmplid = 101, quality = 3, name = \"英雄\", icon = " + core::formatNumber(icon) + "}"));
     hero.asTable().set("star", core::Value(3));
     return core::Value(core::Table::map({{core::Value("heroInfo"), hero},
                                          {core::Value("soldiers"), ft::list({stack, stack})},

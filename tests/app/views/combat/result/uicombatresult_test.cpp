@@ -28,7 +28,11 @@ class CombatResultScreen : public resulttest::ResultFixture {
   }
   // A hero with its team record: team id, hero id, template, level, exp.
   void heroOf(double teamId, double heroId, double level, double exp) {
-    row("hero", heroId, {{"tmplId", core::Value(101)}, {"level", core::Value(level)}, {"exp", core::Value(exp)}, {"star", core::Value(2)}});
+    row("hero", heroId,
+        {{"tmplId", core::Value(101)},
+         {"level", core::Value(level)},
+         {"exp", core::Value(exp)},
+         {"star", core::Value(2)}});
     row("team", teamId, {{"heroId", core::Value(heroId)}});
   }
   int exits_ = 0;
@@ -36,7 +40,8 @@ class CombatResultScreen : public resulttest::ResultFixture {
 
 TEST_F(CombatResultScreen, RowsShowLossesAndWhatTheChurchSaved) {
   finished({{.teamId = 1, .start = {500, 30}, .left = {0, 30}}, {.teamId = 2, .start = {10}, .left = {10}}},
-           {{.playerId = 9, .start = {2500}, .left = {0}}, {.playerId = 9, .start = {10}},
+           {{.playerId = 9, .start = {2500}, .left = {0}},
+            {.playerId = 9, .start = {10}},
             {.playerId = 9, .start = {1234567}, .left = {0}}},
            true);
   UICombatResult& s = screen();
@@ -67,7 +72,8 @@ TEST_F(CombatResultScreen, AWarBattleAndAFlatCountChangeTheProtection) {
     std::string saved;
   } cases[] = {{1, 50, true, "350"}, {1, 900, true, "500"}, {3, 0, false, ""}};
   for (const Case& c : cases) {
-    combat::CombatField& f = finished({{.teamId = 1, .start = {500}, .left = {0}}}, {{.playerId = 9, .start = {5}}}, true);
+    combat::CombatField& f =
+        finished({{.teamId = 1, .start = {500}, .left = {0}}}, {{.playerId = 9, .start = {5}}}, true);
     f.m_source = c.source;
     f.m_protect = c.flat;
     UICombatResult& s = screen();
@@ -105,8 +111,9 @@ TEST_F(CombatResultScreen, ACheckedBattleSendsItsEndOnceAndLeavesAfterTheReward)
 
 TEST_F(CombatResultScreen, AReplayShowsItsRewardsAtOnceAndLeavesOnTheNextClose) {
   heroOf(2, 12, 1, 14);
-  combat::CombatField& f = finished({{.teamId = 1, .start = {5}}, {.teamId = 2, .start = {5}}, {.teamId = 3, .start = {5}}},
-                                    {{.playerId = 9, .start = {5}}}, false, combat::RESULT_LOSE);
+  combat::CombatField& f =
+      finished({{.teamId = 1, .start = {5}}, {.teamId = 2, .start = {5}}, {.teamId = 3, .start = {5}}},
+               {{.playerId = 9, .start = {5}}}, false, combat::RESULT_LOSE);
   f.m_tReward = combat::fieldtest::parse(
       "{playerExp = 0, exp = {1, 2, 3}, drops = {{type = 4, param = 9001, amount = 2}, {type = 1, param = 2, amount = "
       "5}, {type = 11, param = 101, amount = 3}}}");

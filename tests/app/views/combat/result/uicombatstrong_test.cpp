@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/component/colorutil.hpp"
 #include "app/views/combat/result/uicombatcontrast.hpp"
 #include "app/views/combat/result/uicombatstrong.hpp"
-#include "app/controls/component/colorutil.hpp"
 #include "core/table.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
 
@@ -141,7 +141,8 @@ TEST_F(Strong, ABuildingsTextAndWayOnwardsReplaceTheAdvice) {
   d.pressContrast();
   frames(30);
   bool opened = false;
-  for (const auto& child : scene_->getChildren()) opened |= dynamic_cast<combatresult::UICombatContrast*>(child.get()) != nullptr;
+  for (const auto& child : scene_->getChildren())
+    opened |= dynamic_cast<combatresult::UICombatContrast*>(child.get()) != nullptr;
   EXPECT_TRUE(opened);
 
   control().CacheBattleBuilding(ft::parse("{[\"goto\"] = {{type = 1, param = {\"worldmap.mapscene\"}}}}"));
