@@ -200,6 +200,10 @@ void CombatScene::letGoOfField() {
 
 void CombatScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
   if (!f) return;
+  if (!f->CheckValid()) {
+    core::printError("battle scene handed a field without its map or armies");
+    return;
+  }
   std::shared_ptr<combat::CombatField> before = std::exchange(handed_, f);
   SetCombatInfo(f.get());
   // The one shown before goes only after it let go of this scene.

@@ -34,6 +34,7 @@ const core::MemberTable<CombatScene>& members() {
         .method("SetCombatInfo", [](CombatScene& s, core::Args a) {
           std::shared_ptr<combat::CombatField> f = combat::FieldHandle::from(core::arg(a, 0));
           if (!f) core::raiseBadArgument(1, "SetCombatInfo", "CombatFieldHandle", core::arg(a, 0).kindName());
+          if (!f->CheckValid()) core::raiseBadArgument(1, "SetCombatInfo", "a field without its map or armies");
           s.SetCombatInfo(std::move(f));
           return core::Value();
         });

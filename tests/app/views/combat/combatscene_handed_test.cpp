@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "core/error.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace combatviewtest {
 namespace {
@@ -116,13 +119,23 @@ TEST_F(CombatSceneHandedTest, AFieldHandedWhileAnotherIsShownReplacesIt) {
   }
 }
 
-TEST_F(CombatSceneHandedTest, DataMustHandAField) {
+TEST_F(CombatSceneHandedTest, DataMustHandAFieldItCanShow) {
   battle();
   CombatScene& s = open();
   combat::CombatField* shown = s.m_tField;
-  for (const core::Value& bad : {core::Value(), core::Value(5), core::Value("field")})
+  const core::Value unfit = combat::FieldHandle::wrap(std::make_shared<combat::CombatField>(false));
+  for (const core::Value& bad : {core::Value(), core::Value(5), core::Value("field"), unfit})
     EXPECT_THROW(s.invoke("SetCombatInfo", bad), core::ScriptError) << bad.kindName();
   EXPECT_EQ(s.m_tField, shown);
+}
+
+TEST_F(CombatSceneHandedTest, AnEntryWithAFieldItCannotShowShowsNone) {
+  const core::Value unfit = combat::FieldHandle::wrap(std::make_shared<combat::CombatField>(false));
+  CombatScene& s = open(core::Args(&unfit, 1));
+  EXPECT_EQ(s.m_tField, nullptr);
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"battle scene handed a field without its map or armies"});
+  frames(2);
 }
 
 }  // namespace
