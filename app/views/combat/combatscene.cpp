@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -114,7 +116,7 @@ core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, 
 
 CombatScene::~CombatScene() { cleanupScene(); }
 
-void CombatScene::onCreate(core::Args) {
+void CombatScene::onCreate(core::Args args) {
   m_fieldNode = engine::Node::create();
   addChild(m_fieldNode, 0);
   m_nodeProjectile = engine::Node::create();
@@ -148,7 +150,9 @@ void CombatScene::onCreate(core::Args) {
     runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create(std::move(done))}));
   };
 
-  if (auto manager = getApp().optionalManager(kManagerKey))
+  if (std::shared_ptr<combat::CombatField> handed = combat::FieldHandle::from(core::arg(args, 0)))
+    SetCombatInfo(std::move(handed));
+  else if (auto manager = getApp().optionalManager(kManagerKey))
     if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field) {
       ownedFrom_ = m->field.get();
       SetCombatInfo(ownedFrom_);
@@ -178,21 +182,39 @@ void CombatScene::cleanupScene() {
     if (f == ownedFrom_) f->Reset();
     f->SetScheduler(nullptr);
   }
+  // Released only once nothing of the field points back here.
+  handed_.reset();
   frameEntries_.clear();
   if (touchListener_) touchListener_->enabled = false;
 }
 
 // ---- binding and drawing ----
 
+void CombatScene::letGoOfField() {
+  // The battle shown before lets go of this scene and its sprites.
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier) s->m_tSoldier->DetachView();
+  m_tField->SetScheduler(nullptr);
+  m_tField->AttachWithView(nullptr);
+}
+
+void CombatScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
+  if (!f) return;
+  if (!f->CheckValid()) {
+    core::printError("battle scene handed a field without its map or armies");
+    return;
+  }
+  std::shared_ptr<combat::CombatField> before = std::exchange(handed_, f);
+  SetCombatInfo(f.get());
+  // The one shown before goes only after it let go of this scene.
+  before.reset();
+}
+
 void CombatScene::SetCombatInfo(combat::CombatField* f) {
   if (!f) return;
-  if (m_tField && m_tField != f) {
-    // The battle shown before lets go of this scene and its sprites.
-    for (auto& s : m_tSoldiers)
-      if (s->m_tSoldier) s->m_tSoldier->DetachView();
-    m_tField->SetScheduler(nullptr);
-    m_tField->AttachWithView(nullptr);
-  }
+  if (m_tField && m_tField != f) letGoOfField();
+  // A field kept elsewhere takes the place of a handed one.
+  if (handed_ && handed_.get() != f) handed_.reset();
   m_tField = f;
   f->m_bAnimate = true;
   engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);

@@ -4,6 +4,8 @@
 // stacks between their slots, round after round until the result screen.
 // The battle drives the scene through its scene sink; the scene acts on the
 // battle only through its operations (prepare, start, slot change, end).
+// Entered with a combat::FieldHandle, it shows that field instead and shares
+// it until it shows another or goes.
 
 #include <functional>
 #include <map>
@@ -40,7 +42,10 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   ~CombatScene() override;
   std::string_view typeName() const override { return "CombatScene"; }
 
+  // Shows a field someone else keeps alive (the manager's, the editor's).
   void SetCombatInfo(combat::CombatField* field);
+  // Shows a handed field and keeps it alive while it shows it.
+  void SetCombatInfo(std::shared_ptr<combat::CombatField> field);
   void SwitchSceneStatus(int status);
   void PrepareDeploy();
   void ClearField(std::function<void()> done);
@@ -114,7 +119,10 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   std::optional<combat::Hex> hexAt(engine::Vec2 p) const;
   void cleanupScene();
 
+  void letGoOfField();
+
   combat::CombatField* ownedFrom_ = nullptr;  // taken from the manager at creation
+  std::shared_ptr<combat::CombatField> handed_;  // shared while shown
   core::Ref<engine::Node> m_fieldNode, m_nodeProjectile, m_nodeFieldAnima, m_uiCombatNode;
   core::Ref<engine::render::SpriteNode> m_imgBG, m_sprHighlight;
   core::Ref<app::ViewBase> m_uiCombat, m_uiCombatResult;

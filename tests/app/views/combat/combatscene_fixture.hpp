@@ -76,8 +76,8 @@ class CombatSceneFixture : public mvctest::MvcTest {
     manager_->field = f;
     return *f;
   }
-  combatview::CombatScene& open() {
-    core::Ref<app::ViewBase> v = app_->createView(combatview::CombatScene::kViewName);
+  combatview::CombatScene& open(core::Args args = {}) {
+    core::Ref<app::ViewBase> v = app_->createView(combatview::CombatScene::kViewName, args);
     scene_ = core::Ref<combatview::CombatScene>(dynamic_cast<combatview::CombatScene*>(v.get()));
     root_->addChild(scene_);
     return *scene_;
