@@ -121,7 +121,7 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
 
   void letGoOfField();
 
-  combat::CombatField* ownedFrom_ = nullptr;  // taken from the manager at creation
+  combat::CombatField* ownedFrom_ = nullptr;     // taken from the manager at creation
   std::shared_ptr<combat::CombatField> handed_;  // shared while shown
   core::Ref<engine::Node> m_fieldNode, m_nodeProjectile, m_nodeFieldAnima, m_uiCombatNode;
   core::Ref<engine::render::SpriteNode> m_imgBG, m_sprHighlight;
