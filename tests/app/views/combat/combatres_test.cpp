@@ -1,0 +1,126 @@
+// The battle scene's art: its own group loaded at once when a battle is
+// bound, each round's team group loaded in the background, the round
+// refused only while that load runs, loads that complete at once, a frame
+// later or out of order, and a load that outlives the scene.
+
+#include <gtest/gtest.h>
+
+#include "app/views/combat/combatres.hpp"
+#include "tests/app/views/combat/combatscene_fixture.hpp"
+
+namespace combatviewtest {
+namespace {
+
+using combatview::CombatScene;
+using combatview::kBaseGroup;
+using combatview::kTeamGroup;
+using Names = std::vector<std::string>;
+
+class CombatResTest : public CombatSceneFixture {};
+
+TEST(CombatResEntries, FoldersAreSkeletonsAndTheRestPictures) {
+  const combatview::ResEntry skeleton = combatview::TeamResEntry("skeleton/soldier/1401");
+  EXPECT_EQ(skeleton,
+            (combatview::ResEntry{"skeleton/soldier/1401", "skeleton", "skeleton/soldier/1401/skeleton.json",
+                                  "skeleton/soldier/1401/skeleton.png", "skeleton/soldier/1401/skeleton.atlas"}));
+  const combatview::ResEntry head = combatview::TeamResEntry("icon/head/1401");
+  EXPECT_EQ(head, (combatview::ResEntry{"icon/head/1401", "image", "icon/head/1401.png", {}, {}}));
+}
+
+TEST_F(CombatResTest, TheScenesOwnArtComesFirstAndAtOnce) {
+  combat::CombatField& f = battle();
+  resources_->missing = {"spritesheets/common.plist", "font/combat_norm_heal.png"};
+  resources_->completes = FakeResources::Completes::Held;
+  CombatScene& s = open();
+  const Names base = resources_->names(kBaseGroup);
+  ASSERT_GE(base.size(), 4u);
+  // Missing files are left out; the rest keep their order.
+  EXPECT_EQ(Names(base.begin(), base.begin() + 3),
+            (Names{"spritesheets/uicombat", "font/combat_crit_dmg", "font/combat_norm_dmg"}));
+  const std::string bg =
+      "combat/map/background/" + core::formatNumber(combat::records::number(f.m_tMap->m_tConfig, "bgimage"));
+  EXPECT_EQ(base[3], bg);
+  EXPECT_TRUE(s.initComplete);
+  // The team's load is under way, in the background.
+  EXPECT_EQ(resources_->asyncLoads, 1);
+  EXPECT_FALSE(resources_->names(kTeamGroup).empty());
+  EXPECT_TRUE(resources_->heldOncePerGroup());
+  EXPECT_TRUE(s.sprites().empty());
+}
+
+TEST_F(CombatResTest, EachRoundReplacesTheTeamGroupAndTheSceneLetsGoOfAll) {
+  battle();
+  CombatScene& s = open();
+  frames(2);
+  const Names team = resources_->names(kTeamGroup);
+  ASSERT_FALSE(team.empty());
+  const int afterFirst = resources_->held();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    s.SwitchSceneStatus(CombatScene::DEPLOY);
+    frames(2);
+    EXPECT_EQ(resources_->held(), afterFirst);  // the old group dropped its references first
+    EXPECT_TRUE(resources_->heldOncePerGroup());
+  }
+  EXPECT_EQ(resources_->asyncLoads, 4);
+  scene_->removeFromParent();
+  scene_ = nullptr;
+  EXPECT_EQ(resources_->held(), 0);
+  EXPECT_FALSE(resources_->groups.contains(kTeamGroup));
+}
+
+TEST_F(CombatResTest, LoadsCompletingInAnyOrder) {
+  struct Case {
+    const char* name;
+    FakeResources::Completes completes;
+    int deploys;  // extra deploys asked for while the first load runs
+    bool newestFirst;
+  } cases[] = {
+      {"completing inside the load", FakeResources::Completes::AtOnce, 0, false},
+      {"completing a frame later", FakeResources::Completes::NextFrame, 0, false},
+      {"two loads, the old one first", FakeResources::Completes::Held, 1, false},
+      {"two loads, the new one first", FakeResources::Completes::Held, 1, true},
+      {"three loads, the new one first", FakeResources::Completes::Held, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resources_ = std::make_shared<FakeResources>();
+    resources_->completes = c.completes;
+    combatview::ScopedSceneResources scoped(resources_);
+    battle({.sync = false});  // an editor battle starts once its team is in
+    CombatScene& s = open();
+    for (int i = 0; i < c.deploys; ++i) s.SwitchSceneStatus(CombatScene::DEPLOY);
+    EXPECT_EQ(resources_->asyncLoads, 1 + c.deploys);
+    if (c.completes == FakeResources::Completes::Held) {
+      frames(2);
+      EXPECT_EQ(s.m_nSceneStatus, CombatScene::DEPLOY);  // refused while loading
+      EXPECT_TRUE(s.sprites().empty());
+      resources_->completeAll(c.newestFirst);
+    }
+    frames(2);
+    EXPECT_EQ(s.m_nSceneStatus, CombatScene::COMBAT);
+    EXPECT_EQ(s.sprites().size(), 3u);  // the stale loads made none
+    EXPECT_TRUE(resources_->heldOncePerGroup());
+    scene_->removeFromParent();
+    scene_ = nullptr;
+    EXPECT_EQ(resources_->held(), 0);
+  }
+}
+
+TEST_F(CombatResTest, ALoadOutlivingTheSceneCallsNothing) {
+  combat::CombatField& f = battle({.sync = false});
+  resources_->completes = FakeResources::Completes::Held;
+  open();
+  ASSERT_EQ(resources_->pending.size(), 1u);
+  scene_->removeFromParent();
+  scene_ = nullptr;
+  EXPECT_EQ(resources_->held(), 0);
+  resources_->completeAll();  // into a freed scene it would be a use after free
+  frames(2);
+  EXPECT_EQ(f.m_sceneCombat, nullptr);
+  for (bool d : {false, true})
+    for (const auto& stack : f.GetTeam(d)->m_tSoldiers) EXPECT_EQ(stack->m_sprSoldier, nullptr);
+}
+
+}  // namespace
+}  // namespace combatviewtest
