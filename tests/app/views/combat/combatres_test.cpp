@@ -1,11 +1,15 @@
 // The battle scene's art: its own group loaded at once when a battle is
 // bound, each round's team group loaded in the background, the round
 // refused only while that load runs, loads that complete at once, a frame
-// later or out of order, and a load that outlives the scene.
+// later or out of order, and a load that outlives the scene, with a loader
+// that keeps books and with the resource package.
 
 #include <gtest/gtest.h>
 
 #include "app/views/combat/combatres.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
+#include "packages/resource/res.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
 
 namespace combatviewtest {
@@ -120,6 +124,35 @@ TEST_F(CombatResTest, ALoadOutlivingTheSceneCallsNothing) {
   EXPECT_EQ(f.m_sceneCombat, nullptr);
   for (bool d : {false, true})
     for (const auto& stack : f.GetTeam(d)->m_tSoldiers) EXPECT_EQ(stack->m_sprSoldier, nullptr);
+}
+
+TEST_F(CombatResTest, ThePackageHoldsTheArtWhileTheSceneLives) {
+  combatview::ScopedSceneResources package(combatview::packageResources());
+  const std::string walker = "{tmplid = 101, type = 1, baseRange = 1, resid = 1}";
+  combat::CombatField& f = battle({.sync = false,
+                                   .atk = {{.count = 10, .sort = 1, .initpos = 1, .tmpl = walker}},
+                                   .def = {{.count = 5, .sort = 1, .initpos = 1, .tmpl = walker}}});
+  const app::ResLoader& loader = app::RES().ResLoader;
+  const std::string sheet = "spritesheets/uicombat.plist", skeleton = "skeleton/soldier/1/skeleton.json";
+  const int sheetBefore = loader.refCount(sheet), skeletonBefore = loader.refCount(skeleton);
+  open();
+  EXPECT_EQ(loader.refCount(sheet), sheetBefore + 1);
+  // Counted when asked for: the skeleton is still on its way.
+  EXPECT_EQ(loader.refCount(skeleton), skeletonBefore + 1);
+  ASSERT_NE(app::RES().getGroupByName(kTeamGroup), nullptr);
+  scene_->removeFromParent();
+  scene_ = nullptr;
+  EXPECT_EQ(loader.refCount(sheet), sheetBefore);
+  EXPECT_EQ(loader.refCount(skeleton), skeletonBefore);
+  EXPECT_EQ(app::RES().getGroupByName(kTeamGroup), nullptr);
+  // The skeleton arrives after the scene has gone.
+  engine::assets::TextureCache::instance().waitForLoads();
+  engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+  frames(3);
+  engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+  frames(3);
+  EXPECT_EQ(f.m_sceneCombat, nullptr);
+  EXPECT_EQ(f.GetTeam(false)->m_tSoldiers.at(0)->m_sprSoldier, nullptr);
 }
 
 }  // namespace
