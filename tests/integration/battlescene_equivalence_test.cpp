@@ -156,7 +156,7 @@ class BattleSceneEquivalence : public ::testing::Test {
         }
       }
       if (pausedFor > 0 && --pausedFor == 0) f->Resume();
-      engine::Director::instance().step(dt);
+      battlescenetest::settledStep(dt);
       // A round's lines are complete once the scene has left the fight.
       if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
         ++p.rounds;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/combat/field/combathero.hpp"
 #include "app/views/combat/combatres.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
@@ -29,6 +30,31 @@ TEST(CombatResEntries, FoldersAreSkeletonsAndTheRestPictures) {
                                   "skeleton/soldier/1401/skeleton.png", "skeleton/soldier/1401/skeleton.atlas"}));
   const combatview::ResEntry head = combatview::TeamResEntry("icon/head/1401");
   EXPECT_EQ(head, (combatview::ResEntry{"icon/head/1401", "image", "icon/head/1401.png", {}, {}}));
+}
+
+TEST_F(CombatResTest, TheScenesOwnArtListsTheMapAndTheHeroHeads) {
+  for (int map : {1001, 1006}) {  // 1006's obstacles have no picture (icon 0)
+    for (bool effectShipped : {false, true}) {
+      SCOPED_TRACE(std::to_string(map) + (effectShipped ? " with" : " without") + " the map effect");
+      combat::CombatField& f = battle({.map = map});
+      for (auto [army, icon] : {std::pair(f.m_tAtkArmy.get(), 102), std::pair(f.m_tDefArmy.get(), 101)}) {
+        const auto& hero = army->m_tTeamList.at(0)->m_tHero;
+        ASSERT_TRUE(hero && hero->tmpl.isTable());
+        hero->tmpl.asTable().set("icon", core::Value(icon));
+      }
+      const std::string bg = core::formatNumber(combat::records::number(f.m_tMap->m_tConfig, "bgimage"));
+      const std::string effect = "combat/map/effect/" + bg;
+      Names got;
+      for (const auto& e : combatview::BaseResourceItems(
+               f, [&](const std::string& path) { return effectShipped || path != effect + "/skeleton.json"; }))
+        got.push_back(e.name);
+      Names want = {"spritesheets/uicombat", "spritesheets/common",   "font/combat_crit_dmg",
+                    "font/combat_norm_dmg",  "font/combat_norm_heal", "combat/map/background/" + bg};
+      if (effectShipped) want.push_back(effect);
+      want.insert(want.end(), {"icon/head/102", "icon/head/101"});  // attackers first
+      EXPECT_EQ(got, want);
+    }
+  }
 }
 
 TEST_F(CombatResTest, TheScenesOwnArtComesFirstAndAtOnce) {
