@@ -2,10 +2,12 @@
 // played headless and again on the battle scene on a stepped director at
 // several speeds, speed changes, pauses and frame lengths, gather the same
 // lines in every round (one SHA-256 over them), end alike and leave the
-// same survivors. A mismatch names the first line that differs.
+// same survivors, also one team against three that calls up soldiers and
+// flies missiles. A mismatch names the first line that differs.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +50,15 @@ struct Played {
   int result = 0;
   int rounds = 0;
   std::vector<double> survivors;
+  std::size_t mostStacks = 0;  // on the field at the end of a round, summons included
 };
+
+std::size_t stacksOf(const combat::CombatField& f) {
+  std::size_t n = 0;
+  for (bool isDefend : {false, true})
+    if (const combat::CombatTeam* team = f.GetTeam(isDefend)) n += team->m_tSoldiers.size();
+  return n;
+}
 
 std::vector<double> survivorsOf(const combat::CombatField& f) {
   std::vector<double> out;
@@ -116,6 +126,7 @@ class BattleSceneEquivalence : public ::testing::Test {
       f->PrepareCombat();
       f->StartCombat(false);
       ++p.rounds;
+      p.mostStacks = std::max(p.mostStacks, stacksOf(*f));
       for (const std::string& l : f->log().lines()) p.lines.push_back(l);
     }
     p.result = f->m_nResult;
@@ -145,10 +156,11 @@ class BattleSceneEquivalence : public ::testing::Test {
         }
       }
       if (pausedFor > 0 && --pausedFor == 0) f->Resume();
-      engine::Director::instance().step(dt);
+      battlescenetest::settledStep(dt);
       // A round's lines are complete once the scene has left the fight.
       if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
         ++p.rounds;
+        p.mostStacks = std::max(p.mostStacks, stacksOf(*f));
         for (const std::string& l : f->log().lines()) p.lines.push_back(l);
       }
       status = scene->m_nSceneStatus;
@@ -189,11 +201,24 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
       {"frames of 1/30 s", 1, 1.0f / 30, {}},
       {"a 0.25 s hitch", 1, 0.25f, {}},
   };
-  for (const char* file : {"best_of_three", "three_teams"}) {
+  const struct Battle {
+    const char* file;
+    // The stacks a round starts with when the battle must call up more and
+    // fly missiles, else 0.
+    std::size_t roundStacks;
+  } battles[] = {{"best_of_three", 0}, {"three_teams", 0}, {"summon_missile", 5}};
+  for (const Battle& b : battles) {
+    const char* file = b.file;
     SCOPED_TRACE(file);
     const Played peer = headless(file);
     ASSERT_GT(peer.lines.size(), 100u);
     ASSERT_GE(peer.rounds, 2);
+    if (b.roundStacks) {
+      EXPECT_GT(peer.mostStacks, b.roundStacks);  // summoned stacks
+      EXPECT_TRUE(std::any_of(peer.lines.begin(), peer.lines.end(), [](const std::string& l) {
+        return l.find("projectile real hit!") != std::string::npos;
+      }));
+    }
     const std::string want = digest(peer.lines);
     for (const Run& r : runs) {
       SCOPED_TRACE(r.name);
@@ -201,6 +226,7 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
       EXPECT_EQ(p.rounds, peer.rounds);
       EXPECT_EQ(p.result, peer.result);
       EXPECT_EQ(p.survivors, peer.survivors);
+      EXPECT_EQ(p.mostStacks, peer.mostStacks);
       if (digest(p.lines) != want) {
         const auto at = combat::firstDifference(p.lines, peer.lines, combat::LocationMode::Compare);
         ADD_FAILURE() << "lines differ from " << (at ? *at : 0) << ": "

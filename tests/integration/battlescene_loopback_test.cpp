@@ -104,7 +104,7 @@ class BattleSceneLoopback : public ::testing::Test {
     return out;
   }
   void frame() {
-    engine::Director::instance().step(1.0f / 60);
+    battlescenetest::settledStep(1.0f / 60);
     native::NetWork::instance().poll();
   }
   engine::Vec2 slotPoint(int slot) {
@@ -181,10 +181,11 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   EXPECT_EQ(second.initPos, from);
 
   scene->SwitchSceneStatus(CombatScene::COMBAT);  // the start control
-  ASSERT_TRUE(pumpUntil([&] {
-    frame();
-    return !requests(server, "Combat_RoundStart").empty();
-  }));
+  // Frames until the round has begun, then only the network: stepping while
+  // the server's thread catches up would let the battle run on by chance.
+  for (int i = 0; i < 600 && f.m_nFieldStatus != combat::COMBAT; ++i) frame();
+  ASSERT_EQ(f.m_nFieldStatus, combat::COMBAT);
+  ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Combat_RoundStart").empty(); }));
   std::string slots;
   for (const auto& s : f.GetTeam(false)->m_tSoldiers) slots += (slots.empty() ? "" : ", ") + std::to_string(s->initPos);
   EXPECT_EQ(requests(server, "Combat_RoundStart"), std::vector<std::string>{"Combat_RoundStart(" + slots + ")"});

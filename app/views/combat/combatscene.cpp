@@ -144,12 +144,6 @@ void CombatScene::onCreate(core::Args args) {
   addChild(m_uiCombatNode, 1);
   addHandler(Event::Cleanup, [this] { cleanupScene(); });
 
-  loadTeamResources = [this](std::function<void()> done) {
-    // The sample art loads at once; the completion still comes a frame
-    // later, as an asynchronous load's would.
-    runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create(std::move(done))}));
-  };
-
   if (std::shared_ptr<combat::CombatField> handed = combat::FieldHandle::from(core::arg(args, 0)))
     SetCombatInfo(std::move(handed));
   else if (auto manager = getApp().optionalManager(kManagerKey))
@@ -186,6 +180,44 @@ void CombatScene::cleanupScene() {
   handed_.reset();
   frameEntries_.clear();
   if (touchListener_) touchListener_->enabled = false;
+  // A team load still under way finds this scene gone and calls nothing.
+  if (resources_) {
+    resources_->release(teamItems_);
+    resources_->release(baseItems_);
+    if (!teamItems_.empty()) resources_->removeGroup(kTeamGroup);
+  }
+  teamItems_.clear();
+  baseItems_.clear();
+}
+
+void CombatScene::PrepareBaseResource(const std::function<void()>& done) {
+  if (!m_tField) return;
+  const std::vector<ResEntry> items =
+      BaseResourceItems(*m_tField, [this](const std::string& path) { return resources_->exists(path); });
+  // A battle bound again lets go of the art of the one before.
+  resources_->release(baseItems_);
+  baseItems_.clear();
+  resources_->makeGroup(kBaseGroup, items);
+  if (!items.empty()) resources_->loadGroupSync(kBaseGroup);
+  for (const ResEntry& e : items) baseItems_.push_back(e.name);
+  if (done) done();
+}
+
+void CombatScene::PrepareTeamResource(std::function<void()> done) {
+  if (!m_tField) return;
+  std::vector<ResEntry> items;
+  for (const std::string& name : TeamResourceItems(*m_tField))
+    if (ResEntry e = TeamResEntry(name); resources_->exists(e.url)) items.push_back(std::move(e));
+  // The last round's group drops its references before this one is made.
+  resources_->release(teamItems_);
+  teamItems_.clear();
+  resources_->makeGroup(kTeamGroup, items);
+  for (const ResEntry& e : items) teamItems_.push_back(e.name);
+  if (items.empty()) {
+    done();
+    return;
+  }
+  resources_->loadGroup(kTeamGroup, std::move(done));
 }
 
 // ---- binding and drawing ----
@@ -217,7 +249,7 @@ void CombatScene::SetCombatInfo(combat::CombatField* f) {
   if (handed_ && handed_.get() != f) handed_.reset();
   m_tField = f;
   f->m_bAnimate = true;
-  engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
+  PrepareBaseResource(nullptr);
   f->AttachWithView(this);
   m_tField = f;  // the field told the scene it held before to let go
   f->SetScheduler(this);
@@ -407,7 +439,7 @@ void CombatScene::PrepareDeploy() {
                          if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
                        }))});
   const int token = ++loadToken_;
-  loadTeamResources([this, alive, token] {
+  PrepareTeamResource([this, alive, token] {
     if (alive.expired() || token != loadToken_) return;
     teamLoaded();
   });

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/models/combat/field/combatfield.hpp"
+#include "app/views/combat/combatres.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -57,9 +58,11 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   // The music path the music scanner plays.
   std::string BGM() const;
 
-  // The round's team resources; the scene's default finishes on the next
-  // frame. Tests hold the completion to keep a round loading.
-  std::function<void(std::function<void()> done)> loadTeamResources;
+  // The scene's own art, loaded at once; then done. Nothing without a battle.
+  void PrepareBaseResource(const std::function<void()>& done);
+  // The round's two teams' art, loaded in the background; done once it is
+  // in (maybe at once). Nothing without a battle.
+  void PrepareTeamResource(std::function<void()> done);
   // Stand-in for the editor build's setting.
   bool isEditor = false;
 
@@ -140,6 +143,10 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   double clearWaited_ = 0;
   std::function<void()> clearDone_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The loader taken at creation, and the items this scene holds of each
+  // group: released by item, so a scene that replaced this one keeps its own.
+  std::shared_ptr<SceneResources> resources_ = sceneResources();
+  std::vector<std::string> baseItems_, teamItems_;
 };
 
 void registerCombatScene();

@@ -72,14 +72,13 @@ TEST_F(CombatSceneTest, TheRoundStartsWhenTheLastStackIsRevealed) {
 TEST_F(CombatSceneTest, StartIsRefusedOnlyWhileTheTeamLoads) {
   battle();
   CombatScene& s = open();
-  std::function<void()> held;
-  s.loadTeamResources = [&](std::function<void()> done) { held = std::move(done); };
+  resources_->completes = FakeResources::Completes::Held;
   s.SwitchSceneStatus(CombatScene::DEPLOY);  // a new deploy with the held loader
   frames(3);
   s.SwitchSceneStatus(CombatScene::COMBAT);
   EXPECT_EQ(s.m_nSceneStatus, CombatScene::DEPLOY);
-  ASSERT_TRUE(held);
-  held();
+  ASSERT_FALSE(resources_->pending.empty());
+  resources_->completeAll();
   s.SwitchSceneStatus(CombatScene::COMBAT);
   EXPECT_EQ(s.m_nSceneStatus, CombatScene::COMBAT);
 }
