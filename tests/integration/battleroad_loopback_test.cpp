@@ -111,9 +111,8 @@ class BattleRoadLoopback : public ::testing::Test {
   // The first view of that type on the running scene, however deep.
   template <class V>
   static V* shown() {
-    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(), [](engine::Node& n) {
-      return dynamic_cast<V*>(&n) != nullptr;
-    }));
+    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(),
+                                 [](engine::Node& n) { return dynamic_cast<V*>(&n) != nullptr; }));
   }
   template <class P>
   static engine::Node* find(engine::Node* n, const P& pred) {

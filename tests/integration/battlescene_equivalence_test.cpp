@@ -41,8 +41,8 @@
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
-#include "tests/support/touches.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -251,9 +251,9 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
 TEST_F(BattleSceneHudEquivalence, SpeedsAndPausesPressedOnTheHud) {
   struct Run {
     const char* name;
-    double saved;                          // the speed the HUD starts with
-    std::map<int, const char*> presses;    // at frame n
-    std::vector<double> speeds;            // after each speed press
+    double saved;                        // the speed the HUD starts with
+    std::map<int, const char*> presses;  // at frame n
+    std::vector<double> speeds;          // after each speed press
   } runs[] = {
       {"1, then 2, then 1 (4 is refused below level 8)", 1, {{200, "btnSpeed"}, {400, "btnSpeed"}}, {2, 1}},
       {"saved 2, two 3 s pauses",

@@ -296,8 +296,7 @@ core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args 
 std::shared_ptr<combat::CombatField> CombatScene::shownField() {
   if (!m_tField) return nullptr;
   if (auto manager = getApp().optionalManager(kManagerKey))
-    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field.get() == m_tField)
-      return m->field;
+    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field.get() == m_tField) return m->field;
   if (fieldToken_.second != m_tField) fieldToken_ = {std::make_shared<bool>(true), m_tField};
   return {fieldToken_.first, m_tField};
 }

@@ -86,8 +86,7 @@ struct ResultStandIn final : app::ViewBase {
     handed = handle ? handle->field : nullptr;
     // A battle the server checks asks it for the reward.
     auto m = a.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
-    if (m && handed && handed->m_bSyncRecord)
-      m->BattleEnd(core::Value(core::function([](core::Args) { ++rewarded; })));
+    if (m && handed && handed->m_bSyncRecord) m->BattleEnd(core::Value(core::function([](core::Args) { ++rewarded; })));
   }
   std::string_view typeName() const override { return "ResultStandIn"; }
   core::Value member(std::string_view name) override {
