@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -27,7 +29,11 @@
 #include "app/models/skill/registration.hpp"
 #include "app/models/skill/skillfiles.hpp"
 #include "app/models/soldier/registration.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatmsg.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/combatscene.hpp"
+#include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/registration.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -36,7 +42,9 @@
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -83,8 +91,19 @@ class BattleSceneEquivalence : public ::testing::Test {
     combatteam::registerCombatTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
-    standIns_.view<combatviewtest::HudStandIn>(CombatScene::kHud)
-        .view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
+    standIns_.view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
+    if (realHud_) {
+      // The HUD saves its speed and floats its refusals.
+      engine::FileUtils::instance().setWritablePath(testsupport::tempDir());
+      app::BaseUtil::Reset();
+      app::BaseFloatMsg::Reset();
+      app::ViewUtil::registerViewUtilBinding();
+      app::registerUIEmptyView();
+      app::registerFloatMsg();
+      combatview::registerCombatHudViews();
+    } else {
+      standIns_.view<combatviewtest::HudStandIn>(CombatScene::kHud);
+    }
     app_ = app::MyApp::create();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
@@ -134,9 +153,27 @@ class BattleSceneEquivalence : public ::testing::Test {
     return p;
   }
 
+  // Each frame, before it is stepped: the frame's number, the scene and the battle.
+  using FrameHook = std::function<void(int frame, CombatScene& scene, combat::CombatField& f)>;
+
   // changes: at frame n, a battle speed (> 0) or a pause of that many
   // frames (< 0).
   Played shown(const std::string& name, double speed, float dt, const std::map<int, double>& changes) {
+    int pausedFor = 0;
+    return shown(name, speed, dt, [&](int frame, CombatScene&, combat::CombatField& f) {
+      if (auto it = changes.find(frame); it != changes.end()) {
+        if (it->second > 0) {
+          f.SetTimeScale(it->second);
+        } else {
+          f.Pause();
+          pausedFor = static_cast<int>(-it->second);
+        }
+      }
+      if (pausedFor > 0 && --pausedFor == 0) f.Resume();
+    });
+  }
+
+  Played shown(const std::string& name, double speed, float dt, const FrameHook& hook) {
     auto f = build(name, true);
     f->SetTimeScale(speed);
     core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
@@ -145,7 +182,7 @@ class BattleSceneEquivalence : public ::testing::Test {
     scene->isEditor = true;
     scene->SetCombatInfo(f.get());
     Played p;
-    int pausedFor = 0, status = scene->m_nSceneStatus;
+    int status = scene->m_nSceneStatus;
     for (int frame = 0; frame < 200000 && scene->m_nSceneStatus != CombatScene::RESULT; ++frame) {
       if (auto it = changes.find(frame); it != changes.end()) {
         if (it->second > 0) {
@@ -157,6 +194,8 @@ class BattleSceneEquivalence : public ::testing::Test {
       }
       if (pausedFor > 0 && --pausedFor == 0) f->Resume();
       battlescenetest::settledStep(dt);
+      hook(frame, *scene, *f);
+      engine::Director::instance().step(dt);
       // A round's lines are complete once the scene has left the fight.
       if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
         ++p.rounds;
@@ -172,9 +211,17 @@ class BattleSceneEquivalence : public ::testing::Test {
     return p;
   }
 
+  bool realHud_ = false;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;
+};
+
+// The same with the real HUD: the speed the HUD saved last, speeds and
+// pauses pressed on its controls.
+class BattleSceneHudEquivalence : public BattleSceneEquivalence {
+ protected:
+  BattleSceneHudEquivalence() { realHud_ = true; }
 };
 
 std::string digest(const std::vector<std::string>& lines) {
@@ -234,6 +281,63 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
                       << (at && *at < peer.lines.size() ? peer.lines[*at] : "(none)");
       }
     }
+  }
+}
+
+TEST_F(BattleSceneHudEquivalence, SpeedsAndPausesPressedOnTheHud) {
+  struct Run {
+    const char* name;
+    double saved;                        // the speed the HUD starts with
+    std::map<int, const char*> presses;  // at frame n
+    std::vector<double> speeds;          // after each speed press
+  } runs[] = {
+      {"1, then 2, then 1 (4 is refused below level 8)", 1, {{200, "btnSpeed"}, {400, "btnSpeed"}}, {2, 1}},
+      {"saved 2, two 3 s pauses",
+       2,
+       {{150, "btnSkip"}, {330, "btnContinue"}, {500, "btnSkip"}, {680, "btnContinue"}},
+       {}},
+      // The pause panel covers the controls: a speed press under it does nothing.
+      {"speed pressed while paused, then after",
+       1,
+       {{150, "btnSkip"}, {200, "btnSpeed"}, {380, "btnContinue"}, {400, "btnSpeed"}},
+       {1, 2}},
+  };
+  const char* file = "best_of_three";
+  const Played peer = headless(file);
+  ASSERT_GE(peer.rounds, 2);
+  const std::string want = digest(peer.lines);
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.name);
+    app::BaseUtil::SaveClientCfg(combatview::UICombat::kSpeedKey, core::Value(r.saved));
+    std::vector<double> speeds;
+    int pausedFrames = 0;
+    const Played p = shown(file, 1, 1.0f / 60, [&](int frame, CombatScene& scene, combat::CombatField& f) {
+      auto* hud = dynamic_cast<combatview::UICombat*>(scene.hud());
+      ASSERT_NE(hud, nullptr);
+      if (frame == 1) {
+        EXPECT_EQ(f.m_nTimeScale.value_or(0), r.saved);
+      }
+      if (hud->pauseView) ++pausedFrames;
+      const auto it = r.presses.find(frame);
+      if (it == r.presses.end()) return;
+      const std::string name = it->second;
+      // The pause's continue is on its own panel.
+      app::ViewBase* on = name == "btnContinue" ? hud->pauseView.get() : hud;
+      ASSERT_NE(on, nullptr) << name << " at " << frame;
+      engine::Node* button = app::ViewUtil::BoundNode(*on, name);
+      ASSERT_NE(button, nullptr) << name;
+      testsupport::tapMiddle(*button);
+      if (name == "btnSpeed") speeds.push_back(f.m_nTimeScale.value_or(0));
+      if (name == "btnSkip") {
+        EXPECT_TRUE(hud->pauseView) << "a pause at " << frame;
+      }
+    });
+    EXPECT_EQ(speeds, r.speeds);
+    EXPECT_EQ(pausedFrames > 0, r.presses.size() != r.speeds.size());  // pressed a pause, saw one
+    EXPECT_EQ(p.rounds, peer.rounds);
+    EXPECT_EQ(p.result, peer.result);
+    EXPECT_EQ(p.survivors, peer.survivors);
+    EXPECT_EQ(digest(p.lines), want);
   }
 }
 

@@ -86,22 +86,15 @@ class BattleSceneLoopback : public ::testing::Test {
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
         .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
         .service<app::Toasts>(toasts_);
-    app_ = app::MyApp::create();
-    root_ = engine::Node::create();
-    engine::Director::instance().runWithScene(root_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    battlescenetest::makeApp(root_, app_, connected_);
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
     battlescenetest::dropApp(root_, app_);
   }
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
-  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requestLog())
-      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
-    return out;
+  static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    return battlescenetest::requests(server, name);
   }
   void frame() {
     battlescenetest::settledStep(1.0f / 60);

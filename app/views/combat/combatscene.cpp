@@ -11,6 +11,7 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -178,6 +179,7 @@ void CombatScene::cleanupScene() {
   }
   // Released only once nothing of the field points back here.
   handed_.reset();
+  fieldToken_ = {};
   frameEntries_.clear();
   if (touchListener_) touchListener_->enabled = false;
   // A team load still under way finds this scene gone and calls nothing.
@@ -345,13 +347,19 @@ core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args 
   return getApp().createView(name, args);
 }
 
-core::Value CombatScene::hudCall(std::string_view method, std::vector<core::Value> args) {
-  if (!m_uiCombat) return {};
-  args.emplace_back();
-  return m_uiCombat->call(method, core::Args(args.data(), args.size() - 1));
+std::shared_ptr<combat::CombatField> CombatScene::shownField() {
+  if (!m_tField) return nullptr;
+  if (handed_ && handed_.get() == m_tField) return handed_;
+  if (auto manager = getApp().optionalManager(kManagerKey))
+    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field.get() == m_tField) return m->field;
+  if (fieldToken_.second != m_tField) fieldToken_ = {std::make_shared<bool>(true), m_tField};
+  return {fieldToken_.first, m_tField};
 }
 
-bool CombatScene::hudAnimaComplete() { return !m_uiCombat || m_uiCombat->member("uiAnimaComplete").truthy(); }
+bool CombatScene::hudAnimaComplete() {
+  CombatHud* h = combatHud();
+  return !h || h->AnimaComplete();
+}
 
 void CombatScene::SwitchSceneStatus(int status) {
   // Any change puts a held stack back, so no round starts with one mid-drag.
@@ -368,7 +376,7 @@ void CombatScene::SwitchSceneStatus(int status) {
         m_nSceneStatus = prevStatus_;
         return;
       }
-      hudCall("SwitchTo", {core::Value(COMBAT), core::Value()});
+      if (CombatHud* h = combatHud()) h->SwitchTo("combat");
       showMarkers(false);
       touchListener_->enabled = false;
       if (m_tSoldiers.empty()) {
@@ -385,10 +393,12 @@ void CombatScene::SwitchSceneStatus(int status) {
     case COMBATEND: {
       const auto next = [this, alive] {
         if (alive.expired()) return;
-        hudCall("ShowRoundResult", {core::Value(core::function([this, alive](core::Args) {
-                  if (!alive.expired()) SwitchSceneStatus(DEPLOY);
-                }))});
-        if (!m_uiCombat) SwitchSceneStatus(DEPLOY);
+        if (CombatHud* h = combatHud())
+          h->ShowRoundResult([this, alive] {
+            if (!alive.expired()) SwitchSceneStatus(DEPLOY);
+          });
+        else
+          SwitchSceneStatus(DEPLOY);
       };
       if (m_tField && m_tField->m_bBattleEnd)
         next();
@@ -401,7 +411,7 @@ void CombatScene::SwitchSceneStatus(int status) {
       ClearField([this, alive] {
         if (alive.expired() || m_uiCombatResult) return;
         if (m_uiCombat) m_uiCombat->setVisible(false);
-        core::Value arg = core::Value();
+        core::Value arg(combat::FieldHandle::wrap(shownField()));
         m_uiCombatResult = optionalView(kResultView, core::Args(&arg, 1));
         if (m_uiCombatResult) m_uiCombatNode->addChild(m_uiCombatResult);
       });
@@ -434,10 +444,11 @@ void CombatScene::PrepareDeploy() {
     m_uiCombat = optionalView(kHud, core::Args(&self, 1));
     if (m_uiCombat) m_uiCombatNode->addChild(m_uiCombat);
   }
-  hudCall("SwitchTo", {core::Value(DEPLOY), core::Value(core::function([this, alive](core::Args) {
-                         if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
-                         if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
-                       }))});
+  if (CombatHud* h = combatHud())
+    h->SwitchTo("deploy", [this, alive] {
+      if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
+      if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
+    });
   const int token = ++loadToken_;
   PrepareTeamResource([this, alive, token] {
     if (alive.expired() || token != loadToken_) return;
@@ -654,6 +665,39 @@ void CombatScene::PlaySound(const std::string& path) {
   if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
 }
 
+// ---- the HUD's displays ----
+
+std::optional<combat::Point> CombatScene::inField(std::optional<engine::Vec2> world) const {
+  if (!world) return std::nullopt;
+  return point(m_fieldNode->convertToNodeSpace(*world));
+}
+
+void CombatScene::PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend) {
+  if (CombatHud* h = combatHud()) h->PushCombatEffect(entry, isDefend);
+}
+
+std::optional<combat::Point> CombatScene::HeroSkillInitPos(bool isDefend, int index) {
+  CombatHud* h = combatHud();
+  return h ? inField(h->GetHeroSkillInitPos(isDefend, index)) : std::nullopt;
+}
+
+std::optional<combat::Point> CombatScene::WeaponSkillInitPos(bool isDefend, int slot) {
+  CombatHud* h = combatHud();
+  return h ? inField(h->GetWeaponSkillInitPos(isDefend, slot)) : std::nullopt;
+}
+
+void CombatScene::PlayHeroSkillUseEffect(int effect, bool isDefend, int index) {
+  if (CombatHud* h = combatHud()) h->PlayHeroSkillUseEffect(effect, isDefend, index);
+}
+
+void CombatScene::FloatWeaponMsg(const std::string& text, bool isDefend, int slot) {
+  if (CombatHud* h = combatHud()) h->FloatWeaponMsg(text, isDefend, slot);
+}
+
+void CombatScene::PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int slot) {
+  if (CombatHud* h = combatHud()) h->PlayWeaponSkillUseEffect(effect, hitAnimation, isDefend, slot);
+}
+
 std::vector<combat::SoldierSpriteView*> CombatScene::soldierSprites() {
   std::vector<combat::SoldierSpriteView*> out;
   for (auto& s : m_tSoldiers) out.push_back(s.get());
@@ -672,6 +716,7 @@ void CombatScene::DetachField() {
     if (s->m_tSoldier) s->m_tSoldier->DetachView();
   if (m_tField) m_tField->SetScheduler(nullptr);
   m_tField = nullptr;
+  fieldToken_ = {};
 }
 
 int CombatScene::scheduleEveryFrame(std::function<void(double)> fn) {

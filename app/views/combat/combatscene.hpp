@@ -16,6 +16,7 @@
 
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/views/combat/combatres.hpp"
+#include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -24,7 +25,10 @@
 
 namespace combatview {
 
-class CombatScene final : public app::ViewBase, public combat::CombatSceneView, public combat::FrameScheduler {
+class CombatScene final : public app::ViewBase,
+                          public combat::CombatSceneView,
+                          public combat::FrameScheduler,
+                          public HudScene {
  public:
   // The states (SceneStatus).
   static constexpr int DEPLOY = 1, COMBAT = 2, COMBATEND = 3, RESULT = 4;
@@ -47,7 +51,7 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void SetCombatInfo(combat::CombatField* field);
   // Shows a handed field and keeps it alive while it shows it.
   void SetCombatInfo(std::shared_ptr<combat::CombatField> field);
-  void SwitchSceneStatus(int status);
+  void SwitchSceneStatus(int status) override;
   void PrepareDeploy();
   void ClearField(std::function<void()> done);
   // Points in the field layer's space, which is the map's layout space.
@@ -71,18 +75,25 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void PlayEnterEffect(bool) override {}
   void PlayBuffEffect() override {}
   void PlayHeroAttr(bool) override {}
-  void PushCombatEffect(const combat::CombatEffectEntry&, bool) override {}
+  void PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend) override;
   void SwitchToRoundEnd() override { SwitchSceneStatus(COMBATEND); }
   void SwitchToResult() override { SwitchSceneStatus(RESULT); }
   combat::SoldierSpriteView* CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) override;
   void CreateProjectile(const combat::ProjectileDraw& draw) override;
   void PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) override;
-  std::optional<combat::Point> HeroSkillInitPos(bool, int) override { return std::nullopt; }
-  std::optional<combat::Point> WeaponSkillInitPos(bool, int) override { return std::nullopt; }
+  std::optional<combat::Point> HeroSkillInitPos(bool isDefend, int index) override;
+  std::optional<combat::Point> WeaponSkillInitPos(bool isDefend, int slot) override;
+  void PlayHeroSkillUseEffect(int effect, bool isDefend, int index) override;
+  void FloatWeaponMsg(const std::string& text, bool isDefend, int slot) override;
+  void PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int slot) override;
   void PlaySound(const std::string& path) override;
   std::vector<combat::SoldierSpriteView*> soldierSprites() override;
   std::vector<combat::ProjectileSpriteView*> projectileSprites() override;
   void DetachField() override;
+
+  // What the HUD reads.
+  std::shared_ptr<combat::CombatField> shownField() override;
+  int sceneStatus() const override { return m_nSceneStatus; }
 
   // The field's per-frame entry.
   int scheduleEveryFrame(std::function<void(double dt)> fn) override;
@@ -116,7 +127,9 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void showMarkers(bool visible);
   void stopDragLooks();
   void glideBack();
-  core::Value hudCall(std::string_view method, std::vector<core::Value> args);
+  // The HUD's part of the scene, when there is one.
+  CombatHud* combatHud() const { return dynamic_cast<CombatHud*>(m_uiCombat.get()); }
+  std::optional<combat::Point> inField(std::optional<engine::Vec2> world) const;
   core::Ref<app::ViewBase> optionalView(const char* name, core::Args args);
   bool hudAnimaComplete();
   std::optional<combat::Hex> hexAt(engine::Vec2 p) const;
@@ -126,6 +139,9 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
 
   combat::CombatField* ownedFrom_ = nullptr;     // taken from the manager at creation
   std::shared_ptr<combat::CombatField> handed_;  // shared while shown
+  // A field kept elsewhere (the editor's) is shared with the HUD and the
+  // result screen while this scene shows it: the token ends their hold.
+  std::pair<std::shared_ptr<bool>, const combat::CombatField*> fieldToken_;
   core::Ref<engine::Node> m_fieldNode, m_nodeProjectile, m_nodeFieldAnima, m_uiCombatNode;
   core::Ref<engine::render::SpriteNode> m_imgBG, m_sprHighlight;
   core::Ref<app::ViewBase> m_uiCombat, m_uiCombatResult;
