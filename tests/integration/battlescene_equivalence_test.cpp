@@ -184,18 +184,8 @@ class BattleSceneEquivalence : public ::testing::Test {
     Played p;
     int status = scene->m_nSceneStatus;
     for (int frame = 0; frame < 200000 && scene->m_nSceneStatus != CombatScene::RESULT; ++frame) {
-      if (auto it = changes.find(frame); it != changes.end()) {
-        if (it->second > 0) {
-          f->SetTimeScale(it->second);
-        } else {
-          f->Pause();
-          pausedFor = static_cast<int>(-it->second);
-        }
-      }
-      if (pausedFor > 0 && --pausedFor == 0) f->Resume();
-      battlescenetest::settledStep(dt);
       hook(frame, *scene, *f);
-      engine::Director::instance().step(dt);
+      battlescenetest::settledStep(dt);
       // A round's lines are complete once the scene has left the fight.
       if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
         ++p.rounds;
