@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -99,14 +102,21 @@ class BattleRoadLoopback : public ::testing::Test {
     engine::Director::instance().step(1.0f / 60);
     native::NetWork::instance().poll();
   }
-  // Steps frames (the network pumped) until done, or a battle's worth.
+  // Steps frames (the network pumped) until done. It gives up only once a
+  // battle's worth of frames is stepped and the loopback's wall-clock limit
+  // passed: an idle frame takes microseconds, so frames alone do not wait
+  // for a server reply on a loaded machine.
   template <class F>
   static bool until(F done) {
-    for (int i = 0; i < 60 * 300; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + loopback::kGiveUp;
+    for (int i = 0;; ++i) {
       if (done()) return true;
+      if (i >= 60 * 300) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+      }
       frame();
     }
-    return done();
   }
   // The first view of that type on the running scene, however deep.
   template <class V>
