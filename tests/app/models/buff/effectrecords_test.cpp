@@ -199,10 +199,7 @@ class EffectRecords : public ::testing::Test {
     return out;
   }
   static core::Value record(double id) { return (*mgr_)->GetBuffEffectTmpl(id); }
-  static std::string kind(const core::Value& r) {
-    const auto it = buff::effectKindNames().find(recordField(r, "type").numberOr(-1));
-    return it == buff::effectKindNames().end() ? std::string("unknown") : std::string(it->second);
-  }
+  static std::string kind(const core::Value& r) { return kindName(recordField(r, "type").numberOr(-1)); }
 
   static IdList* list_;
   static core::Ref<app::MyApp>* app_;
