@@ -12,6 +12,7 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -26,13 +27,7 @@ inline void makeApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app, b
                                          [&connected](const core::Ref<native::QelNetMsg>&) { connected = true; });
 }
 
-// The server's log of the requests of that name.
-inline std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-  std::vector<std::string> out;
-  for (const std::string& r : server.requestLog())
-    if (r.rfind(name + "(", 0) == 0) out.push_back(r);
-  return out;
-}
+using loopback::requests;
 
 inline void dropApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app) {
   root->removeAllChildren();

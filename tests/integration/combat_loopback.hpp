@@ -93,10 +93,7 @@ class Fixture : public ::testing::Test {
     return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("team") != nullptr; });
   }
   std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requestLog())
-      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
-    return out;
+    return loopback::requests(server, name);
   }
   // The start request and the prepare view it brings.
   bool startBattle() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -62,6 +63,14 @@ inline void releaseClientNetwork() {
 }
 
 // A server that plays the default scenario.
+// The server's log of the requests of that name.
+inline std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& r : server.requestLog())
+    if (r.rfind(name + "(", 0) == 0) out.push_back(r);
+  return out;
+}
+
 inline localserver::LocalServer::Options scenarioOptions() {
   localserver::LocalServer::Options o;
   o.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());

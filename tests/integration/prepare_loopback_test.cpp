@@ -127,10 +127,7 @@ class PrepareLoopback : public ::testing::Test {
     return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("teamsoldier") != nullptr; });
   }
   std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requestLog())
-      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
-    return out;
+    return loopback::requests(server, name);
   }
   template <class V>
   V* dialog() {
