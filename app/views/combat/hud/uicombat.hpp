@@ -71,15 +71,14 @@ class UICombat : public app::ViewBase, public CombatHud {
     static constexpr const char* COMBAT = "combat";
   };
 
+  // The speed and hero frames, loaded by both HUDs with their layouts.
+  static inline const app::ViewResourceGroup kHudSheet{.items = {{.name = "spritesheets/uicombathud",
+                                                                  .type = "spritesheet",
+                                                                  .url = "spritesheets/uicombathud.plist",
+                                                                  .textures = "spritesheets/uicombathud.png"}},
+                                                       .loadDirect = true};
   static inline const app::ViewClass<UICombat> kViewClass{
-      {.RESOURCE_FILENAME = "ui/uicombat",
-       // The speed and hero frames.
-       .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/uicombathud",
-                                                           .type = "spritesheet",
-                                                           .url = "spritesheets/uicombathud.plist",
-                                                           .textures = "spritesheets/uicombathud.png"}},
-                                                .loadDirect = true},
-       .AUTO_LAYOUT = true}};
+      {.RESOURCE_FILENAME = "ui/uicombat", .RESOURCE_GROUP = kHudSheet, .AUTO_LAYOUT = true}};
 
   UICombat(app::MyApp& app, std::string name, core::Args args);
   ~UICombat() override;

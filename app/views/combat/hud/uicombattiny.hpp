@@ -18,13 +18,7 @@ class UICombatTiny final : public UICombat {
   static constexpr const char* kWatchView = "combat.uicombattiny";
   static constexpr const char* kWarView = "combat.uicombattinywar";
   static inline const app::ViewClass<UICombatTiny> kViewClass{
-      {.RESOURCE_FILENAME = "ui/uicombattiny",
-       .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/uicombathud",
-                                                           .type = "spritesheet",
-                                                           .url = "spritesheets/uicombathud.plist",
-                                                           .textures = "spritesheets/uicombathud.png"}},
-                                                .loadDirect = true},
-       .AUTO_LAYOUT = true}};
+      {.RESOURCE_FILENAME = "ui/uicombattiny", .RESOURCE_GROUP = kHudSheet, .AUTO_LAYOUT = true}};
 
   UICombatTiny(app::MyApp& app, std::string name, core::Args args);
   std::string_view typeName() const override { return "UICombatTiny"; }
