@@ -13,6 +13,7 @@
 #include "core/callable.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace warscenetest {
 
