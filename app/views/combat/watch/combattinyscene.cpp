@@ -83,6 +83,7 @@ void CombatTinyScene::PrepareLoad() {
     if (s->m_tSoldier) s->m_tSoldier->DetachView();
   m_tSoldiers.clear();
   field_->PrepareCombat();
+  centreMap();
   arrivals_ = 0;
   std::weak_ptr<bool> alive = alive_;
   std::map<double, bool> sent[2];

@@ -62,8 +62,8 @@ void CombatWatchScene::drawMap() {
   initComplete = true;
   if (!field_->m_tMap) return;
   combat::CombatMap& map = *field_->m_tMap;
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  const engine::Vec2 centre{screen.width / 2, screen.height / 2};
+  const engine::Vec2 centre = centreMap();
+  m_imgBG->setPosition(centre);
   if (const double bg = number(map.m_tConfig, "bgimage"); bg > 0) {
     const std::string path = "combat/map/background/" + core::formatNumber(bg) + ".jpg";
     if (!exists(path) || !engine::assets::setSpriteImage(*m_imgBG, path).empty())

@@ -138,6 +138,22 @@ void WarSceneBase::removeSprites() {
   m_tSoldiers.clear();
 }
 
+engine::Vec2 WarSceneBase::centreMap() {
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  const engine::Vec2 screenCentre{screen.width / 2, screen.height / 2};
+  engine::Vec2 mapCentre = screenCentre;
+  if (field_ && field_->m_tMap && !field_->m_tMap->tiles().empty()) {
+    const combat::CombatMap& map = *field_->m_tMap;
+    const combat::Point a = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().front()->m_tCoord);
+    const combat::Point b = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().back()->m_tCoord);
+    const core::Value offset = combat::records::field(map.m_tConfig, "centeroffset");
+    mapCentre = vec({(a.x + b.x) / 2 - combat::records::number(offset, "x"),
+                     (a.y + b.y) / 2 - combat::records::number(offset, "y")});
+  }
+  m_fieldNode->setPosition(screenCentre - mapCentre);
+  return mapCentre;
+}
+
 std::vector<std::pair<combat::CombatSoldier*, bool>> WarSceneBase::livingStacks() const {
   std::vector<std::pair<combat::CombatSoldier*, bool>> out;
   if (!field_) return out;

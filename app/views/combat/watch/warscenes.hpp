@@ -94,6 +94,9 @@ class WarSceneBase : public app::ViewBase,
   // The team group with the progress kept, completion dropped after cleanup.
   void loadTeam(std::function<void()> done);
   void removeSprites();
+  // Puts the map's centre on the screen's centre and returns it in the
+  // battlefield layer's space (the model lays maps out around a fixed point).
+  engine::Vec2 centreMap();
   // Places, turns, lists and binds a stack's sprite in the battlefield layer.
   void placeSprite(const core::Ref<SoldierSprite>& s, combat::CombatSoldier& stack, bool isDefend);
   // Every stack with soldiers, attackers first, in team order.
