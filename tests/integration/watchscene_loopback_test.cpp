@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -100,6 +101,9 @@ struct WatchViewStandIn {
   core::Value record = {};
   double startTime = 0;
   double waited = 0;
+  // Each side's fatigue in the city's queues: the attacker's shows an icon.
+  double fatigue[2] = {75, 10};
+  std::vector<std::pair<bool, int>> fatigueIcons = {};
   std::vector<double> bars = {};
   std::vector<core::Value> records = {};
   std::vector<std::shared_ptr<combat::CombatField>> played = {};
@@ -122,7 +126,17 @@ struct WatchViewStandIn {
       }
       case LOAD:
         bars.push_back(100 * scene.resLoaded.value_or(0) / scene.resTotal.value_or(1));
-        if (scene.m_nSceneStatus() > 1) state = COMBAT;
+        if (scene.m_nSceneStatus() <= 1) return;
+        for (bool d : {false, true})
+          if (std::optional<int> icon = app::QualityUtil::GetTiredIcon(fatigue[d ? 1 : 0])) {
+            scene.hud()->PushCombatEffect(
+                combatview::SkillInfo{core::Table::map({{core::Value("icon"), core::Value(*icon)},
+                                                        {core::Value("quality"), core::Value(0)}}),
+                                      1, 0, [] {}},
+                d);
+            fatigueIcons.emplace_back(d, scene.hud()->effectCompCount(d));
+          }
+        state = COMBAT;
         return;
       case COMBAT: {
         if (scene.m_nSceneStatus() == CombatWatchScene::RESULT) {
@@ -264,6 +278,8 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
     }
   }
   ASSERT_EQ(watch.played.size(), 2u);
+  EXPECT_EQ(watch.fatigueIcons, (std::vector<std::pair<bool, int>>{{false, 1}, {false, 1}}))
+      << "the attacker's fatigue icon at each load end, the first slot after the HUD's refresh";
   EXPECT_TRUE(midShot);
   EXPECT_EQ(scene.drawnMap(), std::optional<double>(1002)) << "the second battle's map is drawn";
   EXPECT_EQ(scene.m_nSceneStatus(), CombatWatchScene::RESULT);

@@ -33,6 +33,11 @@ TEST_F(CombatTinySceneTest, LoadEndsAtTheLastOfTheWalksAndTheLoadInEitherOrder) 
     ASSERT_EQ(s.sprites().size(), 3u);
     // Every stack took over its figure, now in the battlefield layer.
     for (const auto& sprite : s.sprites()) EXPECT_EQ(sprite->getParent(), s.fieldNode());
+    if (!loadFirst) {
+      EXPECT_EQ(b.field.m_fCombatUseTime, 0);
+      step(2);
+      EXPECT_GT(b.field.m_fCombatUseTime, 0) << "figures already show: the round starts on the next frames";
+    }
     scene_->removeFromParent();
     scene_ = nullptr;
   }
