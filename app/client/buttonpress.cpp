@@ -3,13 +3,15 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/button.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/transitionutil.hpp"
 
 namespace client {
 
 void ButtonPress::frame(engine::Node* running) {
   if (done_ || !running) return;
-  engine::ui::Button* button = find(*running);
+  // A transition's doors take every touch until they are open.
+  engine::ui::Widget* button = app::TransitionUtil::current() ? nullptr : find(*running);
   if (!button) {
     ready_ = 0;
     return;
@@ -22,9 +24,11 @@ void ButtonPress::frame(engine::Node* running) {
   engine::Director::instance().eventDispatcher().tap(centre);
 }
 
-engine::ui::Button* ButtonPress::find(engine::Node& node) {
+engine::ui::Widget* ButtonPress::find(engine::Node& node) {
   if (!node.isVisible()) return nullptr;
-  if (auto* b = dynamic_cast<engine::ui::Button*>(&node); b && b->isEnabled() && named(node)) return b;
+  // A layout that takes taps is pressed as a button is.
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(&node); w && w->isEnabled() && w->isTouchEnabled() && named(node))
+    return w;
   for (const auto& child : node.getChildren())
     if (auto* found = find(*child)) return found;
   return nullptr;

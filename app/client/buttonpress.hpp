@@ -1,5 +1,5 @@
 #pragma once
-// --press: taps a named button once, through the same touch road as a
+// --press: taps a named button (or any widget taking taps) once, through the same touch road as a
 // finger, once it could be pressed (shown, enabled, on the running scene)
 // for a while: after the scene's picture was taken, as a player would.
 
@@ -9,7 +9,7 @@
 #include "engine/node.hpp"
 
 namespace engine::ui {
-class Button;
+class Widget;
 }
 
 namespace client {
@@ -26,7 +26,7 @@ class ButtonPress {
   bool done() const { return done_; }
 
  private:
-  engine::ui::Button* find(engine::Node& node);
+  engine::ui::Widget* find(engine::Node& node);
   // The node's own name, or the name a layout binds it by ("#btLogin").
   bool named(const engine::Node& node) const;
 

@@ -2,15 +2,19 @@
 // played headless and again on the battle scene on a stepped director at
 // several speeds, speed changes, pauses and frame lengths, gather the same
 // lines in every round (one SHA-256 over them), end alike and leave the
-// same survivors. A mismatch names the first line that differs.
+// same survivors, also one team against three that calls up soldiers and
+// flies missiles. A mismatch names the first line that differs.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -25,7 +29,11 @@
 #include "app/models/skill/registration.hpp"
 #include "app/models/skill/skillfiles.hpp"
 #include "app/models/soldier/registration.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/floatmsg.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/combatscene.hpp"
+#include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/registration.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -34,7 +42,9 @@
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -48,7 +58,15 @@ struct Played {
   int result = 0;
   int rounds = 0;
   std::vector<double> survivors;
+  std::size_t mostStacks = 0;  // on the field at the end of a round, summons included
 };
+
+std::size_t stacksOf(const combat::CombatField& f) {
+  std::size_t n = 0;
+  for (bool isDefend : {false, true})
+    if (const combat::CombatTeam* team = f.GetTeam(isDefend)) n += team->m_tSoldiers.size();
+  return n;
+}
 
 std::vector<double> survivorsOf(const combat::CombatField& f) {
   std::vector<double> out;
@@ -73,8 +91,19 @@ class BattleSceneEquivalence : public ::testing::Test {
     combatteam::registerCombatTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
-    standIns_.view<combatviewtest::HudStandIn>(CombatScene::kHud)
-        .view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
+    standIns_.view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
+    if (realHud_) {
+      // The HUD saves its speed and floats its refusals.
+      engine::FileUtils::instance().setWritablePath(testsupport::tempDir());
+      app::BaseUtil::Reset();
+      app::BaseFloatMsg::Reset();
+      app::ViewUtil::registerViewUtilBinding();
+      app::registerUIEmptyView();
+      app::registerFloatMsg();
+      combatview::registerCombatHudViews();
+    } else {
+      standIns_.view<combatviewtest::HudStandIn>(CombatScene::kHud);
+    }
     app_ = app::MyApp::create();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
@@ -116,6 +145,7 @@ class BattleSceneEquivalence : public ::testing::Test {
       f->PrepareCombat();
       f->StartCombat(false);
       ++p.rounds;
+      p.mostStacks = std::max(p.mostStacks, stacksOf(*f));
       for (const std::string& l : f->log().lines()) p.lines.push_back(l);
     }
     p.result = f->m_nResult;
@@ -123,9 +153,27 @@ class BattleSceneEquivalence : public ::testing::Test {
     return p;
   }
 
+  // Each frame, before it is stepped: the frame's number, the scene and the battle.
+  using FrameHook = std::function<void(int frame, CombatScene& scene, combat::CombatField& f)>;
+
   // changes: at frame n, a battle speed (> 0) or a pause of that many
   // frames (< 0).
   Played shown(const std::string& name, double speed, float dt, const std::map<int, double>& changes) {
+    int pausedFor = 0;
+    return shown(name, speed, dt, [&](int frame, CombatScene&, combat::CombatField& f) {
+      if (auto it = changes.find(frame); it != changes.end()) {
+        if (it->second > 0) {
+          f.SetTimeScale(it->second);
+        } else {
+          f.Pause();
+          pausedFor = static_cast<int>(-it->second);
+        }
+      }
+      if (pausedFor > 0 && --pausedFor == 0) f.Resume();
+    });
+  }
+
+  Played shown(const std::string& name, double speed, float dt, const FrameHook& hook) {
     auto f = build(name, true);
     f->SetTimeScale(speed);
     core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
@@ -134,21 +182,14 @@ class BattleSceneEquivalence : public ::testing::Test {
     scene->isEditor = true;
     scene->SetCombatInfo(f.get());
     Played p;
-    int pausedFor = 0, status = scene->m_nSceneStatus;
+    int status = scene->m_nSceneStatus;
     for (int frame = 0; frame < 200000 && scene->m_nSceneStatus != CombatScene::RESULT; ++frame) {
-      if (auto it = changes.find(frame); it != changes.end()) {
-        if (it->second > 0) {
-          f->SetTimeScale(it->second);
-        } else {
-          f->Pause();
-          pausedFor = static_cast<int>(-it->second);
-        }
-      }
-      if (pausedFor > 0 && --pausedFor == 0) f->Resume();
-      engine::Director::instance().step(dt);
+      hook(frame, *scene, *f);
+      battlescenetest::settledStep(dt);
       // A round's lines are complete once the scene has left the fight.
       if (status == CombatScene::COMBAT && scene->m_nSceneStatus != CombatScene::COMBAT) {
         ++p.rounds;
+        p.mostStacks = std::max(p.mostStacks, stacksOf(*f));
         for (const std::string& l : f->log().lines()) p.lines.push_back(l);
       }
       status = scene->m_nSceneStatus;
@@ -160,9 +201,17 @@ class BattleSceneEquivalence : public ::testing::Test {
     return p;
   }
 
+  bool realHud_ = false;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;
+};
+
+// The same with the real HUD: the speed the HUD saved last, speeds and
+// pauses pressed on its controls.
+class BattleSceneHudEquivalence : public BattleSceneEquivalence {
+ protected:
+  BattleSceneHudEquivalence() { realHud_ = true; }
 };
 
 std::string digest(const std::vector<std::string>& lines) {
@@ -189,11 +238,24 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
       {"frames of 1/30 s", 1, 1.0f / 30, {}},
       {"a 0.25 s hitch", 1, 0.25f, {}},
   };
-  for (const char* file : {"best_of_three", "three_teams"}) {
+  const struct Battle {
+    const char* file;
+    // The stacks a round starts with when the battle must call up more and
+    // fly missiles, else 0.
+    std::size_t roundStacks;
+  } battles[] = {{"best_of_three", 0}, {"three_teams", 0}, {"summon_missile", 5}};
+  for (const Battle& b : battles) {
+    const char* file = b.file;
     SCOPED_TRACE(file);
     const Played peer = headless(file);
     ASSERT_GT(peer.lines.size(), 100u);
     ASSERT_GE(peer.rounds, 2);
+    if (b.roundStacks) {
+      EXPECT_GT(peer.mostStacks, b.roundStacks);  // summoned stacks
+      EXPECT_TRUE(std::any_of(peer.lines.begin(), peer.lines.end(), [](const std::string& l) {
+        return l.find("projectile real hit!") != std::string::npos;
+      }));
+    }
     const std::string want = digest(peer.lines);
     for (const Run& r : runs) {
       SCOPED_TRACE(r.name);
@@ -201,6 +263,7 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
       EXPECT_EQ(p.rounds, peer.rounds);
       EXPECT_EQ(p.result, peer.result);
       EXPECT_EQ(p.survivors, peer.survivors);
+      EXPECT_EQ(p.mostStacks, peer.mostStacks);
       if (digest(p.lines) != want) {
         const auto at = combat::firstDifference(p.lines, peer.lines, combat::LocationMode::Compare);
         ADD_FAILURE() << "lines differ from " << (at ? *at : 0) << ": "
@@ -208,6 +271,63 @@ TEST_F(BattleSceneEquivalence, TheSameLinesWithAndWithoutTheScene) {
                       << (at && *at < peer.lines.size() ? peer.lines[*at] : "(none)");
       }
     }
+  }
+}
+
+TEST_F(BattleSceneHudEquivalence, SpeedsAndPausesPressedOnTheHud) {
+  struct Run {
+    const char* name;
+    double saved;                        // the speed the HUD starts with
+    std::map<int, const char*> presses;  // at frame n
+    std::vector<double> speeds;          // after each speed press
+  } runs[] = {
+      {"1, then 2, then 1 (4 is refused below level 8)", 1, {{200, "btnSpeed"}, {400, "btnSpeed"}}, {2, 1}},
+      {"saved 2, two 3 s pauses",
+       2,
+       {{150, "btnSkip"}, {330, "btnContinue"}, {500, "btnSkip"}, {680, "btnContinue"}},
+       {}},
+      // The pause panel covers the controls: a speed press under it does nothing.
+      {"speed pressed while paused, then after",
+       1,
+       {{150, "btnSkip"}, {200, "btnSpeed"}, {380, "btnContinue"}, {400, "btnSpeed"}},
+       {1, 2}},
+  };
+  const char* file = "best_of_three";
+  const Played peer = headless(file);
+  ASSERT_GE(peer.rounds, 2);
+  const std::string want = digest(peer.lines);
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.name);
+    app::BaseUtil::SaveClientCfg(combatview::UICombat::kSpeedKey, core::Value(r.saved));
+    std::vector<double> speeds;
+    int pausedFrames = 0;
+    const Played p = shown(file, 1, 1.0f / 60, [&](int frame, CombatScene& scene, combat::CombatField& f) {
+      auto* hud = dynamic_cast<combatview::UICombat*>(scene.hud());
+      ASSERT_NE(hud, nullptr);
+      if (frame == 1) {
+        EXPECT_EQ(f.m_nTimeScale.value_or(0), r.saved);
+      }
+      if (hud->pauseView) ++pausedFrames;
+      const auto it = r.presses.find(frame);
+      if (it == r.presses.end()) return;
+      const std::string name = it->second;
+      // The pause's continue is on its own panel.
+      app::ViewBase* on = name == "btnContinue" ? hud->pauseView.get() : hud;
+      ASSERT_NE(on, nullptr) << name << " at " << frame;
+      engine::Node* button = app::ViewUtil::BoundNode(*on, name);
+      ASSERT_NE(button, nullptr) << name;
+      testsupport::tapMiddle(*button);
+      if (name == "btnSpeed") speeds.push_back(f.m_nTimeScale.value_or(0));
+      if (name == "btnSkip") {
+        EXPECT_TRUE(hud->pauseView) << "a pause at " << frame;
+      }
+    });
+    EXPECT_EQ(speeds, r.speeds);
+    EXPECT_EQ(pausedFrames > 0, r.presses.size() != r.speeds.size());  // pressed a pause, saw one
+    EXPECT_EQ(p.rounds, peer.rounds);
+    EXPECT_EQ(p.result, peer.result);
+    EXPECT_EQ(p.survivors, peer.survivors);
+    EXPECT_EQ(digest(p.lines), want);
   }
 }
 

@@ -86,25 +86,18 @@ class BattleSceneLoopback : public ::testing::Test {
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
         .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
         .service<app::Toasts>(toasts_);
-    app_ = app::MyApp::create();
-    root_ = engine::Node::create();
-    engine::Director::instance().runWithScene(root_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    battlescenetest::makeApp(root_, app_, connected_);
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
     battlescenetest::dropApp(root_, app_);
   }
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
-  std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& r : server.requestLog())
-      if (r.rfind(name + "(", 0) == 0) out.push_back(r);
-    return out;
+  static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    return battlescenetest::requests(server, name);
   }
   void frame() {
-    engine::Director::instance().step(1.0f / 60);
+    battlescenetest::settledStep(1.0f / 60);
     native::NetWork::instance().poll();
   }
   engine::Vec2 slotPoint(int slot) {
@@ -181,10 +174,11 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   EXPECT_EQ(second.initPos, from);
 
   scene->SwitchSceneStatus(CombatScene::COMBAT);  // the start control
-  ASSERT_TRUE(pumpUntil([&] {
-    frame();
-    return !requests(server, "Combat_RoundStart").empty();
-  }));
+  // Frames until the round has begun, then only the network: stepping while
+  // the server's thread catches up would let the battle run on by chance.
+  for (int i = 0; i < 600 && f.m_nFieldStatus != combat::COMBAT; ++i) frame();
+  ASSERT_EQ(f.m_nFieldStatus, combat::COMBAT);
+  ASSERT_TRUE(pumpUntil([&] { return !requests(server, "Combat_RoundStart").empty(); }));
   std::string slots;
   for (const auto& s : f.GetTeam(false)->m_tSoldiers) slots += (slots.empty() ? "" : ", ") + std::to_string(s->initPos);
   EXPECT_EQ(requests(server, "Combat_RoundStart"), std::vector<std::string>{"Combat_RoundStart(" + slots + ")"});

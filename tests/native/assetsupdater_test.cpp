@@ -157,7 +157,7 @@ TEST(ManifestTest, AssetPathsThatCouldLeaveTheFolderAreRefused) {
                              std::string(64, 'a') + "\"}}}";
     EXPECT_NE(native::parseManifest(text, m).find("refused asset path"), std::string::npos) << c.jsonKey;
   }
-  for (const char* path : {"a", "res/ui/x.json", "audio/music/loading.mp3", "a..b/c", ".hidden/x"})
+  for (const char* path : {"a", "res/ui/x.json", "audio/music/loading.mp3", "a..b/c", ".hidden/x", ".../x", "..a/b"})
     EXPECT_TRUE(native::isSafeAssetPath(path)) << path;
 }
 

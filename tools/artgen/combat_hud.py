@@ -55,7 +55,9 @@ def stars(prefix, pos, star="nodeStar", count=5):
 def head(name, pos, scale=1.0, win=True):
     """A head of the queue or the round result: frame, portrait, stars, out cross, name."""
     kids = [node("ImageView", "#heroQuality", (0, 0), scale9=False),
-            panel("#nodeIcon", (-32, -32), (64, 64), (90, 70, 60), 255),
+            # Icons land centred on their holder: the holder sits at the middle.
+            panel("iconBg", (-32, -32), (64, 64), (90, 70, 60), 255),
+            node("Node", "#nodeIcon", (0, 0)),
             stars("starPanel", (0, -42)),
             text("#cha", (0, 0), "X", 48, (230, 30, 30)),
             text("#labelName", (0, 48), "", 16)]
@@ -71,7 +73,8 @@ def hero_info(side):
     dx = 1 if left else -1
     cx = 44 if left else 316
     skills = [node("Node", "#nodeSkill_%d" % i, (cx + dx * (70 + 52 * i), 80), children=[
-        node("ImageView", "#skillQuality"), panel("#skillIcon", (-20, -20), (40, 40), (70, 90, 130), 255),
+        node("ImageView", "#skillQuality"), panel("iconBg", (-20, -20), (40, 40), (70, 90, 130), 255),
+        node("Node", "#skillIcon", (0, 0)),
         box("#touchPanel", (0, 0), (44, 44), (0, 0, 0), opacity=1)]) for i in range(1, 5)]
     effects = []
     for i in range(1, 11):
@@ -80,7 +83,8 @@ def hero_info(side):
                            [node("ImageView", "#imgQuality", (13, 13)), node("Node", "#ndIcon", (13, 13))]))
     return panel("#heroInfo_%d" % side, (x0, H - 120), (360, 120), (16, 20, 30), 190, children=[
         node("ImageView", "#heroQuality", (cx, 70)),
-        panel("#nodeIcon", (cx - 30, 40), (60, 60), (120, 90, 70), 255),
+        panel("iconBg", (cx - 30, 40), (60, 60), (120, 90, 70), 255),
+        node("Node", "#nodeIcon", (cx, 70)),
         stars("starPanel", (cx, 28)),
         text("#labelName", (cx + dx * 140, 106), "", 18),
     ] + skills + effects)

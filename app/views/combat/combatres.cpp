@@ -10,6 +10,8 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/skill/skilltmpl.hpp"
 #include "core/format.hpp"
+#include "engine/file_utils.hpp"
+#include "packages/resource/res.hpp"
 
 namespace combatview {
 
@@ -84,5 +86,99 @@ std::vector<std::string> TeamResourceItems(combat::CombatField& f) {
   }
   return items;
 }
+
+ResEntry TeamResEntry(const std::string& name) {
+  if (name.starts_with("skeleton/"))
+    return {name, app::RES_TYPE::SKELETON, name + "/skeleton.json", name + "/skeleton.png", name + "/skeleton.atlas"};
+  return {name, app::RES_TYPE::IMAGE, name + ".png", {}, {}};
+}
+
+std::vector<ResEntry> BaseResourceItems(combat::CombatField& f, const std::function<bool(const std::string&)>& exists) {
+  std::vector<ResEntry> items;
+  const auto add = [&](ResEntry e) {
+    if (!exists(e.url)) return;
+    for (const ResEntry& have : items)
+      if (have.name == e.name) return;
+    items.push_back(std::move(e));
+  };
+  for (const char* sheet : {"spritesheets/uicombat", "spritesheets/common"})
+    add({sheet, app::RES_TYPE::SHEET, std::string(sheet) + ".plist", std::string(sheet) + ".pvr.ccz", {}});
+  for (const char* font : {"font/combat_crit_dmg", "font/combat_norm_dmg", "font/combat_norm_heal"})
+    add({font, app::RES_TYPE::IMAGE, std::string(font) + ".png", {}, {}});
+  if (f.m_tMap) {
+    const combat::CombatMap& map = *f.m_tMap;
+    if (const double bg = number(map.m_tConfig, "bgimage"); bg > 0) {
+      const std::string id = core::formatNumber(bg);
+      add({"combat/map/background/" + id, app::RES_TYPE::IMAGE, "combat/map/background/" + id + ".jpg", {}, {}});
+      const std::string effect = "combat/map/effect/" + id;
+      add({effect, app::RES_TYPE::SKELETON, effect + "/skeleton.json", effect + "/skeleton.png",
+           effect + "/skeleton.atlas"});
+    }
+    for (const combat::HexTile* tile : map.tiles())
+      if (const double icon = tile->m_tObstacle.isTable() ? number(tile->m_tObstacle, "icon") : 0; icon > 0)
+        add(TeamResEntry("combat/map/obstacle/" + core::formatNumber(icon)));
+  }
+  for (const combat::CombatArmy* army : {f.m_tAtkArmy.get(), f.m_tDefArmy.get()}) {
+    if (!army) continue;
+    for (const auto& team : army->m_tTeamList)
+      if (team && team->m_tHero)
+        add(TeamResEntry("icon/head/" + core::formatNumber(number(team->m_tHero->tmpl, "icon"))));
+  }
+  return items;
+}
+
+namespace {
+
+// The resource package.
+class PackageResources final : public SceneResources {
+ public:
+  bool exists(const std::string& path) override { return engine::FileUtils::instance().isFileExist(path); }
+  void makeGroup(const std::string& group, const std::vector<ResEntry>& items) override {
+    app::Res& res = app::RES();
+    std::vector<std::string> names;
+    for (const ResEntry& e : items) {
+      res.ResConfig.createCustomItem(e.name, e.kind, e.url, e.textures, e.atlas);
+      names.push_back(e.name);
+    }
+    if (names.empty())
+      res.removeGroup(group);
+    else
+      res.createGroup(group, names, true);
+  }
+  void loadGroupSync(const std::string& group) override {
+    if (app::RES().getGroupByName(group)) app::RES().loadGroupSync(group);
+  }
+  void loadGroup(const std::string& group, std::function<void()> done) override {
+    if (!app::RES().getGroupByName(group)) {
+      done();
+      return;
+    }
+    app::RES().loadGroup(group, [done = std::move(done)](const std::string&, core::Args) { done(); });
+  }
+  void release(const std::vector<std::string>& items) override {
+    for (const std::string& name : items) app::RES().unloadRes(name);
+  }
+  void removeGroup(const std::string& group) override { app::RES().removeGroup(group); }
+};
+
+std::shared_ptr<SceneResources>& current() {
+  static std::shared_ptr<SceneResources> loader = packageResources();
+  return loader;
+}
+
+}  // namespace
+
+std::shared_ptr<SceneResources> packageResources() {
+  static const std::shared_ptr<SceneResources> package = std::make_shared<PackageResources>();
+  return package;
+}
+
+std::shared_ptr<SceneResources> sceneResources() { return current(); }
+
+ScopedSceneResources::ScopedSceneResources(std::shared_ptr<SceneResources> loader) : previous_(current()) {
+  current() = std::move(loader);
+}
+
+ScopedSceneResources::~ScopedSceneResources() { current() = std::move(previous_); }
 
 }  // namespace combatview

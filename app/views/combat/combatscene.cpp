@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -114,7 +117,7 @@ core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, 
 
 CombatScene::~CombatScene() { cleanupScene(); }
 
-void CombatScene::onCreate(core::Args) {
+void CombatScene::onCreate(core::Args args) {
   m_fieldNode = engine::Node::create();
   addChild(m_fieldNode, 0);
   m_nodeProjectile = engine::Node::create();
@@ -142,13 +145,9 @@ void CombatScene::onCreate(core::Args) {
   addChild(m_uiCombatNode, 1);
   addHandler(Event::Cleanup, [this] { cleanupScene(); });
 
-  loadTeamResources = [this](std::function<void()> done) {
-    // The sample art loads at once; the completion still comes a frame
-    // later, as an asynchronous load's would.
-    runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create(std::move(done))}));
-  };
-
-  if (auto manager = getApp().optionalManager(kManagerKey))
+  if (std::shared_ptr<combat::CombatField> handed = combat::FieldHandle::from(core::arg(args, 0)))
+    SetCombatInfo(std::move(handed));
+  else if (auto manager = getApp().optionalManager(kManagerKey))
     if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field) {
       ownedFrom_ = m->field.get();
       SetCombatInfo(ownedFrom_);
@@ -178,24 +177,81 @@ void CombatScene::cleanupScene() {
     if (f == ownedFrom_) f->Reset();
     f->SetScheduler(nullptr);
   }
+  // Released only once nothing of the field points back here.
+  handed_.reset();
+  fieldToken_ = {};
   frameEntries_.clear();
   if (touchListener_) touchListener_->enabled = false;
+  // A team load still under way finds this scene gone and calls nothing.
+  if (resources_) {
+    resources_->release(teamItems_);
+    resources_->release(baseItems_);
+    if (!teamItems_.empty()) resources_->removeGroup(kTeamGroup);
+  }
+  teamItems_.clear();
+  baseItems_.clear();
+}
+
+void CombatScene::PrepareBaseResource(const std::function<void()>& done) {
+  if (!m_tField) return;
+  const std::vector<ResEntry> items =
+      BaseResourceItems(*m_tField, [this](const std::string& path) { return resources_->exists(path); });
+  // A battle bound again lets go of the art of the one before.
+  resources_->release(baseItems_);
+  baseItems_.clear();
+  resources_->makeGroup(kBaseGroup, items);
+  if (!items.empty()) resources_->loadGroupSync(kBaseGroup);
+  for (const ResEntry& e : items) baseItems_.push_back(e.name);
+  if (done) done();
+}
+
+void CombatScene::PrepareTeamResource(std::function<void()> done) {
+  if (!m_tField) return;
+  std::vector<ResEntry> items;
+  for (const std::string& name : TeamResourceItems(*m_tField))
+    if (ResEntry e = TeamResEntry(name); resources_->exists(e.url)) items.push_back(std::move(e));
+  // The last round's group drops its references before this one is made.
+  resources_->release(teamItems_);
+  teamItems_.clear();
+  resources_->makeGroup(kTeamGroup, items);
+  for (const ResEntry& e : items) teamItems_.push_back(e.name);
+  if (items.empty()) {
+    done();
+    return;
+  }
+  resources_->loadGroup(kTeamGroup, std::move(done));
 }
 
 // ---- binding and drawing ----
 
+void CombatScene::letGoOfField() {
+  // The battle shown before lets go of this scene and its sprites.
+  for (auto& s : m_tSoldiers)
+    if (s->m_tSoldier) s->m_tSoldier->DetachView();
+  m_tField->SetScheduler(nullptr);
+  m_tField->AttachWithView(nullptr);
+}
+
+void CombatScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
+  if (!f) return;
+  if (!f->CheckValid()) {
+    core::printError("battle scene handed a field without its map or armies");
+    return;
+  }
+  std::shared_ptr<combat::CombatField> before = std::exchange(handed_, f);
+  SetCombatInfo(f.get());
+  // The one shown before goes only after it let go of this scene.
+  before.reset();
+}
+
 void CombatScene::SetCombatInfo(combat::CombatField* f) {
   if (!f) return;
-  if (m_tField && m_tField != f) {
-    // The battle shown before lets go of this scene and its sprites.
-    for (auto& s : m_tSoldiers)
-      if (s->m_tSoldier) s->m_tSoldier->DetachView();
-    m_tField->SetScheduler(nullptr);
-    m_tField->AttachWithView(nullptr);
-  }
+  if (m_tField && m_tField != f) letGoOfField();
+  // A field kept elsewhere takes the place of a handed one.
+  if (handed_ && handed_.get() != f) handed_.reset();
   m_tField = f;
   f->m_bAnimate = true;
-  engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
+  PrepareBaseResource(nullptr);
   f->AttachWithView(this);
   m_tField = f;  // the field told the scene it held before to let go
   f->SetScheduler(this);
@@ -291,13 +347,19 @@ core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args 
   return getApp().createView(name, args);
 }
 
-core::Value CombatScene::hudCall(std::string_view method, std::vector<core::Value> args) {
-  if (!m_uiCombat) return {};
-  args.emplace_back();
-  return m_uiCombat->call(method, core::Args(args.data(), args.size() - 1));
+std::shared_ptr<combat::CombatField> CombatScene::shownField() {
+  if (!m_tField) return nullptr;
+  if (handed_ && handed_.get() == m_tField) return handed_;
+  if (auto manager = getApp().optionalManager(kManagerKey))
+    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field.get() == m_tField) return m->field;
+  if (fieldToken_.second != m_tField) fieldToken_ = {std::make_shared<bool>(true), m_tField};
+  return {fieldToken_.first, m_tField};
 }
 
-bool CombatScene::hudAnimaComplete() { return !m_uiCombat || m_uiCombat->member("uiAnimaComplete").truthy(); }
+bool CombatScene::hudAnimaComplete() {
+  CombatHud* h = combatHud();
+  return !h || h->AnimaComplete();
+}
 
 void CombatScene::SwitchSceneStatus(int status) {
   // Any change puts a held stack back, so no round starts with one mid-drag.
@@ -314,7 +376,7 @@ void CombatScene::SwitchSceneStatus(int status) {
         m_nSceneStatus = prevStatus_;
         return;
       }
-      hudCall("SwitchTo", {core::Value(COMBAT), core::Value()});
+      if (CombatHud* h = combatHud()) h->SwitchTo("combat");
       showMarkers(false);
       touchListener_->enabled = false;
       if (m_tSoldiers.empty()) {
@@ -331,10 +393,12 @@ void CombatScene::SwitchSceneStatus(int status) {
     case COMBATEND: {
       const auto next = [this, alive] {
         if (alive.expired()) return;
-        hudCall("ShowRoundResult", {core::Value(core::function([this, alive](core::Args) {
-                  if (!alive.expired()) SwitchSceneStatus(DEPLOY);
-                }))});
-        if (!m_uiCombat) SwitchSceneStatus(DEPLOY);
+        if (CombatHud* h = combatHud())
+          h->ShowRoundResult([this, alive] {
+            if (!alive.expired()) SwitchSceneStatus(DEPLOY);
+          });
+        else
+          SwitchSceneStatus(DEPLOY);
       };
       if (m_tField && m_tField->m_bBattleEnd)
         next();
@@ -347,7 +411,7 @@ void CombatScene::SwitchSceneStatus(int status) {
       ClearField([this, alive] {
         if (alive.expired() || m_uiCombatResult) return;
         if (m_uiCombat) m_uiCombat->setVisible(false);
-        core::Value arg = core::Value();
+        core::Value arg(combat::FieldHandle::wrap(shownField()));
         m_uiCombatResult = optionalView(kResultView, core::Args(&arg, 1));
         if (m_uiCombatResult) m_uiCombatNode->addChild(m_uiCombatResult);
       });
@@ -380,12 +444,13 @@ void CombatScene::PrepareDeploy() {
     m_uiCombat = optionalView(kHud, core::Args(&self, 1));
     if (m_uiCombat) m_uiCombatNode->addChild(m_uiCombat);
   }
-  hudCall("SwitchTo", {core::Value(DEPLOY), core::Value(core::function([this, alive](core::Args) {
-                         if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
-                         if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
-                       }))});
+  if (CombatHud* h = combatHud())
+    h->SwitchTo("deploy", [this, alive] {
+      if (alive.expired() || !m_tField || m_tField->m_bSyncRecord || !teamLoadComplete) return;
+      if (m_nSceneStatus == DEPLOY) SwitchSceneStatus(COMBAT);
+    });
   const int token = ++loadToken_;
-  loadTeamResources([this, alive, token] {
+  PrepareTeamResource([this, alive, token] {
     if (alive.expired() || token != loadToken_) return;
     teamLoaded();
   });
@@ -600,6 +665,39 @@ void CombatScene::PlaySound(const std::string& path) {
   if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
 }
 
+// ---- the HUD's displays ----
+
+std::optional<combat::Point> CombatScene::inField(std::optional<engine::Vec2> world) const {
+  if (!world) return std::nullopt;
+  return point(m_fieldNode->convertToNodeSpace(*world));
+}
+
+void CombatScene::PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend) {
+  if (CombatHud* h = combatHud()) h->PushCombatEffect(entry, isDefend);
+}
+
+std::optional<combat::Point> CombatScene::HeroSkillInitPos(bool isDefend, int index) {
+  CombatHud* h = combatHud();
+  return h ? inField(h->GetHeroSkillInitPos(isDefend, index)) : std::nullopt;
+}
+
+std::optional<combat::Point> CombatScene::WeaponSkillInitPos(bool isDefend, int slot) {
+  CombatHud* h = combatHud();
+  return h ? inField(h->GetWeaponSkillInitPos(isDefend, slot)) : std::nullopt;
+}
+
+void CombatScene::PlayHeroSkillUseEffect(int effect, bool isDefend, int index) {
+  if (CombatHud* h = combatHud()) h->PlayHeroSkillUseEffect(effect, isDefend, index);
+}
+
+void CombatScene::FloatWeaponMsg(const std::string& text, bool isDefend, int slot) {
+  if (CombatHud* h = combatHud()) h->FloatWeaponMsg(text, isDefend, slot);
+}
+
+void CombatScene::PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int slot) {
+  if (CombatHud* h = combatHud()) h->PlayWeaponSkillUseEffect(effect, hitAnimation, isDefend, slot);
+}
+
 std::vector<combat::SoldierSpriteView*> CombatScene::soldierSprites() {
   std::vector<combat::SoldierSpriteView*> out;
   for (auto& s : m_tSoldiers) out.push_back(s.get());
@@ -618,6 +716,7 @@ void CombatScene::DetachField() {
     if (s->m_tSoldier) s->m_tSoldier->DetachView();
   if (m_tField) m_tField->SetScheduler(nullptr);
   m_tField = nullptr;
+  fieldToken_ = {};
 }
 
 int CombatScene::scheduleEveryFrame(std::function<void(double)> fn) {

@@ -4,6 +4,8 @@
 // stacks between their slots, round after round until the result screen.
 // The battle drives the scene through its scene sink; the scene acts on the
 // battle only through its operations (prepare, start, slot change, end).
+// Entered with a combat::FieldHandle, it shows that field instead and shares
+// it until it shows another or goes.
 
 #include <functional>
 #include <map>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "app/models/combat/field/combatfield.hpp"
+#include "app/views/combat/combatres.hpp"
+#include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -21,7 +25,10 @@
 
 namespace combatview {
 
-class CombatScene final : public app::ViewBase, public combat::CombatSceneView, public combat::FrameScheduler {
+class CombatScene final : public app::ViewBase,
+                          public combat::CombatSceneView,
+                          public combat::FrameScheduler,
+                          public HudScene {
  public:
   // The states (SceneStatus).
   static constexpr int DEPLOY = 1, COMBAT = 2, COMBATEND = 3, RESULT = 4;
@@ -40,8 +47,11 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   ~CombatScene() override;
   std::string_view typeName() const override { return "CombatScene"; }
 
+  // Shows a field someone else keeps alive (the manager's, the editor's).
   void SetCombatInfo(combat::CombatField* field);
-  void SwitchSceneStatus(int status);
+  // Shows a handed field and keeps it alive while it shows it.
+  void SetCombatInfo(std::shared_ptr<combat::CombatField> field);
+  void SwitchSceneStatus(int status) override;
   void PrepareDeploy();
   void ClearField(std::function<void()> done);
   // Points in the field layer's space, which is the map's layout space.
@@ -52,9 +62,11 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   // The music path the music scanner plays.
   std::string BGM() const;
 
-  // The round's team resources; the scene's default finishes on the next
-  // frame. Tests hold the completion to keep a round loading.
-  std::function<void(std::function<void()> done)> loadTeamResources;
+  // The scene's own art, loaded at once; then done. Nothing without a battle.
+  void PrepareBaseResource(const std::function<void()>& done);
+  // The round's two teams' art, loaded in the background; done once it is
+  // in (maybe at once). Nothing without a battle.
+  void PrepareTeamResource(std::function<void()> done);
   // Stand-in for the editor build's setting.
   bool isEditor = false;
 
@@ -63,18 +75,25 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void PlayEnterEffect(bool) override {}
   void PlayBuffEffect() override {}
   void PlayHeroAttr(bool) override {}
-  void PushCombatEffect(const combat::CombatEffectEntry&, bool) override {}
+  void PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend) override;
   void SwitchToRoundEnd() override { SwitchSceneStatus(COMBATEND); }
   void SwitchToResult() override { SwitchSceneStatus(RESULT); }
   combat::SoldierSpriteView* CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) override;
   void CreateProjectile(const combat::ProjectileDraw& draw) override;
   void PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) override;
-  std::optional<combat::Point> HeroSkillInitPos(bool, int) override { return std::nullopt; }
-  std::optional<combat::Point> WeaponSkillInitPos(bool, int) override { return std::nullopt; }
+  std::optional<combat::Point> HeroSkillInitPos(bool isDefend, int index) override;
+  std::optional<combat::Point> WeaponSkillInitPos(bool isDefend, int slot) override;
+  void PlayHeroSkillUseEffect(int effect, bool isDefend, int index) override;
+  void FloatWeaponMsg(const std::string& text, bool isDefend, int slot) override;
+  void PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int slot) override;
   void PlaySound(const std::string& path) override;
   std::vector<combat::SoldierSpriteView*> soldierSprites() override;
   std::vector<combat::ProjectileSpriteView*> projectileSprites() override;
   void DetachField() override;
+
+  // What the HUD reads.
+  std::shared_ptr<combat::CombatField> shownField() override;
+  int sceneStatus() const override { return m_nSceneStatus; }
 
   // The field's per-frame entry.
   int scheduleEveryFrame(std::function<void(double dt)> fn) override;
@@ -108,13 +127,21 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   void showMarkers(bool visible);
   void stopDragLooks();
   void glideBack();
-  core::Value hudCall(std::string_view method, std::vector<core::Value> args);
+  // The HUD's part of the scene, when there is one.
+  CombatHud* combatHud() const { return dynamic_cast<CombatHud*>(m_uiCombat.get()); }
+  std::optional<combat::Point> inField(std::optional<engine::Vec2> world) const;
   core::Ref<app::ViewBase> optionalView(const char* name, core::Args args);
   bool hudAnimaComplete();
   std::optional<combat::Hex> hexAt(engine::Vec2 p) const;
   void cleanupScene();
 
-  combat::CombatField* ownedFrom_ = nullptr;  // taken from the manager at creation
+  void letGoOfField();
+
+  combat::CombatField* ownedFrom_ = nullptr;     // taken from the manager at creation
+  std::shared_ptr<combat::CombatField> handed_;  // shared while shown
+  // A field kept elsewhere (the editor's) is shared with the HUD and the
+  // result screen while this scene shows it: the token ends their hold.
+  std::pair<std::shared_ptr<bool>, const combat::CombatField*> fieldToken_;
   core::Ref<engine::Node> m_fieldNode, m_nodeProjectile, m_nodeFieldAnima, m_uiCombatNode;
   core::Ref<engine::render::SpriteNode> m_imgBG, m_sprHighlight;
   core::Ref<app::ViewBase> m_uiCombat, m_uiCombatResult;
@@ -132,6 +159,10 @@ class CombatScene final : public app::ViewBase, public combat::CombatSceneView, 
   double clearWaited_ = 0;
   std::function<void()> clearDone_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The loader taken at creation, and the items this scene holds of each
+  // group: released by item, so a scene that replaced this one keeps its own.
+  std::shared_ptr<SceneResources> resources_ = sceneResources();
+  std::vector<std::string> baseItems_, teamItems_;
 };
 
 void registerCombatScene();

@@ -1,8 +1,11 @@
 // What data may read and call on the battle scene: its state (the HUD and
-// the story plots read it), the state names, the music answer.
+// the story plots read it), the state names, the music answer, and a
+// battle field handed to it.
 
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "core/callable.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 
 namespace combatview {
@@ -27,7 +30,14 @@ const core::MemberTable<CombatScene>& members() {
                   s.SwitchSceneStatus(static_cast<int>(core::arg(a, 0).numberOr(0)));
                   return core::Value();
                 })
-        .method("BGM", [](CombatScene& s, core::Args) { return core::Value(s.BGM()); });
+        .method("BGM", [](CombatScene& s, core::Args) { return core::Value(s.BGM()); })
+        .method("SetCombatInfo", [](CombatScene& s, core::Args a) {
+          std::shared_ptr<combat::CombatField> f = combat::FieldHandle::from(core::arg(a, 0));
+          if (!f) core::raiseBadArgument(1, "SetCombatInfo", "CombatFieldHandle", core::arg(a, 0).kindName());
+          if (!f->CheckValid()) core::raiseBadArgument(1, "SetCombatInfo", "a field without its map or armies");
+          s.SetCombatInfo(std::move(f));
+          return core::Value();
+        });
     return t;
   }();
   return table;

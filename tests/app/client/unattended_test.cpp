@@ -9,6 +9,7 @@
 #include "app/client/unattended.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
 #include "native/msgtag.hpp"
 
 namespace {
@@ -24,10 +25,23 @@ TEST(UnattendedOptions, TheBattleRequestAndTheFrames) {
   for (const char* bad : {"", "1,,2", "0", "-4", "3,a"}) EXPECT_FALSE(client::parseFrames(bad)) << bad;
 }
 
+// A layout taking taps is pressed as a button; a plain panel of the same
+// name, before it in the tree, is not.
 TEST(UnattendedOptions, ButtonsArePressedInTheOrderGiven) {
   auto scene = engine::Node::create();
   engine::Director::instance().runWithScene(scene);
   std::vector<std::string> pressed;
+  for (bool takesTaps : {false, true}) {
+    auto l = engine::ui::Layout::create();
+    l->setName("btnC");
+    l->setContentSize({40, 40});
+    l->setPosition({200, takesTaps ? 100.0f : 300.0f});
+    l->setTouchEnabled(takesTaps);
+    l->addTouchEventListener([&pressed, takesTaps](engine::ui::Widget*, engine::ui::TouchEventType type) {
+      if (type == engine::ui::TouchEventType::Ended) pressed.push_back(takesTaps ? "btnC" : "panel");
+    });
+    scene->addChild(l);
+  }
   for (const char* name : {"btnB", "btnA"}) {
     auto b = engine::ui::Button::create();
     b->setName(name);
@@ -36,9 +50,9 @@ TEST(UnattendedOptions, ButtonsArePressedInTheOrderGiven) {
     b->addClickEventListener([&pressed, name](engine::ui::Widget*) { pressed.push_back(name); });
     scene->addChild(b);
   }
-  client::PressSequence presses({"btnA", "btnB"});
+  client::PressSequence presses({"btnA", "btnC", "btnB"});
   for (int i = 0; i < 4 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
-  EXPECT_EQ(pressed, (std::vector<std::string>{"btnA", "btnB"}));
+  EXPECT_EQ(pressed, (std::vector<std::string>{"btnA", "btnC", "btnB"}));
   scene->removeAllChildren();
   engine::Director::instance().reset();
 }

@@ -88,7 +88,7 @@ Node* UICombat::weaponNode(bool isDefend, int pos) const {
 Node* UICombat::panelOf(bool isDefend) const { return bound("heroInfo", isDefend ? 2 : 1); }
 
 std::shared_ptr<combat::CombatField> UICombat::field() const {
-  return m_sceneCombat ? m_sceneCombat->m_tField() : nullptr;
+  return m_sceneCombat ? m_sceneCombat->shownField() : nullptr;
 }
 
 combat::CombatArmy* UICombat::army(const combat::CombatField& f, bool isDefend) {
@@ -203,7 +203,7 @@ void UICombat::showSpeed(double speed) {
 // ---- controls ----
 
 void UICombat::onStart() {
-  if (m_sceneCombat && m_sceneCombat->m_nSceneStatus() == HudScene::DEPLOY)
+  if (m_sceneCombat && m_sceneCombat->sceneStatus() == HudScene::DEPLOY)
     m_sceneCombat->SwitchSceneStatus(HudScene::COMBAT);
 }
 

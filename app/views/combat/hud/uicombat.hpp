@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/models/combat/field/fieldview.hpp"
+#include "app/views/combat/hud/hudlink.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/layout/timeline.hpp"
@@ -32,23 +33,6 @@ class CombatTeam;
 }  // namespace combat
 
 namespace combatview {
-
-// What the HUD asks of the scene it sits on. The scene passes itself, as a
-// host object that is also a HudScene, as the view's first argument.
-class HudScene {
- public:
-  enum SceneStatus { DEPLOY = 1, COMBAT = 2, COMBATEND = 3, RESULT = 4 };
-  virtual ~HudScene() = default;
-  // The battle the scene shows now, or null.
-  virtual std::shared_ptr<combat::CombatField> m_tField() = 0;
-  virtual int m_nSceneStatus() const = 0;
-  virtual void SwitchSceneStatus(int status) = 0;
-  // The war battle view's hero and weapon animation nodes of a side, by
-  // skeleton path (m_atkOutSprs, m_defOutSprs); only the tiny battle scene
-  // has them.
-  using OutSprites = std::map<std::string, core::Ref<engine::Node>>;
-  virtual const OutSprites* OutSprs(bool /*isDefend*/) const { return nullptr; }
-};
 
 // A passive-effect icon: what the field shows at a round's first frame,
 // or what a war view adds (a fatigue icon with a click of its own).
@@ -65,7 +49,7 @@ struct HeadPlace {
   float scaleX = 1, scaleY = 1;
 };
 
-class UICombat : public app::ViewBase {
+class UICombat : public app::ViewBase, public CombatHud {
  public:
   static constexpr const char* kViewName = "combat.uicombat";
   static constexpr const char* kHintSkill = "combat.hintskill";
@@ -86,7 +70,6 @@ class UICombat : public app::ViewBase {
     static constexpr const char* DEPLOY = "deploy";
     static constexpr const char* COMBAT = "combat";
   };
-  using Callback = std::function<void()>;
 
   static inline const app::ViewClass<UICombat> kViewClass{
       {.RESOURCE_FILENAME = "ui/uicombat",
@@ -103,8 +86,9 @@ class UICombat : public app::ViewBase {
   std::string_view typeName() const override { return "UICombat"; }
 
   // Looks and rounds, as the scene drives them.
-  std::optional<bool> SwitchTo(const std::string& look, Callback callback = {});
-  void ShowRoundResult(Callback callback);
+  std::optional<bool> SwitchTo(const std::string& look, Callback callback = {}) override;
+  void ShowRoundResult(Callback callback) override;
+  bool AnimaComplete() const override { return uiAnimaComplete.value_or(false); }
   virtual void Update();
   void ReStart();
 
@@ -120,16 +104,16 @@ class UICombat : public app::ViewBase {
 
   // Displays the model drives.
   void FloatHeroMsg(const std::string& text, bool isDefend);
-  void FloatWeaponMsg(const std::string& text, bool isDefend, int pos);
+  void FloatWeaponMsg(const std::string& text, bool isDefend, int pos) override;
   void FloatMsg(const std::string& text, engine::Node* anchor);
   void PushCombatEffect(const SkillInfo& info, bool isDefend);
-  void PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend);
+  void PushCombatEffect(const combat::CombatEffectEntry& entry, bool isDefend) override;
   void PlayHeroSkeleton(bool isDefend, const std::string& animation);
   void PlayWeaponSkeleton(bool isDefend, int pos, const std::string& animation);
-  virtual void PlayHeroSkillUseEffect(int effect, bool isDefend, int index);
-  void PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int pos);
-  std::optional<engine::Vec2> GetHeroSkillInitPos(bool isDefend, int index);
-  std::optional<engine::Vec2> GetWeaponSkillInitPos(bool isDefend, int pos);
+  void PlayHeroSkillUseEffect(int effect, bool isDefend, int index) override;
+  void PlayWeaponSkillUseEffect(int effect, const std::string& hitAnimation, bool isDefend, int pos) override;
+  std::optional<engine::Vec2> GetHeroSkillInitPos(bool isDefend, int index) override;
+  std::optional<engine::Vec2> GetWeaponSkillInitPos(bool isDefend, int pos) override;
 
   // "01 : 30" for what is left of the field's round.
   static std::string TimeText(double maxTime, double logicTime);

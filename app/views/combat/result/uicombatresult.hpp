@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/views/combat/result/resultcells.hpp"
 #include "core/host.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -21,12 +22,7 @@
 namespace combatresult {
 
 // A finished field as a creation argument.
-class FieldHandle final : public core::HostObject {
- public:
-  explicit FieldHandle(std::shared_ptr<combat::CombatField> f) : field(std::move(f)) {}
-  std::string_view typeName() const override { return "CombatFieldHandle"; }
-  std::shared_ptr<combat::CombatField> field;
-};
+using FieldHandle = combat::FieldHandle;
 
 class UICombatResult final : public app::ViewBase {
  public:

@@ -5,6 +5,7 @@
 #include "app/controls/common/viewstack.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
@@ -103,19 +104,12 @@ void MonsterLair::StartCombat() {
   if (!lairTmpl_.isTable()) return;
   std::shared_ptr<combat::CombatField> f = buildField();
   if (!f->CheckValid()) return;
-  // Only a scene entered plainly is handed back to be given the field.
-  if (app::SceneStack::isChanging() || app::SceneStack::isUpScene(kCombatScene) ||
-      app::SceneStack::isRootScene(kCombatScene)) {
-    core::printInfo("the battle scene cannot be handed the field now: lair battle dropped");
-    return;
-  }
   app::ViewStack::pushView(core::function([](core::Args) {
     app::SceneStack::EnterScene(kMapScene);
     return core::Value();
   }));
-  core::Ref<app::ViewBase> scene = app::SceneStack::EnterScene(kCombatScene);
-  if (!scene) return;
-  scene->invoke("SetCombatInfo", core::Value(core::make<FieldCarrier>(std::move(f))));
+  const core::Value handle = combat::FieldHandle::wrap(std::move(f));
+  app::SceneStack::EnterScene(kCombatScene, core::Args(&handle, 1));
 }
 
 }  // namespace worldmap::lair

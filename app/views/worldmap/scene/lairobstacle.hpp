@@ -6,10 +6,10 @@
 //
 // Each side is its template team's TeamInfo ("combatteam.combatteammgr"
 // GetTeamInfoByTmpl) made one battle team, alone in its army; the field
-// picks the teams from the armies when it prepares the battle. Only a
-// scene entered plainly comes back to be handed the field: while the scene
-// stack is changing, or when the battle scene goes behind a transition,
-// the start is dropped, nothing entered or pushed.
+// picks the teams from the armies when it prepares the battle. The field
+// goes with the scene entry as its argument (a combat::FieldHandle), so an
+// entry the scene stack queues during a change, or one behind the battle
+// scene's transition, still reaches the scene, which then keeps the field.
 
 #include <functional>
 #include <memory>
@@ -33,14 +33,6 @@ namespace worldmap {
 class GroundLayer;
 
 namespace lair {
-
-// What the battle scene's SetCombatInfo is handed.
-class FieldCarrier final : public core::HostObject {
- public:
-  explicit FieldCarrier(std::shared_ptr<combat::CombatField> f) : field(std::move(f)) {}
-  std::string_view typeName() const override { return "CombatField"; }
-  std::shared_ptr<combat::CombatField> field;
-};
 
 class MonsterLair final : public engine::Node {
  public:

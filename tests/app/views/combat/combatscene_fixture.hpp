@@ -12,6 +12,7 @@
 #include "engine/director.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/app/views/combat/combatscene_stand_ins.hpp"
+#include "tests/app/views/combat/fake_resources.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -76,14 +77,17 @@ class CombatSceneFixture : public mvctest::MvcTest {
     manager_->field = f;
     return *f;
   }
-  combatview::CombatScene& open() {
-    core::Ref<app::ViewBase> v = app_->createView(combatview::CombatScene::kViewName);
+  combatview::CombatScene& open(core::Args args = {}) {
+    core::Ref<app::ViewBase> v = app_->createView(combatview::CombatScene::kViewName, args);
     scene_ = core::Ref<combatview::CombatScene>(dynamic_cast<combatview::CombatScene*>(v.get()));
     root_->addChild(scene_);
     return *scene_;
   }
   void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
+    for (int i = 0; i < n; ++i) {
+      engine::Director::instance().step(dt);
+      resources_->frameStepped();
+    }
   }
   // The centre of an attacking deploy slot, in the scene's space.
   engine::Vec2 slotPoint(int slot) const {
@@ -94,6 +98,8 @@ class CombatSceneFixture : public mvctest::MvcTest {
   combat::CombatSoldier& atkStack(std::size_t i) { return *manager_->field->GetTeam(false)->m_tSoldiers.at(i); }
 
   testsupport::StandIns standIns_;
+  std::shared_ptr<FakeResources> resources_ = std::make_shared<FakeResources>();
+  combatview::ScopedSceneResources scopedResources_{resources_};
   std::shared_ptr<combat::fieldtest::FakeTemplates> templates_;
   core::Ref<combat::CombatManager> manager_;
   core::Ref<engine::Node> root_;

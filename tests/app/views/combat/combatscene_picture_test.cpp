@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assets/texture_cache.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 
@@ -23,6 +25,8 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   engine::Director::instance().runWithScene(root_);
+  // The real loader: the picture shows what it brings in.
+  combatview::ScopedSceneResources package(combatview::packageResources());
   // The sample soldier's skeleton, walking and flying.
   const std::string walker = "{tmplid = 101, type = 1, baseRange = 1, resid = 1}";
   Options o{.map = 1006, .sync = false, .maxTime = 6};
@@ -36,6 +40,12 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
   combat::CombatField& f = battle(o);
   f.m_bSyncRecord = true;  // waits in deploy for the picture
   combatview::CombatScene& s = open();
+  for (int i = 0; i < 600 && s.sprites().empty(); ++i) {
+    engine::assets::TextureCache::instance().waitForLoads();
+    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    frames(1);
+  }
+  ASSERT_EQ(s.sprites().size(), 6u);
   frames(3);
   const auto shoot = [&](const char* name) {
     made.scenes->renderFrame({0, 0, 0, 255});

@@ -72,14 +72,13 @@ TEST_F(CombatSceneTest, TheRoundStartsWhenTheLastStackIsRevealed) {
 TEST_F(CombatSceneTest, StartIsRefusedOnlyWhileTheTeamLoads) {
   battle();
   CombatScene& s = open();
-  std::function<void()> held;
-  s.loadTeamResources = [&](std::function<void()> done) { held = std::move(done); };
+  resources_->completes = FakeResources::Completes::Held;
   s.SwitchSceneStatus(CombatScene::DEPLOY);  // a new deploy with the held loader
   frames(3);
   s.SwitchSceneStatus(CombatScene::COMBAT);
   EXPECT_EQ(s.m_nSceneStatus, CombatScene::DEPLOY);
-  ASSERT_TRUE(held);
-  held();
+  ASSERT_FALSE(resources_->pending.empty());
+  resources_->completeAll();
   s.SwitchSceneStatus(CombatScene::COMBAT);
   EXPECT_EQ(s.m_nSceneStatus, CombatScene::COMBAT);
 }
@@ -376,6 +375,59 @@ TEST_F(CombatSceneTest, ABuildWithoutTheHudPlaysOn) {
   EXPECT_EQ(s.m_nSceneStatus, CombatScene::RESULT);
   EXPECT_EQ(s.hud(), nullptr);
   EXPECT_EQ(s.resultView(), nullptr);
+}
+
+}  // namespace
+}  // namespace combatviewtest
+
+namespace combatviewtest {
+namespace {
+
+// The HUD reads the scene it is made with; the field's displays reach the
+// HUD through the scene, missile starts in the field's space; the result
+// screen is handed the battle it shows. A battle bound by the editor is
+// shared only while the scene shows it.
+TEST_F(CombatSceneTest, TheHudAndTheResultAreJoinedToTheScene) {
+  struct Case {
+    const char* name;
+    bool fromManager;
+  } cases[] = {{"taken from the manager", true}, {"bound by the editor", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetStandIns();
+    combat::CombatField& f = battle({.sync = false, .maxTime = 3});
+    const std::shared_ptr<combat::CombatField> keep = manager_->field;
+    if (!c.fromManager) manager_->field = nullptr;
+    CombatScene& s = open();
+    if (!c.fromManager) s.SetCombatInfo(&f);
+    ASSERT_EQ(HudStandIn::scene, static_cast<combatview::HudScene*>(&s));
+    EXPECT_EQ(HudStandIn::scene->shownField().get(), &f);
+    EXPECT_EQ(HudStandIn::scene->sceneStatus(), CombatScene::DEPLOY);
+
+    HudStandIn::calls.clear();
+    combat::CombatSceneView& view = s;
+    view.PushCombatEffect({}, true);
+    view.PlayHeroSkillUseEffect(7, false, 2);
+    view.FloatWeaponMsg("x", true, 3);
+    view.PlayWeaponSkillUseEffect(9, "hit", true, 3);
+    EXPECT_EQ(HudStandIn::calls, (std::vector<std::string>{"PushCombatEffect def", "PlayHeroSkillUseEffect 7 2",
+                                                           "FloatWeaponMsg x 3", "PlayWeaponSkillUseEffect 9 3"}));
+    const engine::Vec2 hero = s.fieldNode()->convertToNodeSpace({0, 640});
+    const auto from = view.HeroSkillInitPos(false, 1);
+    ASSERT_TRUE(from.has_value());
+    EXPECT_FLOAT_EQ(static_cast<float>(from->x), hero.x);
+    EXPECT_FLOAT_EQ(static_cast<float>(from->y), hero.y);
+    EXPECT_NE(hero, (engine::Vec2{0, 640}));  // the field layer is not at the screen's origin
+
+    std::weak_ptr<combat::CombatField> held = HudStandIn::scene->shownField();
+    for (int i = 0; i < 2000 && !ResultStandIn::opened; ++i) frames(1);
+    ASSERT_EQ(ResultStandIn::opened, 1);
+    EXPECT_EQ(ResultStandIn::handed.get(), &f);
+    ResultStandIn::handed = nullptr;
+    scene_->removeFromParent();
+    scene_ = nullptr;
+    EXPECT_EQ(held.expired(), !c.fromManager);
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class SceneStandIn final : public app::ViewBase {
 class Host final : public engine::Node, public combatview::HudScene, public FakeScene {
  public:
   std::shared_ptr<CombatField> shown;
-  int sceneStatus = DEPLOY;
+  int status = DEPLOY;
   std::vector<int> switched;
   combatview::UICombat* hud = nullptr;
 
@@ -81,12 +81,12 @@ class Host final : public engine::Node, public combatview::HudScene, public Fake
   OutSprites outs[2];
   bool withOuts = false;
 
-  std::shared_ptr<CombatField> m_tField() override { return shown; }
+  std::shared_ptr<CombatField> shownField() override { return shown; }
   const OutSprites* OutSprs(bool d) const override { return withOuts ? &outs[d ? 1 : 0] : nullptr; }
-  int m_nSceneStatus() const override { return sceneStatus; }
+  int sceneStatus() const override { return status; }
   void SwitchSceneStatus(int s) override {
     switched.push_back(s);
-    sceneStatus = s;
+    status = s;
   }
   void PushCombatEffect(const CombatEffectEntry& e, bool d) override {
     FakeScene::PushCombatEffect(e, d);

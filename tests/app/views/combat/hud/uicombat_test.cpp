@@ -129,10 +129,10 @@ TEST_F(UICombatTest, PauseOnlyInARunningRoundAndOnce) {
 TEST_F(UICombatTest, StartAsksTheSceneOnlyInDeploy) {
   battle({team()}, {team()});
   hud();
-  host_->sceneStatus = Host::COMBAT;
+  host_->status = Host::COMBAT;
   tap("btnStart");
   EXPECT_TRUE(host_->switched.empty());
-  host_->sceneStatus = Host::DEPLOY;
+  host_->status = Host::DEPLOY;
   tap("btnStart");
   EXPECT_EQ(host_->switched, std::vector<int>{Host::COMBAT});
 }

@@ -1,6 +1,7 @@
 // The older monster lair on the sample map: which taps it claims, the walk
 // with "TapObj", and the battle built from its template alone on arrival,
-// handed to the battle scene over the world map.
+// handed to the battle scene over the world map with the scene entry, also
+// when the scene stack defers that entry.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 #include "packages/mvc/scenestack.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -22,7 +25,6 @@
 
 namespace {
 
-using worldmap::lair::FieldCarrier;
 using worldmap::lair::MonsterLair;
 namespace fieldtest = combat::fieldtest;
 
@@ -62,20 +64,45 @@ struct MapsStandIn final : app::ManagerBase {
   }
 };
 
-// "combat.combatscene": keeps every field it is handed.
+// "combat.combatscene": keeps every field its entry hands it.
 struct CombatSceneStandIn final : app::ViewBase {
   static inline int made = 0;
   static inline std::vector<std::shared_ptr<combat::CombatField>> fields;
   CombatSceneStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
     ++made;
     setName(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "SetCombatInfo") return ViewBase::call(method, a);
-    fields.push_back(dynamic_cast<FieldCarrier&>(core::arg(a, 0).asHost()).field);
-    return {};
+    if (auto f = combat::FieldHandle::from(core::arg(a, 0))) fields.push_back(std::move(f));
   }
 };
+
+// "guide.guidemgr": the map triggers it, the doors pause it; neither acts.
+struct GuideStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args a) override {
+    return method == "Trigger" || method == "PauseTrigger" ? core::Value() : ManagerBase::call(method, a);
+  }
+};
+
+// A door that swaps its scene in and finishes only when told.
+struct DoorStandIn final : app::ViewBase {
+  static inline DoorStandIn* current = nullptr;
+  std::string next;
+  std::vector<core::Value> nextArgs;
+  DoorStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
+    current = this;
+    next = std::string(core::arg(a, 0).textOr(""));
+    nextArgs.assign(a.begin() + (a.empty() ? 0 : 1), a.end());
+  }
+  static void run() {
+    app::TransitionUtil::exitOutScene();
+    app::TransitionUtil::setInScene(current->next, core::Args(current->nextArgs));
+    current = nullptr;
+    app::TransitionUtil::finish();
+  }
+};
+
+constexpr const char* kDoor = "lairtest.door";
+constexpr const char* kUpper = "lairtest.upper";
 
 class LairTest : public worldmaptest::MapSceneFixture {
  protected:
@@ -86,7 +113,10 @@ class LairTest : public worldmaptest::MapSceneFixture {
     lairStandIns_.manager<LairsStandIn>(MonsterLair::kLairKey)
         .manager<TeamsStandIn>(MonsterLair::kTeamKey)
         .manager<MapsStandIn>(MonsterLair::kMapKey)
-        .view<CombatSceneStandIn>(MonsterLair::kCombatScene);
+        .view<CombatSceneStandIn>(MonsterLair::kCombatScene)
+        .manager<GuideStandIn>("guide.guidemgr")
+        .view<DoorStandIn>(kDoor)
+        .view<app::ViewBase>(kUpper);
     file("worldmap/building/monster.png", worldmaptest::shippedText("worldmap/building/monster.png"));
     // The world map is the root scene the battle scene is pushed over.
     app::SceneStack::setRootScene(worldmap::MapScene::kViewName);
@@ -195,30 +225,47 @@ TEST_F(LairTest, TheWayBackEntersASceneByName) {
   EXPECT_EQ(app::SceneStack::queuedCount(), 1u);
 }
 
-TEST_F(LairTest, AStartTheBattleSceneCannotBeHandedIsDropped) {
+TEST_F(LairTest, AStartTheSceneStackDefersReachesTheSceneAfterIt) {
   struct Case {
     const char* what;
-    std::function<void(MonsterLair&)> before;
+    std::function<void(MonsterLair&)> before;  // leaves the entry to be deferred
+    std::function<void()> runOut;              // ends what defers it
   } cases[] = {
-      {"a change under way", [](MonsterLair& l) { l.StartCombat(); }},
-      {"behind a transition",
-       [](MonsterLair&) { app::SceneStack::RegisterUpScene(MonsterLair::kCombatScene, "base.view.uiemptyview"); }},
+      {"a plain entry under way", [](MonsterLair& l) { l.StartCombat(); }, [this] { frames(2); }},
+      {"another scene's doors under way",
+       [](MonsterLair&) {
+         app::SceneStack::RegisterUpScene(kUpper, kDoor);
+         app::SceneStack::EnterScene(kUpper);
+       },
+       [this] {
+         DoorStandIn::run();
+         frames(2);
+       }},
+      {"the battle scene behind its doors",
+       [](MonsterLair&) { app::SceneStack::RegisterUpScene(MonsterLair::kCombatScene, kDoor); },
+       [] { DoorStandIn::run(); }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     MonsterLair& lair = place(7);
     c.before(lair);
     const int made = CombatSceneStandIn::made;
     const std::size_t fields = CombatSceneStandIn::fields.size(), back = app::ViewStack::size();
     lair.StartCombat();
-    EXPECT_EQ(CombatSceneStandIn::made, made) << c.what;
-    EXPECT_EQ(CombatSceneStandIn::fields.size(), fields) << c.what;
-    EXPECT_EQ(app::SceneStack::queuedCount(), 0u) << c.what << ": nothing queued without a field";
-    EXPECT_EQ(app::ViewStack::size(), back) << c.what << ": no way back";
-    EXPECT_TRUE(testsupport::loggedInfo("the battle scene cannot be handed the field now: lair battle dropped"))
-        << c.what;
+    EXPECT_EQ(CombatSceneStandIn::made, made) << "no scene yet";
+    EXPECT_EQ(app::ViewStack::size(), back + 1) << "the way back, once";
+    c.runOut();
+    EXPECT_EQ(CombatSceneStandIn::made, made + 1);
+    ASSERT_EQ(CombatSceneStandIn::fields.size(), fields + 1);
+    const auto& f = CombatSceneStandIn::fields.back();
+    EXPECT_TRUE(f->CheckValid());
+    EXPECT_EQ(f->m_tAtkArmy->m_tTeamList[0]->m_tSoldiers.at(0)->count, 11);
+    EXPECT_EQ(f->m_tDefArmy->m_tTeamList[0]->m_tSoldiers.at(0)->count, 12);
+    EXPECT_FALSE(app::SceneStack::isChanging() && app::SceneStack::queuedCount() > 0) << "nothing left queued";
     frames(2);
     app::SceneStack::PopToRoot();
     app::SceneStack::Reset();
+    app::TransitionUtil::Reset();
     app::SceneStack::setRootScene(worldmap::MapScene::kViewName);
     frames(2);
     lair_->removeFromParent();

@@ -1,0 +1,193 @@
+// The battle road over the local server on "battle.json", every step a real
+// view over the real models and shipped tables: the start request opens the
+// one-team preparation, its fight button uploads the team and enters the
+// battle scene, the scene makes the real HUD, whose start control starts the
+// round; the round plays frame by frame to the real result screen, whose
+// first close sends the end of the battle and shows the reward, and whose
+// second close leaves for the world map. The hero heads and the world map
+// are stand-ins by name.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/combat/combatscene.hpp"
+#include "app/views/combat/hud/uicombat.hpp"
+#include "app/views/combat/prepare/registration.hpp"
+#include "app/views/combat/prepare/uisingleprepare.hpp"
+#include "app/views/combat/registration.hpp"
+#include "app/views/combat/result/registration.hpp"
+#include "app/views/combat/result/uicombatresult.hpp"
+#include "app/views/soldier/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "native/network.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/integration/battlescene_app.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
+#include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using combat::CombatManager;
+using combatview::CombatScene;
+using loopback::pumpUntil;
+
+constexpr std::int64_t kNow = 1773144000;
+
+// A view made by name: kept by name; its Update does nothing.
+struct NamedStandIn final : app::ViewBase {
+  static inline std::vector<std::string> made;
+  NamedStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) { made.push_back(name); }
+  core::Value call(std::string_view method, core::Args a) override {
+    return method == "Update" ? core::Value() : ViewBase::call(method, a);
+  }
+};
+
+class BattleRoadLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    engine::Director::instance().setFrameSize({1136, 640});
+    loopback::resetClientNetwork();
+    NamedStandIn::made.clear();
+    app::SecondaryView::Reset();
+    testsupport::registerBattleTeamModels();
+    drop::registerDropModels();
+    combat::registerCombatControlModels();
+    soldier::registerSoldierViews();
+    combatprepare::registerPrepareViews();
+    combatview::registerCombatViews();
+    combatview::registerCombatHudViews();
+    combatresult::registerCombatResultViews();
+    combatprepare::UISinglePrepare::lastTeamId.reset();
+    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+        .view<NamedStandIn>("hero.uiherohead")
+        .view<NamedStandIn>(CombatManager::kMapScene)
+        .service<app::Toasts>(toasts_)
+        .service<app::Alerts>(alerts_);
+    battlescenetest::makeApp(root_, app_, connected_);
+  }
+  void TearDown() override {
+    loopback::releaseClientNetwork();
+    app::SecondaryView::Reset();
+    if (engine::Node* running = engine::Director::instance().getRunningScene()) running->removeAllChildren();
+    battlescenetest::dropApp(root_, app_);
+  }
+
+  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
+    return battlescenetest::requests(server, name);
+  }
+  static void frame() {
+    engine::Director::instance().step(1.0f / 60);
+    native::NetWork::instance().poll();
+  }
+  // Steps frames (the network pumped) until done, or a battle's worth.
+  template <class F>
+  static bool until(F done) {
+    for (int i = 0; i < 60 * 300; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+  // The first view of that type on the running scene, however deep.
+  template <class V>
+  static V* shown() {
+    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(),
+                                 [](engine::Node& n) { return dynamic_cast<V*>(&n) != nullptr; }));
+  }
+  template <class P>
+  static engine::Node* find(engine::Node* n, const P& pred) {
+    if (!n) return nullptr;
+    if (pred(*n)) return n;
+    for (const auto& c : n->getChildren())
+      if (engine::Node* f = find(c.get(), pred)) return f;
+    return nullptr;
+  }
+  static void tap(app::ViewBase& v, const char* name) {
+    engine::Node* n = app::ViewUtil::BoundNode(v, name);
+    ASSERT_NE(n, nullptr) << name;
+    testsupport::tapMiddle(*n);
+  }
+
+  testsupport::RecordingToasts toasts_;
+  testsupport::RecordingAlerts alerts_;
+  testsupport::StandIns standIns_;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> root_;
+  bool connected_ = false;
+};
+
+TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
+  localserver::LocalServer server(o);
+  auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+  mgr();
+  ASSERT_TRUE(
+      loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("teamsoldier") != nullptr; }));
+
+  mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(12051001)}, {});
+  ASSERT_TRUE(until([] { return shown<combatprepare::UISinglePrepare>() != nullptr; }));
+  for (int i = 0; i < 30; ++i) frame();  // the pop-in ends before the first tap
+  tap(*shown<combatprepare::UISinglePrepare>(), "btnCombat");
+  if (!alerts_.shown.empty()) alerts_.shown.back().ok();  // a forecast's warning, confirmed
+  ASSERT_TRUE(until([] { return shown<CombatScene>() != nullptr; }));
+  EXPECT_EQ(requests(server, "Combat_TeamInfo").size(), 1u);
+  CombatScene& scene = *shown<CombatScene>();
+  ASSERT_NE(mgr().field, nullptr);
+  combat::CombatField& f = *mgr().field;
+
+  // The real HUD is the scene's, reading the battle through it; the
+  // server's battle waits in deploy for the start control.
+  for (int i = 0; i < 30; ++i) frame();
+  auto* hud = dynamic_cast<combatview::UICombat*>(scene.hud());
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->m_sceneCombat, static_cast<combatview::HudScene*>(&scene));
+  EXPECT_EQ(scene.m_nSceneStatus, CombatScene::DEPLOY);
+  EXPECT_EQ(hud->status, combatview::UICombat::UI_STATUS::DEPLOY);
+  EXPECT_FALSE(scene.sprites().empty());
+  tap(*hud, "btnStart");
+  EXPECT_EQ(scene.m_nSceneStatus, CombatScene::COMBAT);
+  EXPECT_EQ(hud->status, combatview::UICombat::UI_STATUS::COMBAT);
+  ASSERT_TRUE(until([&] { return !requests(server, "Combat_RoundStart").empty(); }));
+
+  ASSERT_TRUE(until([&] { return scene.resultView() != nullptr; }));
+  EXPECT_TRUE(f.m_bBattleEnd);
+  EXPECT_FALSE(hud->isVisible());
+  auto* result = dynamic_cast<combatresult::UICombatResult*>(scene.resultView());
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->field(), &f);  // handed by the scene
+  EXPECT_FALSE(result->lossRows().empty());
+
+  // The first close sends the end and shows the reward; the second leaves.
+  for (int i = 0; i < 120; ++i) frame();
+  tap(*result, "btnClose");
+  ASSERT_TRUE(until([&] { return !requests(server, "Combat_End").empty() && !result->heroCells().empty(); }));
+  EXPECT_GT(combat::records::number(f.m_tReward, "playerExp"), 0);
+  tap(*result, "btnClose");
+  ASSERT_TRUE(until([] {
+    return std::find(NamedStandIn::made.begin(), NamedStandIn::made.end(), CombatManager::kMapScene) !=
+           NamedStandIn::made.end();
+  }));
+}
+
+}  // namespace
