@@ -126,7 +126,7 @@ struct WatchViewStandIn {
       }
       case LOAD:
         bars.push_back(100 * scene.resLoaded.value_or(0) / scene.resTotal.value_or(1));
-        if (scene.m_nSceneStatus() <= 1) return;
+        if (scene.sceneStatus() <= 1) return;
         for (bool d : {false, true})
           if (std::optional<int> icon = app::QualityUtil::GetTiredIcon(fatigue[d ? 1 : 0])) {
             scene.hud()->PushCombatEffect(
@@ -139,7 +139,7 @@ struct WatchViewStandIn {
         state = COMBAT;
         return;
       case COMBAT: {
-        if (scene.m_nSceneStatus() == CombatWatchScene::RESULT) {
+        if (scene.sceneStatus() == CombatWatchScene::RESULT) {
           played.push_back(field);
           waited = 0;
           state = NEXT;
@@ -282,7 +282,7 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
       << "the attacker's fatigue icon at each load end, the first slot after the HUD's refresh";
   EXPECT_TRUE(midShot);
   EXPECT_EQ(scene.drawnMap(), std::optional<double>(1002)) << "the second battle's map is drawn";
-  EXPECT_EQ(scene.m_nSceneStatus(), CombatWatchScene::RESULT);
+  EXPECT_EQ(scene.sceneStatus(), CombatWatchScene::RESULT);
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     auto& f = *watch.played[i];

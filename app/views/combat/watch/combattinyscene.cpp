@@ -4,9 +4,9 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/combat/hud/uicombattiny.hpp"
-#include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
@@ -25,12 +25,6 @@ namespace {
 
 engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
-std::shared_ptr<combat::CombatField> fieldOf(const core::Value& v) {
-  if (!v.isHost()) return nullptr;
-  auto* h = dynamic_cast<combatresult::FieldHandle*>(&v.asHost());
-  return h ? h->field : nullptr;
-}
-
 }  // namespace
 
 void CombatTinyScene::onCreate(core::Args args) {
@@ -46,7 +40,7 @@ void CombatTinyScene::onCreate(core::Args args) {
   _initOutSprs(core::arg(args, 5), true);
   _cameraStartTime = core::arg(args, 6).numberOr(0) + kStartDelay;
   serverClock = [] { return std::floor(app::serverTime()); };
-  if (auto f = fieldOf(core::arg(args, 1))) SetCombatInfo(std::move(f));
+  if (auto f = combat::FieldHandle::from(core::arg(args, 1))) SetCombatInfo(std::move(f));
 }
 
 void CombatTinyScene::_initOutSprs(const core::Value& list, bool isDefend) {

@@ -1,6 +1,6 @@
+#include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/combat/hud/uicombattiny.hpp"
-#include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -33,9 +33,9 @@ void CombatWatchScene::onCreate(core::Args) {
 
 bool CombatWatchScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
   if (!f) return false;
-  if (statusSet() && m_nSceneStatus() != RESULT) {
+  if (statusSet() && sceneStatus() != RESULT) {
     // Binding mid-fight would leave the running round without its sprites.
-    core::printError("combatwatchscene: a battle bound in state %d is refused", m_nSceneStatus());
+    core::printError("combatwatchscene: a battle bound in state %d is refused", sceneStatus());
     return false;
   }
   bindField(std::move(f));
@@ -131,9 +131,8 @@ core::Value CombatWatchScene::member(std::string_view name) {
 
 core::Value CombatWatchScene::call(std::string_view method, core::Args args) {
   if (method == "SetCombatInfo") {
-    const core::Value v = core::arg(args, 0);
-    auto* h = v.isHost() ? dynamic_cast<combatresult::FieldHandle*>(&v.asHost()) : nullptr;
-    return core::Value(h && SetCombatInfo(h->field));
+    auto f = combat::FieldHandle::from(core::arg(args, 0));
+    return core::Value(f && SetCombatInfo(std::move(f)));
   }
   return WarSceneBase::call(method, args);
 }

@@ -222,11 +222,11 @@ void WarSceneBase::SwitchSceneStatus(int status) {
 void WarSceneBase::SwitchToRoundEnd() {
   // Battles of one team a side end with their round; a round end without
   // the battle's end is logged and the state kept.
-  core::printError("war battle scene: round end without the battle's end (state %d kept)", m_nSceneStatus());
+  core::printError("war battle scene: round end without the battle's end (state %d kept)", sceneStatus());
 }
 
 void WarSceneBase::startRound() {
-  if (!field_ || m_nSceneStatus() != COMBAT) return;
+  if (!field_ || sceneStatus() != COMBAT) return;
   field_->StartCombat(field_->m_bSyncRecord);
 }
 

@@ -73,8 +73,8 @@ class WarSceneBase : public app::ViewBase,
   void unschedule(int entry) override;
 
   // What the HUD reads.
-  std::shared_ptr<combat::CombatField> m_tField() override { return field_; }
-  int m_nSceneStatus() const override { return status_.value_or(0); }
+  std::shared_ptr<combat::CombatField> shownField() override { return field_; }
+  int sceneStatus() const override { return status_.value_or(0); }
   bool statusSet() const { return status_.has_value(); }
 
   std::optional<double> resLoaded, resTotal;

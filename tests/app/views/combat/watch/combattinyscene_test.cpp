@@ -19,17 +19,17 @@ TEST_F(CombatTinySceneTest, LoadEndsAtTheLastOfTheWalksAndTheLoadInEitherOrder) 
     SCOPED_TRACE(loadFirst ? "load first" : "walks first");
     Battle& b = war({kind(7, 1), kind(8, 2)}, {kind(7, 1)});
     auto& s = tiny(b, {figure(7, {-400, 0}), figure(8, {-400, 50})}, {figure(7, {400, 0}, true)});
-    EXPECT_EQ(s.m_nSceneStatus(), CombatTinyScene::LOAD);
+    EXPECT_EQ(s.sceneStatus(), CombatTinyScene::LOAD);
     EXPECT_EQ(s.arrivals(), 3);
     if (loadFirst) load_.finish();
     step(30);
-    EXPECT_EQ(s.m_nSceneStatus(), CombatTinyScene::LOAD) << "walks of about 2 s still going";
+    EXPECT_EQ(s.sceneStatus(), CombatTinyScene::LOAD) << "walks of about 2 s still going";
     step(150);
     if (!loadFirst) {
-      EXPECT_EQ(s.m_nSceneStatus(), CombatTinyScene::LOAD) << "the load is outstanding";
+      EXPECT_EQ(s.sceneStatus(), CombatTinyScene::LOAD) << "the load is outstanding";
       load_.finish();
     }
-    EXPECT_EQ(s.m_nSceneStatus(), CombatTinyScene::COMBAT);
+    EXPECT_EQ(s.sceneStatus(), CombatTinyScene::COMBAT);
     ASSERT_EQ(s.sprites().size(), 3u);
     // Every stack took over its figure, now in the battlefield layer.
     for (const auto& sprite : s.sprites()) EXPECT_EQ(sprite->getParent(), s.fieldNode());
@@ -53,7 +53,7 @@ TEST_F(CombatTinySceneTest, FiguresOfOneKindAndStacksOfOneKind) {
   EXPECT_EQ(s.arrivals(), 1) << "one walk for two stacks of one kind";
   load_.finish();
   step(200);
-  ASSERT_EQ(s.m_nSceneStatus(), CombatTinyScene::COMBAT);
+  ASSERT_EQ(s.sceneStatus(), CombatTinyScene::COMBAT);
   EXPECT_EQ(earlier->getParent(), parent_.get());
   EXPECT_EQ(earlier->getPosition(), (engine::Vec2{-300, 0}));
   EXPECT_EQ(b.stack(false, 0).m_sprSoldier, static_cast<combat::SoldierSpriteView*>(later.get()))
@@ -128,7 +128,7 @@ TEST_F(CombatTinySceneTest, NoLivingStackStartsOnceLoaded) {
   Battle& b = war({kind(7, 1, 0)}, {kind(7, 1, 0)});
   auto& s = tiny(b);
   load_.finish();
-  EXPECT_EQ(s.m_nSceneStatus(), CombatTinyScene::COMBAT);
+  EXPECT_EQ(s.sceneStatus(), CombatTinyScene::COMBAT);
   EXPECT_TRUE(s.sprites().empty());
 }
 
@@ -149,7 +149,7 @@ TEST_F(CombatTinySceneTest, ExitsByResultAndCallbacksAfterClearingAndExit) {
     auto& s = tiny(b, {atkHero}, {defHero});
     load_.finish();
     step(2);
-    ASSERT_EQ(s.m_nSceneStatus(), CombatTinyScene::COMBAT);
+    ASSERT_EQ(s.sceneStatus(), CombatTinyScene::COMBAT);
     // The second attacking stack is dying: its count is gone, it is not dead yet.
     b.stack(false, 1).count = 0;
     b.field.m_nResult = result;

@@ -33,7 +33,7 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   EXPECT_FALSE(s.BGM.has_value());
   Battle& first = onMap(1001);
   ASSERT_TRUE(s.SetCombatInfo(shared(first.field)));
-  EXPECT_EQ(s.m_nSceneStatus(), CombatWatchScene::LOAD) << "a poll never sees 0";
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::LOAD) << "a poll never sees 0";
   EXPECT_EQ(s.BGM, std::optional<std::string>("audio/music/combat/combat.mp3"));
   EXPECT_EQ(s.drawnMap(), std::optional<double>(1001));
   EXPECT_TRUE(s.initComplete);
@@ -43,7 +43,7 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   ASSERT_NE(s.hud(), nullptr);
   EXPECT_EQ(s.hud()->getName(), "combat.uicombattiny");
   EXPECT_EQ(s.sprites().size(), 2u);
-  EXPECT_EQ(s.m_nSceneStatus(), CombatWatchScene::COMBAT);
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::COMBAT);
   step(55);
   EXPECT_EQ(first.field.m_fCombatUseTime, 0) << "the new sprites reveal first";
   step(8);
@@ -52,13 +52,13 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   // A binding mid-fight is refused and the running battle keeps its sprites.
   Battle& second = onMap(1002);
   EXPECT_FALSE(s.SetCombatInfo(shared(second.field)));
-  EXPECT_EQ(s.m_tField().get(), &first.field);
+  EXPECT_EQ(s.shownField().get(), &first.field);
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"combatwatchscene: a battle bound in state 2 is refused"});
 
   first.field.m_nResult = combat::RESULT_WIN;
   s.SwitchToResult();
   step(30);
-  EXPECT_EQ(s.m_nSceneStatus(), CombatWatchScene::RESULT);
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::RESULT);
   EXPECT_FALSE(s.hud()->isVisible());
   const std::vector<core::Ref<combatview::SoldierSprite>> kept = s.sprites();
   for (const auto& sprite : kept) EXPECT_EQ(sprite->getParent(), s.fieldNode()) << "kept until the next load";
