@@ -16,6 +16,7 @@
 
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/views/combat/combatres.hpp"
+#include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/event_dispatcher.hpp"
@@ -154,8 +155,7 @@ class CombatScene final : public app::ViewBase,
   bool m_bSelSoldierMoved = false;
   int prevStatus_ = 0;
   int loadToken_ = 0;
-  std::map<int, std::function<void(double)>> frameEntries_;
-  int lastEntry_ = 0;
+  FrameEntries frameEntries_;
   double clearWaited_ = 0;
   std::function<void()> clearDone_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

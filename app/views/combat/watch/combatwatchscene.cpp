@@ -4,10 +4,7 @@
 #include "app/views/combat/watch/warscenes.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
-#include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
-#include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace combatview {
@@ -17,8 +14,6 @@ namespace {
 using combat::records::field;
 using combat::records::number;
 
-engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
 
 }  // namespace
 
@@ -63,39 +58,8 @@ void CombatWatchScene::drawMap() {
   if (!field_->m_tMap) return;
   combat::CombatMap& map = *field_->m_tMap;
   const engine::Vec2 centre = centreMap();
-  m_imgBG->setPosition(centre);
-  if (const double bg = number(map.m_tConfig, "bgimage"); bg > 0) {
-    const std::string path = "combat/map/background/" + core::formatNumber(bg) + ".jpg";
-    if (!exists(path) || !engine::assets::setSpriteImage(*m_imgBG, path).empty())
-      core::printError("load background failed: %s", path.c_str());
-    const std::string effect = "combat/map/effect/" + core::formatNumber(bg);
-    if (exists(effect + "/skeleton.json")) {
-      auto made =
-          engine::skeleton::SkeletonNode::createFromFiles(effect + "/skeleton.json", effect + "/skeleton.atlas");
-      if (made.node) {
-        made.node->setPosition(centre);
-        made.node->setAnimation(0, "Effect", true);
-        mapNode_->addChild(made.node);
-      }
-    }
-  }
-  for (combat::HexTile* tile : map.tiles()) {
-    auto cell = engine::assets::makeSprite("#uicombat/bg.png");
-    cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
-    mapNode_->addChild(cell);
-  }
-  for (int row = map.m_rows - 1; row >= 0; --row) {
-    const int cols = row % 2 == 0 ? map.m_cols - 1 : map.m_cols;
-    for (int col = cols - 1; col >= 0; --col) {
-      combat::HexTile* tile = map.tileAt(col, row);
-      if (!tile || !tile->m_tObstacle.isTable()) continue;
-      const std::string path = "combat/map/obstacle/" + core::formatNumber(number(tile->m_tObstacle, "icon")) + ".png";
-      if (!exists(path)) continue;
-      auto pic = engine::assets::makeSprite(path);
-      pic->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
-      mapNode_->addChild(pic);
-    }
-  }
+  DrawGround(map, *m_imgBG, *mapNode_, centre);
+  DrawObstacles(map, *mapNode_);
 }
 
 void CombatWatchScene::PrepareLoad() {

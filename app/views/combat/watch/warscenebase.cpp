@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <tuple>
 
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/combat/combatres.hpp"
+#include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -138,21 +138,7 @@ void WarSceneBase::removeSprites() {
   m_tSoldiers.clear();
 }
 
-engine::Vec2 WarSceneBase::centreMap() {
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
-  const engine::Vec2 screenCentre{screen.width / 2, screen.height / 2};
-  engine::Vec2 mapCentre = screenCentre;
-  if (field_ && field_->m_tMap && !field_->m_tMap->tiles().empty()) {
-    const combat::CombatMap& map = *field_->m_tMap;
-    const combat::Point a = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().front()->m_tCoord);
-    const combat::Point b = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().back()->m_tCoord);
-    const core::Value offset = combat::records::field(map.m_tConfig, "centeroffset");
-    mapCentre = vec({(a.x + b.x) / 2 - combat::records::number(offset, "x"),
-                     (a.y + b.y) / 2 - combat::records::number(offset, "y")});
-  }
-  m_fieldNode->setPosition(screenCentre - mapCentre);
-  return mapCentre;
-}
+engine::Vec2 WarSceneBase::centreMap() { return CentreMap(field_ ? field_->m_tMap.get() : nullptr, *m_fieldNode); }
 
 std::vector<std::pair<combat::CombatSoldier*, bool>> WarSceneBase::livingStacks() const {
   std::vector<std::pair<combat::CombatSoldier*, bool>> out;
@@ -247,18 +233,7 @@ void WarSceneBase::ClearField(std::function<void()> done) {
 
 // ---- the sink ----
 
-void WarSceneBase::ResortZOrder() {
-  // Lower rows in front; ties by column, then by who moved last.
-  const auto key = [](const core::Ref<SoldierSprite>& s) {
-    const engine::Vec2 p = s->getPosition();
-    const combat::CombatSoldier* u = s->m_tSoldier;
-    return std::make_tuple(-p.y, -p.x, u ? u->moveEndTime : 0.0, u ? u->id : 0.0);
-  };
-  std::stable_sort(m_tSoldiers.begin(), m_tSoldiers.end(),
-                   [&](const auto& a, const auto& b) { return key(a) < key(b); });
-  int z = 0;
-  for (auto& s : m_tSoldiers) s->setLocalZOrder(++z);
-}
+void WarSceneBase::ResortZOrder() { ResortSprites(m_tSoldiers); }
 
 void WarSceneBase::PlayEnterEffect(bool isDefend) {
   if (m_uiCombat) m_uiCombat->PlayHeroSkeleton(isDefend, "skill");
@@ -329,17 +304,10 @@ void WarSceneBase::PlaySound(const std::string& path) {
   if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
 }
 
-std::vector<combat::SoldierSpriteView*> WarSceneBase::soldierSprites() {
-  std::vector<combat::SoldierSpriteView*> out;
-  for (auto& s : m_tSoldiers) out.push_back(s.get());
-  return out;
-}
+std::vector<combat::SoldierSpriteView*> WarSceneBase::soldierSprites() { return SpriteViews(m_tSoldiers); }
 
 std::vector<combat::ProjectileSpriteView*> WarSceneBase::projectileSprites() {
-  std::vector<combat::ProjectileSpriteView*> out;
-  for (const auto& c : m_nodeProjectile->getChildren())
-    if (auto* p = dynamic_cast<combat::ProjectileSpriteView*>(c.get())) out.push_back(p);
-  return out;
+  return ProjectileViews(*m_nodeProjectile);
 }
 
 void WarSceneBase::DetachField() {
@@ -350,20 +318,10 @@ void WarSceneBase::DetachField() {
 }
 
 int WarSceneBase::scheduleEveryFrame(std::function<void(double)> fn) {
-  frameEntries_[++lastEntry_] = std::move(fn);
-  if (frameEntries_.size() == 1)
-    m_fieldNode->scheduleUpdate([this](float dt) {
-      auto copy = frameEntries_;
-      for (auto& [id, f] : copy)
-        if (frameEntries_.count(id)) f(dt);
-    });
-  return lastEntry_;
+  return frameEntries_.add(*m_fieldNode, std::move(fn));
 }
 
-void WarSceneBase::unschedule(int entry) {
-  frameEntries_.erase(entry);
-  if (frameEntries_.empty() && m_fieldNode) m_fieldNode->unscheduleUpdate();
-}
+void WarSceneBase::unschedule(int entry) { frameEntries_.remove(m_fieldNode.get(), entry); }
 
 core::Value WarSceneBase::member(std::string_view name) {
   if (name == "m_nSceneStatus") return status_ ? core::Value(*status_) : core::Value();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/models/combat/field/combatfield.hpp"
+#include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -116,8 +117,7 @@ class WarSceneBase : public app::ViewBase,
  private:
   void startRound();
 
-  std::map<int, std::function<void(double)>> frameEntries_;
-  int lastEntry_ = 0;
+  FrameEntries frameEntries_;
   int loadToken_ = 0;
   double clearWaited_ = 0;
   std::function<void()> clearDone_;
