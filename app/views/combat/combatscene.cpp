@@ -450,18 +450,7 @@ void CombatScene::teamLoaded() {
 }
 
 void CombatScene::ClearField(std::function<void()> done) {
-  m_nodeProjectile->removeAllChildren();
-  m_nodeFieldAnima->removeAllChildren();
-  for (auto& s : m_tSoldiers)
-    if (s->m_tSoldier && s->m_tSoldier->Alive()) s->PlayAnimation("idle", true, 1);
-  clearWaited_ = 0;
-  clearDone_ = std::move(done);
-  scheduleUpdate([this](float dt) {
-    clearWaited_ += dt;
-    if (clearWaited_ <= kClearWait) return;
-    unscheduleUpdate();
-    if (auto fn = std::move(clearDone_)) fn();
-  });
+  clearing_.start(*this, *m_nodeProjectile, *m_nodeFieldAnima, m_tSoldiers, kClearWait, std::move(done));
 }
 
 void CombatScene::showMarkers(bool visible) {

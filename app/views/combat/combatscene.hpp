@@ -156,8 +156,7 @@ class CombatScene final : public app::ViewBase,
   int prevStatus_ = 0;
   int loadToken_ = 0;
   FrameEntries frameEntries_;
-  double clearWaited_ = 0;
-  std::function<void()> clearDone_;
+  FieldClearing clearing_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The loader taken at creation, and the items this scene holds of each
   // group: released by item, so a scene that replaced this one keeps its own.

@@ -44,6 +44,23 @@ void FrameEntries::remove(engine::Node* node, int entry) {
   if (entries_.empty() && node) node->unscheduleUpdate();
 }
 
+void FieldClearing::start(engine::Node& scene, engine::Node& missiles, engine::Node& effects,
+                          const std::vector<core::Ref<SoldierSprite>>& sprites, double wait,
+                          std::function<void()> done) {
+  missiles.removeAllChildren();
+  effects.removeAllChildren();
+  for (const auto& s : sprites)
+    if (s->m_tSoldier && s->m_tSoldier->Alive()) s->PlayAnimation("idle", true, 1);
+  waited_ = 0;
+  done_ = std::move(done);
+  scene.scheduleUpdate([this, &scene, wait](float dt) {
+    waited_ += dt;
+    if (waited_ <= wait) return;
+    scene.unscheduleUpdate();
+    if (auto fn = std::move(done_)) fn();
+  });
+}
+
 void ResortSprites(std::vector<core::Ref<SoldierSprite>>& sprites) {
   const auto key = [](const core::Ref<SoldierSprite>& s) {
     const engine::Vec2 p = s->getPosition();

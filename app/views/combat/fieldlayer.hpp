@@ -1,6 +1,6 @@
 #pragma once
 // What every scene that shows a battle field does alike: the frame entries
-// the field schedules, the figures' drawing order, the sprite lists the field
+// the field schedules, the clearing between rounds, the figures' drawing order, the sprite lists the field
 // asks for and the drawing of a map.
 
 #include <functional>
@@ -26,6 +26,19 @@ class FrameEntries {
  private:
   std::map<int, std::function<void(double)>> entries_;
   int last_ = 0;
+};
+
+// Clearing the field between rounds: the missiles and full-field effects
+// go, the living figures stand idle, and done runs once the scene's update
+// has run past the wait. A later clearing replaces an earlier one.
+class FieldClearing {
+ public:
+  void start(engine::Node& scene, engine::Node& missiles, engine::Node& effects,
+             const std::vector<core::Ref<SoldierSprite>>& sprites, double wait, std::function<void()> done);
+
+ private:
+  double waited_ = 0;
+  std::function<void()> done_;
 };
 
 // Lower rows in front; ties by column, then by who moved last. Renumbers

@@ -119,8 +119,7 @@ class WarSceneBase : public app::ViewBase,
 
   FrameEntries frameEntries_;
   int loadToken_ = 0;
-  double clearWaited_ = 0;
-  std::function<void()> clearDone_;
+  FieldClearing clearing_;
 };
 
 class CombatTinyScene final : public WarSceneBase {
