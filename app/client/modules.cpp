@@ -65,6 +65,7 @@
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/registration.hpp"
 #include "app/views/combat/result/registration.hpp"
+#include "app/views/combat/watch/warscenes.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
@@ -159,6 +160,7 @@ void registerModules() {
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();
   combatresult::registerCombatResultViews();
+  combatview::registerWarScenes();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

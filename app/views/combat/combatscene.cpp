@@ -11,6 +11,7 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -261,39 +262,10 @@ void CombatScene::SetCombatInfo(combat::CombatField* f) {
 
 void CombatScene::drawMap() {
   combat::CombatMap& map = *m_tField->m_tMap;
-  const core::Value& config = map.m_tConfig;
-  const engine::Size screen = engine::Director::instance().getVisibleSize();
   // The model lays a map out around a fixed centre; the layer puts that
   // centre on the middle of this screen.
-  engine::Vec2 mapCentre{screen.width / 2, screen.height / 2};
-  if (!map.tiles().empty()) {
-    const combat::Point a = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().front()->m_tCoord);
-    const combat::Point b = combat::HexLib::hex_to_pixel(map.m_Layout, map.tiles().back()->m_tCoord);
-    const core::Value offset = field(config, "centeroffset");
-    mapCentre = vec({(a.x + b.x) / 2 - number(offset, "x"), (a.y + b.y) / 2 - number(offset, "y")});
-  }
-  m_fieldNode->setPosition(engine::Vec2{screen.width / 2, screen.height / 2} - mapCentre);
-  m_imgBG->setPosition(mapCentre);
-  if (const double bg = number(config, "bgimage"); bg > 0) {
-    const std::string path = "combat/map/background/" + core::formatNumber(bg) + ".jpg";
-    if (!exists(path) || !engine::assets::setSpriteImage(*m_imgBG, path).empty())
-      core::printError("load background failed: %s", path.c_str());
-    const std::string effect = "combat/map/effect/" + core::formatNumber(bg);
-    if (exists(effect + "/skeleton.json")) {
-      auto made =
-          engine::skeleton::SkeletonNode::createFromFiles(effect + "/skeleton.json", effect + "/skeleton.atlas");
-      if (made.node) {
-        made.node->setPosition(mapCentre);
-        made.node->setAnimation(0, "Effect", true);
-        m_fieldNode->addChild(made.node, 0);
-      }
-    }
-  }
-  for (combat::HexTile* tile : map.tiles()) {
-    auto cell = frame("uicombat/bg.png");
-    cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
-    m_fieldNode->addChild(cell, 0);
-  }
+  const engine::Vec2 mapCentre = CentreMap(&map, *m_fieldNode);
+  DrawGround(map, *m_imgBG, *m_fieldNode, mapCentre);
   for (int slot = 1; slot <= static_cast<int>(combat::MAP_INIT_POS.size()); ++slot) {
     combat::HexTile* tile = map.tileAt(map.GetStartPosCoord(false, slot));
     if (!tile) continue;
@@ -304,18 +276,7 @@ void CombatScene::drawMap() {
     m_fieldNode->addChild(marker, 0);
     m_tTempSprites[slot] = marker;
   }
-  for (int row = map.m_rows - 1; row >= 0; --row) {
-    const int cols = row % 2 == 0 ? map.m_cols - 1 : map.m_cols;
-    for (int col = cols - 1; col >= 0; --col) {
-      combat::HexTile* tile = map.tileAt(col, row);
-      if (!tile || !tile->m_tObstacle.isTable()) continue;
-      const std::string path = "combat/map/obstacle/" + core::formatNumber(number(tile->m_tObstacle, "icon")) + ".png";
-      if (!exists(path)) continue;
-      auto pic = engine::assets::makeSprite(path);
-      pic->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
-      m_fieldNode->addChild(pic, 0);
-    }
-  }
+  DrawObstacles(map, *m_fieldNode);
   initComplete = true;
 }
 
@@ -489,18 +450,7 @@ void CombatScene::teamLoaded() {
 }
 
 void CombatScene::ClearField(std::function<void()> done) {
-  m_nodeProjectile->removeAllChildren();
-  m_nodeFieldAnima->removeAllChildren();
-  for (auto& s : m_tSoldiers)
-    if (s->m_tSoldier && s->m_tSoldier->Alive()) s->PlayAnimation("idle", true, 1);
-  clearWaited_ = 0;
-  clearDone_ = std::move(done);
-  scheduleUpdate([this](float dt) {
-    clearWaited_ += dt;
-    if (clearWaited_ <= kClearWait) return;
-    unscheduleUpdate();
-    if (auto fn = std::move(clearDone_)) fn();
-  });
+  clearing_.start(*this, *m_nodeProjectile, *m_nodeFieldAnima, m_tSoldiers, kClearWait, std::move(done));
 }
 
 void CombatScene::showMarkers(bool visible) {
@@ -628,17 +578,7 @@ combat::SoldierSpriteView* CombatScene::CreateSoldierSprite(combat::CombatSoldie
   return s.get();
 }
 
-void CombatScene::ResortZOrder() {
-  const auto key = [](const core::Ref<SoldierSprite>& s) {
-    const engine::Vec2 p = s->getPosition();
-    const combat::CombatSoldier* u = s->m_tSoldier;
-    return std::make_tuple(-p.y, -p.x, u ? u->moveEndTime : 0.0, u ? u->id : 0.0);
-  };
-  std::stable_sort(m_tSoldiers.begin(), m_tSoldiers.end(),
-                   [&](const auto& a, const auto& b) { return key(a) < key(b); });
-  int z = 0;
-  for (auto& s : m_tSoldiers) s->setLocalZOrder(++z);
-}
+void CombatScene::ResortZOrder() { ResortSprites(m_tSoldiers); }
 
 void CombatScene::CreateProjectile(const combat::ProjectileDraw& d) {
   core::Ref<ProjectileSprite> p = ProjectileSprite::create(d.resid);
@@ -698,17 +638,10 @@ void CombatScene::PlayWeaponSkillUseEffect(int effect, const std::string& hitAni
   if (CombatHud* h = combatHud()) h->PlayWeaponSkillUseEffect(effect, hitAnimation, isDefend, slot);
 }
 
-std::vector<combat::SoldierSpriteView*> CombatScene::soldierSprites() {
-  std::vector<combat::SoldierSpriteView*> out;
-  for (auto& s : m_tSoldiers) out.push_back(s.get());
-  return out;
-}
+std::vector<combat::SoldierSpriteView*> CombatScene::soldierSprites() { return SpriteViews(m_tSoldiers); }
 
 std::vector<combat::ProjectileSpriteView*> CombatScene::projectileSprites() {
-  std::vector<combat::ProjectileSpriteView*> out;
-  for (const auto& c : m_nodeProjectile->getChildren())
-    if (auto* p = dynamic_cast<combat::ProjectileSpriteView*>(c.get())) out.push_back(p);
-  return out;
+  return ProjectileViews(*m_nodeProjectile);
 }
 
 void CombatScene::DetachField() {
@@ -720,20 +653,10 @@ void CombatScene::DetachField() {
 }
 
 int CombatScene::scheduleEveryFrame(std::function<void(double)> fn) {
-  frameEntries_[++lastEntry_] = std::move(fn);
-  if (frameEntries_.size() == 1)
-    m_fieldNode->scheduleUpdate([this](float dt) {
-      auto copy = frameEntries_;
-      for (auto& [id, f] : copy)
-        if (frameEntries_.count(id)) f(dt);
-    });
-  return lastEntry_;
+  return frameEntries_.add(*m_fieldNode, std::move(fn));
 }
 
-void CombatScene::unschedule(int entry) {
-  frameEntries_.erase(entry);
-  if (frameEntries_.empty() && m_fieldNode) m_fieldNode->unscheduleUpdate();
-}
+void CombatScene::unschedule(int entry) { frameEntries_.remove(m_fieldNode.get(), entry); }
 
 void registerCombatScene() { app::registerView<CombatScene>(CombatScene::kViewName); }
 

@@ -16,6 +16,7 @@
 
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/views/combat/combatres.hpp"
+#include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/event_dispatcher.hpp"
@@ -154,10 +155,8 @@ class CombatScene final : public app::ViewBase,
   bool m_bSelSoldierMoved = false;
   int prevStatus_ = 0;
   int loadToken_ = 0;
-  std::map<int, std::function<void(double)>> frameEntries_;
-  int lastEntry_ = 0;
-  double clearWaited_ = 0;
-  std::function<void()> clearDone_;
+  FrameEntries frameEntries_;
+  FieldClearing clearing_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The loader taken at creation, and the items this scene holds of each
   // group: released by item, so a scene that replaced this one keeps its own.

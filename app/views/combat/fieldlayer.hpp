@@ -1,0 +1,64 @@
+#pragma once
+// What every scene that shows a battle field does alike: the frame entries
+// the field schedules, the clearing between rounds, the figures' drawing order, the sprite lists the field
+// asks for and the drawing of a map.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/field/fieldview.hpp"
+#include "app/views/combat/soldiersprite.hpp"
+#include "engine/node.hpp"
+#include "engine/render/scene_nodes.hpp"
+
+namespace combatview {
+
+// The field's frame entries, run in the order they were made by one node's
+// update, which runs only while there is an entry.
+class FrameEntries {
+ public:
+  int add(engine::Node& node, std::function<void(double dt)> fn);
+  void remove(engine::Node* node, int entry);
+  void clear() { entries_.clear(); }
+
+ private:
+  std::map<int, std::function<void(double)>> entries_;
+  int last_ = 0;
+};
+
+// Clearing the field between rounds: the missiles and full-field effects
+// go, the living figures stand idle, and done runs once the scene's update
+// has run past the wait. A later clearing replaces an earlier one.
+class FieldClearing {
+ public:
+  void start(engine::Node& scene, engine::Node& missiles, engine::Node& effects,
+             const std::vector<core::Ref<SoldierSprite>>& sprites, double wait, std::function<void()> done);
+
+ private:
+  double waited_ = 0;
+  std::function<void()> done_;
+};
+
+// Lower rows in front; ties by column, then by who moved last. Renumbers
+// the figures' z from 1 in that order.
+void ResortSprites(std::vector<core::Ref<SoldierSprite>>& sprites);
+
+std::vector<combat::SoldierSpriteView*> SpriteViews(const std::vector<core::Ref<SoldierSprite>>& sprites);
+// The missiles among a layer's children.
+std::vector<combat::ProjectileSpriteView*> ProjectileViews(const engine::Node& layer);
+
+// Puts the map's centre on the screen's centre and returns it in the field
+// layer's space (the model lays maps out around a fixed point); without a
+// map or tiles the screen's centre.
+engine::Vec2 CentreMap(const combat::CombatMap* map, engine::Node& fieldLayer);
+
+// The background picture and its looping effect at centre, then a cell for
+// every tile, all added to layer at z 0.
+void DrawGround(const combat::CombatMap& map, engine::render::SpriteNode& background, engine::Node& layer,
+                engine::Vec2 centre);
+// The obstacles' pictures, back rows first, added to layer at z 0.
+void DrawObstacles(const combat::CombatMap& map, engine::Node& layer);
+
+}  // namespace combatview

@@ -1,0 +1,95 @@
+// The watch battle scene: battles bound one after another, the map drawn
+// per map, the music per battle, the HUD hidden between battles and the
+// sprites of the last battle kept until the next one loads.
+
+#include "app/models/combat/combatmap.hpp"
+#include "tests/app/views/combat/watch/warscene_fixture.hpp"
+
+namespace warscenetest {
+namespace {
+
+using combatview::CombatWatchScene;
+
+class CombatWatchSceneTest : public WarSceneFixture {
+ protected:
+  CombatWatchScene& watch() {
+    core::Ref<app::ViewBase> v = app_->createView(CombatWatchScene::kViewName);
+    host_->addChild(v);
+    scene_ = v;
+    auto& s = dynamic_cast<CombatWatchScene&>(*v);
+    load_.install(s);
+    return s;
+  }
+  Battle& onMap(int map) {
+    Battle& b = war({kind(7, 1)}, {kind(7, 1)});
+    b.field.SetMap(std::make_shared<CombatMap>(map, readSource("config/combatmap/" + std::to_string(map))));
+    return b;
+  }
+};
+
+TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
+  auto& s = watch();
+  EXPECT_FALSE(s.statusSet());
+  EXPECT_FALSE(s.BGM.has_value());
+  Battle& first = onMap(1001);
+  ASSERT_TRUE(s.SetCombatInfo(shared(first.field)));
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::LOAD) << "a poll never sees 0";
+  EXPECT_EQ(s.BGM, std::optional<std::string>("audio/music/combat/combat.mp3"));
+  EXPECT_EQ(s.drawnMap(), std::optional<double>(1001));
+  EXPECT_TRUE(s.initComplete);
+  EXPECT_EQ(s.hud(), nullptr);
+  load_.progress(2, 3);
+  load_.finish();
+  ASSERT_NE(s.hud(), nullptr);
+  EXPECT_EQ(s.hud()->getName(), "combat.uicombattiny");
+  EXPECT_EQ(s.sprites().size(), 2u);
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::COMBAT);
+  step(55);
+  EXPECT_EQ(first.field.m_fCombatUseTime, 0) << "the new sprites reveal first";
+  step(8);
+  EXPECT_GT(first.field.m_fCombatUseTime, 0) << "the round starts 1 s after the load end";
+
+  // A binding mid-fight is refused and the running battle keeps its sprites.
+  Battle& second = onMap(1002);
+  EXPECT_FALSE(s.SetCombatInfo(shared(second.field)));
+  EXPECT_EQ(s.shownField().get(), &first.field);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"combatwatchscene: a battle bound in state 2 is refused"});
+
+  first.field.m_nResult = combat::RESULT_WIN;
+  s.SwitchToResult();
+  step(30);
+  EXPECT_EQ(s.sceneStatus(), CombatWatchScene::RESULT);
+  EXPECT_FALSE(s.hud()->isVisible());
+  const std::vector<core::Ref<combatview::SoldierSprite>> kept = s.sprites();
+  for (const auto& sprite : kept) EXPECT_EQ(sprite->getParent(), s.fieldNode()) << "kept until the next load";
+
+  combatview::UICombat* hud = s.hud();
+  ASSERT_TRUE(s.SetCombatInfo(shared(second.field)));
+  EXPECT_EQ(s.drawnMap(), std::optional<double>(1002)) << "another map is drawn anew";
+  EXPECT_FALSE(s.resLoaded.has_value()) << "the bar starts empty for the next battle";
+  for (const auto& sprite : kept) EXPECT_EQ(sprite->getParent(), nullptr);
+  EXPECT_TRUE(s.sprites().empty());
+  EXPECT_FALSE(hud->isVisible()) << "hidden until the next battle has loaded";
+  load_.finish();
+  EXPECT_EQ(s.hud(), hud) << "one HUD for all battles";
+  EXPECT_TRUE(hud->isVisible());
+  EXPECT_EQ(s.sprites().size(), 2u);
+  EXPECT_EQ(first.stack(false, 0).m_sprSoldier, nullptr) << "the last battle's stacks let go";
+}
+
+TEST_F(CombatWatchSceneTest, TheSameMapIsNotDrawnAgain) {
+  auto& s = watch();
+  Battle& first = onMap(1001);
+  s.SetCombatInfo(shared(first.field));
+  const std::size_t drawn = s.fieldNode()->getChildrenCount();
+  load_.finish();
+  first.field.m_nResult = combat::RESULT_LOSE;
+  s.SwitchToResult();
+  step(30);
+  Battle& second = onMap(1001);
+  s.SetCombatInfo(shared(second.field));
+  EXPECT_EQ(s.fieldNode()->getChildrenCount(), drawn) << "the old sprites went, the map stayed";
+}
+
+}  // namespace
+}  // namespace warscenetest
