@@ -18,6 +18,7 @@
 
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -32,7 +33,6 @@
 #include "app/models/soldier/registration.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
-#include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
@@ -41,9 +41,9 @@
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "native/assetsupdater.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "native/assetsupdater.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
@@ -145,8 +145,7 @@ struct WatchViewStandIn {
           state = NEXT;
           return;
         }
-        const double playedS =
-            std::floor((field->m_nCombatUseTime + std::ceil(field->m_fCombatUseTime * 1000)) / 1000);
+        const double playedS = std::floor((field->m_nCombatUseTime + std::ceil(field->m_fCombatUseTime * 1000)) / 1000);
         const double due = std::floor(server()) - startTime;
         const bool waiting = mgr.IsWatchCombatExist(kCity);
         const double scale = field->m_nTimeScale.value_or(1);
@@ -274,6 +273,13 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
       betweenShot = true;
       EXPECT_FALSE(scene.hud()->isVisible()) << "the HUD hides between battles";
       EXPECT_FALSE(scene.sprites().empty()) << "the last battle's survivors stay";
+      int dead = 0;
+      for (const auto& sprite : scene.sprites()) {
+        ASSERT_TRUE(sprite->m_tSoldier);
+        dead += sprite->m_tSoldier->IsDead();
+        EXPECT_EQ(sprite->bar()->isVisible(), !sprite->m_tSoldier->IsDead()) << "only the dead lose their bars";
+      }
+      EXPECT_GT(dead, 0);
       shoot(screen, "between");
     }
   }
@@ -323,15 +329,15 @@ TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   std::vector<int> results;
   bool complete = false;
   core::Ref<app::ViewBase> scene;
-  std::vector<core::Value> args = {core::Value(core::Ref<core::HostObject>(war.get())),
-                                   core::Value(core::Ref<core::HostObject>(core::make<combatresult::FieldHandle>(field))),
-                                   core::Value(core::function([&](core::Args a) {
-                                     results.push_back(static_cast<int>(core::arg(a, 0).numberOr(0)));
-                                   })),
-                                   core::Value(core::function([&](core::Args) { complete = true; })),
-                                   core::Value(list(atk)),
-                                   core::Value(list(def)),
-                                   core::Value(start)};
+  std::vector<core::Value> args = {
+      core::Value(core::Ref<core::HostObject>(war.get())),
+      core::Value(core::Ref<core::HostObject>(core::make<combatresult::FieldHandle>(field))),
+      core::Value(
+          core::function([&](core::Args a) { results.push_back(static_cast<int>(core::arg(a, 0).numberOr(0))); })),
+      core::Value(core::function([&](core::Args) { complete = true; })),
+      core::Value(list(atk)),
+      core::Value(list(def)),
+      core::Value(start)};
   scene = app_->createView(CombatTinyScene::kViewName, core::Args(args.data(), args.size()));
   auto& tiny = dynamic_cast<CombatTinyScene&>(*scene);
   // The server is 12 s past the replay's due start.

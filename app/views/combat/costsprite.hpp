@@ -33,6 +33,7 @@ class CostSprite : public engine::Node, public combat::CostBar {
 
   void AddCost(bool critical, bool isCount, double value) override;
   void PlayString(const std::string& text) override;
+  void HideBar() override { setVisible(false); }
   void PlayString(std::function<core::Ref<engine::Node>()> make);
   void PlayString(core::Ref<engine::Node> node);
   void PlayHPChange(bool critical, bool isCount, double value);

@@ -240,7 +240,10 @@ void CombatSoldier::EnterStatus(int status, double lateness) {
     case UNIT_STATUS_DYING: EnterDying(); break;
     case UNIT_STATUS_DEAD:
       CheckTrigger(TriggerHandle::DEAD);
-      if (m_eCurStatus == UNIT_STATUS_DEAD) ClearBuffs();
+      if (m_eCurStatus == UNIT_STATUS_DEAD) {
+        ClearBuffs();
+        if (m_sprSoldier && m_sprSoldier->m_sprCost) m_sprSoldier->m_sprCost->HideBar();
+      }
       break;
     default: break;
   }

@@ -20,6 +20,8 @@ class CostBar {
   virtual ~CostBar() = default;
   virtual void AddCost(bool critical, bool isCount, double value) = 0;
   virtual void PlayString(const std::string& text) = 0;
+  // The unit is dead for good: its bar goes.
+  virtual void HideBar() = 0;
 };
 
 class SoldierSpriteView {

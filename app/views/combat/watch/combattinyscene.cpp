@@ -96,16 +96,15 @@ void CombatTinyScene::PrepareLoad() {
     if (distance == 0) continue;
     arrivals_ += 1;
     const double dir = target.x < from.x ? -1 : 1;
-    s->runAction(engine::Sequence::create(
-        {engine::CallFunc::create([s, dir] {
-           s->SetDirection(dir);
-           s->PlayAnimation("walk", true, 1);
-         }),
-         engine::MoveTo::create(static_cast<float>(distance / kWalkSpeed), target),
-         engine::CallFunc::create([this, s, alive] {
-           s->PlayAnimation("idle", true, 1);
-           if (!alive.expired() && *alive.lock()) arrive();
-         })}));
+    s->runAction(engine::Sequence::create({engine::CallFunc::create([s, dir] {
+                                             s->SetDirection(dir);
+                                             s->PlayAnimation("walk", true, 1);
+                                           }),
+                                           engine::MoveTo::create(static_cast<float>(distance / kWalkSpeed), target),
+                                           engine::CallFunc::create([this, s, alive] {
+                                             s->PlayAnimation("idle", true, 1);
+                                             if (!alive.expired() && *alive.lock()) arrive();
+                                           })}));
   }
   loadTeam([this] { arrive(); });
   combat::CombatMap& map = *field_->m_tMap;
@@ -233,9 +232,9 @@ void CombatTinyScene::onResult() {
       s->SetDirection(dir);
       s->PlayAnimation("walk", true, 1);
       s->setCascadeOpacityEnabled(true);
-      s->runAction(engine::Spawn::create({engine::FadeTo::create(static_cast<float>(kExit), 0),
-                                          engine::MoveBy::create(static_cast<float>(kExit),
-                                                                 {static_cast<float>(dir * kExitDistance), 0})}));
+      s->runAction(engine::Spawn::create(
+          {engine::FadeTo::create(static_cast<float>(kExit), 0),
+           engine::MoveBy::create(static_cast<float>(kExit), {static_cast<float>(dir * kExitDistance), 0})}));
     }
     const bool atkWon = result == combat::RESULT_WIN;
     for (auto& [path, n] : atkWon ? m_atkOutSprs : m_defOutSprs) {
@@ -243,9 +242,9 @@ void CombatTinyScene::onResult() {
       n->setScaleX(-d);
       app::PortraitUtil::SetSkeletonAnima(n.get(), path, "walk");
       n->setCascadeOpacityEnabled(true);
-      n->runAction(engine::Spawn::create({engine::FadeTo::create(static_cast<float>(kExit), 0),
-                                          engine::MoveBy::create(static_cast<float>(kExit),
-                                                                 {static_cast<float>(-kExitDistance * d), 0})}));
+      n->runAction(engine::Spawn::create(
+          {engine::FadeTo::create(static_cast<float>(kExit), 0),
+           engine::MoveBy::create(static_cast<float>(kExit), {static_cast<float>(-kExitDistance * d), 0})}));
     }
     for (auto& [path, n] : atkWon ? m_defOutSprs : m_atkOutSprs) fade(n.get(), kFade);
     fade(m_fieldNode.get(), kExit);

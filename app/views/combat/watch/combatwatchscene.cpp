@@ -14,7 +14,6 @@ namespace {
 using combat::records::field;
 using combat::records::number;
 
-
 }  // namespace
 
 void CombatWatchScene::onCreate(core::Args) {
@@ -89,7 +88,8 @@ void CombatWatchScene::onResult() {
 core::Value CombatWatchScene::member(std::string_view name) {
   if (name == "BGM") return BGM ? core::Value(*BGM) : core::Value();
   if (name == "initComplete") return core::Value(initComplete);
-  if (name == "m_uiCombat") return m_uiCombat ? core::Value(core::Ref<core::HostObject>(m_uiCombat.get())) : core::Value();
+  if (name == "m_uiCombat")
+    return m_uiCombat ? core::Value(core::Ref<core::HostObject>(m_uiCombat.get())) : core::Value();
   return WarSceneBase::member(name);
 }
 

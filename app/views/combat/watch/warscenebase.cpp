@@ -276,10 +276,10 @@ void WarSceneBase::CreateProjectile(const combat::ProjectileDraw& d) {
   m_nodeProjectile->addChild(p);
   const float t = static_cast<float>(d.duration);
   engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
-  p->runAction(engine::Sequence::create(
-      {engine::Spawn::create(
-           {engine::BezierTo::create(t, curve), engine::RotateTo::create(t, static_cast<float>(d.endAngle))}),
-       engine::RemoveSelf::create()}));
+  p->runAction(
+      engine::Sequence::create({engine::Spawn::create({engine::BezierTo::create(t, curve),
+                                                       engine::RotateTo::create(t, static_cast<float>(d.endAngle))}),
+                                engine::RemoveSelf::create()}));
 }
 
 void WarSceneBase::PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) {

@@ -42,6 +42,7 @@ class RecordingScene : public CombatSceneView {
       note(core::strprintf("cost %g%s%s", value, critical ? " critical" : "", isCount ? " count" : ""));
     }
     void PlayString(const std::string& text) override { note("text " + text); }
+    void HideBar() override { note("bar hidden"); }
 
    private:
     void note(const std::string& what) { scene_.calls.push_back("stack " + id_ + " " + what); }

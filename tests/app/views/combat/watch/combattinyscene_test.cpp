@@ -94,7 +94,7 @@ TEST_F(CombatTinySceneTest, PacingFollowsTheServerClock) {
   auto& s = tiny(b, {}, {}, 100);
   struct Row {
     double server, playedMs, expected;
-  } rows[] = {{109, 0, 1}, {110, 0, 4}, {109, 0, 4}, {107, 0, 4}, {106.9, 0, 1},
+  } rows[] = {{109, 0, 1},    {110, 0, 4},    {109, 0, 4},    {107, 0, 4},   {106.9, 0, 1},
               {112, 3000, 1}, {113, 3000, 4}, {110, 3000, 4}, {109, 3000, 1}};
   for (const Row& r : rows) {
     server_ = std::floor(r.server);

@@ -53,7 +53,8 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   Battle& second = onMap(1002);
   EXPECT_FALSE(s.SetCombatInfo(shared(second.field)));
   EXPECT_EQ(s.shownField().get(), &first.field);
-  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"combatwatchscene: a battle bound in state 2 is refused"});
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"combatwatchscene: a battle bound in state 2 is refused"});
 
   first.field.m_nResult = combat::RESULT_WIN;
   s.SwitchToResult();

@@ -97,8 +97,8 @@ class WarSceneFixture : public HudFixture {
     // first, then bound.
     std::vector<core::Value> unbound = args;
     unbound[1] = core::Value();
-    core::Ref<app::ViewBase> v = app_->createView(combatview::CombatTinyScene::kViewName,
-                                                  core::Args(unbound.data(), unbound.size()));
+    core::Ref<app::ViewBase> v =
+        app_->createView(combatview::CombatTinyScene::kViewName, core::Args(unbound.data(), unbound.size()));
     scene_ = v;
     auto& s = dynamic_cast<combatview::CombatTinyScene&>(*v);
     load_.install(s);
