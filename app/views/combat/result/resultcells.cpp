@@ -49,6 +49,23 @@ void fillSlots(engine::Node& block, const char* slotName, const char* iconName, 
   }
 }
 
+// The hero's head inside a round mask: its animated head when one exists,
+// else its picture.
+void fillHead(engine::Node* node, const std::string& icon) {
+  if (!node) return;
+  app::PortraitUtil::IconOptions o;
+  o.sync = true;
+  engine::Node* clip = app::PortraitUtil::CreateClipping(node, core::Value("clipping/herohead"), o);
+  const std::string skeleton = "skeleton/herohead/b" + icon;
+  if (app::PortraitUtil::IsSkeletonExist(skeleton)) {
+    app::PortraitUtil::SetIcon(clip, core::Value());
+    app::PortraitUtil::SetSkeletonAnima(clip, skeleton, "idle");
+  } else {
+    app::PortraitUtil::SetSkeletonAnima(clip, std::nullopt);
+    app::PortraitUtil::SetIcon(clip, core::Value("head/b" + icon), o);
+  }
+}
+
 }  // namespace
 
 void NodeResultSoldier::Fill(const LossRow& row, double levelCap) {
@@ -86,7 +103,7 @@ void NodeResultHero::Fill(const core::Value& hero, const core::Value& tmpl, doub
   app::ViewUtil::BindComponent(*this);
   if (engine::Node* q = at(*this, "heroQuality"))
     app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
-  icon(at(*this, "nodeIcon"), "head/b" + core::toDisplayText(app::recordField(tmpl, "icon")), "clipping/herohead");
+  fillHead(at(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl, "icon")));
   setText(at(*this, "labelStar"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
   setText(at(*this, "labelLevel"), core::formatNumber(app::recordField(hero, "level").numberOr(1)));
   setText(at(*this, "labelExp"), core::formatNumber(gained));

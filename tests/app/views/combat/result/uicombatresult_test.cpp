@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/controls/component/portraitutil.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
@@ -174,6 +178,41 @@ TEST_F(CombatResultScreen, HeroBarsStartAtSixteenPercentAndStayHiddenAtTheCap) {
     EXPECT_EQ(bar->isVisible(), c.shown) << c.level;
     if (c.shown) {
       EXPECT_FLOAT_EQ(bar->getPercent(), c.percent) << c.exp;
+    }
+    s.removeFromParent();
+  }
+}
+
+TEST_F(CombatResultScreen, AHeroCellShowsItsAnimatedHeadWhenThereIsOneElseItsPicture) {
+  for (const bool animated : {false, true}) {
+    SCOPED_TRACE(animated);
+    if (animated) {
+      // Any skeleton with an "idle" animation stands for the hero's head.
+      for (const char* part : {"skeleton.json", "skeleton.atlas", "skeleton.png"}) {
+        std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/skeleton/soldier/1/" + part, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        write(std::string("skeleton/herohead/b101/") + part, bytes.str());
+      }
+    }
+    heroOf(1, 11, 1, 10);
+    combat::CombatField& f = finished({{.teamId = 1, .start = {5}}}, {{.playerId = 9, .start = {5}}}, false);
+    f.m_tReward = combat::fieldtest::parse("{playerExp = 3}");
+    UICombatResult& s = screen();
+    s.pressClose();
+    ASSERT_EQ(s.heroCells().size(), 1u);
+    frames(2);
+    engine::Node* holder = at(*s.heroCells()[0], "nodeIcon");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(app::PortraitUtil::ClippingName(holder), "icon/clipping/herohead.png") << "the head is masked";
+    engine::Node* clip = app::PortraitUtil::CreateClipping(holder, core::Value("clipping/herohead"));
+    if (animated) {
+      EXPECT_EQ(app::PortraitUtil::SkeletonPath(clip), "skeleton/herohead/b101");
+      EXPECT_EQ(app::PortraitUtil::SkeletonName(clip), "idle");
+      EXPECT_EQ(app::PortraitUtil::PortraitName(clip), std::nullopt);
+    } else {
+      EXPECT_EQ(app::PortraitUtil::SkeletonPath(clip), std::nullopt);
+      EXPECT_EQ(app::PortraitUtil::PortraitName(clip), "icon/head/b101.png");
     }
     s.removeFromParent();
   }
