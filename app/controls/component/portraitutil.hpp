@@ -88,6 +88,10 @@ bool IsSkeletonExist(const std::string& skPath);
 engine::Node* SetSkeletonAnima(engine::Node* node, const std::optional<std::string>& skPath,
                                const std::string& skName = "animation", core::Ref<core::Callable> endFunc = {},
                                core::Ref<core::Callable> startFunc = {});
+// A hero's head: "skeleton/herohead/b" + icon looping "idle" when it
+// exists, else the picture "head/b" + icon loaded at once; nothing clears
+// both.
+void SetHeroHead(engine::Node* node, const std::optional<std::string>& icon);
 // "skeleton/soldier/" + resid looping "idle"; a tap on showTouch plays
 // "attack" once, then "idle" again.
 engine::Node* SetSoldierModel(engine::Node* node, const std::string& resid, engine::ui::Widget* showTouch = nullptr);

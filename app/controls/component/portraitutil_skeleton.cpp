@@ -161,6 +161,25 @@ Node* SetSkeletonAnima(Node* node, const std::optional<std::string>& skPath, con
   return node;
 }
 
+void SetHeroHead(Node* node, const std::optional<std::string>& icon) {
+  detail::requireNode(node, "SetHeroHead");
+  if (!icon) {
+    SetIcon(node, core::Value());
+    SetSkeletonAnima(node, std::nullopt);
+    return;
+  }
+  const std::string skeleton = "skeleton/herohead/b" + *icon;
+  if (IsSkeletonExist(skeleton)) {
+    SetIcon(node, core::Value());
+    SetSkeletonAnima(node, skeleton, "idle");
+    return;
+  }
+  SetSkeletonAnima(node, std::nullopt);
+  IconOptions still;
+  still.sync = true;
+  SetIcon(node, core::Value("head/b" + *icon), still);
+}
+
 Node* SetSoldierModel(Node* node, const std::string& resid, engine::ui::Widget* showTouch) {
   detail::requireNode(node, "SetSoldierModel");
   const std::string path = "skeleton/soldier/" + resid;

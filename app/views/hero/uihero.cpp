@@ -174,16 +174,7 @@ void UIHeroMain::onUpdate(bool) {
   equip::setFormat(bound(*this, "lbLevel"), level);
 
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-  if (engine::Node* model = bound(*this, "heroIcon")) {
-    const std::string skeleton = "skeleton/herohead/b" + icon;
-    if (app::PortraitUtil::IsSkeletonExist(skeleton)) {
-      app::PortraitUtil::SetIcon(model, core::Value());
-      app::PortraitUtil::SetSkeletonAnima(model, skeleton, "idle");
-    } else {
-      app::PortraitUtil::SetSkeletonAnima(model, std::nullopt);
-      app::PortraitUtil::SetIcon(model, core::Value("head/b" + icon));
-    }
-  }
+  if (engine::Node* model = bound(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(model, icon);
   equip::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
   if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, numberField(tmpl, "quality"));
   const double star = numberField(m_currentHero, "star");

@@ -12,7 +12,6 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
-#include "app/views/hero/portrait.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -82,7 +81,7 @@ void UIHeroHead::Update(const core::Value& heroData, const core::Value& clickFun
   show(bound(*this, "heroLvBG"), true);
 
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-  if (engine::Node* c = clip()) SetHeroPortrait(*c, icon);
+  if (engine::Node* c = clip()) app::PortraitUtil::SetHeroHead(c, icon);
   const double quality = numberField(tmpl, "quality");
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, quality);
   equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
@@ -154,7 +153,7 @@ void UIHeroHead::drawEmpty(bool showAdd) {
   for (const char* name : {"heroQualityBG", "heroStar", "nostar", "heroLvBG", "heroLevel", "heroGou", "heroDot", "cha",
                            "sprNew", "imgInTeam", "inTeam", "nodeBusy"})
     show(bound(*this, name), false);
-  if (clip_) SetHeroPortrait(*clip_, std::nullopt);
+  if (clip_) app::PortraitUtil::SetHeroHead(clip_, std::nullopt);
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, 0);
   equip::setText(bound(*this, "heroName"), "");
   equip::setText(bound(*this, "heroStarNum"), "");

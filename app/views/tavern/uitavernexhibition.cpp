@@ -19,7 +19,6 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herostar.hpp"
-#include "app/views/hero/portrait.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -254,8 +253,8 @@ void UITavernExhibitionDetailInfo::onUpdate() {
   if (tmpl.isNil()) hero::kLog.info("featured hero: no template %s", core::formatNumber(tmplId_).c_str());
   const double quality = numberField(tmpl, "quality");
   if (engine::Node* portrait = bound(*this, "nodePortrait"))
-    heroview::SetHeroPortrait(
-        *portrait,
+    app::PortraitUtil::SetHeroHead(
+        portrait,
         tmpl.isNil() ? std::nullopt : std::optional<std::string>(core::toDisplayText(app::recordField(tmpl, "icon"))));
   equip::setText(bound(*this, "labelName"), core::toDisplayText(app::recordField(tmpl, "name")));
   if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, quality);

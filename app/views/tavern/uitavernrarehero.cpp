@@ -26,7 +26,7 @@ void UITavernRareHero::onCreate(core::Args args) {
   target_ = app::AnimationUtil::pointFrom(core::arg(args, 2)).value_or(engine::Vec2{});
   callback_ = core::arg(args, 3);
   if (engine::Node* icon = bound(*this, "heroIcon"))
-    heroview::SetHeroPortrait(*icon, core::toDisplayText(app::recordField(tmpl, "icon")));
+    app::PortraitUtil::SetHeroHead(icon, core::toDisplayText(app::recordField(tmpl, "icon")));
   const double quality = equip::numberField(tmpl, "quality");
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, quality);
   const core::Value level[] = {core::arg(args, 1)};

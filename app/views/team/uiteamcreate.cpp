@@ -189,14 +189,7 @@ void UITeamCreate::onUpdate() {
     const double star = num(sel_, "star");
     const core::Value tmpl = hm ? hm->invoke("GetHeroTemplate", tmplId) : core::Value();
     const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-    if (engine::Node* portrait = node(*this, "heroIcon")) {
-      const std::string skel = "skeleton/herohead/b" + icon;
-      if (app::PortraitUtil::IsSkeletonExist(skel)) {
-        app::PortraitUtil::SetSkeletonAnima(portrait, skel, "idle");
-      } else {
-        app::PortraitUtil::SetIcon(portrait, core::Value("head/b" + icon));
-      }
-    }
+    if (engine::Node* portrait = node(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
     if (engine::Node* q = node(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
     setText(node(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
     setText(node(*this, "heroStarNum"), core::formatNumber(star));

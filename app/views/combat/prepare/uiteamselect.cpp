@@ -58,14 +58,7 @@ void UITeamSelectNode::onCreate(core::Args args) {
   soldier::setText(node(*this, "labelStar"), core::formatNumber(num(h, "star")));
   setLocal(node(*this, "labelLevel"), num(h, "level"));
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-  engine::Node* portrait = node(*this, "nodeIcon");
-  if (app::PortraitUtil::IsSkeletonExist("skeleton/herohead/b" + icon)) {
-    app::PortraitUtil::SetIcon(portrait, core::Value());
-    app::PortraitUtil::SetSkeletonAnima(portrait, "skeleton/herohead/b" + icon, "idle");
-  } else {
-    app::PortraitUtil::SetSkeletonAnima(portrait, std::nullopt);
-    app::PortraitUtil::SetIcon(portrait, core::Value("head/b" + icon));
-  }
+  if (engine::Node* portrait = node(*this, "nodeIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
   setLocal(node(*this, "labelFightPower"), teamFightPower(getApp(), teamId_));
   auto& data = soldier::playerData(getApp());
   auto& sm = soldier::soldiers(getApp());

@@ -56,14 +56,7 @@ void fillHead(engine::Node* node, const std::string& icon) {
   app::PortraitUtil::IconOptions o;
   o.sync = true;
   engine::Node* clip = app::PortraitUtil::CreateClipping(node, core::Value("clipping/herohead"), o);
-  const std::string skeleton = "skeleton/herohead/b" + icon;
-  if (app::PortraitUtil::IsSkeletonExist(skeleton)) {
-    app::PortraitUtil::SetIcon(clip, core::Value());
-    app::PortraitUtil::SetSkeletonAnima(clip, skeleton, "idle");
-  } else {
-    app::PortraitUtil::SetSkeletonAnima(clip, std::nullopt);
-    app::PortraitUtil::SetIcon(clip, core::Value("head/b" + icon), o);
-  }
+  app::PortraitUtil::SetHeroHead(clip, icon);
 }
 
 }  // namespace

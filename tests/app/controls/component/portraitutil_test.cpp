@@ -412,6 +412,25 @@ TEST_F(PortraitUtilTest, GetIconNodeShowsTheIconOnceLoadedAndReleasesAtCleanup) 
 
 // ---- skeletons ----
 
+TEST_F(PortraitUtilTest, AHeroHeadIsItsAnimationWhenOneExistsElseItsPictureAndNeverBoth) {
+  // b13 has an animated head, b12 only a picture.
+  PU::SetHeroHead(host_.get(), std::string("13"));
+  pump();
+  EXPECT_EQ(PU::SkeletonPath(host_.get()), "skeleton/herohead/b13");
+  EXPECT_EQ(PU::SkeletonName(host_.get()), "idle");
+  EXPECT_EQ(PU::PortraitName(host_.get()), std::nullopt);
+  PU::SetHeroHead(host_.get(), std::string("12"));
+  pump();
+  EXPECT_EQ(PU::SkeletonPath(host_.get()), std::nullopt) << "the last hero's animation goes";
+  EXPECT_EQ(PU::SkeletonAnima(host_.get()), nullptr);
+  EXPECT_TRUE(shows(host_.get(), kHead));
+  PU::SetHeroHead(host_.get(), std::nullopt);
+  pump();
+  EXPECT_EQ(PU::PortraitName(host_.get()), std::nullopt);
+  EXPECT_EQ(PU::SkeletonPath(host_.get()), std::nullopt);
+  expectCountsAtStart();
+}
+
 TEST_F(PortraitUtilTest, SkeletonLoopsThenPlaysOnceWithItsEndFunctionOnTheNextFrame) {
   PU::SetSkeletonAnima(host_.get(), std::string(kWalker), "idle");
   pump();
