@@ -19,6 +19,8 @@ from skeletons import png as skeleton_png
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
 W, H = 1136, 640
+# Icons are drawn 64 wide; a passive slot of the team panel is 26.
+ICON_26 = 0.4
 QUALITY = ["ffffffff", "48d048ff", "4890f0ff", "b060f0ff", "f0a030ff", "f04040ff"]
 
 
@@ -73,14 +75,15 @@ def hero_info(side):
     dx = 1 if left else -1
     cx = 44 if left else 316
     skills = [node("Node", "#nodeSkill_%d" % i, (cx + dx * (70 + 52 * i), 80), children=[
-        node("ImageView", "#skillQuality"), panel("iconBg", (-20, -20), (40, 40), (70, 90, 130), 255),
-        node("Node", "#skillIcon", (0, 0)),
+        node("ImageView", "#skillQuality", scale=[0.62, 0.62]), panel("iconBg", (-20, -20), (40, 40), (70, 90, 130), 255),
+        node("Node", "#skillIcon", (0, 0), scale=[0.62, 0.62]),
         box("#touchPanel", (0, 0), (44, 44), (0, 0, 0), opacity=1)]) for i in range(1, 5)]
     effects = []
     for i in range(1, 11):
         row, col = (0, i - 1) if i <= 8 else (1, i - 9)
         effects.append(box("#lyEffect_%d" % i, (cx + dx * (60 + 30 * col), 22 - 28 * row), (26, 26), (60, 60, 70),
-                           [node("ImageView", "#imgQuality", (13, 13)), node("Node", "#ndIcon", (13, 13))]))
+                           [node("ImageView", "#imgQuality", (13, 13), scale=[ICON_26, ICON_26]),
+                            node("Node", "#ndIcon", (13, 13), scale=[ICON_26, ICON_26])]))
     return panel("#heroInfo_%d" % side, (x0, H - 120), (360, 120), (16, 20, 30), 190, children=[
         node("ImageView", "#heroQuality", (cx, 70)),
         panel("iconBg", (cx - 30, 40), (60, 60), (120, 90, 70), 255),
@@ -110,15 +113,16 @@ def uicombat():
             for k in (1, 2, 3)]))
     results = [head("#roundResHead_%d" % s, (W / 2 + (-160 if s == 1 else 160), 330), 1.4, False) for s in (1, 2)]
     bottom = [
-        panel("#lyDeployDown", (0, 0), (W, 96), (10, 12, 20), 200),
-        button("#btnStart", (W / 2, 56), (180, 64), "开始战斗", (60, 150, 60), under=[node("Node", "#ndStartAnima", (90, 32))]),
-        button("#btnGiveup", (80, 40), (120, 48), "放弃", (150, 60, 60)),
-        button("#btnSpeed", (W - 70, 40), (100, 48), "", (60, 90, 150), [
-            node("Sprite", "#sprSpeed", (50, 24))]),
-        button("#btnSkip", (W - 190, 40), (100, 48), "暂停", (90, 90, 110)),
+        # Low and see-through: the map's bottom row of deploy slots lies under it.
+        panel("#lyDeployDown", (0, 0), (W, 52), (10, 12, 20), 110),
+        button("#btnStart", (W / 2, 26), (180, 44), "开始战斗", (60, 150, 60), under=[node("Node", "#ndStartAnima", (90, 22))]),
+        button("#btnGiveup", (80, 26), (120, 40), "放弃", (150, 60, 60)),
+        button("#btnSpeed", (W - 70, 26), (100, 40), "", (60, 90, 150), [
+            node("Sprite", "#sprSpeed", (50, 20), anchor=[0.5, 0.5])]),
+        button("#btnSkip", (W - 190, 26), (100, 40), "暂停", (90, 90, 110)),
         panel("#startright", (W - 250, 100), (240, 60), (0, 0, 0), 0),
         panel("#deployright", (W - 250, 160), (240, 60), (0, 0, 0), 0),
-        button("#btnContinue", (W - 380, 40), (120, 48), "播放", (60, 130, 90), visible=False),
+        button("#btnContinue", (W - 380, 26), (120, 40), "播放", (60, 130, 90), visible=False),
     ]
     root = node("Node", "uicombat", children=[
         panel("#topTime", (W / 2 - 90, H - 70), (180, 66), (16, 20, 30), 200, children=[
@@ -126,10 +130,10 @@ def uicombat():
             text("#labelRound", (90, 16), "第{1}回合", 18)]),
         hero_info(1), hero_info(2)] + heads + hero_model(1) + hero_model(2) + results + [
         node("Node", "#ndSprResult", (W / 2, 330), children=[
-            node("Sprite", "#sprResult", image="ui/combat/round_win.png")])] + bottom)
+            node("Sprite", "#sprResult", image="ui/combat/round_win.png", anchor=[0.5, 0.5])])] + bottom)
     down = lambda n: {"node": n, "property": "position", "keys": []}
     tracks = []
-    for name, at in (("#btnStart", (W / 2, 56)), ("#btnGiveup", (80, 40)), ("#lyDeployDown", (0, 0))):
+    for name, at in (("#btnStart", (W / 2, 26)), ("#btnGiveup", (80, 26)), ("#lyDeployDown", (0, 0))):
         t = down(name)
         off = (at[0], at[1] - 120)
         t["keys"] = [{"frame": 0, "value": list(at)}, {"frame": 15, "value": list(off), "ease": "quadIn"},
@@ -162,12 +166,16 @@ def tiny():
         cx = 40 if left else 260
         dx = 1 if left else -1
         skills = [box("#nodeSkill_%d" % i, (cx + dx * (60 + 44 * i), 44), (38, 38), (40, 50, 70), [
-            node("ImageView", "#imgQuality", (19, 19)), node("Node", "#ndIcon", (19, 19))]) for i in range(1, 5)]
+            node("ImageView", "#imgQuality", (19, 19), scale=[0.6, 0.6]),
+            node("Node", "#ndIcon", (19, 19), scale=[0.6, 0.6])]) for i in range(1, 5)]
         effects = [box("#lyEffect_%d" % i, (cx + dx * (50 + 26 * ((i - 1) % 8)), 12 - 26 * ((i - 1) // 8)), (22, 22),
-                       (60, 60, 70), [node("ImageView", "#imgQuality", (11, 11)), node("Node", "#ndIcon", (11, 11))])
+                       (60, 60, 70), [node("ImageView", "#imgQuality", (11, 11), scale=[0.34, 0.34]),
+                                      node("Node", "#ndIcon", (11, 11), scale=[0.34, 0.34])])
                    for i in range(1, 11)]
         kids.append(panel("#heroInfo_%d" % side, (x0, H - 100), (300, 100), (16, 20, 30), 190, children=[
-            node("ImageView", "#imgQuality", (cx, 56)), panel("#ndIcon", (cx - 26, 30), (52, 52), (120, 90, 70), 255),
+            node("ImageView", "#imgQuality", (cx, 56)), panel("iconBg", (cx - 26, 30), (52, 52), (120, 90, 70), 255),
+            # Icons land centred on their holder: the holder sits at the middle.
+            node("Node", "#ndIcon", (cx, 56), scale=[0.8, 0.8]),
             stars("lyStar", (cx, 18), "ndStar"),
             text("#lbName", (cx + dx * 120, 84), "", 16), text("#lbPlayerName", (cx + dx * 120, 64), "", 14,
                                                                 (180, 200, 240))] + skills + effects))

@@ -39,9 +39,7 @@ using combat::records::number;
 engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 combat::Point point(engine::Vec2 v) { return {v.x, v.y}; }
 
-core::Ref<engine::render::SpriteNode> frame(const char* name) {
-  return engine::assets::makeSprite(std::string("#") + name);
-}
+core::Ref<engine::render::SpriteNode> frame(const char* name) { return CentredSprite(std::string("#") + name); }
 
 bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
 
@@ -80,7 +78,7 @@ class ProjectileSprite final : public engine::Node, public combat::ProjectileSpr
     core::Ref<ProjectileSprite> p(new ProjectileSprite());
     const std::string base = "projectile/" + core::formatNumber(resid);
     if (exists(base + ".png")) {
-      p->addChild(engine::assets::makeSprite(base + ".png"));
+      p->addChild(CentredSprite(base + ".png"));
     } else if (exists(base + "/skeleton.json")) {
       auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
       if (made.node) {

@@ -85,6 +85,12 @@ std::vector<combat::ProjectileSpriteView*> ProjectileViews(const engine::Node& l
   return out;
 }
 
+core::Ref<engine::render::SpriteNode> CentredSprite(const std::string& name) {
+  core::Ref<engine::render::SpriteNode> s = engine::assets::makeSprite(name);
+  s->setAnchorPoint({0.5f, 0.5f});
+  return s;
+}
+
 engine::Vec2 CentreMap(const combat::CombatMap* map, engine::Node& fieldLayer) {
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const engine::Vec2 screenCentre{screen.width / 2, screen.height / 2};
@@ -118,7 +124,7 @@ void DrawGround(const combat::CombatMap& map, engine::render::SpriteNode& backgr
     }
   }
   for (combat::HexTile* tile : map.tiles()) {
-    auto cell = engine::assets::makeSprite("#uicombat/bg.png");
+    auto cell = CentredSprite("#uicombat/bg.png");
     cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
     layer.addChild(cell, 0);
   }
@@ -132,7 +138,7 @@ void DrawObstacles(const combat::CombatMap& map, engine::Node& layer) {
       if (!tile || !tile->m_tObstacle.isTable()) continue;
       const std::string path = "combat/map/obstacle/" + core::formatNumber(number(tile->m_tObstacle, "icon")) + ".png";
       if (!exists(path)) continue;
-      auto pic = engine::assets::makeSprite(path);
+      auto pic = CentredSprite(path);
       pic->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
       layer.addChild(pic, 0);
     }

@@ -49,6 +49,10 @@ std::vector<combat::SoldierSpriteView*> SpriteViews(const std::vector<core::Ref<
 // The missiles among a layer's children.
 std::vector<combat::ProjectileSpriteView*> ProjectileViews(const engine::Node& layer);
 
+// A picture or "#" frame centred on its position, as everything drawn at a
+// tile or a missile's point is (sprites otherwise hang from their corner).
+core::Ref<engine::render::SpriteNode> CentredSprite(const std::string& name);
+
 // Puts the map's centre on the screen's centre and returns it in the field
 // layer's space (the model lays maps out around a fixed point); without a
 // map or tiles the screen's centre.

@@ -134,6 +134,8 @@ void UICombat::onCreate(core::Args args) {
   showSpeed(f && f->m_nTimeScale ? *f->m_nTimeScale : 1);
 
   refreshTimer_ = engine::Director::instance().scheduler().schedule([this](float) { refreshTime(); }, 1.0f, this);
+  // Once now as well: the layout's own text would stand for the first second.
+  refreshTime();
   addHandler(Event::Cleanup, [this] {
     if (refreshTimer_) engine::Director::instance().scheduler().unschedule(*refreshTimer_);
     refreshTimer_.reset();

@@ -109,7 +109,7 @@ void CombatTinyScene::PrepareLoad() {
   loadTeam([this] { arrive(); });
   combat::CombatMap& map = *field_->m_tMap;
   for (combat::HexTile* tile : map.tiles()) {
-    auto cell = engine::assets::makeSprite("#uicombat/bg.png");
+    auto cell = CentredSprite("#uicombat/bg.png");
     cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
     m_fieldNode->addChild(cell, 0);
   }

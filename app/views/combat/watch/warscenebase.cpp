@@ -267,7 +267,7 @@ void WarSceneBase::CreateProjectile(const combat::ProjectileDraw& d) {
   core::Ref<Missile> p(new Missile());
   const std::string pic = "projectile/" + core::formatNumber(d.resid) + ".png";
   if (exists(pic))
-    p->addChild(engine::assets::makeSprite(pic));
+    p->addChild(CentredSprite(pic));
   else
     core::printError("can't find resource for projectile %.1f", d.resid);
   if (d.flip) p->setScaleX(-1);

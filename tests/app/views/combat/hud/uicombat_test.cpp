@@ -65,8 +65,12 @@ TEST_F(UICombatTest, OneSecondRefreshShowsTimeAndRoundButOneDefendingTeamHidesTh
     auto* time = dynamic_cast<engine::ui::Text*>(node("labelTime"));
     auto* round = dynamic_cast<engine::ui::Text*>(node("labelRound"));
     ASSERT_TRUE(time && round);
-    frames(1, 1.05f);
-    EXPECT_EQ(time->getString(), "01 : 30");
+    EXPECT_EQ(time->getString(), "01 : 30") << "shown from the start";
+    b.field.m_fCombatLogicTime = 2;
+    frames(1, 0.5f);
+    EXPECT_EQ(time->getString(), "01 : 30") << "refreshed once a second";
+    frames(1, 0.55f);
+    EXPECT_EQ(time->getString(), "01 : 28");
     EXPECT_EQ(round->isVisible(), defenders > 1);
     EXPECT_EQ(round->getString(), "第1回合");
     hud_->removeFromParent();
