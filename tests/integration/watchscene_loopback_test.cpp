@@ -302,6 +302,8 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
 }
 
 TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
+  auto screen = engine::render::testing::makePictureScreen();
+  engine::Director::instance().runWithScene(root_);
   localserver::LocalServer::Options o;
   o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
   localserver::LocalServer server(o);
@@ -343,10 +345,19 @@ TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   // The server is 12 s past the replay's due start.
   tiny.serverClock = [&] { return std::floor(start + 5 + 12 + elapsed_); };
   std::vector<double> speeds{1};
+  bool walkShot = false, fightShot = false;
   for (int i = 0; i < 60 * 200 && !complete; ++i) {
     frame();
     const double s = field->m_nTimeScale.value_or(1);
     if (s != speeds.back()) speeds.push_back(s);
+    if (!walkShot && i == 30) {
+      walkShot = true;
+      shoot(screen, "tiny_walk");
+    }
+    if (!fightShot && field->m_fCombatUseTime > 3) {
+      fightShot = true;
+      shoot(screen, "tiny_fight");
+    }
   }
   EXPECT_TRUE(complete);
   EXPECT_EQ(speeds, (std::vector<double>{1, 4, 1})) << "fast to catch up, then back by itself";
