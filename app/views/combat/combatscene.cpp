@@ -41,77 +41,6 @@ combat::Point point(engine::Vec2 v) { return {v.x, v.y}; }
 
 core::Ref<engine::render::SpriteNode> frame(const char* name) { return CentredSprite(std::string("#") + name); }
 
-bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
-
-// In-out easing of rate 0.65 on the elapsed fraction.
-float easeInOut065(float t) {
-  if (t < 0.5f) return 0.5f * std::pow(2 * t, 0.65f);
-  return 1 - 0.5f * std::pow(2 - 2 * t, 0.65f);
-}
-
-// The missile's flight eased in and out at rate 0.65.
-class RateInOut final : public engine::ActionInterval {
- public:
-  explicit RateInOut(core::Ref<engine::FiniteTimeAction> inner)
-      : ActionInterval(static_cast<float>(inner->getDuration())), inner_(std::move(inner)) {}
-  core::Ref<engine::Action> clone() const override { return core::Ref<engine::Action>(new RateInOut(inner_)); }
-  void startWithTarget(engine::Node* target) override {
-    ActionInterval::startWithTarget(target);
-    inner_->startWithTarget(target);
-  }
-  void stop() override {
-    inner_->stop();
-    ActionInterval::stop();
-  }
-  void update(float t) override {
-    if (target_) inner_->update(easeInOut065(t));
-  }
-
- private:
-  core::Ref<engine::FiniteTimeAction> inner_;
-};
-
-// A missile: a picture or a skeleton, flying on its own real-time clock.
-class ProjectileSprite final : public engine::Node, public combat::ProjectileSpriteView {
- public:
-  static core::Ref<ProjectileSprite> create(double resid) {
-    core::Ref<ProjectileSprite> p(new ProjectileSprite());
-    const std::string base = "projectile/" + core::formatNumber(resid);
-    if (exists(base + ".png")) {
-      p->addChild(CentredSprite(base + ".png"));
-    } else if (exists(base + "/skeleton.json")) {
-      auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
-      if (made.node) {
-        made.node->setAnimation(0, "effect", true);
-        p->addChild(made.node);
-      }
-    } else {
-      core::printError("can't find resource for projectile %.1f", resid);
-    }
-    return p;
-  }
-  std::string_view typeName() const override { return "ProjectileSprite"; }
-  void Pause() override {
-    pause();
-    for (const auto& c : getChildren()) c->pause();
-  }
-  void Resume() override {
-    resume();
-    for (const auto& c : getChildren()) c->resume();
-  }
-};
-
-core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, const std::string& animation) {
-  auto made = engine::skeleton::SkeletonNode::createFromFiles(folder + "/skeleton.json", folder + "/skeleton.atlas");
-  if (!made.node) return nullptr;
-  engine::skeleton::SkeletonNode* node = made.node.get();
-  made.node->setAnimation(0, animation, false);
-  made.node->setCompleteListener([node](const engine::skeleton::TrackEntry&) {
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f / 60), engine::RemoveSelf::create()}));
-  });
-  return made.node;
-}
-
 }  // namespace
 
 CombatScene::~CombatScene() { cleanupScene(); }
@@ -578,25 +507,16 @@ combat::SoldierSpriteView* CombatScene::CreateSoldierSprite(combat::CombatSoldie
 
 void CombatScene::ResortZOrder() { ResortSprites(m_tSoldiers); }
 
-void CombatScene::CreateProjectile(const combat::ProjectileDraw& d) {
-  core::Ref<ProjectileSprite> p = ProjectileSprite::create(d.resid);
-  if (d.flip) p->setScaleX(-1);
-  p->setPosition(vec(d.p0));
-  p->setRotation(static_cast<float>(d.startAngle));
-  m_nodeProjectile->addChild(p);
-  engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
-  const float t = static_cast<float>(d.duration);
-  auto flight = engine::Spawn::create(
-      {engine::BezierTo::create(t, curve), engine::RotateTo::create(t, static_cast<float>(d.endAngle))});
-  core::Ref<engine::FiniteTimeAction> eased(new RateInOut(flight));
-  p->runAction(engine::Sequence::create({eased, engine::RemoveSelf::create()}));
+void CombatScene::CreateProjectile(const combat::ProjectileDraw& d) { LaunchProjectile(*m_nodeProjectile, d); }
+
+void CombatScene::CreateFieldAnima(int effect, const std::string& name, bool isDefend) {
+  const double speed = m_tField && m_tField->m_nTimeScale ? *m_tField->m_nTimeScale : 1;
+  PlayFieldAnima(*m_nodeFieldAnima, effect, name, isDefend, speed,
+                 [this](const std::string& path) { PlaySound(path); });
 }
 
 void CombatScene::PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) {
-  auto e = effectOnce("skeleton/effect/" + std::to_string(effectId), "Effect");
-  if (!e) return;
-  e->setPosition(vec(position));
-  m_fieldNode->addChild(e, zOrderMode == 1 ? static_cast<int>(m_tSoldiers.size()) : 0);
+  PlayFieldEffectOn(*m_fieldNode, effectId, position, zOrderMode, m_tSoldiers.size());
 }
 
 void CombatScene::PlaySound(const std::string& path) {

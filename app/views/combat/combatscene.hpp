@@ -81,6 +81,7 @@ class CombatScene final : public app::ViewBase,
   void SwitchToResult() override { SwitchSceneStatus(RESULT); }
   combat::SoldierSpriteView* CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) override;
   void CreateProjectile(const combat::ProjectileDraw& draw) override;
+  void CreateFieldAnima(int effect, const std::string& name, bool isDefend) override;
   void PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) override;
   std::optional<combat::Point> HeroSkillInitPos(bool isDefend, int index) override;
   std::optional<combat::Point> WeaponSkillInitPos(bool isDefend, int slot) override;
@@ -106,6 +107,7 @@ class CombatScene final : public app::ViewBase,
   bool teamLoadComplete = false;
   engine::Node* fieldNode() const { return m_fieldNode.get(); }
   engine::Node* projectileLayer() const { return m_nodeProjectile.get(); }
+  engine::Node* fieldAnimaLayer() const { return m_nodeFieldAnima.get(); }
   engine::Node* hud() const { return m_uiCombat.get(); }
   engine::Node* resultView() const { return m_uiCombatResult.get(); }
   engine::render::SpriteNode* marker(int slot) const;

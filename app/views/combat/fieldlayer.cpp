@@ -1,13 +1,18 @@
 #include "app/views/combat/fieldlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -24,7 +29,113 @@ engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), stat
 
 bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
 
+// In-out easing of rate 0.65 on the elapsed fraction.
+float easeInOut065(float t) {
+  if (t < 0.5f) return 0.5f * std::pow(2 * t, 0.65f);
+  return 1 - 0.5f * std::pow(2 - 2 * t, 0.65f);
+}
+
+// The missile's flight eased in and out at rate 0.65.
+class RateInOut final : public engine::ActionInterval {
+ public:
+  explicit RateInOut(core::Ref<engine::FiniteTimeAction> inner)
+      : ActionInterval(static_cast<float>(inner->getDuration())), inner_(std::move(inner)) {}
+  core::Ref<engine::Action> clone() const override { return core::Ref<engine::Action>(new RateInOut(inner_)); }
+  void startWithTarget(engine::Node* target) override {
+    ActionInterval::startWithTarget(target);
+    inner_->startWithTarget(target);
+  }
+  void stop() override {
+    inner_->stop();
+    ActionInterval::stop();
+  }
+  void update(float t) override {
+    if (target_) inner_->update(easeInOut065(t));
+  }
+
+ private:
+  core::Ref<engine::FiniteTimeAction> inner_;
+};
+
+// A missile: a picture or a skeleton, flying on its own real-time clock.
+class ProjectileSprite final : public engine::Node, public combat::ProjectileSpriteView {
+ public:
+  static core::Ref<ProjectileSprite> create(double resid) {
+    core::Ref<ProjectileSprite> p(new ProjectileSprite());
+    const std::string base = "projectile/" + core::formatNumber(resid);
+    if (exists(base + ".png")) {
+      p->addChild(CentredSprite(base + ".png"));
+    } else if (exists(base + "/skeleton.json")) {
+      auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
+      if (made.node) {
+        made.node->setAnimation(0, "effect", true);
+        p->addChild(made.node);
+      }
+    } else {
+      core::printError("can't find resource for projectile %.1f", resid);
+    }
+    return p;
+  }
+  std::string_view typeName() const override { return "ProjectileSprite"; }
+  void Pause() override {
+    pause();
+    for (const auto& c : getChildren()) c->pause();
+  }
+  void Resume() override {
+    resume();
+    for (const auto& c : getChildren()) c->resume();
+  }
+};
+
 }  // namespace
+
+core::Ref<engine::skeleton::SkeletonNode> EffectOnce(const std::string& folder, const std::string& animation) {
+  if (!exists(folder + "/skeleton.json")) return nullptr;
+  auto made = engine::skeleton::SkeletonNode::createFromFiles(folder + "/skeleton.json", folder + "/skeleton.atlas");
+  if (!made.node) return nullptr;
+  engine::skeleton::SkeletonNode* node = made.node.get();
+  // Without that animation it would never end and never go.
+  if (!made.node->setAnimation(0, animation, false)) return nullptr;
+  made.node->setCompleteListener([node](const engine::skeleton::TrackEntry&) {
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f / 60), engine::RemoveSelf::create()}));
+  });
+  return made.node;
+}
+
+void LaunchProjectile(engine::Node& layer, const combat::ProjectileDraw& d) {
+  core::Ref<ProjectileSprite> p = ProjectileSprite::create(d.resid);
+  if (d.flip) p->setScaleX(-1);
+  p->setPosition(vec(d.p0));
+  p->setRotation(static_cast<float>(d.startAngle));
+  layer.addChild(p);
+  engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
+  const float t = static_cast<float>(d.duration);
+  auto flight = engine::Spawn::create(
+      {engine::BezierTo::create(t, curve), engine::RotateTo::create(t, static_cast<float>(d.endAngle))});
+  core::Ref<engine::FiniteTimeAction> eased(new RateInOut(flight));
+  p->runAction(engine::Sequence::create({eased, engine::RemoveSelf::create()}));
+}
+
+void PlayFieldAnima(engine::Node& layer, int effect, const std::string& name, bool isDefend, double timeScale,
+                    const std::function<void(const std::string&)>& sound) {
+  auto e = EffectOnce("skeleton/effect/" + std::to_string(effect), name.empty() ? "Effect" : name);
+  if (!e) return;
+  if (sound)
+    e->setEventListener([sound](const engine::skeleton::TrackEntry&, const engine::skeleton::AnimationEvent& ev) {
+      if (ev.name == "sound") sound("audio/sound/combat/effect/" + ev.stringValue + ".mp3");
+    });
+  e->setTimeScale(static_cast<float>(timeScale));
+  if (isDefend) e->setScaleX(-1);
+  layer.addChild(e);
+}
+
+void PlayFieldEffectOn(engine::Node& fieldLayer, int effectId, const combat::Point& p, int zOrderMode,
+                       std::size_t stacks) {
+  auto e = EffectOnce("skeleton/effect/" + std::to_string(effectId), "Effect");
+  if (!e) return;
+  e->setPosition(vec(p));
+  fieldLayer.addChild(e, zOrderMode == 1 ? static_cast<int>(stacks) : 0);
+}
 
 int FrameEntries::add(engine::Node& node, std::function<void(double)> fn) {
   entries_[++last_] = std::move(fn);

@@ -3,8 +3,10 @@
 // the field schedules, the clearing between rounds, the figures' drawing order, the sprite lists the field
 // asks for and the drawing of a map.
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/models/combat/combatmap.hpp"
@@ -12,6 +14,7 @@
 #include "app/views/combat/soldiersprite.hpp"
 #include "engine/node.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 
 namespace combatview {
 
@@ -52,6 +55,22 @@ std::vector<combat::ProjectileSpriteView*> ProjectileViews(const engine::Node& l
 // A picture or "#" frame centred on its position, as everything drawn at a
 // tile or a missile's point is (sprites otherwise hang from their corner).
 core::Ref<engine::render::SpriteNode> CentredSprite(const std::string& name);
+
+// A skeleton effect playing animation once, gone 1/60 s after it ends;
+// nothing when its files or that animation are missing.
+core::Ref<engine::skeleton::SkeletonNode> EffectOnce(const std::string& folder, const std::string& animation);
+// A missile of d's picture or skeleton flying d's curve to its end angle,
+// eased in and out, in real time (the battle's speed does not apply), then
+// gone.
+void LaunchProjectile(engine::Node& layer, const combat::ProjectileDraw& d);
+// A full-field animation of the effect: name (or "Effect") once at the
+// battle's speed, mirrored for the defending side, its "sound" events
+// played through sound.
+void PlayFieldAnima(engine::Node& layer, int effect, const std::string& name, bool isDefend, double timeScale,
+                    const std::function<void(const std::string&)>& sound);
+// A field effect at p: over the stacks when zOrderMode is 1, else under.
+void PlayFieldEffectOn(engine::Node& fieldLayer, int effectId, const combat::Point& p, int zOrderMode,
+                       std::size_t stacks);
 
 // Puts the map's centre on the screen's centre and returns it in the field
 // layer's space (the model lays maps out around a fixed point); without a

@@ -25,29 +25,6 @@ namespace {
 
 engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
-bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
-
-// A skeleton effect that plays once and then goes.
-core::Ref<engine::skeleton::SkeletonNode> effectOnce(const std::string& folder, const std::string& animation) {
-  if (!exists(folder + "/skeleton.json")) return nullptr;
-  auto made = engine::skeleton::SkeletonNode::createFromFiles(folder + "/skeleton.json", folder + "/skeleton.atlas");
-  if (!made.node) return nullptr;
-  engine::skeleton::SkeletonNode* node = made.node.get();
-  made.node->setAnimation(0, animation, false);
-  made.node->setCompleteListener([node](const engine::skeleton::TrackEntry&) {
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::RemoveSelf::create()}));
-  });
-  return made.node;
-}
-
-// A missile: its picture flying the curve on its own real-time clock.
-class Missile final : public engine::Node, public combat::ProjectileSpriteView {
- public:
-  std::string_view typeName() const override { return "WarMissile"; }
-  void Pause() override { pause(); }
-  void Resume() override { resume(); }
-};
-
 }  // namespace
 
 WarSceneBase::~WarSceneBase() { cleanupScene(); }
@@ -257,36 +234,15 @@ void WarSceneBase::PlayWeaponSkillUseEffect(int effect, const std::string& hit, 
 }
 
 void WarSceneBase::CreateFieldAnima(int effect, const std::string& name, bool isDefend) {
-  auto e = effectOnce("skeleton/effect/" + std::to_string(effect), name);
-  if (!e) return;
-  if (isDefend) e->setScaleX(-1);
-  m_nodeFieldAnima->addChild(e);
+  const double speed = field_ && field_->m_nTimeScale ? *field_->m_nTimeScale : 1;
+  PlayFieldAnima(*m_nodeFieldAnima, effect, name, isDefend, speed,
+                 [this](const std::string& path) { PlaySound(path); });
 }
 
-void WarSceneBase::CreateProjectile(const combat::ProjectileDraw& d) {
-  core::Ref<Missile> p(new Missile());
-  const std::string pic = "projectile/" + core::formatNumber(d.resid) + ".png";
-  if (exists(pic))
-    p->addChild(CentredSprite(pic));
-  else
-    core::printError("can't find resource for projectile %.1f", d.resid);
-  if (d.flip) p->setScaleX(-1);
-  p->setPosition(vec(d.p0));
-  p->setRotation(static_cast<float>(d.startAngle));
-  m_nodeProjectile->addChild(p);
-  const float t = static_cast<float>(d.duration);
-  engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
-  p->runAction(
-      engine::Sequence::create({engine::Spawn::create({engine::BezierTo::create(t, curve),
-                                                       engine::RotateTo::create(t, static_cast<float>(d.endAngle))}),
-                                engine::RemoveSelf::create()}));
-}
+void WarSceneBase::CreateProjectile(const combat::ProjectileDraw& d) { LaunchProjectile(*m_nodeProjectile, d); }
 
 void WarSceneBase::PlayFieldEffect(int effectId, const combat::Point& position, int zOrderMode) {
-  auto e = effectOnce("skeleton/effect/" + std::to_string(effectId), "Effect");
-  if (!e) return;
-  e->setPosition(vec(position));
-  m_fieldNode->addChild(e, zOrderMode == 1 ? static_cast<int>(m_tSoldiers.size()) : 0);
+  PlayFieldEffectOn(*m_fieldNode, effectId, position, zOrderMode, m_tSoldiers.size());
 }
 
 void WarSceneBase::PlaySound(const std::string& path) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/views/combat/combatres.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
 #include "tests/support/touches.hpp"
 
@@ -213,6 +217,74 @@ TEST_F(CombatSceneTest, ARoundEndsInAClearedFieldAndTheBattleInTheResult) {
   EXPECT_EQ(ResultStandIn::opened, 1);
   EXPECT_FALSE(s.hud()->isVisible());
   EXPECT_EQ(s.BGM(), "audio/music/combat/win.mp3");
+}
+
+struct MusicStandIn final : app::ManagerBase {
+  using ManagerBase::ManagerBase;
+  static inline std::vector<std::string> played;
+  std::string_view typeName() const override { return "MusicStandIn"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "PlayEffect") return ManagerBase::call(method, a);
+    played.emplace_back(core::arg(a, 0).asText());
+    return {};
+  }
+};
+
+TEST_F(CombatSceneTest, AFullFieldAnimationPlaysOnceAtTheBattlesSpeedMirroredForTheDefenderWithItsSounds) {
+  MusicStandIn::played.clear();
+  standIns_.manager<MusicStandIn>("music");
+  // An effect whose animation calls for a sound.
+  std::string json;
+  {
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/skeleton/effect/100/skeleton.json");
+    std::ostringstream all;
+    all << in.rdbuf();
+    json = all.str();
+  }
+  json.insert(json.find("\"animations\""), "\"events\": {\"sound\": {}},\n");
+  json.insert(json.find("\"Effect\": {") + 11,
+              "\"events\": [{\"time\": 0.1, \"name\": \"sound\", \"string\": \"boom\"}],\n");
+  write("skeleton/effect/990/skeleton.json", json);
+  for (const char* part : {"skeleton.atlas", "skeleton.png"}) {
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/skeleton/effect/100/" + part, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    write(std::string("skeleton/effect/990/") + part, bytes.str());
+  }
+  combat::CombatField& f = battle();
+  f.SetTimeScale(2);
+  CombatScene& s = open();
+  engine::Node& layer = *s.fieldAnimaLayer();
+  struct Case {
+    int effect;
+    const char* name;
+    bool isDefend;
+    bool shown;
+  } cases[] = {
+      {990, "", true, true}, {990, "Effect", false, true}, {991, "", false, false}, {990, "nosuch", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.effect) + c.name);
+    layer.removeAllChildren();
+    MusicStandIn::played.clear();
+    s.CreateFieldAnima(c.effect, c.name, c.isDefend);
+    if (!c.shown) {
+      EXPECT_EQ(layer.getChildrenCount(), 0u);
+      if (std::string(c.name) == "nosuch") {
+        EXPECT_EQ(testsupport::takeErrors(),
+                  std::vector<std::string>{"skeleton skeleton/effect/990/skeleton.json: no animation \"nosuch\""});
+      }
+      continue;
+    }
+    ASSERT_EQ(layer.getChildrenCount(), 1u);
+    auto* anima = dynamic_cast<engine::skeleton::SkeletonNode*>(layer.getChildren()[0].get());
+    ASSERT_NE(anima, nullptr);
+    EXPECT_FLOAT_EQ(anima->getTimeScale(), 2);
+    EXPECT_FLOAT_EQ(anima->getScaleX(), c.isDefend ? -1 : 1);
+    frames(6);  // 0.2 s of the animation at twice its pace
+    EXPECT_EQ(MusicStandIn::played, std::vector<std::string>{"audio/sound/combat/effect/boom.mp3"});
+    frames(30);
+    EXPECT_EQ(layer.getChildrenCount(), 0u) << "gone once it has played";
+  }
 }
 
 TEST_F(CombatSceneTest, MusicAndTutorialPause) {
