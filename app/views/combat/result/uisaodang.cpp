@@ -15,6 +15,7 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/combat/result/viewbits.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -174,8 +175,8 @@ void UISaodang::makeLists() {
   if (engine::Node* area = at(*this, "lyRewardList")) {
     const engine::Size size = area->getContentSize();
     auto rowAt = [this](const core::Value& row) -> const SweepRow* {
-      const auto i = static_cast<std::size_t>(row.numberOr(-1));
-      return i < rewardData.size() ? &rewardData[i] : nullptr;
+      const double i = row.numberOr(-1);
+      return i >= 0 && i < static_cast<double>(rewardData.size()) ? &rewardData[static_cast<std::size_t>(i)] : nullptr;
     };
     app::HugeListUtil::InitHeight height = [rowAt](const core::Value& row,
                                                    std::optional<float> cached) -> std::optional<float> {
@@ -313,6 +314,8 @@ void UISaodang::step(double dt) {
 }
 
 void registerSweepViews() {
+  // The result list's status row, hidden here, is still made as a view.
+  app::registerUIHugeListStatus();
   app::registerView<UISaodang>(UISaodang::kViewName);
   app::registerView<UISaodangNode>(UISaodangNode::kViewName);
   app::registerView<UISaodangNodeW>(UISaodangNodeW::kViewName);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/message/synctimer.hpp"
-#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/combat/result/uisaodang.hpp"
 #include "engine/clock.hpp"
 #include "tests/app/views/combat/result/picture_shot.hpp"
@@ -59,7 +58,6 @@ class Sweep : public resulttest::ResultFixture {
  protected:
   void SetUp() override {
     ResultFixture::SetUp();
-    app::registerUIHugeListStatus();
     BuildingsStandIn::param = 7;
     BuildingsStandIn::countLimit = 5;
     CostStandIn::points = 100;
