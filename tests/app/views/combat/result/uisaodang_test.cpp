@@ -199,8 +199,8 @@ TEST_F(Sweep, ThePreviewListFillsItsAreaTopDownInRowsOfOneSize) {
     ASSERT_TRUE(cell && cell->cellView());
     EXPECT_TRUE(dynamic_cast<combatresult::UISaodangNode*>(cell->cellView()));
     EXPECT_EQ(textOf(at(*cell->cellView(), "lbName")), names[i]);
-    // The top row lies against the list's top edge.
     EXPECT_EQ(s.smallList->getDataSource().cellSizeForTable(*s.smallList, i), engine::Size(300, 33.88f));
+    // The top row lies against the list's top edge.
     EXPECT_NEAR(cell->convertToWorldSpace(engine::Vec2(0, 33.88f * static_cast<float>(i + 1))).y,
                 s.smallList->convertToWorldSpace(engine::Vec2(0, s.smallList->getViewSize().height)).y, 1e-3);
   }
@@ -292,6 +292,32 @@ TEST_F(Sweep, TheListScrollsToTheNewestRowOnceRowsOverflow) {
   EXPECT_EQ(s.rewardList->getContentOffset(), engine::Vec2(0, 0));
   EXPECT_TRUE(card(s, 3)) << "the newest row is in sight";
   EXPECT_FALSE(card(s, 0)) << "the first has scrolled out";
+}
+
+TEST_F(Sweep, TheListShowsAShortRowOnTheCardATallRowScrolledOffOf) {
+  BuildingsStandIn::param = 0;
+  UISaodang& s = open();
+  sweep(s, 2, {5, 2, 2});
+  frames(70, 1.0f / 60);
+  engine::Node* tall = card(s, 0);
+  ASSERT_TRUE(tall);
+  const engine::Size tallBg = at(*tall, "bg")->getContentSize();
+  for (int drops : {2, 3}) {
+    frames(30, 1.0f / 60);
+    sweep(s, 1, {drops});
+    frames(40, 1.0f / 60);
+  }
+  ASSERT_EQ(s.rewardData.size(), 5u);
+  ASSERT_FALSE(card(s, 0)) << "the tall row has scrolled off";
+  // Every row left in sight is short, and one of them is on the tall row's card.
+  std::size_t shown = 0;
+  for (std::size_t i = 1; i < 5; ++i)
+    if (card(s, i) == tall) shown = i;
+  ASSERT_NE(shown, 0u) << "the card came back for a later row";
+  EXPECT_EQ(at(*tall, "bg")->getContentSize(), engine::Size(tallBg.width, tallBg.height - 60));
+  EXPECT_EQ(textOf(at(*tall, "lbTitle")), "第" + std::to_string(shown + 1) + "次扫荡");
+  const int drops = static_cast<int>(s.rewardData[shown].dropList.size());
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(visible(at(*tall, "lyRwd", k)), k <= drops) << k;
 }
 
 TEST_F(Sweep, ACardReusedForAShortRowAfterATallOneReturnsToTheLayoutsSize) {
