@@ -281,7 +281,7 @@ TEST_F(Sweep, TheListScrollsToTheNewestRowOnceRowsOverflow) {
   frames(30, 1.0f / 60);
   sweep(s, 1, {5});
   ASSERT_EQ(s.rewardData.size(), 4u);
-  // 3 x 101 + 161 overflow the 320 high list: the top stays put for now,
+  // 3 x 101 + 161 overflow the 310 high list: the top stays put for now,
   // then the list glides down to the newest row.
   const float overflow = 464 - s.rewardList->getViewSize().height;
   EXPECT_FLOAT_EQ(s.rewardList->getContentOffset().y, -overflow);
