@@ -125,7 +125,7 @@ TEST_F(ResultLoopback, TheSweepScenarioAnswersThePreviewAndTheSweeps) {
   EXPECT_EQ(*sweep.heroExp, 45);
   EXPECT_EQ(sweep.leftAmt, std::optional<double>(3));
   sweep.pressSweep(2);
-  ASSERT_TRUE(pumpUntil([&] { return !sweep.rows().empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !sweep.rewardData.empty(); }));
   EXPECT_EQ(requests(server, "Map_MonsterSaoDang"), std::vector<std::string>{"Map_MonsterSaoDang(1010001, 3)"});
   ASSERT_TRUE(pumpUntil([&] { return sweep.leftAmt == std::optional<double>(0); })) << "the record's count came";
 }

@@ -15,12 +15,13 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/combat/result/viewbits.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -63,19 +64,21 @@ bool sameDay(double a, double b) {
   return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
 }
 
-// A list holding cells top down; its content as high as the cells or the list.
-void stackCells(engine::ui::ScrollView& list, const std::vector<engine::Node*>& cells,
-                const std::vector<float>& heights) {
-  float total = 0;
-  for (float h : heights) total += h;
-  const engine::Size size = list.getContentSize();
-  const float height = std::max(size.height, total);
-  list.setInnerContainerSize(engine::Size(size.width, height));
-  float y = height;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    y -= heights[i];
-    cells[i]->setPosition(engine::Vec2(0, y));
-  }
+// The row card's own layout sizes, taken from the first card made.
+struct RowLayout {
+  engine::Size bg;
+  engine::Vec2 titleBG, lbTitle;
+};
+std::optional<RowLayout>& rowLayout() {
+  static std::optional<RowLayout> shared;
+  return shared;
+}
+
+// Rows of a list: positions 0..n-1, which the update callbacks look up.
+std::vector<core::Value> positions(std::size_t n) {
+  std::vector<core::Value> rows;
+  for (std::size_t i = 0; i < n; ++i) rows.emplace_back(static_cast<double>(i));
+  return rows;
 }
 
 }  // namespace
@@ -85,8 +88,16 @@ void UISaodangNode::onUpdate(const drop::Drop& d) {
   drawDrop(getApp(), *this, d, true);
 }
 
-void UISaodangNodeW::onUpdate(const SweepRow& row) {
+void UISaodangNodeW::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
+  if (rowLayout()) return;
+  engine::Node* bg = at(*this, "bg");
+  engine::Node* title = at(*this, "titleBG");
+  engine::Node* label = at(*this, "lbTitle");
+  if (bg && title && label) rowLayout() = RowLayout{bg->getContentSize(), title->getPosition(), label->getPosition()};
+}
+
+void UISaodangNodeW::onUpdate(const SweepRow& row) {
   const core::Value title(row.index);
   app::ViewUtil::SetLocalString(at(*this, "lbTitle"), core::Args(&title, 1));
   const auto slots = RowSlots(static_cast<int>(row.dropList.size()));
@@ -98,14 +109,13 @@ void UISaodangNodeW::onUpdate(const SweepRow& row) {
     if (d) drawDrop(getApp(), *slot, row.dropList[static_cast<std::size_t>(*d)], false);
   }
   height_ = RowHeight(static_cast<int>(row.dropList.size()));
-  // A tall row lifts its title above the upper slots.
+  const std::optional<RowLayout>& base = rowLayout();
+  if (!base) return;
+  // A tall row grows its backing and lifts its title above the upper slots.
   const float lift = static_cast<float>(height_ - kShortRowHeight);
-  if (engine::Node* bg = at(*this, "bg")) {
-    const engine::Size s = bg->getContentSize();
-    bg->setContentSize(engine::Size(s.width, static_cast<float>(kShortRowHeight) - 6 + lift));
-  }
-  for (const char* n : {"titleBG", "lbTitle"})
-    if (engine::Node* t = at(*this, n)) t->setPosition(engine::Vec2(t->getPosition().x, 80 + lift));
+  if (engine::Node* bg = at(*this, "bg")) bg->setContentSize(engine::Size(base->bg.width, base->bg.height + lift));
+  if (engine::Node* t = at(*this, "titleBG")) t->setPosition(base->titleBG + engine::Vec2(0, lift));
+  if (engine::Node* t = at(*this, "lbTitle")) t->setPosition(base->lbTitle + engine::Vec2(0, lift));
 }
 
 void UISaodang::onCreate(core::Args args) {
@@ -121,6 +131,7 @@ void UISaodang::onCreate(core::Args args) {
   });
   for (int i = 1; i <= 2; ++i) onClick(at(*this, "btSaodang" + std::to_string(i)), [this, i] { pressSweep(i); });
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
+  makeLists();
 
   core::Ref<core::Callable> prepared = core::function([this](core::Args a) {
     native::QelNetMsg* m = messageOf(a);
@@ -134,7 +145,7 @@ void UISaodang::onCreate(core::Args args) {
       preview_.push_back({app::recordField(d, "type").numberOr(0), app::recordField(d, "param").numberOr(0),
                           app::recordField(d, "amount").numberOr(0)});
     }
-    showPreview();
+    if (smallList) app::TableViewUtil::UpdateData(*smallList, positions(preview_.size()));
     return core::Value();
   });
   const core::Value id(app::recordField(tmpl_, "id").numberOr(buildId));
@@ -147,20 +158,47 @@ void UISaodang::onCreate(core::Args args) {
   onUpdate();
 }
 
-void UISaodang::showPreview() {
-  auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "lySmallList"));
-  if (!list) return;
-  std::vector<engine::Node*> cells;
-  for (const drop::Drop& d : preview_) {
-    core::Ref<app::ViewBase> v = getApp().createView(UISaodangNode::kViewName, {});
-    auto* cell = dynamic_cast<UISaodangNode*>(v.get());
-    if (!cell) continue;
-    cell->onUpdate(d);
-    list->addChild(v);
-    previewCells_.emplace_back(cell);
-    cells.push_back(cell);
+void UISaodang::makeLists() {
+  if (engine::Node* area = at(*this, "lySmallList")) {
+    const engine::Size size = area->getContentSize();
+    smallList = app::TableViewUtil::CreateTableView(
+        size.width, size.height, app::CellViewSource(UISaodangNode::kViewName), size.width, kPreviewCellHeight, {},
+        [this](engine::Node& cell, const core::Value&, int idx) {
+          auto* node = dynamic_cast<UISaodangNode*>(&cell);
+          if (node && static_cast<std::size_t>(idx) < preview_.size())
+            node->onUpdate(preview_[static_cast<std::size_t>(idx)]);
+        });
+    smallList->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    smallList->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+    area->addChild(smallList);
   }
-  stackCells(*list, cells, std::vector<float>(cells.size(), kPreviewCellHeight));
+  if (engine::Node* area = at(*this, "lyRewardList")) {
+    const engine::Size size = area->getContentSize();
+    auto rowAt = [this](const core::Value& row) -> const SweepRow* {
+      const double i = row.numberOr(-1);
+      return i >= 0 && i < static_cast<double>(rewardData.size()) ? &rewardData[static_cast<std::size_t>(i)] : nullptr;
+    };
+    app::HugeListUtil::InitHeight height = [rowAt](const core::Value& row,
+                                                   std::optional<float> cached) -> std::optional<float> {
+      if (cached) return cached;
+      const SweepRow* r = rowAt(row);
+      return r ? std::optional<float>(static_cast<float>(RowHeight(static_cast<int>(r->dropList.size())))) : cached;
+    };
+    rewardList = app::HugeListUtil::Create(
+        size.width, size.height, app::CellViewSource(UISaodangNodeW::kViewName), std::move(height), {}, true,
+        [rowAt](const core::Value& row) {
+          const SweepRow* r = rowAt(row);
+          return r ? core::Value(r->index) : core::Value();
+        },
+        [rowAt](engine::Node& cell, const core::Value& row, int) {
+          auto* card = dynamic_cast<UISaodangNodeW*>(&cell);
+          if (const SweepRow* r = rowAt(row); card && r) card->onUpdate(*r);
+        },
+        nullptr, nullptr, true);
+    rewardList->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    rewardList->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+    area->addChild(rewardList);
+  }
 }
 
 void UISaodang::onUpdate() {
@@ -267,27 +305,17 @@ void UISaodang::step(double dt) {
   animatingCount = kSweepRowSeconds;
   rewardData.push_back(std::move(delayRewardData.front()));
   delayRewardData.pop_front();
-  if (auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "lyRewardList"))) {
-    core::Ref<app::ViewBase> v = getApp().createView(UISaodangNodeW::kViewName, {});
-    if (auto* cell = dynamic_cast<UISaodangNodeW*>(v.get())) {
-      cell->onUpdate(rewardData.back());
-      list->addChild(v);
-      rowCells_.emplace_back(cell);
-    }
-    std::vector<engine::Node*> cells;
-    std::vector<float> heights;
-    for (auto& c : rowCells_) {
-      cells.push_back(c.get());
-      heights.push_back(static_cast<float>(c->height()));
-    }
-    stackCells(*list, cells, heights);
-    // The newest row, at the bottom, comes into view.
-    list->setInnerContainerPosition(engine::Vec2(0, 0));
+  if (rewardList) {
+    app::HugeListUtil::Update(*rewardList, positions(rewardData.size()), true);
+    // The newest row, at the bottom, comes into view; rows that all fit stay at the top.
+    rewardList->setContentOffset(engine::Vec2(0, std::max(0.0f, rewardList->minContainerOffset().y)), true);
   }
   if (delayRewardData.empty()) updateButtons(false);
 }
 
 void registerSweepViews() {
+  // The result list's status row, hidden here, is still made as a view.
+  app::registerUIHugeListStatus();
   app::registerView<UISaodang>(UISaodang::kViewName);
   app::registerView<UISaodangNode>(UISaodangNode::kViewName);
   app::registerView<UISaodangNodeW>(UISaodangNodeW::kViewName);

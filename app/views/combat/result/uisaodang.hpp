@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/controls/component/hugelistutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/views/combat/result/sweeprules.hpp"
 #include "core/value.hpp"
@@ -34,6 +36,9 @@ class UISaodangNode final : public app::ViewBase {
   void onUpdate(const drop::Drop& d);
 };
 
+// A result row card. The list reuses cards for rows of both heights, so
+// the layout's own sizes are read once, from the first card made, and every
+// card starts from them.
 class UISaodangNodeW final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "combat.uisaodangnodew";
@@ -42,6 +47,9 @@ class UISaodangNodeW final : public app::ViewBase {
   std::string_view typeName() const override { return "UISaodangNodeW"; }
   void onUpdate(const SweepRow& row);
   double height() const { return height_; }
+
+ protected:
+  void onCreate(core::Args args) override;
 
  private:
   double height_ = kShortRowHeight;
@@ -67,8 +75,9 @@ class UISaodang final : public app::ViewBase {
   std::vector<SweepRow> rewardData;
   std::deque<SweepRow> delayRewardData;
   double animatingCount = 0;
+  core::Ref<app::UtilTableView> smallList;
+  core::Ref<app::HugeListView> rewardList;
   const std::vector<drop::Drop>& preview() const { return preview_; }
-  const std::vector<core::Ref<UISaodangNodeW>>& rows() const { return rowCells_; }
   bool buttonGrey(int button) const { return grey_[static_cast<std::size_t>(button - 1)]; }
 
  protected:
@@ -76,11 +85,9 @@ class UISaodang final : public app::ViewBase {
 
  private:
   void step(double dt);
-  void showPreview();
+  void makeLists();
   core::Value tmpl_;
   std::vector<drop::Drop> preview_;
-  std::vector<core::Ref<UISaodangNode>> previewCells_;
-  std::vector<core::Ref<UISaodangNodeW>> rowCells_;
   std::array<bool, 2> grey_{true, true};
   bool stepping_ = false;
 };

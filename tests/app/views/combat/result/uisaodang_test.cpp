@@ -1,6 +1,7 @@
 // The monster sweep on an injected server clock and zone: the daily limit,
-// the buttons' costs and grey, the preview led by the hero experience, and
-// result rows shown 0.5 s apart, tall past four drops.
+// the buttons' costs and grey, the preview list led by the hero experience,
+// and the result list whose rows come 0.5 s apart, tall past four drops, on
+// cards the list reuses.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 
 namespace {
 
+using combatresult::SweepRow;
 using combatresult::UISaodang;
+using combatresult::UISaodangNodeW;
 namespace ft = combat::fieldtest;
 namespace tag = native::MSG_TAG;
 using core::Value;
@@ -101,6 +104,17 @@ class Sweep : public resulttest::ResultFixture {
     }
     wire.serverSends(m);
   }
+  // A tap on a sweep button answered at once with sweeps of these drop counts.
+  void sweep(UISaodang& s, int button, std::vector<int> drops) {
+    s.pressSweep(button);
+    swept(std::move(drops));
+  }
+  // The card of the row at position i (from 0) while it is in sight.
+  static engine::Node* card(UISaodang& s, std::size_t i) {
+    auto* cell = dynamic_cast<app::ListCell*>(s.rewardList->cellAtIndex(i));
+    return cell ? cell->cellView() : nullptr;
+  }
+  static std::string amountIn(engine::Node& card, int slot) { return textOf(at(*at(card, "lyRwd", slot), "lbAmt")); }
   std::vector<core::Ref<app::ViewBase>> kept_;
   testsupport::StandIns stand_;
 };
@@ -168,38 +182,181 @@ TEST_F(Sweep, ThePreviewLeadsWithHeroExperienceAndAnErrorLeavesItEmpty) {
   EXPECT_FALSE(bad.buttonGrey(1)) << "sweeping still works";
 }
 
+TEST_F(Sweep, ThePreviewListFillsItsAreaTopDownInRowsOfOneSize) {
+  UISaodang& s = open();
+  ASSERT_TRUE(s.smallList);
+  EXPECT_EQ(s.smallList->getParent(), at(s, "lySmallList"));
+  EXPECT_EQ(s.smallList->getViewSize(), at(s, "lySmallList")->getContentSize());
+  EXPECT_EQ(s.smallList->getDirection(), engine::ui::ScrollView::Direction::Vertical);
+  EXPECT_EQ(s.smallList->getNumberOfCells(), 0u) << "empty until the preview reply";
+  prepared("", 40);
+  ASSERT_EQ(s.smallList->getNumberOfCells(), 3u);
+  const char* names[] = {"英雄经验", "铜钱", "军令"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(s.smallList->getCellStart(i), 33.88f * static_cast<float>(i));
+    auto* cell = dynamic_cast<app::ListCell*>(s.smallList->cellAtIndex(i));
+    ASSERT_TRUE(cell && cell->cellView());
+    EXPECT_TRUE(dynamic_cast<combatresult::UISaodangNode*>(cell->cellView()));
+    EXPECT_EQ(textOf(at(*cell->cellView(), "lbName")), names[i]);
+    EXPECT_EQ(s.smallList->getDataSource().cellSizeForTable(*s.smallList, i), engine::Size(300, 33.88f));
+    // The top row lies against the list's top edge.
+    EXPECT_NEAR(cell->convertToWorldSpace(engine::Vec2(0, 33.88f * static_cast<float>(i + 1))).y,
+                s.smallList->convertToWorldSpace(engine::Vec2(0, s.smallList->getViewSize().height)).y, 1e-3);
+  }
+  EXPECT_EQ(textOf(at(*dynamic_cast<app::ListCell*>(s.smallList->cellAtIndex(0))->cellView(), "lbAmt")), "40");
+}
+
 TEST_F(Sweep, RowsComeHalfASecondApartAndTallPastFourDrops) {
   BuildingsStandIn::param = 0;
   UISaodang& s = open();
-  s.pressSweep(2);
-  swept({2, 5, 9});
+  ASSERT_TRUE(s.rewardList);
+  EXPECT_EQ(s.rewardList->getParent(), at(s, "lyRewardList"));
+  EXPECT_EQ(s.rewardList->getViewSize(), at(s, "lyRewardList")->getContentSize());
+  sweep(s, 2, {2, 5, 9});
   EXPECT_FALSE(visible(at(s, "ndRule")));
   EXPECT_TRUE(visible(at(s, "lyRewardList")));
-  ASSERT_EQ(s.rows().size(), 1u) << "the first at once";
+  ASSERT_EQ(s.rewardData.size(), 1u) << "the first at once";
+  EXPECT_EQ(s.rewardList->cellDataAry.size(), 1u);
   EXPECT_TRUE(s.buttonGrey(1)) << "grey while rows are queued";
   frames(29, 1.0f / 60);
-  EXPECT_EQ(s.rows().size(), 1u);
+  EXPECT_EQ(s.rewardData.size(), 1u);
   frames(2, 1.0f / 60);
-  EXPECT_EQ(s.rows().size(), 2u) << "the next 0.5 s later";
-  frames(31, 1.0f / 60);
-  ASSERT_EQ(s.rows().size(), 3u);
-  EXPECT_FALSE(s.buttonGrey(1)) << "enabled once the last row shows";
-  EXPECT_EQ(textOf(at(*s.rows()[2], "lbTitle")), "第3次扫荡");
-  EXPECT_EQ(s.rows()[0]->height(), 101);
-  EXPECT_EQ(s.rows()[1]->height(), 161);
+  EXPECT_EQ(s.rewardData.size(), 2u) << "the next 0.5 s later";
   // Five drops: drops 1-4 upstairs, drop 5 in the first lower slot.
-  engine::Node& five = *s.rows()[1];
-  EXPECT_TRUE(visible(at(five, "lyRwd", 1)));
-  EXPECT_FALSE(visible(at(five, "lyRwd", 2)));
-  EXPECT_TRUE(visible(at(five, "lyRwd", 8)));
-  EXPECT_EQ(textOf(at(*at(five, "lyRwd", 1), "lbAmt")), "50");
-  EXPECT_EQ(textOf(at(*at(five, "lyRwd", 5), "lbAmt")), "10");
-  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(visible(at(*s.rows()[2], "lyRwd", k))) << "nine drops show eight";
+  engine::Node* five = card(s, 1);
+  ASSERT_TRUE(five);
+  EXPECT_TRUE(visible(at(*five, "lyRwd", 1)));
+  EXPECT_FALSE(visible(at(*five, "lyRwd", 2)));
+  EXPECT_TRUE(visible(at(*five, "lyRwd", 8)));
+  EXPECT_EQ(amountIn(*five, 1), "50");
+  EXPECT_EQ(amountIn(*five, 5), "10");
+  frames(31, 1.0f / 60);
+  ASSERT_EQ(s.rewardData.size(), 3u);
+  EXPECT_FALSE(s.buttonGrey(1)) << "enabled once the last row shows";
+  frames(30, 1.0f / 60);
+  engine::Node* nine = card(s, 2);
+  ASSERT_TRUE(nine);
+  EXPECT_EQ(textOf(at(*nine, "lbTitle")), "第3次扫荡");
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(visible(at(*nine, "lyRwd", k))) << "nine drops show eight";
   frames(40, 1.0f / 60);
-  s.pressSweep(1);
-  swept({1});
-  ASSERT_EQ(s.rows().size(), 4u);
-  EXPECT_EQ(textOf(at(*s.rows()[3], "lbTitle")), "第4次扫荡");
+  sweep(s, 1, {1});
+  ASSERT_EQ(s.rewardData.size(), 4u);
+  frames(30, 1.0f / 60);
+  ASSERT_TRUE(card(s, 3));
+  EXPECT_EQ(textOf(at(*card(s, 3), "lbTitle")), "第4次扫荡");
+}
+
+TEST_F(Sweep, ResultRowsAreKeyedByTheirIndexWithHeightsByDropCount) {
+  BuildingsStandIn::param = 0;
+  UISaodang& s = open();
+  sweep(s, 2, {2, 5, 4});
+  frames(70, 1.0f / 60);
+  sweep(s, 1, {9});
+  frames(40, 1.0f / 60);
+  ASSERT_EQ(s.rewardData.size(), 4u);
+  const double want[] = {101, 161, 101, 161};
+  float start = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.rewardData[i].index, static_cast<int>(i) + 1);
+    EXPECT_EQ(s.rewardList->cellHeight->get(Value(static_cast<double>(i) + 1)), Value(want[i]));
+    EXPECT_FLOAT_EQ(s.rewardList->getCellStart(i), start);
+    start += static_cast<float>(want[i]);
+  }
+  EXPECT_EQ(s.rewardList->getNumberOfCells(), 5u);
+  EXPECT_FLOAT_EQ(s.rewardList->getCellsLength(), start) << "the status row takes no room";
+  EXPECT_TRUE(s.rewardList->cellLoadComplete);
+  EXPECT_FALSE(s.rewardList->cellLoad) << "no further page is asked for";
+}
+
+TEST_F(Sweep, TheListScrollsToTheNewestRowOnceRowsOverflow) {
+  BuildingsStandIn::param = 0;
+  UISaodang& s = open();
+  sweep(s, 2, {2, 2, 2});
+  frames(70, 1.0f / 60);
+  ASSERT_EQ(s.rewardData.size(), 3u);
+  EXPECT_EQ(s.rewardList->getContentOffset(), engine::Vec2(0, 0)) << "rows that fit stay at the top";
+  ASSERT_TRUE(card(s, 0));
+  frames(30, 1.0f / 60);
+  sweep(s, 1, {5});
+  ASSERT_EQ(s.rewardData.size(), 4u);
+  // 3 x 101 + 161 overflow the 310 high list: the top stays put for now,
+  // then the list glides down to the newest row.
+  const float overflow = 464 - s.rewardList->getViewSize().height;
+  EXPECT_FLOAT_EQ(s.rewardList->getContentOffset().y, -overflow);
+  frames(1, 1.0f / 60);
+  EXPECT_GT(s.rewardList->getContentOffset().y, -overflow);
+  EXPECT_LT(s.rewardList->getContentOffset().y, 0);
+  frames(40, 1.0f / 60);
+  EXPECT_EQ(s.rewardList->getContentOffset(), engine::Vec2(0, 0));
+  EXPECT_TRUE(card(s, 3)) << "the newest row is in sight";
+  EXPECT_FALSE(card(s, 0)) << "the first has scrolled out";
+}
+
+TEST_F(Sweep, TheListShowsAShortRowOnTheCardATallRowScrolledOffOf) {
+  BuildingsStandIn::param = 0;
+  UISaodang& s = open();
+  sweep(s, 2, {5, 2, 2});
+  frames(70, 1.0f / 60);
+  engine::Node* tall = card(s, 0);
+  ASSERT_TRUE(tall);
+  const engine::Size tallBg = at(*tall, "bg")->getContentSize();
+  for (int drops : {2, 3}) {
+    frames(30, 1.0f / 60);
+    sweep(s, 1, {drops});
+    frames(40, 1.0f / 60);
+  }
+  ASSERT_EQ(s.rewardData.size(), 5u);
+  ASSERT_FALSE(card(s, 0)) << "the tall row has scrolled off";
+  // Every row left in sight is short, and one of them is on the tall row's card.
+  std::size_t shown = 0;
+  for (std::size_t i = 1; i < 5; ++i)
+    if (card(s, i) == tall) shown = i;
+  ASSERT_NE(shown, 0u) << "the card came back for a later row";
+  EXPECT_EQ(at(*tall, "bg")->getContentSize(), engine::Size(tallBg.width, tallBg.height - 60));
+  EXPECT_EQ(textOf(at(*tall, "lbTitle")), "第" + std::to_string(shown + 1) + "次扫荡");
+  const int drops = static_cast<int>(s.rewardData[shown].dropList.size());
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(visible(at(*tall, "lyRwd", k)), k <= drops) << k;
+}
+
+TEST_F(Sweep, ACardReusedForAShortRowAfterATallOneReturnsToTheLayoutsSize) {
+  auto make = [this] {
+    kept_.push_back(app_->createView(UISaodangNodeW::kViewName, {}));
+    return dynamic_cast<UISaodangNodeW*>(kept_.back().get());
+  };
+  auto drops = [](int n) {
+    SweepRow r{n, {}};
+    for (int d = 1; d <= n; ++d) r.dropList.push_back({1, 2, 10.0 * d});
+    return r;
+  };
+  UISaodangNodeW* reused = make();
+  UISaodangNodeW* fresh = make();
+  ASSERT_TRUE(reused && fresh);
+  const engine::Size bg = at(*fresh, "bg")->getContentSize();
+  const engine::Vec2 title = at(*fresh, "lbTitle")->getPosition(), backing = at(*fresh, "titleBG")->getPosition();
+
+  reused->onUpdate(drops(5));
+  EXPECT_EQ(reused->height(), 161);
+  EXPECT_EQ(at(*reused, "bg")->getContentSize(), engine::Size(bg.width, bg.height + 60));
+  EXPECT_EQ(at(*reused, "lbTitle")->getPosition(), title + engine::Vec2(0, 60));
+  EXPECT_EQ(at(*reused, "titleBG")->getPosition(), backing + engine::Vec2(0, 60));
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(visible(at(*reused, "lyRwd", k)), k == 1 || k >= 5) << k;
+  EXPECT_EQ(amountIn(*reused, 1), "50");
+  for (int k = 5; k <= 8; ++k) EXPECT_EQ(amountIn(*reused, k), core::formatNumber(10.0 * (k - 4))) << k;
+
+  // A card first made for a tall row gives the next cards no taller start.
+  UISaodangNodeW* later = make();
+  later->onUpdate(drops(3));
+  reused->onUpdate(drops(3));
+  for (UISaodangNodeW* c : {reused, later}) {
+    EXPECT_EQ(c->height(), 101);
+    EXPECT_EQ(at(*c, "bg")->getContentSize(), bg);
+    EXPECT_EQ(at(*c, "lbTitle")->getPosition(), title);
+    EXPECT_EQ(at(*c, "titleBG")->getPosition(), backing);
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(visible(at(*c, "lyRwd", k)), k <= 3) << k;
+    EXPECT_EQ(amountIn(*c, 3), "30");
+  }
 }
 
 TEST_F(Sweep, APictureOfThePreviewAndThreeRows) {
@@ -209,11 +366,13 @@ TEST_F(Sweep, APictureOfThePreviewAndThreeRows) {
   UISaodang& s = open();
   s.setPosition(engine::Vec2(568, 320));
   prepared("", 40);
-  s.pressSweep(1);
-  swept({3, 6});
+  sweep(s, 2, {3, 2});
   frames(70);
   resulttest::shootPicture(made, "sweep_rows.png");
-  EXPECT_EQ(s.rows().size(), 2u);
+  sweep(s, 1, {5});
+  frames(70);
+  resulttest::shootPicture(made, "sweep_rows_scrolled.png");
+  EXPECT_EQ(s.rewardData.size(), 3u);
 }
 
 }  // namespace
