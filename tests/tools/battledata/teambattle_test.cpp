@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/common/serialize.hpp"
 #include "app/models/combat/buff/buffeffect.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/corrections.hpp"
@@ -21,6 +20,7 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/log_capture.hpp"
@@ -56,8 +56,7 @@ class RecordBattle : public ::testing::Test {
   // without a scheduler runs a frame only when asked.
   combat::CombatField& start(double atk, double def, int seed) {
     field_ = std::make_shared<combat::CombatField>(true, true);
-    const auto map = testsupport::readWholeFile(GAME_SOURCE_DIR "/config/combatmap/1001");
-    field_->SetMap(std::make_shared<combat::CombatMap>(1001, app::Serialize::unserialize(map.value_or(""))));
+    field_->SetMap(combat::fieldtest::map1001());
     field_->m_fMaxTime = 90;
     field_->SetTemplates(combat::gameTemplates(*app_));
     field_->SetAtkArmy(std::make_shared<combat::CombatArmy>(std::vector{team(atk)}));

@@ -245,12 +245,6 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
 
 bool isHero(const BuffOwner* u) { return u && u->m_nType == CombatEnum::HERO; }
 
-// A hero's level as formulas read it; 0 when it has none.
-double heroLevel(BuffOwner& hero) {
-  const core::Value script = hero.AsScriptValue();
-  return script.isHost() ? script.asHost().member("level").numberOr(0) : 0;
-}
-
 std::optional<double> attrIfAny(BuffOwner* unit, std::string_view name) {
   return unit ? unit->GetAttribute(name) : std::nullopt;
 }
@@ -308,7 +302,7 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
   const double magic = attr.empty() ? 0 : attrIfAny(&H, attr).value_or(0);
   const core::Value comparison =
       attr.empty() || !S.field ? core::Value() : valueOr(attrIfAny(S.field->TeamHero(false), attr));
-  const double level = heroLevel(H);
+  const double level = H.InfoLevel();
   const double grow = kinds::attrOf(H, "magicgrow") / 1000;
   const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
                                         kinds::scriptOf(&S), comparison, level, grow);
@@ -355,7 +349,7 @@ bool MagicHeal(BuffEffect& e, TRIG_TYPE kind) {
   H.Log(LogSite::HealTitle, "magic damage");
   const double type = e.Param("type").numberOr(0);
   const double magic = kinds::attrOf(H, CombatEnum::ATTR_TYPE::MAG);
-  const double level = heroLevel(H);
+  const double level = H.InfoLevel();
   const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
                                         kinds::scriptOf(&S), level, kinds::attrOf(H, "magicgrow") / 1000);
   H.Log(LogSite::HealMagic, "magic:%s", num(magic).c_str());

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/hexlib.hpp"
-#include "core/host.hpp"
-#include "core/table.hpp"
 #include "core/value.hpp"
 
 namespace combat {
@@ -94,11 +93,7 @@ class StackUnit : public MapSoldier {
 
  private:
   // A number of the template, a table or a record object; 0 when absent.
-  double templateNumber(std::string_view key) const {
-    const core::Value t = TemplateRecord();
-    const core::Value v = t.isTable() ? t.asTable().get(key) : t.isHost() ? t.asHost().member(key) : core::Value();
-    return v.numberOr(0);
-  }
+  double templateNumber(std::string_view key) const { return app::recordField(TemplateRecord(), key).numberOr(0); }
 };
 
 // The stack behind a soldier owner; nothing for heroes, weapons and any

@@ -26,6 +26,7 @@
 #include "tests/support/app_reset.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace controltest {
@@ -115,10 +116,7 @@ class ControlFixture : public ::testing::Test {
     scene_->removeAllChildren();
     scene_ = nullptr;
     engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    testsupport::dropApp(app_);
   }
 
   combat::CombatManager& mgr() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
