@@ -3,6 +3,8 @@
 // pushed as the server would, and the app taken down again. Header-only:
 // only tests that link the player-data models include it.
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,14 @@
 #include "tests/support/app_reset.hpp"
 
 namespace testsupport {
+
+// The record schema the game ships, as text.
+inline std::string shippedSchema() {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // Rows of one tag, values in the schema's field order.
 inline void syncRows(playerdata::PlayerDataMgr& data, const std::string& tag,

@@ -37,18 +37,6 @@ engine::ui::Button* button(engine::Node& view, std::string_view name) {
 engine::ui::Button* button(engine::Node& view, std::string_view name, double index) {
   return dynamic_cast<engine::ui::Button*>(node(view, name, index));
 }
-void show(engine::Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
-void setText(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setTextColor({r, g, b, 255});
-}
-void grey(engine::Node* n, bool on) {
-  if (n) app::ColorUtil::GrayNode(*n, on);
-}
 void onClick(engine::ui::Widget* bt, std::function<void()> fn) {
   if (bt) bt->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }

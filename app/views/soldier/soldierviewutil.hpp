@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -34,10 +35,10 @@ engine::Node* node(engine::Node& view, std::string_view name);
 engine::Node* node(engine::Node& view, std::string_view name, double index);
 engine::ui::Button* button(engine::Node& view, std::string_view name);
 engine::ui::Button* button(engine::Node& view, std::string_view name, double index);
-void show(engine::Node* n, bool on);
-void setText(engine::Node* n, const std::string& text);
-void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b);
-void grey(engine::Node* n, bool on);
+using app::nodebits::grey;
+using app::nodebits::setColour;
+using app::nodebits::setText;
+using app::nodebits::show;
 void onClick(engine::ui::Widget* bt, std::function<void()> fn);
 
 SoldierManager& soldiers(app::MyApp& app);

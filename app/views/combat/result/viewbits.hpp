@@ -6,17 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/controls/component/nodebits.hpp"
 #include "engine/node.hpp"
 
 namespace combatresult::viewbits {
 
 engine::Node* at(engine::Node& view, std::string_view name);
 engine::Node* at(engine::Node& view, std::string_view name, double index);
-void show(engine::Node* n, bool on);
-void setText(engine::Node* n, const std::string& text);
-void setColour(engine::Node* n, unsigned char r, unsigned char g, unsigned char b);
+using app::nodebits::grey;
+using app::nodebits::setColour;
+using app::nodebits::setText;
+using app::nodebits::show;
 void green(engine::Node* n, bool on);  // green when on, else red
-void grey(engine::Node* n, bool on);
 void onClick(engine::Node* n, std::function<void()> fn);
 
 }  // namespace combatresult::viewbits

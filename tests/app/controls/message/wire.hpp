@@ -79,6 +79,15 @@ class Wire {
       trace.push_back(name + "(" + m.ReadString() + ")");
     });
   }
+
+  // The messages of that number sent so far, as "number[fields]".
+  std::vector<std::string> sent(int number) const {
+    std::vector<std::string> out;
+    const std::string prefix = "sent " + std::to_string(number) + "[";
+    for (const auto& t : trace)
+      if (t.starts_with(prefix)) out.push_back(t.substr(5));
+    return out;
+  }
 };
 
 }  // namespace testsupport

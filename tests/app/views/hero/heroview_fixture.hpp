@@ -35,6 +35,7 @@
 #include "engine/ui/text.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/funcopen_guide.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -83,17 +84,7 @@ class SkillStandIn final : public app::ManagerBase {
   }
 };
 
-// IsFuncOpen(id): whether the test opened that function.
-class GuideStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "IsFuncOpen") return ManagerBase::call(method, a);
-    return Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
-  }
-};
+using GuideStandIn = testsupport::FuncOpenGuideStandIn;
 
 // GetGatherRemainTime({teamId = id}): the time left given for that team, else 0.
 class ResPointStandIn final : public app::ManagerBase {

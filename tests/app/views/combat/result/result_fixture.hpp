@@ -39,6 +39,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/funcopen_guide.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
@@ -64,16 +65,7 @@ struct CityStandIn final : app::ManagerBase {
   }
 };
 
-// "guide.guidemgr": IsFuncOpen(id) for the functions the test opened.
-struct GuideStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "IsFuncOpen") return ManagerBase::call(method, a);
-    return Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
-  }
-};
+using GuideStandIn = testsupport::FuncOpenGuideStandIn;
 
 // "task.taskmgr": keeps every action list DoTaskTmplGoTo was given.
 struct TaskStandIn final : app::ManagerBase {
@@ -165,7 +157,7 @@ class ResultFixture : public mvctest::MvcTest {
         .view<OpenedView>("combat.uicombatstrong")
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
-    data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
+    data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "structs.json"));
     data().resetData();
     data().m_nPlayerID = Value(kPlayer);
     for (const char* icon :
@@ -188,12 +180,6 @@ class ResultFixture : public mvctest::MvcTest {
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
     MvcTest::TearDown();
-  }
-  static std::string shippedSchema() {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
@@ -276,13 +262,7 @@ class ResultFixture : public mvctest::MvcTest {
       engine::Director::instance().step(dt);
     }
   }
-  std::vector<std::string> sent(int number) const {
-    std::vector<std::string> out;
-    const std::string prefix = "sent " + std::to_string(number) + "[";
-    for (const auto& t : wire.trace)
-      if (t.starts_with(prefix)) out.push_back(t.substr(5));
-    return out;
-  }
+  std::vector<std::string> sent(int number) const { return wire.sent(number); }
   // The server's Combat_End reply: player experience, hero experience per
   // team, protect and drops {type, param, amount}.
   void endReply(double playerExp, std::vector<double> exp, double protect, std::vector<drop::Drop> drops) {
