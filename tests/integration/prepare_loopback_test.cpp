@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
@@ -37,6 +27,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
@@ -72,17 +63,7 @@ class PrepareLoopback : public ::testing::Test {
     testsupport::ReportsStandIn::reports.clear();
     NamedStandIn::made.clear();
     app::SecondaryView::Reset();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    skill::registerSkillModels();
-    city::registerCityModels();
-    hero::registerHeroModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    item::registerItemModels();
-    buff::registerBuffModels();
-    combatteam::registerCombatTeamModels();
+    testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
