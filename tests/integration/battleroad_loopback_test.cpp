@@ -147,9 +147,7 @@ class BattleRoadLoopback : public ::testing::Test {
 };
 
 TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(loopback::scenarioOptions("battle.json"));
   auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
   mgr();
   ASSERT_TRUE(

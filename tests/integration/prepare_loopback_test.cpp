@@ -25,6 +25,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
@@ -75,33 +76,19 @@ class PrepareLoopback : public ::testing::Test {
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    battlescenetest::makeApp(scene_, app_, connected_);
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
-    scene_->removeAllChildren();
-    scene_ = nullptr;
     app::SecondaryView::Reset();
-    engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    battlescenetest::dropApp(scene_, app_);
   }
 
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("battle.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();
     mgr();
