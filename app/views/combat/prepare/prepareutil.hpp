@@ -60,7 +60,9 @@ Forecast forecast(double ratio);
 
 // A template id of a TeamInfo part ("template" record: tmplid or id).
 double templateId(const core::Value& info);
-// Hero display record {tmplId, level, star} of a TeamInfo's heroInfo.
+// The hero display record {tmplId, level, star}.
+core::Value heroRecord(double tmplId, double level, double star);
+// Hero display record of a TeamInfo's heroInfo.
 core::Value heroDisplay(const core::Value& teamInfo);
 
 // The power through the label's layout text ("{1}").

@@ -37,12 +37,6 @@ using soldier::show;
 constexpr int kMaxCells = 8;
 constexpr int kMaxHolders = 10;
 
-core::Value heroRecord(double tmplId, double level, double star) {
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
-                                       {core::Value("level"), core::Value(level)},
-                                       {core::Value("star"), core::Value(star)}}));
-}
-
 std::vector<engine::Node*> holders(engine::Node& view, const char* name) {
   std::vector<engine::Node*> out;
   for (int i = 1; i <= kMaxHolders; ++i)
