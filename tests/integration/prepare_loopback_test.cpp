@@ -27,6 +27,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/named_stand_in.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
@@ -39,21 +40,10 @@ namespace {
 using combat::CombatManager;
 using combatprepare::UIMultiPrepare;
 using combatprepare::UISinglePrepare;
+using loopback::NamedStandIn;
 using loopback::pumpUntil;
 
 constexpr std::int64_t kNow = 1773144000;
-
-// A view entered or made by name: kept by name; its Update does nothing.
-struct NamedStandIn final : app::ViewBase {
-  static inline std::vector<std::string> made;
-  NamedStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
-    made.push_back(name);
-    setName(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    return method == "Update" ? core::Value() : ViewBase::call(method, a);
-  }
-};
 
 class PrepareLoopback : public ::testing::Test {
  protected:
@@ -120,9 +110,7 @@ class PrepareLoopback : public ::testing::Test {
       return done();
     });
   }
-  static bool madeView(const char* name) {
-    return std::find(NamedStandIn::made.begin(), NamedStandIn::made.end(), name) != NamedStandIn::made.end();
-  }
+  static bool madeView(const char* name) { return NamedStandIn::wasMade(name); }
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
