@@ -162,8 +162,12 @@ bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs) {
   return true;
 }
 
+combat::CombatManager* battles(app::MyApp& app) {
+  return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
+}
+
 bool giveUpCurrent(app::MyApp& app) {
-  auto* mgr = dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
+  combat::CombatManager* mgr = battles(app);
   if (!mgr || !mgr->field) return false;
   mgr->field->BattleEnd(true, true);
   return true;

@@ -239,8 +239,7 @@ void UIMultiPrepare::_update() {
     contrast->setEnabled(compare);
   }
   if (compare)
-    if (auto* mgr = dynamic_cast<combat::CombatManager*>(getApp().optionalManager(combat::CombatManager::kKey).get()))
-      mgr->CacheBattleTeam(built_, enemies_);
+    if (combat::CombatManager* mgr = battles(getApp())) mgr->CacheBattleTeam(built_, enemies_);
 }
 
 void UIMultiPrepare::removeFromSlot(int slot) {

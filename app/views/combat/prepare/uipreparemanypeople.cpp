@@ -142,7 +142,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   if (ntype_ == 1) {
     core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey);
     core::Ref<core::HostObject> teams = getApp().optionalManager(kTeamMgrKey);
-    auto* battles = dynamic_cast<combat::CombatManager*>(getApp().optionalManager(combat::CombatManager::kKey).get());
+    combat::CombatManager* mgr = battles(getApp());
     const Record wartime = data.GetPlayerDataOne("wartime");
     const double oreLevel = wartime ? num(core::Value(wartime), "oreLevel") : 0;
     const std::vector<core::Value> garrison =
@@ -154,7 +154,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
         core::Value info = teams ? teams->invoke("GetTeamInfoByTmpl", teamId) : core::Value();
         ++slot;
         if (!info.isTable()) continue;
-        if (battles) battles->ApplyPlayerLvMonster(info, teamId, oreLevel);
+        if (mgr) mgr->ApplyPlayerLvMonster(info, teamId, oreLevel);
         armyTeamData[slot] = info;
       }
       if (slot >= kMaxDefenders) break;

@@ -37,10 +37,6 @@ void greyButton(engine::Node* n, bool on) {
   if (n) app::ColorUtil::GrayNode(*n, on);
 }
 
-combat::CombatManager* battles(app::MyApp& app) {
-  return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
-}
-
 }  // namespace
 
 engine::Node* UISinglePrepare::teamNode(int i) { return node(*this, "nodeTeam", i); }
