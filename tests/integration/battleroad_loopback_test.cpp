@@ -38,6 +38,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/named_stand_in.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
@@ -49,18 +50,10 @@ namespace {
 
 using combat::CombatManager;
 using combatview::CombatScene;
+using loopback::NamedStandIn;
 using loopback::pumpUntil;
 
 constexpr std::int64_t kNow = 1773144000;
-
-// A view made by name: kept by name; its Update does nothing.
-struct NamedStandIn final : app::ViewBase {
-  static inline std::vector<std::string> made;
-  NamedStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) { made.push_back(name); }
-  core::Value call(std::string_view method, core::Args a) override {
-    return method == "Update" ? core::Value() : ViewBase::call(method, a);
-  }
-};
 
 class BattleRoadLoopback : public ::testing::Test {
  protected:
@@ -147,9 +140,7 @@ class BattleRoadLoopback : public ::testing::Test {
 };
 
 TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(loopback::scenarioOptions("battle.json"));
   auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
   mgr();
   ASSERT_TRUE(
@@ -194,10 +185,7 @@ TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
   ASSERT_TRUE(until([&] { return !requests(server, "Combat_End").empty() && !result->heroCells().empty(); }));
   EXPECT_GT(combat::records::number(f.m_tReward, "playerExp"), 0);
   tap(*result, "btnClose");
-  ASSERT_TRUE(until([] {
-    return std::find(NamedStandIn::made.begin(), NamedStandIn::made.end(), CombatManager::kMapScene) !=
-           NamedStandIn::made.end();
-  }));
+  ASSERT_TRUE(until([] { return NamedStandIn::wasMade(CombatManager::kMapScene); }));
 }
 
 }  // namespace

@@ -15,23 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/registration.hpp"
 #include "engine/director.hpp"
@@ -47,6 +37,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/singleprepare_stand_in.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -68,17 +59,7 @@ class BattleSceneLoopback : public ::testing::Test {
     loopback::resetClientNetwork();
     combatviewtest::resetStandIns();
     battlescenetest::SinglePrepareStandIn::reset();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    skill::registerSkillModels();
-    city::registerCityModels();
-    hero::registerHeroModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    item::registerItemModels();
-    buff::registerBuffModels();
-    combatteam::registerCombatTeamModels();
+    testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
     standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)

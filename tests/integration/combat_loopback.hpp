@@ -24,6 +24,7 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
@@ -61,21 +62,11 @@ class Fixture : public ::testing::Test {
         .view<PrepareView>(CombatManager::kDoor)
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    battlescenetest::makeApp(scene_, app_, connected_);
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
-    scene_->removeAllChildren();
-    scene_ = nullptr;
-    engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    battlescenetest::dropApp(scene_, app_);
   }
 
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
@@ -83,9 +74,7 @@ class Fixture : public ::testing::Test {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
   static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + scenario);
-    return o;
+    return loopback::scenarioOptions(scenario);
   }
   bool logIn(localserver::LocalServer& server) {
     data();

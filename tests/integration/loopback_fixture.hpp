@@ -62,7 +62,6 @@ inline void releaseClientNetwork() {
   app::SyncTimer::resetState();
 }
 
-// A server that plays the default scenario.
 // The server's log of the requests of that name.
 inline std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
   std::vector<std::string> out;
@@ -71,9 +70,17 @@ inline std::vector<std::string> requests(localserver::LocalServer& server, const
   return out;
 }
 
+// A server that plays the default scenario.
 inline localserver::LocalServer::Options scenarioOptions() {
   localserver::LocalServer::Options o;
   o.scenario = localserver::Scenario::load(localserver::defaultScenarioPath());
+  return o;
+}
+
+// A server that plays that file of tools/localserver/scenarios/.
+inline localserver::LocalServer::Options scenarioOptions(const std::string& file) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + file);
   return o;
 }
 

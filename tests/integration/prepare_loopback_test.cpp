@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
@@ -35,8 +25,11 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/named_stand_in.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
@@ -47,21 +40,10 @@ namespace {
 using combat::CombatManager;
 using combatprepare::UIMultiPrepare;
 using combatprepare::UISinglePrepare;
+using loopback::NamedStandIn;
 using loopback::pumpUntil;
 
 constexpr std::int64_t kNow = 1773144000;
-
-// A view entered or made by name: kept by name; its Update does nothing.
-struct NamedStandIn final : app::ViewBase {
-  static inline std::vector<std::string> made;
-  NamedStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, name, a) {
-    made.push_back(name);
-    setName(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    return method == "Update" ? core::Value() : ViewBase::call(method, a);
-  }
-};
 
 class PrepareLoopback : public ::testing::Test {
  protected:
@@ -72,17 +54,7 @@ class PrepareLoopback : public ::testing::Test {
     testsupport::ReportsStandIn::reports.clear();
     NamedStandIn::made.clear();
     app::SecondaryView::Reset();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    skill::registerSkillModels();
-    city::registerCityModels();
-    hero::registerHeroModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    item::registerItemModels();
-    buff::registerBuffModels();
-    combatteam::registerCombatTeamModels();
+    testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
@@ -94,33 +66,19 @@ class PrepareLoopback : public ::testing::Test {
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    battlescenetest::makeApp(scene_, app_, connected_);
   }
   void TearDown() override {
     loopback::releaseClientNetwork();
-    scene_->removeAllChildren();
-    scene_ = nullptr;
     app::SecondaryView::Reset();
-    engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    battlescenetest::dropApp(scene_, app_);
   }
 
   CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/battle.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("battle.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();
     mgr();
@@ -152,9 +110,7 @@ class PrepareLoopback : public ::testing::Test {
       return done();
     });
   }
-  static bool madeView(const char* name) {
-    return std::find(NamedStandIn::made.begin(), NamedStandIn::made.end(), name) != NamedStandIn::made.end();
-  }
+  static bool madeView(const char* name) { return NamedStandIn::wasMade(name); }
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;

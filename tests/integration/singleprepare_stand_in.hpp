@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
@@ -25,7 +26,7 @@ struct SinglePrepareStandIn final : app::ViewBase {
   static inline std::vector<double> chosen;
   static inline int entered = 0;
   SinglePrepareStandIn(app::MyApp& a, std::string name, core::Args args) : ViewBase(a, std::move(name), args) {
-    const std::vector<core::Value> enemies = listOf(core::arg(args, 0));
+    const std::vector<core::Value> enemies = combat::records::listOf(core::arg(args, 0));
     auto& data = *a.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
     auto& teams = *a.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
     auto& manager = *a.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
@@ -50,9 +51,6 @@ struct SinglePrepareStandIn final : app::ViewBase {
     manager.CacheBattleTeam({team}, enemies);
   }
   std::string_view typeName() const override { return "SinglePrepareStandIn"; }
-  static std::vector<core::Value> listOf(const core::Value& v) {
-    return v.isTable() ? v.asTable().arrayPart() : std::vector<core::Value>{};
-  }
   static void reset() {
     enterScene = nullptr;
     chosen.clear();

@@ -103,12 +103,16 @@ double templateId(const core::Value& info) {
   return field(info, "tmplId");
 }
 
+core::Value heroRecord(double tmplId, double level, double star) {
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
+                                       {core::Value("level"), core::Value(level)},
+                                       {core::Value("star"), core::Value(star)}}));
+}
+
 core::Value heroDisplay(const core::Value& teamInfo) {
   const core::Value hero = combat::records::field(teamInfo, "heroInfo");
   if (hero.isNil()) return {};
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(hero))},
-                                       {core::Value("level"), core::Value(field(hero, "level"))},
-                                       {core::Value("star"), core::Value(field(hero, "star"))}}));
+  return heroRecord(templateId(hero), field(hero, "level"), field(hero, "star"));
 }
 
 void setPower(engine::Node* label, double power) {
@@ -158,8 +162,12 @@ bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs) {
   return true;
 }
 
+combat::CombatManager* battles(app::MyApp& app) {
+  return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
+}
+
 bool giveUpCurrent(app::MyApp& app) {
-  auto* mgr = dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
+  combat::CombatManager* mgr = battles(app);
   if (!mgr || !mgr->field) return false;
   mgr->field->BattleEnd(true, true);
   return true;

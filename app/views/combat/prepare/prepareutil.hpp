@@ -14,6 +14,9 @@
 namespace app {
 class MyApp;
 }
+namespace combat {
+class CombatManager;
+}
 
 namespace combatprepare {
 
@@ -60,7 +63,9 @@ Forecast forecast(double ratio);
 
 // A template id of a TeamInfo part ("template" record: tmplid or id).
 double templateId(const core::Value& info);
-// Hero display record {tmplId, level, star} of a TeamInfo's heroInfo.
+// The hero display record {tmplId, level, star}.
+core::Value heroRecord(double tmplId, double level, double star);
+// Hero display record of a TeamInfo's heroInfo.
 core::Value heroDisplay(const core::Value& teamInfo);
 
 // The power through the label's layout text ("{1}").
@@ -75,6 +80,8 @@ std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node&
 // Every cost, those of 0 included, tested with its hint: false at the first
 // the player cannot pay.
 bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs);
+// The battle manager, or null.
+combat::CombatManager* battles(app::MyApp& app);
 // The current battle of the battle manager given up as not started; false
 // without a current battle.
 bool giveUpCurrent(app::MyApp& app);

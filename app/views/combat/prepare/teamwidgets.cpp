@@ -37,6 +37,11 @@ soldier::UITeamSoldier* TeamWidgets::cell(engine::Node* holder) {
   return c.get();
 }
 
+soldier::UITeamSoldier* TeamWidgets::made(engine::Node* holder) const {
+  auto it = cells_.find(holder);
+  return it == cells_.end() ? nullptr : it->second.get();
+}
+
 engine::Vec2 TeamWidgets::rightEdge(soldier::UITeamSoldier& cell) {
   engine::Node* area = cell.GetTouchNode();
   if (!area) area = &cell;

@@ -19,6 +19,8 @@ class TeamWidgets {
   // (with the add mark when asked).
   void head(engine::Node* holder, const core::Value& hero, bool showAdd = false);
   soldier::UITeamSoldier* cell(engine::Node* holder);
+  // The cell already made in the holder, or null.
+  soldier::UITeamSoldier* made(engine::Node* holder) const;
   // The world point at the middle of the cell's right edge.
   static engine::Vec2 rightEdge(soldier::UITeamSoldier& cell);
   // The soldier tooltip with those arguments there, pointing right.

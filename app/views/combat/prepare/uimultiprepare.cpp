@@ -36,13 +36,6 @@ using soldier::show;
 
 constexpr int kRaised = 10;
 
-soldier::UITeamSoldier* cellIn(engine::Node* holder) {
-  if (!holder) return nullptr;
-  for (auto& c : holder->getChildren())
-    if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(c.get())) return cell;
-  return nullptr;
-}
-
 // The world box of a cell's touch area.
 engine::Rect worldBoxOf(soldier::UITeamSoldier& cell) {
   engine::Node* area = cell.GetTouchNode();
@@ -246,8 +239,7 @@ void UIMultiPrepare::_update() {
     contrast->setEnabled(compare);
   }
   if (compare)
-    if (auto* mgr = dynamic_cast<combat::CombatManager*>(getApp().optionalManager(combat::CombatManager::kKey).get()))
-      mgr->CacheBattleTeam(built_, enemies_);
+    if (combat::CombatManager* mgr = battles(getApp())) mgr->CacheBattleTeam(built_, enemies_);
 }
 
 void UIMultiPrepare::removeFromSlot(int slot) {
@@ -306,7 +298,7 @@ engine::Node* UIMultiPrepare::holderAt(int slot, engine::Vec2 p) {
   const engine::Vec2 world = root_->convertToWorldSpace(p);
   for (int j = 1; j <= kStackSlots; ++j) {
     engine::Node* holder = node(*team, "nodeSoldier", j);
-    soldier::UITeamSoldier* cell = cellIn(holder);
+    soldier::UITeamSoldier* cell = widgets_.made(holder);
     if (holder && holder->isVisible() && cell && worldBoxOf(*cell).contains(world)) return holder;
   }
   return nullptr;
@@ -380,7 +372,7 @@ void UIMultiPrepare::touchEnded(engine::Vec2 p) {
 }
 
 void UIMultiPrepare::openSoldierHint(engine::Node* holder) {
-  soldier::UITeamSoldier* cell = cellIn(holder);
+  soldier::UITeamSoldier* cell = widgets_.made(holder);
   if (!cell || !app::hasService<app::SceneViews>()) return;
   const core::Value stack = cell->soldierInfo();
   // The hero of the team whose slot holds the cell.

@@ -37,12 +37,6 @@ using soldier::show;
 constexpr int kMaxCells = 8;
 constexpr int kMaxHolders = 10;
 
-core::Value heroRecord(double tmplId, double level, double star) {
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
-                                       {core::Value("level"), core::Value(level)},
-                                       {core::Value("star"), core::Value(star)}}));
-}
-
 std::vector<engine::Node*> holders(engine::Node& view, const char* name) {
   std::vector<engine::Node*> out;
   for (int i = 1; i <= kMaxHolders; ++i)
@@ -148,7 +142,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   if (ntype_ == 1) {
     core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey);
     core::Ref<core::HostObject> teams = getApp().optionalManager(kTeamMgrKey);
-    auto* battles = dynamic_cast<combat::CombatManager*>(getApp().optionalManager(combat::CombatManager::kKey).get());
+    combat::CombatManager* mgr = battles(getApp());
     const Record wartime = data.GetPlayerDataOne("wartime");
     const double oreLevel = wartime ? num(core::Value(wartime), "oreLevel") : 0;
     const std::vector<core::Value> garrison =
@@ -160,7 +154,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
         core::Value info = teams ? teams->invoke("GetTeamInfoByTmpl", teamId) : core::Value();
         ++slot;
         if (!info.isTable()) continue;
-        if (battles) battles->ApplyPlayerLvMonster(info, teamId, oreLevel);
+        if (mgr) mgr->ApplyPlayerLvMonster(info, teamId, oreLevel);
         armyTeamData[slot] = info;
       }
       if (slot >= kMaxDefenders) break;

@@ -37,10 +37,6 @@ void greyButton(engine::Node* n, bool on) {
   if (n) app::ColorUtil::GrayNode(*n, on);
 }
 
-combat::CombatManager* battles(app::MyApp& app) {
-  return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
-}
-
 }  // namespace
 
 engine::Node* UISinglePrepare::teamNode(int i) { return node(*this, "nodeTeam", i); }
@@ -258,22 +254,17 @@ void UISinglePrepare::contrast() {
 void UISinglePrepare::CheckSoldierAnimation() {
   engine::Node* own = teamNode(1);
   if (!own) return;
-  for (int i = 1; i <= kMaxSlots; ++i) {
-    soldier::UITeamSoldier* cell = nullptr;
-    if (engine::Node* holder = node(*own, "nodeSoldier", i))
-      for (auto& c : holder->getChildren())
-        if ((cell = dynamic_cast<soldier::UITeamSoldier*>(c.get()))) break;
-    if (cell && cell->CheckNotFullAnimation()) return;
-  }
+  for (int i = 1; i <= kMaxSlots; ++i)
+    if (soldier::UITeamSoldier* cell = widgets_.made(node(*own, "nodeSoldier", i));
+        cell && cell->CheckNotFullAnimation())
+      return;
 }
 
 void UISinglePrepare::StopSoldierAnimation() {
   engine::Node* own = teamNode(1);
   if (!own) return;
   for (int i = 1; i <= kMaxSlots; ++i)
-    if (engine::Node* holder = node(*own, "nodeSoldier", i))
-      for (auto& c : holder->getChildren())
-        if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(c.get())) cell->StopAnimation();
+    if (soldier::UITeamSoldier* cell = widgets_.made(node(*own, "nodeSoldier", i))) cell->StopAnimation();
 }
 
 core::Value UISinglePrepare::member(std::string_view name) {
