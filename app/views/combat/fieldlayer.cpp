@@ -138,14 +138,19 @@ void PlayFieldEffectOn(engine::Node& fieldLayer, int effectId, const combat::Poi
 }
 
 int FrameEntries::add(engine::Node& node, std::function<void(double)> fn) {
-  entries_[++last_] = std::move(fn);
+  entries_[++last_] = std::make_shared<std::function<void(double)>>(std::move(fn));
   if (entries_.size() == 1)
     node.scheduleUpdate([this](float dt) {
-      // An entry may add or drop entries; one dropped before its turn
-      // does not run.
-      auto copy = entries_;
-      for (auto& [id, f] : copy)
-        if (entries_.count(id)) f(dt);
+      // An entry may add or drop entries: one added now waits for the next
+      // frame, one dropped before its turn does not run, and one dropping
+      // itself lives on until it returns. Nothing is copied per frame.
+      const int last = last_;
+      for (auto it = entries_.begin(); it != entries_.end() && it->first <= last;) {
+        const int id = it->first;
+        const std::shared_ptr<std::function<void(double)>> running = it->second;
+        (*running)(dt);
+        it = entries_.upper_bound(id);
+      }
     });
   return last_;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class FrameEntries {
   void clear() { entries_.clear(); }
 
  private:
-  std::map<int, std::function<void(double)>> entries_;
+  // Shared, so that an entry dropping itself while it runs stays alive.
+  std::map<int, std::shared_ptr<std::function<void(double)>>> entries_;
   int last_ = 0;
 };
 
