@@ -183,7 +183,16 @@ void ResortSprites(std::vector<core::Ref<SoldierSprite>>& sprites) {
     const combat::CombatSoldier* u = s->m_tSoldier;
     return std::make_tuple(-p.y, -p.x, u ? u->moveEndTime : 0.0, u ? u->id : 0.0);
   };
-  std::stable_sort(sprites.begin(), sprites.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  // Run every frame on an order that barely changes: an insertion sort is
+  // stable like stable_sort, but needs no buffer and is quick when sorted.
+  for (std::size_t i = 1; i < sprites.size(); ++i) {
+    const auto k = key(sprites[i]);
+    std::size_t j = i;
+    while (j > 0 && k < key(sprites[j - 1])) --j;
+    if (j != i)
+      std::rotate(sprites.begin() + static_cast<std::ptrdiff_t>(j), sprites.begin() + static_cast<std::ptrdiff_t>(i),
+                  sprites.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
   int z = 0;
   for (auto& s : sprites) s->setLocalZOrder(++z);
 }
