@@ -6,6 +6,13 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
@@ -28,6 +35,18 @@ inline void makeApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app, b
 }
 
 using loopback::requests;
+
+// The models a battle field is built from, registered as the battle tool
+// registers them.
+inline void registerBattleFieldModels() {
+  playerdata::registerPlayerDataMgr();
+  skill::registerSkillModels();
+  soldier::registerSoldierModels();
+  buff::registerBuffModels();
+  hero::registerHeroModels();
+  combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
+}
 
 inline void dropApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app) {
   root->removeAllChildren();

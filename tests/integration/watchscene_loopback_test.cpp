@@ -19,18 +19,12 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
@@ -169,13 +163,7 @@ class WatchSceneLoopback : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     engine::Director::instance().setFrameSize({1136, 640});
     loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
-    buff::registerBuffModels();
-    hero::registerHeroModels();
-    combatteam::registerCombatTeamModels();
-    combat::registerCombatControlModels();
+    battlescenetest::registerBattleFieldModels();
     app::ViewUtil::registerViewUtilBinding();
     app::registerUIEmptyView();
     app::registerFloatMsg();
