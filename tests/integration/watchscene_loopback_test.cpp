@@ -196,6 +196,12 @@ class WatchSceneLoopback : public ::testing::Test {
     engine::Director::instance().step(kDt);
     native::NetWork::instance().poll();
   }
+  // The local server playing the watch scenario.
+  static localserver::LocalServer::Options watchScenario() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
+    return o;
+  }
   // The headless run of a record.
   std::vector<std::string> headless(const core::Value& record) {
     auto f = mgr().BuildFieldFromCamera(record, {.gather = true, .animate = false});
@@ -232,9 +238,7 @@ std::optional<engine::render::Image> shoot(engine::render::testing::PictureScree
 TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(watchScenario());
   pushed(server);
 
   core::Ref<app::ViewBase> view = app_->createView(CombatWatchScene::kViewName);
@@ -292,9 +296,7 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
 TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(watchScenario());
   pushed(server);
   core::Ref<core::Table> next = mgr().PopWatchCombat(kCity);
   ASSERT_TRUE(next);
