@@ -8,11 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +35,7 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
@@ -224,14 +221,7 @@ class WatchSceneLoopback : public ::testing::Test {
 std::optional<engine::render::Image> shoot(engine::render::testing::PictureScreen& screen, const char* name) {
   if (!screen.context) return std::nullopt;
   screen.scenes->renderFrame({0, 0, 0, 255});
-  if (std::getenv("GAME_KEEP_WATCH_PICTURE")) {
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) /
-         ("watch_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-            .string();
-    engine::render::saveScreenshot(*screen.renderer, path);
-    std::printf("picture: %s\n", path.c_str());
-  }
+  combatviewtest::keepPicture(screen, "GAME_KEEP_WATCH_PICTURE", "watch_" + std::string(name));
   return engine::render::screenshot(*screen.renderer);
 }
 
