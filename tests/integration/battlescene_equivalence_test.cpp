@@ -72,9 +72,7 @@ std::vector<double> survivorsOf(const combat::CombatField& f) {
 class BattleSceneEquivalence : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
+    battlescenetest::resetOnBattles(kBattles);
     combatviewtest::resetStandIns();
     battlescenetest::registerBattleFieldModels();
     combatview::registerCombatViews();

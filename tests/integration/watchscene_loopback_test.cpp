@@ -156,9 +156,7 @@ struct WatchViewStandIn {
 class WatchSceneLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
+    battlescenetest::resetOnBattles(kBattles);
     loopback::resetClientNetwork();
     battlescenetest::registerBattleFieldModels();
     app::ViewUtil::registerViewUtilBinding();
