@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/models/buff/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
@@ -28,6 +36,26 @@ inline void makeApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app, b
 }
 
 using loopback::requests;
+
+// A clean start on the battle files of battles, the game's files and its
+// art, on the 1136x640 screen.
+inline void resetOnBattles(const std::string& battles) {
+  testsupport::resetAppSingletons();
+  engine::FileUtils::instance().setSearchPaths({battles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  engine::Director::instance().setFrameSize({1136, 640});
+}
+
+// The models a battle field is built from, registered as the battle tool
+// registers them.
+inline void registerBattleFieldModels() {
+  playerdata::registerPlayerDataMgr();
+  skill::registerSkillModels();
+  soldier::registerSoldierModels();
+  buff::registerBuffModels();
+  hero::registerHeroModels();
+  combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
+}
 
 inline void dropApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app) {
   root->removeAllChildren();

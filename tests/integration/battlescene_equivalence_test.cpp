@@ -15,20 +15,13 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/buff/registration.hpp"
 #include "app/models/combat/battlelog.hpp"
-#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
 #include "app/models/skill/skillfiles.hpp"
-#include "app/models/soldier/registration.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
@@ -79,17 +72,9 @@ std::vector<double> survivorsOf(const combat::CombatField& f) {
 class BattleSceneEquivalence : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
+    battlescenetest::resetOnBattles(kBattles);
     combatviewtest::resetStandIns();
-    playerdata::registerPlayerDataMgr();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
-    buff::registerBuffModels();
-    hero::registerHeroModels();
-    combatteam::registerCombatTeamModels();
-    combat::registerCombatControlModels();
+    battlescenetest::registerBattleFieldModels();
     combatview::registerCombatViews();
     standIns_.view<combatviewtest::ResultStandIn>(CombatScene::kResultView);
     if (realHud_) {

@@ -8,29 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
@@ -45,6 +35,7 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
@@ -165,17 +156,9 @@ struct WatchViewStandIn {
 class WatchSceneLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
+    battlescenetest::resetOnBattles(kBattles);
     loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
-    buff::registerBuffModels();
-    hero::registerHeroModels();
-    combatteam::registerCombatTeamModels();
-    combat::registerCombatControlModels();
+    battlescenetest::registerBattleFieldModels();
     app::ViewUtil::registerViewUtilBinding();
     app::registerUIEmptyView();
     app::registerFloatMsg();
@@ -208,6 +191,12 @@ class WatchSceneLoopback : public ::testing::Test {
     engine::Director::instance().step(kDt);
     native::NetWork::instance().poll();
   }
+  // The local server playing the watch scenario.
+  static localserver::LocalServer::Options watchScenario() {
+    localserver::LocalServer::Options o;
+    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
+    return o;
+  }
   // The headless run of a record.
   std::vector<std::string> headless(const core::Value& record) {
     auto f = mgr().BuildFieldFromCamera(record, {.gather = true, .animate = false});
@@ -230,23 +219,14 @@ class WatchSceneLoopback : public ::testing::Test {
 std::optional<engine::render::Image> shoot(engine::render::testing::PictureScreen& screen, const char* name) {
   if (!screen.context) return std::nullopt;
   screen.scenes->renderFrame({0, 0, 0, 255});
-  if (std::getenv("GAME_KEEP_WATCH_PICTURE")) {
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) /
-         ("watch_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-            .string();
-    engine::render::saveScreenshot(*screen.renderer, path);
-    std::printf("picture: %s\n", path.c_str());
-  }
+  combatviewtest::keepPicture(screen, "GAME_KEEP_WATCH_PICTURE", "watch_" + std::string(name));
   return engine::render::screenshot(*screen.renderer);
 }
 
 TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(watchScenario());
   pushed(server);
 
   core::Ref<app::ViewBase> view = app_->createView(CombatWatchScene::kViewName);
@@ -304,9 +284,7 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
 TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(watchScenario());
   pushed(server);
   core::Ref<core::Table> next = mgr().PopWatchCombat(kCity);
   ASSERT_TRUE(next);

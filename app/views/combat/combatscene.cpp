@@ -14,7 +14,6 @@
 #include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
-#include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
@@ -33,10 +32,8 @@ namespace combatview {
 
 namespace {
 
-using combat::records::field;
 using combat::records::number;
 
-engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 combat::Point point(engine::Vec2 v) { return {v.x, v.y}; }
 
 core::Ref<engine::render::SpriteNode> frame(const char* name) { return CentredSprite(std::string("#") + name); }
@@ -197,7 +194,7 @@ void CombatScene::drawMap() {
     combat::HexTile* tile = map.tileAt(map.GetStartPosCoord(false, slot));
     if (!tile) continue;
     auto marker = frame("uicombat/bg_green.png");
-    marker->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+    marker->setPosition(FieldVec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
     marker->setColor(combat::CombatMap::cost(*tile, false) < 0 ? kRed : kGreen);
     marker->setVisible(false);
     m_fieldNode->addChild(marker, 0);
@@ -218,10 +215,7 @@ std::string CombatScene::BGM() const {
     if (music.isText()) return std::string(music.asText());
   }
   if (!m_tField || !m_tField->m_tMap) return "";
-  const core::Value& config = m_tField->m_tMap->m_tConfig;
-  const core::Value bgm = field(config, "bgm");
-  std::string name = bgm.isText() ? std::string(bgm.asText()) : core::formatNumber(number(config, "bgimage"));
-  return "audio/music/combat/" + name + ".mp3";
+  return MapMusic(m_tField->m_tMap->m_tConfig);
 }
 
 // ---- states ----
@@ -425,7 +419,7 @@ bool CombatScene::onTouchBegan(engine::Vec2 p) {
     m->runAction(blink);
   }
   m_sprHighlight = frame("uicombat/bg_over.png");
-  m_sprHighlight->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, *hex)));
+  m_sprHighlight->setPosition(FieldVec(combat::HexLib::hex_to_pixel(map.m_Layout, *hex)));
   m_sprHighlight->setVisible(false);
   m_fieldNode->addChild(m_sprHighlight, kHighlightZ);
   return true;
@@ -440,7 +434,7 @@ void CombatScene::onTouchMoved(engine::Vec2 p) {
   const auto slot = map.GetInitPosByCoord(false, point(p));
   combat::HexTile* tile = slot ? map.tileAt(*hexAt(p)) : nullptr;
   const bool fits = tile && combat::CombatMap::cost(*tile, m_tSelSoldier->isFly()) >= 0;
-  if (fits) m_sprHighlight->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+  if (fits) m_sprHighlight->setPosition(FieldVec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
   m_sprHighlight->setVisible(fits);
 }
 
@@ -495,7 +489,7 @@ void CombatScene::stopDragLooks() {
 
 combat::SoldierSpriteView* CombatScene::CreateSoldierSprite(combat::CombatSoldier& stack, bool isDefend) {
   core::Ref<SoldierSprite> s = SoldierSprite::create(number(stack.tmpl, "resid"), isDefend);
-  s->setPosition(vec(stack.position));
+  s->setPosition(FieldVec(stack.position));
   s->SetDirection(isDefend ? -1 : 1);
   s->SetTimeScale(m_tField ? m_tField->m_nTimeScale.value_or(1) : 1);
   s->playSound = [this](const std::string& path) { PlaySound(path); };

@@ -25,8 +25,6 @@ namespace {
 using combat::records::field;
 using combat::records::number;
 
-engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-
 bool exists(const std::string& path) { return engine::FileUtils::instance().isFileExist(path); }
 
 // In-out easing of rate 0.65 on the elapsed fraction.
@@ -105,10 +103,10 @@ core::Ref<engine::skeleton::SkeletonNode> EffectOnce(const std::string& folder, 
 void LaunchProjectile(engine::Node& layer, const combat::ProjectileDraw& d) {
   core::Ref<ProjectileSprite> p = ProjectileSprite::create(d.resid);
   if (d.flip) p->setScaleX(-1);
-  p->setPosition(vec(d.p0));
+  p->setPosition(FieldVec(d.p0));
   p->setRotation(static_cast<float>(d.startAngle));
   layer.addChild(p);
-  engine::BezierConfig curve{vec(d.c1), vec(d.c2), vec(d.p1)};
+  engine::BezierConfig curve{FieldVec(d.c1), FieldVec(d.c2), FieldVec(d.p1)};
   const float t = static_cast<float>(d.duration);
   auto flight = engine::Spawn::create(
       {engine::BezierTo::create(t, curve), engine::RotateTo::create(t, static_cast<float>(d.endAngle))});
@@ -133,19 +131,24 @@ void PlayFieldEffectOn(engine::Node& fieldLayer, int effectId, const combat::Poi
                        std::size_t stacks) {
   auto e = EffectOnce("skeleton/effect/" + std::to_string(effectId), "Effect");
   if (!e) return;
-  e->setPosition(vec(p));
+  e->setPosition(FieldVec(p));
   fieldLayer.addChild(e, zOrderMode == 1 ? static_cast<int>(stacks) : 0);
 }
 
 int FrameEntries::add(engine::Node& node, std::function<void(double)> fn) {
-  entries_[++last_] = std::move(fn);
+  entries_[++last_] = std::make_shared<std::function<void(double)>>(std::move(fn));
   if (entries_.size() == 1)
     node.scheduleUpdate([this](float dt) {
-      // An entry may add or drop entries; one dropped before its turn
-      // does not run.
-      auto copy = entries_;
-      for (auto& [id, f] : copy)
-        if (entries_.count(id)) f(dt);
+      // An entry may add or drop entries: one added now waits for the next
+      // frame, one dropped before its turn does not run, and one dropping
+      // itself lives on until it returns. Nothing is copied per frame.
+      const int last = last_;
+      for (auto it = entries_.begin(); it != entries_.end() && it->first <= last;) {
+        const int id = it->first;
+        const std::shared_ptr<std::function<void(double)>> running = it->second;
+        (*running)(dt);
+        it = entries_.upper_bound(id);
+      }
     });
   return last_;
 }
@@ -178,7 +181,16 @@ void ResortSprites(std::vector<core::Ref<SoldierSprite>>& sprites) {
     const combat::CombatSoldier* u = s->m_tSoldier;
     return std::make_tuple(-p.y, -p.x, u ? u->moveEndTime : 0.0, u ? u->id : 0.0);
   };
-  std::stable_sort(sprites.begin(), sprites.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  // Run every frame on an order that barely changes: an insertion sort is
+  // stable like stable_sort, but needs no buffer and is quick when sorted.
+  for (std::size_t i = 1; i < sprites.size(); ++i) {
+    const auto k = key(sprites[i]);
+    std::size_t j = i;
+    while (j > 0 && k < key(sprites[j - 1])) --j;
+    if (j != i)
+      std::rotate(sprites.begin() + static_cast<std::ptrdiff_t>(j), sprites.begin() + static_cast<std::ptrdiff_t>(i),
+                  sprites.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
   int z = 0;
   for (auto& s : sprites) s->setLocalZOrder(++z);
 }
@@ -210,7 +222,7 @@ engine::Vec2 CentreMap(const combat::CombatMap* map, engine::Node& fieldLayer) {
     const combat::Point a = combat::HexLib::hex_to_pixel(map->m_Layout, map->tiles().front()->m_tCoord);
     const combat::Point b = combat::HexLib::hex_to_pixel(map->m_Layout, map->tiles().back()->m_tCoord);
     const core::Value offset = field(map->m_tConfig, "centeroffset");
-    mapCentre = vec({(a.x + b.x) / 2 - number(offset, "x"), (a.y + b.y) / 2 - number(offset, "y")});
+    mapCentre = FieldVec({(a.x + b.x) / 2 - number(offset, "x"), (a.y + b.y) / 2 - number(offset, "y")});
   }
   fieldLayer.setPosition(screenCentre - mapCentre);
   return mapCentre;
@@ -234,11 +246,21 @@ void DrawGround(const combat::CombatMap& map, engine::render::SpriteNode& backgr
       }
     }
   }
+  DrawCells(map, layer);
+}
+
+void DrawCells(const combat::CombatMap& map, engine::Node& layer) {
   for (combat::HexTile* tile : map.tiles()) {
     auto cell = CentredSprite("#uicombat/bg.png");
-    cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+    cell->setPosition(FieldVec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
     layer.addChild(cell, 0);
   }
+}
+
+std::string MapMusic(const core::Value& config) {
+  const core::Value bgm = field(config, "bgm");
+  const std::string name = bgm.isText() ? std::string(bgm.asText()) : core::formatNumber(number(config, "bgimage"));
+  return "audio/music/combat/" + name + ".mp3";
 }
 
 void DrawObstacles(const combat::CombatMap& map, engine::Node& layer) {
@@ -250,7 +272,7 @@ void DrawObstacles(const combat::CombatMap& map, engine::Node& layer) {
       const std::string path = "combat/map/obstacle/" + core::formatNumber(number(tile->m_tObstacle, "icon")) + ".png";
       if (!exists(path)) continue;
       auto pic = CentredSprite(path);
-      pic->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
+      pic->setPosition(FieldVec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
       layer.addChild(pic, 0);
     }
   }

@@ -6,17 +6,22 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/views/combat/soldiersprite.hpp"
+#include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 
 namespace combatview {
+
+// A field point in the layers' space.
+inline engine::Vec2 FieldVec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 // The field's frame entries, run in the order they were made by one node's
 // update, which runs only while there is an entry.
@@ -27,7 +32,8 @@ class FrameEntries {
   void clear() { entries_.clear(); }
 
  private:
-  std::map<int, std::function<void(double)>> entries_;
+  // Shared, so that an entry dropping itself while it runs stays alive.
+  std::map<int, std::shared_ptr<std::function<void(double)>>> entries_;
   int last_ = 0;
 };
 
@@ -77,10 +83,16 @@ void PlayFieldEffectOn(engine::Node& fieldLayer, int effectId, const combat::Poi
 // map or tiles the screen's centre.
 engine::Vec2 CentreMap(const combat::CombatMap* map, engine::Node& fieldLayer);
 
+// The music of a map's config: its "bgm", else the one named after its
+// background picture.
+std::string MapMusic(const core::Value& config);
+
 // The background picture and its looping effect at centre, then a cell for
 // every tile, all added to layer at z 0.
 void DrawGround(const combat::CombatMap& map, engine::render::SpriteNode& background, engine::Node& layer,
                 engine::Vec2 centre);
+// A cell for every tile, added to layer at z 0.
+void DrawCells(const combat::CombatMap& map, engine::Node& layer);
 // The obstacles' pictures, back rows first, added to layer at z 0.
 void DrawObstacles(const combat::CombatMap& map, engine::Node& layer);
 

@@ -21,12 +21,6 @@
 
 namespace combatview {
 
-namespace {
-
-engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-
-}  // namespace
-
 void CombatTinyScene::onCreate(core::Args args) {
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   setPosition({-screen.width / 2, -screen.height / 2});
@@ -90,7 +84,7 @@ void CombatTinyScene::PrepareLoad() {
     SoldierSprite* s = it->second.get();
     engine::Node* parent = s->getParent();
     if (!parent) continue;
-    const engine::Vec2 target = parent->convertToNodeSpace(m_fieldNode->convertToWorldSpace(vec(stack->position)));
+    const engine::Vec2 target = parent->convertToNodeSpace(m_fieldNode->convertToWorldSpace(FieldVec(stack->position)));
     const engine::Vec2 from = s->getPosition();
     const float distance = (target - from).length();
     if (distance == 0) continue;
@@ -107,12 +101,7 @@ void CombatTinyScene::PrepareLoad() {
                                            })}));
   }
   loadTeam([this] { arrive(); });
-  combat::CombatMap& map = *field_->m_tMap;
-  for (combat::HexTile* tile : map.tiles()) {
-    auto cell = CentredSprite("#uicombat/bg.png");
-    cell->setPosition(vec(combat::HexLib::hex_to_pixel(map.m_Layout, tile->m_tCoord)));
-    m_fieldNode->addChild(cell, 0);
-  }
+  DrawCells(*field_->m_tMap, *m_fieldNode);
   m_fieldNode->setCascadeOpacityEnabled(true);
   m_fieldNode->setOpacity(0);
   m_fieldNode->runAction(engine::FadeTo::create(1, 255));

@@ -1,20 +1,11 @@
 #include "app/models/combat/field/fieldhandle.hpp"
-#include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/combat/hud/uicombattiny.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
-#include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace combatview {
-
-namespace {
-
-using combat::records::field;
-using combat::records::number;
-
-}  // namespace
 
 void CombatWatchScene::onCreate(core::Args) {
   createLayers();
@@ -39,10 +30,7 @@ bool CombatWatchScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
   // A battle on another map gets its own map drawn.
   const double mapId = field_->m_tMap ? field_->m_tMap->m_fieldId : 0;
   if (!initComplete || drawnMap_ != mapId) drawMap();
-  const core::Value config = field_->m_tMap ? field_->m_tMap->m_tConfig : core::Value();
-  const core::Value bgm = field(config, "bgm");
-  BGM = "audio/music/combat/" +
-        (bgm.isText() ? std::string(bgm.asText()) : core::formatNumber(number(config, "bgimage"))) + ".mp3";
+  BGM = MapMusic(field_->m_tMap ? field_->m_tMap->m_tConfig : core::Value());
   PrepareLoad();
   return true;
 }

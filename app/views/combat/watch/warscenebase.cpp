@@ -21,12 +21,6 @@
 
 namespace combatview {
 
-namespace {
-
-engine::Vec2 vec(const combat::Point& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-
-}  // namespace
-
 WarSceneBase::~WarSceneBase() { cleanupScene(); }
 
 void WarSceneBase::createLayers() {
@@ -141,7 +135,7 @@ void WarSceneBase::showHud(const char* viewName) {
 }
 
 void WarSceneBase::placeSprite(const core::Ref<SoldierSprite>& s, combat::CombatSoldier& stack, bool isDefend) {
-  s->setPosition(vec(stack.position));
+  s->setPosition(FieldVec(stack.position));
   s->SetDirection(isDefend ? -1 : 1);
   s->playSound = [this](const std::string& path) { PlaySound(path); };
   m_tSoldiers.push_back(s);

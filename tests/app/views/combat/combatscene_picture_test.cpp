@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/assets/texture_cache.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
+#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 
 namespace combatviewtest {
@@ -50,14 +46,7 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
   const auto shoot = [&](const char* name) {
     made.scenes->renderFrame({0, 0, 0, 255});
     engine::render::Image shot = engine::render::screenshot(*made.renderer);
-    if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
-      const std::string path =
-          (std::filesystem::path(::testing::TempDir()) /
-           ("cscene_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-              .string();
-      engine::render::saveScreenshot(*made.renderer, path);
-      std::printf("picture: %s\n", path.c_str());
-    }
+    keepPicture(made, "GAME_KEEP_CSCENE_PICTURE", "cscene_" + std::string(name));
     return shot;
   };
   const engine::render::Image deploy = shoot("deploy");

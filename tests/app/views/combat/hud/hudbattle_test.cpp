@@ -2,16 +2,13 @@
 // speeds and pauses pressed on the HUD's controls, logs what the same
 // battle logs headless; and the HUD as a player sees it.
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "app/views/combat/hud/uicombattiny.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
+#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 
 namespace hudtest {
@@ -124,13 +121,7 @@ TEST_F(HudBattleTest, PictureOfTheDeployLook) {
   frames(20, 1.0f / 60);
   made.scenes->renderFrame({40, 60, 40, 255});
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  if (std::getenv("GAME_KEEP_HUD47_PICTURE")) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                              ("hud_deploy_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-                                 .string();
-    engine::render::saveScreenshot(*made.renderer, path);
-    std::printf("picture: %s\n", path.c_str());
-  }
+  combatviewtest::keepPicture(made, "GAME_KEEP_HUD47_PICTURE", "hud_deploy");
   const auto at = [&](engine::Node* n, engine::Vec2 local) {
     const engine::Vec2 p = n->convertToWorldSpace(local);
     return shot.at(static_cast<int>(p.x * shot.width / 1136),
@@ -170,13 +161,7 @@ TEST_F(HudBattleTest, PictureOfTheWatchHud) {
   h.PushCombatEffect(combatview::SkillInfo{effect}, true);
   frames(60, 1.0f / 60);
   made.scenes->renderFrame({30, 44, 60, 255});
-  if (std::getenv("GAME_KEEP_HUD47_PICTURE")) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                              ("hud_watch_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-                                 .string();
-    engine::render::saveScreenshot(*made.renderer, path);
-    std::printf("picture: %s\n", path.c_str());
-  }
+  combatviewtest::keepPicture(made, "GAME_KEEP_HUD47_PICTURE", "hud_watch");
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
   // The attacker's skill icon holder is drawn over its panel.
   const engine::Vec2 p = app::ViewUtil::BoundNode(*node("heroInfo", 1), "nodeSkill", 1)->convertToWorldSpace({2, 2});
