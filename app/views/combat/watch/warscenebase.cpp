@@ -203,16 +203,20 @@ void WarSceneBase::PushCombatEffect(const combat::CombatEffectEntry& entry, bool
   if (m_uiCombat) m_uiCombat->PushCombatEffect(entry, isDefend);
 }
 
+// The HUD gives world points; missiles fly in the field layer, which is
+// moved to centre the map.
+std::optional<combat::Point> WarSceneBase::inField(std::optional<engine::Vec2> world) const {
+  if (!world) return std::nullopt;
+  const engine::Vec2 p = m_fieldNode->convertToNodeSpace(*world);
+  return combat::Point{p.x, p.y};
+}
+
 std::optional<combat::Point> WarSceneBase::HeroSkillInitPos(bool isDefend, int index) {
-  auto p = m_uiCombat ? m_uiCombat->GetHeroSkillInitPos(isDefend, index) : std::nullopt;
-  if (!p) return std::nullopt;
-  return combat::Point{p->x, p->y};
+  return inField(m_uiCombat ? m_uiCombat->GetHeroSkillInitPos(isDefend, index) : std::nullopt);
 }
 
 std::optional<combat::Point> WarSceneBase::WeaponSkillInitPos(bool isDefend, int slot) {
-  auto p = m_uiCombat ? m_uiCombat->GetWeaponSkillInitPos(isDefend, slot) : std::nullopt;
-  if (!p) return std::nullopt;
-  return combat::Point{p->x, p->y};
+  return inField(m_uiCombat ? m_uiCombat->GetWeaponSkillInitPos(isDefend, slot) : std::nullopt);
 }
 
 void WarSceneBase::PlayHeroSkillUseEffect(int effect, bool isDefend, int index) {

@@ -116,6 +116,7 @@ class WarSceneBase : public app::ViewBase,
 
  private:
   void startRound();
+  std::optional<combat::Point> inField(std::optional<engine::Vec2> world) const;
 
   FrameEntries frameEntries_;
   int loadToken_ = 0;

@@ -44,6 +44,20 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   EXPECT_EQ(s.hud()->getName(), "combat.uicombattiny");
   EXPECT_EQ(s.sprites().size(), 2u);
   EXPECT_EQ(s.sceneStatus(), CombatWatchScene::COMBAT);
+  // Hero and weapon missiles start at the HUD's points, in the field's space.
+  for (const bool d : {false, true}) {
+    const auto hero = s.hud()->GetHeroSkillInitPos(d, 1);
+    const auto from = s.HeroSkillInitPos(d, 1);
+    ASSERT_TRUE(hero && from);
+    const engine::Vec2 expected = s.fieldNode()->convertToNodeSpace(*hero);
+    EXPECT_FLOAT_EQ(static_cast<float>(from->x), expected.x);
+    EXPECT_FLOAT_EQ(static_cast<float>(from->y), expected.y);
+    EXPECT_NE(expected, *hero) << "the field layer is moved";
+    const auto weapon = s.hud()->GetWeaponSkillInitPos(d, 1);
+    const auto weaponFrom = s.WeaponSkillInitPos(d, 1);
+    ASSERT_TRUE(weapon && weaponFrom);
+    EXPECT_FLOAT_EQ(static_cast<float>(weaponFrom->x), s.fieldNode()->convertToNodeSpace(*weapon).x);
+  }
   step(55);
   EXPECT_EQ(first.field.m_fCombatUseTime, 0) << "the new sprites reveal first";
   step(8);
