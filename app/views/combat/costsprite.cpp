@@ -202,12 +202,6 @@ void CostSprite::PlayCost(const core::Value& change) {
   PlayHPChange(t.get(1).truthy(), t.get(2).truthy(), t.get(3).numberOr(0));
 }
 
-core::Value CostSprite::call(std::string_view method, core::Args args) {
-  if (method != "PlayCost") return Node::call(method, args);
-  PlayCost(args.size() > 0 ? args[0] : core::Value());
-  return {};
-}
-
 void CostSprite::floatMotion(engine::Node& node) {
   if (!node.getParent() && panelCost_) panelCost_->addChild(core::Ref<engine::Node>(&node));
   node.setPosition(0, 0);

@@ -596,16 +596,4 @@ void UICombat::ReStart() {
   Update();
 }
 
-core::Value UICombat::call(std::string_view method, core::Args args) {
-  if (method == "Update") {
-    Update();
-    return {};
-  }
-  if (method == "ReStart") {
-    ReStart();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 }  // namespace combatview

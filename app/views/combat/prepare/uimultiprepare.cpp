@@ -390,29 +390,6 @@ void UIMultiPrepare::openSoldierHint(engine::Node* holder) {
                              box.minY() + box.size.height / 2, std::nullopt, box.size);
 }
 
-namespace {
-
-// The enter button as the battle manager holds it while its upload runs.
-struct CombatButton final : core::HostObject {
-  explicit CombatButton(engine::ui::Button* b) : button(b) {}
-  core::Ref<engine::ui::Button> button;
-  std::string_view typeName() const override { return "Button"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "setEnabled") return HostObject::call(method, a);
-    button->setEnabled(core::arg(a, 0).truthy());
-    return {};
-  }
-};
-
-}  // namespace
-
-core::Value UIMultiPrepare::member(std::string_view name) {
-  if (name == "btnCombat")
-    if (engine::ui::Button* b = soldier::button(*this, "btnCombat"))
-      return core::Value(core::Ref<core::HostObject>(core::make<CombatButton>(b)));
-  return ViewBase::member(name);
-}
-
 void registerUIMultiPrepare() { app::registerView<UIMultiPrepare>(UIMultiPrepare::kViewName); }
 
 }  // namespace combatprepare

@@ -267,23 +267,6 @@ void UISinglePrepare::StopSoldierAnimation() {
     if (soldier::UITeamSoldier* cell = widgets_.made(node(*own, "nodeSoldier", i))) cell->StopAnimation();
 }
 
-core::Value UISinglePrepare::member(std::string_view name) {
-  if (name == "selectTeamId") return selectTeamId ? core::Value(*selectTeamId) : core::Value();
-  return ViewBase::member(name);
-}
-
-core::Value UISinglePrepare::call(std::string_view method, core::Args args) {
-  if (method == "CheckSoldierAnimation") {
-    CheckSoldierAnimation();
-    return {};
-  }
-  if (method == "StopSoldierAnimation") {
-    StopSoldierAnimation();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUISinglePrepare() { app::registerView<UISinglePrepare>(UISinglePrepare::kViewName); }
 
 }  // namespace combatprepare

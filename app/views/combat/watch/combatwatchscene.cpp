@@ -73,22 +73,6 @@ void CombatWatchScene::onResult() {
   });
 }
 
-core::Value CombatWatchScene::member(std::string_view name) {
-  if (name == "BGM") return BGM ? core::Value(*BGM) : core::Value();
-  if (name == "initComplete") return core::Value(initComplete);
-  if (name == "m_uiCombat")
-    return m_uiCombat ? core::Value(core::Ref<core::HostObject>(m_uiCombat.get())) : core::Value();
-  return WarSceneBase::member(name);
-}
-
-core::Value CombatWatchScene::call(std::string_view method, core::Args args) {
-  if (method == "SetCombatInfo") {
-    auto f = combat::FieldHandle::from(core::arg(args, 0));
-    return core::Value(f && SetCombatInfo(std::move(f)));
-  }
-  return WarSceneBase::call(method, args);
-}
-
 void registerWarScenes() {
   app::registerView<CombatTinyScene>(CombatTinyScene::kViewName);
   app::registerView<CombatWatchScene>(CombatWatchScene::kViewName);

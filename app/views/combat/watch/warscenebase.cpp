@@ -266,15 +266,4 @@ int WarSceneBase::scheduleEveryFrame(std::function<void(double)> fn) {
 
 void WarSceneBase::unschedule(int entry) { frameEntries_.remove(m_fieldNode.get(), entry); }
 
-core::Value WarSceneBase::member(std::string_view name) {
-  if (name == "m_nSceneStatus") return status_ ? core::Value(*status_) : core::Value();
-  if (name == "resLoaded") return resLoaded ? core::Value(*resLoaded) : core::Value();
-  if (name == "resTotal") return resTotal ? core::Value(*resTotal) : core::Value();
-  if (name == "SceneStatus")
-    return core::Table::map({{core::Value("LOAD"), core::Value(LOAD)},
-                             {core::Value("COMBAT"), core::Value(COMBAT)},
-                             {core::Value("RESULT"), core::Value(RESULT)}});
-  return ViewBase::member(name);
-}
-
 }  // namespace combatview

@@ -1,0 +1,41 @@
+// What data may read on the several-teams preparation: its enter button, as
+// the battle manager holds it while the upload runs.
+
+#include "app/views/combat/prepare/uimultiprepare.hpp"
+#include "app/views/soldier/soldierviewutil.hpp"
+#include "core/host.hpp"
+#include "engine/ui/button.hpp"
+
+namespace combatprepare {
+namespace {
+
+struct CombatButton final : core::HostObject {
+  explicit CombatButton(engine::ui::Button* b) : button(b) {}
+  core::Ref<engine::ui::Button> button;
+  std::string_view typeName() const override { return "Button"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "setEnabled") return HostObject::call(method, a);
+    button->setEnabled(core::arg(a, 0).truthy());
+    return {};
+  }
+};
+
+const core::MemberTable<UIMultiPrepare>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIMultiPrepare> t;
+    t.field("btnCombat", [](UIMultiPrepare& v) {
+      engine::ui::Button* b = soldier::button(v, "btnCombat");
+      return b ? core::Value(core::Ref<core::HostObject>(core::make<CombatButton>(b))) : v.ViewBase::member("btnCombat");
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UIMultiPrepare::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+}  // namespace combatprepare

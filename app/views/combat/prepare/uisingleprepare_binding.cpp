@@ -1,0 +1,32 @@
+// What data may read and call on the one-team preparation: the chosen team
+// and the soldiers' idle animations.
+
+#include "app/views/combat/prepare/uisingleprepare.hpp"
+#include "core/host.hpp"
+
+namespace combatprepare {
+namespace {
+
+const core::MemberTable<UISinglePrepare>& members() {
+  static const auto table = [] {
+    core::MemberTable<UISinglePrepare> t;
+    t.field("selectTeamId",
+            [](UISinglePrepare& v) { return v.selectTeamId ? core::Value(*v.selectTeamId) : core::Value(); })
+        .method("CheckSoldierAnimation", &UISinglePrepare::CheckSoldierAnimation)
+        .method("StopSoldierAnimation", &UISinglePrepare::StopSoldierAnimation);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UISinglePrepare::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+core::Value UISinglePrepare::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace combatprepare
