@@ -25,7 +25,8 @@ const core::MemberTable<UIMultiPrepare>& members() {
     core::MemberTable<UIMultiPrepare> t;
     t.field("btnCombat", [](UIMultiPrepare& v) {
       engine::ui::Button* b = soldier::button(v, "btnCombat");
-      return b ? core::Value(core::Ref<core::HostObject>(core::make<CombatButton>(b))) : v.ViewBase::member("btnCombat");
+      return b ? core::Value(core::Ref<core::HostObject>(core::make<CombatButton>(b)))
+               : v.ViewBase::member("btnCombat");
     });
     return t;
   }();

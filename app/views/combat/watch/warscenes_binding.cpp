@@ -14,8 +14,7 @@ core::Value optional(const std::optional<double>& v) { return v ? core::Value(*v
 
 template <class T>
 void addBaseMembers(core::MemberTable<T>& t) {
-  t.field("m_nSceneStatus",
-          [](T& s) { return s.statusSet() ? core::Value(s.sceneStatus()) : core::Value(); })
+  t.field("m_nSceneStatus", [](T& s) { return s.statusSet() ? core::Value(s.sceneStatus()) : core::Value(); })
       .field("resLoaded", [](T& s) { return optional(s.resLoaded); })
       .field("resTotal", [](T& s) { return optional(s.resTotal); })
       .field("SceneStatus", [](T&) {

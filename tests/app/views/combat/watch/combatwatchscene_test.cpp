@@ -92,6 +92,29 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   EXPECT_EQ(first.stack(false, 0).m_sprSoldier, nullptr) << "the last battle's stacks let go";
 }
 
+TEST_F(CombatWatchSceneTest, TheWatchViewReadsAndBindsByName) {
+  auto& s = watch();
+  EXPECT_TRUE(s.member("m_nSceneStatus").isNil()) << "unset before the first binding";
+  EXPECT_TRUE(s.member("BGM").isNil());
+  const core::Value states = s.member("SceneStatus");
+  ASSERT_TRUE(states.isTable());
+  EXPECT_EQ(states.asTable().get(core::Value("RESULT")).numberOr(0), CombatWatchScene::RESULT);
+  Battle& first = onMap(1001);
+  const core::Value bound = handle(first.field);
+  EXPECT_TRUE(s.call("SetCombatInfo", core::Args(&bound, 1)).truthy());
+  EXPECT_EQ(s.member("m_nSceneStatus").numberOr(0), CombatWatchScene::LOAD);
+  EXPECT_EQ(s.member("BGM").asText(), "audio/music/combat/combat.mp3");
+  EXPECT_TRUE(s.member("initComplete").truthy());
+  EXPECT_TRUE(s.member("m_uiCombat").isNil());
+  load_.progress(2, 3);
+  EXPECT_EQ(s.member("resLoaded").numberOr(0), 2);
+  EXPECT_EQ(s.member("resTotal").numberOr(0), 3);
+  load_.finish();
+  EXPECT_TRUE(s.member("m_uiCombat").isHost());
+  const core::Value none;
+  EXPECT_FALSE(s.call("SetCombatInfo", core::Args(&none, 1)).truthy()) << "a binding needs a field";
+}
+
 TEST_F(CombatWatchSceneTest, TheSameMapIsNotDrawnAgain) {
   auto& s = watch();
   Battle& first = onMap(1001);
