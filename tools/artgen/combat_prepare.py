@@ -106,7 +106,7 @@ def team_select():
 def team_select_node():
     holders = []
     for i in range(1, 6):
-        holders.append(node("#nodeSoldier_%d" % i, -88 + (i - 1) * 44, -80, [
+        holders.append(node("#nodeSoldier_%d" % i, -80 + (i - 1) * 40, -80, [
             node("#nodeHead", 0, 0, scale=0.4),
             text("#labelCount", 0, -26, "", 14, (240, 240, 240))]))
     info = node("#nodeInfo", 0, 0, [
