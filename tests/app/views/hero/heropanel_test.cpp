@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/controls/common/localization.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
@@ -189,12 +186,7 @@ TEST_F(HeroPanel, ATemplateOnlyEntryShowsClosedSlotsAndNoStarUp) {
 // With the shipped texts, every text the panel looks up has one: no label
 // shows a raw lookup key such as "equipType_1".
 TEST_F(HeroPanel, WithTheShippedTextsNoLabelShowsARawKey) {
-  const std::string path = GAME_SOURCE_DIR "/config/language/zh_cn.json";
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  std::stringstream text;
-  text << in.rdbuf();
-  app::Localization::LoadLanguageText(text.str(), path);
+  loadShippedTexts();
   row("hero", 1, {{"tmplId", Value(103)}, {"level", Value(5)}, {"star", Value(2)}});
   auto& p = show(1);
   const std::regex rawKey("[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*");
