@@ -28,6 +28,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/worldmap_stand_ins.hpp"
 
 namespace {
 
@@ -546,6 +547,21 @@ TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
       {0b101, {true, true, true}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
+}
+
+// A map the world map cannot show is no way out: the city stays.
+TEST_F(BottomBar, LeavingTheCityNeedsAMapTheWorldMapCanShow) {
+  testsupport::RecordingSceneEntry scenes;
+  testsupport::StandIns more;
+  more.manager<testsupport::MapShownStandIn>("worldmap.mapmanager").service<app::SceneEntry>(scenes);
+  UIMain& bar = open(UIMain::CITY);
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    testsupport::MapShownStandIn::shown = shown;
+    scenes.entered.clear();
+    bar.onOutCity();
+    EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace
