@@ -129,7 +129,10 @@ TEST_F(Replays, RecordsThatAreNotDataOrLackASideAreNamed) {
       {"{source = 513, fieldId = 1001, maxTime = 60, seed = 1, atkTeam = {}, defTeam = {}, f = function() end}",
        "bad: not a replay record"},
       {"{source = 513, fieldId = 999999, maxTime = 60, seed = 1}", "bad: fieldId: no battle map 999999"},
-      {"{source = 513, fieldId = 1001, seed = 1}", "bad: maxTime: not above 0"},
+      {"{source = 513, fieldId = 1001, seed = 1}", "bad: maxTime: missing"},
+      {"{source = 513, fieldId = 1001, maxTime = 1e9, seed = 1}", "bad: maxTime: not a whole number from 1 to 600"},
+      {"{source = 513, fieldId = 1001, maxTime = 60, seed = 4294967296}",
+       "bad: seed: not a whole number from -2147483648 to 2147483647"},
       {"{source = 513, fieldId = 1001, maxTime = 60, seed = 1}", "bad: atkTeam, defTeam: a side without teams"},
   };
   const std::string file = path("bad");
