@@ -308,8 +308,9 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       // Data only: a record holding a function does not read.
       core::Ref<core::Table> record = combat::readPiece(*text);
       if (!record) throw BadFile{"not a replay record"};
+      // Checked before battle control reads them, --seed or not.
       whole(core::Value(record), "maxTime", 1, kLongestRound);
-      if (!o.seed) whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
+      whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
       auto& control = *application.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
       built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
       if (!built->m_tMap)
