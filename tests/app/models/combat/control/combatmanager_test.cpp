@@ -376,7 +376,11 @@ TEST_F(CombatManagerTest, LeavingMovesThePlayerAfterADefeatOnlyInNormalBattlesAn
   }
 }
 
+// The fixture's table for team 1: no level table ships.
+const std::string kLevelTables = GAME_FIXTURES_DIR "/combat/levels";
+
 TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAboveTheLevel) {
+  engine::FileUtils::instance().setSearchPaths({kLevelTables, GAME_SOURCE_DIR});
   struct Case {
     double level;
     double heroLv;
@@ -403,6 +407,31 @@ TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAbo
   const auto& stack = mgr().field->m_tDefArmy->m_tTeamList.at(0)->info;
   EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(stack, "soldiers")).at(0), "count"),
             300);
+}
+
+// The shipped tree, and a root without the folder at all: a start with a
+// level keeps its team as the records give it, and says nothing.
+TEST_F(CombatManagerTest, WithoutALevelTableTheTeamKeepsItsRecordQuietly) {
+  const std::filesystem::path empty = testsupport::tempDir();
+  for (const std::vector<std::string>& paths :
+       {std::vector<std::string>{GAME_SOURCE_DIR}, std::vector<std::string>{empty.string()}}) {
+    SCOPED_TRACE(paths.front());
+    engine::FileUtils::instance().setSearchPaths(paths);
+    EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 0);
+    core::Value team = enemyTeam(0, {{.count = 30, .sort = 1, .initpos = 4}});
+    mgr().ApplyPlayerLvMonster(team, 1, 12);
+    const core::Value stack = combat::records::listOf(combat::records::field(team, "soldiers")).at(0);
+    EXPECT_EQ(combat::records::number(stack, "count"), 30);
+    EXPECT_TRUE(combat::records::field(team, "fightPower").isNil());
+    enemies();
+    start({1}, 2 * 256 + 1, 12);
+    ASSERT_TRUE(mgr().field);
+    const auto& info = mgr().field->m_tDefArmy->m_tTeamList.at(0)->info;
+    EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(info, "soldiers")).at(0), "count"),
+              30);
+    closeViews();
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(CombatManagerTest, OfEqualLevelsInTheTableTheFirstEntryCounts) {
