@@ -19,7 +19,7 @@ from worldmap_art import RES, clear, sheet, skeleton_json
 
 BG_W, BG_H = 3690, 2694
 # The river of the ground (tools/artgen/city.py): y = 1900 + 0.35 x.
-RIVER_AT = [200, 600, 1000, 1400, 1800, 2150]
+RIVER_AT = [150, 420, 690, 960, 1230, 1500, 1770, 2040]
 GLINT_SECONDS = 3.0
 CLOUD_SECONDS = 12.0
 
@@ -35,13 +35,14 @@ def soft_ellipse(w, h, colour, edge=0.35):
 
 def puff(w, h):
     """A cloud of four overlapping soft discs, white with a grey underside."""
-    lumps = [(0.30, 0.58, 0.26), (0.52, 0.42, 0.32), (0.74, 0.58, 0.24), (0.52, 0.66, 0.26)]
+    # (centre x, centre y, radius) as parts of the height, all inside the picture.
+    lumps = [(0.50, 0.64, 0.32), (0.82, 0.52, 0.40), (1.18, 0.50, 0.40), (1.50, 0.64, 0.32), (1.00, 0.70, 0.28)]
 
     def at(x, y):
-        a = 0.0
-        for cx, cy, r in lumps:
-            d = math.hypot(x - cx * w, y - cy * h) / (r * w)
-            a = max(a, min(max((1 - d) / 0.45, 0), 1))
+        # The lumps' densities add up, so they melt into one soft outline.
+        density = sum(max(0.0, 1 - (math.hypot(x - cx * h, y - cy * h) / (r * h)) ** 2) for cx, cy, r in lumps)
+        t = min(max((density - 0.1) / 0.5, 0), 1)
+        a = t * t * (3 - 2 * t)
         if a <= 0:
             return clear()
         shade = 255 - int(30 * y / h)
@@ -59,12 +60,12 @@ def surface():
         bones.append({"name": name, "parent": "root", "x": round(bx - BG_W / 2, 1), "y": round(by - BG_H / 2, 1),
                       "rotation": 19})
         slots.append({"name": name, "bone": name, "attachment": "glint", "blend": "additive"})
-        skin[name] = {"glint": {"width": 96, "height": 20}}
+        skin[name] = {"glint": {"width": 150, "height": 26}}
         # Each glint brightens in its own third of the loop and slides downstream.
         t0 = GLINT_SECONDS * (i % 3) / 3
         t1 = t0 + GLINT_SECONDS / 3
         slot_keys[name] = {"color": [{"time": 0, "color": "ffffff00"}, {"time": t0, "color": "ffffff00"},
-                                     {"time": (t0 + t1) / 2, "color": "ffffffb0"}, {"time": t1, "color": "ffffff00"},
+                                     {"time": (t0 + t1) / 2, "color": "ffffffe6"}, {"time": t1, "color": "ffffff00"},
                                      {"time": GLINT_SECONDS, "color": "ffffff00"}]}
         bone_keys[name] = {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": t0, "x": 0, "y": 0},
                                          {"time": t1, "x": 30, "y": 0}, {"time": GLINT_SECONDS, "x": 0, "y": 0}]}
@@ -79,12 +80,12 @@ def cloud_places():
     places = []
     for k in range(7):
         x = -w + 2 * w * (k + 0.5) / 7
-        places.append((x, h - 120 - 60 * (k % 2), 1.0 + 0.25 * (k % 3)))
-        places.append((x + 150, -h + 110 + 50 * (k % 2), 1.1 + 0.2 * ((k + 1) % 3)))
+        places.append((x, h - 120 - 60 * (k % 2), 0.9 + 0.2 * (k % 3)))
+        places.append((x + 150, -h + 110 + 50 * (k % 2), 1.0 + 0.15 * ((k + 1) % 3)))
     for k in range(4):
         y = -h + 2 * h * (k + 0.5) / 4
-        places.append((-w + 130, y, 1.2 + 0.2 * (k % 2)))
-        places.append((w - 130, y + 120, 1.1 + 0.2 * ((k + 1) % 2)))
+        places.append((-w + 130, y, 1.1 + 0.2 * (k % 2)))
+        places.append((w - 130, y + 120, 1.0 + 0.2 * ((k + 1) % 2)))
     return places
 
 
@@ -97,7 +98,7 @@ def clouds():
         bones.append({"name": name, "parent": "root", "x": round(x, 1), "y": round(y, 1), "scaleX": scale,
                       "scaleY": scale})
         slots.append({"name": name, "bone": name, "attachment": "cloud"})
-        skin[name] = {"cloud": {"width": 640, "height": 320}}
+        skin[name] = {"cloud": {"width": 480, "height": 240}}
         # Out and back along x; every cloud its own way and reach.
         reach = 40 + 20 * (i % 3)
         sign = 1 if i % 2 == 0 else -1
