@@ -16,6 +16,7 @@
 namespace {
 
 namespace camera = city::camera;
+using citytest::CampaignMapMgrStandIn;
 using citytest::GuideMgrStandIn;
 using citytest::GuideWarMgrStandIn;
 using citytest::TaskMgrStandIn;
@@ -53,9 +54,11 @@ class CitySceneByName : public citytest::CitySceneFixture {
     GuideMgrStandIn::reset();
     TaskMgrStandIn::reset();
     GuideWarMgrStandIn::reset();
+    CampaignMapMgrStandIn::anchors.clear();
     more_.manager<GuideMgrStandIn>(city::CityScene::kGuideKey)
         .manager<TaskMgrStandIn>(city::CityScene::kTaskKey)
-        .manager<GuideWarMgrStandIn>(city::CityScene::kWarGuideKey);
+        .manager<GuideWarMgrStandIn>(city::CityScene::kWarGuideKey)
+        .manager<CampaignMapMgrStandIn>(city::CityScene::kWarMapKey);
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
@@ -257,6 +260,20 @@ TEST_F(CitySceneByName, WithTheCameraRememberedThePauseEndsAtOnceAndTheQueueTrig
   plot(3);
   frames(2);
   EXPECT_EQ(triggerCalls(), 1) << "a scene gone listens no more";
+}
+
+TEST_F(CitySceneByName, TheUnderAttackWarningIsAttachedWhenTheEntryGlideEnds) {
+  city::CityScene& s = open();
+  frames(2);
+  EXPECT_TRUE(CampaignMapMgrStandIn::anchors.empty()) << "not while the glide runs";
+  glideOut();
+  ASSERT_EQ(CampaignMapMgrStandIn::anchors.size(), 1u);
+  EXPECT_EQ(CampaignMapMgrStandIn::anchors[0], s.layer("nodeWarning"));
+  s.removeFromParent();
+  city_ = nullptr;
+  open();
+  frames(2);
+  EXPECT_EQ(CampaignMapMgrStandIn::anchors.size(), 1u) << "a remembered camera does not attach it";
 }
 
 TEST_F(CitySceneByName, ACleanupMidGlideReleasesTheTutorialPause) {

@@ -10,6 +10,8 @@
 //   action list; nothing when none is kept.
 // - "guide.guidewarmgr": watchOver finishes the war demonstration when the
 //   "player" record's warGuide is 2, else does nothing.
+// - "campaignmap.campaignmapmgr": SetUnderAttackWarning (node) binds the
+//   node as the under-attack anchor.
 
 #include <functional>
 #include <set>
@@ -110,6 +112,18 @@ class GuideWarMgrStandIn final : public app::ManagerBase {
   static void reset() {
     asked = 0;
     finished = 0;
+  }
+};
+
+class CampaignMapMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::vector<engine::Node*> anchors;
+  std::string_view typeName() const override { return "CampaignMapMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "SetUnderAttackWarning") return ManagerBase::call(method, a);
+    anchors.push_back(core::arg(a, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost()) : nullptr);
+    return {};
   }
 };
 
