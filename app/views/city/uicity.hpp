@@ -102,6 +102,7 @@ class CityScene final : public app::ViewBase {
   int placements() const { return placements_; }
 
   core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
   // The tables data reads by name.
   core::Value buildUiTable() const;

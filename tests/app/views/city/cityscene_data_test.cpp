@@ -179,6 +179,22 @@ TEST_F(CitySceneByName, ScriptsCallEveryOperationByName) {
   EXPECT_NEAR(city_->bgRoot()->getPosition().y, 0, 0.01);
 }
 
+TEST_F(CitySceneByName, TheStartHookSetByDataRunsOnceWithTheNextScene) {
+  remember(0.7f, -300, -400);
+  open();
+  core::Table& got = run(R"(function(scene, got)
+    scene.initFunc = function(next) got.music = next.BGM end
+    got.set = type(scene.initFunc)
+    return got
+  end)");
+  EXPECT_EQ(got.get("set").asText(), "function");
+  EXPECT_TRUE(got.get("music").isNil()) << "not before a scene is made";
+  city_->removeFromParent();
+  open();
+  EXPECT_EQ(got.get("music").asText(), city::CityScene::kBgm) << "called with the new scene";
+  EXPECT_FALSE(static_cast<bool>(city::CityScene::initFunc)) << "taken and cleared";
+}
+
 TEST_F(CitySceneByName, ABadArgumentIsNamed) {
   open();
   struct Case {
