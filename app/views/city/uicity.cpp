@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -24,6 +25,7 @@
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "packages/mvc/viewresloader.hpp"
 
 namespace city {
@@ -35,6 +37,7 @@ constexpr float kTilePixels = 1024;
 constexpr int kGlideTag = 0x5ca1e;
 // The mini background's scale when its size cannot be read.
 constexpr float kMiniBgFallbackScale = 8 / 0.76f;
+constexpr const char* kDoorView = "base.trans.transdoor";
 
 engine::Size screen() { return engine::Director::instance().getVisibleSize(); }
 
@@ -71,10 +74,20 @@ void CityScene::onCreate(core::Args) {
     guide->invoke("PauseTrigger", true, kPauseTag, core::Ref<engine::Node>(this));
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
+  // A top-level screen: going back from what opens over it comes here.
+  while (app::ViewStack::size() > 0) app::ViewStack::popView();
+  app::ViewStack::pushView(
+      core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
+
   const core::Value inCity[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(inCity, 1));
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  if (auto map = data.GetPlayerDataOne("map")) map->setMember("inCity", core::Value(1));
+  // Written locally without a change notice: nothing redraws for it.
+  if (auto map = data.GetPlayerDataOne("map")) {
+    data.PauseAutoNotify();
+    map->setMember("inCity", core::Value(1));
+    data.ResumeAutoNotify();
+  }
 
   buildBackground();
   warningAnchor_ = engine::Node::create();
