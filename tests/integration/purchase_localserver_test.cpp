@@ -1,8 +1,9 @@
-// The amount purchase dialog after a developer login against localserver
-// playing the default scenario (the first scene a stand-in): drawn over a
-// currency row showing the sample player's balances, with the diamond
-// tooltip open under the row, the price the player cannot pay in red, and
-// saved as a picture.
+// The purchase dialogs after a developer login against localserver playing
+// the default scenario (the first scene a stand-in): the amount dialog
+// drawn over a currency row showing the sample player's balances, with the
+// diamond tooltip open under the row and the price the player cannot pay in
+// red; the action-point dialog with its rows filled as the game fills them
+// and the tooltip its price opens. Both saved as pictures.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,19 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/views/base/autoviewutil.hpp"
+#include "app/views/base/baseservices.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uialertitembuy.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/hint/hintcost.hpp"
 #include "app/views/hint/registration.hpp"
 #include "core/table.hpp"
@@ -109,25 +117,32 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     return gold;
   }
 
+  // Logs in and lays a plain ground under the running scene; the running
+  // scene, or null when the login did not complete.
+  engine::Node* loggedInOnGround() {
+    mgr().Connect("127.0.0.1", server->port());
+    mgr().Login("dev", "pw-secret");
+    if (!run([&] { return mgr().platformInfo.loginSta == login::PlatSta::Sta_LoginComplete; })) return nullptr;
+    engine::Node* running = Director::instance().getRunningScene();
+    if (!running) return nullptr;
+    auto ground = engine::ui::Layout::create();
+    ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    ground->setBackGroundColor(engine::Color3B{70, 96, 84});
+    ground->setContentSize(Director::instance().getVisibleSize());
+    running->addChild(ground, -1);
+    return running;
+  }
+
   testsupport::StandIns neighbours_;
 };
 
 TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordablePriceInRed) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  mgr().Connect("127.0.0.1", server->port());
-  mgr().Login("dev", "pw-secret");
-  ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == login::PlatSta::Sta_LoginComplete; }));
-  ASSERT_EQ(currencies().GetCurrency(1), 100) << "the sample player's diamonds";
-
-  engine::Node* running = Director::instance().getRunningScene();
+  engine::Node* running = loggedInOnGround();
   ASSERT_NE(running, nullptr);
+  ASSERT_EQ(currencies().GetCurrency(1), 100) << "the sample player's diamonds";
   const engine::Size visible = Director::instance().getVisibleSize();
-  auto ground = engine::ui::Layout::create();
-  ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  ground->setBackGroundColor(engine::Color3B{70, 96, 84});
-  ground->setContentSize(visible);
-  running->addChild(ground, -1);
   engine::Node* goldIcon = currencyRow(*running);
   ASSERT_NE(goldIcon, nullptr);
 
@@ -192,6 +207,60 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   const engine::Rect panel = testsupport::worldBox(*hint.m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 0));
   EXPECT_LE(panel.maxY(), iconBox.minY());
+}
+
+TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceTooltipOffTheReward) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  drop::registerDropModels();
+  app::registerUIEmptyView();
+  app::AutoViewUtil::RegisterInits();
+  app::installBaseServices();
+  engine::Node* running = loggedInOnGround();
+  ASSERT_NE(running, nullptr);
+  const engine::Size visible = Director::instance().getVisibleSize();
+
+  // As the action-point manager opens it for crystals: 2000 for 20 diamonds.
+  const auto record = [](const char* amountKey, double param, double amount) {
+    return core::Value(
+        core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", param}, {amountKey, amount}}))}));
+  };
+  app::BaseUtil::AlertDropBuy(running, record("amount", 6, 2000), record("value", 1, 20), 0, {});
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  auto* dialog = dynamic_cast<app::ViewBase*>(running->getChildren().back().get());
+  ASSERT_NE(dialog, nullptr);
+  const auto firstCell = [&](const char* row) {
+    const core::Value cells = app::ViewUtil::BoundField(*app::ViewUtil::BoundNode(*dialog, row), "autoData");
+    return dynamic_cast<engine::Node*>(&cells.asTable().get(1.0).asHost());
+  };
+  engine::Node* reward = firstCell("ndDrop");
+  engine::Node* price = firstCell("ndCost");
+  ASSERT_TRUE(reward && price);
+  const engine::Rect name = testsupport::worldBox(*app::ViewUtil::BoundNode(*reward, "lbName"));
+  const engine::Rect line = testsupport::worldBox(*app::ViewUtil::BoundNode(*dialog, "lbBuyTime"));
+  EXPECT_TRUE(testsupport::apart(name, line.unite({line.minX(), line.minY() - 4, line.size.width, 4})))
+      << "the reward's name keeps clear of the line of purchases";
+
+  // The price's tap opens the diamond tooltip, as the player would.
+  auto* area = dynamic_cast<engine::ui::Widget*>(price->getChildByName(cost::CostMgr::kTouchSlot));
+  ASSERT_NE(area, nullptr);
+  const engine::Rect tap = testsupport::worldBox(*area);
+  Director::instance().eventDispatcher().tap({tap.minX() + 10, tap.minY() + tap.size.height / 2});
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  app::HintBase* hint = nullptr;
+  for (const auto& c : running->getChildren())
+    if ((hint = dynamic_cast<app::HintBase*>(c.get()))) break;
+  ASSERT_NE(hint, nullptr);
+  made.scenes->renderFrame({0, 0, 0, 255});
+  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_actpoint.png").string();
+  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+  if (const char* keep = std::getenv("GAME_KEEP_ACTPOINT_PICTURE"))
+    engine::render::saveScreenshot(*made.renderer, keep);
+
+  const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
+  EXPECT_TRUE(testsupport::apart(panel, testsupport::worldBox(*app::ViewUtil::BoundNode(*reward, "imgQuality"))))
+      << "what the diamonds buy stays in sight";
 }
 
 }  // namespace
