@@ -31,6 +31,7 @@
 #include "app/views/hint/hintcost.hpp"
 #include "app/views/hint/registration.hpp"
 #include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -89,8 +90,9 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
   currency::CurrencyManager& currencies() {
     return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
   }
-  // The top bar's row of balances: an icon and an amount for each currency.
-  // Returns the diamond icon.
+  // The top bar's row of balances: an icon and an amount for each currency,
+  // the diamonds at its right end as on the game's bar. Returns the diamond
+  // icon.
   engine::Node* currencyRow(engine::Node& scene) {
     const engine::Size visible = Director::instance().getVisibleSize();
     auto bar = engine::ui::Layout::create();
@@ -99,9 +101,9 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     bar->setContentSize({visible.width, 56});
     bar->setPosition({0, visible.height - 56});
     scene.addChild(bar);
-    float x = 60;
+    float x = 140;
     engine::Node* gold = nullptr;
-    for (int code : {1, 2, 3, 4}) {
+    for (int code : {2, 3, 4, 1}) {
       auto icon = engine::ui::ImageView::create();
       icon->setContentSize({40, 40});
       icon->setPosition({x, 28});
@@ -153,13 +155,13 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   d.slider()->setCurAmount(2);  // 60 + 80 diamonds: more than the 100 held
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
 
-  // The diamond tooltip, opened under its icon in the row.
+  // The diamond tooltip, opened as the bar opens it: at the bottom centre
+  // of the slot, pointing down.
   const core::Value entry(core::Table::map({{"type", 1}, {"param", 1}}));
   auto tip = app_->createView(hint::HintCost::kViewName, core::Args(&entry, 1));
   auto& hint = dynamic_cast<hint::HintCost&>(*tip);
-  const engine::Rect iconBox = testsupport::worldBox(*goldIcon);
-  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY() + iconBox.size.height / 2},
-                app::HintBase::DOWN, iconBox.size);
+  const engine::Rect iconBox = goldIcon->getCascadeBoundingBox();
+  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY()}, app::HintBase::DOWN);
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
   ASSERT_EQ(hint.state(), app::HintBase::State::Shown);
   auto label = [&](const char* name) {
@@ -182,6 +184,9 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
                 : "",
             "2/10");
 
+  // The item's icon loads in the background: drawn once it has.
+  engine::assets::TextureCache::instance().waitForLoads();
+  Director::instance().step(1.0f / 60);
   made.scenes->renderFrame({0, 0, 0, 255});
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
   const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_barrack.png").string();
@@ -203,10 +208,16 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   };
   EXPECT_GT(redIn(testsupport::worldBox(*gold)), 5);
   EXPECT_EQ(redIn(testsupport::worldBox(*coin)), 0);
-  // The tooltip lies on screen below the row, clear of the top edge.
+  // The tooltip lies on screen below the row, clear of the top edge; its
+  // arrow between the icon and the panel; what the dialog sells in sight.
   const engine::Rect panel = testsupport::worldBox(*hint.m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 0));
-  EXPECT_LE(panel.maxY(), iconBox.minY());
+  EXPECT_LE(panel.maxY(), iconBox.minY() - app::HintBase::ARROR_SIZE + 0.01f);
+  ASSERT_NE(hint.m_sprArrow, nullptr);
+  const engine::Rect arrow = hint.m_sprArrow->getCascadeBoundingBox();
+  EXPECT_TRUE(testsupport::apart(arrow, iconBox));
+  EXPECT_TRUE(testsupport::apart(arrow, panel));
+  EXPECT_TRUE(testsupport::apart(panel, app::ViewUtil::BoundNode(d, "ndIcon")->getCascadeBoundingBox()));
 }
 
 TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceTooltipOffTheReward) {
