@@ -3,7 +3,8 @@
 // drawn over a currency row showing the sample player's balances, with the
 // diamond tooltip open under the row and the price the player cannot pay in
 // red; the action-point dialog with its rows filled as the game fills them
-// and the tooltip its price opens. Both saved as pictures.
+// and the tooltip its price opens; the item-use dialog with the tooltip
+// of its icon. All saved as pictures.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,23 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     return running;
   }
 
+  // Taps the point, lets the tooltip it opens pop in, and saves the frame
+  // under name (and to the file $env names when set). The tooltip shown in
+  // the running scene, or null.
+  app::HintBase* tapAndShoot(engine::render::testing::PictureScreen& made, engine::Vec2 at, const char* name,
+                             const char* env) {
+    Director::instance().eventDispatcher().tap(at);
+    for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+    app::HintBase* hint = nullptr;
+    for (const auto& c : Director::instance().getRunningScene()->getChildren())
+      if ((hint = dynamic_cast<app::HintBase*>(c.get()))) break;
+    made.scenes->renderFrame({0, 0, 0, 255});
+    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
+    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+    if (const char* keep = std::getenv(env)) engine::render::saveScreenshot(*made.renderer, keep);
+    return hint;
+  }
+
   testsupport::StandIns neighbours_;
 };
 
@@ -256,22 +274,38 @@ TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceToo
   auto* area = dynamic_cast<engine::ui::Widget*>(price->getChildByName(cost::CostMgr::kTouchSlot));
   ASSERT_NE(area, nullptr);
   const engine::Rect tap = testsupport::worldBox(*area);
-  Director::instance().eventDispatcher().tap({tap.minX() + 10, tap.minY() + tap.size.height / 2});
-  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
-  app::HintBase* hint = nullptr;
-  for (const auto& c : running->getChildren())
-    if ((hint = dynamic_cast<app::HintBase*>(c.get()))) break;
+  app::HintBase* hint = tapAndShoot(made, {tap.minX() + 10, tap.minY() + tap.size.height / 2}, "purchase_actpoint.png",
+                                    "GAME_KEEP_ACTPOINT_PICTURE");
   ASSERT_NE(hint, nullptr);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_actpoint.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_ACTPOINT_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, keep);
 
   const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
   EXPECT_TRUE(testsupport::apart(panel, testsupport::worldBox(*app::ViewUtil::BoundNode(*reward, "imgQuality"))))
       << "what the diamonds buy stays in sight";
+}
+
+TEST_F(PurchaseOverLoopback, TheItemUseDialogsTooltipStandsBesideItsIconWithItsArrow) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  app::installBaseServices();
+  engine::Node* running = loggedInOnGround();
+  ASSERT_NE(running, nullptr);
+  const engine::Size visible = Director::instance().getVisibleSize();
+  auto view = app::BaseUtil::ConfirmItem(
+      running, kScroll, [](int) { return std::optional<std::string>("减少疲劳"); }, [] { return 9.0; }, [](int) {});
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  const engine::Rect icon = app::ViewUtil::BoundNode(*view, "ndIcon")->getCascadeBoundingBox();
+  ASSERT_GT(icon.size.width, 0);
+  app::HintBase* hint = tapAndShoot(made, {icon.minX() + icon.size.width / 2, icon.minY() + icon.size.height / 2},
+                                    "purchase_itemuse.png", "GAME_KEEP_ITEMUSE_PICTURE");
+  ASSERT_NE(hint, nullptr);
+
+  const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
+  EXPECT_TRUE(testsupport::apart(panel, icon)) << "the icon it explains stays in sight";
+  ASSERT_NE(hint->m_sprArrow, nullptr);
+  EXPECT_TRUE(testsupport::apart(hint->m_sprArrow->getCascadeBoundingBox(), icon)) << "the arrow points at the icon";
 }
 
 }  // namespace
