@@ -297,7 +297,10 @@ TEST_F(BottomBar, HoldsTheMainSheetAfterTheMapHasGivenItsPreloadBack) {
   auto& sheet = engine::assets::SpriteFrameCache::instance();
   const std::optional<std::string> preload = app::ViewResLoader::Load({"spritesheets/mainmenu.spritesheet"});
   ASSERT_TRUE(preload);
-  frames(0.1f);
+  for (int i = 0; i < 100 && !sheet.findSpriteFrame("mainmenu/fnt48.png"); ++i) {
+    engine::assets::TextureCache::instance().waitForLoads();
+    frames(1.0f / 60);
+  }
   ASSERT_NE(sheet.findSpriteFrame("mainmenu/fnt48.png"), nullptr);
   player(100);
   open(UIMain::MAP);
