@@ -17,12 +17,14 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/viewresloader.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -287,6 +289,25 @@ TEST_F(BottomBar, InTheCityThePointerNeverShows) {
   engine::Node* bt = bound("btnPointer");
   for (const char* name : {"img0", "img1", "img3"})
     EXPECT_EQ(bt->getChildByName(name)->isVisible(), std::string(name) == "img0") << "no img2: the default face";
+}
+
+TEST_F(BottomBar, HoldsTheMainSheetAfterTheMapHasGivenItsPreloadBack) {
+  // A map's preload holds the sheet while the scene is made and gives it
+  // back after; the currency bar beside this bar draws its glyphs from it
+  // at every later change.
+  auto& sheet = engine::assets::SpriteFrameCache::instance();
+  const std::optional<std::string> preload = app::ViewResLoader::Load({"spritesheets/mainmenu.spritesheet"});
+  ASSERT_TRUE(preload);
+  for (int i = 0; i < 100 && !sheet.findSpriteFrame("mainmenu/fnt48.png"); ++i) {
+    engine::assets::TextureCache::instance().waitForLoads();
+    frames(1.0f / 60);
+  }
+  ASSERT_NE(sheet.findSpriteFrame("mainmenu/fnt48.png"), nullptr);
+  player(100);
+  open(UIMain::MAP);
+  app::ViewResLoader::Unload(preload);
+  frames(0.1f);
+  EXPECT_NE(sheet.findSpriteFrame("mainmenu/fnt48.png"), nullptr);
 }
 
 TEST_F(BottomBar, WithoutAChannelTheFacebookButtonStaysHidden) {
