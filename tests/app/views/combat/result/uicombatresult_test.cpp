@@ -134,14 +134,18 @@ TEST_F(CombatResultScreen, AReplayShowsItsRewardsAtOnceAndLeavesOnTheNextClose) 
   EXPECT_EQ(textOf(at(*s.heroCells()[0], "labelExp")), "2");
   ASSERT_EQ(s.dropCells().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(*s.dropCells()[k]->shownAfter(), k * 5.0 / 60) << k;
-  EXPECT_EQ(textOf(at(*s.dropCells()[0], "labelAmount")), "5") << "coins first";
+  EXPECT_EQ(textOf(at(*s.dropCells()[0], "labelName")), "5") << "coins first, their amount as the name";
+  EXPECT_FALSE(visible(at(*s.dropCells()[0], "labelAmount")));
   EXPECT_LT(s.dropCells()[0]->getPosition().x, s.dropCells()[1]->getPosition().x);
   EXPECT_EQ(exits_, 0);
   s.pressClose();
   EXPECT_EQ(exits_, 1);
 }
 
-TEST_F(CombatResultScreen, EveryRewardCellNamesItsRewardWithTheAmountOnTheIcon) {
+// A currency shows its figure in the name's place (its icon names it); every
+// other reward its name below and its amount on the icon; the cells stand
+// evenly whatever their texts.
+TEST_F(CombatResultScreen, RewardCellsShowTheirTextsAndStandEvenly) {
   heroOf(1, 11, 1, 14);
   combat::CombatField& f = finished({{.teamId = 1, .start = {5}}}, {{.playerId = 9, .start = {5}}}, false);
   f.m_tReward = combat::fieldtest::parse(
@@ -151,17 +155,17 @@ TEST_F(CombatResultScreen, EveryRewardCellNamesItsRewardWithTheAmountOnTheIcon) 
   struct Case {
     const char* what;
     const char* name;
-    const char* amount;
-  } cases[] = {{"player experience", "经验", "120"}, {"coins", "铜钱", "3000"}, {"an item", "军令", "2"}};
+    const char* amount;  // nullptr: hidden
+  } cases[] = {{"player experience", "经验", "120"}, {"coins", "3000", nullptr}, {"an item", "军令", "2"}};
   ASSERT_EQ(s.dropCells().size(), std::size(cases));
-  const float amountY = at(*s.dropCells()[0], "labelAmount")->getPosition().y;
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(cases[k].what);
     engine::Node& cell = *s.dropCells()[k];
     EXPECT_EQ(textOf(at(cell, "labelName")), cases[k].name);
-    ASSERT_TRUE(visible(at(cell, "labelAmount")));
-    EXPECT_EQ(textOf(at(cell, "labelAmount")), cases[k].amount);
-    EXPECT_EQ(at(cell, "labelAmount")->getPosition().y, amountY) << "every amount on the same line";
+    ASSERT_EQ(visible(at(cell, "labelAmount")), cases[k].amount != nullptr);
+    if (cases[k].amount) {
+      EXPECT_EQ(textOf(at(cell, "labelAmount")), cases[k].amount);
+    }
   }
   const float step = s.dropCells()[1]->getPosition().x - s.dropCells()[0]->getPosition().x;
   EXPECT_FLOAT_EQ(s.dropCells()[2]->getPosition().x - s.dropCells()[1]->getPosition().x, step)
