@@ -11,6 +11,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -70,16 +71,16 @@ core::Ref<core::HostObject> BuildingManager::buildingRecord(double id) {
 }
 
 bool BuildingManager::IsBuildingOccupied(double id) {
-  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOccupied) != 0;
+  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOccupied) != 0;
 }
 
 bool BuildingManager::IsBuildingOpened(double id) {
-  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOpened) != 0;
+  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOpened) != 0;
 }
 
 bool BuildingManager::IsBuildingDiscovered(double id) { return static_cast<bool>(buildingRecord(id)); }
 
-int BuildingManager::GetBuildingMapId(double id) { return static_cast<int>(std::floor(id / 1000000)); }
+int BuildingManager::GetBuildingMapId(double id) { return core::wholeOr(std::floor(id / 1000000), 0); }
 
 std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
   if (m_tResOccupyNum.empty()) return std::nullopt;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "app/controls/common/localization.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -60,6 +62,24 @@ TEST(CurrencyCodes, FieldsQualitiesAndPseudoCurrencies) {
   // Hero experience by the team type falls to the last row.
   EXPECT_EQ(std::string(currency::pseudoCurrency(20).icon), "currency/skillExp");
   EXPECT_EQ(std::string(currency::pseudoCurrency(20).name), "国家贡献");
+}
+
+// A code is a whole number from 1 to 13; anything else names no currency.
+TEST(CurrencyCodes, OnlyWholeCodesOfTheTableNameACurrency) {
+  const std::pair<double, int> cases[] = {
+      {1, 1},
+      {13, 13},
+      {0, 0},
+      {14, 0},
+      {2.5, 0},
+      {-0.0, 0},
+      {1e300, 0},
+      {2147483649.0, 0},
+      {-2147483649.0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), 0},
+  };
+  for (const auto& [n, code] : cases) EXPECT_EQ(currency::currencyCode(n), code) << n;
 }
 
 class CurrencyManagerTest : public economytest::EconomyFixture {};
