@@ -744,7 +744,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Bytes in{bytes, size};
   Named named;
   std::uint8_t op = 0;
-  for (int steps = 0; steps < 16 && in.take(op); ++steps) {
+  for (int steps = 0; steps < 64 && in.take(op); ++steps) {
     switch (op % 4) {
       case 0:
       case 1: {
