@@ -97,8 +97,11 @@ TEST_F(BuildingManagerTest, QuotaByTheHallsLevel) {
     double allowed, next;
   };
   // Quota {3, 0, 4}: a 0 entry and a level past the list take the last for
-  // the level itself; the next level's entry is read as it stands.
-  for (const Case& c : {Case{1, 3, 0}, Case{2, 4, 4}, Case{3, 4, 4}, Case{9, 4, 4}}) {
+  // the level itself; the next level's entry is read as it stands. A level
+  // read as the highest int has no next level either (the sanitizer build
+  // sees the step past it).
+  for (const Case& c :
+       {Case{1, 3, 0}, Case{2, 4, 4}, Case{3, 4, 4}, Case{9, 4, 4}, Case{2147483647, 4, 4}, Case{1e300, 4, 4}}) {
     hallLevel(c.level);
     auto q = buildings().GetResLvOccypyNum();
     ASSERT_TRUE(q) << c.level;
