@@ -6,6 +6,7 @@
 // caller asks for it: a node reached through tables whose place the reader
 // recorded keeps just the table it sits in and its key.
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "core/data_error.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace core {
 
@@ -157,6 +159,13 @@ class DataNode {
 
   DataError error(std::string message) const;
   [[noreturn]] void fail(std::string message) const;
+  // A whole number in range (core/whole.hpp), else fails here with
+  // "expected a whole number from lo to hi, found ...".
+  template <std::integral T>
+  T whole(std::type_identity_t<WholeRange<T>> range = {}) const {
+    if (auto n = wholeIn<T>(value_, range)) return *n;
+    fail(wholeExpected<T>(value_, range));
+  }
   // Fails at the first key (in table order) not in the list, or not a text.
   void onlyKeys(std::initializer_list<std::string_view> keys) const;
 

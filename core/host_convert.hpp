@@ -19,9 +19,7 @@
 //   Callable*                        a function or nil
 //   core::Args (last parameter)      the remaining arguments
 
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +28,7 @@
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
+#include "core/whole.hpp"
 
 namespace core {
 
@@ -137,13 +136,11 @@ struct FromValue<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<
     if (!v.isNumber()) place.fail("number", v);
     const double d = v.asNumber();
     if constexpr (std::is_integral_v<N>) {
-      // The bounds as doubles: max() of 64-bit types rounds up to 2^63 or
-      // 2^64, so the upper test is strict. NaN fails every comparison.
-      constexpr double kLo = static_cast<double>(std::numeric_limits<N>::min());
-      constexpr double kHi = static_cast<double>(std::numeric_limits<N>::max());
-      if (!(d == std::floor(d) && d >= kLo && (sizeof(N) < 8 ? d <= kHi : d < kHi))) place.notInteger();
+      if (auto n = wholeIn<N>(d)) return *n;
+      place.notInteger();
+    } else {
+      return static_cast<N>(d);
     }
-    return static_cast<N>(d);
   }
 };
 

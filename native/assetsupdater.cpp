@@ -11,6 +11,7 @@
 #include "core/error.hpp"
 #include "core/json.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 
 namespace native {
@@ -150,8 +151,9 @@ std::string parseManifest(std::string_view text, Manifest& out) {
       }
       const core::Value size = v.asTable().get("size");
       const core::Value sha = v.asTable().get("sha256");
-      const double n = size.numberOr(-1);
-      if (!(n >= 0 && n <= 9007199254740992.0) || n != static_cast<double>(static_cast<std::uint64_t>(n))) {
+      // Up to 2^53: every size a double carries exactly.
+      const std::optional<std::uint64_t> n = core::wholeIn<std::uint64_t>(size, {0, std::uint64_t{1} << 53});
+      if (!n) {
         error = "asset \"" + path + "\" has no whole size";
         return;
       }
@@ -159,7 +161,7 @@ std::string parseManifest(std::string_view text, Manifest& out) {
         error = "asset \"" + path + "\" has no SHA-256 of 64 lower-case hex digits";
         return;
       }
-      m.assets[path] = {static_cast<std::uint64_t>(n), std::string(sha.asText())};
+      m.assets[path] = {*n, std::string(sha.asText())};
     });
   }
   if (!error.empty()) return error;

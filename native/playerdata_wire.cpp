@@ -8,6 +8,7 @@
 #include "core/json.hpp"
 #include "core/table.hpp"
 #include "core/text.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 
 namespace native::playerdata {
@@ -110,12 +111,9 @@ std::uint32_t structTag(std::span<const DataField> fields) {
 }
 
 std::optional<std::uint32_t> wireStructTag(double serverTag) {
-  // 2^63 is the first double outside int64.
-  if (!std::isfinite(serverTag) || serverTag < -9223372036854775808.0 || serverTag >= 9223372036854775808.0)
-    return std::nullopt;
-  const double whole = std::trunc(serverTag);
-  if (whole != serverTag) return std::nullopt;
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(whole)) & 0xFFFFFFFFu);
+  const std::optional<std::int64_t> whole = core::wholeIn<std::int64_t>(serverTag);
+  if (!whole) return std::nullopt;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(*whole) & 0xFFFFFFFFu);
 }
 
 core::Decoded<StructMap> decodeSchema(std::string_view text, std::string file) {
@@ -222,7 +220,7 @@ namespace {
 
 // As a counted loop from 1 to n: nothing for n below 1 (or NaN). Counts
 // past what the message holds fail when the fields run out.
-std::uint64_t loopCount(double n) { return n >= 1 ? static_cast<std::uint64_t>(std::min(std::floor(n), 4.0e18)) : 0; }
+std::uint64_t loopCount(double n) { return core::clampWhole<std::uint64_t>(n, 0, {0, 4000000000000000000}); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace native {
 namespace {
@@ -20,11 +21,8 @@ const char* fieldKindName(std::size_t index) {
 
 int QelNetMsg::messageNumber(const core::Value& v) {
   if (!v.isNumber()) core::raise(core::strprintf("QelNetMsg:WriteType expects a number, got %s", v.kindName()));
-  double n = v.asNumber();
-  // Also false for NaN, which compares unequal to everything.
-  if (!(n == std::floor(n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()))
-    core::raise("QelNetMsg:WriteType expects a whole message number, got " + core::formatNumber(n));
-  return static_cast<int>(n);
+  if (const std::optional<int> n = core::wholeIn<int>(v)) return *n;
+  core::raise("QelNetMsg:WriteType expects a whole message number, got " + core::formatNumber(v.asNumber()));
 }
 
 void QelNetMsg::Write(const core::Value& value) {

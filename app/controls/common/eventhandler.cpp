@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/app_host.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 
@@ -15,8 +16,8 @@ namespace {
 std::uint64_t g_nextOrder = 0;
 
 std::string wholeSeconds(double t) {
-  if (!std::isfinite(t)) return "0";
-  return std::to_string(static_cast<long long>(std::floor(t)));
+  const std::optional<long long> whole = core::wholeIn<long long>(std::floor(t));
+  return whole ? std::to_string(*whole) : "0";
 }
 
 EventHandler::Listeners* entriesOf(std::string_view event) {

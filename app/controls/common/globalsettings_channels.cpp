@@ -7,6 +7,7 @@
 #include "app/controls/common/globalsettings_detail.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 
@@ -127,7 +128,7 @@ std::optional<std::string> endpointText(const core::Value& endpoint) {
   Value host = globalSettings().get(backend.asText());
   if (!host.isText() || host.asText().empty()) return std::nullopt;
   return core::strprintf("http://%.*s:%d/%.*s", static_cast<int>(host.asText().size()), host.asText().data(),
-                         static_cast<int>(settingNumber("CHANNEL_BACKEND_PORT", kChannelBackendPort)),
+                         core::wholeOr(settingNumber("CHANNEL_BACKEND_PORT", kChannelBackendPort), kChannelBackendPort),
                          static_cast<int>(path.asText().size()), path.asText().data());
 }
 

@@ -10,6 +10,7 @@
 #include "app/controls/common/globalsettings_detail.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 
@@ -221,7 +222,7 @@ void checkFieldMap(const core::Value& map, const std::string& place) {
 
 std::string numberText(double n) {
   // Exact for every whole number a double carries (64-bit player ids up to 2^53).
-  if (isWhole(n) && std::fabs(n) < 9.0e18) return core::strprintf("%lld", static_cast<long long>(n));
+  if (const std::optional<long long> whole = core::wholeIn<long long>(n)) return core::strprintf("%lld", *whole);
   return core::strprintf("%.14g", n);
 }
 

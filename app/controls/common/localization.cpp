@@ -11,6 +11,7 @@
 #include "core/format.hpp"
 #include "core/json.hpp"
 #include "core/script/script.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 
 namespace app {
@@ -147,7 +148,7 @@ std::string Localization::GetZhNum(double n) {
   static const char* kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
   if (numerals().empty())
     for (const char* s : kNumerals) numerals().push_back(core::toDisplayText(GetDesc(s)));
-  if (n >= 1 && n <= 10 && std::floor(n) == n) return numerals()[static_cast<std::size_t>(n) - 1];
+  if (const std::optional<int> i = core::wholeIn<int>(n, {1, 10})) return numerals()[static_cast<std::size_t>(*i - 1)];
   return "";
 }
 

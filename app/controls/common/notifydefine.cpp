@@ -1,5 +1,7 @@
 #include "app/controls/common/notifydefine.hpp"
 
+#include "core/whole.hpp"
+
 namespace app {
 
 const core::Table& notifyTagTable() {
@@ -13,10 +15,6 @@ const core::Table& notifyTagTable() {
   return *table;
 }
 
-std::optional<int> notifyTagId(std::string_view name) {
-  core::Value id = notifyTagTable().get(name);
-  if (!id.isNumber()) return std::nullopt;
-  return static_cast<int>(id.asNumber());
-}
+std::optional<int> notifyTagId(std::string_view name) { return core::wholeIn<int>(notifyTagTable().get(name)); }
 
 }  // namespace app

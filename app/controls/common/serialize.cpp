@@ -5,6 +5,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/script/script.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 
@@ -30,12 +31,12 @@ core::Value Serialize::unserialize(std::string_view text) {
 }
 
 core::Value Serialize::serialize(const core::Value& value, double level) {
-  // Also false for NaN.
-  if (!(level == std::floor(level) && level >= 0 && level <= kMaxLevel))
+  const std::optional<int> indent = core::wholeIn<int>(level, {0, kMaxLevel});
+  if (!indent)
     core::raise(core::strprintf("Serialize.serialize level must be a whole number from 0 to %d, got %s", kMaxLevel,
                                 core::formatNumber(level).c_str()));
   std::string out;
-  if (!script::writeValue(value, static_cast<int>(level), out)) return core::Value();
+  if (!script::writeValue(value, *indent, out)) return core::Value();
   return core::Value(std::string_view(out));
 }
 

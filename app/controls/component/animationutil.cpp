@@ -14,6 +14,7 @@
 #include "core/log.hpp"
 #include "core/random.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/text.hpp"
@@ -177,7 +178,7 @@ void showLabel(Vec2 source, double amount, engine::Color3B colour) {
 
 int cappedCount(double amount, double perIcon) {
   if (!(amount > 0)) return 0;
-  return static_cast<int>(std::min<double>(std::ceil(amount / perIcon), kMaxIcons));
+  return core::clampWhole(std::ceil(amount / perIcon), 0, {0, kMaxIcons});
 }
 
 std::optional<Vec2> destOf(Node* view, const char* method, const char* missing) {

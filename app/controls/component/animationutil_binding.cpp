@@ -10,6 +10,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app::AnimationUtil {
 
@@ -37,7 +38,7 @@ core::Value module() {
   m->method("ResourceGet", core::function([](core::Args a) {
               std::optional<core::Value> flag;
               if (!core::arg(a, 4).isNil()) flag = core::arg(a, 4);
-              ResourceGet(static_cast<int>(numberArg(a, 0, "ResourceGet")), numberArg(a, 1, "ResourceGet"),
+              ResourceGet(core::wholeOr(numberArg(a, 0, "ResourceGet"), 0), numberArg(a, 1, "ResourceGet"),
                           pointFrom(core::arg(a, 2)), pointFrom(core::arg(a, 3)), flag);
             }))
       .method("PlayerXPGet", core::function([](core::Args a) {
@@ -51,7 +52,7 @@ core::Value module() {
                         pointFrom(core::arg(a, 3)));
               }))
       .method("CreateResourceAnima", core::function([](core::Args a) {
-                const int count = static_cast<int>(numberArg(a, 0, "CreateResourceAnima"));
+                const int count = core::clampWhole(numberArg(a, 0, "CreateResourceAnima"), 0, {.lo = 0});
                 auto maker = callableArg(a, 1, "CreateResourceAnima");
                 auto from = pointFrom(core::arg(a, 2)), to = pointFrom(core::arg(a, 3));
                 if (!from || !to) core::raise("CreateResourceAnima: from and to must be points");
@@ -75,10 +76,10 @@ core::Value module() {
                 const core::Value& lowest = core::arg(a, 2);
                 blinkFade(nodeArg(a, 0, "blinkFade"),
                           interval.isNumber() ? static_cast<float>(interval.asNumber()) : 0.5f,
-                          static_cast<std::uint8_t>(lowest.isNumber() ? lowest.asNumber() : 0));
+                          core::clampWhole<std::uint8_t>(lowest, 0));
               }))
       .method("SearchCurrencyGetDestPos", core::function([](core::Args a) -> core::Value {
-                auto t = SearchCurrencyGetDestPos(static_cast<int>(numberArg(a, 0, "SearchCurrencyGetDestPos")));
+                auto t = SearchCurrencyGetDestPos(core::wholeOr(numberArg(a, 0, "SearchCurrencyGetDestPos"), 0));
                 if (!t) return {};
                 return core::Value(core::Table::map({{"pos", pointValue(t->pos)}, {"view", core::Value(t->hud)}}));
               }))

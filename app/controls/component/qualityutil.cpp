@@ -11,6 +11,7 @@
 #include "core/host_convert.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -107,7 +108,7 @@ Color3B colourArg(core::Args a, std::size_t i, const char* fn) {
   if (!v.isTable()) core::raiseBadArgument(i + 1, fn, "table", i < a.size() ? v.kindName() : "no value");
   auto byte = [&](std::string_view key) {
     const core::Value c = v.asTable().get(key);
-    return static_cast<std::uint8_t>(std::clamp(c.numberOr(0), 0.0, 255.0));
+    return core::clampWhole<std::uint8_t>(c, 0);
   };
   return Color3B{byte("r"), byte("g"), byte("b")};
 }

@@ -1,12 +1,14 @@
 // What data may read and call on a rich text.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "app/controls/component/richtext.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 namespace {
@@ -16,8 +18,8 @@ using engine::Color3B;
 // Data gives the font defaults loosely: a colour table {r, g, b}, an
 // opacity number, clamped; anything else leaves the stored default.
 std::optional<std::uint8_t> opacityArg(const core::Value& v) {
-  if (!v.isNumber()) return std::nullopt;
-  return static_cast<std::uint8_t>(std::clamp(v.asNumber(), 0.0, 255.0));
+  if (!v.isNumber() || std::isnan(v.asNumber())) return std::nullopt;
+  return core::clampWhole<std::uint8_t>(v, 0);
 }
 
 std::optional<Color3B> colourArg(const core::Value& v) {
@@ -25,7 +27,7 @@ std::optional<Color3B> colourArg(const core::Value& v) {
   const core::Table& t = v.asTable();
   auto byte = [&](std::string_view key) {
     const core::Value c = t.get(key);
-    return static_cast<std::uint8_t>(std::clamp(c.numberOr(0), 0.0, 255.0));
+    return core::clampWhole<std::uint8_t>(c, 0);
   };
   return Color3B{byte("r"), byte("g"), byte("b")};
 }

@@ -6,6 +6,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/ui/button.hpp"
 
@@ -61,7 +62,7 @@ void slide(const std::shared_ptr<Swap>& s, int dir) {
 
 }  // namespace
 
-int SwapDataIdx(engine::Node& view) { return static_cast<int>(BoundField(view, "curDataIdx").numberOr(0)); }
+int SwapDataIdx(engine::Node& view) { return core::wholeOr(BoundField(view, "curDataIdx"), 0); }
 
 void SetSwapDataAction(engine::Node& view, std::vector<core::Value> dataAry, int first, SwapUpdateFn update,
                        bool noWrap, engine::Node* moving) {
@@ -112,8 +113,8 @@ void registerSwapDataAction() {
                  update = [fn = core::arg(a, 3).callableRef()](const core::Value& row, int idx) {
                    fn->invoke(row, static_cast<double>(idx));
                  };
-               SetSwapDataAction(*view, std::move(rows), static_cast<int>(core::arg(a, 2).numberOr(1)),
-                                 std::move(update), core::arg(a, 4).truthy(), node(core::arg(a, 5)));
+               SetSwapDataAction(*view, std::move(rows), core::clampWhole(core::arg(a, 2), 1), std::move(update),
+                                 core::arg(a, 4).truthy(), node(core::arg(a, 5)));
              }));
   });
 }

@@ -7,6 +7,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -88,7 +89,7 @@ core::Value UtilTableView::member(std::string_view name) {
       const core::Value& v = core::arg(a, 0);
       auto* view = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
       if (!view) core::raise("updateFunc: bad argument #1 (Node expected)");
-      if (updateFunc) updateFunc(*view, core::arg(a, 1), static_cast<int>(core::arg(a, 2).numberOr(0)));
+      if (updateFunc) updateFunc(*view, core::arg(a, 1), core::wholeOr(core::arg(a, 2), 0));
     }));
   }
   return TableView::member(name);

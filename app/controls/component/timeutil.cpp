@@ -17,6 +17,7 @@
 #include "core/error.hpp"
 #include "core/host_convert.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/ui/text.hpp"
@@ -425,9 +426,9 @@ std::string TimeUtil::DescTime(std::string_view format, double seconds, bool tri
 TimeUtil::YMDT TimeUtil::GetYMDT(double time) {
   const core::Ref<core::Table> date = SyncTimer::GetLocalDate(time);
   YMDT r;
-  r.year = static_cast<std::int64_t>(date->get("year").numberOr(0));
-  r.month = static_cast<std::int64_t>(date->get("month").numberOr(0));
-  r.day = static_cast<std::int64_t>(date->get("day").numberOr(0));
+  r.year = core::wholeOr<std::int64_t>(date->get("year"), 0);
+  r.month = core::wholeOr<std::int64_t>(date->get("month"), 0);
+  r.day = core::wholeOr<std::int64_t>(date->get("day"), 0);
   r.secondsSinceMidnight = time - midnightOf(*date);
   return r;
 }

@@ -9,6 +9,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
@@ -38,10 +39,8 @@ constexpr double kMaxDateField = 2147483647.0;
 // The whole part of x, held within +-2^53 (NaN gives the lower end), so
 // that clock sums cannot overflow whatever the ratio has become.
 std::int64_t wholeSeconds(double x) {
-  const double w = std::floor(x);
-  if (!(w >= -kMaxSeconds)) return static_cast<std::int64_t>(-kMaxSeconds);
-  if (w > kMaxSeconds) return static_cast<std::int64_t>(kMaxSeconds);
-  return static_cast<std::int64_t>(w);
+  constexpr auto kLimit = static_cast<std::int64_t>(kMaxSeconds);
+  return core::clampWhole<std::int64_t>(std::floor(x), -kLimit, {-kLimit, kLimit});
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -75,10 +74,10 @@ Civil civilFromDays(std::int64_t z) {
 std::int64_t dateField(const core::Table& date, const char* key, std::optional<std::int64_t> fallback) {
   core::Value v = date.get(key);
   if (v.isNumber()) {
-    const double n = std::floor(v.asNumber());
-    if (!(n >= -kMaxDateField && n <= kMaxDateField))
-      core::raise(core::strprintf("field '%s' out of range in date table", key));
-    return static_cast<std::int64_t>(n);
+    constexpr auto kLimit = static_cast<std::int64_t>(kMaxDateField);
+    const std::optional<std::int64_t> n = core::wholeIn<std::int64_t>(std::floor(v.asNumber()), {-kLimit, kLimit});
+    if (!n) core::raise(core::strprintf("field '%s' out of range in date table", key));
+    return *n;
   }
   if (fallback) return *fallback;
   core::raise(core::strprintf("field '%s' missing in date table", key));

@@ -13,6 +13,7 @@
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -31,7 +32,7 @@ constexpr int kPremium = currency::CURRENCY_TYPE::RMB;
 
 // kMaxSeconds bounds the times that have a calendar date.
 constexpr double kMaxSeconds = 9007199254740992.0;
-constexpr double kMaxCount = 1e9;
+constexpr int kMaxCount = 1000000000;
 
 double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
@@ -101,7 +102,7 @@ ActPointMgr::Today ActPointMgr::GetCurrentActPointBuyTmpl(int code) const {
   if (core::Ref<core::HostObject> record = poolRecord(code)) {
     const double bought = record->member("buyAmt").numberOr(0);
     // A count no tier can have finds none.
-    count = bought >= 0 && bought <= kMaxCount && bought == std::floor(bought) ? static_cast<int>(bought) : -1;
+    count = core::wholeOr(bought, -1, {0, kMaxCount});
     const core::Value fresh = record->member("freshTime");
     // The count belongs to freshTime's day; a new day starts from none, and
     // a time without a date is no day of ours.

@@ -1,10 +1,9 @@
 #include "app/models/actpoint/actpointtables.hpp"
 
-#include <cmath>
-
 #include "app/controls/common/serialize.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 
 namespace actpoint {
@@ -35,7 +34,7 @@ void readRows(const TableReader& reader, const std::string& file, std::initializ
     bool keyed = true;
     for (const char* key : keys) {
       const core::Value k = row.asTable().get(key);
-      if (!k.isNumber() || std::floor(k.asNumber()) != k.asNumber() || std::fabs(k.asNumber()) > 1e9) {
+      if (!core::wholeIn<int>(k, {-1000000000, 1000000000})) {
         errors.push_back(place + " has no whole number under " + key);
         keyed = false;
         break;
@@ -55,14 +54,14 @@ PoolTables readPoolTables(const TableReader& reader) {
   PoolTables out;
   readRows(reader, kRecoverFile, {"currencyType"}, out.errors, [&](const core::Value& v) {
     const core::Table& row = v.asTable();
-    RecoverTmpl t{static_cast<int>(numberField(row, "currencyType")), numberField(row, "recoverTime"),
+    RecoverTmpl t{core::wholeOr(row.get("currencyType"), 0), numberField(row, "recoverTime"),
                   numberField(row, "recoverPoint"), numberField(row, "maxPoint"), v};
     out.recover.insert_or_assign(t.currencyType, std::move(t));
   });
   readRows(reader, kBuyFile, {"currencyType", "buyAmt"}, out.errors, [&](const core::Value& v) {
     const core::Table& row = v.asTable();
-    BuyTmpl t{static_cast<int>(numberField(row, "currencyType")),
-              static_cast<int>(numberField(row, "buyAmt")),
+    BuyTmpl t{core::wholeOr(row.get("currencyType"), 0),
+              core::wholeOr(row.get("buyAmt"), 0),
               numberField(row, "costType"),
               numberField(row, "costParam"),
               numberField(row, "costValue"),

@@ -6,6 +6,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -55,7 +56,7 @@ void FacebookManager::GetReward(int type) {
 
 core::Value FacebookManager::call(std::string_view method, core::Args args) {
   if (method == "GetReward") {
-    GetReward(args.empty() ? 0 : static_cast<int>(args[0].numberOr(0)));
+    GetReward(args.empty() ? 0 : core::wholeOr(args[0], 0));
     return {};
   }
   return ManagerBase::call(method, args);

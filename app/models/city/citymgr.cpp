@@ -12,6 +12,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -108,7 +109,7 @@ core::Ref<core::HostObject> CityMgr::record(double buildingId) {
 }
 
 int CityMgr::GetBuildingLevel(double id) {
-  if (core::Ref<core::HostObject> r = record(id)) return static_cast<int>(r->member("level").numberOr(0));
+  if (core::Ref<core::HostObject> r = record(id)) return core::clampWhole(r->member("level"), 0, {.lo = 0});
   const core::Value b = GetBuildingTmpl(id);
   if (!b.isTable()) core::raise("can't find building tmpl " + core::formatNumber(id));
   const core::Value up = b.asTable().get("upgrade");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -11,6 +13,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
@@ -18,6 +21,8 @@ namespace {
 
 const char* const kWorkerFile = "config/home/worker";
 const char* const kTrainerFile = "config/home/trainer";
+// Workers or trainers a record may hold: the month card's one more still fits an int.
+constexpr int kMaxOwned = std::numeric_limits<int>::max() - 1;
 
 core::Value sub(const core::Value& t, const char* key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 core::Value sub(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
@@ -66,8 +71,9 @@ bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
   for (double id : ids) {
     const core::Value b = buildings.get(id);
     if (mask) {
-      const auto shown = static_cast<long long>(sub(b, "showType").numberOr(0));
-      if ((shown & static_cast<long long>(*mask)) == 0) continue;
+      // Masks are bit sets: one that is no whole number shows nothing.
+      const auto shown = core::wholeOr<std::int64_t>(sub(b, "showType"), 0);
+      if ((shown & core::wholeOr<std::int64_t>(*mask, 0)) == 0) continue;
     }
     core::Ref<core::HostObject> r = record(id);
     double level = r ? r->member("level").numberOr(0) : 0;
@@ -86,7 +92,7 @@ bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
       cost.asTable().forEach([&](const core::Value&, const core::Value& e) {
         if (!affordable || !e.isTable()) return;
         affordable = costs
-                         .CheckCost(static_cast<int>(sub(e, "type").numberOr(0)), sub(e, "param").numberOr(0),
+                         .CheckCost(core::wholeOr(sub(e, "type"), 0), sub(e, "param").numberOr(0),
                                     sub(e, "value").numberOr(0), false)
                          .first;
       });
@@ -119,14 +125,14 @@ bool CityMgr::haveMonthlyCard() {
 int CityMgr::GetWorkerAmount() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
-  const int owned = player ? static_cast<int>(player->member("worker").numberOr(0)) : 0;
+  const int owned = player ? core::clampWhole(player->member("worker"), 0, {0, kMaxOwned}) : 0;
   return owned + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);
 }
 
 int CityMgr::GetTrainerAmount() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
-  const int owned = player ? static_cast<int>(player->member("trainer").numberOr(0)) : 0;
+  const int owned = player ? core::clampWhole(player->member("trainer"), 0, {0, kMaxOwned}) : 0;
   return owned + (haveMonthlyCard() ? LogicGlobalDef::Vip_TrainerAmt : 0);
 }
 

@@ -1,5 +1,6 @@
 // The per-level tables of "config/home/": what a building grants at a level.
 
+#include <optional>
 #include <string>
 
 #include "app/controls/message/synctimer.hpp"
@@ -7,6 +8,7 @@
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
@@ -73,7 +75,7 @@ std::pair<core::Value, int> CityMgr::GetWallProtectTmpl(std::optional<int> useCo
     if (core::Ref<core::HostObject> raid = data.GetPlayerDataOne("raid")) {
       const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
       if (sameServerDay(raid->member("refreshTime").numberOr(0), now))
-        count = static_cast<int>(raid->member("wallProtectUseCount").numberOr(0));
+        count = core::clampWhole(raid->member("wallProtectUseCount"), 0, {.lo = 0});
     }
   }
   return {row(kWallProtect, count), count};
@@ -110,7 +112,9 @@ int CityMgr::GetTeamSoldierTmplLimitLv(double limitAmt) {
       if (!k.isNumber() || !v.isTable()) return;
       const core::Value limit = v.asTable().get("tSoldierTmplLimit");
       if (!limit.isNumber()) return;
-      const int lv = static_cast<int>(k.asNumber());
+      const std::optional<int> level = core::wholeIn<int>(k);
+      if (!level) return;
+      const int lv = *level;
       auto [it, fresh] = levels.try_emplace(limit.asNumber(), lv);
       if (!fresh && lv < it->second) it->second = lv;
     });

@@ -9,9 +9,13 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
+
+// Rows or columns a battle map may have.
+constexpr int kMaxSide = 1000;
 
 double field(const core::Value& record, const char* key, const char* sub = nullptr) {
   if (!record.isTable()) return 0;
@@ -100,16 +104,24 @@ std::string CombatMap::RecordFault(double id, const core::Value& record) {
     const core::Value v = size.isTable() ? size.asTable().get(axis) : core::Value();
     return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() > 0;
   };
-  if (radius("x") && radius("y")) return {};
-  return "battle map " + core::formatNumber(id) + ": \"hexsize\" needs numbers x and y above 0";
+  if (!(radius("x") && radius("y")))
+    return "battle map " + core::formatNumber(id) + ": \"hexsize\" needs numbers x and y above 0";
+  // The grid is made tile by tile: a side is a sane whole number (or absent, none).
+  for (const char* side : {"rows", "cols"}) {
+    const core::Value v = record.asTable().get(side);
+    if (!v.isNil() && !core::wholeIn<int>(v, {0, kMaxSide}))
+      return "battle map " + core::formatNumber(id) + ": \"" + side + "\" " +
+             core::wholeExpected<int>(v, {0, kMaxSide});
+  }
+  return {};
 }
 
 CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache, Point screenCentre)
     : m_fieldId(fieldId), m_tConfig(std::move(config)), m_cache(std::move(cache)) {
   if (std::string fault = RecordFault(fieldId, m_tConfig); !fault.empty()) core::raise(std::move(fault));
   if (!m_cache) m_cache = std::make_shared<MapWeightCache>();
-  m_rows = static_cast<int>(field(m_tConfig, "rows"));
-  m_cols = static_cast<int>(field(m_tConfig, "cols"));
+  m_rows = core::wholeOr(field(m_tConfig, "rows"), 0, {0, kMaxSide});
+  m_cols = core::wholeOr(field(m_tConfig, "cols"), 0, {0, kMaxSide});
   const Point size{field(m_tConfig, "hexsize", "x"), field(m_tConfig, "hexsize", "y")};
   for (int row = 0; row < m_rows; ++row) {
     const int last = row % 2 ? m_cols - 1 : m_cols - 2;
@@ -333,7 +345,8 @@ std::vector<MapSoldier*> CombatMap::FindAdjacentAllys(const HexTile& start) cons
 
 OffsetCoord CombatMap::slotCell(bool defending, double slot, int cols) {
   OffsetCoord cell{0, 0};
-  if (slot >= 1 && slot <= 17 && std::floor(slot) == slot) cell = MAP_INIT_POS[static_cast<std::size_t>(slot) - 1];
+  if (const std::optional<int> n = core::wholeIn<int>(slot, {1, 17}))
+    cell = MAP_INIT_POS[static_cast<std::size_t>(*n - 1)];
   if (defending) cell.col = (cell.row % 2 ? cols - 1 : cols - 2) - cell.col;
   return cell;
 }

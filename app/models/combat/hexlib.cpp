@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/whole.hpp"
+
 namespace combat::HexLib {
 namespace {
 
@@ -16,8 +18,12 @@ const std::array<Hex, 6> kDiagonals = {Hex(2, -1, -1), Hex(1, -2, 1),  Hex(-1, -
 
 bool validDirection(int n) { return n >= 1 && n <= 6; }
 
+// x toward zero as a 64-bit number; 0 for NaN, infinities and beyond (a
+// coordinate may come from a map record).
+std::int64_t whole64(double x) { return core::wholeOr<std::int64_t>(std::trunc(x), 0); }
+
 // Lowest bit in two's complement, also for negative numbers.
-int parity(double x) { return static_cast<int>(static_cast<std::int64_t>(x) & 1); }
+int parity(double x) { return static_cast<int>(whole64(x) & 1); }
 
 double roundHalfUp(double x) { return std::floor(x + 0.5); }
 
@@ -77,7 +83,7 @@ int get_direction(const Hex& from, const Hex& to) {
 }
 
 OffsetCoord qoffset_from_cube(int kind, const Hex& h) {
-  return {static_cast<int>(h.q), static_cast<int>(h.r + std::floor((h.q + kind * parity(h.q)) / 2))};
+  return {core::clampWhole(h.q, 0), core::clampWhole(h.r + std::floor((h.q + kind * parity(h.q)) / 2), 0)};
 }
 
 Hex qoffset_to_cube(int kind, const OffsetCoord& o) {
@@ -87,7 +93,7 @@ Hex qoffset_to_cube(int kind, const OffsetCoord& o) {
 }
 
 OffsetCoord roffset_from_cube(int kind, const Hex& h) {
-  return {static_cast<int>(h.q + std::floor((h.r + kind * parity(h.r)) / 2)), static_cast<int>(h.r)};
+  return {core::clampWhole(h.q + std::floor((h.r + kind * parity(h.r)) / 2), 0), core::clampWhole(h.r, 0)};
 }
 
 Hex roffset_to_cube(int kind, const OffsetCoord& o) {
@@ -132,10 +138,10 @@ std::vector<Point> polygon_corners(const Layout& layout, const Hex& h) {
 }
 
 std::int32_t HexHash(const Hex& h) {
-  const auto qbits = static_cast<std::uint32_t>(static_cast<std::int64_t>(h.q));
+  const auto qbits = static_cast<std::uint32_t>(whole64(h.q));
   const auto a = static_cast<std::int64_t>(static_cast<std::int32_t>(qbits << 6));
   const auto b = static_cast<std::int64_t>(qbits >> 2);
-  const std::int64_t sum = static_cast<std::int64_t>(h.r) + 0x9E3779B9LL + a + b;
+  const std::int64_t sum = whole64(h.r) + 0x9E3779B9LL + a + b;
   return static_cast<std::int32_t>(qbits ^ static_cast<std::uint32_t>(sum));
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/diagnostics.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -20,6 +21,11 @@ std::int32_t Random::NextSeed(std::int64_t seed) {
   const std::uint32_t num = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed) * 0x16807u);
   const std::uint32_t swapped = (num << 16) | (num >> 16);
   return static_cast<std::int32_t>(swapped);
+}
+
+std::int32_t Random::seedFrom(double seed) {
+  const std::int64_t whole = core::wholeOr<std::int64_t>(std::trunc(seed), 0);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
 }
 
 double Random::RandomNum(double n) {

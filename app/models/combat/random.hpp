@@ -21,6 +21,10 @@ class Random {
   // Pure step: the low 32 bits of seed * 0x16807 with their halves swapped,
   // read as a signed number.
   static std::int32_t NextSeed(std::int64_t seed);
+  // A seed from the wire or a record: the low 32 bits of its whole part, read
+  // as signed (the steps use no more); NaN, infinities and numbers beyond 64
+  // bits give 0.
+  static std::int32_t seedFrom(double seed);
   // A number in [0, n); one step and one log line. n <= 0 gives 0 and
   // neither steps nor logs.
   double RandomNum(double n);

@@ -5,6 +5,7 @@
 
 #include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 
@@ -49,8 +50,8 @@ bool TinyTimer::Update(TinyTimer& timer, double time) {
 
 std::string TinyTimer::Print(const TinyTimer& timer) {
   return core::strprintf("start %f call amt %d/%d intv %d next %f", timer.m_nStartTime,
-                         static_cast<int>(timer.m_callCount), static_cast<int>(timer.m_nCallAmt),
-                         static_cast<int>(timer.m_nInterval), timer.m_nextTime);
+                         core::clampWhole(timer.m_callCount, 0), core::clampWhole(timer.m_nCallAmt, 0),
+                         core::clampWhole(timer.m_nInterval, 0), timer.m_nextTime);
 }
 
 void triggerTinyTimer(TimerQueue& queue, double time) {

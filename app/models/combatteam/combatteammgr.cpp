@@ -10,6 +10,7 @@
 #include "app/models/skill/skillmanager.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace combatteam {
@@ -36,8 +37,8 @@ core::Value record(app::MyApp& app, std::string_view tag, double id) {
 
 core::Value skillTemplate(app::MyApp& app, double id) {
   auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-  if (!skills || id != static_cast<double>(static_cast<int>(id))) return {};
-  return skill::templateValue(skills->GetSkillTmpl(static_cast<int>(id)));
+  if (!skills) return {};
+  return skill::templateValue(skills->skillTmplOf(id));
 }
 
 core::Value soldierTemplate(app::MyApp& app, double tmplId) {
@@ -55,7 +56,7 @@ core::Ref<core::Table> heroSkills(app::MyApp& app, std::vector<SkillEntry> entri
     core::Value tmpl = skillTemplate(app, e.tmplId);
     if (tmpl.isNil()) {
       combat::printError("hero skill %s (pos 0x%x) has no template, left out", core::formatNumber(e.tmplId).c_str(),
-                         static_cast<unsigned>(e.pos));
+                         core::clampWhole(e.pos, 0u));
       continue;
     }
     out.push_back(core::Value(core::Table::map({{core::Value("template"), tmpl},
@@ -100,7 +101,7 @@ core::Value CombatTeamMgr::readTable(const std::string& file) const {
 core::Value CombatTeamMgr::GetTeamTemplate(double id) {
   if (auto it = m_tTeamTemplate.find(id); it != m_tTeamTemplate.end()) return it->second;
   core::Value record = readTable("config/combatteam/" + core::formatNumber(id));
-  combat::printInfo("load team template %d", static_cast<int>(id));
+  combat::printInfo("load team template %d", core::clampWhole(id, 0));
   if (record.isNil()) return record;
   const core::Value hero = detail::field(record, "hero");
   if (hero.isTable())

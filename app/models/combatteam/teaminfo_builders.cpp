@@ -18,6 +18,7 @@
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace combatteam {
 namespace {
@@ -108,7 +109,7 @@ bool isHeroAttribute(const core::Value& name) {
 }
 
 void logLine(const char* what, double star, double level, const core::Value& attrs) {
-  combat::printInfo("%s star %d level %d defence %.1f", what, static_cast<int>(star), static_cast<int>(level),
+  combat::printInfo("%s star %d level %d defence %.1f", what, core::clampWhole(star, 0), core::clampWhole(level, 0),
                     number(attrs, "defence"));
 }
 

@@ -14,6 +14,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -61,10 +62,11 @@ std::string timesText(double value) { return "x" + core::formatNumber(value); }
 
 std::optional<Cost> costOf(const core::Value& record) {
   const core::Value type = app::recordField(record, "type");
-  if (!type.isNumber() || type.asNumber() != static_cast<int>(type.asNumber())) return std::nullopt;
+  const std::optional<int> code = core::wholeIn<int>(type);
+  if (!code) return std::nullopt;
   core::Value value = app::recordField(record, "value");
   if (!value.isNumber()) value = app::recordField(record, "amount");
-  return Cost{static_cast<int>(type.asNumber()), app::recordField(record, "param").numberOr(0), value.numberOr(0)};
+  return Cost{*code, app::recordField(record, "param").numberOr(0), value.numberOr(0)};
 }
 
 void CostMgr::colourAmount(engine::ui::Text& amount, const Cost& cost, std::optional<bool> checkHave) {

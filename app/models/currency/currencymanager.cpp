@@ -6,6 +6,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/currency/currencytext.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -32,9 +33,7 @@ constexpr std::array<CurrencyInfo, 13> kCurrencies{{
 
 }  // namespace
 
-int currencyCode(double n) {
-  return n >= 1 && n <= static_cast<double>(kCurrencies.size()) && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
-}
+int currencyCode(double n) { return core::wholeOr(n, 0, {1, static_cast<int>(kCurrencies.size())}); }
 
 const CurrencyInfo* currencyInfo(int code) {
   if (code < 1 || code > static_cast<int>(kCurrencies.size())) return nullptr;

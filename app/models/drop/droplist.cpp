@@ -6,17 +6,13 @@
 #include <utility>
 
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace drop {
 namespace {
 
-// Below 2^63 in magnitude: the whole part fits a 64-bit integer.
-constexpr double kWholeLimit = 9223372036854775808.0;
-
-std::int64_t wholeType(double type) {
-  if (!std::isfinite(type) || std::fabs(type) >= kWholeLimit) return 0;
-  return static_cast<std::int64_t>(type);
-}
+// The whole part as a 64-bit number; 0 for NaN, infinities and beyond.
+std::int64_t wholeType(double type) { return core::wholeOr<std::int64_t>(std::trunc(type), 0); }
 
 // a before b, with NaN after every number, so sorting never sees an
 // inconsistent order.

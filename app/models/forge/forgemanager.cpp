@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -12,6 +13,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -79,11 +81,12 @@ int ForgeManager::GetCurSmithLevel() {
   auto filter = core::Table::map({{core::Value("func"), core::Value(kBlacksmithFunc)}});
   const core::Value building = city->invoke("GetBuildingTmplOne", core::Value(filter));
   if (!building.isTable()) return 0;
-  return static_cast<int>(city->invoke("GetBuildingLevel", app::recordField(building, "id")).numberOr(0));
+  return core::clampWhole(city->invoke("GetBuildingLevel", app::recordField(building, "id")), 0, {.lo = 0});
 }
 
 int ForgeManager::GetSmithLevel(int tier) const {
-  return static_cast<int>(numberField(GetForgeTemplate(tier), "smithlevel"));
+  // A requirement that is no number (NaN) is one no smith meets.
+  return core::clampWhole(numberField(GetForgeTemplate(tier), "smithlevel"), std::numeric_limits<int>::max());
 }
 
 bool ForgeManager::CheckAvailable(int tier) { return GetCurSmithLevel() >= GetSmithLevel(tier); }
@@ -122,7 +125,7 @@ ForgeManager::CurrentUp ForgeManager::getCurrentUp() {
   const double now = app::serverTime();
   core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(now);
   const double hour = date->get("hour").numberOr(0);
-  const core::Value windows = windowsOf(*group, static_cast<int>(date->get("wday").numberOr(0)));
+  const core::Value windows = windowsOf(*group, core::wholeOr(date->get("wday"), 0));
   if (!windows.isTable()) return out;
   out.window = windows.asTable().get(-1.0);
   // Keys in ascending order: with overlapping windows the first one wins.
@@ -151,7 +154,7 @@ std::vector<ForgeManager::NextUp> ForgeManager::getNextUp(int count) {
   const double now = app::serverTime();
   core::Ref<core::Table> today = app::SyncTimer::GetLocalDate(now);
   const double hour = today->get("hour").numberOr(0);
-  int weekday = static_cast<int>(today->get("wday").numberOr(1));
+  int weekday = core::wholeOr(today->get("wday"), 1);
   for (int offset = 0; offset < kDaysScanned; ++offset) {
     const core::Value windows = windowsOf(*group, weekday);
     if (windows.isTable()) {

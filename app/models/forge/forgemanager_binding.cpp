@@ -3,6 +3,7 @@
 
 #include "app/models/forge/forgemanager.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace forge {
 
@@ -16,7 +17,7 @@ core::Value nextUpValue(const std::vector<ForgeManager::NextUp>& list) {
   return core::Value(t);
 }
 
-int intArg(core::Args a, std::size_t i) { return static_cast<int>(core::arg(a, i).numberOr(0)); }
+int intArg(core::Args a, std::size_t i) { return core::clampWhole(core::arg(a, i), 0); }
 
 }  // namespace
 

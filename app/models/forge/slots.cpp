@@ -5,6 +5,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace forge {
 
@@ -15,8 +16,8 @@ std::array<Slot, kSlots> slotStates(const playerdata::PlayerDataMgr& data, doubl
   data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
     const double end = app::recordField(piece, "forgeEndtime").numberOr(0);
     const double pos = app::recordField(piece, "forgePos").numberOr(0);
-    if (end > 0 && pos >= 1 && pos <= kSlots && pos == std::floor(pos))
-      inSlot[static_cast<std::size_t>(pos - 1)] = piece;
+    const std::optional<int> slot = core::wholeIn<int>(pos, {1, kSlots});
+    if (end > 0 && slot) inSlot[static_cast<std::size_t>(*slot - 1)] = piece;
   });
   std::array<Slot, kSlots> out;
   for (int i = 1; i <= kSlots; ++i) {
@@ -40,9 +41,9 @@ SpeedUpPrice speedUpPrice(double remaining, const Tunables& t) {
 }
 
 std::optional<double> slotOpenPrice(const Tunables& t, double forgepos) {
-  const double next = forgepos + 1;
-  if (next != std::floor(next)) return std::nullopt;
-  auto it = t.slotOpen.find(static_cast<int>(next));
+  const std::optional<int> next = core::wholeIn<int>(forgepos + 1);
+  if (!next) return std::nullopt;
+  auto it = t.slotOpen.find(*next);
   if (it == t.slotOpen.end()) return std::nullopt;
   return it->second;
 }

@@ -6,6 +6,7 @@
 #include "app/models/hero/herolog.hpp"
 #include "core/error.hpp"
 #include "core/value.hpp"
+#include "core/whole.hpp"
 
 namespace hero {
 namespace {
@@ -65,8 +66,9 @@ core::Value GrowthTables::find(const Index& index, double a, double b) {
 
 int GrowthTables::GetTalentLv(double quality, double star) const {
   auto q = talentLv.find(quality);
-  if (q == talentLv.end() || star != static_cast<int>(star)) return 1;
-  auto s = q->second.find(static_cast<int>(star));
+  const std::optional<int> whole = core::wholeIn<int>(star);
+  if (q == talentLv.end() || !whole) return 1;
+  auto s = q->second.find(*whole);
   return s == q->second.end() ? 1 : s->second;
 }
 

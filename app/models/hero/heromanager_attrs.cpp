@@ -8,6 +8,7 @@
 #include "app/models/hero/heromanager.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace hero {
 namespace {
@@ -25,7 +26,7 @@ constexpr int kSkillHeroAttributes = 3;
 constexpr double kGrantSkill = 10;
 
 const char* equipAttrKey(double type) {
-  switch (static_cast<int>(type)) {
+  switch (core::wholeOr(type, 0)) {
     case 1: return kAttack;
     case 2: return kDefence;
     case 3: return kMagic;
@@ -198,7 +199,9 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
 double HeroManager::grantedLevels(double grantId, double level, const core::Value& skill) {
   const core::Value g = skillTmpl(grantId);
   if (numberOf(g, "type", -1) != kSkillSchoolLevels) return 0;
-  const auto gs = static_cast<long long>(numberOf(g, "school")), ks = static_cast<long long>(numberOf(skill, "school"));
+  // Schools are bit sets; one that is no whole number counts as none.
+  const auto gs = core::wholeOr<std::int64_t>(numberOf(g, "school"), 0);
+  const auto ks = core::wholeOr<std::int64_t>(numberOf(skill, "school"), 0);
   if (gs != ks && (gs & ks) == 0) return 0;
   const core::Value param = app::recordField(g, "param");
   if (param.isNumber()) return param.asNumber();

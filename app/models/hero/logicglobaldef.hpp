@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/whole.hpp"
+
 namespace hero::LogicGlobalDef {
 
 // Per mille of a given-up skill's spent costs that comes back.
@@ -23,8 +25,9 @@ inline constexpr double HeroTrainTime = 28800;
 // without a price cannot reroll.
 inline std::optional<double> HeroTalendRandCost(double quality) {
   constexpr double kByQuality[] = {0, 10, 20, 50, 100, 200, 400};
-  if (!(quality >= 1 && quality <= 6) || quality != static_cast<int>(quality)) return std::nullopt;
-  return kByQuality[static_cast<int>(quality)];
+  const std::optional<int> q = core::wholeIn<int>(quality, {1, 6});
+  if (!q) return std::nullopt;
+  return kByQuality[*q];
 }
 
 }  // namespace hero::LogicGlobalDef

@@ -13,6 +13,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -49,7 +50,7 @@ void ItemManager::SetItemInfo(double tmplId, const core::Value& amount, engine::
 }
 
 std::vector<std::string> ItemManager::GetEquipAttrTypeDescHtml(double type, double param, double value) {
-  if (type >= 1 && type <= 4 && type == static_cast<int>(type)) {
+  if (core::wholeIn<int>(type, {1, 4})) {
     const std::string name = app::Localization::GetDescText("equipAttrType", type);
     const std::string amount = param == 1 ? app::Localization::GetDescText("{1}%", value) : core::formatNumber(value);
     return {kNameColour + name + kFontEnd + kGainColour + "+" + amount + kFontEnd};

@@ -1,8 +1,7 @@
 #include "app/models/item/templatecache.hpp"
 
-#include <cmath>
-
 #include "app/controls/common/serialize.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 
 namespace item {
@@ -18,10 +17,7 @@ core::Value readRecord(const FileReader& reader, const std::string& name) {
   return record.isTable() ? record : core::Value();
 }
 
-std::optional<int> fileId(double id) {
-  if (!std::isfinite(id) || id != std::floor(id) || std::fabs(id) > 2147483647.0) return std::nullopt;
-  return static_cast<int>(id);
-}
+std::optional<int> fileId(double id) { return core::wholeIn<int>(id); }
 
 core::Value TemplateCache::get(double id) {
   const std::optional<int> whole = fileId(id);

@@ -17,6 +17,7 @@
 #include "app/models/login/platparam.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "native/gparam.hpp"
 #include "native/network.hpp"
@@ -186,7 +187,7 @@ bool LoginManager::settleLoginStyle(const core::Ref<core::Table>& params) {
   if (app::ViewUtil::SearchUINode(kChooserView)) return false;
   auto chosen = core::function(whileAlive([this, params](core::Args a) {
     if (a.empty() || !a[0].isNumber()) return;
-    morvantLoginStyle = static_cast<int>(a[0].asNumber());
+    morvantLoginStyle = core::wholeOr(a[0], 0);
     DoPlatformOpt(PlatOpt::OptTp_Login, copyOf(params));
   }));
   const Value chooserArg(chosen);
@@ -214,8 +215,8 @@ void LoginManager::OnPlatformStatus(const Msg& msg) {
     return;
   }
   if (params.isTable()) SavePlatParam(core::Ref<core::Table>(&params.asTable()));
-  kLog.printInfo("get platform status %d lastOpt %d err %s", static_cast<int>(*platformInfo.status),
-                 static_cast<int>(platformInfo.lastOpt.value_or(0)), platformInfo.lastErr.c_str());
+  kLog.printInfo("get platform status %d lastOpt %d err %s", core::clampWhole(*platformInfo.status, 0),
+                 core::clampWhole(platformInfo.lastOpt.value_or(0), 0), platformInfo.lastErr.c_str());
   app::ViewUtil::DispatchPlayerDataChangeImmediately("platformInfo");
   if (lastPlatInfo.payInfo && platformInfo.lastOpt == static_cast<double>(PlatOpt::OptTp_Pay)) {
     auto pay = std::move(lastPlatInfo.payInfo);
@@ -266,7 +267,8 @@ void LoginManager::showPlatformError(int optType) {
 
 void LoginManager::OnPlatformInfoChanged() {
   if (!platformInfo.status) return;
-  const int cur = static_cast<int>(*platformInfo.status);
+  // A status that is no whole number in int's range is no state of ours.
+  const int cur = core::wholeOr(*platformInfo.status, -1);
   const bool failed = platformInfo.curOpt == 0 && !platformInfo.lastErr.empty();
   if (failed && cur == PlatSta::Sta_PlatBeforeInit) return showPlatformError(PlatOpt::OptTp_Init);
   if (failed && cur == PlatSta::Sta_PlatBeforeLogin) return showPlatformError(PlatOpt::OptTp_Login);

@@ -11,6 +11,7 @@
 #include "app/models/login/loginmanager_detail.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "native/network.hpp"
 
@@ -222,7 +223,7 @@ void LoginManager::OnLogin(const Msg& msg) {
 
   kLog.printInfo("login failed error:%.1f", code);
   const bool tooOld = code == kResultVersionTooLow;
-  const std::optional<int> whole = wholeInt(code);
+  const std::optional<int> whole = core::wholeIn<int>(code);
   // 0x20a's version goes in after the lookup, so that its translation fills it too.
   const std::string text = tooOld  ? app::Localization::GetDescText(kTextTooOld, minVersion)
                            : whole ? app::Localization::GetDescText(LoginFailText(*whole, minVersion))

@@ -41,14 +41,6 @@ extern const core::LogDomain kLog;
 
 inline constexpr int kResultVersionTooLow = 0x20a;
 
-// v as an int when it is a whole number in range.
-inline std::optional<int> wholeInt(double v) {
-  if (!std::isfinite(v) || v != std::floor(v) || v < std::numeric_limits<int>::min() ||
-      v > std::numeric_limits<int>::max())
-    return std::nullopt;
-  return static_cast<int>(v);
-}
-
 inline double now() { return engine::processSeconds(); }
 
 // A backend's JSON reply as a table, nil when it is not a JSON object: a

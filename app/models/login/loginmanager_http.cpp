@@ -9,6 +9,7 @@
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 #include "native/httprequest.hpp"
 
 namespace login {
@@ -115,9 +116,11 @@ void LoginManager::handleHttpResult(int responseCode, const core::Ref<native::Qe
   p.set("loginServiceKey", core::Value(reply.serviceKey));
   platformInfo.loginSta = PlatSta::Sta_LsAllocate;
   RaisePlatformInfo();
-  Connect(reply.ip, static_cast<int>(reply.port));
+  // A port that is no whole number in int's range is refused as port 0.
+  const int port = core::wholeOr(reply.port, 0);
+  Connect(reply.ip, port);
   Login(reply.account, reply.password, reply.serviceKey);
-  kLog.printInfo("login ip %s:%d account %s", reply.ip.c_str(), static_cast<int>(reply.port), reply.account.c_str());
+  kLog.printInfo("login ip %s:%d account %s", reply.ip.c_str(), port, reply.account.c_str());
 }
 
 }  // namespace login

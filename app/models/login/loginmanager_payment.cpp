@@ -14,6 +14,7 @@
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "native/platforminterface.hpp"
 
@@ -75,7 +76,7 @@ void LoginManager::Payment(const core::Ref<core::Table>& payInfo) {
   if (payInfo->get("priceCent").isNil()) payInfo->set("priceCent", Value(payInfo->get("price").numberOr(0) * 100));
   if (payInfo->get("accountId").isNil()) {
     const double id = playerIdOf(getApp());
-    payInfo->set("accountId", Value(static_cast<double>(static_cast<std::int64_t>(id) & 0x7fffffff)));
+    payInfo->set("accountId", Value(static_cast<double>(core::wholeOr<std::int64_t>(std::trunc(id), 0) & 0x7fffffff)));
     addRoleFields(*payInfo);
   }
   if (payInfo->get("cpOrderId").isNil()) {

@@ -12,6 +12,7 @@
 #include "app/models/login/platparam.hpp"
 #include "app/models/login/userutils.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 #include "native/httprequest.hpp"
 
 namespace login {
@@ -109,7 +110,8 @@ void LoginManager::sendSignedReport(const core::Ref<core::Table>& fields) {
   }
   const std::string body = ReportJson(*fields);
   const std::string url = "http://" + host + ":" +
-                          std::to_string(static_cast<int>(app::settingNumber(kBackendPortSetting, 9080))) + kReportPath;
+                          std::to_string(core::wholeOr(app::settingNumber(kBackendPortSetting, 9080), 9080)) +
+                          kReportPath;
   native::HttpRequest::instance().Request(url, whileAlive([this](int status, const Msg& reader) {
                                             if (status != 200) {
                                               showToast("http commit data failed : response " + std::to_string(status),

@@ -10,6 +10,7 @@
 #include "app/controls/common/globalsettings.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace login {
@@ -126,7 +127,7 @@ class Resolver {
         if (!player || !product || !price) return {};
         Value shift = app::globalSettings().get("ORDER_SIGN_SHIFT");
         if (!shift.isNumber()) core::raise("the order sign needs the setting ORDER_SIGN_SHIFT");
-        return Value(OrderSign(*player, *product, *price, static_cast<int>(shift.asNumber())));
+        return Value(OrderSign(*player, *product, *price, core::wholeOrRaise<int>(shift, "ORDER_SIGN_SHIFT", {0, 31})));
       }
       case FieldAction::FormEncoded: {
         Value v = asText(lookup(r.name));

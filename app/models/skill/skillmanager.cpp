@@ -6,6 +6,7 @@
 #include "app/models/skill/schoolnames.hpp"
 #include "app/models/skill/skilllog.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -89,7 +90,7 @@ std::vector<core::Ref<app::MergedRecord>> SkillManager::academySkills(bool finis
     const core::Value exp = app::recordField(row, "exp");
     if (!exp.isNumber() || (finished ? exp.asNumber() != kResearched : !(exp.asNumber() < kResearched))) continue;
     core::Value tmpl;
-    if (std::optional<int> tmplId = intValue(app::recordField(row, "tmplId")))
+    if (std::optional<int> tmplId = core::wholeIn<int>(app::recordField(row, "tmplId")))
       if (core::Ref<const SkillTmpl> t = GetSkillTmpl(*tmplId)) tmpl = templateValue(t);
     out.push_back(app::MergeInfo(row, tmpl));
   }
@@ -123,7 +124,7 @@ bool SkillManager::IsHeroLearnSkill(double heroDataId, int skillId) {
   core::Ref<const SkillTmpl> asked = GetSkillTmpl(skillId);
   if (!asked) return false;
   for (const auto& [id, learnt] : records("heroskill", "heroId", heroDataId)) {
-    const std::optional<int> tmplId = intValue(app::recordField(learnt, "tmplId"));
+    const std::optional<int> tmplId = core::wholeIn<int>(app::recordField(learnt, "tmplId"));
     if (!tmplId) continue;
     if (*tmplId == skillId) return true;
     // Two skills without a group are not of one group.

@@ -21,6 +21,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "app/models/skill/skilltemplates.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace playerdata {
@@ -49,6 +50,15 @@ class SkillManager final : public app::ManagerBase {
   void init() override;
 
   core::Ref<const SkillTmpl> GetSkillTmpl(int id) { return m_tSkillTemplate.get(id); }
+  // The template of an id from a record or the wire: null for an id that is
+  // no whole number in int's range (no template has one), or no number.
+  core::Ref<const SkillTmpl> skillTmplOf(double id) {
+    const std::optional<int> n = core::wholeIn<int>(id);
+    return n ? GetSkillTmpl(*n) : nullptr;
+  }
+  core::Ref<const SkillTmpl> skillTmplOf(const core::Value& id) {
+    return id.isNumber() ? skillTmplOf(id.asNumber()) : nullptr;
+  }
   // The herotoskillexp row of the quality and star, or nothing.
   core::Value GetHeroSkillExpTmpl(double quality, double star) const;
   // The research progress a hero of that template adds to the skill: the

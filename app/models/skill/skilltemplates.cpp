@@ -10,6 +10,7 @@
 #include "core/format.hpp"
 #include "core/script/script.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace skill {
 namespace {
@@ -71,8 +72,8 @@ SkillRead SkillTemplates::read(int id) const {
   if (projectileId.isNumber()) {
     const double pid = projectileId.asNumber();
     core::Value projectile;
-    if (pid == std::floor(pid) && std::fabs(pid) < 2147483648.0) {
-      const std::string pfile = projectileFileName(static_cast<int>(pid));
+    if (const std::optional<int> whole = core::wholeIn<int>(pid)) {
+      const std::string pfile = projectileFileName(*whole);
       std::string perror;
       projectile = readRecord(options_.reader, pfile, perror);
       if (!perror.empty()) out.errors.push_back(perror);

@@ -1,14 +1,10 @@
 #include "app/models/skill/skilltmpl.hpp"
 
-#include <cmath>
-#include <limits>
-
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace skill {
 namespace {
-
-int intOr(const core::Value& v, int fallback) { return intValue(v).value_or(fallback); }
 
 std::string textOf(const core::Value& v) { return std::string(v.textOr("")); }
 
@@ -20,7 +16,7 @@ std::vector<int> idList(const core::Value& v) {
   if (!v.isTable()) return out;
   for (const core::Value& e : v.asTable().arrayPart()) {
     if (e.isNil()) break;
-    if (auto id = intValue(e)) out.push_back(*id);
+    if (auto id = core::wholeIn<int>(e)) out.push_back(*id);
   }
   return out;
 }
@@ -28,24 +24,16 @@ std::vector<int> idList(const core::Value& v) {
 std::optional<SkillRule> ruleOf(const core::Value& v) {
   if (!v.isTable()) return std::nullopt;
   const core::Table& t = v.asTable();
-  return SkillRule{intOr(t.get("type"), 0), t.get("params")};
+  return SkillRule{core::wholeOr(t.get("type"), 0), t.get("params")};
 }
 
 std::optional<ProjectileTmpl> projectileOf(const core::Value& v) {
   if (!v.isTable()) return std::nullopt;
   const core::Table& t = v.asTable();
-  return ProjectileTmpl{intOr(t.get("tmplid"), 0), intOr(t.get("resid"), 0), v};
+  return ProjectileTmpl{core::wholeOr(t.get("tmplid"), 0), core::wholeOr(t.get("resid"), 0), v};
 }
 
 }  // namespace
-
-std::optional<int> intValue(const core::Value& v) {
-  if (!v.isNumber()) return std::nullopt;
-  const double d = v.asNumber();
-  if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-    return std::nullopt;
-  return static_cast<int>(d);
-}
 
 core::Value copyValue(const core::Value& v) {
   if (!v.isTable()) return v;
@@ -58,30 +46,30 @@ core::Ref<SkillTmpl> SkillTmpl::fromRecord(int fileId, core::Value record) {
   SkillFields f;
   static const core::Table kNoFields;
   const core::Table& t = record.isTable() ? record.asTable() : kNoFields;
-  f.id = intOr(t.get("id"), fileId);
-  f.type = intOr(t.get("type"), 0);
+  f.id = core::wholeOr(t.get("id"), fileId);
+  f.type = core::wholeOr(t.get("type"), 0);
   f.param = t.get("param");
-  f.school = intOr(t.get("school"), 0);
+  f.school = core::wholeOr(t.get("school"), 0);
   f.name = textOf(t.get("name"));
   f.desc = textOf(t.get("desc"));
-  f.icon = intOr(t.get("icon"), 0);
-  f.quality = intOr(t.get("quality"), 0);
-  f.learnAmt = intValue(t.get("learnAmt"));
-  f.priority = intOr(t.get("priority"), 0);
-  f.useprob = intOr(t.get("useprob"), 0);
+  f.icon = core::wholeOr(t.get("icon"), 0);
+  f.quality = core::wholeOr(t.get("quality"), 0);
+  f.learnAmt = core::wholeIn<int>(t.get("learnAmt"));
+  f.priority = core::wholeOr(t.get("priority"), 0);
+  f.useprob = core::wholeOr(t.get("useprob"), 0);
   f.probFunc = callableOf(t.get("probFunc"));
-  f.hitdelay = intOr(t.get("hitdelay"), 0);
+  f.hitdelay = core::wholeOr(t.get("hitdelay"), 0);
   f.hitanimate = textOf(t.get("hitanimate"));
-  f.anilength = intOr(t.get("anilength"), 0);
-  f.atkcold = intValue(t.get("atkcold"));
-  f.useeffect = intOr(t.get("useeffect"), 0);
-  f.useeffanchor = intOr(t.get("useeffanchor"), 1);
-  f.fieldeffect = intOr(t.get("fieldeffect"), 0);
-  f.fieldefftype = intOr(t.get("fieldefftype"), 0);
-  f.fielduseeffect = intValue(t.get("fielduseeffect"));
+  f.anilength = core::wholeOr(t.get("anilength"), 0);
+  f.atkcold = core::wholeIn<int>(t.get("atkcold"));
+  f.useeffect = core::wholeOr(t.get("useeffect"), 0);
+  f.useeffanchor = core::wholeOr(t.get("useeffanchor"), 1);
+  f.fieldeffect = core::wholeOr(t.get("fieldeffect"), 0);
+  f.fieldefftype = core::wholeOr(t.get("fieldefftype"), 0);
+  f.fielduseeffect = core::wholeIn<int>(t.get("fielduseeffect"));
   f.fielduseeffectname = textOf(t.get("fielduseeffectname"));
-  f.soundid = intOr(t.get("soundid"), 0);
-  f.range = intOr(t.get("range"), 0);
+  f.soundid = core::wholeOr(t.get("soundid"), 0);
+  f.range = core::wholeOr(t.get("range"), 0);
   f.prereq = ruleOf(t.get("prereq"));
   f.usage = ruleOf(t.get("usage"));
   f.target = ruleOf(t.get("target"));
@@ -89,9 +77,9 @@ core::Ref<SkillTmpl> SkillTmpl::fromRecord(int fileId, core::Value record) {
   f.bufflist = idList(t.get("bufflist"));
   f.spebufflist = idList(t.get("spebufflist"));
   f.userbufflist = idList(t.get("userbufflist"));
-  f.groupid = intValue(t.get("groupid"));
-  f.talentSkillId = intValue(t.get("talentSkillId"));
-  f.book = intValue(t.get("book"));
+  f.groupid = core::wholeIn<int>(t.get("groupid"));
+  f.talentSkillId = core::wholeIn<int>(t.get("talentSkillId"));
+  f.book = core::wholeIn<int>(t.get("book"));
   f.soldierMatch = callableOf(t.get("soldierMatch"));
   f.soldierMatchMax = t.get("soldierMatchMax");
   f.record = std::move(record);

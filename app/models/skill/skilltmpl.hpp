@@ -110,9 +110,6 @@ class SkillTmpl final : public core::HostObject, public SkillFields {
   void setMember(std::string_view name, const core::Value& v) override;
 };
 
-// A whole number in int's range as an int; nothing for any other value.
-std::optional<int> intValue(const core::Value& v);
-
 // A deep copy of a value: tables copied at every depth, everything else
 // shared.
 core::Value copyValue(const core::Value& v);

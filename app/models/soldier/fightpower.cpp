@@ -15,6 +15,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
@@ -24,7 +25,8 @@ constexpr const char* kPowerFile = "config/soldier/fightpower";
 constexpr const char* kStarPowerFile = "config/soldier/starpower";
 
 double ratioOf(const std::map<int, double>& ratios, double key) {
-  auto it = ratios.find(static_cast<int>(key));
+  const std::optional<int> k = core::wholeIn<int>(key);
+  auto it = k ? ratios.find(*k) : ratios.end();
   return it == ratios.end() ? 0 : it->second;
 }
 
@@ -112,7 +114,7 @@ double SoldierManager::GetTeamFightPower(double teamId) {
       s.star = own->member("star").numberOr(0);
       for (const auto& u : records("soldierUniteSkill", "soldierId", own->member("dataId").numberOr(0))) {
         const double lv = u->member("level").numberOr(0);
-        if (lv >= 1 && lv <= 3) ++s.unites[static_cast<int>(lv) - 1];
+        if (const std::optional<int> n = core::wholeIn<int>(lv, {1, 3})) ++s.unites[*n - 1];
       }
     }
     // Talents look only at stacks with soldiers whose template loads.
@@ -138,19 +140,19 @@ double SoldierManager::GetTeamFightPower(double teamId) {
   };
   const double exSkill = num(rec, "exSkillTmplId");
   if (exSkill > 0) {
-    if (auto t = skills().GetSkillTmpl(static_cast<int>(exSkill)))
+    if (auto t = skills().skillTmplOf(exSkill))
       h.skills.push_back({0x300, t, num(rec, "exSkillLv") + exLevel(exSkill)});
   }
   for (const auto& k : records("heroskill", "heroId", dataId)) {
     const double skillId = k->member("tmplId").numberOr(0);
-    if (auto t = skills().GetSkillTmpl(static_cast<int>(skillId)))
+    if (auto t = skills().skillTmplOf(skillId))
       h.skills.push_back({k->member("pos").numberOr(0), t, k->member("level").numberOr(0) + exLevel(skillId)});
   }
   const double talentLv = heroes->invoke("GetTalentLv", num(h.tmpl, "quality"), star).numberOr(1);
   eachListed(app::recordField(h.tmpl, "talent"), [&](double i, const core::Value& e) {
     const core::Value id = app::recordField(e, "skill");
     if (!id.isNumber()) return;
-    if (auto t = skills().GetSkillTmpl(static_cast<int>(id.asNumber()))) h.talents.push_back({i, t, talentLv});
+    if (auto t = skills().skillTmplOf(id)) h.talents.push_back({i, t, talentLv});
   });
   return fightPower(stacks, &h);
 }
@@ -178,7 +180,8 @@ double SoldierManager::GetTeamInfoFightPower(const core::Value& teamInfo) {
         const std::string key =
             core::formatNumber(num(app::recordField(k, "template"), "id")) + "_" + core::formatNumber(num(k, "level"));
         auto it = byKey.find(key);
-        if (it != byKey.end() && it->second >= 1 && it->second <= 3) ++s.unites[static_cast<int>(it->second) - 1];
+        if (it == byKey.end()) return;
+        if (const std::optional<int> n = core::wholeIn<int>(it->second, {1, 3})) ++s.unites[*n - 1];
       });
     }
     stacks.push_back(std::move(s));
@@ -195,8 +198,8 @@ double SoldierManager::GetTeamInfoFightPower(const core::Value& teamInfo) {
   h.magic = num(attrs, "magic");
   eachListed(app::recordField(heroInfo, "skills"), [&](double, const core::Value& k) {
     const double pos = num(k, "pos");
-    const int source = static_cast<int>(std::floor(pos / 256));
-    auto t = skills().GetSkillTmpl(static_cast<int>(num(app::recordField(k, "template"), "id")));
+    const double source = std::floor(pos / 256);
+    auto t = skills().skillTmplOf(num(app::recordField(k, "template"), "id"));
     if (!t) return;
     if (source == 0 || source == 3)
       h.skills.push_back({pos, t, num(k, "level")});

@@ -12,6 +12,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
@@ -124,7 +125,7 @@ std::vector<core::Ref<core::Table>> SoldierManager::GetSoldierActiveSkills(doubl
         });
       }
       if (chosen.isNil()) return;
-      core::Ref<const skill::SkillTmpl> s = skills().GetSkillTmpl(static_cast<int>(num(chosen, "skId")));
+      core::Ref<const skill::SkillTmpl> s = skills().skillTmplOf(num(chosen, "skId"));
       if (s && !s->bufflist.empty()) add(chosen);
     });
   }

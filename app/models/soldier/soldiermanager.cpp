@@ -17,6 +17,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -123,7 +124,7 @@ std::optional<double> SoldierManager::funcBuilding(int func) {
 int SoldierManager::barrackLevel() {
   const std::optional<double> id = funcBuilding(kBuildingFuncSoldier);
   if (!id) return -1;
-  return static_cast<int>(city()->invoke("GetBuildingLevel", *id).numberOr(0));
+  return core::clampWhole(city()->invoke("GetBuildingLevel", *id), 0, {.lo = 0});
 }
 
 // ---- templates ----
@@ -145,13 +146,13 @@ core::Value SoldierManager::findSoldierTemplate(double tmplId) {
   const core::Value base = byStar.isTable() ? byStar.asTable().get(-1.0) : core::Value();
   const core::Value baseId = app::recordField(base, "skId");
   if (!baseId.isNumber()) {
-    kLog.printError("soldier tmpl %d no base skill", static_cast<int>(tmplId));
+    kLog.printError("soldier tmpl %s no base skill", numberText(tmplId).c_str());
     core::raise("soldier: tmpl " + numberText(tmplId) + " has no base skill");
   }
-  core::Ref<const skill::SkillTmpl> skillTmpl = skills().GetSkillTmpl(static_cast<int>(baseId.asNumber()));
+  core::Ref<const skill::SkillTmpl> skillTmpl = skills().skillTmplOf(baseId);
   if (!skillTmpl) {
-    kLog.printError("soldier tmpl %d base skill %d not exist", static_cast<int>(tmplId),
-                    static_cast<int>(baseId.asNumber()));
+    kLog.printError("soldier tmpl %s base skill %s not exist", numberText(tmplId).c_str(),
+                    numberText(baseId.asNumber()).c_str());
     core::raise("soldier: tmpl " + numberText(tmplId) + " base skill " + numberText(baseId.asNumber()) +
                 " does not exist");
   }
@@ -170,7 +171,7 @@ core::Ref<const skill::SkillTmpl> SoldierManager::GetSoldierBaseSkill(double tmp
   if (auto it = baseSkills_.find(tmplId); it != baseSkills_.end()) return it->second;
   // The editor keeps nothing: a fresh copy each time.
   const double id = num(tmpl.asTable().get("skills").asTable().get(-1.0), "skId");
-  core::Ref<const skill::SkillTmpl> s = skills().GetSkillTmpl(static_cast<int>(id));
+  core::Ref<const skill::SkillTmpl> s = skills().skillTmplOf(id);
   return s ? s->baseSkillCopy() : nullptr;
 }
 
@@ -214,8 +215,8 @@ int lowestLevel(const core::Table& rows, const char* field, double soldierLv) {
   int best = -1;
   rows.forEach([&](const core::Value& k, const core::Value& row) {
     if (!k.isNumber() || num(row, field) < soldierLv) return;
-    const int l = static_cast<int>(k.asNumber());
-    if (best < 0 || l < best) best = l;
+    const std::optional<int> l = core::wholeIn<int>(k, {.lo = 0});
+    if (l && (best < 0 || *l < best)) best = *l;
   });
   return best;
 }

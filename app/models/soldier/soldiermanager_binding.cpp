@@ -5,6 +5,7 @@
 #include "core/callable.hpp"
 #include "core/host_convert.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/node.hpp"
 
 namespace soldier {
@@ -22,7 +23,7 @@ core::Value listOf(const std::vector<T>& items) {
 
 std::optional<int> optLevel(core::Args a, std::size_t i) {
   const core::Value& v = core::arg(a, i);
-  return v.isNumber() ? std::optional<int>(static_cast<int>(v.asNumber())) : std::nullopt;
+  return v.isNumber() ? std::optional<int>(core::clampWhole(v, 0)) : std::nullopt;
 }
 
 core::HostObject& recordArg(core::Args a, const char* method) {

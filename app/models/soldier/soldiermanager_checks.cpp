@@ -9,6 +9,7 @@
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -26,7 +27,7 @@ bool SoldierManager::costsHeld(const core::Value& list) {
   for (double i = 1;; ++i) {
     const core::Value c = list.asTable().get(i);
     if (!c.isTable()) return true;
-    if (!costs.CheckCost(static_cast<int>(num(c, "type")), num(c, "param"), num(c, "value"), false).first) return false;
+    if (!costs.CheckCost(core::wholeOr(num(c, "type"), 0), num(c, "param"), num(c, "value"), false).first) return false;
   }
 }
 

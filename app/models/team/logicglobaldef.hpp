@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "core/whole.hpp"
 
 namespace team::LogicGlobalDef {
 
@@ -16,6 +19,13 @@ inline constexpr int TEAM_STATUS_DEAD = 5;
 inline constexpr int TEAM_STATUS_LOCKCHANGE = 0x100;
 
 inline constexpr int kRootMask = 0xff;
+
+// The root state of a team record's status; none for a status that is no
+// whole number in int's range (not a state: no team in it counts as idle).
+inline std::optional<int> RootStatus(double status) {
+  const std::optional<int> s = core::wholeIn<int>(status);
+  return s ? std::optional<int>(*s & kRootMask) : std::nullopt;
+}
 
 // Premium currency for the count-th revival of the day with remainTime
 // seconds of death left: a begun minute costs one, and each revival of the

@@ -61,9 +61,7 @@ std::vector<core::Ref<core::HostObject>> TeamManager::GetAllTeams() {
 
 bool TeamManager::HaveTeamIdle() {
   for (const auto& t : records("team"))
-    if ((static_cast<int>(t->member("status").numberOr(0)) & LogicGlobalDef::kRootMask) ==
-        LogicGlobalDef::TEAM_STATUS_IDLE)
-      return true;
+    if (LogicGlobalDef::RootStatus(t->member("status").numberOr(0)) == LogicGlobalDef::TEAM_STATUS_IDLE) return true;
   return false;
 }
 

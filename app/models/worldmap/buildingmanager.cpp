@@ -1,6 +1,7 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -11,6 +12,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -70,16 +72,16 @@ core::Ref<core::HostObject> BuildingManager::buildingRecord(double id) {
 }
 
 bool BuildingManager::IsBuildingOccupied(double id) {
-  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOccupied) != 0;
+  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOccupied) != 0;
 }
 
 bool BuildingManager::IsBuildingOpened(double id) {
-  return (static_cast<int>(numberField(buildingRecord(id), "status")) & kOpened) != 0;
+  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOpened) != 0;
 }
 
 bool BuildingManager::IsBuildingDiscovered(double id) { return static_cast<bool>(buildingRecord(id)); }
 
-int BuildingManager::GetBuildingMapId(double id) { return static_cast<int>(std::floor(id / 1000000)); }
+int BuildingManager::GetBuildingMapId(double id) { return core::wholeOr(std::floor(id / 1000000), 0); }
 
 std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
   if (m_tResOccupyNum.empty()) return std::nullopt;
@@ -87,13 +89,14 @@ std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
   int level = 1;
   const core::Value hall = city->GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
   if (hall.isTable()) level = city->GetBuildingLevel(numberField(hall, "id"));
-  auto entry = [&](int lv) -> std::optional<double> {
-    if (lv < 1 || lv > static_cast<int>(m_tResOccupyNum.size())) return std::nullopt;
+  // Wide enough for the level after the highest one a record may give.
+  auto entry = [&](std::int64_t lv) -> std::optional<double> {
+    if (lv < 1 || lv > static_cast<std::int64_t>(m_tResOccupyNum.size())) return std::nullopt;
     return m_tResOccupyNum[static_cast<std::size_t>(lv - 1)];
   };
   std::optional<double> allowed = entry(level);
   if (!allowed || *allowed == 0) allowed = m_tResOccupyNum.back();
-  const double next = entry(level + 1).value_or(*allowed);
+  const double next = entry(std::int64_t{level} + 1).value_or(*allowed);
   return std::make_pair(*allowed, next);
 }
 

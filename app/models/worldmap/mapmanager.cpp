@@ -12,6 +12,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -72,7 +73,7 @@ void MapManager::onBuildingDataChange() {
   for (const auto& [recordId, r] : byId) {
     const double tmplId = numberField(r, "tmplId");
     if (!buildings->GetBuildingTmpl(tmplId).isTable()) continue;
-    const int status = static_cast<int>(numberField(r, "status"));
+    const int status = core::wholeOr(numberField(r, "status"), 0);
     if (status & BuildingManager::kOccupied) {
       if (!startUp && !buildingData->count(recordId) && !buildings->m_tHasOpenRes->has(core::Value(tmplId))) {
         newBuildingData.push_back(recordId);

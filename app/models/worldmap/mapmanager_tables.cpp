@@ -10,6 +10,7 @@
 #include "app/models/worldmap/tables.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
@@ -57,7 +58,7 @@ void MapManager::loadTables() {
 
 int MapManager::GetMapID() {
   core::Ref<core::HostObject> r = mapRecord(getApp());
-  return r ? static_cast<int>(numberField(r, "mapId", 1)) : 1;
+  return r ? core::wholeOr(numberField(r, "mapId", 1), 1) : 1;
 }
 
 std::optional<MapPoint> MapManager::GetPlayerPos() {
@@ -69,7 +70,7 @@ std::optional<MapPoint> MapManager::GetPlayerPos() {
 bool MapManager::IsInCity() {
   core::Ref<core::HostObject> r = mapRecord(getApp());
   if (!r) return false;
-  std::shared_ptr<const MapDescription> desc = GetMapConfig(static_cast<int>(numberField(r, "mapId", 1)));
+  std::shared_ptr<const MapDescription> desc = GetMapConfig(core::wholeOr(numberField(r, "mapId", 1), 1));
   if (!desc) return false;
   const MapPoint at{numberField(r, "posX"), numberField(r, "posY")};
   auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);

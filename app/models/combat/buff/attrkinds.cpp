@@ -16,6 +16,7 @@
 #include "core/host.hpp"
 #include "core/object.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -171,7 +172,7 @@ std::vector<BuffOwner*> filtered(BuffEffect& e) {
     if (team == 2) return isDefend != owner.isDefend;
     return true;
   };
-  const auto unittype = static_cast<long long>(e.Param("unittype").numberOr(0));
+  const auto unittype = core::wholeOr<long long>(e.Param("unittype"), 0);
   std::vector<BuffOwner*> candidates;
   if (unittype & CombatEnum::SOLDIER)
     for (bool side : {false, true})

@@ -9,6 +9,7 @@
 #include "app/models/combat/buff/recordutil.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -26,7 +27,7 @@ std::string sourceText(const BuffOwner* source) { return source ? num(source->id
 // A positive animation id of the record's params, or 0.
 int anima(const core::Value& params, const char* key) {
   const double id = numberOr(params, key, 0);
-  return id > 0 ? static_cast<int>(id) : 0;
+  return core::wholeOr(id, 0, {.lo = 1});
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
     effect->m_nOldLevel = effect->m_nLevel;
     const core::Value stack = effect->Param("stack");
     if (!stack.isNumber()) return effect;
-    switch (static_cast<int>(stack.asNumber())) {
+    switch (core::wholeOr(stack, 0)) {
       case static_cast<int>(STACK_TYPE::ADD):
         effect->m_nLevel += level;
         effect->m_tSource = source;
@@ -102,7 +103,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
   } else {
     owner.Log(LogSite::EffectNew, "create new effect");
     const core::Value ownerType = field(field(tmpl, "params"), "ownertype");
-    if (ownerType.isNumber() && (static_cast<long long>(ownerType.asNumber()) & owner.m_nType) == 0) {
+    if (ownerType.isNumber() && (core::wholeOr<long long>(ownerType, 0) & owner.m_nType) == 0) {
       owner.Log(LogSite::EffectOwnerType,
                 "not commom owner type can't create buffeffect tOwner.m_nType:%d param nOwnerType:%s", owner.m_nType,
                 num(ownerType.asNumber()).c_str());
@@ -157,14 +158,14 @@ bool BuffEffect::Trig(TRIG_TYPE kind) {
   if (kind == TRIG_TYPE::EFFECT || kind == TRIG_TYPE::STACK) {
     if (!ok) return false;
     if (const int trig = anima(params, "triganima"); trig > 0 && soldier)
-      m_tOwner.PlayEffect(trig, static_cast<int>(numberOr(params, "triganchor", 1)));
+      m_tOwner.PlayEffect(trig, core::wholeOr(numberOr(params, "triganchor", 1), 1));
     m_tOwner.Log(LogSite::EffectTrigSucceed, "Trig buff %s type:%d succeed! loopanimation id %d",
                  core::formatNumber(TmplId()).c_str(), callKind, loop);
     if (loop > 0 && soldier)
-      m_tOwner.PlayLoopEffect(loop, static_cast<int>(numberOr(params, "loopanchor", 1)), TmplId());
+      m_tOwner.PlayLoopEffect(loop, core::wholeOr(numberOr(params, "loopanchor", 1), 1), TmplId());
   } else if (kind == TRIG_TYPE::EXIT) {
     if (const int exit = anima(params, "exitanima"); ok && exit > 0 && soldier)
-      m_tOwner.PlayEffect(exit, static_cast<int>(numberOr(params, "exitanchor", 1)));
+      m_tOwner.PlayEffect(exit, core::wholeOr(numberOr(params, "exitanchor", 1), 1));
     if (loop > 0 && soldier) m_tOwner.StopLoopEffect(loop, TmplId());
   }
   return ok;

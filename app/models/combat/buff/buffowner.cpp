@@ -11,6 +11,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 
@@ -111,7 +112,7 @@ void BuffOwner::AddTrigger(std::shared_ptr<BuffTrigger> trigger) {
 }
 
 void BuffOwner::RemoveTrigger(const BuffTrigger& trigger) {
-  Log(LogSite::BuffOwnerRemoveTrigger, "remove trigger:%d", static_cast<int>(trigger.TmplId()));
+  Log(LogSite::BuffOwnerRemoveTrigger, "remove trigger:%d", core::clampWhole(trigger.TmplId(), 0));
   const auto byTiming = m_tTriggers.find(trigger.Timing());
   if (byTiming == m_tTriggers.end()) return;
   const auto it = byTiming->second.find(trigger.m_nId);

@@ -11,6 +11,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -37,7 +38,7 @@ BuffTrigger::BuffTrigger(int id, core::Value tmpl, BuffOwner& owner, BuffOwner* 
 
 double BuffTrigger::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
 
-int BuffTrigger::Timing() const { return static_cast<int>(numberOr(m_tTmpl, "timing", 0)); }
+int BuffTrigger::Timing() const { return core::wholeOr(numberOr(m_tTmpl, "timing", 0), 0); }
 
 std::optional<double> BuffTrigger::ConditionType() const { return record::number(field(m_tTmpl, "type")); }
 
@@ -135,7 +136,7 @@ void BuffTrigger::OnTriggerTimingUpdate() {
 
 void BuffTrigger::CheckTrigger(int timing) {
   const NestGuard depth(triggerChecks(), BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "trigger checks");
-  m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", static_cast<int>(TmplId()), timing);
+  m_tOwner.Log(LogSite::TriggerCheck, "check trigger:%d, timing:%d", core::clampWhole(TmplId(), 0), timing);
   BuffField& battle = *m_tOwner.field;
   if (m_coldTime && *m_coldTime >= battle.CombatLogicTime()) return;
   m_coldTime.reset();
@@ -150,7 +151,7 @@ void BuffTrigger::CheckTrigger(int timing) {
   if (const core::Value list = field(m_tTmpl, "effectlist"); list.isTable()) {
     const auto& ids = list.asTable().arrayPart();
     for (std::size_t i = 0; i < ids.size(); ++i) {
-      m_tOwner.Log(LogSite::TriggerCreateBuff, "check trigger %d create buff index %d", static_cast<int>(TmplId()),
+      m_tOwner.Log(LogSite::TriggerCreateBuff, "check trigger %d create buff index %d", core::clampWhole(TmplId(), 0),
                    static_cast<int>(i + 1));
       if (ids[i].isNumber()) m_tOwner.CreateBuff(m_tSource, ids[i].asNumber(), m_nLevel);
     }

@@ -7,6 +7,7 @@
 #include "app/models/combat/buff/controlkinds.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/skill/skill.hpp"
+#include "core/whole.hpp"
 
 namespace combat::BuffHandle {
 
@@ -20,7 +21,7 @@ bool ChangeSkillCold(BuffEffect& effect, TRIG_TYPE kind) {
   owner.Log(LogSite::ControlChangeSkillCold, "ChangeSkillCold");
   // The line writes the record's type, not the time (a type no int holds
   // as 0).
-  const int typeText = std::isfinite(type) && std::fabs(type) < 2147483648.0 ? static_cast<int>(type) : 0;
+  const int typeText = core::wholeOr(std::trunc(type), 0);
   owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", typeText);
   if (type != 0 && type != 1) return true;
   const double coldtime = effect.Param("coldtime").numberOr(0);

@@ -16,6 +16,7 @@
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/hexlib.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat::corrections {
 
@@ -69,9 +70,10 @@ std::vector<double> Matching(const core::Value& joined, const std::function<bool
 }
 
 bool MatchesDamage(double type, int damageKind, double subtype) {
-  const auto t = static_cast<std::int64_t>(type);
-  const auto s = static_cast<std::int64_t>(subtype);
-  return (t & 1) == damageKind && ((t >> 1) & s) == s;
+  // Bits that are no whole number match no damage.
+  const std::optional<std::int64_t> t = core::wholeIn<std::int64_t>(type);
+  const std::optional<std::int64_t> s = core::wholeIn<std::int64_t>(subtype);
+  return t && s && (*t & 1) == damageKind && ((*t >> 1) & *s) == *s;
 }
 
 double ApplyAdditive(double amount, const std::vector<double>& values) {
@@ -110,7 +112,7 @@ struct Slot {
 };
 
 Slot slotOf(BuffEffect& e, Key key) {
-  const int role = static_cast<int>(e.Param("role").numberOr(0));
+  const int role = core::wholeOr(e.Param("role"), 0);
   return {corrections::RoleMap(e.m_tOwner, key, role, true), e.TmplId(), e.Param("dmgtype").numberOr(0)};
 }
 

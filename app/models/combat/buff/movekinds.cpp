@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/models/combat/buff/kindutil.hpp"
+#include "core/whole.hpp"
 
 namespace combat::kinds {
 namespace {
@@ -77,7 +78,7 @@ bool Trans(BuffEffect& effect, TRIG_TYPE kind) {
   const double fieldEffect = effect.Param("effect").numberOr(0);
   auto play = [&] {
     if (owner.field->HasScene() && fieldEffect > 0)
-      if (const auto at = owner.GetPosition()) owner.field->PlayFieldEffect(static_cast<int>(fieldEffect), *at, 0);
+      if (const auto at = owner.GetPosition()) owner.field->PlayFieldEffect(core::wholeOr(fieldEffect, 0), *at, 0);
   };
   play();
   stack->MoveOnto(*landing);

@@ -7,6 +7,7 @@
 #include "app/models/combat/buff/otherkinds.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/skill/skilltmpl.hpp"
+#include "core/whole.hpp"
 
 namespace combat::kinds {
 namespace {
@@ -28,8 +29,7 @@ std::vector<BuffOwner*> randomTargets(BuffOwner& owner, const HexTile& from, dou
 }
 
 void showOn(BuffEffect& effect, BuffOwner& target) {
-  target.PlayEffect(static_cast<int>(effect.Param("animaid").numberOr(0)),
-                    static_cast<int>(effect.Param("animaanchor").numberOr(0)));
+  target.PlayEffect(core::wholeOr(effect.Param("animaid"), 0), core::wholeOr(effect.Param("animaanchor"), 0));
 }
 
 bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
@@ -95,10 +95,10 @@ bool DefenceShield(BuffEffect& effect, TRIG_TYPE kind) {
   const core::Value record = owner.field->GetProjectileTmpl(projectileId);
   if (!record.isTable() || !damageBuff.isNumber()) return true;
   owner.Log(LogSite::KindShieldCreate, "create defence shiledid protileid %d damageid:%d",
-            static_cast<int>(projectileId), static_cast<int>(damageBuff.asNumber()));
+            core::clampWhole(projectileId, 0), core::clampWhole(damageBuff, 0));
   skill::ProjectileTmpl projectile;
-  projectile.tmplid = static_cast<int>(record::numberOr(record, "tmplid", projectileId));
-  projectile.resid = static_cast<int>(record::numberOr(record, "resid", 0));
+  projectile.tmplid = core::wholeOr(record::numberOr(record, "tmplid", projectileId), 0);
+  projectile.resid = core::wholeOr(record::numberOr(record, "resid", 0), 0);
   projectile.record = record;
   const Point from = owner.GetPosition().value_or(Point{});
   const Point to = attacker->GetPosition().value_or(Point{});

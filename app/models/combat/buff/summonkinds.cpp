@@ -8,6 +8,7 @@
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/magicnumber.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat::kinds {
 namespace {
@@ -118,7 +119,7 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
                                effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
                            .value_or(0);
   if (!(count > 0)) {
-    printError("summon count <= 0, effect template id:%d", static_cast<int>(effect.TmplId()));
+    printError("summon count <= 0, effect template id:%d", core::clampWhole(effect.TmplId(), 0));
     return false;
   }
   const double star = formula(effect, effect.Param("starFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
@@ -134,7 +135,7 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   } else if (initPos == 3) {
     tile = freeNeighbour(*map, ownerStack->tile, flying);
   } else {
-    printInfo("undefined initPos:%d", static_cast<int>(initPos));
+    printInfo("undefined initPos:%d", core::clampWhole(initPos, 0));
   }
   if (!tile) return false;
   // The searches count a tile of a stack waiting to revive as free, but it

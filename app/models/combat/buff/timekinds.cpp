@@ -7,6 +7,7 @@
 #include "app/models/combat/buff/bufftrigger.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
+#include "core/whole.hpp"
 
 namespace combat::kinds {
 namespace {
@@ -29,7 +30,7 @@ bool ModifyBuffTime(BuffEffect& effect, TRIG_TYPE kind) {
   const core::Value groups = effect.Param("grouplist");
   const double time = numberOrFormula(effect, "time", 0, effect.m_nLevel).value_or(0);
   std::vector<BuffOwner*> soldiers;
-  const int bits = static_cast<int>(team);
+  const int bits = core::wholeOr(team, 0);
   if (bits & 1)
     for (BuffOwner* s : owner.field->TeamSoldiers(side)) soldiers.push_back(s);
   if (bits & 2)

@@ -10,6 +10,7 @@
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "core/callable.hpp"
+#include "core/whole.hpp"
 
 namespace combat::TriggerHandle {
 namespace {
@@ -89,10 +90,11 @@ int GetOwnerBuffAmount(const BuffOwner& unit, const core::Value& groups) {
 }
 
 bool IsUsingSkill(const BuffOwner* unit, const core::Value& skillType, const core::Value& subType) {
-  if (!unit || !skillType.isNumber() || std::floor(skillType.asNumber()) != skillType.asNumber()) return false;
+  const std::optional<int> type = core::wholeIn<int>(skillType);
+  if (!unit || !type) return false;
   const CombatSkill* skill = unit->m_curSkill;
   const bool soldier = unit->m_nType == CombatEnum::SOLDIER;
-  switch (static_cast<int>(skillType.asNumber())) {
+  switch (*type) {
     case NORMAL: return soldier && skill && skill->isNormal;
     case SKILL: return soldier && skill && !skill->isNormal;
     case MAGIC:

@@ -16,11 +16,13 @@
 #include "app/models/combat/field/gametemplates.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
+#include "app/models/team/logicglobaldef.hpp"
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -113,6 +115,12 @@ void CombatManager::setMapOf(CombatField& f, double mapId) {
   if (record.isTable()) f.SetMap(std::make_shared<CombatMap>(mapId, record));
 }
 
+void CombatManager::setRulesAndSource(CombatField& f, double packed) {
+  const int bits = core::wholeOr(packed, 0);
+  f.m_rules = bits >> 8;
+  f.m_source = bits & 0xff;
+}
+
 void CombatManager::makeCurrent(std::shared_ptr<CombatField> f) {
   if (field && field != f) field->SetControl(nullptr);
   field = std::move(f);
@@ -133,9 +141,7 @@ void CombatManager::DoStartCombat(int number, const std::vector<core::Value>& va
 
 void CombatManager::OnCombatStart(native::QelNetMsg& m) {
   std::shared_ptr<CombatField> f = newField(true);
-  const double packed = m.ReadNumber();
-  f->m_rules = static_cast<int>(std::floor(packed / 256));
-  f->m_source = static_cast<int>(packed - f->m_rules * 256.0);
+  setRulesAndSource(*f, m.ReadNumber());
   f->m_protect = m.ReadNumber();
   const double mapId = m.ReadNumber();
   setMapOf(*f, mapId);
@@ -174,7 +180,7 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
     return;
   }
   f->SetDefArmy(std::make_shared<CombatArmy>(std::move(enemies)));
-  f->SetRandomSeed(static_cast<std::int32_t>(seed));
+  f->SetRandomSeed(Random::seedFrom(seed));
   f->m_tReward = core::Value(core::Table::map(
       {{core::Value("exp"), core::Value(0)}, {core::Value("drops"), core::Value(core::Table::make())}}));
   f->m_bSyncRecord = true;
@@ -221,7 +227,7 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
   if (data && teams)
     for (const auto& record : soldier::sortedRecords(*data, "team")) {
       const double status = record->member("status").numberOr(0);
-      if ((static_cast<std::int64_t>(status) & 0xff) != 0) continue;
+      if (team::LogicGlobalDef::RootStatus(status) != team::LogicGlobalDef::TEAM_STATUS_IDLE) continue;
       core::Value info = teams->invoke("GetTeamInfoByData", record->member("dataId").numberOr(0));
       if (info.isTable()) candidates.push_back(info);
     }

@@ -128,6 +128,10 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
  private:
   std::shared_ptr<CombatField> newField(bool gather, bool animate = true);
   void setMapOf(CombatField& f, double mapId);
+  // The win rules (the bits above the low 8) and the source (the low 8 bits)
+  // of one packed number; one that is no whole number in int's range gives 0
+  // and 0.
+  static void setRulesAndSource(CombatField& f, double packed);
   void makeCurrent(std::shared_ptr<CombatField> f);
   // Sets the guard, which the view's cleanup clears.
   core::Ref<app::ViewBase> openPrepareView(const char* name, std::vector<core::Value> args);

@@ -3,6 +3,7 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/templates.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 
@@ -28,7 +29,7 @@ core::Value CombatManager::call(std::string_view method, core::Args args) {
   const core::Value& a1 = core::arg(args, 1);
   const core::Value& a2 = core::arg(args, 2);
   if (method == "DoStartCombat") {
-    DoStartCombat(static_cast<int>(a0.numberOr(0)), records::listOf(a1), a2);
+    DoStartCombat(core::wholeOr(a0, 0), records::listOf(a1), a2);
     return {};
   }
   if (method == "CombatSetAtkArmy") {

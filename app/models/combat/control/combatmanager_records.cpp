@@ -185,9 +185,7 @@ void CombatManager::ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, d
 
 std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Value& record, CameraField how) {
   std::shared_ptr<CombatField> f = newField(how.gather, how.animate);
-  const double packed = number(record, "source");
-  f->m_rules = static_cast<int>(std::floor(packed / 256));
-  f->m_source = static_cast<int>(packed - f->m_rules * 256.0);
+  setRulesAndSource(*f, number(record, "source"));
   setMapOf(*f, number(record, "fieldId"));
   f->m_fMaxTime = number(record, "maxTime");
   f->m_protect = number(record, "protect");
@@ -225,7 +223,7 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
   };
   f->SetDefArmy(army("defTeam"));
   f->SetAtkArmy(army("atkTeam"));
-  f->SetRandomSeed(static_cast<std::int32_t>(number(record, "seed")));
+  f->SetRandomSeed(Random::seedFrom(number(record, "seed")));
   f->m_bSyncRecord = false;
   f->m_tReward = core::Value(core::Table::map({{core::Value("playerExp"), records::field(record, "playerExp")},
                                                {core::Value("exp"), records::field(record, "exp")},

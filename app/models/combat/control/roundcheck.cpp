@@ -1,10 +1,12 @@
 #include "app/models/combat/control/roundcheck.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "native/qelnetmsg.hpp"
 
 namespace combat {
@@ -16,7 +18,8 @@ constexpr std::size_t kContext = 20;
 // Differences reported in one round at the most.
 constexpr int kMaxDifferences = 3;
 
-std::string integer(double v) { return core::formatNumber(static_cast<double>(static_cast<std::int64_t>(v))); }
+// The whole part as text; adding 0 turns -0 into 0.
+std::string integer(double v) { return core::formatNumber(std::trunc(v) + 0.0); }
 
 SideResult readSide(native::QelNetMsg& m, bool trace) {
   SideResult side;
@@ -39,8 +42,9 @@ std::string RoundKey::text() const { return std::to_string(attempt) + "_" + std:
 
 std::pair<RoundKey, RoundResult> readRoundEnd(native::QelNetMsg& m) {
   RoundKey key;
-  key.attempt = static_cast<int>(m.ReadNumber());
-  key.round = static_cast<int>(m.ReadNumber());
+  // A count that is no whole number in range names no round of ours.
+  key.attempt = core::wholeOr(m.ReadNumber(), -1);
+  key.round = core::wholeOr(m.ReadNumber(), -1);
   RoundResult r;
   r.atk = readSide(m, true);
   r.def = readSide(m, false);

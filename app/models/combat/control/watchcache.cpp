@@ -1,5 +1,6 @@
 #include "app/models/combat/control/watchcache.hpp"
 
+#include <cmath>
 #include <cstdint>
 
 #include "app/models/combat/control/replayrecord.hpp"
@@ -9,7 +10,8 @@
 namespace combat {
 
 std::string WatchCache::watchKey(double atkTeamId, double defTeamId) {
-  auto whole = [](double v) { return core::formatNumber(static_cast<double>(static_cast<std::int64_t>(v))); };
+  // The whole part as text; adding 0 turns -0 into 0.
+  auto whole = [](double v) { return core::formatNumber(std::trunc(v) + 0.0); };
   return whole(atkTeamId) + "_" + whole(defTeamId);
 }
 

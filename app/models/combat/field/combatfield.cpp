@@ -15,6 +15,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -208,8 +209,8 @@ void CombatField::WriteOpeningLines() {
     log.CombatDump(hero.attributes, core::Value(std::string(side) + " hero attr"), core::Value(5),
                    log.siteText(LogSite::FieldHeroAttr));
     for (const auto& [id, effect] : hero.m_tBuffs)
-      log.writeText(buffSite, core::strprintf("%s hero buff %d lv %d", side, static_cast<int>(id),
-                                              static_cast<int>(effect->m_nLevel)));
+      log.writeText(buffSite, core::strprintf("%s hero buff %d lv %d", side, core::clampWhole(id, 0),
+                                              core::clampWhole(effect->m_nLevel, 0)));
   };
   const auto stackLines = [&](CombatTeam* team, const char* side) {
     if (!team) return;

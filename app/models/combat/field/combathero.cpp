@@ -4,6 +4,7 @@
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/unitskills.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 
@@ -87,7 +88,7 @@ void CombatHero::SetAttribute(std::string_view name, std::optional<double> value
 }
 
 void CombatHero::DisabledLine() {
-  Log(LogSite::HeroDisabled, "hero %d disabled!!! can't use magid", static_cast<int>(id));
+  Log(LogSite::HeroDisabled, "hero %d disabled!!! can't use magid", core::clampWhole(id, 0));
 }
 
 std::optional<Point> CombatHero::HudPoint(CombatSceneView& scene, const CombatSkill& skill) const {
@@ -97,7 +98,7 @@ std::optional<Point> CombatHero::HudPoint(CombatSceneView& scene, const CombatSk
 }
 
 void CombatHero::BeforeDraw(double chance) {
-  printInfo("hero skill prob %d count %d/%d", static_cast<int>(chance), checkUseCount, checkCount);
+  printInfo("hero skill prob %d count %d/%d", core::clampWhole(chance, 0), checkUseCount, checkCount);
   checkCount += 1;
 }
 
@@ -111,11 +112,11 @@ void CombatWeapon::Reset() {
 }
 
 std::optional<Point> CombatWeapon::HudPoint(CombatSceneView& scene, const CombatSkill&) const {
-  return scene.WeaponSkillInitPos(isDefend, static_cast<int>(records::number(info, "pos")));
+  return scene.WeaponSkillInitPos(isDefend, core::wholeOr(records::number(info, "pos"), 0));
 }
 
 void CombatWeapon::DisabledLine() {
-  Log(LogSite::WeaponDisabled, "weapon %d disabled!!! can't use magid", static_cast<int>(id));
+  Log(LogSite::WeaponDisabled, "weapon %d disabled!!! can't use magid", core::clampWhole(id, 0));
 }
 
 }  // namespace combat

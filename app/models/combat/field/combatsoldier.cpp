@@ -12,6 +12,7 @@
 #include "app/models/combat/field/movetargets.hpp"
 #include "app/models/combat/field/unitskills.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -49,7 +50,7 @@ std::optional<double> CombatSoldier::GetAttribute(std::string_view name) const {
 void CombatSoldier::SetAttribute(std::string_view name, std::optional<double> value) {
   setTableAttribute(attributes, name, value);
 }
-int CombatSoldier::TemplateRace() const { return static_cast<int>(records::number(tmpl, "race")); }
+int CombatSoldier::TemplateRace() const { return core::wholeOr(records::number(tmpl, "race"), 0); }
 
 void CombatSoldier::SetCurSkill(CombatSkillRef skill) {
   m_curSkillRef = std::move(skill);
@@ -63,7 +64,7 @@ CombatSoldier::~CombatSoldier() {
 }
 
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
-int CombatSoldier::baseRange() const { return static_cast<int>(records::number(tmpl, "baseRange")); }
+int CombatSoldier::baseRange() const { return core::clampWhole(records::number(tmpl, "baseRange"), 0); }
 double CombatSoldier::now() const { return field->CombatTime(); }
 double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
@@ -203,7 +204,7 @@ void CombatSoldier::SwitchStatus(int status, double lateness) {
     m_statusTimer.reset();
     moveParam.reset();
   }
-  Log(LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", static_cast<int>(id), m_eCurStatus,
+  Log(LogSite::SoldierSwitchState, "soldier:%d switch state: from %d to %d", core::clampWhole(id, 0), m_eCurStatus,
       status);
   m_eCurStatus = status;
   EnterStatus(status, lateness);
@@ -283,7 +284,7 @@ std::optional<bool> CombatSoldier::FindSkillToUse() {
     const double chance = useChance(*s, *this);
     const double r = field->GetRandom().RandomNum(COMBAT_CALC_UNIT);
     if (!(r < chance)) continue;
-    Log(LogSite::SoldierUseSkill, "soldier:%d use skill %d", static_cast<int>(id), s->m_tTmpl->id);
+    Log(LogSite::SoldierUseSkill, "soldier:%d use skill %d", core::clampWhole(id, 0), s->m_tTmpl->id);
     SetCurSkill(s);
     if (s->m_tTmpl->atkcold)
       s->AddColdTimer(*s->m_tTmpl->atkcold + GetSPParam(s->isNormal ? CombatEnum::SP_PARAMS::BASE_SKILL_COLDTIME
@@ -303,7 +304,7 @@ bool CombatSoldier::FindEnterSkillToUse() {
     const double chance = useChance(*s, *this);
     const double r = field->GetRandom().RandomNum(COMBAT_CALC_UNIT);
     if (!(r < chance)) continue;
-    Log(LogSite::SoldierUseEnterSkill, "soldier:%d use skill %d", static_cast<int>(id), s->m_tTmpl->id);
+    Log(LogSite::SoldierUseEnterSkill, "soldier:%d use skill %d", core::clampWhole(id, 0), s->m_tTmpl->id);
     SetCurSkill(s);
     if (s->m_tTmpl->atkcold) s->AddColdTimer(*s->m_tTmpl->atkcold);
     SwitchStatus(UNIT_STATUS_USEENTERSKILL);
@@ -379,7 +380,7 @@ void CombatSoldier::OnMoveComplete() {
 
 CombatSoldier* CombatSoldier::FindMoveTarget() {
   const MoveTargetTable& table = combatField().m_moveTargets;
-  auto it = table.find(static_cast<int>(records::number(tmpl, "moveTarget")));
+  auto it = table.find(core::wholeOr(records::number(tmpl, "moveTarget"), int{MOVE_TARGET_NEAREST_ENEMY}));
   if (it == table.end()) it = table.find(MOVE_TARGET_NEAREST_ENEMY);
   return it == table.end() ? nullptr : it->second(*this);
 }

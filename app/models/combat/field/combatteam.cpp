@@ -9,6 +9,7 @@
 #include "app/models/combat/field/fieldlog.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -61,7 +62,8 @@ void CombatTeam::Reset(bool asFieldTeam) {
     stack.field = m_tField;
     if (fresh) {
       stack.count = records::number(stacks[i], "count");
-      stack.initPos = static_cast<int>(records::number(stacks[i], "initpos"));
+      // Not a slot: the first free one is taken.
+      stack.initPos = core::wholeOr(records::number(stacks[i], "initpos"), 0);
     }
     stack.initCount = stack.count;
     stack.isSummon = false;

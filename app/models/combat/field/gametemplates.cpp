@@ -8,6 +8,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace combat {
@@ -26,8 +27,7 @@ class ManagerTemplates final : public FieldTemplates {
   std::vector<std::pair<int, int>> GetSoldierActiveSkills(double id, double star) override {
     std::vector<std::pair<int, int>> out;
     for (const auto& entry : soldiers_->GetSoldierActiveSkills(id, star, false))
-      out.emplace_back(static_cast<int>(entry->get("skId").numberOr(0)),
-                       static_cast<int>(entry->get("skLv").numberOr(0)));
+      out.emplace_back(core::wholeOr(entry->get("skId"), 0), core::clampWhole(entry->get("skLv"), 0));
     return out;
   }
   core::Value GetSoldierAttrs(double id, double star, double level) override {

@@ -6,6 +6,7 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/unitscript.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -55,10 +56,10 @@ const core::MemberTable<US>& members() {
         // Stacks around a stack (team bits, range); a hero stands on no tile.
         .method("GetSurroundSoldierAmount", [](US& s, core::Args a) {
           CombatSoldier* stack = stackOf(s);
-          const double bits = core::arg(a, 0).numberOr(0);
           // Bits past an int's range (or not a number) name no side.
-          if (!stack || !(std::fabs(bits) < 1e9)) return core::Value(0);
-          return core::Value(stack->GetSurroundSoldierAmount(static_cast<int>(bits), core::arg(a, 1).numberOr(0)));
+          const std::optional<int> bits = core::wholeIn<int>(core::arg(a, 0).numberOr(0));
+          if (!stack || !bits) return core::Value(0);
+          return core::Value(stack->GetSurroundSoldierAmount(*bits, core::arg(a, 1).numberOr(0)));
         });
     return t;
   }();

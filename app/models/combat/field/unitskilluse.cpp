@@ -7,6 +7,7 @@
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -47,7 +48,7 @@ void CombatHero::DrawUseStep(CombatSkill& skill, double, std::optional<int>, con
 
 void CombatWeapon::DrawUseStep(CombatSkill& skill, double, std::optional<int> index, const TargetPick*) {
   CombatSceneView& scene = *combatField().m_sceneCombat;
-  const int slot = static_cast<int>(records::number(info, "pos"));
+  const int slot = core::wholeOr(records::number(info, "pos"), 0);
   if (index && *index > 1)
     scene.FloatWeaponMsg(streakText(), isDefend, slot);
   else if (!skill.isNormal)

@@ -9,6 +9,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -255,7 +256,7 @@ StreakRoll RollStreak(BuffOwner& owner) {
       if (!(count <= kMaxStrikes))
         throw core::ScriptError(
             core::strprintf("streak count %s over %d", core::formatNumber(count).c_str(), kMaxStrikes));
-      roll.strikes = static_cast<int>(count);
+      roll.strikes = core::clampWhole(count, 0);
     }
   }
   return roll;
@@ -273,7 +274,7 @@ PursuitRoll RollPursuits(BuffOwner& owner, const StreakRoll& streak, bool isWeap
     const core::Value* pursuit = record(owner, SP_CONDITION::PURSUIT);
     const core::Value prob = pursuit ? pursuit->asTable().get("prob") : core::Value();
     if (!prob.isNumber() || !wins(owner, prob.asNumber())) continue;
-    const std::optional<int> id = skill::intValue(pursuit->asTable().get("skillid"));
+    const std::optional<int> id = core::wholeIn<int>(pursuit->asTable().get("skillid"));
     roll.pursuitId = id.value_or(0);
     roll.pursued = true;
     roll.segments.push_back({false, run, TimesAt(streak.times, h)});

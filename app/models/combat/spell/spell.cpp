@@ -11,6 +11,7 @@
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 
 namespace combat {
@@ -47,7 +48,7 @@ CombatSpell::CombatSpell(core::Value tmpl, BuffOwner& caster, double lv)
 void CombatSpell::Reset() { m_tmCold.reset(); }
 
 double CombatSpell::TmplId() const { return record::numberOr(m_tTmpl, "id", 0); }
-int CombatSpell::TargetKind() const { return static_cast<int>(record::numberOr(field(m_tTmpl, "target"), "type", 0)); }
+int CombatSpell::TargetKind() const { return core::wholeOr(record::numberOr(field(m_tTmpl, "target"), "type", 0), 0); }
 
 void CombatSpell::Use(const SpellTarget& target) {
   CombatSoldier* const* soldier = std::get_if<CombatSoldier*>(&target);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace worldmap {
 namespace {
@@ -202,9 +203,9 @@ Placement placementOf(const Reader& r) {
   Placement p;
   if (r.has("refAreaTag")) {
     p.refArea = r.at("refAreaTag").text();
-    const double idx = r.required("refAreaIdx");
-    if (!(idx >= 1 && idx <= 1e9) || std::floor(idx) != idx) r.at("refAreaIdx").fail("expected a position from 1");
-    p.refIndex = static_cast<int>(idx);
+    const std::optional<int> idx = core::wholeIn<int>(r.required("refAreaIdx"), {1, 1000000000});
+    if (!idx) r.at("refAreaIdx").fail("expected a position from 1");
+    p.refIndex = *idx;
     return p;
   }
   if (!r.has("gid")) r.fail("expected `gid` or `refAreaTag`");
@@ -384,8 +385,9 @@ double ZOrderRule::at(double mapHeight, double y) const {
   return mapHeight - y - anchorY.value_or(0);
 }
 
-int MapDescription::columns() const { return static_cast<int>(std::floor(width / tileWidth)); }
-int MapDescription::rows() const { return static_cast<int>(std::floor(height / tileHeight)); }
+// Sizes are checked to be above 0, but a tiny tile may leave no int for the count.
+int MapDescription::columns() const { return core::clampWhole(std::floor(width / tileWidth), 0, {.lo = 0}); }
+int MapDescription::rows() const { return core::clampWhole(std::floor(height / tileHeight), 0, {.lo = 0}); }
 
 MapPoint MapDescription::tileCentre(MapPoint tile) const {
   return {tile.x * tileWidth + tileWidth / 2, height - (tile.y * tileHeight + tileHeight / 2)};

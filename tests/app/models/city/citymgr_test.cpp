@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,35 @@ TEST_F(CityMgrTest, BuildingLevels) {
     ADD_FAILURE() << "an unknown id must raise";
   } catch (const core::ScriptError& e) {
     EXPECT_STREQ(e.what(), "can't find building tmpl 999");
+  }
+}
+
+// Levels and counts of the records are clamped into an int: a level of 1e300
+// is the highest there is, not the lowest int a raw cast gave.
+TEST_F(CityMgrTest, RecordLevelsAndCountsBeyondAnIntAreClamped) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double stored;
+    int level;  // of the building record
+    int owned;  // workers of the player record (the month card is not held)
+  } cases[] = {
+      {3, 3, 3},
+      {2.5, 2, 2},
+      {-0.0, 0, 0},
+      {-4, 0, 0},
+      {1e300, kMax, kMax - 1},
+      {2147483648.0, kMax, kMax - 1},
+      {-1e300, 0, 0},
+      {nan, 0, 0},
+      {std::numeric_limits<double>::infinity(), kMax, kMax - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    building(107, c.stored);
+    player(c.stored);
+    EXPECT_EQ(city().GetBuildingLevel(107), c.level);
+    EXPECT_EQ(city().GetWorkerAmount(), c.owned);
   }
 }
 

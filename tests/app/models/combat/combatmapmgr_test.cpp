@@ -85,6 +85,34 @@ TEST(CombatMapMgr, ARecordWithoutAUsableHexsizeIsRefused) {
   }
 }
 
+// The grid is made tile by tile: a side that is no whole number from 0 to
+// 1000 is refused before any tile (1e300 rows would never end).
+TEST(CombatMapMgr, ARecordWithASideBeyondTheGridIsRefused) {
+  const struct {
+    const char* sides;
+    const char* error;
+  } cases[] = {
+      {"rows = 1e300, cols = 9", "battle map 7: \"rows\" expected a whole number from 0 to 1000, found 1e+300"},
+      {"rows = 5, cols = 1e400", "battle map 7: \"cols\" expected a whole number from 0 to 1000, found inf"},
+      {"rows = 5, cols = -1", "battle map 7: \"cols\" expected a whole number from 0 to 1000, found -1"},
+      {"rows = 4.5, cols = 9", "battle map 7: \"rows\" expected a whole number from 0 to 1000, found 4.5"},
+      {"rows = 2147483648, cols = 9",
+       "battle map 7: \"rows\" expected a whole number from 0 to 1000, found 2147483648"},
+      {"rows = \"5\", cols = 9", "battle map 7: \"rows\" expected a whole number from 0 to 1000, found a text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sides);
+    const std::string text = std::string("return { id = 7, ") + c.sides + ", hexsize = { x = 61, y = 46 } }";
+    CombatMapMgr mgr([&](std::string_view) -> std::optional<std::string> { return text; });
+    testsupport::clearLog();
+    EXPECT_TRUE(mgr.GetMapTemplate(7).isNil());
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error});
+  }
+  const core::Value fine =
+      core::Table::map({{"id", 7}, {"rows", 1000}, {"cols", 0}, {"hexsize", core::Table::map({{"x", 61}, {"y", 46}})}});
+  EXPECT_EQ(CombatMap::RecordFault(7, fine), "") << "the bounds themselves are sides";
+}
+
 TEST(CombatMap, ARecordWithoutAUsableHexsizeIsAScriptError) {
   const core::Value record = core::Table::map({{"id", 7}, {"rows", 5}, {"cols", 9}});
   try {

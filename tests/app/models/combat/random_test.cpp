@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/models/combat/battlelog.hpp"
 #include "tests/support/log_capture.hpp"
@@ -71,6 +72,31 @@ TEST(RandomNextSeed, WorkedValues) {
   EXPECT_EQ(static_cast<std::uint32_t>(Random::NextSeed(0xffffffffLL)), 0x97f9fffeu);
   EXPECT_EQ(Random::NextSeed(1), 0x68070001);
   EXPECT_EQ(Random::NextSeed(1), 1745289217);
+}
+
+// A seed from the wire or a replay keeps the low 32 bits of its whole part,
+// the only bits the steps use; a raw cast of 2^31 up was undefined.
+TEST(RandomSeedFrom, LowBitsOfTheWholePart) {
+  const struct {
+    double seed;
+    std::int32_t state;
+  } cases[] = {
+      {1, 1},
+      {1000000, 1000000},
+      {-7, -7},
+      {2147483647.0, 2147483647},
+      {2147483648.0, std::numeric_limits<std::int32_t>::min()},
+      {4294967301.0, 5},  // 2^32 + 5
+      {-2147483649.0, 2147483647},
+      {2.9, 2},
+      {-2.9, -2},
+      {-0.0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), 0},
+      {1e300, 0},
+      {-1e300, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Random::seedFrom(c.seed), c.state) << c.seed;
 }
 
 TEST(RandomNum, NoDrawLeavesStateAndLogUntouched) {

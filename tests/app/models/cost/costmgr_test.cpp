@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/controls/common/localization.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "core/table.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 
 namespace {
@@ -60,6 +63,28 @@ struct CheckCase {
   bool ok;
   double held;
 };
+
+// A cost record's type is a code: one that is no whole int makes no cost.
+TEST(CostRecords, ATypeThatIsNoWholeIntMakesNoCost) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    core::Value type;
+    std::optional<int> made;
+  } cases[] = {
+      {core::Value(1), 1},    {core::Value(4), 4},      {core::Value(-0.0), 0},
+      {core::Value(1.5), {}}, {core::Value(1e300), {}}, {core::Value(2147483648.0), {}},
+      {core::Value(nan), {}}, {core::Value("1"), {}},   {core::Value(), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(core::toDisplayText(c.type));
+    const std::optional<cost::Cost> made =
+        cost::costOf(core::Value(core::Table::map({{"type", c.type}, {"param", 2}, {"value", 30}})));
+    ASSERT_EQ(made.has_value(), c.made.has_value());
+    if (made) {
+      EXPECT_EQ(made->type, *c.made);
+    }
+  }
+}
 
 TEST_F(CostTest, CheckCostGivesTheTestAndTheAmountHeld) {
   balance(currency::CURRENCY_TYPE::Coin, 100);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "app/controls/common/localization.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -71,6 +73,24 @@ TEST(CurrencyCodes, EveryCurrencyShipsItsIcon) {
                                        (std::string(currency::CURRENCY_NAME(code)) + ".png");
     EXPECT_TRUE(std::filesystem::is_regular_file(icon)) << icon;
   }
+}
+
+// A code is a whole number from 1 to 13; anything else names no currency.
+TEST(CurrencyCodes, OnlyWholeCodesOfTheTableNameACurrency) {
+  const std::pair<double, int> cases[] = {
+      {1, 1},
+      {13, 13},
+      {0, 0},
+      {14, 0},
+      {2.5, 0},
+      {-0.0, 0},
+      {1e300, 0},
+      {2147483649.0, 0},
+      {-2147483649.0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), 0},
+  };
+  for (const auto& [n, code] : cases) EXPECT_EQ(currency::currencyCode(n), code) << n;
 }
 
 class CurrencyManagerTest : public economytest::EconomyFixture {};

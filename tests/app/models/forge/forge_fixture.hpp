@@ -45,7 +45,7 @@ inline double at(double day, int h, int m = 0, int s = 0) { return kTuesday + da
 class CityStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
-  static inline int smithLevel = 1;
+  static inline double smithLevel = 1;
   std::string_view typeName() const override { return "CityMgr"; }
   core::Value call(std::string_view method, core::Args args) override {
     if (method == "GetBuildingTmplOne") {

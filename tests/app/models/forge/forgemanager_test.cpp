@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/controls/common/mergeinfo.hpp"
 #include "core/format.hpp"
 #include "tests/app/models/forge/forge_fixture.hpp"
@@ -26,6 +28,29 @@ TEST_F(ForgeManagerTest, TiersAreThePlacesOfTheShippedList) {
   forgetest::CityStandIn::smithLevel = 2;
   EXPECT_TRUE(f.CheckAvailable(2));
   EXPECT_FALSE(f.CheckAvailable(3)) << "tier 3 needs smithy level " << f.GetSmithLevel(3);
+}
+
+// The smithy's level is clamped into an int: 1e300 opens every tier, where
+// a raw cast read the lowest int; NaN is no level.
+TEST_F(ForgeManagerTest, SmithyLevelsBeyondAnIntAreClamped) {
+  forge::ForgeManager& f = forgeMgr();
+  const struct {
+    double stored;
+    int level;
+  } cases[] = {
+      {2, 2},
+      {2.5, 2},
+      {1e300, std::numeric_limits<int>::max()},
+      {2147483648.0, std::numeric_limits<int>::max()},
+      {-1e300, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    forgetest::CityStandIn::smithLevel = c.stored;
+    EXPECT_EQ(f.GetCurSmithLevel(), c.level);
+    EXPECT_EQ(f.CheckAvailable(4), c.level >= f.GetSmithLevel(4));
+  }
 }
 
 TEST_F(ForgeManagerTest, AMissingTierListIsLoggedAndHoldsNoTiers) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/error.hpp"
 #include "tests/app/models/hero/hero_fixture.hpp"
 
@@ -48,10 +50,24 @@ TEST_F(HeroGrowth, TalentLevelsRiseOnStarsThatOpenNoPosition) {
     int level;
   };
   const Case cases[] = {
-      {3, 0, 1}, {3, 1, 2}, {3, 2, 2}, {3, 3, 3}, {3, 4, 3}, {3, 5, 4},  // positions at 0, 2, 4
-      {4, 0, 2},                                                         // first position at star 1
-      {5, 0, 1}, {5, 5, 1},                                              // no positions at all
-      {3, 6, 1},                                                         // beyond 5
+      {3, 0, 1},
+      {3, 1, 2},
+      {3, 2, 2},
+      {3, 3, 3},
+      {3, 4, 3},
+      {3, 5, 4},  // positions at 0, 2, 4
+      {4, 0, 2},  // first position at star 1
+      {5, 0, 1},
+      {5, 5, 1},  // no positions at all
+      {3, 6, 1},  // beyond 5
+      // No whole int: no star of the table (a raw cast was undefined).
+      {3, std::numeric_limits<double>::quiet_NaN(), 1},
+      {3, 1e300, 1},
+      {3, -1e300, 1},
+      {3, 2147483648.0, 1},
+      {3, -std::numeric_limits<double>::infinity(), 1},
+      {3, 2.5, 1},
+      {3, -0.0, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(heroes().growth.GetTalentLv(c.quality, c.star), c.level) << c.quality << "/" << c.star;

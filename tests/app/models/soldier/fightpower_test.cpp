@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,12 @@ TEST_F(FightPower, WorkedCases) {
       {"a unite skill at level 4 adds nothing", 80, 4, {}, 1701, 230},
       {"a magic skill of ratio 0.1 at level 10 adds 0.15 to s0", 80, 0, {{500, 10}}, 1101, 246},
       {"any other skill adds 0.15 to s1", 80, 0, {{501, 10}}, 1101, 248},
+      {"skill ids no int holds name no skill",
+       80,
+       0,
+       {{1e300, 10}, {std::numeric_limits<double>::quiet_NaN(), 10}, {2147483648.0 + 500, 10}, {500.5, 10}},
+       1101,
+       230},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,6 +70,37 @@ TEST_F(TeamModel, TeamsByPositionAndTheIdleRootState) {
   teamRow(3, 5, 7, def::TEAM_STATUS_IDLE | def::TEAM_STATUS_LOCKCHANGE);
   EXPECT_TRUE(teams().HaveTeamIdle()) << "the mask is not looked at, nor the position";
   EXPECT_EQ(def::TEAM_STATUS_LOCKCHANGE & 0xff, 0) << "a bit of the high byte";
+}
+
+// A status no int holds names no state, so its team is not idle (a raw cast
+// read 2^31 as the lowest int, whose root byte is idle's 0).
+TEST_F(TeamModel, AStatusThatIsNoWholeIntIsNotIdle) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double status;
+    bool idle;
+  } cases[] = {
+      {0, true},
+      {-0.0, true},
+      {256, true},
+      {2147483648.0, false},
+      {-2147483649.0, false},
+      {1e300, false},
+      {-1e300, false},
+      {nan, false},
+      {inf, false},
+      {-inf, false},
+      {0.5, false},
+      {4294967296.0, false},
+      {2147483647.0 - 255, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    teamRow(1, 1, 7, c.status);
+    EXPECT_EQ(teams().HaveTeamIdle(), c.idle);
+    EXPECT_EQ(def::RootStatus(c.status).has_value(), c.idle) << "every whole int here has an idle root";
+  }
 }
 
 TEST_F(TeamModel, CanTeamAddSoldier) {

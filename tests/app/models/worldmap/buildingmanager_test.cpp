@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
 #include "native/msgtag.hpp"
@@ -71,14 +74,34 @@ TEST_F(BuildingManagerTest, TemplatesAndOccupation) {
   EXPECT_EQ(worldmap::BuildingManager::GetBuildingMapId(1040000), 1);
 }
 
+// A status no int holds has no bits of ours, and an id past any map's
+// number names map 0, not the lowest int a raw cast gave.
+TEST_F(BuildingManagerTest, StatusesAndIdsBeyondAnIntNameNothing) {
+  building(1051001, "outpost");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double status : {4294967297.0, 2147483651.0, 1e300, -1e300, nan, 3.5}) {
+    SCOPED_TRACE(status);
+    occupation(5, 1051001, status);
+    EXPECT_TRUE(buildings().IsBuildingDiscovered(1051001));
+    EXPECT_FALSE(buildings().IsBuildingOccupied(1051001));
+    EXPECT_FALSE(buildings().IsBuildingOpened(1051001));
+  }
+  const std::pair<double, int> ids[] = {{2147483647e6, 2147483647}, {2147483648e6, 0}, {1e300, 0}, {nan, 0}, {-1e6, -1},
+                                        {-2147483649e6, 0}};
+  for (const auto& [id, map] : ids) EXPECT_EQ(worldmap::BuildingManager::GetBuildingMapId(id), map) << id;
+}
+
 TEST_F(BuildingManagerTest, QuotaByTheHallsLevel) {
   struct Case {
     double level;
     double allowed, next;
   };
   // Quota {3, 0, 4}: a 0 entry and a level past the list take the last for
-  // the level itself; the next level's entry is read as it stands.
-  for (const Case& c : {Case{1, 3, 0}, Case{2, 4, 4}, Case{3, 4, 4}, Case{9, 4, 4}}) {
+  // the level itself; the next level's entry is read as it stands. A level
+  // read as the highest int has no next level either (the sanitizer build
+  // sees the step past it).
+  for (const Case& c :
+       {Case{1, 3, 0}, Case{2, 4, 4}, Case{3, 4, 4}, Case{9, 4, 4}, Case{2147483647, 4, 4}, Case{1e300, 4, 4}}) {
     hallLevel(c.level);
     auto q = buildings().GetResLvOccypyNum();
     ASSERT_TRUE(q) << c.level;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
@@ -65,6 +67,11 @@ TEST_F(MapManagerTest, MapAndPlace) {
   EXPECT_EQ(maps().GetMapID(), 3);
   EXPECT_FALSE(maps().IsInCity()) << "map 3 has no description";
   EXPECT_TRUE(errorsContain("can't find map description worldmap/tiledmap/3.json"));
+  // A map id no int holds is the first map's, as an absent one.
+  for (double id : {2147483648.0, 1e300, -1e300, 2.5, std::numeric_limits<double>::quiet_NaN()}) {
+    mapRecord(id, 0, 0);
+    EXPECT_EQ(maps().GetMapID(), 1) << id;
+  }
 }
 
 TEST_F(MapManagerTest, DescriptionsAndSheetsAreReadOnceAndBadOnesNamed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/models/combat/buff/corrections.hpp"
 #include "tests/app/models/combat/skill/kind_fakes.hpp"
@@ -188,8 +189,25 @@ TEST(Corrections, MatchingOfKindAndSubtypes) {
     bool matches;
   };
   const Case cases[] = {
-      {30, 0, 1, true}, {30, 0, 2, true}, {30, 0, 4, true},  {30, 0, 8, true}, {30, 0, 3, true}, {24, 0, 1, false},
-      {24, 0, 4, true}, {31, 1, 1, true}, {31, 0, 1, false}, {6, 0, 3, true},  {4, 0, 3, false},
+      {30, 0, 1, true},
+      {30, 0, 2, true},
+      {30, 0, 4, true},
+      {30, 0, 8, true},
+      {30, 0, 3, true},
+      {24, 0, 1, false},
+      {24, 0, 4, true},
+      {31, 1, 1, true},
+      {31, 0, 1, false},
+      {6, 0, 3, true},
+      {4, 0, 3, false},
+      // Bits that are no whole number match nothing (a raw cast was undefined).
+      {std::numeric_limits<double>::quiet_NaN(), 0, 1, false},
+      {1e300, 0, 1, false},
+      {-1e300, 0, 1, false},
+      {30, 0, std::numeric_limits<double>::quiet_NaN(), false},
+      {30, 0, 1e300, false},
+      {30.5, 0, 1, false},
+      {9223372036854775808.0, 0, 0, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(corrections::MatchesDamage(c.type, c.kind, c.subtype), c.matches) << c.type << " " << c.subtype;
