@@ -57,7 +57,8 @@ bool isOn(const core::Value& v) { return v.isNumber() ? v.asNumber() != 0 : v.tr
 }  // namespace
 
 double UIHallBuilding::SlotAndLevel(double slot, double level) {
-  const auto s = core::clampWhole<std::int64_t>(slot, 0), l = core::clampWhole<std::int64_t>(level, 0);
+  // Read as 32-bit so the shift stays inside 64 bits.
+  const std::int64_t s = core::clampWhole<std::int32_t>(slot, 0), l = core::clampWhole<std::int32_t>(level, 0);
   return static_cast<double>(((s << 16) & 0xff0000) + (l & 0xffff));
 }
 
