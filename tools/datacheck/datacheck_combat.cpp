@@ -14,6 +14,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "tools/datacheck/datacheck.hpp"
 
 namespace datacheck {
@@ -77,14 +78,19 @@ class CombatCheck {
 
   bool skillExists(double id) {
     if (auto it = knownSkills_.find(id); it != knownSkills_.end()) return it->second;
-    skill::SkillRead r = skills_.read(static_cast<int>(id));
+    // An id that is not a whole int names no skill file.
+    const std::optional<int> n = core::wholeIn<int>(id);
+    if (!n) return knownSkills_[id] = false;
+    skill::SkillRead r = skills_.read(*n);
     return knownSkills_[id] = r.tmpl != nullptr && r.errors.empty();
   }
 
   void checkSkill(double id) {
     ++checked_;
-    const std::string file = skill::skillFileName(static_cast<int>(id));
-    skill::SkillRead r = skills_.read(static_cast<int>(id));
+    // Folder ids are nine digits at most.
+    const int n = core::wholeOr(id, 0);
+    const std::string file = skill::skillFileName(n);
+    skill::SkillRead r = skills_.read(n);
     for (const std::string& e : r.errors) problems_.push_back(e);
     if (r.missing && r.errors.empty()) problems_.push_back(file + ": the file holds no record");
     knownSkills_[id] = r.tmpl != nullptr && r.errors.empty();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace localserver {
 
@@ -91,8 +92,7 @@ Num num(const VarValue& v, Op op) {
 std::int64_t whole(const VarValue& v, Op op) {
   Num n = num(v, op);
   if (n.whole) return n.i;
-  if (std::floor(n.d) == n.d && n.d >= -9.2233720368547758e18 && n.d < 9.2233720368547758e18)
-    return static_cast<std::int64_t>(n.d);
+  if (const std::optional<std::int64_t> i = core::wholeIn<std::int64_t>(n.d)) return *i;
   fail(core::strprintf("\"%s\" wants whole numbers; got %s", opName(op), show(v).c_str()));
 }
 
@@ -284,10 +284,8 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
     case Op::Floor: {
       Num a = num(arg(0), n.op);
       if (a.whole) return a.i;
-      const double f = std::floor(a.d);
-      if (!(f >= -9.2233720368547758e18 && f < 9.2233720368547758e18))
-        fail(core::strprintf("floor of %s is out of the 64-bit range", show(a.d).c_str()));
-      return static_cast<std::int64_t>(f);
+      if (const std::optional<std::int64_t> f = core::wholeIn<std::int64_t>(std::floor(a.d))) return *f;
+      fail(core::strprintf("floor of %s is out of the 64-bit range", show(a.d).c_str()));
     }
     case Op::Min:
     case Op::Max: {

@@ -11,6 +11,7 @@
 
 #include "core/json.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "native/httprequest.hpp"
 #include "native/qelnetmsg.hpp"
 #include "native/wirecodec.hpp"
@@ -65,7 +66,7 @@ void appendJson(std::string& out, const Value& v) {
 std::string wirePayload(const Value& wire, std::uint16_t gamePort, const std::string& where) {
   if (!wire.isTable()) throw std::runtime_error(where + ": \"wire\" is {\"type\": N, \"fields\": [...]}");
   auto msg = native::QelNetMsg::create();
-  msg->WriteType(static_cast<int>(wire.asTable().get("type").numberOr(0)));
+  msg->WriteType(core::wholeOr<int>(wire.asTable().get("type"), 0));
   const Value fields = wire.asTable().get("fields");
   if (fields.isTable())
     for (std::size_t i = 1; i <= fields.asTable().length(); ++i) {
@@ -97,7 +98,7 @@ std::map<std::string, HttpRoute> readHttpSection(std::string_view scenarioJson, 
     if (!v.isTable()) throw std::runtime_error(where + ": expected an object");
     const core::Table& t = v.asTable();
     HttpRoute r;
-    r.status = static_cast<int>(t.get("status").numberOr(200));
+    r.status = core::wholeOr<int>(t.get("status"), 200);
     if (r.status < 100 || r.status > 599) throw std::runtime_error(where + ": status is 100..599");
     if (t.has(Value("wire"))) {
       r.contentType = native::HttpRequest::kWireContentType;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "native/wirecodec.hpp"
 
@@ -131,7 +132,7 @@ struct LocalServer::Impl {
       if (auto* i = std::get_if<std::int64_t>(&fixed->second))
         c.now = *i;
       else if (auto* d = std::get_if<double>(&fixed->second))
-        c.now = static_cast<std::int64_t>(*d);
+        c.now = core::clampWhole<std::int64_t>(*d, 0);
       return c;
     }
     c.now =

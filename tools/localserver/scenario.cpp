@@ -9,6 +9,7 @@
 
 #include "core/format.hpp"
 #include "core/json.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 
 namespace localserver {
@@ -109,8 +110,8 @@ int messageNumberOf(const std::string& name, const DataNode& j, const std::strin
 
 int messageNumber(const DataNode& j, const std::string& where) {
   if (j.isText()) return messageNumberOf(j.string(), j, where);
-  if (writtenWhole(j) && j.number() >= std::numeric_limits<int>::min() && j.number() <= std::numeric_limits<int>::max())
-    return static_cast<int>(j.number());
+  if (writtenWhole(j))
+    if (const std::optional<int> n = core::wholeIn<int>(j.number())) return *n;
   failAt(j, where, "a message is a name or a whole number");
 }
 
@@ -740,9 +741,8 @@ class Run {
         fail(f.value.where, what + " is not a number");
       case FieldRecipe::Kind::LLong:
         if (auto* i = std::get_if<std::int64_t>(&v)) return out.WriteLLong(*i);
-        if (auto* d = std::get_if<double>(&v); d && *d == static_cast<double>(static_cast<std::int64_t>(*d)) &&
-                                               *d >= -9.2233720368547758e18 && *d < 9.2233720368547758e18)
-          return out.WriteLLong(static_cast<std::int64_t>(*d));
+        if (auto* d = std::get_if<double>(&v))
+          if (const std::optional<std::int64_t> i = core::wholeIn<std::int64_t>(*d)) return out.WriteLLong(*i);
         fail(f.value.where, what + " is not a whole number");
       case FieldRecipe::Kind::Text:
         if (auto* s = std::get_if<std::string>(&v)) return out.WriteString(*s);

@@ -96,7 +96,9 @@ void UISliderBar::tick(float dt) {
 }
 
 void UISliderBar::changeBy(int step) {
-  curAmount = step > 0 ? std::min(curAmount + step, maxAmount) : std::max(curAmount + step, 1);
+  // Wide: the amounts may be near INT_MAX (a limit read from outside).
+  const long long next = static_cast<long long>(curAmount) + step;
+  curAmount = static_cast<int>(step > 0 ? std::min<long long>(next, maxAmount) : std::max<long long>(next, 1));
   update();
 }
 

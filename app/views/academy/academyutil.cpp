@@ -8,6 +8,7 @@
 #include "app/views/hero/herowidgets.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace academy {
 
@@ -16,7 +17,7 @@ skill::SkillManager& skills(app::MyApp& app) {
 }
 
 core::Value skillTemplateOf(app::MyApp& app, const core::Value& info) {
-  return skill::templateValue(skills(app).GetSkillTmpl(static_cast<int>(equip::numberField(info, "tmplId"))));
+  return skill::templateValue(skills(app).GetSkillTmpl(core::wholeOr(equip::numberField(info, "tmplId"), 0)));
 }
 
 void iconNow(engine::Node* node, const core::Value& name) {

@@ -19,6 +19,7 @@
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
@@ -87,7 +88,7 @@ void UISkillDev::onCreate(core::Args args) {
 double UISkillDev::value(double heroId) const {
   app::MyApp& app = const_cast<UISkillDev*>(this)->getApp();
   const core::Value h = equip::recordById(app, "hero", heroId);
-  return skills(app).GetHeroSkillResearch(static_cast<int>(numberField(info_, "tmplId")), numberField(h, "tmplId"));
+  return skills(app).GetHeroSkillResearch(core::wholeOr(numberField(info_, "tmplId"), 0), numberField(h, "tmplId"));
 }
 
 bool UISkillDev::picked(double heroId) const {

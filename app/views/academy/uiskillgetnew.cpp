@@ -16,6 +16,7 @@
 #include "app/views/hero/skillpanel.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
@@ -99,7 +100,7 @@ void UISkillGetNew::redraw(bool rebuild) {
     head_->Update(equip::recordById(app, "hero", *hero_), core::Value(clear), {.showCha = true});
   }
   const std::optional<double> id = newSkill(*hero_);
-  const core::Value tmpl = id ? skill::templateValue(skills(app).GetSkillTmpl(static_cast<int>(*id))) : core::Value();
+  const core::Value tmpl = id ? skill::templateValue(skills(app).GetSkillTmpl(core::wholeOr(*id, 0))) : core::Value();
   show(panel, !tmpl.isNil());
   if (tmpl.isNil()) return;
   const double q = numberField(tmpl, "quality");
@@ -111,7 +112,7 @@ void UISkillGetNew::redraw(bool rebuild) {
   if (engine::Node* f = bound(*this, "skillQuality")) app::QualityUtil::SetQuality(*f, q);
   equip::setText(bound(*this, "skillDesc"), heroview::skillDescAt(app, tmpl, 1));
   drawSkillIcons(tmpl, bound(*this, "skillIcon"), bound(*this, "schoolNode"));
-  equip::setText(bound(*this, "schoolName"), skills(app).GetSchoolName(static_cast<int>(numberField(tmpl, "school"))));
+  equip::setText(bound(*this, "schoolName"), skills(app).GetSchoolName(core::wholeOr(numberField(tmpl, "school"), 0)));
 }
 
 void UISkillGetNew::tapHero(std::size_t index) {

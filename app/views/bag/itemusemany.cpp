@@ -1,5 +1,7 @@
 #include "app/views/bag/itemusemany.hpp"
 
+#include <limits>
+
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -7,6 +9,7 @@
 #include "app/views/bag/itemuse.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -23,7 +26,8 @@ void ItemUseMany::onCreate(core::Args args) {
   const core::Value& parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
   record_ = core::arg(args, 1);
-  const double stack = app::recordField(record_, "stack").numberOr(0);
+  // A stack beyond int is clamped; a NaN or negative one counts as none.
+  const int stack = core::clampWhole(app::recordField(record_, "stack"), 0, {0, std::numeric_limits<int>::max()});
   auto itemMgr = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
   itemMgr->SetItemInfo(app::recordField(record_, "tmplId").numberOr(0), app::recordField(record_, "stack"),
                        app::ViewUtil::BoundNode(*this, "ndIcon"),
@@ -33,8 +37,8 @@ void ItemUseMany::onCreate(core::Args args) {
       app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btMinus")),
                                dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "btPlus")),
                                dynamic_cast<engine::ui::Slider*>(app::ViewUtil::BoundNode(*this, "sliderNum")),
-                               app::ViewUtil::BoundNode(*this, "lbNum"), static_cast<int>(stack));
-  slider_->setCurAmount(static_cast<int>(stack));
+                               app::ViewUtil::BoundNode(*this, "lbNum"), stack);
+  slider_->setCurAmount(stack);
   if (auto* bt = dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(*this, "btClose")))
     bt->addClickEventListener([this](engine::ui::Widget*) { close(); });
   if (auto* bt = dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(*this, "btSure")))

@@ -10,6 +10,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
@@ -51,7 +52,7 @@ void defaultFlight(const core::Value& dropValue, engine::Node& from) {
   const engine::Vec2 at = from.convertToWorldSpace({0, 0});
   switch (drop::GetRootDropType(d.type)) {
     case drop::DROP_TYPE::Currency:
-      app::AnimationUtil::ResourceGet(static_cast<int>(d.param), d.amount, at, std::nullopt);
+      app::AnimationUtil::ResourceGet(core::wholeOr(d.param, 0), d.amount, at, std::nullopt);
       break;
     case drop::DROP_TYPE::Item: app::AnimationUtil::ItemGet(d.param, d.amount, at); break;
     case drop::DROP_TYPE::PlayerXP: app::AnimationUtil::PlayerXPGet(d.amount, at); break;

@@ -14,6 +14,7 @@
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -88,7 +89,7 @@ void UIBag::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
-  const int page = static_cast<int>(core::arg(args, 1).numberOr(0));
+  const int page = core::wholeOr<int>(core::arg(args, 1), 0);
 
   if (auto* close = dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(*this, "btClose")))
     close->addClickEventListener([this](engine::ui::Widget*) { this->close(); });
@@ -226,11 +227,11 @@ void UIBag::close() { app::SecondaryView::CloseSecondaryView(parent_, this); }
 
 core::Value UIBag::call(std::string_view method, core::Args args) {
   if (method == "selectPage") {
-    selectPage(static_cast<int>(core::arg(args, 0).numberOr(0)));
+    selectPage(core::wholeOr<int>(core::arg(args, 0), 0));
     return {};
   }
   if (method == "tapCell") {
-    tapCell(static_cast<int>(core::arg(args, 0).numberOr(0)));
+    tapCell(core::wholeOr<int>(core::arg(args, 0), 0));
     return {};
   }
   return ViewBase::call(method, args);

@@ -15,6 +15,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 
@@ -253,9 +254,8 @@ core::Value BaseUtil::module() {
                   return core::Value(BaseUtil::AddTimer(time.asNumber(), [f] { f->call({}); }));
                 }))
         .method("RemoveTimer", core::function([](core::Args a) {
-                  const core::Value& id = core::arg(a, 0);
-                  if (id.isNumber() && id.asNumber() == std::floor(id.asNumber()) && std::abs(id.asNumber()) < 1e9)
-                    BaseUtil::RemoveTimer(static_cast<int>(id.asNumber()));
+                  if (const auto id = core::wholeIn<int>(core::arg(a, 0), {-999'999'999, 999'999'999}))
+                    BaseUtil::RemoveTimer(*id);
                 }))
         .method("LoadClientCfg", core::function([](core::Args a) {
                   const core::Value& key = core::arg(a, 0);

@@ -12,6 +12,7 @@
 #include "app/views/base/uiconfirmitem.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -51,11 +52,11 @@ core::Ref<ViewBase> BaseUtil::ConfirmItem(engine::Node* parent, double tmplId,
   core::Value textFn, maxFn, okFn;
   if (text)
     textFn = core::Value(core::function([text](core::Args a) {
-      const auto words = text(static_cast<int>(core::arg(a, 0).numberOr(0)));
+      const auto words = text(core::clampWhole<int>(core::arg(a, 0), 0));
       return words ? core::Value(*words) : core::Value();
     }));
   if (max) maxFn = core::Value(core::function([max](core::Args) { return core::Value(max()); }));
-  if (ok) okFn = core::Value(core::function([ok](core::Args a) { ok(static_cast<int>(core::arg(a, 0).numberOr(0))); }));
+  if (ok) okFn = core::Value(core::function([ok](core::Args a) { ok(core::clampWhole<int>(core::arg(a, 0), 0)); }));
   return create(UIConfirmItem::kViewName, {nodeValue(parent), core::Value(tmplId), textFn, maxFn, okFn});
 }
 

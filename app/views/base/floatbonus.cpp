@@ -16,6 +16,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/particles/particle_system_node.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -49,7 +50,7 @@ std::map<int, std::string> currencyNames() {
   const core::Value names = currency->member("CURRENCY_NAME");
   if (!names.isTable()) return out;
   names.asTable().forEach([&](const core::Value& k, const core::Value& v) {
-    if (k.isNumber() && v.isText()) out[static_cast<int>(k.asNumber())] = std::string(v.asText());
+    if (const auto type = core::wholeIn<int>(k); type && v.isText()) out[*type] = std::string(v.asText());
   });
   return out;
 }
@@ -136,7 +137,7 @@ BonusSnapshot BonusSnapshot::fromValue(const core::Value& v) {
   const core::Value c = v.asTable().get("currency"), i = v.asTable().get("item");
   if (c.isTable())
     c.asTable().forEach([&](const core::Value& k, const core::Value& a) {
-      if (k.isNumber() && a.isNumber()) s.currency[static_cast<int>(k.asNumber())] = a.asNumber();
+      if (const auto type = core::wholeIn<int>(k); type && a.isNumber()) s.currency[*type] = a.asNumber();
     });
   if (i.isTable())
     i.asTable().forEach([&](const core::Value& k, const core::Value& a) {

@@ -1,5 +1,6 @@
 #include "app/views/base/purchasedialog.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "app/controls/component/viewutil_binding.hpp"
@@ -7,6 +8,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -15,7 +17,8 @@ namespace app {
 
 double PriceEntry::sum(double bought, int n) const {
   double total = 0;
-  for (int k = 1; k <= n; ++k) total += cyValue + valueGrow * (bought + k - 1);
+  // k is wide: n may be INT_MAX.
+  for (long long k = 1; k <= n; ++k) total += cyValue + valueGrow * (bought + k - 1);
   return total;
 }
 
@@ -36,9 +39,9 @@ std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl) {
   const std::size_t n = list.asTable().length();
   for (std::size_t i = 1; i <= n; ++i) {
     const core::Value e = list.asTable().get(static_cast<double>(i));
-    const core::Value type = fieldOf(e, "cyType");
-    if (!type.isNumber()) continue;
-    out.push_back({static_cast<int>(type.asNumber()), numberField(e, "cyValue"), numberField(e, "valueGrow")});
+    const std::optional<int> type = core::wholeIn<int>(fieldOf(e, "cyType"));
+    if (!type) continue;
+    out.push_back({*type, numberField(e, "cyValue"), numberField(e, "valueGrow")});
   }
   return out;
 }

@@ -33,8 +33,8 @@ struct PriceEntry {
   // Purchases 1 to n from now of an item bought `bought` times.
   double sum(double bought, int n) const;
 };
-// The template's `cost` list, in order; entries without a currency are
-// skipped.
+// The template's `cost` list, in order; entries without a currency (a whole
+// number) are skipped.
 std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl);
 
 // A field of a table or of a host object (a player-data row); nothing

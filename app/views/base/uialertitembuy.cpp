@@ -13,6 +13,7 @@
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -128,11 +129,15 @@ int UIAlertItemBuyBarrack::affordableMax() {
   for (int k = 1; k <= kPriceRows && k <= static_cast<int>(prices().size()); ++k) {
     if (!priceRow(k)) continue;
     const PriceEntry& e = prices()[k - 1];
-    for (int i = 1; i <= max; ++i)
-      if (!currencies->CheckCurrency(e.cyType, e.sum(bought(), i))) {
-        max = i - 1;
+    // e.sum(bought(), i) added up as i grows; i is wide, as max may be INT_MAX.
+    double sum = 0;
+    for (long long i = 1; i <= max; ++i) {
+      sum += e.cyValue + e.valueGrow * (bought() + i - 1);
+      if (!currencies->CheckCurrency(e.cyType, sum)) {
+        max = static_cast<int>(i - 1);
         break;
       }
+    }
   }
   return std::max(max, 0);
 }
@@ -169,7 +174,8 @@ void UIAlertItemBuyBarrack::onCreate(core::Args args) {
   bind(args);
   showShopItem(core::arg(args, 1));
   const double limit = numberField(shopTmpl(), "buyAmount");
-  maxAmount = limit == 0 ? kNoLimitMax : static_cast<int>(numberField(shopItem(), "buyAmount", limit) - bought());
+  // A limit beyond int is as good as none left to reach; NaN buys nothing.
+  maxAmount = limit == 0 ? kNoLimitMax : core::clampWhole(numberField(shopItem(), "buyAmount", limit) - bought(), 0);
   buyAmount = 0;
   for (int k = 1; k <= kPriceRows; ++k)
     rowColours_.push_back(rowValue(k) ? rowValue(k)->getTextColor() : engine::ui::Color4B{255, 255, 255, 255});

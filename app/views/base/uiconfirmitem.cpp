@@ -10,6 +10,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/slider.hpp"
@@ -68,7 +69,7 @@ void UIConfirmItem::onCreate(core::Args args) {
     addIconHint(tmplId);
   } else {
     // No icon and no tooltip for it; OK refuses (onOk).
-    core::printError("item tmpl %d not exist", static_cast<int>(tmplId));
+    core::printError("item tmpl %s not exist", core::formatNumber(tmplId).c_str());
   }
 
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);

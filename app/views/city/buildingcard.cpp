@@ -13,6 +13,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
@@ -73,7 +74,7 @@ CardColumn CardColumnAt(float x) {
 bool OpenByDefault(const core::Value& building) { return !entry(upgradeTable(building), 0).isTable(); }
 
 int CardLevel(const core::Value& building, const core::HostObject* record) {
-  const int level = record ? static_cast<int>(const_cast<core::HostObject*>(record)->member("level").numberOr(0)) : 0;
+  const int level = record ? levelOf(const_cast<core::HostObject*>(record)->member("level")) : 0;
   return level == 0 && OpenByDefault(building) ? 1 : level;
 }
 
@@ -84,7 +85,7 @@ int CardHighestLevel(const core::Value& building) {
     up.asTable().forEach([&](const core::Value& k, const core::Value&) {
       if (k.isNumber()) top = std::max(top, k.asNumber());
     });
-  return static_cast<int>(top) + 1;
+  return core::clampWhole(top, -1, {-1, kMaxLevel}) + 1;
 }
 
 std::string CardIconName(const core::Value& building, int level) {
@@ -261,7 +262,7 @@ void UITinyHallBuildOld::onCreate(core::Args args) {
   }
   PhotoInput in;
   in.building = core::arg(args, 0);
-  in.level = static_cast<int>(core::arg(args, 1).numberOr(0));
+  in.level = levelOf(core::arg(args, 1));
   doUpdate(*this, *this, in, false);
 }
 

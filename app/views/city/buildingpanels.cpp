@@ -13,6 +13,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/cityviewutil.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -54,7 +55,7 @@ bool isWorkshop(int func) {
 }
 
 // Workshops 14 to 17 raise the gathering of currencies 2 to 5.
-int workshopCurrency(const core::Value& b) { return static_cast<int>(field(b, "func")) - 14 + 2; }
+int workshopCurrency(const core::Value& b) { return core::wholeOr(field(b, "func"), 0) - 14 + 2; }
 
 core::Value currencyName(int type) { return app::Localization::GetDesc(currency::CURRENCY_NAME(type)); }
 
@@ -236,7 +237,7 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        [](BuildingPanel& p, const core::Value& b, int l) {
          CityMgr& c = cityMgr(p.getApp());
          const int type = workshopCurrency(b);
-         if (!isWorkshop(static_cast<int>(field(b, "func")))) return;
+         if (!isWorkshop(core::wholeOr(field(b, "func"), 0))) return;
          p.put2("buildAmount", currencyName(type), increase(c, type, l));
          p.put("buildNextAmount", increase(c, type, l + 1));
          placeAfter(bound(p, "buildNextAmount"), bound(p, "buildAmount"), 10);
@@ -245,12 +246,12 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        [](BuildingPanel& p, const core::Value& b, int l) {
          p.put("buildDesc", desc(b));
          const int type = workshopCurrency(b);
-         if (!isWorkshop(static_cast<int>(field(b, "func")))) return;
+         if (!isWorkshop(core::wholeOr(field(b, "func"), 0))) return;
          p.put2("buildAmount", currencyName(type), increase(cityMgr(p.getApp()), type, l));
        }},
       {"uisoldierschoolinfo", "ui/city/city_building_train",
        [](BuildingPanel& p, const core::Value& b, int l) {
-         const int func = static_cast<int>(field(b, "func"));
+         const int func = core::wholeOr(field(b, "func"), 0);
          if (func < CityMgr::BuildingFunc_SoldierSchoolTp1 || func > CityMgr::BuildingFunc_SoldierSchoolTp3) return;
          const auto attr = schoolAttribute(cityMgr(p.getApp()).GetSoldierSchoolTmpl(func, l + 1));
          // Without the next row the layout keeps its own texts.

@@ -15,6 +15,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -60,6 +61,7 @@ core::Value fieldValue(const core::Value& t, std::string_view f) {
   return {};
 }
 double field(const core::Value& t, std::string_view f) { return fieldValue(t, f).numberOr(0); }
+int levelOf(const core::Value& level) { return core::clampWhole(level, 0, {0, kMaxLevel}); }
 core::Value entry(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 
 playerdata::PlayerDataMgr& playerData(app::MyApp& app) {

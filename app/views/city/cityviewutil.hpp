@@ -46,6 +46,11 @@ void closePopup(engine::Node* parent, engine::Node& view);
 void iconNow(engine::Node* node, const std::string& name);
 
 double field(const core::Value& t, std::string_view f);
+// A building level from a record or a caller: toward zero and into 0 to
+// kMaxLevel, so a level above it (or a NaN, read as 0) cannot overflow the
+// level + 1 of an upgrade.
+inline constexpr int kMaxLevel = 1 << 20;
+int levelOf(const core::Value& level);
 core::Value fieldValue(const core::Value& t, std::string_view f);
 core::Value entry(const core::Value& t, double key);
 

@@ -1,12 +1,14 @@
 #include "app/views/city/collectreply.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -18,13 +20,20 @@ bool nextIsNumber(const native::QelNetMsg& msg, std::size_t at) {
   return at < msg.fields().size() && std::holds_alternative<double>(msg.fields()[at]);
 }
 
-std::vector<std::pair<int, double>> readPairs(native::QelNetMsg& msg, std::size_t& at) {
+// A currency type that is not a whole number refuses the reply: its text
+// lands in `refused`.
+std::vector<std::pair<int, double>> readPairs(native::QelNetMsg& msg, std::size_t& at, std::string& refused) {
   std::vector<std::pair<int, double>> out;
   if (!nextIsNumber(msg, at)) return out;
   const double n = std::get<double>(msg.fields()[at++]);
   for (double i = 0; i < n && nextIsNumber(msg, at) && nextIsNumber(msg, at + 1); ++i) {
-    const int type = static_cast<int>(std::get<double>(msg.fields()[at]));
-    out.emplace_back(type, std::get<double>(msg.fields()[at + 1]));
+    const double raw = std::get<double>(msg.fields()[at]);
+    const std::optional<int> type = core::wholeIn<int>(raw);
+    if (!type) {
+      refused = "collect reply: currency type: " + core::wholeExpected<int>(core::Value(raw));
+      return {};
+    }
+    out.emplace_back(*type, std::get<double>(msg.fields()[at + 1]));
     at += 2;
   }
   return out;
@@ -58,13 +67,18 @@ CollectGains ReadCollectReply(native::QelNetMsg& msg) {
     g.error = std::get<std::string>(msg.fields()[at++]);
   else
     ++at;
-  g.city = readPairs(msg, at);
-  g.field = readPairs(msg, at);
+  g.city = readPairs(msg, at, g.refused);
+  if (g.refused.empty()) g.field = readPairs(msg, at, g.refused);
+  if (!g.refused.empty()) g.city.clear();
   return g;
 }
 
 void ShowCollectReply(app::MyApp& app, native::QelNetMsg& msg) {
   CollectGains g = ReadCollectReply(msg);
+  if (!g.refused.empty()) {
+    core::printError("%s", g.refused.c_str());
+    return;
+  }
   if (!g.error.empty()) {
     app::toasts().show(g.error, false);
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // The reply of a collect-all: the error text, then a count and that many
 // (currency, amount) pairs gained in the city, then the same for the field.
-// A count larger than the fields that follow is cut to them.
+// A count larger than the fields that follow is cut to them; a currency type
+// that is not a whole number refuses the whole reply.
 
 #include <string>
 #include <utility>
@@ -18,11 +19,14 @@ namespace city {
 struct CollectGains {
   std::string error;
   std::vector<std::pair<int, double>> city, field;
+  // Why the reply was refused (then no gains), or "".
+  std::string refused;
 };
 
 CollectGains ReadCollectReply(native::QelNetMsg& msg);
 
-// Shows a collect reply: a failure toast, or the gains in the reward popup
+// Shows a collect reply: a refused reply on the error road, a failure
+// toast, or the gains in the reward popup
 // while the currency bar holds the shown balances. Locks are released when
 // the popup goes, or at once when it cannot open.
 void ShowCollectReply(app::MyApp& app, native::QelNetMsg& msg);

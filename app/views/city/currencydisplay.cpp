@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log.hpp"
+#include "core/whole.hpp"
 
 namespace city {
 
@@ -43,7 +44,7 @@ void CurrencyDisplay::Lock(int type, const std::string& tag, double lockTime, do
 void CurrencyDisplay::Add(int type, double value) {
   Slot* s = find(type);
   if (!s) return;
-  core::printInfo("AddCurrency type:%d value:%d", type, static_cast<int>(value));
+  core::printInfo("AddCurrency type:%d value:%d", type, core::clampWhole(value, 0));
   const double q = std::floor(value / 4);
   s->toAdd.insert(s->toAdd.end(), {q, q, q, value - 3 * q});
   dirty_ = true;

@@ -11,10 +11,12 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/city/citycamera.hpp"
+#include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/random.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_ease.hpp"
 #include "engine/action_instant.hpp"
@@ -426,7 +428,7 @@ std::vector<int> CityScene::yieldedTypes() {
     if (!b.isTable()) return;
     const core::Value rp = points->invoke("GetResPointTmpl", b.asTable().get("param"));
     if (!rp.isTable()) return;
-    const int type = static_cast<int>(rp.asTable().get("yieldType").numberOr(0));
+    const int type = core::wholeOr(rp.asTable().get("yieldType"), 0);
     if (type > 0) types.push_back(type);
   });
   return types;
@@ -440,7 +442,7 @@ void CityScene::onUpdate() {
     auto filter = core::Table::map({{core::Value("tmplId"), core::Value(id)}});
     auto r = data.GetPlayerDataOne("homebuilding", filter.get());
     if (!r) return std::nullopt;
-    return layout::Record{static_cast<int>(r->member("level").numberOr(0)), r->member("upgradeTime").numberOr(0)};
+    return layout::Record{levelOf(r->member("level")), r->member("upgradeTime").numberOr(0)};
   };
   layout_ = layout::Build(*tmpls, records, yieldedTypes());
   std::size_t ornament = 0;

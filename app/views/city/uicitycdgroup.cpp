@@ -22,6 +22,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -262,13 +263,13 @@ void UICityCdGroupNode::onHire() {
   }
   const std::vector<cost::Cost> price = priceOf(row);
   const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
-  const std::string name = app::Localization::GetDescText(currency::CURRENCY_NAME(static_cast<int>(head.param)));
+  const std::string name = app::Localization::GetDescText(currency::CURRENCY_NAME(core::wholeOr(head.param, 0)));
   const int number = build ? native::MSG_TAG::Home_BuyWorker : native::MSG_TAG::Home_BuyTrainer;
   app::BaseUtil::AlertBuy(panel_ ? panel_->parentNode() : nullptr,
                           app::Localization::GetDescText(build ? "是否要花费{2}{1}增加一个永久建造队列？"
                                                                : "是否要花费{2}{1}增加一个永久训练队列？",
                                                          name, head.value),
-                          static_cast<int>(head.param), head.value,
+                          core::wholeOr(head.param, 0), head.value,
                           app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price, number] {
                                                        auto& cm =
                                                            *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
@@ -381,7 +382,7 @@ void UICityCdGroup::onUpdate() {
   if (closed_) return;
   BusyQueues queues = busyQueues(getApp());
   homeWorkAry.clear();
-  for (const auto& r : queues.building) homeWorkAry[static_cast<int>(r->member("posId").numberOr(0))] = r;
+  for (const auto& r : queues.building) homeWorkAry[core::wholeOr(r->member("posId"), 0)] = r;
   soldierWorkAry = std::move(queues.training);
   std::stable_sort(soldierWorkAry.begin(), soldierWorkAry.end(), [](const auto& a, const auto& b) {
     return a->member("endTime").numberOr(0) < b->member("endTime").numberOr(0);

@@ -23,6 +23,7 @@
 #include "app/views/city/uicity.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_ease.hpp"
 #include "engine/action_interval.hpp"
@@ -53,7 +54,7 @@ core::Ref<T> bound(engine::Node* target, std::string_view name) {
 }
 
 std::string countdownText(double r) {
-  const long s = static_cast<long>(r);
+  const long s = core::clampWhole<long>(r, 0);
   return core::strprintf("%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
 }
 
@@ -134,7 +135,7 @@ void UICityMainBuilding::onUpdate() {
   auto r = record();
   const core::Value up = sub(tmpl_, "upgrade");
   const bool openFromStart = !(up.isTable() && up.asTable().get(0.0).isTable());
-  level_ = r ? static_cast<int>(r->member("level").numberOr(0)) : (openFromStart ? 1 : 0);
+  level_ = r ? levelOf(r->member("level")) : (openFromStart ? 1 : 0);
   const bool upgrading = r && r->member("upgradeTime").numberOr(0) != 0;
   const int imageLevel = level_ + (upgrading ? 1 : 0);
   std::string name = "construct";
@@ -179,7 +180,7 @@ bool UICityMainBuilding::storageFull() {
   const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
   if (!b.isTable()) return false;
   const core::Value row = city->GetStorageTmpl(city->GetBuildingLevel(num(b, "id")));
-  const int type = static_cast<int>(num(tmpl_, "param"));
+  const int type = core::wholeOr(num(tmpl_, "param"), 0);
   const double cap = num(row, currency::CURRENCY_NAME(type));
   if (!(cap > 0)) return false;
   return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type) >= cap;
@@ -230,7 +231,7 @@ void UICityMainBuilding::collectUpdate() {
       break;
     case CollectStyle::Style_CollectCurrency: {
       engine::assets::setSpriteImage(*bubbleBg_, "#citybldg/bubble_collect.png");
-      const std::string field(currency::CURRENCY_NAME(static_cast<int>(num(tmpl_, "param"))));
+      const std::string field(currency::CURRENCY_NAME(core::wholeOr(num(tmpl_, "param"), 0)));
       engine::assets::setSpriteImage(*bubbleIcon_, "#mainmenu/" + field + ".png");
       if (storageFull()) bubbleBg_->setColor(kFullTint);
       break;

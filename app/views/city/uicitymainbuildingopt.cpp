@@ -16,6 +16,7 @@
 #include "app/views/city/buildingcard.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uihallbuilding.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -54,7 +55,7 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, name))) w->setSwallowTouches(true);
   clickOn(bound(*this, "btInfo"), [this] { onInfo(); });
   clickOn(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); });
-  const int func = static_cast<int>(field(tmpl_, "func"));
+  const int func = core::wholeOr(field(tmpl_, "func"), 0);
   if (func > 0 && cityMgr(getApp()).IsCanOpenFuncView(func)) {
     app::ViewUtil::SetSpriteFrame(bound(*this, "iconSpr"), "mainmenu/func_" + std::to_string(func) + ".png");
     clickOn(bound(*this, "btFunc"), [this] { onFunc(); });
@@ -64,7 +65,7 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
 
 std::vector<std::pair<engine::Node*, engine::Vec2>> UICityMainBuildingOpt::buttonSet() {
   const bool upgrading = record_ && record_->member("upgradeTime").numberOr(0) != 0;
-  const int func = static_cast<int>(field(tmpl_, "func"));
+  const int func = core::wholeOr(field(tmpl_, "func"), 0);
   const bool hasFunc = func > 0 && cityMgr(getApp()).IsCanOpenFuncView(func) && level_ > 0;
   engine::Node* info = bound(*this, "btInfo");
   engine::Node* fn = bound(*this, "btFunc");
@@ -241,7 +242,7 @@ void UICityMainBuildingOpt::onInfo() {
   getApp().createView(UIHallBuilding::kViewName, core::Args(a, 2));
 }
 
-void UICityMainBuildingOpt::onFunc() { cityMgr(getApp()).OpenFuncView(static_cast<int>(field(tmpl_, "func"))); }
+void UICityMainBuildingOpt::onFunc() { cityMgr(getApp()).OpenFuncView(core::wholeOr(field(tmpl_, "func"), 0)); }
 
 void registerCityMainBuildingOpt() { app::registerView<UICityMainBuildingOpt>(UICityMainBuildingOpt::kViewName); }
 

@@ -19,6 +19,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -181,7 +182,7 @@ void UICityMainUi::onUpdate() {
   const bool hasWarRecord = data.GetPlayerDataOne("warjoiner", &mine) != nullptr;
   int bits = 0;
   if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
-    bits = static_cast<int>(war->invoke("GetCurWarActivityType").numberOr(0));
+    bits = core::wholeOr(war->invoke("GetCurWarActivityType"), 0);
   face_ = WarActivityFaceFor(hasWarRecord, bits);
   show(bound("lyWarActivity"), face_ != WarActivityFace::Hidden);
   show(bound("warInHoly"), face_ == WarActivityFace::Holy);
@@ -272,7 +273,7 @@ void UICityMainUi::updateLiveness() {
 
 void UICityMainUi::LockXP() { core::printInfo("LockXP"); }
 
-void UICityMainUi::AddXP(double value) { core::printInfo("AddXP value:%d", static_cast<int>(value)); }
+void UICityMainUi::AddXP(double value) { core::printInfo("AddXP value:%d", core::clampWhole(value, 0)); }
 
 void UICityMainUi::UnlockXP() {
   core::printInfo("UnlockXP");

@@ -17,6 +17,7 @@
 #include "app/views/city/uicitymainui.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -194,7 +195,7 @@ void UICityMainUi::onStripTap() {
       for (std::size_t i = 1; i <= reward.asTable().length(); ++i) {
         const core::Value e = reward.asTable().get(static_cast<double>(i));
         if (fieldOf(e, "type").numberOr(0) != 1) continue;
-        const int type = static_cast<int>(fieldOf(e, "param").numberOr(0));
+        const int type = core::wholeOr(fieldOf(e, "param"), 0);
         before.emplace(type, money.GetCurrency(type));
       }
     std::optional<engine::Vec2> from;

@@ -17,6 +17,7 @@
 #include "app/views/city/hudtap.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
@@ -210,7 +211,7 @@ bool UICityMainUiCurrency::fullShown(int type) const {
 }
 
 core::Value UICityMainUiCurrency::call(std::string_view method, core::Args args) {
-  const int type = static_cast<int>(core::arg(args, 0).numberOr(0));
+  const int type = core::wholeOr(core::arg(args, 0), 0);
   if (method == "init") {
     init(core::arg(args, 0).isBool() && core::arg(args, 0).asBool());
     return {};

@@ -13,6 +13,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/city/collectreply.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -41,7 +42,7 @@ UICityResPoint::UICityResPoint(app::MyApp& app, std::string name, core::Args arg
 
 void UICityResPoint::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  type_ = static_cast<int>(core::arg(args, 0).numberOr(0));
+  type_ = core::wholeOr(core::arg(args, 0), 0);
   horse_ = app::ViewUtil::BoundNode(*this, "nodeHorse");
   bubble_ = app::ViewUtil::BoundNode(*this, "collectContainer");
   if (!horse_ || !bubble_) throw std::runtime_error("city_main_respoint: nodeHorse or collectContainer missing");

@@ -21,6 +21,7 @@
 #include "app/views/city/uihallbuilding.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -138,7 +139,7 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
       setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
       iconNow(bound(row, "iconNode"), "other/newhomework");
       const std::vector<cost::Cost> p = priceOf(cityMgr(getApp()).GetBuyWorkerTmpl());
-      if (!p.empty()) price(static_cast<int>(p.front().param), p.front().value);
+      if (!p.empty()) price(core::wholeOr(p.front().param, 0), p.front().value);
     }
     return;
   }
@@ -228,13 +229,13 @@ void UICityWork::onOpt(int kind, int index) {
     const std::vector<cost::Cost> price = priceOf(row);
     if (price.empty()) return;
     const std::string name =
-        app::Localization::GetDescText(currency::CURRENCY_NAME(static_cast<int>(price.front().param)));
+        app::Localization::GetDescText(currency::CURRENCY_NAME(core::wholeOr(price.front().param, 0)));
     const int number = build ? native::MSG_TAG::Home_BuyWorker : native::MSG_TAG::Home_BuyTrainer;
     app::BaseUtil::AlertBuy(this,
                             app::Localization::GetDescText(build ? "是否要花费{2}{1}增加一个永久建造队列？"
                                                                  : "是否要花费{2}{1}增加一个永久训练队列？",
                                                            name, price.front().value),
-                            static_cast<int>(price.front().param), price.front().value,
+                            core::wholeOr(price.front().param, 0), price.front().value,
                             app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price, number] {
                                                          auto& cm =
                                                              *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);

@@ -13,6 +13,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
@@ -84,7 +85,7 @@ struct Info {
   Fill fill;
 
   double type() const { return sub(building, "type").numberOr(-1); }
-  int func() const { return static_cast<int>(sub(building, "func").numberOr(0)); }
+  int func() const { return core::wholeOr(sub(building, "func"), 0); }
   double id() const { return sub(building, "id").numberOr(0); }
   // The levels the plain and the "next" placeholders read.
   int plain() const { return form == Form::Zero ? 1 : level; }

@@ -29,6 +29,7 @@
 #include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uicity.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
@@ -56,7 +57,8 @@ bool isOn(const core::Value& v) { return v.isNumber() ? v.asNumber() != 0 : v.tr
 }  // namespace
 
 double UIHallBuilding::SlotAndLevel(double slot, double level) {
-  const auto s = static_cast<std::int64_t>(slot), l = static_cast<std::int64_t>(level);
+  // Read as 32-bit so the shift stays inside 64 bits.
+  const std::int64_t s = core::clampWhole<std::int32_t>(slot, 0), l = core::clampWhole<std::int32_t>(level, 0);
   return static_cast<double>(((s << 16) & 0xff0000) + (l & 0xffff));
 }
 
@@ -171,7 +173,7 @@ void UIHallBuilding::fillCosts() {
     } else {
       name = getApp()
                  .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-                 ->GetCurrencyName(static_cast<int>(c.param));
+                 ->GetCurrencyName(core::wholeOr(c.param, 0));
     }
     shortfallText_ = app::Localization::GetDescText(kShort, name);
     break;
@@ -314,7 +316,7 @@ void UIHallBuilding::buyQueue(const core::Value& row) {
       if (auto parsed = cost::costOf(c)) price.push_back(*parsed);
   const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
   app::BaseUtil::AlertBuy(
-      this, app::Localization::GetDescText(kQueueOffer, playerField(getApp(), "worker")), static_cast<int>(head.param),
+      this, app::Localization::GetDescText(kQueueOffer, playerField(getApp(), "worker")), core::wholeOr(head.param, 0),
       head.value, app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price] {
                                                auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
                                                for (const cost::Cost& c : price)

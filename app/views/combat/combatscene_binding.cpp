@@ -7,6 +7,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combatview {
 namespace {
@@ -27,7 +28,7 @@ const core::MemberTable<CombatScene>& members() {
         .field("BGM", [](CombatScene& s) { return core::Value(s.BGM()); })
         .method("SwitchSceneStatus",
                 [](CombatScene& s, core::Args a) {
-                  s.SwitchSceneStatus(static_cast<int>(core::arg(a, 0).numberOr(0)));
+                  s.SwitchSceneStatus(core::wholeOr<int>(core::arg(a, 0), 0));
                   return core::Value();
                 })
         .method("BGM", [](CombatScene& s, core::Args) { return core::Value(s.BGM()); })

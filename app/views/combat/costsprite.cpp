@@ -10,6 +10,7 @@
 #include "app/views/combat/soldiersprite.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -67,7 +68,7 @@ void CostSprite::initWithParent(SoldierSprite* owner) {
   labelHp_ = engine::text::Label::createWithSystemFont(core::formatNumber(std::floor(shownCount_)), "Helvetica", 20);
   labelHp_->enableOutline({0, 0, 0}, 2);
   if (panelText_) panelText_->addChild(labelHp_);
-  placeStars(static_cast<int>(combat::records::number(unit.info, "star")));
+  placeStars(core::clampWhole(combat::records::number(unit.info, "star"), 0));
   scheduleUpdate([this](float dt) { Update(dt); });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
 
@@ -118,7 +119,7 @@ void SoldierSprite::Reset() {
         text.replace(at, 3, core::formatNumber(std::floor(m_tSoldier->count)));
       count->setString(text);
     }
-    placeStars(static_cast<int>(combat::records::number(m_tSoldier->info, "star")));
+    placeStars(core::clampWhole(combat::records::number(m_tSoldier->info, "star"), 0));
     SetSoldierLevelTag();
   }
   // The first binding also binds the bar.
@@ -272,7 +273,7 @@ void SoldierSprite::StopBlink() {
   m_nodeIcon->setOpacity(255);
 }
 
-void SoldierSprite::setOpacity(double value) { engine::Node::setOpacity(static_cast<std::uint8_t>(value)); }
+void SoldierSprite::setOpacity(double value) { engine::Node::setOpacity(core::clampWhole<std::uint8_t>(value, 0)); }
 
 void SoldierSprite::Pause() {
   if (m_skeletonAnima) m_skeletonAnima->pause();

@@ -14,6 +14,7 @@
 #include "app/views/equip/equipviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
@@ -44,7 +45,7 @@ void UIEquipMakeNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this)
 void UIEquipMake::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   parent_ = bag::nodeArg(core::arg(args, 0));
-  slot_ = static_cast<int>(core::arg(args, 1).numberOr(0));
+  slot_ = core::wholeOr<int>(core::arg(args, 1), 0);
   forge::ForgeManager& fm = forgeManager(getApp());
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lyList"));
   const int total = fm.GetTotal();

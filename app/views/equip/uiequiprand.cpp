@@ -18,6 +18,7 @@
 #include "app/views/equip/equipviewutil.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "native/msgtag.hpp"
@@ -102,7 +103,7 @@ void UIEquipRand::drawColumn(const char* column, const std::vector<core::Value>&
     const bool has = i <= static_cast<int>(attrs.size());
     const core::Value record = has ? attrs[static_cast<std::size_t>(i - 1)] : core::Value();
     const double id = numberField(record, "dataId");
-    if (has && !pending) locks_.try_emplace(id, static_cast<int>(numberField(record, "lock")));
+    if (has && !pending) locks_.try_emplace(id, core::wholeOr(numberField(record, "lock"), 0));
     const bool locked = has && locks_[id] == 1;
     app::RichText* value = valueText(*row);
     const double tmplId = numberField(record, pending ? "randTmplId" : "tmplId");

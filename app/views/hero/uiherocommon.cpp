@@ -20,6 +20,7 @@
 #include "app/views/hero/heroviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
@@ -243,7 +244,7 @@ void UIHeroCommon::redraw() {
         for (double i = 1; payable && costs.isTable() && !costs.asTable().get(i).isNil(); ++i) {
           const core::Value c = costs.asTable().get(i);
           payable = equip::costs(app)
-                        .CheckCost(static_cast<int>(numberField(c, "type")), numberField(c, "param"),
+                        .CheckCost(core::wholeOr(numberField(c, "type"), 0), numberField(c, "param"),
                                    numberField(c, "value"), false)
                         .first;
         }
@@ -260,11 +261,11 @@ void UIHeroCommon::redraw() {
     data.GetPlayerDataAll("heroequip", f.get())->forEach([&](const core::Value&, const core::Value& he) {
       const core::Value piece(data.GetPlayerData("equip", numberField(he, "equipId")));
       if (piece.isNil()) return;
-      heroEquip_[static_cast<int>(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"))] = piece;
+      heroEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] = piece;
     });
     data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
       if (numberField(piece, "heroId") != 0 || numberField(piece, "forgeEndtime") != 0) return;
-      bagEquip_[static_cast<int>(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"))] += 1;
+      bagEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] += 1;
     });
   }
   for (int t = 1; t <= kEquipTypes; ++t) {

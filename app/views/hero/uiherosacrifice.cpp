@@ -14,6 +14,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/equip/equipviewutil.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -142,7 +143,7 @@ void UIHeroSacrifice::Update(const core::Value& heroInfo) {
     const std::size_t i = static_cast<std::size_t>(k) - 1;
     show(slot, i < refund.currencies.size());
     if (i >= refund.currencies.size()) continue;
-    money.SetCurrency(static_cast<int>(refund.currencies[i].param), refund.currencies[i].amount, bound(*slot, "ndIcon"),
+    money.SetCurrency(core::wholeOr(refund.currencies[i].param, 0), refund.currencies[i].amount, bound(*slot, "ndIcon"),
                       equip::boundText(*slot, "lbAmt"), nullptr);
   }
   item::ItemManager& items = equip::items(app);

@@ -23,6 +23,7 @@
 #include "app/views/hero/skillpanel.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -407,7 +408,7 @@ void UIHeroTrainCrash::refresh() {
   if (!hero_.isNil()) {
     const std::optional<double> share = expShare(heroes, hero_);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%02d", share ? static_cast<int>(*share) : 100);
+    std::snprintf(pct, sizeof pct, "%02d", share ? core::clampWhole(*share, 0) : 100);
     format(bound(*this, "lbLevel"), {core::Value(numberField(hero_, "level")), core::Value(std::string(pct))});
     setBar(bound(*this, "barExp"), share.value_or(100));
   }

@@ -18,6 +18,7 @@
 #include "app/views/hero/herowidgets.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
@@ -58,7 +59,7 @@ void UIHeroUpgradeStar::onCreate(core::Args args) {
   amount_ = numberField(row, "amount");
   crystals_ = numberField(row, "crystalCost");
   // Only slots with a widget count.
-  for (int i = 1; i <= static_cast<int>(amount_) && bound(*this, "useHero", i); ++i) slots_.emplace_back();
+  for (int i = 1; i <= core::clampWhole(amount_, 0) && bound(*this, "useHero", i); ++i) slots_.emplace_back();
 
   struct Keyed {
     bool leader;

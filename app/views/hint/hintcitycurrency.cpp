@@ -7,6 +7,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace hint {
 
@@ -59,7 +60,7 @@ double outsideOutput(int code) {
 
 void HintCityCurrency::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  const int code = static_cast<int>(core::arg(args, 0).numberOr(0));
+  const int code = core::wholeOr<int>(core::arg(args, 0), 0);
   const std::string key = currencyField(code);
   const double held = ask(kCurrencyManager, "GetCurrency", {core::Value(code)}).numberOr(0);
   fillText(*this, "currencyAmount", {core::Value(text(key)), core::Value(thousands(held))});

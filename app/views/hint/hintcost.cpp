@@ -10,6 +10,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 
@@ -24,7 +25,7 @@ struct Content {
 int entryType(const core::Value& entry, bool orDropType) {
   std::optional<double> t = numberField(entry, "type");
   if (!t && orDropType) t = numberField(entry, "droptype");
-  return static_cast<int>(t.value_or(0));
+  return core::wholeOr(t.value_or(0), 0);
 }
 
 double entryParam(const core::Value& entry, bool orDropParam) {
@@ -65,7 +66,7 @@ void HintCost::onHintCreate(core::Args args) {
   // The whole type: a reward's sub-type bits make another tooltip.
   switch (entryType(entry, false)) {
     case kCurrency: {
-      const std::string key = currencyField(static_cast<int>(param));
+      const std::string key = currencyField(core::wholeOr(param, 0));
       if (key.empty()) break;
       c.name = text(key);
       c.desc = text(key + "_desc");
@@ -157,7 +158,7 @@ void HintDrop::onHintCreate(core::Args args) {
   std::string name, desc;
   switch (entryType(entry, true) & 0xffff) {
     case kCurrency: {
-      const std::string key = currencyField(static_cast<int>(param));
+      const std::string key = currencyField(core::wholeOr(param, 0));
       name = text(key);
       desc = text(key + "_desc");
       break;

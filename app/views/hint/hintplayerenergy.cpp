@@ -8,6 +8,7 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 
 namespace hint {
 
@@ -22,7 +23,7 @@ actpoint::ActPointMgr* pools() {
 
 void HintPlayerEnergy::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  currency_ = static_cast<int>(core::arg(args, 0).numberOr(0));
+  currency_ = core::wholeOr<int>(core::arg(args, 0), 0);
   name_ = text(currencyField(currency_));
   actpoint::ActPointMgr* mgr = pools();
   if (!mgr || !mgr->GetRecoverTmpl(currency_)) {

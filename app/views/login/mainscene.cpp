@@ -16,6 +16,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -509,8 +510,7 @@ std::optional<int> MainScene::validPort(const core::Value& v) {
     n = v.asNumber();
   else if (!(v.isText() && parseNumber(v.asText(), n) && core::formatNumber(n) == v.asText()))
     return std::nullopt;
-  if (!(n >= 1 && n <= 65535) || n != std::floor(n)) return std::nullopt;
-  return static_cast<int>(n);
+  return core::wholeIn<int>(n, {1, 65535});
 }
 
 bool MainScene::isValidServerAddress(const std::string& text) {

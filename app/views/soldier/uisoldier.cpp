@@ -29,6 +29,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
@@ -103,7 +104,7 @@ void UISoldierMain::onCreate(core::Args args) {
 void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
   SoldierManager& sm = soldiers(getApp());
   const double race = entry ? num(entryValue(entry), "raceId") : SoldierManager::kAllRaces;
-  allSoldier_ = sm.GetRaceSoldiers(static_cast<int>(race));
+  allSoldier_ = sm.GetRaceSoldiers(core::wholeOr(race, 0));
   curDataIdx_ = allSoldier_.empty() ? 0 : 1;
   soldierData_ = allSoldier_.empty() ? entry : allSoldier_.front();
   const double tmplId = entry ? num(entryValue(entry), "tmplId") : 0;
@@ -549,7 +550,7 @@ core::Value UISoldierMain::call(std::string_view method, core::Args args) {
     return {};
   }
   if (method == "showEffectTab") {
-    showEffectTab(static_cast<int>(core::arg(args, 0).numberOr(1)));
+    showEffectTab(core::wholeOr<int>(core::arg(args, 0), 1));
     return {};
   }
   return ViewBase::call(method, args);

@@ -15,6 +15,7 @@
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
@@ -116,10 +117,10 @@ void UISoldierBase::onUpdate() {
     for (const cost::Cost& c : costList(costRow))
       most = std::min(most, costs.GetCanCostAmount(c.type, c.param, c.value));
     most = std::min(most, sm.GetSoldierBuildLimit());
-    slider_->setMaxAmount(static_cast<int>(most));
+    slider_->setMaxAmount(core::clampWhole(most, 0));
     if (!filled_ && most > 0) {
       filled_ = true;
-      slider_->setCurAmount(static_cast<int>(most));
+      slider_->setCurAmount(core::clampWhole(most, 0));
     }
     if (most <= 0) onAmountChange(0);
   }

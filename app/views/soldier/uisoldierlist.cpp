@@ -21,6 +21,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -58,7 +59,7 @@ void UITinySoldier::onCreate(core::Args) {
 }
 
 void UITinySoldier::drawStars(double star) {
-  const std::size_t shown = star > 0 ? static_cast<std::size_t>(star) : 0;
+  const std::size_t shown = core::clampWhole<std::size_t>(star, 0);
   float all = 0, lit = 0;
   for (std::size_t i = 0; i < starX_.size(); ++i) {
     all += starX_[i];
@@ -211,7 +212,7 @@ void UISoldierList::onCreate(core::Args) {
     addChild(table_);
 
   SoldierManager& sm = soldiers(getApp());
-  const int start = sm.openIdx.isNumber() ? static_cast<int>(sm.openIdx.asNumber()) : 1;
+  const int start = core::wholeOr(sm.openIdx, 1);
   const bool rare = sm.HaveSoldierUnlockRare();
   tabGroup_ = app::Tab::create();
   for (int i = 1; i <= kTabs; ++i) {

@@ -21,6 +21,7 @@
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
@@ -56,7 +57,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
   onClick(button(*this, "btnClose"), [this] { close(); });
   onClick(button(*this, "btnTrain"), [this] { _startTrain(0); });
 
-  const int maxAmount = static_cast<int>(sm.GetSoldierBuildLimit());
+  const int maxAmount = core::clampWhole(sm.GetSoldierBuildLimit(), 0);
   auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
   const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   double startAmount = maxAmount;
@@ -71,7 +72,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
   // A maximum of 0 (no barracks): the amount stays 0 and the bar empty.
   if (maxAmount > 0) {
     recruitSlider_->setCurAmount(maxAmount);
-    recruitSlider_->setCurAmount(static_cast<int>(startAmount));
+    recruitSlider_->setCurAmount(core::clampWhole(startAmount, 1));
   } else {
     recruitSlider_->curAmount = 0;
     if (auto* bar = dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy"))) bar->setPercent(0);
@@ -181,7 +182,7 @@ void UISoldierRecruit::_startTrain(int kind) {
       const std::vector<cost::Cost> price = costList(row);
       const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
       const std::string currencyName =
-          app::Localization::GetDescText(currency::CURRENCY_NAME(static_cast<int>(head.param)));
+          app::Localization::GetDescText(currency::CURRENCY_NAME(core::wholeOr(head.param, 0)));
       app::alerts().confirm(app::Localization::GetDescText(kQueueOffer, currencyName, head.value), [this, kind, price] {
         auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
         for (const cost::Cost& c : price)

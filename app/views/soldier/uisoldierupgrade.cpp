@@ -20,6 +20,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
@@ -93,10 +94,9 @@ std::vector<float> drawCosts(app::MyApp& app, engine::Node* holder, const std::v
 
 core::Ref<const skill::SkillTmpl> starSkill(app::MyApp& app, const core::Value& info, double star) {
   const core::Value entry = rowAt(info, "skills", star);
-  const core::Value id = app::recordField(entry, "skId");
-  if (!id.isNumber()) return nullptr;
-  return app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey)
-      ->GetSkillTmpl(static_cast<int>(id.asNumber()));
+  const std::optional<int> id = core::wholeIn<int>(app::recordField(entry, "skId"));
+  if (!id) return nullptr;
+  return app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey)->GetSkillTmpl(*id);
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ engine::Node* UISoldierUpEffect::particle(int i) const {
 void UISoldierUpEffect::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const double dataId = core::arg(args, 0).numberOr(0);
-  const int kind = static_cast<int>(core::arg(args, 1).numberOr(LEVEL));
+  const int kind = core::wholeOr<int>(core::arg(args, 1), LEVEL);
   auto record = playerData(getApp()).GetPlayerData("soldier", dataId);
   if (!record) {
     // The kind went before its effect: nothing to show.

@@ -16,6 +16,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/layout/timeline.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
@@ -93,8 +94,9 @@ std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double 
   if (!skills) return std::nullopt;
   const core::Value soldierTmpl = soldiers(app).GetSoldierTemplate(tmplId);
   const auto tryId = [&](const core::Value& id) -> std::optional<int> {
-    if (!id.isNumber()) return std::nullopt;
-    core::Ref<const skill::SkillTmpl> s = skills->GetSkillTmpl(static_cast<int>(id.asNumber()));
+    const std::optional<int> n = core::wholeIn<int>(id);
+    if (!n) return std::nullopt;
+    core::Ref<const skill::SkillTmpl> s = skills->GetSkillTmpl(*n);
     if (matches(s.get(), soldierTmpl, level, star)) return s->icon;
     return std::nullopt;
   };
@@ -147,7 +149,7 @@ void TeamSoldierWidget::draw(const core::Value& stack, const Look& look, const c
       for (const auto& c : holder->getChildren()) row.push_back(c.get());
     stars_ = SoldierStar::create(std::move(row));
   }
-  stars_->setStar(static_cast<int>(look.star));
+  stars_->setStar(core::clampWhole(look.star, 0));
 
   const core::Value text[] = {core::Value(amountText(look.count))};
   if (engine::Node* label = node(*this, "labelAmount")) app::ViewUtil::SetLocalString(label, core::Args(text, 1));

@@ -15,6 +15,7 @@
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -73,7 +74,7 @@ Opening opening(app::MyApp& app, double star, const core::Value& row, bool marke
 std::string nameAndDesc(app::MyApp& app, const core::Value& row) {
   const double id = num(app::recordField(row, "skInfo"), "skId");
   auto& skills = *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-  core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(static_cast<int>(id));
+  core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(id, 0));
   return sk ? sk->name + "：" + skillDesc(sk->desc, 1) : std::string();
 }
 
@@ -99,7 +100,7 @@ void UITinySoldierSkill::onCreate(core::Args) {
 void UITinySoldierSkill::onUpdate(const core::Value& entry, const core::Value& row, bool noLine) {
   const double id = num(app::recordField(row, "skInfo"), "skId");
   auto& skills = *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-  if (core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(static_cast<int>(id)))
+  if (core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(id, 0)))
     setSkillIcon(node(*this, "nodeIcon"), sk->icon);
   float y = desc_->getPosition().y - heightOf(*desc_, nameAndDesc(getApp(), row));
   activeDesc_->setPosition(activeDesc_->getPosition().x, y);

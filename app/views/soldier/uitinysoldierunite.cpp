@@ -20,6 +20,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -51,7 +52,7 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
   const core::Value current = entryAt(std::max(1.0, level));
   const double skLv = app::recordField(current, "skLv").numberOr(1);
   auto& skills = *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-  core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(static_cast<int>(num(row, "id")));
+  core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(num(row, "id"), 0));
   const core::Value nameArg[] = {core::Value(sk ? sk->name : std::string())};
   app::ViewUtil::SetLocalString(node(*this, "lbName"), core::Args(nameArg, 1));
   setText(node(*this, "lbDesc"), sk ? skillDesc(sk->desc, skLv) : std::string());

@@ -23,6 +23,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -222,7 +223,7 @@ UITavernExhibitionDetailInfo::~UITavernExhibitionDetailInfo() = default;
 void UITavernExhibitionDetailInfo::onCreate(core::Args a) {
   app::ViewUtil::BindComponent(*this);
   entries_ = entriesArg(core::arg(a, 0));
-  const int first = static_cast<int>(core::arg(a, 1).numberOr(1));
+  const int first = core::wholeOr<int>(core::arg(a, 1), 1);
   for (int i = 1; engine::Node* slot = bound(*this, "talent", i); ++i)
     slots_.push_back(std::make_unique<heroview::HeroTalent>(getApp(), slot, bound(*slot, "lyTalent")));
   for (int row = 1; row <= 4; ++row)

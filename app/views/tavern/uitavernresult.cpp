@@ -25,6 +25,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/json.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/text.hpp"
@@ -41,7 +42,7 @@ namespace g = hero::LogicGlobalDef;
 
 namespace {
 
-int rootType(double type) { return static_cast<int>(static_cast<long long>(type) & 0xFFFF); }
+int rootType(double type) { return static_cast<int>(core::wholeOr<std::int64_t>(type, 0) & 0xFFFF); }
 
 // Whether the skeleton at path has an animation of that name.
 bool hasEffect(const std::string& path, const std::string& name) {
@@ -147,9 +148,9 @@ void UITavernResult::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   engine::Node* parent =
       core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
-  const int style = static_cast<int>(core::arg(args, 1).numberOr(TavernMgr::kGold));
+  const int style = core::wholeOr<int>(core::arg(args, 1), TavernMgr::kGold);
   const double amount = core::arg(args, 2).numberOr(1);
-  position_ = static_cast<int>(core::arg(args, 3).numberOr(1));
+  position_ = core::wholeOr<int>(core::arg(args, 3), 1);
   for (int row = 1; row <= 3; ++row) {
     engine::Node* r = rowNode(*this, row);
     if (!r) continue;

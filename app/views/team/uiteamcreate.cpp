@@ -23,6 +23,7 @@
 #include "app/views/team/troopsdefs.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/layout/timeline.hpp"
@@ -115,13 +116,13 @@ void UITeamCreate::onCreate(core::Args args) {
       UITeamCreateNode::kHeight, rows,
       [this](engine::Node& cell, const core::Value& row, int) {
         auto* c = dynamic_cast<UITeamCreateNode*>(&cell);
-        const auto i = static_cast<std::size_t>(row.numberOr(0));
+        const auto i = core::wholeOr<std::size_t>(row, 0);
         if (!c || i >= allHero_.size()) return;
         const bool chosen = !sel_.isNil() && num(sel_, "dataId") == num(allHero_[i], "dataId");
         c->Update(allHero_[i], {}, chosen, false, false, false, false);
       },
       [this](const core::Value& row, int, engine::Node&) {
-        const auto i = static_cast<std::size_t>(row.numberOr(0));
+        const auto i = core::wholeOr<std::size_t>(row, 0);
         if (i < allHero_.size()) choose(allHero_[i]);
       });
   table_->setDirection(engine::ui::ScrollView::Direction::Horizontal);

@@ -17,6 +17,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -70,7 +71,7 @@ void UITeamPage::onCreate(core::Args args) {
     hl->runAction(RepeatForever::create(Sequence::create(
         {FadeTo::create(0.5f, 128), DelayTime::create(0.2f), FadeTo::create(0.5f, 255), DelayTime::create(0.2f)})));
   }
-  m_nTeamIdx = static_cast<int>(core::arg(args, 0).numberOr(1));
+  m_nTeamIdx = core::wholeOr<int>(core::arg(args, 0), 1);
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"teamsoldier", "homesoldier"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"team", "teamsoldier", "wararmy"},
@@ -102,7 +103,8 @@ double UITeamPage::soldierCap(const core::Value& t) {
 
 int UITeamPage::rootStatus() {
   const core::Value t = team();
-  return t.isNil() ? 0 : static_cast<int>(num(t, "status")) & LogicGlobalDef::kRootMask;
+  // A status that is not a whole int is no known state, and not idle.
+  return t.isNil() ? 0 : core::wholeOr(num(t, "status"), LogicGlobalDef::kRootMask) & LogicGlobalDef::kRootMask;
 }
 
 void UITeamPage::SetTeamIndex(int idx) {
@@ -120,11 +122,11 @@ void UITeamPage::ResetTempData() {
   auto& data = soldier::playerData(getApp());
   tempTeamSoldiers_.clear();
   for (const auto& t : soldier::sortedRecords(data, "team")) {
-    auto& slots = tempTeamSoldiers_[static_cast<int>(t->member("pos").numberOr(0))];
+    auto& slots = tempTeamSoldiers_[core::wholeOr<int>(t->member("pos"), 0)];
     slots.clear();
     for (const auto& s : soldier::sortedRecords(data, "teamsoldier", "teamId", t->member("dataId").numberOr(0))) {
       const core::Value r(s);
-      slots[static_cast<int>(num(r, "pos"))] = {num(r, "pos"), num(r, "tmplId"), num(r, "level"), num(r, "amount")};
+      slots[core::wholeOr(num(r, "pos"), 0)] = {num(r, "pos"), num(r, "tmplId"), num(r, "level"), num(r, "amount")};
     }
   }
   tempHomeSoldiers_.clear();
@@ -176,7 +178,7 @@ void UITeamPage::UpdateTeam() {
 
   // The first empty slots up to the slot limit are open; later ones show
   // the troops level at which the team could hold that many kinds.
-  const int open = static_cast<int>(cityNumber(getApp(), "GetTeamSoldierTmplLimit")) - n;
+  const int open = core::clampWhole(cityNumber(getApp(), "GetTeamSoldierTmplLimit"), 0, {0, kSlots}) - n;
   int k = 0;
   for (int i = 1; i <= kSlots; ++i) {
     engine::Node* lock = node(*this, "imgLock", i);

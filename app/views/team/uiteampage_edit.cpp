@@ -18,6 +18,7 @@
 #include "app/views/team/uiteampage.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -315,7 +316,7 @@ void UITeamPage::removeSoldier(const StackEntry& s) {
   const core::Value cur = team();
   auto copy = tempTeamSoldiers_.find(m_nTeamIdx);
   if (cur.isNil() || copy == tempTeamSoldiers_.end()) return;
-  copy->second.erase(static_cast<int>(s.pos));
+  copy->second.erase(core::wholeOr(s.pos, 0));
   const std::string key = reserveKey(s.tmplId, s.level);
   if (auto it = tempHomeSoldiers_.find(key); it != tempHomeSoldiers_.end())
     it->second.amount += s.amount;

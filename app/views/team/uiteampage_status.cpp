@@ -27,6 +27,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -99,7 +100,8 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
   (void)hero;
   app::MyApp& app = getApp();
   const double playerId = soldier::playerData(app).m_nPlayerID.numberOr(0);
-  const int status = t.isNil() ? 0 : static_cast<int>(num(t, "status"));
+  // A status that is not a whole int is no known state, and not idle.
+  const int status = t.isNil() ? 0 : core::wholeOr(num(t, "status"), LogicGlobalDef::kRootMask);
   const int root = status & 0xff;
   const int mask = status & 0xff00;
   const double teamId = num(t, "dataId");
@@ -262,17 +264,17 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
     core::Ref<core::HostObject> points = app.optionalManager("worldmap.respoint");
     const core::Value building = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
     if (building.isNil()) {
-      core::printError("can't find building template %d", static_cast<int>(buildId));
+      core::printError("can't find building template %s", core::formatNumber(buildId).c_str());
       return blank();
     }
     if (core::toDisplayText(app::recordField(building, "buildingtype")) != "respoint") {
-      core::printError("building template %d not respoint", static_cast<int>(buildId));
+      core::printError("building template %s not respoint", core::formatNumber(buildId).c_str());
       return blank();
     }
     const double tmplId = num(building, "param");
     const core::Value tmpl = points ? points->invoke("GetResPointTmpl", tmplId) : core::Value();
     if (tmpl.isNil()) {
-      core::printError("can't find respoint template %d", static_cast<int>(tmplId));
+      core::printError("can't find respoint template %s", core::formatNumber(tmplId).c_str());
       return blank();
     }
     hideStatus();

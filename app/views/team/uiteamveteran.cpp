@@ -19,6 +19,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "native/msgtag.hpp"
@@ -81,7 +82,7 @@ void UITinyVeteranSoldier::onCreate(core::Args) {
   setContentSize({kListWidth, kRowHeight});
   soldier::onClick(soldier::button(*this, "btUpgrade"), [this] { pressUpgrade(); });
   soldier::onClick(soldier::button(*this, "btnMax"), [this] {
-    if (picker_ && hasEntry_) picker_->setCurAmount(static_cast<int>(entry_.amount));
+    if (picker_ && hasEntry_) picker_->setCurAmount(core::clampWhole(entry_.amount, 0));
   });
 }
 
@@ -104,14 +105,14 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
       picker_ = app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMinus")),
                                          dynamic_cast<engine::ui::Widget*>(node(*this, "btnPlus")),
                                          dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy")),
-                                         node(*this, "soldierAmt"), static_cast<int>(entry.amount),
+                                         node(*this, "soldierAmt"), core::clampWhole(entry.amount, 0),
                                          [this](int n) { onAmountChange(n); });
     } else {
-      picker_->setMaxAmount(static_cast<int>(entry.amount));
+      picker_->setMaxAmount(core::clampWhole(entry.amount, 0));
     }
-    picker_->setCurAmount(static_cast<int>(entry.amount));
+    picker_->setCurAmount(core::clampWhole(entry.amount, 0));
   } else {
-    onAmountChange(static_cast<int>(entry.amount));
+    onAmountChange(core::clampWhole(entry.amount, 0));
   }
   sm.SetSoldierLevelTag(entry.tmplId, entry.level, node(*this, "soldierLevel"), node(*this, "soldierSubLv"), nullptr);
   sm.SetSoldierLevelTag(entry.tmplId, entry.soldierLv, node(*this, "soldierLevelNext"), node(*this, "soldierSubLvNext"),

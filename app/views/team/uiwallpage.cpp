@@ -16,6 +16,7 @@
 #include "app/models/team/teammgr.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -184,7 +185,7 @@ void UIWallPage::onCreate(core::Args) {
   table_ = app::TableViewUtil::CreateTableView(kWidth, kHeight, app::CellViewSource(UIWallNode::kViewName), kWidth,
                                                kCellHeight, rows, [](engine::Node& cell, const core::Value& row, int) {
                                                  if (auto* s = dynamic_cast<UIWallNode*>(&cell))
-                                                   s->onUpdate(static_cast<int>(row.numberOr(0)));
+                                                   s->onUpdate(core::wholeOr<int>(row, 0));
                                                });
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
   if (engine::Node* holder = node(*this, "nodeTableView")) holder->addChild(table_);

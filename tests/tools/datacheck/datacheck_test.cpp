@@ -76,6 +76,19 @@ TEST(DataCheckSkills, TheFirstRecordThatDoesNotLoadStopsTheCheck) {
   }
 }
 
+// A skill id beyond int names no file (the sanitizer build traps a raw cast).
+TEST(DataCheckCombat, ASkillIdThatIsNotAWholeIntIsReportedMissing) {
+  const std::string root = testsupport::tempDir();
+  std::filesystem::create_directories(root + "/heros");
+  std::ofstream(root + "/heros/7") << "{talent = {{skill = 1e300}, {skill = -1e300}, {skill = 2.5}}}";
+  const CheckRun r = check({"combat", root});
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const char* line : {"config/heros/7: talent[1].skill: skill 1e+300 does not exist",
+                           "config/heros/7: talent[2].skill: skill -1e+300 does not exist",
+                           "config/heros/7: talent[3].skill: skill 2.5 does not exist"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 TEST(DataCheckSkills, BadUsage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"buffs"}, {"skills", "a", "b"}, {"skills", "/no/such/folder"}})

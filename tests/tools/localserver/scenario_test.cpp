@@ -121,6 +121,18 @@ TEST(Scenario, RecipesThatCannotBeFilledRaise) {
     EXPECT_EQ(testsupport::errorOf([&] { s.replies(*request(c.type, {1.0}), s.vars()); }), c.error) << c.type;
 }
 
+// The range test comes before any cast (a cast of 1e300 is undefined; the
+// sanitizer build traps it).
+TEST(Scenario, AnLLongOfANumberBeyondSixtyFourBitsRaises) {
+  for (const char* value : {"1e300", "-1e300", "9.3e18", "-9.3e18", "0.5"}) {
+    auto s = Scenario::parse(std::string(R"({"vars": {"t": )") + value +
+                             R"(}, "replies": {"Raid_Dispatch": [{"send": [{"fields": [{"llong": "$t"}]}]}]}})");
+    EXPECT_EQ(testsupport::errorOf([&] { s.replies(*request(native::MSG_TAG::Raid_Dispatch, {1.0}), s.vars()); }),
+              "replies.Raid_Dispatch[0].send[0].fields[0]: variable \"t\" is not a whole number")
+        << value;
+  }
+}
+
 TEST(Scenario, DefaultFileLoads) {
   auto s = Scenario::load(localserver::defaultScenarioPath());
   EXPECT_EQ(s.vars().at("loginResult"), localserver::VarValue(std::int64_t{0}));

@@ -7,6 +7,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 
@@ -80,8 +81,8 @@ core::Value BaseQueue::call(std::string_view method, core::Args args) {
   if (method == "PopById") {
     const core::Value& v = core::arg(args, 0);
     // Ids are whole numbers; anything else names no entry.
-    if (!v.isNumber() || v.asNumber() != std::floor(v.asNumber()) || std::abs(v.asNumber()) > 1e9) return {};
-    return asList(PopById(static_cast<int>(v.asNumber())));
+    const std::optional<int> id = core::wholeIn<int>(v, {-1'000'000'000, 1'000'000'000});
+    return id ? asList(PopById(*id)) : core::Value();
   }
   if (method == "Size") return core::Value(Size());
   if (method == "ForEach") {

@@ -3,6 +3,7 @@
 #include "app/views/base/hint/hintbase.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace app {
 namespace {
@@ -23,8 +24,7 @@ const core::MemberTable<HintBase>& members() {
                   const core::Value& at = core::arg(a, 0);
                   const core::Value& dir = core::arg(a, 1);
                   const core::Value& size = core::arg(a, 2);
-                  h.ShowHint({number(at, "x"), number(at, "y")},
-                             dir.isNumber() ? std::optional<int>(static_cast<int>(dir.asNumber())) : std::nullopt,
+                  h.ShowHint({number(at, "x"), number(at, "y")}, core::wholeIn<int>(dir),
                              size.isTable() ? std::optional(engine::Size(number(size, "width"), number(size, "height")))
                                             : std::nullopt);
                   return core::Value();

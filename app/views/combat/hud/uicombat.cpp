@@ -17,6 +17,7 @@
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/layout.hpp"
@@ -336,7 +337,7 @@ void UICombat::drawFace(Node* target, const combat::CombatTeam& team, const Face
   if (Node* q = boundIn(target, names.frame)) app::QualityUtil::SetHeroImageQuality(*q, rec::number(tmpl, "quality"));
   app::PortraitUtil::SetIcon(boundIn(target, names.portrait),
                              core::Value("hero1/" + core::toDisplayText(rec::field(tmpl, "icon"))));
-  const int star = static_cast<int>(rec::number(info, "star"));
+  const int star = core::clampWhole(rec::number(info, "star"), 0);
   if (Node* label = boundIn(target, names.starText)) {
     setText(label, std::to_string(star));
   } else if (Node* panel = boundIn(target, names.starPanel)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -16,6 +17,7 @@
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace combatprepare {
@@ -30,7 +32,10 @@ double field(const core::Value& v, const char* name) { return combat::records::n
 
 }  // namespace
 
-bool isIdle(const core::Value& team) { return (static_cast<std::int64_t>(soldier::num(team, "status")) & 0xff) == 0; }
+bool isIdle(const core::Value& team) {
+  const std::optional<int> status = core::wholeIn<int>(soldier::num(team, "status"));
+  return status && (*status & 0xff) == 0;
+}
 
 std::vector<Record> teamsByPos(app::MyApp& app) {
   playerdata::PlayerDataMgr* d = data(app);

@@ -34,7 +34,8 @@ constexpr int kHintRight = 2;
 
 using Record = core::Ref<core::HostObject>;
 
-// A team is idle when the low byte of its status is 0.
+// A team is idle when the low byte of its status is 0; a status that is
+// not a whole int is no known state, so not idle.
 bool isIdle(const core::Value& team);
 // Every "team" record of the player by pos upward (ties by record id).
 std::vector<Record> teamsByPos(app::MyApp& app);

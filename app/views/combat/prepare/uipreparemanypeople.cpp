@@ -16,6 +16,7 @@
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
@@ -131,13 +132,13 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   parent_ = core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
   heroData_ = core::arg(args, 1);
   cityId_ = core::arg(args, 2).numberOr(0);
-  ntype_ = static_cast<int>(core::arg(args, 3).numberOr(1));
+  ntype_ = core::wholeOr<int>(core::arg(args, 3), 1);
   backFunc_ = core::arg(args, 4);
   left_ = holders(*this, "leftNode");
   right_ = holders(*this, "rightNode");
 
   for (const Record& t : teamsByPos(getApp()))
-    selfTeamData[static_cast<int>(num(core::Value(t), "pos"))] = core::Value(t);
+    selfTeamData[core::wholeOr(num(core::Value(t), "pos"), 0)] = core::Value(t);
   auto& data = soldier::playerData(getApp());
   if (ntype_ == 1) {
     core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey);
@@ -164,7 +165,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
     if (const Record castellan = data.GetPlayerDataOne("warcastellan", filter.get()))
       for (const Record& t :
            soldier::sortedRecords(data, "warcastellanteam", "castellanId", num(core::Value(castellan), "dataId")))
-        armyTeamData[static_cast<int>(num(core::Value(t), "teamPos"))] = core::Value(t);
+        armyTeamData[core::wholeOr(num(core::Value(t), "teamPos"), 0)] = core::Value(t);
   }
   soldier::onClick(soldier::button(*this, "btClose"), [this] { close(); });
   soldier::onClick(soldier::button(*this, "btnCancel"), [this] { close(); });

@@ -32,6 +32,7 @@ double BarProgress(double progress, double dt) { return std::min(1.0, progress +
 #include "app/controls/common/mergeinfo.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combatresult {
 
@@ -42,7 +43,8 @@ using app::recordField;
 double num(const core::Value& v, std::string_view key) { return recordField(v, key).numberOr(0); }
 
 double ratioOf(const std::map<int, double>& ratios, double key) {
-  auto it = ratios.find(static_cast<int>(key));
+  const std::optional<int> k = core::wholeIn<int>(key);
+  auto it = k ? ratios.find(*k) : ratios.end();
   return it == ratios.end() ? 0 : it->second;
 }
 
@@ -98,7 +100,7 @@ std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& 
   const double talentRatio =
       ownRatio.isNumber() ? ownRatio.asNumber() : ratioOf(src.talentRatio, num(heroTmpl, "quality"));
   eachListed(recordField(hero, "skills"), [&](const core::Value& skill) {
-    const int cls = static_cast<int>(std::floor(num(skill, "pos") / 256));
+    const int cls = core::wholeOr(std::floor(num(skill, "pos") / 256), -1);
     if (cls == 0 || cls == 3) {
       score[6] +=
           ratioOf(src.skillRatio, num(recordField(skill, "template"), "quality")) * (1 + num(skill, "level") / 20);

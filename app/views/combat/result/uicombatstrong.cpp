@@ -17,6 +17,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -96,7 +97,7 @@ void runGoto(app::MyApp& app, const core::Value& actions) {
 void UICombatStrong::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   engine::Node* parent = parentOf(core::arg(args, 0));
-  const int type = static_cast<int>(core::arg(args, 1).numberOr(1));
+  const int type = core::wholeOr<int>(core::arg(args, 1), 1);
   const ItemValues own = valuesOf(core::arg(args, 2)), enemy = valuesOf(core::arg(args, 3));
   const std::vector<core::Value> table = readAdvice(kTable);
 
@@ -113,8 +114,7 @@ void UICombatStrong::onCreate(core::Args args) {
     a.level = app::recordField(e, "level").numberOr(0);
     a.isSoldier = app::recordField(e, "isSoldier").numberOr(0) == 1;
     a.isHero = app::recordField(e, "isHero").numberOr(0) == 1;
-    if (const core::Value vt = app::recordField(e, "valueType"); vt.isNumber())
-      a.valueType = static_cast<int>(vt.asNumber());
+    a.valueType = core::wholeIn<int>(app::recordField(e, "valueType"));
     a.hidden = runRule(app::recordField(e, "notVisible")).truthy();
     entries.push_back(a);
   }

@@ -20,6 +20,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
@@ -261,11 +262,12 @@ void UISaodang::pressSweep(int button) {
   core::Ref<core::Callable> swept = core::function([this](core::Args a) {
     native::QelNetMsg* m = messageOf(a);
     if (!m || failed(m->ReadString())) return core::Value();
-    const int n = static_cast<int>(m->ReadNumber());
+    // A count beyond the fields raises at the message's end; NaN reads none.
+    const int n = core::clampWhole(m->ReadNumber(), 0);
     for (int s = 0; s < n; ++s) {
       SweepRow row;
       row.index = static_cast<int>(rewardData.size() + delayRewardData.size() + 1);
-      const int drops = static_cast<int>(m->ReadNumber());
+      const int drops = core::clampWhole(m->ReadNumber(), 0);
       for (int d = 0; d < drops; ++d) {
         const double type = m->ReadNumber(), param = m->ReadNumber(), amount = m->ReadNumber();
         row.dropList.push_back({type, param, amount});

@@ -16,6 +16,7 @@
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -50,7 +51,8 @@ std::vector<int> animaNumbers(const std::string& names) {
     if (part.rfind("ui", 0) == 0 && part.size() > 2) {
       char* end = nullptr;
       const long n = std::strtol(part.c_str() + 2, &end, 10);
-      if (end && *end == '\0') out.push_back(static_cast<int>(n));
+      const std::optional<int> id = core::wholeIn<int>(static_cast<double>(n));
+      if (end && *end == '\0' && id) out.push_back(*id);
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -109,7 +111,7 @@ void Building::init() {
   holders_.push_back(Holder{this, {}, {}});
   for (const ImageRecord& img : e.images) {
     auto n = engine::Node::create();
-    layer_->addChild(n, static_cast<int>(layer_->GetObstacleZOrder(img.z, e.y)));
+    layer_->addChild(n, core::clampWhole(layer_->GetObstacleZOrder(img.z, e.y), 0));
     n->setPosition(static_cast<float>(e.x + img.x), static_cast<float>(e.y + img.y));
     n->setCascadeOpacityEnabled(true);
     imageNodes_.push_back(n);
@@ -120,7 +122,8 @@ void Building::init() {
   }
   if (e.anchorPoint != MapPoint{} || !e.images.empty()) buildAnchorPoint = vec(e.anchorPoint);
   setPosition(static_cast<float>(e.x), static_cast<float>(e.y));
-  setLocalZOrder(static_cast<int>(layer_->GetObstacleZOrder(e.z, e.y + (buildAnchorPoint ? buildAnchorPoint->y : 0))));
+  setLocalZOrder(
+      core::clampWhole(layer_->GetObstacleZOrder(e.z, e.y + (buildAnchorPoint ? buildAnchorPoint->y : 0)), 0));
   setCascadeOpacityEnabled(true);
 
   std::optional<std::string> particle = e.particle;
@@ -178,7 +181,7 @@ void Building::firstDisplay() {
 std::optional<int> Building::recordStatus() const {
   core::Ref<core::HostObject> r = recordWhere(app_, "building", "tmplId", static_cast<double>(tmplId));
   if (!r) return std::nullopt;
-  return static_cast<int>(numberField(r, "status"));
+  return core::wholeIn<int>(numberField(r, "status"));
 }
 
 bool Building::occupied() const {
@@ -334,8 +337,7 @@ std::optional<std::string> Building::emblem() const {
   if (type == "respoint") {
     const core::Value rp = app_.getManagerAs<ResPoint>(ResPoint::kKey)->GetResPointTmpl(param);
     if (!rp.isTable()) return std::nullopt;
-    return "currency/" +
-           std::string(currency::CURRENCY_NAME(static_cast<int>(rp.asTable().get("yieldType").numberOr(0))));
+    return "currency/" + std::string(currency::CURRENCY_NAME(core::wholeOr<int>(rp.asTable().get("yieldType"), 0)));
   }
   if (type == "bootcamp") {
     const core::Value camp = app_.getManagerAs<BootCampManager>(BootCampManager::kKey)->GetBootCampTmpl(param);

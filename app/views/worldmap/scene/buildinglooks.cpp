@@ -1,4 +1,5 @@
 #include "app/views/worldmap/scene/buildinglooks.hpp"
+#include "core/whole.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,7 @@ double revivalFullTime(double param, double deadCount, double max, double grow) 
 
 int revivalPercent(double left, double fullTime) {
   if (fullTime <= 0) return 100;
-  const int p = 100 - static_cast<int>(std::floor(100 * left / fullTime));
-  return std::clamp(p, 0, 100);
+  return 100 - core::clampWhole(std::floor(100 * left / fullTime), 100, {0, 100});
 }
 
 }  // namespace worldmap

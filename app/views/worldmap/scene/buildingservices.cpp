@@ -12,6 +12,7 @@
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 
 namespace worldmap {
@@ -73,7 +74,7 @@ core::Value GroundLayer::call(std::string_view method, core::Args a) {
     cb = [done](app::ViewBase* hint, bool goTo) {
       done.asCallable().invoke(core::Value(core::Ref<engine::Node>(hint)), goTo);
     };
-  return core::Value(OpenBuildingHint(static_cast<std::int64_t>(core::arg(a, 0).numberOr(0)), cb));
+  return core::Value(OpenBuildingHint(core::wholeOr<std::int64_t>(core::arg(a, 0), 0), cb));
 }
 
 core::Value GroundLayer::member(std::string_view name) {
@@ -122,7 +123,7 @@ void MapScene::gotoBuilding(std::int64_t id, const core::Value& failMessage) {
 }
 
 core::Value MapScene::call(std::string_view method, core::Args args) {
-  const auto id = static_cast<std::int64_t>(core::arg(args, 0).numberOr(0));
+  const auto id = core::wholeOr<std::int64_t>(core::arg(args, 0), 0);
   if (method == "OpenBuildingHint") {
     OpenBuildingHint(id);
     return {};

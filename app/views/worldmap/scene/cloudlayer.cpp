@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -12,15 +13,15 @@ namespace worldmap {
 
 void CloudLayer::initByMap(AreaLayerHost host) {
   host_ = std::move(host);
-  cloudWidth_ = static_cast<int>(std::ceil(host_.mapTiles.width * host_.tileSize.width / kCell));
-  cloudHeight_ = static_cast<int>(std::ceil(host_.mapTiles.height * host_.tileSize.height / kCell));
+  cloudWidth_ = core::clampWhole(std::ceil(host_.mapTiles.width * host_.tileSize.width / kCell), 0);
+  cloudHeight_ = core::clampWhole(std::ceil(host_.mapTiles.height * host_.tileSize.height / kCell), 0);
   cloudData_.clear();
   lastTime_ = 0;
   scheduleUpdate([this](float dt) { clearAround(dt); });
 }
 
-int CloudLayer::clampX(double v) const { return std::clamp(static_cast<int>(v), 0, std::max(cloudWidth_ - 1, 0)); }
-int CloudLayer::clampY(double v) const { return std::clamp(static_cast<int>(v), 0, std::max(cloudHeight_ - 1, 0)); }
+int CloudLayer::clampX(double v) const { return core::clampWhole(v, 0, {0, std::max(cloudWidth_ - 1, 0)}); }
+int CloudLayer::clampY(double v) const { return core::clampWhole(v, 0, {0, std::max(cloudHeight_ - 1, 0)}); }
 
 CloudLayer::CloudCell& CloudLayer::at(int x, int y) { return cloudData_[y * cloudWidth_ + x]; }
 

@@ -14,6 +14,7 @@
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -42,8 +43,8 @@ void CloudLayer::initByMap(MapScene& scene) {
   cloudData.mapId = app_.getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
   core::Ref<core::HostObject> player = playerData(app_).GetPlayerDataOne("player");
   cloudData.playerId = core::formatNumber(numberField(player, "playerId"));
-  cloudData.cloudWidth = static_cast<int>(std::ceil(desc.width / CloudTileSize));
-  cloudData.cloudHeight = static_cast<int>(std::ceil(desc.height / CloudTileSize));
+  cloudData.cloudWidth = core::clampWhole(std::ceil(desc.width / CloudTileSize), 0);
+  cloudData.cloudHeight = core::clampWhole(std::ceil(desc.height / CloudTileSize), 0);
   cloudData.fullyExplored = [this] { return fullyExplored(); };
   cloudEraseInfo = BrushRecord{};
   otherErase.clear();
@@ -63,7 +64,7 @@ void CloudLayer::initByMap(MapScene& scene) {
   all->forEach([this](const core::Value&, const core::Value& v) {
     if (v.isHost()) {
       core::Ref<core::HostObject> r(&v.asHost());
-      known_[numberField(r, "tmplId")] = static_cast<int>(numberField(r, "status"));
+      known_[numberField(r, "tmplId")] = core::wholeOr(numberField(r, "status"), 0);
     }
   });
   app::ViewUtil::ListenPlayerDataChange(this, "building",
@@ -90,7 +91,7 @@ void CloudLayer::queueRecreation() {
   all->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
     core::Ref<core::HostObject> r(&v.asHost());
-    if (static_cast<int>(numberField(r, "status")) & 0x1) occupied.push_back(numberField(r, "tmplId"));
+    if (core::wholeOr(numberField(r, "status"), 0) & 0x1) occupied.push_back(numberField(r, "tmplId"));
   });
   for (const auto& [id, e] : scene_->m_tMapConfig->build)
     if (std::find(occupied.begin(), occupied.end(), static_cast<double>(id)) != occupied.end())
@@ -180,12 +181,12 @@ void CloudLayer::onBuildingChange() {
   });
   for (const auto& [id, r] : byId) {
     const double tmpl = numberField(r, "tmplId");
-    const int status = static_cast<int>(numberField(r, "status"));
+    const int status = core::wholeOr(numberField(r, "status"), 0);
     if (status == 0 && !known_.count(tmpl)) candidate = tmpl;
     known_[tmpl] = status;
   }
   if (!candidate || !scene_ || !scene_->m_curViewPort() || !app::ViewUtil::FindSceneView(kMapSceneName)) return;
-  auto e = scene_->m_tMapConfig->build.find(static_cast<std::int64_t>(*candidate));
+  auto e = scene_->m_tMapConfig->build.find(core::wholeOr<std::int64_t>(*candidate, 0));
   if (e == scene_->m_tMapConfig->build.end() || e->second.undiscover) return;
   visit(e->second.x, e->second.y, e->second.radius);
 }
@@ -233,8 +234,8 @@ void CloudLayer::registerTouch() {
   listener_->onBegan = [this](const engine::Touch& t) {
     if (!cloudData.tex) return false;
     const engine::Vec2 p = convertToNodeSpace(t.location);
-    const int cx = static_cast<int>(std::floor(p.x / CloudTileSize)),
-              cy = static_cast<int>(std::floor(p.y / CloudTileSize));
+    const int cx = core::clampWhole(std::floor(p.x / CloudTileSize), 0),
+              cy = core::clampWhole(std::floor(p.y / CloudTileSize), 0);
     if (!cloudData.CheckTile(cx, cy) || cloudData.tex->alphaAt(cx, cy) == 0) return false;
     clickCloud = true;
     dragged_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/whole.hpp"
 #include "engine/assets/image_decode.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -37,12 +38,13 @@ void FogMask::drawImage(const engine::render::Image& p) {
 }
 
 void FogMask::stamp(const engine::render::Image& brush, double cx, double cy, double scale) {
-  if (brush.empty() || scale <= 0) return;
+  // The centre comes from map data and positions: NaN stamps nothing.
+  if (brush.empty() || !(scale > 0) || std::isnan(cx) || std::isnan(cy)) return;
   const double hw = brush.width * scale / 2, hh = brush.height * scale / 2;
-  const int i0 = std::max(0, static_cast<int>(std::floor(cx - hw))),
-            i1 = std::min(image_.width - 1, static_cast<int>(std::ceil(cx + hw)));
-  const int j0 = std::max(0, static_cast<int>(std::floor(cy - hh))),
-            j1 = std::min(image_.height - 1, static_cast<int>(std::ceil(cy + hh)));
+  const int i0 = std::max(0, core::clampWhole(std::floor(cx - hw), 0)),
+            i1 = std::min(image_.width - 1, core::clampWhole(std::ceil(cx + hw), 0));
+  const int j0 = std::max(0, core::clampWhole(std::floor(cy - hh), 0)),
+            j1 = std::min(image_.height - 1, core::clampWhole(std::ceil(cy + hh), 0));
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       // The brush pixel under the cell's centre, counted from its bottom-left.

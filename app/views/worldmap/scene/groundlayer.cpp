@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 
 namespace worldmap {
@@ -120,8 +121,9 @@ void GroundLayer::initWalking(std::unique_ptr<pathgrid::PathFinder> finder, core
   pathfinder_ = std::move(finder);
   player_ = std::move(player);
   screen_ = screen;
-  addChild(player_, static_cast<int>(std::floor(desc_->height - player_->getPosition().y + 32)));
-  player_->loadFigure(*this, static_cast<int>(desc_->height), "audio/sound/outside/horse" + desc_->musicId() + ".mp3");
+  addChild(player_, core::clampWhole(std::floor(desc_->height - player_->getPosition().y + 32), 0));
+  player_->loadFigure(*this, core::clampWhole(desc_->height, 0),
+                      "audio/sound/outside/horse" + desc_->musicId() + ".mp3");
   player_->envSound = [this] { UpdateEnvSound(); };
   curMapId = desc_->mapId;
   // A walk ended by someone else's stop order still ends here.
@@ -157,7 +159,7 @@ void GroundLayer::initWalking(std::unique_ptr<pathgrid::PathFinder> finder, core
 
 void GroundLayer::ResetPlayerZOrder() {
   if (playerMoving && player_)
-    player_->setLocalZOrder(static_cast<int>(std::floor(desc_->height - player_->getPosition().y + 32)));
+    player_->setLocalZOrder(core::clampWhole(std::floor(desc_->height - player_->getPosition().y + 32), 0));
 }
 
 void GroundLayer::movePlayerTo(pathgrid::Vector2f m, std::function<void()> done, const std::string& cursor,

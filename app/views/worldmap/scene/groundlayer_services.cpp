@@ -7,6 +7,7 @@
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/skeletonload.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
@@ -18,7 +19,7 @@ void GroundLayer::SetPlayerTarget(std::optional<pathgrid::Vector2f> target) {
       marker_ = makeSkeleton(kMarkerSkeleton);
       if (marker_) {
         marker_->setAnimation(0, "animation", true);
-        addChild(marker_, static_cast<int>(desc_->height));
+        addChild(marker_, core::clampWhole(desc_->height, 0));
       }
     }
     if (marker_) marker_->setPosition(static_cast<float>(target->x), static_cast<float>(target->y));
@@ -62,8 +63,8 @@ void GroundLayer::UpdateEnvSound() {
     return true;
   };
   const int size = AREA_SIZE;
-  const auto lo = [size](double v) { return static_cast<int>(std::floor((v - size) / size)); };
-  const auto hi = [size](double v) { return static_cast<int>(std::floor((v + size) / size)); };
+  const auto lo = [size](double v) { return core::clampWhole(std::floor((v - size) / size), 0); };
+  const auto hi = [size](double v) { return core::clampWhole(std::floor((v + size) / size), 0); };
   for (int ax = lo(p.x); ax <= hi(p.x); ++ax)
     for (int ay = lo(p.y); ay <= hi(p.y); ++ay) {
       auto area = areas_.find(MapDescription::areaKey(ax, ay));

@@ -8,6 +8,7 @@
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
@@ -73,7 +74,7 @@ HeroNode::~HeroNode() {
 
 void HeroNode::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  pos_ = static_cast<int>(core::arg(args, 0).numberOr(0));
+  pos_ = core::wholeOr<int>(core::arg(args, 0), 0);
   const core::Value layer = core::arg(args, 1);
   if (layer.isHost()) layer_ = dynamic_cast<GroundLayer*>(&layer.asHost());
   setVisible(false);
@@ -173,7 +174,7 @@ void HeroNode::LoadSkeleton(const std::string& name) {
   action_.clear();
   engine::Node* holder = app::ViewUtil::BoundNode(*this, "ndHero");
   (holder ? holder : this)->addChild(made.node);
-  layer_->addChild(copy.node, static_cast<int>(layer_->mapHeight()));
+  layer_->addChild(copy.node, core::clampWhole(layer_->mapHeight(), 0));
   if (prefix_) ChangeDirection(dir_, *prefix_);
   setVisible(true);
 }
@@ -198,7 +199,7 @@ void HeroNode::ChangeDirection(Vector2f d, const std::string& prefix) {
 void HeroNode::SetNodePosition(double x, double y) {
   if (faint_) faint_->setPosition(static_cast<float>(x), static_cast<float>(y));
   setPosition(static_cast<float>(x), static_cast<float>(y));
-  if (layer_) setLocalZOrder(static_cast<int>(std::floor(layer_->mapHeight() - y + 32)));
+  if (layer_) setLocalZOrder(core::clampWhole(std::floor(layer_->mapHeight() - y + 32), 0));
 }
 
 // ---- HeroTrain ----
@@ -216,7 +217,7 @@ HeroTrain::HeroTrain(app::MyApp& app, GroundLayer& layer, int mapId) : layer_(la
     auto v = app.createView(HeroNode::kViewName, core::Args(args, 2));
     auto* hero = dynamic_cast<HeroNode*>(v.get());
     if (!hero) continue;
-    layer.addChild(v, static_cast<int>(layer.mapHeight()));
+    layer.addChild(v, core::clampWhole(layer.mapHeight(), 0));
     heroes_.emplace_back(hero);
   }
   PlayerNode* avatar = layer.sprPlayer();

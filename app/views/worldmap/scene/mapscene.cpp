@@ -17,6 +17,7 @@
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/skeletonload.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -155,7 +156,7 @@ void MapScene::createWalking() {
     auto filter = core::Table::make();
     filter->set("tmplId", static_cast<double>(id));
     auto b = data.GetPlayerDataOne("building", filter.get());
-    return b && (static_cast<std::int64_t>(b->member("status").numberOr(0)) & 0x2) != 0;
+    return b && (core::wholeOr<std::int64_t>(b->member("status"), 0) & 0x2) != 0;
   });
   mapJson_ = nlohmann::json();
   if (!finder) {
@@ -267,7 +268,7 @@ void MapScene::visitTreasure(const std::string& id) {
     if (table.count(id)) return;
     auto node = core::make<Treasure>(getApp(), id, entry, state->second, *ground_);
     node->setPosition(static_cast<float>(entry.x), static_cast<float>(entry.y));
-    ground_->addChild(node, static_cast<int>(m_tMapConfig->treasureZOrder(entry)));
+    ground_->addChild(node, core::clampWhole(m_tMapConfig->treasureZOrder(entry), 0));
     table[id] = node;
     return;
   }

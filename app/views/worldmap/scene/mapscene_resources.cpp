@@ -1,6 +1,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
@@ -11,7 +12,7 @@ std::vector<std::string> MapScene::terrainSheetTag() {
   auto data = app->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   core::Ref<core::HostObject> map = data ? data->GetPlayerDataOne("map") : nullptr;
   if (!map) return {};
-  const int mapId = static_cast<int>(map->member("mapId").numberOr(0));
+  const int mapId = core::wholeOr<int>(map->member("mapId"), 0);
   return {"spritesheets/map" + app->getManagerAs<MapManager>(MapManager::kKey)->GetMapResSheet(mapId) + ".spritesheet"};
 }
 

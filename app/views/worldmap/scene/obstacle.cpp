@@ -2,6 +2,7 @@
 
 #include "app/controls/component/portraitutil.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
+#include "core/whole.hpp"
 
 namespace worldmap {
 
@@ -33,7 +34,7 @@ void BaseObstacle::onUpdate(const Placement* entry, const DecorationTemplate* tm
       if (shown_[used] != r.image) app::PortraitUtil::SetIcon(n, core::Value(r.image), opts);
       shown_[used] = r.image;
       n->setPosition(static_cast<float>(ox + r.x), static_cast<float>(oy + r.y));
-      n->setLocalZOrder(static_cast<int>(layer_.GetObstacleZOrder(r.z, oy)));
+      n->setLocalZOrder(core::clampWhole(layer_.GetObstacleZOrder(r.z, oy), 0));
       ++used;
     }
   for (std::size_t i = used; i < iconAry_.size(); ++i) {

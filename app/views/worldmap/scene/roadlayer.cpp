@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
 
 namespace worldmap {
@@ -65,7 +66,7 @@ void RoadLayer::initByMap(AreaLayerHost host) {
         maxY = first ? y : std::max(maxY, y);
         first = false;
       }
-      auto cell = [](double v, double size) { return std::max(static_cast<int>(std::floor(v / size)), 0); };
+      auto cell = [](double v, double size) { return std::max(core::clampWhole(std::floor(v / size), 0), 0); };
       for (int ax = cell(minX, host_.areaWidth); ax <= cell(maxX, host_.areaWidth); ++ax)
         for (int ay = cell(minY, host_.areaHeight); ay <= cell(maxY, host_.areaHeight); ++ay)
           m_tObjectByArea[{ax, ay}].push_back(r);
@@ -94,7 +95,7 @@ core::Ref<engine::Node> RoadLayer::build(const RoadObject& r) {
   } else {
     kLog.debug("road object %d: its tile lacks image, tilewidth or tileheight", o.id);
   }
-  m_tObjectLayer.at(r.groupName)->addChild(turn, static_cast<int>(-o.y));
+  m_tObjectLayer.at(r.groupName)->addChild(turn, core::clampWhole(-o.y, 0));
   return turn;
 }
 

@@ -12,6 +12,7 @@
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
@@ -31,8 +32,7 @@ std::optional<std::int64_t> treasureWord(const core::Ref<core::HostObject>& mapO
     v = row->record().get(std::string_view(name));
   else if (mapOpen)
     v = mapOpen->member(name);
-  if (!v.isNumber()) return std::nullopt;
-  return static_cast<std::int64_t>(v.asNumber());
+  return core::wholeIn<std::int64_t>(v);
 }
 
 std::vector<MapTreasureItem> treasureItems(const core::Value& record) {
@@ -124,7 +124,7 @@ void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
   namespace anim = app::AnimationUtil;
   switch (drop::GetRootDropType(entry.droptype)) {
     case drop::DROP_TYPE::Currency:
-      anim::ResourceGet(static_cast<int>(entry.dropparam), entry.dropamount, from, std::nullopt, std::move(creditFlag));
+      anim::ResourceGet(core::wholeOr(entry.dropparam, 0), entry.dropamount, from, std::nullopt, std::move(creditFlag));
       break;
     case drop::DROP_TYPE::PlayerXP: anim::PlayerXPGet(entry.dropamount, from); break;
     case drop::DROP_TYPE::Item: anim::ItemGet(entry.dropparam, entry.dropamount, from); break;
@@ -144,7 +144,7 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   const std::vector<MapTreasureItem> items = treasureItems(record);
   // The node is looked up again: it may have gone or been replaced since.
   auto open = core::function([&app, &layer, id, items](core::Args a) {
-    const int index = static_cast<int>(core::arg(a, 0).numberOr(0));
+    const int index = core::wholeOr<int>(core::arg(a, 0), 0);
     auto node = layer.m_tTreasure.find(std::to_string(id));
     auto* box = node == layer.m_tTreasure.end() ? nullptr : dynamic_cast<Treasure*>(node->second.get());
     if (box && box->sprite()) {

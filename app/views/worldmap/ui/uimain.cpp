@@ -28,6 +28,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
@@ -922,7 +923,7 @@ void UIMain::onOutCity() {
 
 core::Value UIMain::call(std::string_view method, core::Args args) {
   if (method == "init") {
-    init(static_cast<int>(core::arg(args, 0).numberOr(0)), core::arg(args, 1));
+    init(core::wholeOr<int>(core::arg(args, 0), 0), core::arg(args, 1));
     return {};
   }
   if (method == "LockActionPoint") {

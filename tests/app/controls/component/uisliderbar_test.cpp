@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,21 @@ TEST_F(SliderBarTest, TapsStepOnceAndStillReportAtTheLimit) {
   EXPECT_EQ(bar_->curAmount, 3);
   EXPECT_EQ(seen_, (std::vector<int>{2, 1, 1, 2, 3, 3})) << "a step at the limit still updates";
   EXPECT_EQ(text_->getString(), "3/3");
+}
+
+// A maximum read from outside may be INT_MAX: a step there stays at it.
+TEST_F(SliderBarTest, StepsAtTheTopOfIntStayAtTheMaximum) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  make(kTop);
+  bar_->setCurAmount(kTop);
+  events().tap(plus_->getPosition());
+  EXPECT_EQ(bar_->curAmount, kTop);
+  bar_->setCurAmount(kTop - 1);
+  bar_->holdStep = 0;
+  press(max_->getPosition());
+  holdUntil(2);
+  lift(max_->getPosition());
+  EXPECT_EQ(bar_->curAmount, kTop) << "the max button's growing steps pass the top";
 }
 
 TEST_F(SliderBarTest, ReleasedOutsideMakesNoStep) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,31 @@ TEST_F(ItemUseTest, TheUseSeveralDialogSendsTheChosenAmount) {
   ASSERT_EQ(views.opened.size(), 1u);
   EXPECT_EQ(views.opened[0].name, "bag.uibagget");
   EXPECT_EQ(bagtest::LoginStandIn::reports, (std::vector<std::string>{"6,0,木质宝箱,3,0"}));
+}
+
+TEST_F(ItemUseTest, AStackCountFromOutsideIsClampedNotWrapped) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  struct Case {
+    double stack;
+    int max, start;
+  } cases[] = {
+      {5e9, kIntMax, kIntMax},
+      {std::numeric_limits<double>::infinity(), kIntMax, kIntMax},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 1},
+      {-1e300, 0, 1},
+      {7.9, 7, 7},
+  };
+  for (const Case& c : cases) {
+    items({stack(1, 201, c.stack)});
+    const core::Value args[] = {core::Value(scene_), core::Value(data().GetPlayerData("item", 1))};
+    auto made = app_->createView(bag::ItemUseMany::kViewName, core::Args(args, 2));
+    auto* dialog = dynamic_cast<bag::ItemUseMany*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->slider()->maxAmount, c.max) << c.stack;
+    EXPECT_EQ(dialog->slider()->curAmount, c.start) << c.stack;
+    dialog->close();
+    frames(30);
+  }
 }
 
 }  // namespace

@@ -179,3 +179,17 @@ TEST_F(FloatBonusTest, ATimedParticleIsReplacedRemovedAndEndsByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BonusSnapshot, ACurrencyKeyThatIsNotAWholeNumberIsLeftOut) {
+  auto currency = core::Table::make();
+  for (auto [key, amount] :
+       {std::pair{2.0, 10.0}, {1e300, 5.0}, {2.5, 1.0}, {-1e300, 3.0}, {2147483648.0, 4.0}, {3.0, 7.0}})
+    currency->set(core::Value(key), core::Value(amount));
+  const core::Value v(core::Table::map({{"currency", core::Value(currency)}}));
+  const app::ViewUtil::BonusSnapshot s = app::ViewUtil::BonusSnapshot::fromValue(v);
+  EXPECT_EQ(s.currency, (std::map<int, double>{{2, 10}, {3, 7}}));
+}
+
+}  // namespace

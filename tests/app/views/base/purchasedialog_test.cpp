@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -272,6 +273,55 @@ TEST_F(PurchaseDialogTest, ASoldOutItemBuysNothing) {
   EXPECT_EQ(paid, 0);
   EXPECT_FALSE(app::SecondaryView::isClosing(&d));
   EXPECT_TRUE(views.opened.empty());
+}
+
+// A limit from outside beyond int is clamped: 5e9 left is not sold out, and
+// MAX stops at what the coins pay. A NaN limit or count buys nothing.
+TEST_F(PurchaseDialogTest, AShopLimitFromOutsideIsClampedNotWrapped) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    double limit, bought;
+    int max, afterMax;
+    bool buys;
+  } cases[] = {
+      {"a limit of 5e9", 5e9, 0, kIntMax, 100, true},
+      {"a limit of 1e300", 1e300, 2, kIntMax, 100, true},
+      {"an infinite limit", inf, 0, kIntMax, 100, true},
+      {"a limit of NaN", nan, 0, 0, 1, false},
+      {"bought NaN times", 5, nan, 0, 1, false},
+      {"a limit of -1e300", -1e300, 0, std::numeric_limits<int>::min(), 1, false},
+  };
+  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{2, 10, 0}}, 5);
+  balances({{2, 1000}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int paid = 0;
+    auto& d = open<UIAlertItemBuyBarrack>(
+        UIAlertItemBuyBarrack::kViewName,
+        {shopItem(c.bought, c.limit), core::Value(core::function([&](core::Args) { ++paid; }))});
+    EXPECT_EQ(d.maxAmount, c.max);
+    EXPECT_EQ(d.buyAmount, 1);
+    click(d, "btnMax");
+    EXPECT_EQ(d.buyAmount, c.afterMax) << "1000 coins pay 100 at 10";
+    d.slider()->setCurAmount(1);
+    click(d, "btSure");
+    EXPECT_EQ(paid, c.buys ? 1 : 0);
+    app::SecondaryView::CloseSecondaryView(scene_.get(), &d);
+    for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  }
+}
+
+TEST(PriceEntries, ACurrencyThatIsNotAWholeNumberSkipsTheEntry) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto cost = core::Table::make();
+  for (double type : {2.0, 1e300, nan, 2.5, -2147483649.0, 3.0})
+    cost->push(core::Value(core::Table::map({{"cyType", type}, {"cyValue", 10}, {"valueGrow", 1}})));
+  const core::Value tmpl(core::Table::map({{"cost", core::Value(cost)}}));
+  std::vector<int> types;
+  for (const app::PriceEntry& e : app::priceEntries(tmpl)) types.push_back(e.cyType);
+  EXPECT_EQ(types, (std::vector<int>{2, 3}));
 }
 
 TEST_F(PurchaseDialogTest, AHeroSoulShowsTheHeroAndTheSoulText) {

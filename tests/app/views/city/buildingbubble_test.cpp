@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/views/city/collectreply.hpp"
 
 namespace {
@@ -73,6 +75,32 @@ TEST(CollectReply, CountsNeverReadPastTheFields) {
     EXPECT_EQ(g.error, c.error) << c.what;
     EXPECT_EQ(g.city, c.city) << c.what;
     EXPECT_EQ(g.field, c.field) << c.what;
+    EXPECT_EQ(g.refused, "") << c.what;
+  }
+}
+
+TEST(CollectReply, ACurrencyTypeThatIsNotAWholeNumberRefusesTheReply) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* found;
+  } cases[] = {
+      {"1e300 in the city", {std::string(), 1.0, 1e300, 120.0, 0.0}, "1e+300"},
+      {"NaN in the city", {std::string(), 1.0, nan, 120.0, 0.0}, "nan"},
+      {"-inf after a good pair", {std::string(), 2.0, 2.0, 120.0, -inf, 5.0, 0.0}, "-inf"},
+      {"beyond int in the field", {std::string(), 1.0, 2.0, 120.0, 1.0, 2147483648.0, 40.0}, "2147483648"},
+      {"a fraction in the field", {std::string(), 0.0, 1.0, 2.5, 40.0}, "2.5"},
+  };
+  for (const Case& c : cases) {
+    auto m = reply(c.fields);
+    const city::CollectGains g = city::ReadCollectReply(*m);
+    EXPECT_EQ(g.refused, std::string("collect reply: currency type: expected a whole number from -2147483648 to "
+                                     "2147483647, found ") +
+                             c.found)
+        << c.what;
+    EXPECT_TRUE(g.city.empty()) << c.what;
+    EXPECT_TRUE(g.field.empty()) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/views/city/cityviewutil.hpp"
 #include "core/script/script.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
@@ -46,6 +47,19 @@ TEST(BuildingCardRules, HighestLevelAndIconEntry) {
   for (const Case& c : cases) EXPECT_EQ(city::CardIconName(tenSteps, c.level), c.icon) << c.level;
   EXPECT_FALSE(city::OpenByDefault(tenSteps));
   EXPECT_TRUE(city::OpenByDefault(read("{upgrade = {[1] = {}}}")));
+}
+
+TEST(BuildingCardRules, AHighestLevelBeyondIntIsClamped) {
+  struct Case {
+    const char* upgrade;
+    int highest;
+  } cases[] = {
+      {"{upgrade = {[1] = {}, [1e300] = {}}}", city::kMaxLevel + 1},
+      {"{upgrade = {[0] = {}, [5000000000] = {}}}", city::kMaxLevel + 1},
+      {"{upgrade = {[-1e300] = {}}}", 0},
+      {"{upgrade = {[2.5] = {}}}", 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(city::CardHighestLevel(read(c.upgrade)), c.highest) << c.upgrade;
 }
 
 class BuildingCards : public citytest::UpgradeFixture {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/assets/sprite.hpp"
@@ -38,6 +39,29 @@ class BuildingNode : public citytest::CitySceneFixture {
     return out;
   }
   void country(double id) { sync("dsplayerinfo", {{501, {core::Value(501), core::Value(id)}}}); }
+  void TearDown() override {
+    if (bar_) bar_->removeFromParent();
+    bar_ = nullptr;
+    CitySceneFixture::TearDown();
+  }
+  // A gold mine with 50 coins ready beside the storage, and the currency bar.
+  city::UICityMainUiCurrency& openWithReadyMineAndBar() {
+    record(108, 1);
+    record(201, 1, 0, now());
+    produced(50);
+    coin(10);
+    open();
+    bar_ = app_->createView(city::UICityMainUiCurrency::kViewName);
+    root_->addChild(bar_);
+    return *dynamic_cast<city::UICityMainUiCurrency*>(bar_.get());
+  }
+  void collectReply(std::vector<native::QelNetMsg::Field> fields) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Home_CollectAll);
+    m->fields() = std::move(fields);
+    wire.serverSends(m);
+  }
+  core::Ref<app::ViewBase> bar_;
   void produced(double amount) { sync("calcore", {{2, {core::Value(2), core::Value(amount)}}}); }
   void coin(double amount) { balances(0, amount, 0); }
   static std::string num(int tag) { return std::to_string(tag); }
@@ -102,25 +126,30 @@ TEST_F(BuildingNode, ACollectOnAFullStoreSendsNothing) {
 }
 
 TEST_F(BuildingNode, ACollectWhosePopupCannotOpenReleasesTheBalances) {
-  record(108, 1);
-  record(201, 1, 0, now());
-  produced(50);
-  coin(10);
-  open();
-  auto bar = app_->createView(city::UICityMainUiCurrency::kViewName);
-  root_->addChild(bar);
-  auto* currency = dynamic_cast<city::UICityMainUiCurrency*>(bar.get());
+  city::UICityMainUiCurrency& currency = openWithReadyMineAndBar();
   node(201).collectClickFunc();
   EXPECT_EQ(sentLines().back(), num(native::MSG_TAG::Home_CollectAll) + "[]");
-  auto m = native::QelNetMsg::create();
-  m->WriteType(native::MSG_TAG::Home_CollectAll);
-  m->fields() = {std::string(), 1.0, 2.0, 50.0, 0.0};
-  wire.serverSends(m);
+  collectReply({std::string(), 1.0, 2.0, 50.0, 0.0});
   (void)testsupport::takeErrors();
-  const auto* slot = currency->display().slot(2);
+  const auto* slot = currency.display().slot(2);
   ASSERT_NE(slot, nullptr);
   EXPECT_FALSE(slot->lock.has_value()) << "no popup: nothing holds the coin figure";
-  bar->removeFromParent();
+}
+
+TEST_F(BuildingNode, ACollectReplyWithABadCurrencyTypeTakesTheErrorRoad) {
+  city::UICityMainUiCurrency& currency = openWithReadyMineAndBar();
+  for (double type : {1e300, std::numeric_limits<double>::quiet_NaN(), -2147483649.0}) {
+    node(201).collectClickFunc();
+    const std::size_t toasted = toasts.shown.size();
+    collectReply({std::string(), 1.0, 2.0, 50.0, 1.0, type, 9.0});
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << type;
+    EXPECT_EQ(errors[0].rfind("collect reply: currency type: expected a whole number", 0), 0u) << errors[0];
+    EXPECT_EQ(toasts.shown.size(), toasted) << type;
+    const auto* slot = currency.display().slot(2);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE(slot->lock.has_value()) << "a refused reply holds no balance: " << type;
+  }
 }
 
 TEST_F(BuildingNode, ATapAfterADragDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -188,6 +189,31 @@ TEST_F(CityScene, APushMeetingAShowConditionAddsTheSite) {
   ASSERT_NE(s.buildingView(102), nullptr);
   EXPECT_EQ(s.buildingView(102)->imageName(), "construct");
   EXPECT_EQ(s.buildingView(101)->imageName(), "b101_2");
+}
+
+TEST_F(CityScene, ABuildingLevelFromOutsideIsClampedNotWrapped) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double level;
+    bool houseShown;          // the house shows from the castle's level 2
+    const char* castleImage;  // none: level 0, and the castle has no level-0 row
+  } cases[] = {
+      {5e9, true, "b101_2"}, {1e300, true, "b101_2"},  {inf, true, "b101_2"},
+      {nan, false, nullptr}, {-1e300, false, nullptr}, {2.5, true, "b101_2"},
+  };
+  for (const Case& c : cases) {
+    record(101, c.level);
+    city::CityScene& s = open();
+    EXPECT_EQ(s.buildingView(102) != nullptr, c.houseShown) << c.level;
+    if (c.castleImage) {
+      ASSERT_NE(s.buildingView(101), nullptr) << c.level;
+      EXPECT_EQ(s.buildingView(101)->imageName(), c.castleImage) << c.level;
+    } else {
+      EXPECT_EQ(s.buildingView(101), nullptr) << c.level;
+    }
+    city_->removeFromParent();
+    city_ = nullptr;
+  }
 }
 
 }  // namespace

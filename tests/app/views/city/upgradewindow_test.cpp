@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/controls/common/localization.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -43,6 +45,21 @@ TEST(UpgradeRequestField, SlotInBits16To23LevelInBits0To15) {
     double slot, level, field;
   } cases[] = {{3, 5, 3 << 16 | 5}, {0, 5, 5}, {1, 1, 65537}, {256, 2, 2}, {1, 0x10001, 65537}};
   for (const Case& c : cases) EXPECT_EQ(UIHallBuilding::SlotAndLevel(c.slot, c.level), c.field) << c.slot;
+}
+
+TEST(UpgradeRequestField, ASlotOrLevelBeyondIntIsClampedAndNaNReadsAsZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double slot, level, field;
+  } cases[] = {
+      {nan, 5, 5},
+      {3, nan, 3 << 16},
+      {3, 1e300, 3 << 16 | 0xffff},  // INT32_MAX: the low 16 bits set
+      {1e300, 5, 0xff0000 | 5},      // INT32_MAX << 16: bits 16 to 23 set
+      {3, -1e300, 3 << 16},          // INT32_MIN: the low 16 bits clear
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UIHallBuilding::SlotAndLevel(c.slot, c.level), c.field) << c.slot << " " << c.level;
 }
 
 TEST_F(UpgradeWindow, TheBlockIsChosenOnceFromTheRecordAndConditions) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,17 @@ TEST(BuildingLooks, RevivalBar) {
         worldmap::revivalFullTime(c.param, c.deadCount, worldmap::kMonsterDeadTimeMax, worldmap::kMonsterDeadTimeGrow);
     EXPECT_EQ(worldmap::revivalPercent(c.left, t), c.percent) << c.param << " " << c.deadCount << " " << c.left;
   }
+}
+
+TEST(BuildingLooks, RevivalBarOfTimesFromOutside) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double left, fullTime;
+    int percent;
+  } cases[] = {
+      {nan, 600, 0}, {1e300, 600, 0}, {inf, 600, 0}, {-1e300, 600, 100}, {300, 1e-300, 0}, {-300, 1e-300, 100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(worldmap::revivalPercent(c.left, c.fullTime), c.percent) << c.left;
 }
 
 // 1051001: an outpost with normal, held and opened pictures; 1051002 the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ TEST(FogMaskTest, StampsMultiplyTheFogByTheBrushAlpha) {
   m.stamp(brushOf({0, 128}, 2), 2, 0.5, 1);
   EXPECT_EQ(m.alphaAt(2, 0), 64) << "stamps only ever thin the fog";
   EXPECT_EQ(m.alphaAt(9, 9), 0) << "outside: nothing";
+}
+
+TEST(FogMaskTest, AStampCentreOrScaleBeyondIntOrNaNStampsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double cx, cy, scale;
+  } cases[] = {{nan, 0.5, 1}, {2, nan, 1}, {1e300, 0.5, 1}, {-1e300, 0.5, 1}, {2, 1e300, 1}, {2, 0.5, nan}};
+  for (const Case& c : cases) {
+    FogMask m(4, 2);
+    m.fill({0, 0, 0, 255});
+    m.stamp(brushOf({0, 128}, 2), c.cx, c.cy, c.scale);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_EQ(m.alphaAt(i, j), 255) << c.cx << " " << c.cy << " " << c.scale;
+  }
 }
 
 class FogTest : public worldmaptest::MapSceneFixture {
