@@ -11,6 +11,7 @@
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "core/error.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
+#include "tests/app/views/combat/unshowable_fields.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace combatviewtest {
@@ -141,15 +142,7 @@ TEST_F(CombatSceneHandedTest, AnEntryWithAFieldItCannotShowShowsNone) {
 // The manager's road checks what it shows as the handed road does: a field
 // that cannot be drawn is not bound, and touches and frames find nothing.
 TEST_F(CombatSceneHandedTest, TheManagersFieldWithoutItsMapOrArmiesIsNotShown) {
-  struct Case {
-    const char* what;
-    void (*spoil)(combat::CombatField&);
-  } cases[] = {
-      {"no map", [](combat::CombatField& f) { f.m_tMap = nullptr; }},
-      {"no attacking army", [](combat::CombatField& f) { f.m_tAtkArmy = nullptr; }},
-      {"no defending army", [](combat::CombatField& f) { f.m_tDefArmy = nullptr; }},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : kUnshowableFields) {
     SCOPED_TRACE(c.what);
     c.spoil(battle());
     CombatScene& s = open();

@@ -5,6 +5,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "tests/app/views/combat/unshowable_fields.hpp"
 #include "tests/app/views/combat/watch/warscene_fixture.hpp"
 
 namespace warscenetest {
@@ -46,15 +47,7 @@ TEST_F(CombatTinySceneTest, LoadEndsAtTheLastOfTheWalksAndTheLoadInEitherOrder) 
 // A pushed battle whose map or army has no record binds nothing: no load,
 // no drawing through the missing map.
 TEST_F(CombatTinySceneTest, AFieldWithoutItsMapOrArmiesIsNotBound) {
-  struct Case {
-    const char* what;
-    void (*spoil)(combat::CombatField&);
-  } cases[] = {
-      {"no map", [](combat::CombatField& f) { f.m_tMap = nullptr; }},
-      {"no attacking army", [](combat::CombatField& f) { f.m_tAtkArmy = nullptr; }},
-      {"no defending army", [](combat::CombatField& f) { f.m_tDefArmy = nullptr; }},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : combatviewtest::kUnshowableFields) {
     SCOPED_TRACE(c.what);
     Battle& b = war({kind(7, 1)}, {kind(7, 1)});
     c.spoil(b.field);
