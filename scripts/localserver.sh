@@ -2,6 +2,8 @@
 # background and stops it when the calling script exits.
 #   start_localserver BINARY LOG PORT_FILE [MORE LOCALSERVER OPTIONS...]
 # Sets server (its process id) and port; fails when no port was written.
+# The channel run's client options come from here too, so that scripts/run
+# and its test press the same buttons.
 start_localserver() {
   "$1" --port 0 --port-file "$3" "${@:4}" >"$2" 2>&1 &
   server=$!
@@ -13,4 +15,23 @@ start_localserver() {
   done
   [ -s "$3" ] || return 1
   port="$(cat "$3")"
+}
+
+# The client options of a --fake-channel run whose channel backend is
+# localserver's HTTP side on HTTP_PORT. The chooser's button comes first:
+# btLogin stays hidden until the channel's sign-in is done.
+#   fake_channel_options HTTP_PORT
+# Sets channel_options and channel_presses; exports a report key for this run.
+fake_channel_options() {
+  MORVANT_REPORT_KEY="$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 17)_"
+  export MORVANT_REPORT_KEY
+  channel_options=(--developer
+                   --set CHANNEL_BACKEND_1=127.0.0.1 --set CHANNEL_BACKEND_2=127.0.0.1 --set CHANNEL_BACKEND_3=127.0.0.1
+                   --set "CHANNEL_BACKEND_PORT=$1" --set MORVANT_REPORT_HOST=127.0.0.1)
+  channel_presses=(--press btHv)
+}
+
+# A free loopback port, for a server option that must be known before it starts.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }

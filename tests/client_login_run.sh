@@ -4,28 +4,60 @@
 # player's records arrive and the home city is entered; the server's request
 # log shows that the city told it the player is in the city. With --window the
 # same in a real X window on a virtual display (virtual_display.sh); without
-# Xvfb that run is skipped (exit status 77).
-#   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR [--window]
+# Xvfb that run is skipped (exit status 77). With --fake-channel NAME the
+# client signs in as scripts/run --fake-channel NAME has it do, with the same
+# options and presses (scripts/localserver.sh): the channel's chooser, its
+# backend on localserver's HTTP side, then the game login.
+#   client_login_run.sh BIN_DIR SOURCE_DIR OUT_DIR [--window] [--scenario NAME] [--fake-channel NAME]
 set -euo pipefail
 bin="$1"
 src="$2"
 out="$3"
+shift 3
+source "$src/scripts/localserver.sh"
 mode=(--headless)
 launcher=()
 # --scenario NAME: localserver answers from tools/localserver/scenarios/NAME.
 scenario=()
 scenarioName=""
-if [ "${4:-}" = "--scenario" ] || [ "${5:-}" = "--scenario" ]; then
-  [ "${4:-}" = "--scenario" ] && scenarioName="${5:-}" || scenarioName="${6:-}"
-  scenario=(--scenario "$src/tools/localserver/scenarios/$scenarioName")
-fi
-if [ "${4:-}" = "--window" ]; then
-  if ! command -v Xvfb >/dev/null; then
-    echo "skipped: Xvfb is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-  mode=()
-  launcher=(bash "$src/tests/virtual_display.sh")
+channelName=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --window)
+      if ! command -v Xvfb >/dev/null; then
+        echo "skipped: Xvfb is not installed (scripts/setup installs it)"
+        exit 77
+      fi
+      mode=()
+      launcher=(bash "$src/tests/virtual_display.sh")
+      shift
+      ;;
+    --scenario)
+      scenarioName="$2"
+      scenario=(--scenario "$src/tools/localserver/scenarios/$scenarioName")
+      shift 2
+      ;;
+    --fake-channel)
+      channelName="$2"
+      shift 2
+      ;;
+    *)
+      echo "client_login_run.sh: unknown option $1" >&2
+      exit 2
+      ;;
+  esac
+done
+http=()
+channel=()
+presses=(--press btLogin)
+account=17053
+if [ -n "$channelName" ]; then
+  httpPort="$(free_port)"
+  http=(--http-port "$httpPort")
+  fake_channel_options "$httpPort"
+  channel=("${channel_options[@]}" --fake-channel "$channelName")
+  presses=("${channel_presses[@]}" --press btLogin)
+  account=mv-account
 fi
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"
@@ -34,7 +66,8 @@ mkdir -p "$out/shots" "$out/userdata"
 # when "log" asks for every request it received; the login request, which
 # carries the password, is left out of the file.
 mkfifo "$out/control"
-"$bin/localserver" --port 0 --port-file "$out/port" --control "${scenario[@]+"${scenario[@]}"}" <"$out/control" 2>"$out/localserver.log" |
+"$bin/localserver" --port 0 --port-file "$out/port" --control "${http[@]+"${http[@]}"}" "${scenario[@]+"${scenario[@]}"}" \
+  <"$out/control" 2>"$out/localserver.log" |
   grep --line-buffered -v "^MsgTpChannelLogin(" >"$out/requests.log" &
 server=$!
 exec 3>"$out/control"
@@ -48,9 +81,9 @@ done
 port="$(cat "$out/port")"
 
 status=0
-GAME_WRITABLE_PATH="$out/userdata" "${launcher[@]}" "$bin/client" --root "$src" "${mode[@]}" --frames 420 \
-  --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" --press btLogin --shots "$out/shots" \
-  >"$out/client.log" 2>&1 || status=$?
+GAME_WRITABLE_PATH="$out/userdata" "${launcher[@]+"${launcher[@]}"}" "$bin/client" --root "$src" \
+  "${mode[@]+"${mode[@]}"}" --frames 420 --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" "${presses[@]}" \
+  --shots "$out/shots" "${channel[@]+"${channel[@]}"}" >"$out/client.log" 2>&1 || status=$?
 
 fail() {
   echo "FAILED: $1"
@@ -63,8 +96,14 @@ expect() { grep -qF -- "$1" "$out/client.log" || fail "no line with: $1"; }
 
 if [ ${#launcher[@]} -gt 0 ]; then expect "client: window, "; fi
 expect "scene shot saved to $out/shots/01-MainScene.png"
+if [ -n "$channelName" ]; then
+  # The chooser's button first: the game's login button shows only after it.
+  expect "client: pressing btHv"
+  pressed="$(grep -o "client: pressing bt[A-Za-z]*" "$out/client.log" | tr '\n' ' ')"
+  [ "$pressed" = "client: pressing btHv client: pressing btLogin " ] || fail "pressed in this order: $pressed"
+fi
 expect "client: pressing btLogin"
-expect "LoginManager: login accountid:17053"
+expect "LoginManager: login accountid:$account"
 expect "loginManager login complete"
 # The home city is the first scene of the sample player; the world-map
 # player lands on map 1.
@@ -81,9 +120,15 @@ exec 3>&-
 wait "$server" || true
 grep -qF "Map_InCity($inCity)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity($inCity)"; }
 if grep -q "^Error(" "$out/requests.log"; then fail "the client sent an error report"; fi
-if grep -qF "pluventaroks" "$out/client.log" "$out/localserver.log" "$out/requests.log"; then
-  fail "the developer password was logged"
+if [ -n "$channelName" ] && ! grep -qF "http /mvLogin.do: 200" "$out/requests.log" "$out/localserver.log"; then
+  fail "the channel backend did not verify the sign-in"
+fi
+# The developer password, and the channel's from its backend.
+password=pluventaroks
+if [ -n "$channelName" ]; then password=mv-password; fi
+if grep -qF "$password" "$out/client.log" "$out/localserver.log" "$out/requests.log"; then
+  fail "the password was logged"
 fi
 [ -s "$out/userdata/savedLogin.xml" ] || fail "no savedLogin.xml was written"
-if grep -qF "pluventaroks" "$out/userdata/savedLogin.xml"; then fail "the password was saved"; fi
+if grep -qF "$password" "$out/userdata/savedLogin.xml"; then fail "the password was saved"; fi
 echo "login run passed: shots in $out/shots"

@@ -4,6 +4,7 @@
 
 #include "core/log.hpp"
 #include "engine/render/screenshot.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace client {
@@ -31,7 +32,9 @@ void SceneShots::drawn(engine::Node* running, engine::render::Renderer& renderer
     scene_ = core::Ref<engine::Node>(running);
     frames_ = 0;
   }
-  if (!running || ++frames_ != kShotSettleFrames) return;
+  // A scene entered through the doors lies under them until they have
+  // opened: its settling starts then.
+  if (!running || app::TransitionUtil::current() || ++frames_ != kShotSettleFrames) return;
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d-", ++sequence_);
   const std::string path = (folder_ / (prefix + sceneName(*running) + ".png")).string();

@@ -1,6 +1,7 @@
 #pragma once
-// One picture of every scene the client enters (--shots), once it has
-// settled, named after the view the scene was made for.
+// One picture of every scene the client enters (--shots), once the doors
+// of the scene change have opened and it has settled, named after the view
+// the scene was made for.
 
 #include <filesystem>
 #include <string>
@@ -11,8 +12,8 @@
 
 namespace client {
 
-// Frames a scene is drawn before its picture is taken: doors open and
-// layouts settle meanwhile.
+// Frames a scene is drawn, once no doors cover it, before its picture is
+// taken: layouts settle meanwhile.
 constexpr int kShotSettleFrames = 10;
 
 // The name a scene's picture gets: its first named view's, else its own,

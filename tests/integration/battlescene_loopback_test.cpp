@@ -4,7 +4,8 @@
 // until the start control, a drag swaps two stacks and the round notice
 // carries the swapped slots, the round plays frame by frame to the result
 // and the result screen's end request brings the reward. Pictures at
-// deploy, mid-round and the result.
+// deploy, mid-round and the result. A start whose map or every enemy has
+// no record is refused before any scene.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -59,11 +61,13 @@ class BattleSceneLoopback : public ::testing::Test {
     loopback::resetClientNetwork();
     combatviewtest::resetStandIns();
     battlescenetest::SinglePrepareStandIn::reset();
+    testsupport::PrepareStandIn::reset();
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
     standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
         .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
+        .view<testsupport::PrepareStandIn>(CombatManager::kMultiPrepare)
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
         .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
         .service<app::Toasts>(toasts_);
@@ -87,6 +91,25 @@ class BattleSceneLoopback : public ::testing::Test {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
   }
 
+  // The server on the battle fixture, logged in, the scene entered by the
+  // prepare view's acceptance kept in scene.
+  localserver::LocalServer::Options battleOptions() {
+    localserver::LocalServer::Options o;
+    o.scenario =
+        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/scenes/battle.json");
+    return o;
+  }
+  bool logIn(localserver::LocalServer& server, CombatScene*& scene) {
+    auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+    mgr();
+    battlescenetest::SinglePrepareStandIn::enterScene = [this, &scene] {
+      core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
+      scene = dynamic_cast<CombatScene*>(view.get());
+      root_->addChild(view);
+    };
+    return loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; });
+  }
+
   testsupport::RecordingToasts toasts_;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
@@ -97,19 +120,10 @@ class BattleSceneLoopback : public ::testing::Test {
 TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
   engine::Director::instance().runWithScene(root_);
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/scenes/battle.json");
-  localserver::LocalServer server(o);
-  auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
-  mgr();
-  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; }));
+  localserver::LocalServer server(battleOptions());
   // The prepare view uploads the first idle team (703 is busy) and enters the scene.
   CombatScene* scene = nullptr;
-  battlescenetest::SinglePrepareStandIn::enterScene = [&] {
-    core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
-    scene = dynamic_cast<CombatScene*>(view.get());
-    root_->addChild(view);
-  };
+  ASSERT_TRUE(logIn(server, scene));
   mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
   ASSERT_TRUE(pumpUntil([&] { return scene != nullptr; }));
   EXPECT_EQ(battlescenetest::SinglePrepareStandIn::chosen, std::vector<double>{701});
@@ -177,5 +191,59 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   shoot("result");
   root_->removeAllChildren();
 }
+
+// A start naming a map or enemies without records would show a scene that
+// reads through a map that is not there, or a prepare view against nobody:
+// it is refused at the start. No prepare view, no upload, no scene; the
+// next start goes out and is shown.
+struct RefusedCase {
+  const char* what;
+  const char* var;
+  double bad, good;
+  const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusedStart : public BattleSceneLoopback, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedStart, BeforeAnyScene) {
+  const RefusedCase& c = GetParam();
+  localserver::LocalServer server(battleOptions());
+  server.setVar(c.var, c.bad);
+  CombatScene* scene = nullptr;
+  ASSERT_TRUE(logIn(server, scene));
+  mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
+  // Until the start is refused, or gets as far as a prepare view.
+  std::vector<std::string> errors;
+  ASSERT_TRUE(pumpUntil([&] {
+    for (std::string& e : testsupport::takeErrors()) errors.push_back(std::move(e));
+    return !errors.empty() || !testsupport::PrepareStandIn::opened.empty() ||
+           !battlescenetest::SinglePrepareStandIn::chosen.empty();
+  }));
+  EXPECT_EQ(errors, std::vector<std::string>{c.error});
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(scene, nullptr);
+  EXPECT_TRUE(battlescenetest::SinglePrepareStandIn::chosen.empty());
+  EXPECT_TRUE(testsupport::PrepareStandIn::opened.empty());
+  EXPECT_TRUE(requests(server, "Combat_TeamInfo").empty());
+  EXPECT_FALSE(mgr().field);
+  EXPECT_FALSE(mgr().waitStartField);
+
+  server.setVar(c.var, c.good);
+  mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
+  ASSERT_TRUE(pumpUntil([&] { return scene != nullptr; }));
+  EXPECT_EQ(scene->m_tField, mgr().field.get());
+  root_->removeAllChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(BattleSceneLoopback, RefusedStart,
+                         ::testing::Values(RefusedCase{"MapWithoutRecord", "map", 9999, 1001,
+                                                       "battle start refused: map 9999 has no record"},
+                                           RefusedCase{"NoEnemyWithRecord", "enemy", 990001, 1210011,
+                                                       "battle start refused: no enemy team has a record (990001)"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace

@@ -127,11 +127,17 @@ TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
   EXPECT_EQ(combat::records::listOf(PrepareView::args.at(0).at(2)).size(), 2u);
 }
 
+// Over the fixture's table for team 1; the shipped tree has none, so there
+// the team stays as its record gives it.
 TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
   auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
   core::Value info = teams.GetTeamInfoByTmpl(core::Value(1));
   ASSERT_TRUE(info.isTable());
   const double powerBefore = combat::records::number(info, "fightPower");
+  mgr().ApplyPlayerLvMonster(info, 1, 12);
+  EXPECT_EQ(combat::records::number(info, "fightPower"), powerBefore);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 0);
+  engine::FileUtils::instance().setSearchPaths({GAME_FIXTURES_DIR "/combat/levels", GAME_SOURCE_DIR});
   mgr().ApplyPlayerLvMonster(info, 1, 12);
   const core::Value hero = combat::records::field(info, "heroInfo");
   EXPECT_EQ(combat::records::number(hero, "level"), 12);

@@ -1,8 +1,10 @@
-// The amount purchase dialog after a developer login against localserver
-// playing the default scenario (the first scene a stand-in): drawn over a
-// currency row showing the sample player's balances, with the diamond
-// tooltip open under the row, the price the player cannot pay in red, and
-// saved as a picture.
+// The purchase dialogs after a developer login against localserver playing
+// the default scenario (the first scene a stand-in): the amount dialog
+// drawn over a currency row showing the sample player's balances, with the
+// diamond tooltip open under the row and the price the player cannot pay in
+// red; the action-point dialog with its rows filled as the game fills them
+// and the tooltip its price opens; the item-use dialog with the tooltip
+// of its icon. All saved as pictures.
 
 #include <gtest/gtest.h>
 
@@ -14,15 +16,23 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/views/base/autoviewutil.hpp"
+#include "app/views/base/baseservices.hpp"
+#include "app/views/base/baseutil.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uialertitembuy.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/hint/hintcost.hpp"
 #include "app/views/hint/registration.hpp"
 #include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
@@ -81,8 +91,9 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
   currency::CurrencyManager& currencies() {
     return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
   }
-  // The top bar's row of balances: an icon and an amount for each currency.
-  // Returns the diamond icon.
+  // The top bar's row of balances: an icon and an amount for each currency,
+  // the diamonds at its right end as on the game's bar. Returns the diamond
+  // icon.
   engine::Node* currencyRow(engine::Node& scene) {
     const engine::Size visible = Director::instance().getVisibleSize();
     auto bar = engine::ui::Layout::create();
@@ -91,9 +102,9 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     bar->setContentSize({visible.width, 56});
     bar->setPosition({0, visible.height - 56});
     scene.addChild(bar);
-    float x = 60;
+    float x = 140;
     engine::Node* gold = nullptr;
-    for (int code : {1, 2, 3, 4}) {
+    for (int code : {2, 3, 4, 1}) {
       auto icon = engine::ui::ImageView::create();
       icon->setContentSize({40, 40});
       icon->setPosition({x, 28});
@@ -109,25 +120,49 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     return gold;
   }
 
+  // Logs in and lays a plain ground under the running scene; the running
+  // scene, or null when the login did not complete.
+  engine::Node* loggedInOnGround() {
+    mgr().Connect("127.0.0.1", server->port());
+    mgr().Login("dev", "pw-secret");
+    if (!run([&] { return mgr().platformInfo.loginSta == login::PlatSta::Sta_LoginComplete; })) return nullptr;
+    engine::Node* running = Director::instance().getRunningScene();
+    if (!running) return nullptr;
+    auto ground = engine::ui::Layout::create();
+    ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    ground->setBackGroundColor(engine::Color3B{70, 96, 84});
+    ground->setContentSize(Director::instance().getVisibleSize());
+    running->addChild(ground, -1);
+    return running;
+  }
+
+  // Taps the point, lets the tooltip it opens pop in, and saves the frame
+  // under name (and to the file $env names when set). The tooltip shown in
+  // the running scene, or null.
+  app::HintBase* tapAndShoot(engine::render::testing::PictureScreen& made, engine::Vec2 at, const char* name,
+                             const char* env) {
+    Director::instance().eventDispatcher().tap(at);
+    for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+    app::HintBase* hint = nullptr;
+    for (const auto& c : Director::instance().getRunningScene()->getChildren())
+      if ((hint = dynamic_cast<app::HintBase*>(c.get()))) break;
+    made.scenes->renderFrame({0, 0, 0, 255});
+    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
+    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
+    if (const char* keep = std::getenv(env)) engine::render::saveScreenshot(*made.renderer, keep);
+    return hint;
+  }
+
   testsupport::StandIns neighbours_;
 };
 
 TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordablePriceInRed) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  mgr().Connect("127.0.0.1", server->port());
-  mgr().Login("dev", "pw-secret");
-  ASSERT_TRUE(run([&] { return mgr().platformInfo.loginSta == login::PlatSta::Sta_LoginComplete; }));
-  ASSERT_EQ(currencies().GetCurrency(1), 100) << "the sample player's diamonds";
-
-  engine::Node* running = Director::instance().getRunningScene();
+  engine::Node* running = loggedInOnGround();
   ASSERT_NE(running, nullptr);
+  ASSERT_EQ(currencies().GetCurrency(1), 100) << "the sample player's diamonds";
   const engine::Size visible = Director::instance().getVisibleSize();
-  auto ground = engine::ui::Layout::create();
-  ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-  ground->setBackGroundColor(engine::Color3B{70, 96, 84});
-  ground->setContentSize(visible);
-  running->addChild(ground, -1);
   engine::Node* goldIcon = currencyRow(*running);
   ASSERT_NE(goldIcon, nullptr);
 
@@ -138,13 +173,13 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   d.slider()->setCurAmount(2);  // 60 + 80 diamonds: more than the 100 held
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
 
-  // The diamond tooltip, opened under its icon in the row.
+  // The diamond tooltip, opened as the bar opens it: at the bottom centre
+  // of the slot, pointing down.
   const core::Value entry(core::Table::map({{"type", 1}, {"param", 1}}));
   auto tip = app_->createView(hint::HintCost::kViewName, core::Args(&entry, 1));
   auto& hint = dynamic_cast<hint::HintCost&>(*tip);
-  const engine::Rect iconBox = testsupport::worldBox(*goldIcon);
-  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY() + iconBox.size.height / 2},
-                app::HintBase::DOWN, iconBox.size);
+  const engine::Rect iconBox = goldIcon->getCascadeBoundingBox();
+  hint.ShowHint({iconBox.minX() + iconBox.size.width / 2, iconBox.minY()}, app::HintBase::DOWN);
   for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
   ASSERT_EQ(hint.state(), app::HintBase::State::Shown);
   auto label = [&](const char* name) {
@@ -167,6 +202,9 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
                 : "",
             "2/10");
 
+  // The item's icon loads in the background: drawn once it has.
+  engine::assets::TextureCache::instance().waitForLoads();
+  Director::instance().step(1.0f / 60);
   made.scenes->renderFrame({0, 0, 0, 255});
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
   const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_barrack.png").string();
@@ -188,10 +226,86 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   };
   EXPECT_GT(redIn(testsupport::worldBox(*gold)), 5);
   EXPECT_EQ(redIn(testsupport::worldBox(*coin)), 0);
-  // The tooltip lies on screen below the row, clear of the top edge.
+  // The tooltip lies on screen below the row, clear of the top edge; its
+  // arrow between the icon and the panel; what the dialog sells in sight.
   const engine::Rect panel = testsupport::worldBox(*hint.m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 0));
-  EXPECT_LE(panel.maxY(), iconBox.minY());
+  EXPECT_LE(panel.maxY(), iconBox.minY() - app::HintBase::ARROR_SIZE + 0.01f);
+  ASSERT_NE(hint.m_sprArrow, nullptr);
+  const engine::Rect arrow = hint.m_sprArrow->getCascadeBoundingBox();
+  EXPECT_TRUE(testsupport::apart(arrow, iconBox));
+  EXPECT_TRUE(testsupport::apart(arrow, panel));
+  EXPECT_TRUE(testsupport::apart(panel, app::ViewUtil::BoundNode(d, "ndIcon")->getCascadeBoundingBox()));
+}
+
+TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceTooltipOffTheReward) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  drop::registerDropModels();
+  app::registerUIEmptyView();
+  app::AutoViewUtil::RegisterInits();
+  app::installBaseServices();
+  engine::Node* running = loggedInOnGround();
+  ASSERT_NE(running, nullptr);
+  const engine::Size visible = Director::instance().getVisibleSize();
+
+  // As the action-point manager opens it for crystals: 2000 for 20 diamonds.
+  const auto record = [](const char* amountKey, double param, double amount) {
+    return core::Value(
+        core::Table::list({core::Value(core::Table::map({{"type", 1}, {"param", param}, {amountKey, amount}}))}));
+  };
+  app::BaseUtil::AlertDropBuy(running, record("amount", 6, 2000), record("value", 1, 20), 0, {});
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  auto* dialog = dynamic_cast<app::ViewBase*>(running->getChildren().back().get());
+  ASSERT_NE(dialog, nullptr);
+  const auto firstCell = [&](const char* row) {
+    const core::Value cells = app::ViewUtil::BoundField(*app::ViewUtil::BoundNode(*dialog, row), "autoData");
+    return dynamic_cast<engine::Node*>(&cells.asTable().get(1.0).asHost());
+  };
+  engine::Node* reward = firstCell("ndDrop");
+  engine::Node* price = firstCell("ndCost");
+  ASSERT_TRUE(reward && price);
+  const engine::Rect name = testsupport::worldBox(*app::ViewUtil::BoundNode(*reward, "lbName"));
+  const engine::Rect line = testsupport::worldBox(*app::ViewUtil::BoundNode(*dialog, "lbBuyTime"));
+  EXPECT_TRUE(testsupport::apart(name, line.unite({line.minX(), line.minY() - 4, line.size.width, 4})))
+      << "the reward's name keeps clear of the line of purchases";
+
+  // The price's tap opens the diamond tooltip, as the player would.
+  auto* area = dynamic_cast<engine::ui::Widget*>(price->getChildByName(cost::CostMgr::kTouchSlot));
+  ASSERT_NE(area, nullptr);
+  const engine::Rect tap = testsupport::worldBox(*area);
+  app::HintBase* hint = tapAndShoot(made, {tap.minX() + 10, tap.minY() + tap.size.height / 2}, "purchase_actpoint.png",
+                                    "GAME_KEEP_ACTPOINT_PICTURE");
+  ASSERT_NE(hint, nullptr);
+
+  const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
+  EXPECT_TRUE(testsupport::apart(panel, testsupport::worldBox(*app::ViewUtil::BoundNode(*reward, "imgQuality"))))
+      << "what the diamonds buy stays in sight";
+}
+
+TEST_F(PurchaseOverLoopback, TheItemUseDialogsTooltipStandsBesideItsIconWithItsArrow) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  app::installBaseServices();
+  engine::Node* running = loggedInOnGround();
+  ASSERT_NE(running, nullptr);
+  const engine::Size visible = Director::instance().getVisibleSize();
+  auto view = app::BaseUtil::ConfirmItem(
+      running, kScroll, [](int) { return std::optional<std::string>("减少疲劳"); }, [] { return 9.0; }, [](int) {});
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
+  const engine::Rect icon = app::ViewUtil::BoundNode(*view, "ndIcon")->getCascadeBoundingBox();
+  ASSERT_GT(icon.size.width, 0);
+  app::HintBase* hint = tapAndShoot(made, {icon.minX() + icon.size.width / 2, icon.minY() + icon.size.height / 2},
+                                    "purchase_itemuse.png", "GAME_KEEP_ITEMUSE_PICTURE");
+  ASSERT_NE(hint, nullptr);
+
+  const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
+  EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
+  EXPECT_TRUE(testsupport::apart(panel, icon)) << "the icon it explains stays in sight";
+  ASSERT_NE(hint->m_sprArrow, nullptr);
+  EXPECT_TRUE(testsupport::apart(hint->m_sprArrow->getCascadeBoundingBox(), icon)) << "the arrow points at the icon";
 }
 
 }  // namespace

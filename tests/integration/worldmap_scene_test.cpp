@@ -1,6 +1,7 @@
 // The world-map scene against the local server on "worldmap.json": the
 // sample player lands on map 1, taps an unopened box near the avatar, the
-// avatar walks there and the server receives the take.
+// avatar walks there and the server receives the take. A player on a map
+// without its description is sent to the city instead.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
@@ -23,12 +25,17 @@
 #include "app/views/worldmap/scene/buildingtitle.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/scenestack.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/named_stand_in.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -195,6 +202,76 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   EXPECT_FALSE(ground->title()->gray());
   EXPECT_EQ(ground->title()->icon(), "other/battle");
   EXPECT_EQ(shownHint(), nullptr) << "the reply closed the hint";
+}
+
+// A "map" record naming a map without its description: the world map is
+// not shown (it would be black, without its bars and without a way out)
+// and the player is in the city, whether the map came first after the
+// login or through the doors from the city. Nothing tells the server the
+// player left the city, and the city's ways out are told the map is not
+// one to leave for.
+TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
+  struct Stack {
+    Stack() {
+      app::SceneStack::Reset();
+      app::TransitionUtil::Reset();
+      app::SceneStack::install();
+    }
+    ~Stack() {
+      app::SceneStack::Reset();
+      app::TransitionUtil::Reset();
+    }
+  } stack;
+  app::registerTransDoor();
+  testsupport::StandIns more;
+  // The city, and the bars whose lists the doors load before the world map.
+  for (const char* name : {worldmap::MapScene::kCityScene, worldmap::MapScene::kBottomBar,
+                           worldmap::MapScene::kUpperBar, worldmap::MapScene::kCurrencyBar})
+    more.view<loopback::NamedStandIn>(name);
+  for (const char* root : {worldmap::MapScene::kViewName, worldmap::MapScene::kCityScene})
+    app::SceneStack::RegisterRootScene(root, "base.trans.transdoor");
+  localserver::LocalServer server(options());
+  server.setVar("mapId", 99);
+  data();
+  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  ASSERT_EQ(app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey)->GetMapID(), 99);
+  // What the city's ways out ask before they leave.
+  EXPECT_EQ(app_->getManager(worldmap::MapManager::kKey)->invoke("canShowMap"), core::Value(false));
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"can't find map description worldmap/tiledmap/99.json"});
+  const auto cityShown = [] {
+    engine::Node* running = engine::Director::instance().getRunningScene();
+    return !app::SceneStack::isChanging() && app::SceneStack::rootScene() == worldmap::MapScene::kCityScene &&
+           running && running->getChildByName(worldmap::MapScene::kCityScene);
+  };
+  const auto stepUntil = [](auto done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      // What the doors load before the world map arrives frames later.
+      engine::assets::TextureCache::instance().waitForLoads();
+      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+      engine::Director::instance().step(0.05f);
+    }
+    return done();
+  };
+  for (bool fromCity : {false, true}) {
+    SCOPED_TRACE(fromCity ? "from the city" : "first after the login");
+    if (fromCity) {
+      app_->enterScene(worldmap::MapScene::kCityScene);
+      ASSERT_TRUE(stepUntil(cityShown));
+    }
+    loopback::NamedStandIn::made.clear();
+    app_->enterScene(worldmap::MapScene::kViewName);
+    ASSERT_TRUE(stepUntil([&] { return !loopback::NamedStandIn::made.empty() && cityShown(); }))
+        << app::SceneStack::rootScene() << " changing " << app::SceneStack::isChanging() << " made "
+        << loopback::NamedStandIn::made.size() << " running "
+        << engine::Director::instance().getRunningScene()->getName();
+    EXPECT_EQ(loopback::NamedStandIn::made, std::vector<std::string>{worldmap::MapScene::kCityScene});
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"can't find map description worldmap/tiledmap/99.json"});
+  }
+  ASSERT_TRUE(pumpUntil([] { return true; }));
+  EXPECT_FALSE(sent(server, "Map_InCity(0)"));
 }
 
 }  // namespace

@@ -54,16 +54,30 @@ class CombatStandIn final : public app::ManagerBase {
   }
 };
 
-// "guide.guidemgr": Trigger only counts.
+// "guide.guidemgr": Trigger only counts; the doors' PauseTrigger does nothing.
 class GuideStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline int triggers = 0;
   std::string_view typeName() const override { return "GuideMgr"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "PauseTrigger") return {};
     if (method != "Trigger") return ManagerBase::call(method, a);
     ++triggers;
     return {};
+  }
+};
+
+// "worldmap.mapmanager" as the ways out of the city ask it: canShowMap
+// answers `shown`.
+class MapShownStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline bool shown = true;
+  std::string_view typeName() const override { return "MapManager"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "canShowMap") return core::Value(shown);
+    return ManagerBase::call(method, a);
   }
 };
 

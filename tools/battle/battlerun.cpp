@@ -1,7 +1,9 @@
 #include "tools/battle/battlerun.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -47,13 +49,66 @@ double number(const core::Value& file, const char* key, std::optional<double> fa
   throw BadFile{std::string(key) + ": " + (v.isNil() ? "missing" : "not a number")};
 }
 
+// v when it is a whole number from lo to hi. Kept here, apart, until core/
+// has the project's checked conversion; the bounds are exact doubles.
+std::optional<std::int64_t> wholeIn(double v, std::int64_t lo, std::int64_t hi) {
+  if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi)) || v != std::floor(v)) return std::nullopt;
+  return static_cast<std::int64_t>(v);
+}
+
+// The field key of t as a whole number from lo to hi, else the file is bad.
+std::int64_t whole(const core::Value& t, const char* key, std::int64_t lo, std::int64_t hi,
+                   std::optional<double> fallback = std::nullopt) {
+  if (const auto n = wholeIn(number(t, key, fallback), lo, hi)) return *n;
+  throw BadFile{std::string(key) + ": not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)};
+}
+
+// Ids, levels, stars, counts and slots of an enemy-team-form record; the
+// records then decide which of them exist.
+void checkTeamRecord(const core::Value& record) {
+  const auto part = [](const char* key, std::size_t i) { return std::string(key) + "[" + std::to_string(i) + "]: "; };
+  const auto checked = [](const std::string& where, const auto& check) {
+    try {
+      check();
+    } catch (const BadFile& bad) {
+      throw BadFile{where + bad.problem};
+    }
+  };
+  const core::Value hero = fieldOf(record, "hero");
+  checked("hero: ", [&] {
+    if (!hero.isTable()) throw BadFile{"not a record"};
+    whole(hero, "tmplId", 1, INT32_MAX);
+    whole(hero, "level", 1, kHighestLevel);
+    whole(hero, "star", 0, kHighestStar);
+  });
+  const core::Value skills = fieldOf(hero, "skills");
+  if (skills.isTable())
+    for (std::size_t i = 0; i < skills.asTable().arrayPart().size(); ++i)
+      checked("hero: " + part("skills", i + 1), [&] {
+        whole(skills.asTable().arrayPart()[i], "tmplId", 1, INT32_MAX);
+        whole(skills.asTable().arrayPart()[i], "level", 1, kHighestLevel);
+      });
+  const core::Value stacks = fieldOf(record, "soldiers");
+  if (!stacks.isTable() || stacks.asTable().arrayPart().empty()) throw BadFile{"soldiers: no list of stacks"};
+  for (std::size_t i = 0; i < stacks.asTable().arrayPart().size(); ++i)
+    checked(part("soldiers", i + 1), [&] {
+      const core::Value& stack = stacks.asTable().arrayPart()[i];
+      whole(stack, "tmplId", 1, INT32_MAX);
+      whole(stack, "count", 1, kMostSoldiers);
+      whole(stack, "initpos", 1, kHighestSlot);
+      whole(stack, "level", 1, kHighestLevel);
+      whole(stack, "star", 0, kHighestStar);
+    });
+}
+
 std::vector<core::Value> teamsOf(const core::Value& file, const char* side) {
   const core::Value list = fieldOf(file, side);
   if (!list.isTable() || list.asTable().arrayPart().empty()) throw BadFile{std::string(side) + ": no list of teams"};
   return list.asTable().arrayPart();
 }
 
-// Team records as the editor's simulator builds them.
+// Team records as the editor's simulator builds them. A team the records
+// cannot build (a level or star they lack) is the file's fault.
 std::vector<std::shared_ptr<combat::CombatTeam>> buildTeams(combatteam::CombatTeamMgr& teams,
                                                             const std::vector<core::Value>& list, const char* side,
                                                             combat::BattleLog* log) {
@@ -63,14 +118,23 @@ std::vector<std::shared_ptr<combat::CombatTeam>> buildTeams(combatteam::CombatTe
     ++index;
     const std::string where = std::string(side) + "[" + std::to_string(index) + "]";
     core::Value info;
-    if (entry.isNumber())
-      info = teams.GetTeamInfoByTmpl(entry);
-    else if (entry.isTable())
-      info = teams.CreateTestTeam(entry);
-    else
-      throw BadFile{where + ": neither a team id nor a team record"};
-    if (!info.isTable()) throw BadFile{where + ": no such team, or a team without a hero or a stack"};
-    out.push_back(combat::CombatTeam::create(info, log));
+    try {
+      if (entry.isNumber()) {
+        if (!wholeIn(entry.asNumber(), 1, INT32_MAX)) throw BadFile{"not a whole team id from 1 to 2147483647"};
+        info = teams.GetTeamInfoByTmpl(entry);
+      } else if (entry.isTable()) {
+        checkTeamRecord(entry);
+        info = teams.CreateTestTeam(entry);
+      } else {
+        throw BadFile{"neither a team id nor a team record"};
+      }
+      if (!info.isTable()) throw BadFile{"no such team, or a team without a hero or a stack"};
+      out.push_back(combat::CombatTeam::create(info, log));
+    } catch (const BadFile& bad) {
+      throw BadFile{where + ": " + bad.problem};
+    } catch (const std::exception& e) {
+      throw BadFile{where + ": the records cannot build it: " + e.what()};
+    }
   }
   return out;
 }
@@ -139,6 +203,13 @@ std::uint64_t digestOf(const std::vector<std::string>& lines) {
   return static_cast<std::uint64_t>(core::hashBytes(all));
 }
 
+const std::string kUsage =
+    "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]\n"
+    "FILE: {map, maxTime (1 to " +
+    std::to_string(kLongestRound) +
+    "), rules (1 best of three, 2 elimination), seed (32 bits), atk, def, restarts (0 to " +
+    std::to_string(kMostRestarts) + ")}";
+
 std::string parseArgs(const std::vector<std::string>& args, Options& o) {
   o.root = BATTLE_DEFAULT_ROOT;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -183,9 +254,7 @@ std::string parseArgs(const std::vector<std::string>& args, Options& o) {
     }
   }
   if (o.compare && !o.gather) return "--compare needs the log: leave out --no-log";
-  if (o.file.empty())
-    return "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare "
-           "SERVERLOG]";
+  if (o.file.empty()) return kUsage;
   return {};
 }
 
@@ -213,6 +282,11 @@ Session::Session(const std::string& root) : records_(std::make_unique<Records>()
 Session::~Session() = default;
 
 int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.root, error)) {
+    err << options.root << ": no such folder\n";
+    return 1;
+  }
   Session session(options.root);
   return session.Play(options, out, err, outcome);
 }
@@ -229,16 +303,18 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
   std::shared_ptr<combat::CombatField> built;
   Outcome result;
   try {
-    double restarts = 0;
+    std::int64_t restarts = 0;
     if (o.replay) {
       // Data only: a record holding a function does not read.
       core::Ref<core::Table> record = combat::readPiece(*text);
       if (!record) throw BadFile{"not a replay record"};
+      // Checked before battle control reads them, --seed or not.
+      whole(core::Value(record), "maxTime", 1, kLongestRound);
+      whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
       auto& control = *application.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
       built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
       if (!built->m_tMap)
         throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
-      if (!(built->m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
       if (built->m_tAtkArmy->m_tTeamList.empty() || built->m_tDefArmy->m_tTeamList.empty())
         throw BadFile{"atkTeam, defTeam: a side without teams"};
       if (o.seed) built->SetRandomSeed(*o.seed);
@@ -252,27 +328,26 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
         throw BadFile{std::string("not a table file: ") + e.what()};
       }
       if (!file.isTable()) throw BadFile{"not a table file"};
-      const double mapId = number(file, "map");
-      const auto mapText =
-          engine::FileUtils::instance().getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
-      if (!mapText) throw BadFile{"map: no battle map " + core::formatNumber(mapId)};
+      const std::int64_t mapId = whole(file, "map", 1, INT32_MAX);
+      const auto mapText = engine::FileUtils::instance().getStringFromFile("config/combatmap/" + std::to_string(mapId));
+      if (!mapText) throw BadFile{"map: no battle map " + std::to_string(mapId)};
       field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
-      field.m_fMaxTime = number(file, "maxTime");
-      if (!(field.m_fMaxTime > 0)) throw BadFile{"maxTime: not above 0"};
-      field.m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
-      const double seed = o.seed ? *o.seed : number(file, "seed");
-      restarts = number(file, "restarts", 0);
+      field.m_fMaxTime = static_cast<double>(whole(file, "maxTime", 1, kLongestRound));
+      field.m_rules = static_cast<int>(
+          whole(file, "rules", combat::RULES_BO3, combat::RULES_ELIMINATION, combat::RULES_ELIMINATION));
+      const std::int64_t seed = o.seed ? *o.seed : whole(file, "seed", INT32_MIN, INT32_MAX);
+      restarts = whole(file, "restarts", 0, kMostRestarts, 0);
       field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
       auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
       field.SetAtkArmy(
           std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
       field.SetDefArmy(
           std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
-      field.SetRandomSeed(static_cast<std::int32_t>(seed));
+      field.SetRandomSeed(static_cast<std::int32_t>(seed));  // within 32 bits, checked above
     }
     combat::CombatField& field = *built;
 
-    for (double attempt = 0; attempt <= restarts; ++attempt) {
+    for (std::int64_t attempt = 0; attempt <= restarts; ++attempt) {
       if (attempt > 0) {
         field.ReStart(false);
         out << "restart " << attempt << "\n";
@@ -310,6 +385,11 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
   if (o.logOut) {
     std::ofstream log(*o.logOut, std::ios::binary);
     for (const std::string& l : result.lines) log << l << "\n";
+    log.close();
+    if (!log) {
+      err << *o.logOut << ": cannot be written\n";
+      return 1;
+    }
   }
   int code = 0;
   if (o.compare) {

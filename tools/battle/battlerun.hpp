@@ -6,7 +6,8 @@
 // The team file is a table file {map, maxTime, rules, seed, atk, def,
 // restarts}: atk and def list teams, each an enemy team id or an
 // enemy-team-form record; restarts (0 when absent) replays the battle that
-// many times after its end, as a restart does.
+// many times after its end, as a restart does. Its numbers are whole and
+// bounded (below), so no file plays for ever.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,15 @@
 #include <vector>
 
 namespace battle {
+
+// Bounds of a team file's numbers (and a replay record's maxTime).
+inline constexpr std::int64_t kLongestRound = 600;  // maxTime, seconds a round
+inline constexpr std::int64_t kMostRestarts = 10;
+// Of a team record: a stack's soldiers, slot, and every level and star.
+inline constexpr std::int64_t kMostSoldiers = 1000000;
+inline constexpr std::int64_t kHighestSlot = 99;
+inline constexpr std::int64_t kHighestLevel = 9999;
+inline constexpr std::int64_t kHighestStar = 99;
 
 struct Options {
   std::string file;
@@ -50,8 +60,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // 0 on success, 1 for a bad file (named on err), 2 for a failed step, 3
-  // for a log that differs from the server's.
+  // 0 on success, 1 for a bad file (named on err; a team the records cannot
+  // build too) or a log that cannot be written, 2 for a failed step, 3 for a
+  // log that differs from the server's.
   int Play(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
 
  private:
@@ -59,7 +70,7 @@ class Session {
   std::unique_ptr<Records> records_;
 };
 
-// A session for options.root, one battle.
+// A session for options.root, one battle; 1 when the root is no folder.
 int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* outcome = nullptr);
 
 // The first line (from 1) where the two texts' lines differ, a missing

@@ -18,6 +18,8 @@
 #include "core/host_convert.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
+#include "engine/director.hpp"
+#include "engine/scheduler.hpp"
 #include "engine/ui/text.hpp"
 
 namespace app {
@@ -48,8 +50,10 @@ struct CountDown final : core::HostObject {
   TimeUtil::UpdateFunc updateFunc;  // _timeUtilUpdateFunc
   bool isTxt = false;               // _timeUtilIsTxt
   bool hasStep = false;             // _timeUtilOnUpdateTime
-  double timeCount = 0;             // _timeUtilTimeCount
-  bool watched = false;             // _timeUtilExit
+  engine::Scheduler::Id stepId = 0;
+  bool stepAfterTick = false;
+  std::int64_t shownSecond = 0;  // the server second of the last refresh
+  bool watched = false;          // _timeUtilExit
   Node::HandlerId exitId = 0, enterId = 0;
 };
 
@@ -58,9 +62,9 @@ CountDown* findCountDown(const Node& node) {
   return v.isHost() ? dynamic_cast<CountDown*>(&v.asHost()) : nullptr;
 }
 
-void dropStep(Node& node, CountDown& cd) {
+void dropStep(CountDown& cd) {
   cd.hasStep = false;
-  node.unscheduleUpdate();
+  engine::Director::instance().scheduler().unschedule(std::exchange(cd.stepId, 0));
 }
 
 CountDown& countDownOf(Node& node) {
@@ -71,7 +75,7 @@ CountDown& countDownOf(Node& node) {
   // them, so that the view is not kept alive by its own label.
   node.addHandler(Node::Event::Cleanup, [n = &node] {
     if (CountDown* cd = findCountDown(*n)) {
-      dropStep(*n, *cd);
+      dropStep(*cd);
       cd->format = {};
       cd->endFunc = nullptr;
       cd->updateFunc = nullptr;
@@ -107,17 +111,38 @@ void refresh(Node& node, const core::Ref<CountDown>& cd) {
   }
 }
 
+void step(Node& node, const core::Ref<CountDown>& cd);
+
+// The server clock advances in a timed entry made at its first message, and
+// timed entries run in the order they were made: the step runs as one too,
+// made after the clock's, so that it reads the second this frame has ticked.
+void scheduleStep(Node& node, const core::Ref<CountDown>& cd) {
+  engine::Scheduler& s = engine::Director::instance().scheduler();
+  if (cd->stepId) s.unschedule(cd->stepId);
+  cd->stepAfterTick = SyncTimer::state().m_nServerBaseTime.has_value();
+  cd->stepId = s.schedule([n = &node, cd](float) { step(*n, cd); }, 0, &node);
+  if (!node.isRunning()) s.pauseTarget(&node);
+}
+
+// Refreshes on each new second of the server clock, so the label changes
+// with the clock, never a frame late and never skipping a second.
+void step(Node& node, const core::Ref<CountDown>& cd) {
+  const bool ticking = SyncTimer::state().m_nServerBaseTime.has_value();
+  // A step made before the clock's first message runs ahead of its entry.
+  if (ticking && !cd->stepAfterTick) scheduleStep(node, cd);
+  if (!ticking) cd->stepAfterTick = false;
+  const std::int64_t now = SyncTimer::GetServerTime().first;
+  if (now == cd->shownSecond) return;
+  cd->shownSecond = now;
+  // The refresh's callbacks may drop the node's last other holder.
+  core::Ref<Node> keep(&node);
+  refresh(node, cd);
+}
+
 void startStep(Node& node, const core::Ref<CountDown>& cd) {
   cd->hasStep = true;
-  cd->timeCount = 0;
-  node.scheduleUpdate([n = &node, cd](float dt) {
-    cd->timeCount += dt;
-    if (cd->timeCount <= 1) return;
-    cd->timeCount = 0;
-    // The refresh's callbacks may drop the node's last other holder.
-    core::Ref<Node> keep(n);
-    refresh(*n, cd);
-  });
+  scheduleStep(node, cd);
+  cd->shownSecond = SyncTimer::GetServerTime().first;
   core::Ref<Node> keep(&node);
   refresh(node, cd);
 }
@@ -125,7 +150,7 @@ void startStep(Node& node, const core::Ref<CountDown>& cd) {
 void watch(Node& node, CountDown& cd) {
   cd.watched = true;
   cd.exitId = node.addHandler(Node::Event::Exit, [n = &node] {
-    if (CountDown* c = findCountDown(*n)) dropStep(*n, *c);
+    if (CountDown* c = findCountDown(*n)) dropStep(*c);
   });
   cd.enterId = node.addHandler(Node::Event::Enter, [n = &node] {
     ViewUtil::CallLater(ViewUtil::SafeAckFunc(n, [n] {
@@ -300,7 +325,7 @@ void TimeUtil::SetTimeCountDown(Node& node, Format format, std::optional<double>
 void TimeUtil::StopTimeCountDown(Node& node) {
   CountDown* cd = findCountDown(node);
   if (!cd) return;
-  dropStep(node, *cd);
+  dropStep(*cd);
   cd->updateFunc = nullptr;
   cd->endTime.reset();
   if (cd->watched) {

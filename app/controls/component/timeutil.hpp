@@ -2,11 +2,10 @@
 // TimeUtil: count-down labels on server time, clock texts (01:02:03), texts
 // with unit words (1时5秒) and calendar days in the server's time zone.
 //
-// A count-down lives on its node: it refreshes on the first frame at which
-// the gathered frame time exceeds one second (the gathered time then starts
-// again from 0), writes the label through SetLocalString and calls its
-// callbacks. Leaving the scene suspends it; entering again restarts it on
-// the next frame.
+// A count-down lives on its node: it refreshes in the frame in which the
+// server clock reaches a new whole second, writes the label through
+// SetLocalString and calls its callbacks. Leaving the scene suspends it;
+// entering again restarts it on the next frame.
 //
 // FormatTime formats with its own small formatter, never printf with the
 // caller's text: only "%[flags][width][.prec]d" fields take a value.

@@ -92,7 +92,9 @@ class CostMgr final : public app::ManagerBase {
   void SetCostComp(engine::Node* icon, engine::ui::Text* amount, engine::ui::Text* name, engine::Node* quality,
                    const Cost& cost, std::optional<bool> checkHave = {});
   // The touch area that opens the cost hint, for a plain node (or a view)
-  // only; one per container, sized and bound by the latest call.
+  // only; one per container, sized and bound by the latest call. The hint
+  // points up from (hintX, the area's top), or with autoDirection takes its
+  // own side of the area, from (hintX, the area's middle).
   void AddHint(engine::Node& container, const Cost& cost, engine::Size size, float hintX, bool autoDirection = false);
 
   std::string_view typeName() const override { return "CostMgr"; }

@@ -192,10 +192,16 @@ void CostMgr::AddHint(engine::Node& container, const Cost& cost, engine::Size si
   touch->setTouchEnabled(true);
   // The area is the container's child: the container outlives its handler.
   touch->addClickEventListener([owner = &container, cost, size, hintX, autoDirection](engine::ui::Widget*) {
-    const engine::Vec2 at = owner->convertToWorldSpace({hintX, size.height / 2});
     const core::Value args[] = {costValue(cost)};
-    app::sceneViews().showHint(kHintView, args, at.x, at.y, autoDirection ? std::nullopt : std::optional<int>(kHintUp),
-                               std::nullopt);
+    if (autoDirection) {
+      // From the area's middle with its size: whichever side the tooltip
+      // takes, it starts at the area's edge and never lies over the area.
+      const engine::Vec2 at = owner->convertToWorldSpace({hintX, 0});
+      app::sceneViews().showHint(kHintView, args, at.x, at.y, std::nullopt, size);
+      return;
+    }
+    const engine::Vec2 at = owner->convertToWorldSpace({hintX, size.height / 2});
+    app::sceneViews().showHint(kHintView, args, at.x, at.y, std::optional<int>(kHintUp), std::nullopt);
   });
 }
 

@@ -57,6 +57,9 @@ class MapManager final : public app::ManagerBase {
   std::optional<MapPoint> GetPlayerPos();
   bool IsInCity();
   std::shared_ptr<const MapDescription> GetMapConfig(int mapId = 0);
+  // Whether the world map can show the player's map: its description
+  // reads (else the reading's error line names the file).
+  bool canShowMap() { return GetMapConfig(GetMapID()) != nullptr; }
   std::string GetMapResSheet(int mapId);
 
   core::Value GetTransferTmpl();

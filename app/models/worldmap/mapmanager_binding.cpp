@@ -27,6 +27,7 @@ const core::MemberTable<MM>& members() {
                       core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
                 })
         .method("IsInCity", &MM::IsInCity)
+        .method("canShowMap", &MM::canShowMap)
         .method("GetMapResSheet", &MM::GetMapResSheet)
         .method("GetTransferTmpl", &MM::GetTransferTmpl)
         .method("getTransferMap", &MM::getTransferMap)

@@ -61,7 +61,10 @@ void UIConfirmItem::onCreate(core::Args args) {
   const core::Value tmpl = items ? items->invoke("GetItemTemplate", tmplId) : core::Value();
   hasTmpl_ = !tmpl.isNil();
   if (hasTmpl_) {
-    PortraitUtil::SetIcon(node("ndIcon"), core::Value("item/" + core::toDisplayText(fieldOf(tmpl, "icon"))));
+    // At once: the tooltip's touch area is measured on the drawn icon.
+    PortraitUtil::IconOptions now;
+    now.sync = true;
+    PortraitUtil::SetIcon(node("ndIcon"), core::Value("item/" + core::toDisplayText(fieldOf(tmpl, "icon"))), now);
     addIconHint(tmplId);
   } else {
     // No icon and no tooltip for it; OK refuses (onOk).

@@ -29,4 +29,13 @@ float FocusZoom(float zoom) { return zoom < kFocusMinZoom ? kFocusZoom : zoom; }
 
 float OverlayScale(float zoom) { return std::sqrt(zoom * kOverlayFactor); }
 
+engine::Vec2 SurfacePosition(engine::Vec2 root, float zoom) {
+  return {root.x + kBgWidth / 2 * zoom, root.y + kBgHeight / 2 * zoom};
+}
+
+engine::Vec2 CloudPosition(engine::Vec2 root, float zoom) {
+  return {root.x * kCloudWidth / kBgWidth + kBgWidth / 2 * zoom,
+          root.y * kCloudHeight / kBgHeight + kBgHeight / 2 * zoom};
+}
+
 }  // namespace city::camera

@@ -20,6 +20,10 @@ inline constexpr float kEntryZoom = 0.7f;
 inline const engine::Vec2 kEntryPoint{1170, 967};
 // The overlays are drawn at sqrt(zoom * kOverlayFactor).
 inline constexpr float kOverlayFactor = 1.666f;
+// The cloud layer spans more than the ground, so it slides further than the
+// ground for the same drag (a parallax).
+inline constexpr float kCloudWidth = 4318.7f;
+inline constexpr float kCloudHeight = 3321.31f;
 
 // The root position that puts p at the centre of a screen of this size at
 // zoom z, stopped by the background's edges.
@@ -34,5 +38,9 @@ float GlideSeconds(engine::Vec2 from, engine::Vec2 to);
 bool AtTarget(engine::Vec2 pos, float zoom, engine::Vec2 target, float targetZoom);
 float FocusZoom(float zoom);
 float OverlayScale(float zoom);
+// Where the surface and the cloud layer stand for a root at this position
+// and zoom (both are drawn at the root's zoom).
+engine::Vec2 SurfacePosition(engine::Vec2 root, float zoom);
+engine::Vec2 CloudPosition(engine::Vec2 root, float zoom);
 
 }  // namespace city::camera

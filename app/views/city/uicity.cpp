@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -12,6 +14,7 @@
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/random.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_ease.hpp"
 #include "engine/action_instant.hpp"
@@ -22,6 +25,8 @@
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/transitionutil.hpp"
+#include "packages/mvc/viewresloader.hpp"
 
 namespace city {
 
@@ -32,6 +37,7 @@ constexpr float kTilePixels = 1024;
 constexpr int kGlideTag = 0x5ca1e;
 // The mini background's scale when its size cannot be read.
 constexpr float kMiniBgFallbackScale = 8 / 0.76f;
+constexpr const char* kDoorView = "base.trans.transdoor";
 
 engine::Size screen() { return engine::Director::instance().getVisibleSize(); }
 
@@ -62,23 +68,31 @@ CityScene::~CityScene() {
 CityMgr& CityScene::cityMgr() { return *getApp().getManagerAs<CityMgr>(CityMgr::kKey); }
 
 void CityScene::onCreate(core::Args) {
-  // Back-navigation and the tutorial pause belong to features that may not
-  // be built; the scene asks for them by key.
-  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("PauseTrigger", "city");
+  // The tutorial, the quests and the war map may not be built; the scene
+  // asks for them by key.
+  if (auto guide = getApp().optionalManager(kGuideKey))
+    guide->invoke("PauseTrigger", true, kPauseTag, core::Ref<engine::Node>(this));
+  auto frames = app::ViewUtil::extendEnterFrame(this);
+
+  // A top-level screen: going back from what opens over it comes here.
+  while (app::ViewStack::size() > 0) app::ViewStack::popView();
+  app::ViewStack::pushView(
+      core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
 
   const core::Value inCity[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(inCity, 1));
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  if (auto map = data.GetPlayerDataOne("map")) map->setMember("inCity", core::Value(1));
+  // Written locally without a change notice: nothing redraws for it.
+  if (auto map = data.GetPlayerDataOne("map")) {
+    data.PauseAutoNotify();
+    map->setMember("inCity", core::Value(1));
+    data.ResumeAutoNotify();
+  }
 
   buildBackground();
-  nodeUiBg_ = engine::Node::create();
-  nodeUiIcon_ = engine::Node::create();
-  nodeUi_ = engine::Node::create();
-  nodeUiOpt_ = engine::Node::create();
-  for (auto* layer : {nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get()})
-    addChild(core::Ref<engine::Node>(layer));
   warningAnchor_ = engine::Node::create();
+  warningAnchor_->setName("nodeWarning");
+  warningAnchor_->setPosition(screen().width / 2, screen().height / 2);
   addChild(warningAnchor_);
 
   // Cleanup (not only destruction) ends a glide's deafness: the scene stack
@@ -96,17 +110,75 @@ void CityScene::onCreate(core::Args) {
 
   app::ViewUtil::SetScaledView(nodeBg_.get(), {camera::kBgWidth, camera::kBgHeight}, 1.0f, std::nullopt,
                                [this](int fingers) { onScaleUpdate(fingers); });
+  nodeUiBg_ = engine::Node::create();
+  nodeUiIcon_ = engine::Node::create();
+  nodeUi_ = engine::Node::create();
+  nodeUiOpt_ = engine::Node::create();
+  nodeSurface_ = engine::Node::create();
+  nodeCloud_ = engine::Node::create();
+  nodeUiBg_->setName("nodeUiBg");
+  nodeUi_->setName("nodeUi");
+  nodeUiIcon_->setName("nodeUiIcon");
+  nodeUiOpt_->setName("nodeUiOpt");
+  nodeSurface_->setName("nodeSurface");
+  nodeCloud_->setName("nodeCloud");
+  for (auto* layer :
+       {nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get(), nodeSurface_.get(), nodeCloud_.get()})
+    addChild(core::Ref<engine::Node>(layer));
   startCamera();
+  app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {
+    if (!entryGlide_) triggerGuide();
+  });
+  loadSky(kSurfaceSkeleton, *nodeSurface_, surface_);
+  loadSky(kCloudSkeleton, *nodeCloud_, cloud_);
   createHud();
   listenTouches();
   onUpdate();
   app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "respoint"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
+  // Behind the building nodes' own deferred layouts, so the tutorial finds them.
+  std::weak_ptr<bool> alive = alive_;
+  app::ViewUtil::DelayCallQueue([this, alive] {
+    if (alive.lock() && !entryGlide_) triggerGuide();
+  });
   if (initFunc) {
     auto fn = std::move(initFunc);
     initFunc = nullptr;
     fn(*this);
   }
+  frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
+}
+
+void CityScene::triggerGuide() {
+  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("Trigger");
+}
+
+void CityScene::afterEnter(float dt) {
+  afterEnterTime_ += dt;
+  if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
+  app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
+  afterEnterFired_ = true;
+  if (auto task = getApp().optionalManager(kTaskKey)) task->invoke("ResumeGoTo");
+  if (auto war = getApp().optionalManager(kWarGuideKey)) war->invoke("watchOver");
+}
+
+void CityScene::loadSky(const char* path, engine::Node& layer, core::Ref<engine::skeleton::SkeletonNode>& slot) {
+  // Released with the scene; a missing skeleton leaves its layer empty.
+  std::weak_ptr<bool> alive = alive_;
+  const std::string base(path);
+  app::ViewResLoader::LoadViewRes(*this, {base + ".skeleton"}, {}, [this, alive, base, &layer, &slot] {
+    if (!alive.lock() || slot) return;
+    auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
+    // The stand-in picture of a missing skeleton would lie over the whole city.
+    if (!made.node || made.placeholder) {
+      core::printError("skeleton %s: %s", base.c_str(), made.node ? "missing" : made.error.c_str());
+      return;
+    }
+    slot = made.node;
+    layer.addChild(slot);
+    slot->setAnimation(0, kSkyAnimation, true);
+    placeSky();
+  });
 }
 
 void CityScene::buildBackground() {
@@ -151,10 +223,10 @@ void CityScene::startCamera() {
     nodeBg_->setPosition(camera::Centred(camera::kEntryPoint, start, screen()));
     entryGlide_ = true;
     ScaleTo(camera::kEntryPoint, camera::kEntryZoom, [this] {
-      if (auto war = getApp().optionalManager("war.warmapmgr"))
+      if (auto war = getApp().optionalManager(kWarMapKey))
         war->invoke("SetUnderAttackWarning", core::Value(warningAnchor_));
       entryGlide_ = false;
-      if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("ResumeTrigger", "city");
+      releasePause();
     });
     return;
   }
@@ -162,7 +234,11 @@ void CityScene::startCamera() {
   nodeBg_->setScale(static_cast<float>(info.get("scX").numberOr(1)), static_cast<float>(info.get("scY").numberOr(1)));
   nodeBg_->setPosition(static_cast<float>(info.get("x").numberOr(0)), static_cast<float>(info.get("y").numberOr(0)));
   onScaleUpdate();
-  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("ResumeTrigger", "city");
+  releasePause();
+}
+
+void CityScene::releasePause() {
+  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", false, kPauseTag);
 }
 
 void CityScene::createHud() {
@@ -255,11 +331,26 @@ bool CityScene::IsFocusToBuilding(double buildingId, bool autoFocus) {
   const float d = std::hypot(target.x - at.x, target.y - at.y);
   if (d < 0.1f) return true;
   core::printInfo("distance %.6f", static_cast<double>(d));
-  if (autoFocus)
-    FocusToBuilding(buildingId, false, [this] {
-      if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
-    });
+  if (autoFocus) FocusToBuilding(buildingId, false, [this] { triggerGuide(); });
   return false;
+}
+
+bool CityScene::FocusToBuildingTmplUnderLevel(double buildingTmplId, double level, std::optional<double> failBuildingId,
+                                              bool openOpt, std::function<void()> callback, bool skipAnima) {
+  std::vector<double> under;
+  for (const layout::Entry& e : layout_)
+    if (e.tp == layout::Kind::Building && e.lv < level && e.tmpl.isTable() &&
+        e.tmpl.asTable().get("tmplId").numberOr(0) == buildingTmplId)
+      under.push_back(e.id);
+  double id = 0;
+  if (!under.empty())
+    id = under[static_cast<std::size_t>(core::scriptRandom().range(0, static_cast<std::int64_t>(under.size()) - 1))];
+  else if (failBuildingId)
+    id = *failBuildingId;
+  else
+    return false;
+  FocusToBuilding(id, openOpt, std::move(callback), skipAnima);
+  return true;
 }
 
 void CityScene::onScaleUpdate(std::optional<int> fingers) {
@@ -276,8 +367,22 @@ void CityScene::onScaleUpdate(std::optional<int> fingers) {
     }
     if (dragStart_ && *fingers == 0) dragStart_.reset();
   }
+  placeSky();
   mgr.lastBgInfo = bgInfo(*nodeBg_);
   placeEntries();
+}
+
+void CityScene::placeSky() {
+  const engine::Vec2 root = nodeBg_->getPosition();
+  const float zoom = nodeBg_->getScaleX();
+  if (surface_) {
+    nodeSurface_->setPosition(camera::SurfacePosition(root, zoom));
+    nodeSurface_->setScale(zoom);
+  }
+  if (cloud_) {
+    nodeCloud_->setPosition(camera::CloudPosition(root, zoom));
+    nodeCloud_->setScale(zoom);
+  }
 }
 
 void CityScene::placeEntries() {
@@ -427,24 +532,83 @@ std::size_t CityScene::shownOrnaments() const {
                                                 [](const Ornament& o) { return o.holder->isVisible(); }));
 }
 
-core::Value CityScene::member(std::string_view name) {
-  if (name == "BGM") return core::Value(kBgm);
-  return ViewBase::member(name);
+namespace {
+
+core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
+
+core::Value pointValue(engine::Vec2 p) {
+  return core::Value(core::Table::map({{core::Value("x"), core::Value(p.x)}, {core::Value("y"), core::Value(p.y)}}));
 }
 
-core::Value CityScene::call(std::string_view method, core::Args args) {
-  if (method == "FocusToBuilding") {
-    FocusToBuilding(core::arg(args, 0).numberOr(0), core::arg(args, 1).isBool() && core::arg(args, 1).asBool());
-    return {};
+}  // namespace
+
+engine::Node* CityScene::layer(std::string_view name) const {
+  if (name == "nodeBg") return nodeBg_.get();
+  if (name == "cityMiniBg" || name == "cityBg") return nodeBg_ ? nodeBg_->getChildByName(name) : nullptr;
+  if (name == "nodeWarning") return warningAnchor_.get();
+  if (name == "nodeUiBg") return nodeUiBg_.get();
+  if (name == "nodeUi") return nodeUi_.get();
+  if (name == "nodeUiIcon") return nodeUiIcon_.get();
+  if (name == "nodeUiOpt") return nodeUiOpt_.get();
+  if (name == "nodeSurface") return nodeSurface_.get();
+  if (name == "nodeCloud") return nodeCloud_.get();
+  return nullptr;
+}
+
+core::Value CityScene::cityResPointTable() {
+  auto slots = core::Table::make();
+  for (const engine::Vec2& p : layout::kResPointSlots) slots->push(pointValue(p));
+  return core::Value(slots);
+}
+
+core::Value CityScene::buildUiTable() const {
+  auto t = core::Table::make();
+  for (const auto& [id, ui] : buildUi_)
+    t->set(core::Value(id), core::Value(core::Table::map({{core::Value("view"), nodeValue(ui.view.get())},
+                                                          {core::Value("node"), nodeValue(ui.node.get())},
+                                                          {core::Value("nodeOpt"), nodeValue(ui.nodeOpt.get())},
+                                                          {core::Value("nodeBg"), nodeValue(ui.nodeBg.get())},
+                                                          {core::Value("nodeIcon"), nodeValue(ui.nodeIcon.get())},
+                                                          {core::Value("tmpl"), ui.tmpl}})));
+  return core::Value(t);
+}
+
+core::Value CityScene::resPointUiTable() const {
+  auto t = core::Table::make();
+  for (const auto& [type, rp] : resPointUi_) {
+    auto tmpl = core::Table::map({{core::Value("type"), core::Value(type)}, {core::Value("pos"), pointValue(rp.pos)}});
+    t->set(core::Value(type), core::Value(core::Table::map({{core::Value("view"), nodeValue(rp.view.get())},
+                                                            {core::Value("node"), nodeValue(rp.node.get())},
+                                                            {core::Value("tmpl"), core::Value(tmpl)}})));
   }
-  if (method == "IsFocusToBuilding")
-    return core::Value(
-        IsFocusToBuilding(core::arg(args, 0).numberOr(0), !core::arg(args, 1).isBool() || core::arg(args, 1).asBool()));
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
+  return core::Value(t);
+}
+
+core::Value CityScene::buildOrnamentTable() const {
+  auto t = core::Table::make();
+  for (std::size_t i = 0; i < buildOrnament_.size(); ++i)
+    t->set(core::Value(static_cast<double>(i)), nodeValue(buildOrnament_[i].holder.get()));
+  return core::Value(t);
+}
+
+core::Value CityScene::buildingTmplAryTable() const {
+  auto t = core::Table::make();
+  for (const layout::Entry& e : layout_) {
+    auto entry = core::Table::map(
+        {{core::Value("tp"), core::Value(static_cast<int>(e.tp))}, {core::Value("idx"), core::Value(e.idx)}});
+    if (e.tp == layout::Kind::Building) {
+      entry->set("lv", core::Value(e.lv));
+      entry->set("tmpl", e.tmpl);
+    } else if (e.tp == layout::Kind::Ornament) {
+      entry->set("tmpl", core::Value(core::Table::map(
+                             {{core::Value("pos"), pointValue(e.pos)}, {core::Value("icon"), core::Value(e.icon)}})));
+    } else {
+      entry->set("tmpl", core::Value(core::Table::map(
+                             {{core::Value("type"), core::Value(e.type)}, {core::Value("pos"), pointValue(e.pos)}})));
+    }
+    t->push(core::Value(entry));
   }
-  return ViewBase::call(method, args);
+  return core::Value(t);
 }
 
 void registerCityScene() { app::registerView<CityScene>(CityScene::kViewName); }

@@ -13,6 +13,7 @@
 
 #include "app/views/city/citylayout.hpp"
 #include "engine/event_dispatcher.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace city {
@@ -30,6 +31,16 @@ class CityScene final : public app::ViewBase {
   static constexpr const char* kCurrencyBar = "city.uicitymainuicurrency";
   static constexpr const char* kMiniBg = "icon/city/minibg.jpg";
   static constexpr const char* kBgm = "audio/music/city.mp3";
+  static constexpr const char* kSurfaceSkeleton = "skeleton/ui/citysurface";
+  static constexpr const char* kCloudSkeleton = "skeleton/ui/citycloud";
+  static constexpr const char* kSkyAnimation = "animation";
+  // Quests and the war tutorial go on only once the doors have opened.
+  static constexpr float kAfterEnterSeconds = 0.3f;
+  static constexpr const char* kGuideKey = "guide.guidemgr";
+  static constexpr const char* kTaskKey = "task.taskmgr";
+  static constexpr const char* kWarGuideKey = "guide.guidewarmgr";
+  static constexpr const char* kWarMapKey = "campaignmap.campaignmapmgr";
+  static constexpr const char* kPauseTag = "city";
   static constexpr int kCurrencyBarOrder = 3;
   // The bottom bar's city mode.
   static constexpr int kBottomBarCityMode = 2;
@@ -62,6 +73,10 @@ class CityScene final : public app::ViewBase {
   void SetScaleTo(engine::Vec2 pos, float zoom);
   void FocusToBuilding(double buildingId, bool openOpt, std::function<void()> callback = {}, bool skipAnima = false);
   bool IsFocusToBuilding(double buildingId, bool autoFocus = true);
+  // A random building of the kind below the level (else failBuildingId);
+  // false without moving when there is neither.
+  bool FocusToBuildingTmplUnderLevel(double buildingTmplId, double level, std::optional<double> failBuildingId,
+                                     bool openOpt, std::function<void()> callback = {}, bool skipAnima = false);
   void onScaleUpdate(std::optional<int> fingers = std::nullopt);
   // The layout pass.
   void onUpdate();
@@ -71,6 +86,12 @@ class CityScene final : public app::ViewBase {
   engine::Node* bgRoot() const { return nodeBg_.get(); }
   engine::Node* nodeUi() const { return nodeUi_.get(); }
   engine::Node* nodeUiBg() const { return nodeUiBg_.get(); }
+  engine::Node* nodeSurface() const { return nodeSurface_.get(); }
+  engine::Node* nodeCloud() const { return nodeCloud_.get(); }
+  // The skeletons once loaded (null before, and when their files are missing).
+  engine::skeleton::SkeletonNode* surfaceSkeleton() const { return surface_.get(); }
+  engine::skeleton::SkeletonNode* cloudSkeleton() const { return cloud_.get(); }
+  bool afterEnterFired() const { return afterEnterFired_; }
   const std::vector<layout::Entry>& buildingTmplAry() const { return layout_; }
   UICityMainBuilding* buildingView(double id) const;
   engine::Node* buildingImageHolder(double id) const;
@@ -81,7 +102,15 @@ class CityScene final : public app::ViewBase {
   int placements() const { return placements_; }
 
   core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
+  // The tables data reads by name.
+  core::Value buildUiTable() const;
+  core::Value resPointUiTable() const;
+  core::Value buildOrnamentTable() const;
+  core::Value buildingTmplAryTable() const;
+  static core::Value cityResPointTable();
+  engine::Node* layer(std::string_view name) const;
 
  protected:
   void onCreate(core::Args args) override;
@@ -109,9 +138,16 @@ class CityScene final : public app::ViewBase {
   engine::Vec2 optionPoint(double buildingId);
   std::vector<int> yieldedTypes();
   void placeEntries();
+  void placeSky();
+  void loadSky(const char* path, engine::Node& layer, core::Ref<engine::skeleton::SkeletonNode>& slot);
+  void afterEnter(float dt);
+  void triggerGuide();
+  void releasePause();
   void endGlide();
 
   core::Ref<engine::Node> nodeBg_, nodeUiBg_, nodeUiIcon_, nodeUi_, nodeUiOpt_, warningAnchor_;
+  core::Ref<engine::Node> nodeSurface_, nodeCloud_;
+  core::Ref<engine::skeleton::SkeletonNode> surface_, cloud_;
   std::map<double, BuildUi> buildUi_;
   std::vector<Ornament> buildOrnament_;
   std::map<int, ResPointUi> resPointUi_;
@@ -120,6 +156,8 @@ class CityScene final : public app::ViewBase {
   bool gliding_ = false;
   bool entryGlide_ = false;
   int placements_ = 0;
+  float afterEnterTime_ = 0;
+  bool afterEnterFired_ = false;
   std::optional<engine::Vec2> dragStart_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

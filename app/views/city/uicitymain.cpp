@@ -119,6 +119,9 @@ void UICityMain::onQuick(int func) {
 }
 
 void UICityMain::onOutCity() {
+  // A map the world map cannot show is no way out: the city stays.
+  core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
+  if (maps && !maps->invoke("canShowMap").truthy()) return;
   cityMgr(getApp()).lastBgInfo = core::Value();
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }

@@ -381,6 +381,8 @@ void UICityMainBuilding::collectClickFunc() {
 core::Value UICityMainBuilding::member(std::string_view name) {
   if (name == "collectStyle") return style_ ? core::Value(static_cast<int>(*style_)) : core::Value();
   if (name == "iconScale") return core::Value(iconScale);
+  if (name == "collectView")
+    return collectPart_ ? core::Value(core::Ref<engine::Node>(collectPart_.get())) : core::Value();
   return ViewBase::member(name);
 }
 

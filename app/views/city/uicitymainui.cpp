@@ -82,7 +82,9 @@ engine::Node* UICityMainUi::bound(std::string_view name) const {
 
 void UICityMainUi::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  addChild(worldmap::WorkButtons::create(getApp()));
+  auto work = worldmap::WorkButtons::create(getApp());
+  work->setPosition({kWorkButtonsX, kWorkButtonsY});
+  addChild(work);
   app::ViewUtil::ListenPlayerDataChange(this,
                                         {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk",
                                          "dsplayerinfo", "dsmail", "warcountry", "waractivity"},

@@ -31,6 +31,9 @@ class UICityMainUi final : public app::ViewBase {
   static constexpr const char* kRankLocked = "需要领主等级达到9级才可查看战力排行";
   // How far init lifts the three lower controls unless the activity row shows.
   static constexpr float kLift = 30;
+  // The work buttons' row: the left column under the task button, clear of
+  // the notice strip and of the buildings at the city's entry camera.
+  static constexpr float kWorkButtonsX = 40, kWorkButtonsY = 350;
   static constexpr int TypeDef_Holy = 1, TypeDef_Fight = 8;
 
   UICityMainUi(app::MyApp& app, std::string name, core::Args args);

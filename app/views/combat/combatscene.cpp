@@ -171,6 +171,11 @@ void CombatScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
 
 void CombatScene::SetCombatInfo(combat::CombatField* f) {
   if (!f) return;
+  // Drawing and deploying read the map and both armies.
+  if (!f->CheckValid()) {
+    core::printError("battle scene given a field without its map or armies");
+    return;
+  }
   if (m_tField && m_tField != f) letGoOfField();
   // A field kept elsewhere takes the place of a handed one.
   if (handed_ && handed_.get() != f) handed_.reset();

@@ -49,6 +49,8 @@ class CombatScene final : public app::ViewBase,
   std::string_view typeName() const override { return "CombatScene"; }
 
   // Shows a field someone else keeps alive (the manager's, the editor's).
+  // Either way a field without its map or armies is refused: error line,
+  // nothing shown.
   void SetCombatInfo(combat::CombatField* field);
   // Shows a handed field and keeps it alive while it shows it.
   void SetCombatInfo(std::shared_ptr<combat::CombatField> field);

@@ -7,6 +7,7 @@
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -91,6 +92,13 @@ void UIHeroSelectSkill::onCreate(core::Args args) {
     for (int i = 1; i <= 2; ++i) onTap(bound(*this, "skill", i), [this, i] { select(i); });
     selected_ = skills_[0];
     drawChoice();
+    // A choice resolved elsewhere (another device, a server fix) must not
+    // leave this layer swallowing every touch.
+    app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"heroselectskill"},
+                                          [this](const core::Value&, const core::Value&) {
+                                            core::Ref<engine::Node> keep(this);
+                                            recheck();
+                                          });
   } else if (form_ == Form::NewPosition) {
     const core::Value s[] = {core::Value(star_)};
     equip::setFormat(bound(*this, "lbNewSkill"), s);

@@ -7,8 +7,8 @@
 //
 // The choice form swallows every touch until Hero_SelectSkill is accepted.
 // So that a choice resolved elsewhere cannot lock the game, the view leaves
-// as soon as no record of its hero is left (checked at a refusal, a touch or
-// a recheck()).
+// as soon as no record of its hero is left (checked at a refusal, a touch
+// and every change of the "heroselectskill" records).
 
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"

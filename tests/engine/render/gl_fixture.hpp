@@ -106,9 +106,10 @@ inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 2) {
 }
 
 // A screen of its own for picture tests of whole views: half the design
-// size (large enough for text strokes), the director's frame size set to it,
-// with a renderer and a scene renderer. No context: `context` is null and
-// `error` says why.
+// size by default (large enough for text strokes; the design size where
+// small texts are looked at), the director's frame size set to it, with a
+// renderer and a scene renderer. No context: `context` is null and `error`
+// says why.
 struct PictureScreen {
   std::unique_ptr<Context> context;
   std::unique_ptr<Renderer> renderer;
@@ -116,13 +117,13 @@ struct PictureScreen {
   std::string error;
 };
 
-inline PictureScreen makePictureScreen() {
+inline PictureScreen makePictureScreen(int width = 568, int height = 320) {
   (void)sharedContext();
   PictureScreen s;
   ContextOptions o;
   o.headless = true;
-  o.width = 568;
-  o.height = 320;
+  o.width = width;
+  o.height = height;
   auto own = Context::create(o);
   if (!own.context) {
     s.error = own.error;

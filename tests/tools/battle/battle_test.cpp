@@ -112,7 +112,7 @@ TEST_F(BattleRuns, BadTeamFilesAreNamedAndExitOne) {
   const Case cases[] = {
       {"{ maxTime = 90, seed = 1, atk = {1}, def = {1} }", "bad: map: missing"},
       {"{ map = 999999, maxTime = 90, seed = 1, atk = {1}, def = {1} }", "bad: map: no battle map 999999"},
-      {"{ map = 1001, maxTime = 0, seed = 1, atk = {1}, def = {1} }", "bad: maxTime: not above 0"},
+      {"{ map = 1001, maxTime = 0, seed = 1, atk = {1}, def = {1} }", "bad: maxTime: not a whole number from 1 to 600"},
       {"{ map = 1001, maxTime = 90, atk = {1}, def = {1} }", "bad: seed: missing"},
       {"{ map = 1001, maxTime = 90, seed = 1, atk = 1, def = {1} }", "bad: atk: no list of teams"},
       {"{ map = 1001, maxTime = 90, seed = 1, atk = {1}, def = {424242} }",
@@ -136,6 +136,95 @@ TEST_F(BattleRuns, BadTeamFilesAreNamedAndExitOne) {
     EXPECT_EQ(err.str(), std::string(c.problem) + "\n") << c.text;
   }
   std::filesystem::remove_all(dir);
+}
+
+// What the runner refuses, as the command line runs it: each file (or
+// folder, or log) is named with its problem and the exit code; nothing
+// unbounded plays, no log is lost.
+TEST(BattleRefusals, FilesFoldersAndLogsGiveTheirExitCodes) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("battle_refusals_" + std::to_string(static_cast<long long>(::getpid())));
+  fs::create_directories(dir);
+  const std::string stack = "{tmplId = 1101, count = 50, initpos = 1, level = 1, star = 0}";
+  const auto withStack = [](std::string s, const std::string& from, const std::string& to) {
+    return s.replace(s.find(from), from.size(), to);
+  };
+  const auto file = [&](const std::string& fields, const std::string& def) {
+    return "{ map = 1001, maxTime = 90, seed = 1, atk = {1}, def = {" + def + "}" + fields + " }";
+  };
+  const auto team = [&](const std::string& s) {
+    return "{hero = {tmplId = 101, level = 1, star = 0}, soldiers = {" + s + "}}";
+  };
+  const std::string seedRange = "not a whole number from -2147483648 to 2147483647";
+  struct Case {
+    std::string name;  // the file's
+    std::string text;
+    std::string config;  // the root, when not the fixtures'
+    std::string log;     // --log, when given
+    int code;
+    std::string problem;  // on err
+  };
+  const std::string missing = (dir / "no_such_folder").string();
+  const std::string unwritable = (dir / "no_such_folder" / "log").string();
+  const std::vector<Case> cases = {
+      {"good", file("", "1"), "", (dir / "log").string(), 0, ""},
+      {"bounds_held",
+       withStack(withStack(file(", rules = 1, restarts = 10", "1"), "maxTime = 90", "maxTime = 600"), "seed = 1",
+                 "seed = -2147483648"),
+       "", "", 0, ""},
+      {"restarts_huge", file(", restarts = 1e9", "1"), "", "", 1, "restarts: not a whole number from 0 to 10"},
+      {"restarts_half", file(", restarts = 1.5", "1"), "", "", 1, "restarts: not a whole number from 0 to 10"},
+      {"restarts_negative", file(", restarts = -1", "1"), "", "", 1, "restarts: not a whole number from 0 to 10"},
+      {"maxtime_huge", withStack(file("", "1"), "maxTime = 90", "maxTime = 1e9"), "", "", 1,
+       "maxTime: not a whole number from 1 to 600"},
+      {"maxtime_half", withStack(file("", "1"), "maxTime = 90", "maxTime = 90.5"), "", "", 1,
+       "maxTime: not a whole number from 1 to 600"},
+      {"maxtime_negative", withStack(file("", "1"), "maxTime = 90", "maxTime = -5"), "", "", 1,
+       "maxTime: not a whole number from 1 to 600"},
+      {"seed_wide", withStack(file("", "1"), "seed = 1", "seed = 5000000000"), "", "", 1, "seed: " + seedRange},
+      {"seed_low", withStack(file("", "1"), "seed = 1", "seed = -2147483649"), "", "", 1, "seed: " + seedRange},
+      {"seed_half", withStack(file("", "1"), "seed = 1", "seed = 0.5"), "", "", 1, "seed: " + seedRange},
+      {"rules_77", file(", rules = 77", "1"), "", "", 1, "rules: not a whole number from 1 to 2"},
+      {"map_half", withStack(file("", "1"), "map = 1001", "map = 1001.5"), "", "", 1,
+       "map: not a whole number from 1 to 2147483647"},
+      {"team_id_half", file("", "1.5"), "", "", 1, "def[1]: not a whole team id from 1 to 2147483647"},
+      {"count_negative", file("", team(withStack(stack, "count = 50", "count = -50"))), "", "", 1,
+       "def[1]: soldiers[1]: count: not a whole number from 1 to 1000000"},
+      {"count_missing", file("", team(withStack(stack, "count = 50, ", ""))), "", "", 1,
+       "def[1]: soldiers[1]: count: missing"},
+      {"hero_level_huge", file("", withStack(team(stack), "level = 1, star = 0}, s", "level = 1e9, star = 0}, s")), "",
+       "", 1, "def[1]: hero: level: not a whole number from 1 to 9999"},
+      {"skill_level_zero",
+       file("", withStack(team(stack), "star = 0}, s", "star = 0, skills = {{tmplId = 9401, level = 0}}}, s")), "", "",
+       1, "def[1]: hero: skills[1]: level: not a whole number from 1 to 9999"},
+      {"level_unknown", file("", team(withStack(stack, "level = 1", "level = 999"))), "", "", 1,
+       "def[1]: the records cannot build it: soldier: attrs 1 have no level 999"},
+      {"star_unknown", file("", team(withStack(stack, "star = 0", "star = 50"))), "", "", 1,
+       "def[1]: the records cannot build it: soldier: no fight power for level 1 star 50"},
+      {"config_missing", file("", "1"), missing, "", 1, missing + ": no such folder"},
+      {"log_unwritable", file("", "1"), "", unwritable, 1, unwritable + ": cannot be written"},
+  };
+  core::setConsoleLogging(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream((dir / c.name).string()) << c.text;
+    Options o;
+    o.file = (dir / c.name).string();
+    o.root = c.config.empty() ? kBattles : c.config;
+    if (!c.log.empty()) o.logOut = c.log;
+    std::ostringstream out, err;
+    EXPECT_EQ(run(o, out, err), c.code) << err.str();
+    // A folder or a log is named by its path, a file by its name.
+    const std::string named = c.problem.starts_with(dir.string()) ? c.problem : c.name + ": " + c.problem;
+    EXPECT_EQ(err.str(), c.problem.empty() ? "" : named + "\n");
+    // The battle that was played still shows its digest.
+    EXPECT_EQ(out.str().find("digest") != std::string::npos, c.code == 0 || c.name == "log_unwritable") << out.str();
+  }
+  std::ifstream log((dir / "log").string());
+  EXPECT_TRUE(log.good());
+  core::setConsoleLogging(true);
+  fs::remove_all(dir);
 }
 
 // Where the shipped enemy stacks stand: ordered by slot, whatever their
@@ -229,7 +318,9 @@ TEST(BattleArgs, CommandLines) {
   const Case cases[] = {
       {{"f", "--seed", "7", "--config", "/c", "--log", "/l", "--no-log"}, ""},
       {{},
-       "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]"},
+       "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]\n"
+       "FILE: {map, maxTime (1 to 600), rules (1 best of three, 2 elimination), seed (32 bits), atk, def, restarts (0 "
+       "to 10)}"},
       {{"f", "--seed"}, "--seed needs a number"},
       {{"f", "--seed", "x1"}, "--seed x1: not a 32-bit number"},
       {{"f", "--seed", "4294967296"}, "--seed 4294967296: not a 32-bit number"},

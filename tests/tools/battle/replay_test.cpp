@@ -44,10 +44,11 @@ class Replays : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Played play(const std::string& file, std::optional<std::string> compare = std::nullopt,
-              std::optional<std::string> logOut = std::nullopt) {
+              std::optional<std::string> logOut = std::nullopt, std::optional<std::int32_t> seed = std::nullopt) {
     Options o;
     o.file = file;
     o.replay = true;
+    o.seed = seed;
     o.root = kFixtures + "battles";
     o.compare = std::move(compare);
     o.logOut = std::move(logOut);
@@ -124,18 +125,25 @@ TEST_F(Replays, RecordsThatAreNotDataOrLackASideAreNamed) {
   struct Case {
     const char* text;
     const char* problem;
+    std::optional<std::int32_t> seed = std::nullopt;  // --seed
   };
   const Case cases[] = {
       {"{source = 513, fieldId = 1001, maxTime = 60, seed = 1, atkTeam = {}, defTeam = {}, f = function() end}",
        "bad: not a replay record"},
       {"{source = 513, fieldId = 999999, maxTime = 60, seed = 1}", "bad: fieldId: no battle map 999999"},
-      {"{source = 513, fieldId = 1001, seed = 1}", "bad: maxTime: not above 0"},
+      {"{source = 513, fieldId = 1001, seed = 1}", "bad: maxTime: missing"},
+      {"{source = 513, fieldId = 1001, maxTime = 1e9, seed = 1}", "bad: maxTime: not a whole number from 1 to 600"},
+      {"{source = 513, fieldId = 1001, maxTime = 60, seed = 4294967296}",
+       "bad: seed: not a whole number from -2147483648 to 2147483647"},
+      // Battle control reads the record's seed before --seed replaces it.
+      {"{source = 513, fieldId = 1001, maxTime = 60, seed = 4294967296}",
+       "bad: seed: not a whole number from -2147483648 to 2147483647", 5},
       {"{source = 513, fieldId = 1001, maxTime = 60, seed = 1}", "bad: atkTeam, defTeam: a side without teams"},
   };
   const std::string file = path("bad");
   for (const Case& c : cases) {
     std::ofstream(file) << c.text;
-    const Played p = play(file);
+    const Played p = play(file, std::nullopt, std::nullopt, c.seed);
     EXPECT_EQ(p.code, 1) << c.text;
     EXPECT_EQ(p.err, std::string(c.problem) + "\n") << c.text;
   }

@@ -99,6 +99,15 @@ TEST(TableCheck, FolderReportCountsRecordsAndNamesMissingSchemas) {
   EXPECT_NE(r.problems[0].find("unknownfamily: no schema"), std::string::npos) << r.problems[0];
 }
 
+// The level table kept for tests (none ships for team 1) matches the
+// shipped schema, so the two cannot drift apart.
+TEST(TableCheck, TheFixtureLevelTableMatchesTheShippedSchema) {
+  const tablecheck::Report r = tablecheck::checkFolder(std::string(GAME_FIXTURES_DIR) + "/combat/levels/config",
+                                                       std::string(GAME_SOURCE_DIR) + "/config");
+  EXPECT_EQ(r.checked, 1);
+  EXPECT_EQ(r.problems, std::vector<std::string>{});
+}
+
 TEST(TableCheck, CommandLine) {
   std::ostringstream out, err;
   EXPECT_EQ(tablecheck::run({}, out, err), 2);

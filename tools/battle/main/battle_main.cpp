@@ -1,4 +1,4 @@
-// battle FILE [--seed N] [--config DIR] [--log OUT] [--no-log]
+// battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]
 #include <iostream>
 
 #include "core/log.hpp"

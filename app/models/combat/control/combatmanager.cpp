@@ -20,6 +20,7 @@
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "core/error.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -142,7 +143,8 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
   std::shared_ptr<CombatField> f = newField(true);
   setRulesAndSource(*f, m.ReadNumber());
   f->m_protect = m.ReadNumber();
-  setMapOf(*f, m.ReadNumber());
+  const double mapId = m.ReadNumber();
+  setMapOf(*f, mapId);
   f->m_fMaxTime = m.ReadNumber();
   const double level = m.ReadNumber();
   const double n = m.ReadNumber();
@@ -157,6 +159,12 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
     costs.push_back(core::Value(
         core::Table::map({{core::Value("type"), core::Value(type)}, {core::Value("amount"), core::Value(amount)}})));
   }
+  // A battle without its map or without anyone to fight has no scene to
+  // show: the player stays where the start found them.
+  if (!f->m_tMap) {
+    printError("battle start refused: map %s has no record", core::formatNumber(mapId).c_str());
+    return;
+  }
   core::Ref<core::HostObject> teams = neighbour(kTeamMgrKey);
   std::vector<std::shared_ptr<CombatTeam>> enemies;
   for (double id : ids) {
@@ -164,6 +172,12 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
     if (!info.isTable()) continue;
     if (level > 0) ApplyPlayerLvMonster(info, id, level);
     enemies.push_back(CombatTeam::create(info, f->GetLogFunc()));
+  }
+  if (enemies.empty()) {
+    std::string named;
+    for (double id : ids) named += (named.empty() ? "" : ", ") + core::formatNumber(id);
+    printError("battle start refused: no enemy team has a record (%s)", named.empty() ? "none named" : named.c_str());
+    return;
   }
   f->SetDefArmy(std::make_shared<CombatArmy>(std::move(enemies)));
   f->SetRandomSeed(Random::seedFrom(seed));

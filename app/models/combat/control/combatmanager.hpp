@@ -2,7 +2,8 @@
 // The battle control ("combat.combatmanager"): runs a battle the server
 // checks, from the start request to the moment the player leaves it. The
 // start message builds the field, its map, the enemy army and the seed and
-// opens a prepare view by name; the chosen teams go up in Combat_TeamInfo;
+// opens a prepare view by name (a start whose map or every enemy team has
+// no record is refused: nothing could be shown); the chosen teams go up in Combat_TeamInfo;
 // every round sends Combat_RoundStart and its result is compared with the
 // server's Combat_RoundEnd; Combat_End carries the losses up and brings the
 // reward back. Replays build fields from their records and pushed war

@@ -131,6 +131,7 @@ void NodeResultDrop::Fill(const drop::Drop& d) {
   core::Ref<drop::DropManager> drops = getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey);
   auto* name = dynamic_cast<engine::ui::Text*>(at(*this, "labelName"));
   auto* amount = dynamic_cast<engine::ui::Text*>(at(*this, "labelAmount"));
+  // A currency's icon names it: the figure goes where a name would.
   if (drop::GetRootDropType(d.type) == drop::DROP_TYPE::Currency) {
     if (drops) drops->SetDrop(d, at(*this, "nodeIcon"), nullptr, nullptr, nullptr);
     if (name) name->setString(core::formatNumber(d.amount));

@@ -56,6 +56,11 @@ void CombatTinyScene::_initOutSprs(const core::Value& list, bool isDefend) {
 
 void CombatTinyScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
   if (!f) return;
+  // A pushed battle naming a map or team without a record cannot be drawn.
+  if (!f->CheckValid()) {
+    core::printError("combattinyscene given a field without its map or armies");
+    return;
+  }
   if (statusSet()) {
     core::printError("combattinyscene plays one battle; a second binding is refused");
     return;

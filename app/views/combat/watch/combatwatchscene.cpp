@@ -18,6 +18,10 @@ void CombatWatchScene::onCreate(core::Args) {
 
 bool CombatWatchScene::SetCombatInfo(std::shared_ptr<combat::CombatField> f) {
   if (!f) return false;
+  if (!f->CheckValid()) {
+    core::printError("combatwatchscene given a field without its map or armies");
+    return false;
+  }
   if (statusSet() && sceneStatus() != RESULT) {
     // Binding mid-fight would leave the running round without its sprites.
     core::printError("combatwatchscene: a battle bound in state %d is refused", sceneStatus());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -47,6 +48,17 @@ MapScene::~MapScene() {
 }
 
 void MapScene::onCreate(core::Args) {
+  // A map without its description would be a black screen without bars and
+  // without a way out: back to the city, before anything is told or kept.
+  m_nMapId = getApp().getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
+  if (!readMap()) {
+    // On the next frame: an entry from inside this one's own would come
+    // before it.
+    app::ViewUtil::CallLater([] {
+      if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene(kCityScene);
+    });
+    return;
+  }
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
   // A top-level screen: going back from what opens over it comes here.
@@ -68,9 +80,6 @@ void MapScene::onCreate(core::Args) {
     if (initAnima) return;
     if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
   });
-
-  m_nMapId = getApp().getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
-  if (!readMap()) return;
 
   m_nodeMap = engine::render::ClippingRectNode::create(
       engine::Rect(1, 1, static_cast<float>(m_tMapConfig->width - 2), static_cast<float>(m_tMapConfig->height - 2)));

@@ -3,7 +3,8 @@
 // on, its tile map in a clipping map node that the camera moves and
 // scales, the entry zoom from the lowest scale to the normal one over the
 // avatar, area streaming as the camera moves, and the three HUD bars.
-// Created anew on every entry.
+// Created anew on every entry. A map whose description does not read is
+// not shown: the player goes to the city instead.
 
 #include <deque>
 #include <functional>
@@ -31,6 +32,8 @@ class MapScene final : public app::ViewBase {
   static constexpr const char* kUpperBar = "city.uicitymainui";
   static constexpr const char* kCurrencyBar = "city.uicitymainuicurrency";
   static constexpr const char* kBanner = "worldmap.uimapname";
+  // Where a map without its description sends the player instead.
+  static constexpr const char* kCityScene = "city.uicity";
   static constexpr const char* kEntryLock = "worldmap";
   static constexpr int kBottomBarMapMode = 1;
   static constexpr double kEntryZoomSeconds = 1.0;

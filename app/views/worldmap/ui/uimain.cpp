@@ -913,6 +913,9 @@ void UIMain::onWarButton() {
 }
 
 void UIMain::onOutCity() {
+  // A map the world map cannot show is no way out: the city stays.
+  core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
+  if (maps && !maps->invoke("canShowMap").truthy()) return;
   getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey)->lastBgInfo = {};
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }

@@ -30,8 +30,17 @@ double ExpRingPercent(double exp, double limit);
 class UIMain final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.ui.uimain";
+  // The sheet loads directly and stays (the bar is never torn down): the
+  // currency bar draws its glyphs from it too, on maps whose preload has
+  // been given back.
   static inline const app::ViewClass<UIMain> kViewClass{
-      {.RESOURCE_FILENAME = "ui/worldmap/map_main", .AUTO_LAYOUT = true}};
+      {.RESOURCE_FILENAME = "ui/worldmap/map_main",
+       .RESOURCE_GROUP = app::ViewResourceGroup{.items = {{.name = "spritesheets/mainmenu",
+                                                           .type = "spritesheet",
+                                                           .url = "spritesheets/mainmenu.plist",
+                                                           .textures = "spritesheets/mainmenu.png"}},
+                                                .loadDirect = true},
+       .AUTO_LAYOUT = true}};
   enum UI_TYPE { MAP = 1, CITY = 2, CAMPAIGN = 3 };
   static constexpr int Func_Country = 0;
   static constexpr int kQuickBarFunc[] = {Func_Country, 2, 3, 4, 6, 24, 7, 8};

@@ -75,19 +75,22 @@ TEST_F(CountDownTest, AnEndAlreadyPastWritesZeroAndEndsBeforeReturning) {
   EXPECT_EQ(shown(), "00:00:00");
 }
 
-TEST_F(CountDownTest, RefreshesWhenGatheredTimeExceedsOneSecond) {
+TEST_F(CountDownTest, RefreshesInTheFrameTheClockReachesANewSecond) {
   std::vector<std::int64_t> seen;
   TimeUtil::SetTimeCountDown(*label, std::string("%ss"), 1010.0, {}, [&](std::int64_t r) { seen.push_back(r); });
   EXPECT_EQ(seen, std::vector<std::int64_t>{10}) << "the first refresh comes at once";
-  frames(4);  // exactly 1 s gathered: not more than one second yet
-  EXPECT_EQ(seen.size(), 1u);
-  frames(1);
+  frames(3);
+  EXPECT_EQ(seen.size(), 1u) << "the same second: nothing to redraw";
+  frames(1);  // the clock's next second
   EXPECT_EQ(seen, (std::vector<std::int64_t>{10, 9}));
   EXPECT_EQ(shown(), "9");
-  frames(4);
-  EXPECT_EQ(seen.size(), 2u) << "what was gathered beyond one second is dropped";
+  frames(3);
+  EXPECT_EQ(seen.size(), 2u);
   frames(1);
   EXPECT_EQ(seen.size(), 3u);
+  now += 5;  // the clock set forward: the next frame shows it
+  frames(1, 0.01f);
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{10, 9, 8, 3}));
 }
 
 TEST_F(CountDownTest, SettingARunningCountDownShowsAtTheNextRefresh) {
@@ -114,7 +117,7 @@ TEST_F(CountDownTest, UpdateCallbackAfterZeroDependsOnTheEndCallback) {
   };
   const Case cases[] = {
       {"with an end callback: not on the zero refresh nor later", true, {2, 1}},
-      {"without: 0 on every refresh from then on", false, {2, 1, 0, 0, 0}},
+      {"without: 0 on every refresh from then on", false, {2, 1, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,6 +225,78 @@ TEST_F(CountDownTest, ACleanedUpLabelLetsGoOfCallbacksHoldingItsView) {
   EXPECT_EQ(view->referenceCount(), before + 2);
   view->removeFromParent();
   EXPECT_EQ(view->referenceCount(), before - 1) << "only the scene's reference went besides the callbacks'";
+}
+
+// Count-downs on the server clock, which the frames themselves advance, at
+// 60 frames a second; the device clock follows the frames.
+class ServerClockCountDown : public CountDownTest {
+ protected:
+  static constexpr std::int64_t kServerNow = 1798329600;
+  static constexpr float kFrame = 1.0f / 60;
+  void TearDown() override {
+    CountDownTest::TearDown();
+    app::setServerTimeSource(nullptr);
+  }
+  void step() {
+    ++frame_;
+    now = 1000 + frame_ / 60;
+    engine::Director::instance().step(kFrame);
+  }
+  static std::int64_t serverSecond() { return app::SyncTimer::GetServerTime().first; }
+
+  testsupport::Wire wire;
+
+ private:
+  std::int64_t frame_ = 0;
+};
+
+TEST_F(ServerClockCountDown, ShowsEachSecondInTheFrameTheClockReachesIt) {
+  // The fatigue hint's reading: the seconds to the next point of R seconds.
+  constexpr std::int64_t R = 30;
+  const auto toNextPoint = [](std::int64_t left) {
+    const std::int64_t points = (left + R - 1) / R;
+    return std::to_string(points > 0 ? left - (points - 1) * R : 0);
+  };
+  for (const bool beforeFirstMessage : {false, true}) {
+    SCOPED_TRACE(beforeFirstMessage ? "set before the clock's first message" : "set on the server clock");
+    const double end = static_cast<double>(kServerNow + 2 * R);
+    if (beforeFirstMessage) TimeUtil::SetTimeCountDown(*label, toNextPoint, end);
+    wire.serverClockAt(kServerNow);
+    if (!beforeFirstMessage) {
+      TimeUtil::SetTimeCountDown(*label, toNextPoint, end);
+    } else {
+      step();
+    }
+    EXPECT_EQ(shown(), std::to_string(R)) << "with exactly 2R left a whole point is still to go";
+    const std::int64_t start = serverSecond();
+    int frames = beforeFirstMessage ? 1 : 0;
+    while (serverSecond() == start && frames < 120) {
+      step();
+      ++frames;
+      if (serverSecond() == start) {
+        ASSERT_EQ(shown(), std::to_string(R)) << "frame " << frames;
+      }
+    }
+    EXPECT_EQ(frames, 60) << "one second of frames";
+    EXPECT_EQ(shown(), std::to_string(R - 1)) << "in the frame the clock reached the next second";
+
+    // Ten minutes on: after every frame the label holds the second the
+    // clock shows, so no second stays late and none is skipped.
+    std::vector<std::int64_t> seen;
+    const std::int64_t end2 = serverSecond() + 700;
+    TimeUtil::SetTimeCountDown(*label, {}, static_cast<double>(end2), {}, [&](std::int64_t r) { seen.push_back(r); });
+    for (int i = 0; i < 600 * 60; ++i) {
+      step();
+      if (!seen.empty()) {
+        ASSERT_EQ(seen.back(), end2 - serverSecond()) << "frame " << i;
+      }
+    }
+    ASSERT_EQ(seen.size(), 600u) << "one refresh a second";
+    for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_EQ(seen[i], seen[i - 1] - 1) << i;
+    // The next case starts from a clock that has had no message.
+    TearDown();
+    SetUp();
+  }
 }
 
 // ---- time texts ----

@@ -155,9 +155,16 @@ TEST_F(CostWidgetTest, TheTouchAreaIsOnePerContainerAndOpensTheHint) {
   EXPECT_EQ(hint.args.at(0).asTable().get("type").asNumber(), 4) << "bound by the second call";
   EXPECT_EQ(hint.args.at(0).asTable().get("param").asNumber(), 501);
   EXPECT_EQ(hint.x, 110);
-  EXPECT_EQ(hint.y, 215);
+  EXPECT_EQ(hint.y, 200) << "the area's middle";
   EXPECT_EQ(hint.direction, std::nullopt) << "the hint chooses its side";
-  EXPECT_EQ(hint.touched, std::nullopt);
+  EXPECT_EQ(hint.touched, engine::Size(80, 30)) << "and stands clear of the area";
+  // Without the automatic side: up from the area's top, with no size.
+  costs().AddHint(*container, Cost{4, 501, 2}, {80, 30}, 10);
+  engine::Director::instance().eventDispatcher().tap({170, 195});
+  ASSERT_EQ(views.hints.size(), 2u);
+  EXPECT_EQ(views.hints[1].y, 215);
+  EXPECT_EQ(views.hints[1].direction, std::optional<int>(3)) << "up";
+  EXPECT_EQ(views.hints[1].touched, std::nullopt);
 }
 
 TEST_F(CostWidgetTest, OnlyPlainNodesGetATouchArea) {

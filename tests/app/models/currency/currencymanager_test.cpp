@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -62,6 +63,16 @@ TEST(CurrencyCodes, FieldsQualitiesAndPseudoCurrencies) {
   // Hero experience by the team type falls to the last row.
   EXPECT_EQ(std::string(currency::pseudoCurrency(20).icon), "currency/skillExp");
   EXPECT_EQ(std::string(currency::pseudoCurrency(20).name), "国家贡献");
+}
+
+// Every price, reward and balance of a currency asks for "currency/" + its
+// field: a missing picture draws as a placeholder box.
+TEST(CurrencyCodes, EveryCurrencyShipsItsIcon) {
+  for (int code = 1; currency::currencyInfo(code); ++code) {
+    const std::filesystem::path icon = std::filesystem::path(GAME_SOURCE_DIR) / "res" / "icon" / "currency" /
+                                       (std::string(currency::CURRENCY_NAME(code)) + ".png");
+    EXPECT_TRUE(std::filesystem::is_regular_file(icon)) << icon;
+  }
 }
 
 // A code is a whole number from 1 to 13; anything else names no currency.

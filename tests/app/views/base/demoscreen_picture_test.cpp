@@ -30,14 +30,15 @@ using engine::Director;
 using engine::render::Rgba;
 using engine::render::testing::near;
 
-constexpr Rgba kGround{40, 56, 92, 255};     // the layout's background
-constexpr Rgba kTab{70, 90, 130, 255};       // demohost2/tab.png inside its border
-constexpr Rgba kTabOn{200, 160, 60, 255};    // demohost2/tab_on.png, the selected tab
-constexpr Rgba kDot{230, 30, 30, 255};       // demohost2/dot.png
-constexpr Rgba kProgress{80, 200, 90, 255};  // demohost2/progress.png
-constexpr Rgba kBar{40, 44, 56, 255};        // demohost2/bar.png
-constexpr Rgba kBall{240, 240, 240, 255};    // demohost2/ball.png
-constexpr Rgba kHintPanel{24, 28, 40, 255};  // the tooltip's panel and arrow (alpha 235)
+constexpr Rgba kGround{40, 56, 92, 255};      // the layout's background
+constexpr Rgba kTab{70, 90, 130, 255};        // demohost2/tab.png inside its border
+constexpr Rgba kTabOn{200, 160, 60, 255};     // demohost2/tab_on.png, the selected tab
+constexpr Rgba kDot{230, 30, 30, 255};        // demohost2/dot.png
+constexpr Rgba kProgress{80, 200, 90, 255};   // demohost2/progress.png
+constexpr Rgba kBar{40, 44, 56, 255};         // demohost2/bar.png
+constexpr Rgba kBall{240, 240, 240, 255};     // demohost2/ball.png
+constexpr Rgba kHintPanel{24, 28, 40, 255};   // the tooltip's panel and arrow (alpha 250)
+constexpr Rgba kHintRim{120, 132, 168, 255};  // their rims
 
 // A colour drawn at opacity alpha over the ground.
 Rgba over(Rgba top, int alpha, Rgba ground = kGround) {
@@ -189,9 +190,10 @@ TEST_F(DemoScreenPicture, TabsWithADotAListMidAppearTheAmountPickerAndATooltip) 
     EXPECT_NEAR(arrow.minX(), point.x, 0.5);
     EXPECT_NEAR(arrow.minY() + arrow.size.height / 2, point.y, 0.5);
     EXPECT_NEAR(arrow.maxX(), panel.minX(), 0.5);
-    EXPECT_TRUE(near(pixel({point.x + 3, point.y}), over(kHintPanel, 235), 4)) << "the tip touches the button";
+    // The tip is all rim, blended with the fill where the picture is scaled.
+    EXPECT_TRUE(near(pixel({point.x + 3, point.y}), kHintRim, 40)) << "the tip touches the button";
     EXPECT_TRUE(near(pixel({point.x + 3, point.y + 10}), kGround, 3)) << "the arrow narrows to its tip";
-    EXPECT_TRUE(near(pixel({panel.minX() + 4, panel.minY() + 4}), over(kHintPanel, 235), 4));
+    EXPECT_TRUE(near(pixel({panel.minX() + 4, panel.minY() + 4}), over(kHintPanel, 250), 4));
   }
 }
 

@@ -438,7 +438,8 @@ TEST_F(PurchaseDialogTest, TheItemDialogKeepsToWhatIsOwnedAndToTheTextsItIsGiven
   d.slider()->setCurAmount(1);
   EXPECT_FLOAT_EQ(top->getPosition().y, topY) << "and shrinks back with a short one";
 
-  // A tap on the icon opens the item's cost tooltip above its middle.
+  // A tap on the icon opens the item's cost tooltip beside it: from its
+  // middle, clear of its box on the side the tooltip takes.
   engine::Node* icon = app::ViewUtil::BoundNode(d, "ndIcon");
   for (int i = 0; i < 12; ++i) Director::instance().step(1.0f / 60);
   const engine::Rect box = testsupport::worldBox(*icon);
@@ -449,6 +450,12 @@ TEST_F(PurchaseDialogTest, TheItemDialogKeepsToWhatIsOwnedAndToTheTextsItIsGiven
   EXPECT_EQ(shown.asTable().get("type"), core::Value(4));
   EXPECT_EQ(shown.asTable().get("param"), core::Value(kSword));
   EXPECT_EQ(views.hints[0].direction, std::nullopt) << "its side chosen by the tooltip";
+  const engine::Vec2 middle = icon->convertToWorldSpace({0, 0});
+  EXPECT_NEAR(views.hints[0].x, middle.x, 0.5);
+  EXPECT_NEAR(views.hints[0].y, middle.y, 0.5);
+  ASSERT_TRUE(views.hints[0].touched.has_value()) << "the icon's size, for the tooltip to stand clear of";
+  EXPECT_EQ(*views.hints[0].touched, icon->getCascadeBoundingBox().size);
+  EXPECT_GT(views.hints[0].touched->width, 0) << "measured on the drawn icon";
   click(d, "btOk");
   EXPECT_EQ(used, 1);
 }

@@ -9,24 +9,13 @@
 #include "packages/mvc/transitionutil.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/flat_scene.hpp"
 
 namespace {
 
 using engine::render::Rgba;
 
-// A root scene painted one flat colour over the whole screen.
-struct FlatScene : app::ViewBase {
-  using ViewBase::ViewBase;
-  static inline engine::render::Context* context = nullptr;
-  static inline Rgba colour{40, 200, 60, 255};
-  void onCreate(core::Args) override {
-    auto texture = engine::render::Texture::fromImage(*context, engine::render::Image::filled(4, 4, colour));
-    auto sprite = engine::render::SpriteNode::create(texture.texture);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setContentSize(engine::Director::instance().getVisibleSize());
-    addChild(sprite);
-  }
-};
+using testsupport::FlatScene;
 
 class TransDoorPicture : public mvctest::MvcTest {
  protected:

@@ -121,8 +121,8 @@ TEST_F(BuildingCards, AFirstConstructionCountsDownAndIsNotGrey) {
   EXPECT_FALSE(grey(at(c, "lyBuilding")));
   EXPECT_TRUE(visible(at(c, "ndUpgradeTime")));
   EXPECT_FALSE(arrow(at(c, "ndUpgradeLv")));
-  frames(40);
-  EXPECT_EQ(textOf(at(c, "lbUpgradeTime")), "00:01:05");
+  frames(40);  // 1.33 s of the server clock
+  EXPECT_EQ(textOf(at(c, "lbUpgradeTime")), "00:01:04");
 }
 
 TEST_F(BuildingCards, ACountDownEndedBeforeThePushRedrawsOnceASecond) {

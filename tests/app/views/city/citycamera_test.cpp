@@ -44,4 +44,30 @@ TEST(CityCamera, ZoomsAndTimes) {
   EXPECT_NEAR(camera::OverlayScale(0.7f), 1.0799f, 0.0001f);
 }
 
+TEST(CityCamera, TheSurfaceFollowsTheGroundAndTheCloudsSlideFurther) {
+  struct Case {
+    const char* what;
+    engine::Vec2 root;
+    float zoom;
+    engine::Vec2 surface, cloud;
+  } cases[] = {
+      {"root at the origin: both on the background's centre", {0, 0}, 1, {1845, 1347}, {1845, 1347}},
+      {"dragged left and down at half zoom", {-1000, -500}, 0.5f, {-77.5f, 173.5f}, {-247.879f, 57.073f}},
+      {"top-right corner at 0.7",
+       {1136 - 3690 * 0.7f, 640 - 2694 * 0.7f},
+       0.7f,
+       {-155.5f, -302.9f},
+       {-402.039f, -592.990f}},
+      {"the entry camera", {-251, -356.9f}, 0.7f, {1040.5f, 586}, {997.735f, 502.894f}},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 s = camera::SurfacePosition(c.root, c.zoom);
+    const engine::Vec2 k = camera::CloudPosition(c.root, c.zoom);
+    EXPECT_NEAR(s.x, c.surface.x, 0.01) << c.what;
+    EXPECT_NEAR(s.y, c.surface.y, 0.01) << c.what;
+    EXPECT_NEAR(k.x, c.cloud.x, 0.01) << c.what;
+    EXPECT_NEAR(k.y, c.cloud.y, 0.01) << c.what;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/views/city/uicitymain.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
+#include "tests/support/worldmap_stand_ins.hpp"
 
 namespace {
 
@@ -83,6 +84,20 @@ TEST_F(CityMenu, TheExitButtonWaitsForTheCityFunction) {
   m.onOutCity();
   ASSERT_FALSE(scenes.entered.empty());
   EXPECT_EQ(scenes.entered.back(), "worldmap.mapscene");
+}
+
+// A map the world map cannot show is no way out: the city stays.
+TEST_F(CityMenu, TheExitButtonNeedsAMapTheWorldMapCanShow) {
+  testsupport::StandIns maps;
+  maps.manager<testsupport::MapShownStandIn>("worldmap.mapmanager");
+  UICityMain& m = open();
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    testsupport::MapShownStandIn::shown = shown;
+    scenes.entered.clear();
+    m.onOutCity();
+    EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "app/views/city/citycamera.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/models/city/city_fixture.hpp"
+#include "tests/support/settle_loads.hpp"
 
 namespace citytest {
 
@@ -79,6 +82,10 @@ class CitySceneFixture : public CityFixture {
     if (city_) city_->removeFromParent();
     city_ = nullptr;
     root_ = nullptr;
+    // No load of this test may land in the next one (whose search folders
+    // are not set up yet).
+    testsupport::settleLoads();
+    engine::Director::instance().step(0);
     CityFixture::TearDown();
   }
   // The player's balances and lord level.
@@ -99,8 +106,12 @@ class CitySceneFixture : public CityFixture {
     root_->addChild(v);
     return *city_;
   }
+  // Loads asked for land in the next frame, whatever the workers' pace.
   void frames(int n, float dt = 1.0f / 30) {
-    for (int i = 0; i < n; ++i) engine::Director::instance().step(dt);
+    for (int i = 0; i < n; ++i) {
+      testsupport::settleLoads();
+      engine::Director::instance().step(dt);
+    }
   }
   // Until the running glide has ended (at most 10 s).
   void glideOut() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -72,6 +74,23 @@ TEST_F(CityScene, TheCameraMemoryIsRestoredWithoutAGlide) {
   EXPECT_FLOAT_EQ(s.bgRoot()->getPosition().x, -300);
   EXPECT_FLOAT_EQ(s.bgRoot()->getPosition().y, -400);
   EXPECT_TRUE(sent(std::to_string(native::MSG_TAG::Map_InCity) + "[1]")) << "every creation tells the server";
+}
+
+// A top-level screen: backing out of what opens over it comes here, and
+// the local inCity write raises no change notice.
+TEST_F(CityScene, EntryLeavesOnlyItsOwnBackEntryAndWritesInCityQuietly) {
+  app::ViewStack::pushView(core::function([](core::Args) {}));
+  app::ViewStack::pushView(core::function([](core::Args) {}));
+  sync("map", {{1, {core::Value(1), core::Value(0)}}});
+  int notices = 0;
+  app::ViewUtil::ListenPlayerDataChange(app_.get(), {"map"},
+                                        [&](const core::Value&, const core::Value&) { ++notices; });
+  open();
+  EXPECT_EQ(app::ViewStack::size(), 1u);
+  EXPECT_EQ(data().GetPlayerDataOne("map")->member("inCity"), core::Value(1));
+  frames(2);
+  EXPECT_EQ(notices, 0);
+  app::ViewStack::Reset();
 }
 
 TEST_F(CityScene, AGlideToWhereTheCameraStandsCallsBackAtOnce) {

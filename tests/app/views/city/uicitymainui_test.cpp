@@ -136,6 +136,14 @@ TEST_F(UpperBar, ControlsOfAbsentFeaturesStayHidden) {
   EXPECT_FALSE(bar.controlShown("lyWarActivity")) << "no war record";
 }
 
+TEST_F(UpperBar, TheWorkButtonsStandInTheLeftColumn) {
+  UICityMainUi& bar = open();
+  engine::Node* work = bar.getChildByName("workButtons");
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(work->getPosition(), engine::Vec2(UICityMainUi::kWorkButtonsX, UICityMainUi::kWorkButtonsY))
+      << "where the city's entry view leaves them clear (the city's layout test)";
+}
+
 TEST_F(UpperBar, TheRankingGateGreysAndItsTapSendsFromLevelNine) {
   const std::string request = std::to_string(native::MSG_TAG::Rank_Request) + "[rankLevel]";
   struct Case {

@@ -138,5 +138,33 @@ TEST_F(CombatSceneHandedTest, AnEntryWithAFieldItCannotShowShowsNone) {
   frames(2);
 }
 
+// The manager's road checks what it shows as the handed road does: a field
+// that cannot be drawn is not bound, and touches and frames find nothing.
+TEST_F(CombatSceneHandedTest, TheManagersFieldWithoutItsMapOrArmiesIsNotShown) {
+  struct Case {
+    const char* what;
+    void (*spoil)(combat::CombatField&);
+  } cases[] = {
+      {"no map", [](combat::CombatField& f) { f.m_tMap = nullptr; }},
+      {"no attacking army", [](combat::CombatField& f) { f.m_tAtkArmy = nullptr; }},
+      {"no defending army", [](combat::CombatField& f) { f.m_tDefArmy = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil(battle());
+    CombatScene& s = open();
+    EXPECT_EQ(s.m_tField, nullptr);
+    EXPECT_EQ(manager_->field->m_sceneCombat, nullptr);
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"battle scene given a field without its map or armies"});
+    EXPECT_FALSE(s.onTouchBegan({300, 300}));
+    frames(2);
+    EXPECT_EQ(s.hud(), nullptr);
+    scene_->removeFromParent();
+    scene_ = nullptr;
+    manager_->field = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace combatviewtest

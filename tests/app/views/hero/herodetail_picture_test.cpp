@@ -33,6 +33,7 @@ TEST_F(HeroDetailPicture, AHeroWithSkillsAndAPiece) {
   drop::registerDropModels();
   heroviewtest::SkillStandIn::templates[12] = table(
       {{"id", Value(12)}, {"quality", Value(4)}, {"name", Value("圣光")}, {"icon", Value(12)}, {"school", Value(1)}});
+  loadShippedTexts();  // as the player reads them: the empty slots' names too
   writePng("icon/head/b201.png", {90, 140, 200, 255});
   writePng("icon/skill/12.png", {230, 200, 90, 255});
   writePng("icon/skill/school_1.png", {200, 80, 80, 255});

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/hero/uiherocommon.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
@@ -175,6 +181,28 @@ TEST_F(HeroPanel, ATemplateOnlyEntryShowsClosedSlotsAndNoStarUp) {
   panel->tapSkill(1);
   EXPECT_TRUE(toasts.shown.empty());
   EXPECT_TRUE(views.opened.empty());
+}
+
+// With the shipped texts, every text the panel looks up has one: no label
+// shows a raw lookup key such as "equipType_1".
+TEST_F(HeroPanel, WithTheShippedTextsNoLabelShowsARawKey) {
+  loadShippedTexts();
+  row("hero", 1, {{"tmplId", Value(103)}, {"level", Value(5)}, {"star", Value(2)}});
+  auto& p = show(1);
+  const std::regex rawKey("[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*");
+  std::vector<std::string> raw;
+  const std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(&n); t && std::regex_match(t->getString(), rawKey))
+      raw.push_back(t->getString());
+    for (const auto& c : n.getChildren()) walk(*c);
+  };
+  walk(p);
+  EXPECT_EQ(raw, std::vector<std::string>{});
+  for (int t = 1; t <= UIHeroCommon::kEquipTypes; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(shown(slot(t), "imgAdd")) << "an empty slot";
+    EXPECT_NE(textOf(slot(t), "lbName"), "");
+  }
 }
 
 }  // namespace

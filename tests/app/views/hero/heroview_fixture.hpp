@@ -143,6 +143,15 @@ class HeroViewFixture : public mvctest::MvcTest {
     s << in.rdbuf();
     return s.str();
   }
+  // The texts the game ships, over the few the fixture gives.
+  static void loadShippedTexts() {
+    const std::string path = std::string(GAME_SOURCE_DIR) + "/config/language/zh_cn.json";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    app::Localization::LoadLanguageText(s.str(), path);
+  }
   playerdata::PlayerDataMgr& data() {
     return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   }

@@ -9,6 +9,7 @@
 #include "app/views/hero/uiheroselectskill.hpp"
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
+#include "native/playerdata_wire.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 
@@ -56,6 +57,11 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
     held_ = v;
     frames(1);
     return *view;
+  }
+  // The server's push that deletes a choice record.
+  void deleteChoice(double id) {
+    const double structTag = static_cast<double>(data().m_tDataStruct.at("heroselectskill")->structtag);
+    data().OnSyncData(*native::playerdata::encodeSyncData({}, {{"heroselectskill", structTag, {id}}}));
   }
   bool onScreen() const { return view && view->getParent() == scene_.get(); }
   // A touch near the screen's corner, away from every widget.
@@ -116,28 +122,44 @@ TEST_F(SelectSkill, ATapOnASkillSelectsItAndARefusalKeepsTheSelection) {
 
 // The choice resolved elsewhere must not leave a view that swallows every touch.
 TEST_F(SelectSkill, WithTheChoiceGoneTheViewLeaves) {
+  enum class Way { Refusal, Touch, Recheck, Push };
   struct Case {
     const char* name;
-    bool viaRefusal, viaTouch;
+    Way way;
   };
-  for (const Case c : {Case{"a refusal", true, false}, Case{"a touch", false, true}, Case{"a recheck", false, false}}) {
+  for (const Case c : {Case{"a refusal", Way::Refusal}, Case{"a touch", Way::Touch}, Case{"a recheck", Way::Recheck},
+                       Case{"the server's delete alone", Way::Push}}) {
     SCOPED_TRACE(c.name);
     auto& v = open(2, true);
     core::Ref<engine::Node> keep(view);
-    if (c.viaRefusal) touchOutside();
-    data().DeletePlayerData("heroselectskill", 7);
-    if (c.viaRefusal)
-      wire.serverSends(tag::Hero_SelectSkill, "gone");
-    else if (c.viaTouch)
-      touchOutside();
+    if (c.way == Way::Refusal) touchOutside();
+    if (c.way == Way::Push)
+      deleteChoice(7);
     else
+      data().DeletePlayerData("heroselectskill", 7);
+    if (c.way == Way::Refusal)
+      wire.serverSends(tag::Hero_SelectSkill, "gone");
+    else if (c.way == Way::Touch)
+      touchOutside();
+    else if (c.way == Way::Recheck)
       v.recheck();
+    else
+      frames(1);
     EXPECT_FALSE(onScreen());
-    EXPECT_EQ(sent().size(), c.viaRefusal ? 1u : 0u);
+    EXPECT_EQ(sent().size(), c.way == Way::Refusal ? 1u : 0u);
     wire.trace.clear();
     view = nullptr;
     frames(1);
   }
+}
+
+TEST_F(SelectSkill, OtherChangesKeepAPendingChoice) {
+  open(2, true);
+  row("heroselectskill", 8, {{"heroId", Value(2)}, {"tmplId1", Value(501)}, {"tmplId2", Value(502)}});
+  row("hero", 1, {{"tmplId", Value(103)}, {"star", Value(2)}, {"level", Value(6)}});
+  deleteChoice(8);
+  frames(2);
+  EXPECT_TRUE(onScreen()) << "its hero's choice is still pending";
 }
 
 TEST_F(SelectSkill, WithoutAChoiceTheStarTellsWhatItOpenedAndATouchCloses) {

@@ -42,6 +42,7 @@
 #include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
 
@@ -284,13 +285,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
       engine::Director::instance().step(dt);
     }
   }
-  static void settleLoads() {
-    for (int k = 0; k < 2; ++k) {
-      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
-      engine::assets::TextureCache::instance().waitForLoads();
-    }
-    engine::skeleton::SkeletonDataCache::instance().pollCompleted();
-  }
+  static void settleLoads() { testsupport::settleLoads(); }
   template <class V>
   V& make(const char* name, std::vector<core::Value> args = {}) {
     made_.push_back(app_->createView(name, core::Args(args.data(), args.size())));

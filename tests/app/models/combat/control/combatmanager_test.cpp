@@ -58,7 +58,7 @@ TEST_F(CombatManagerTest, StartMessageBuildsTheFieldAndOpensThePrepareViewByEnem
     std::size_t defTeams;
   };
   for (const Case& c : {Case{{1}, CombatManager::kSinglePrepare, 1}, Case{{1, 2}, CombatManager::kMultiPrepare, 2},
-                        Case{{99}, CombatManager::kMultiPrepare, 0}, Case{{99, 2}, CombatManager::kSinglePrepare, 1}}) {
+                        Case{{99, 2}, CombatManager::kSinglePrepare, 1}}) {
     SCOPED_TRACE(c.view);
     PrepareStandIn::opened.clear();
     start(c.ids);
@@ -82,11 +82,37 @@ TEST_F(CombatManagerTest, StartMessageBuildsTheFieldAndOpensThePrepareViewByEnem
   EXPECT_EQ(combat::records::number(combat::records::listOf(single[2]).at(0), "amount"), 100);
 }
 
-TEST_F(CombatManagerTest, AMapWithoutRecordLeavesTheFieldWithoutAMap) {
+// Nothing to show: no field, no prepare view, the battle shown before (if
+// any) stays, and the next start request goes out.
+TEST_F(CombatManagerTest, AStartWithoutItsMapOrAnyEnemyIsRefused) {
   enemies();
-  start({1}, 256 + 4, 0, 4242);
-  EXPECT_FALSE(mgr().field->m_tMap);
-  EXPECT_FALSE(mgr().field->CheckValid());
+  struct Case {
+    const char* what;
+    double map;
+    std::vector<double> ids;
+    const char* error;
+  } cases[] = {
+      {"a map without record", 4242, {1}, "battle start refused: map 4242 has no record"},
+      {"no enemy with a record", 1001, {98, 99}, "battle start refused: no enemy team has a record (98, 99)"},
+      {"no enemy named", 1001, {}, "battle start refused: no enemy team has a record (none named)"},
+  };
+  for (bool earlierField : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (earlierField ? ", over a replay" : ""));
+      mgr().field =
+          earlierField ? mgr().BuildFieldFromCamera(parse("{source = 257, fieldId = 1001, seed = 3}")) : nullptr;
+      const std::shared_ptr<combat::CombatField> before = mgr().field;
+      PrepareStandIn::opened.clear();
+      wire.trace.clear();
+      start(c.ids, 256 + 4, 0, c.map);
+      EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error});
+      EXPECT_TRUE(PrepareStandIn::opened.empty());
+      EXPECT_EQ(mgr().field, before);
+      EXPECT_FALSE(mgr().waitStartField);
+      mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(77)}, {});
+      EXPECT_EQ(sent(), std::vector<std::string>{"350[77]"});
+      replyText(native::MSG_TAG::Map_Monster, "");
+    }
 }
 
 TEST_F(CombatManagerTest, StartMessageCountsNeverReadPastTheMessage) {
@@ -102,12 +128,17 @@ TEST_F(CombatManagerTest, StartMessageCountsNeverReadPastTheMessage) {
   EXPECT_ANY_THROW(mgr().OnCombatStart(*message({40, 1, 2, 9, 0})));
   EXPECT_FALSE(mgr().field);
   EXPECT_TRUE(PrepareStandIn::opened.empty());
-  // Negative counts read nothing.
+  // Negative counts read nothing: no enemy is a refused start, no cost a
+  // start without costs.
   mgr().OnCombatStart(*message({-1, 9, -3}));
+  EXPECT_FALSE(mgr().field);
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"battle start refused: no enemy team has a record (none named)"});
+  mgr().OnCombatStart(*message({1, 1, 9, -3}));
   ASSERT_TRUE(mgr().field);
   EXPECT_EQ(mgr().field->m_nInitSeed, 9);
-  EXPECT_EQ(PrepareStandIn::opened, std::vector<std::string>{CombatManager::kMultiPrepare});
-  EXPECT_EQ(combat::records::listOf(PrepareStandIn::args.back().at(3)).size(), 0u);
+  EXPECT_EQ(PrepareStandIn::opened, std::vector<std::string>{CombatManager::kSinglePrepare});
+  EXPECT_EQ(combat::records::listOf(PrepareStandIn::args.back().at(2)).size(), 0u);
 }
 
 TEST_F(CombatManagerTest, StartRequestsWaitWhileAPrepareViewIsOpenWhateverFieldIsCurrent) {
@@ -345,7 +376,11 @@ TEST_F(CombatManagerTest, LeavingMovesThePlayerAfterADefeatOnlyInNormalBattlesAn
   }
 }
 
+// The fixture's table for team 1: no level table ships.
+const std::string kLevelTables = GAME_FIXTURES_DIR "/combat/levels";
+
 TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAboveTheLevel) {
+  engine::FileUtils::instance().setSearchPaths({kLevelTables, GAME_SOURCE_DIR});
   struct Case {
     double level;
     double heroLv;
@@ -372,6 +407,31 @@ TEST_F(CombatManagerTest, TheLevelTableRescalesEnemyTeamsByTheHighestEntryNotAbo
   const auto& stack = mgr().field->m_tDefArmy->m_tTeamList.at(0)->info;
   EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(stack, "soldiers")).at(0), "count"),
             300);
+}
+
+// The shipped tree, and a root without the folder at all: a start with a
+// level keeps its team as the records give it, and says nothing.
+TEST_F(CombatManagerTest, WithoutALevelTableTheTeamKeepsItsRecordQuietly) {
+  const std::filesystem::path empty = testsupport::tempDir();
+  for (const std::vector<std::string>& paths :
+       {std::vector<std::string>{GAME_SOURCE_DIR}, std::vector<std::string>{empty.string()}}) {
+    SCOPED_TRACE(paths.front());
+    engine::FileUtils::instance().setSearchPaths(paths);
+    EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(1, 12), 0);
+    core::Value team = enemyTeam(0, {{.count = 30, .sort = 1, .initpos = 4}});
+    mgr().ApplyPlayerLvMonster(team, 1, 12);
+    const core::Value stack = combat::records::listOf(combat::records::field(team, "soldiers")).at(0);
+    EXPECT_EQ(combat::records::number(stack, "count"), 30);
+    EXPECT_TRUE(combat::records::field(team, "fightPower").isNil());
+    enemies();
+    start({1}, 2 * 256 + 1, 12);
+    ASSERT_TRUE(mgr().field);
+    const auto& info = mgr().field->m_tDefArmy->m_tTeamList.at(0)->info;
+    EXPECT_EQ(combat::records::number(combat::records::listOf(combat::records::field(info, "soldiers")).at(0), "count"),
+              30);
+    closeViews();
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(CombatManagerTest, OfEqualLevelsInTheTableTheFirstEntryCounts) {

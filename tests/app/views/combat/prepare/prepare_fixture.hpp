@@ -107,11 +107,11 @@ class PrepareFixture : public troopstest::TroopsFixture {
   }
 
   combat::CombatManager& battles() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
-  // Combat_Start against those enemy ids with {type, amount} costs.
+  // Combat_Start on map 1001 against those enemy ids with {type, amount} costs.
   void start(std::vector<double> enemies, std::vector<std::pair<double, double>> costs = {}) {
     auto m = native::QelNetMsg::create();
     m->WriteType(native::MSG_TAG::Combat_Start);
-    for (double v : {2.0 * 256 + 1, 7.0, 0.0, 90.0, 0.0, static_cast<double>(enemies.size())}) m->WriteNumber(v);
+    for (double v : {2.0 * 256 + 1, 7.0, 1001.0, 90.0, 0.0, static_cast<double>(enemies.size())}) m->WriteNumber(v);
     for (double id : enemies) m->WriteNumber(id);
     m->WriteNumber(12345);
     m->WriteNumber(static_cast<double>(costs.size()));

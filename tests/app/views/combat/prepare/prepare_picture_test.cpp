@@ -85,7 +85,7 @@ TEST_F(PreparePicture, TheOneTeamDialogWithARedCostAndThePickerOverIt) {
 }
 
 TEST_F(PreparePicture, TheSeveralTeamDialogWithTheReasonThatBarsEntering) {
-  auto made = engine::render::testing::makePictureScreen();
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   team(13, 3, 0);
   preparetest::BattleTeamsStandIn::enemies[1202] = preparetest::enemyTeam(300, {150, 150});

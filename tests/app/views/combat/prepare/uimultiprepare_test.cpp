@@ -14,6 +14,7 @@
 #include "app/views/combat/prepare/uiteamselect.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 
 namespace {
 
@@ -166,6 +167,37 @@ TEST_F(MultiPrepare, NoEnemiesNoComparison) {
   EXPECT_FALSE(visible(at(*at(v, "rightNode", 1), "heroHead")));
   UIMultiPrepare& w = openDirect(false, {enemyTeam(10, {5})});
   EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(at(w, "btnContrast"))->isEnabled());
+}
+
+// The stacks drawn in the dialog's slots, own and enemy, that show.
+void shownCells(engine::Node& n, std::vector<soldier::UITeamSoldier*>& out) {
+  if (!n.isVisible()) return;
+  if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(&n)) out.push_back(cell);
+  for (auto& c : n.getChildren()) shownCells(*c, out);
+}
+
+TEST_F(MultiPrepare, EachLevelTagStandsClearOfItsIconWithTheSubLevelRightAfterIt) {
+  ownRow(1, 1101, 1, 1);
+  team(11, 1, 320);
+  UIMultiPrepare* v = openByBattle({1201, 1202});
+  ASSERT_NE(v, nullptr);
+  std::vector<soldier::UITeamSoldier*> cells;
+  shownCells(*v, cells);
+  ASSERT_GE(cells.size(), 3u) << "an own stack and two enemy stacks";
+  int subLevels = 0;
+  for (soldier::UITeamSoldier* cell : cells) {
+    const engine::Rect icon = testsupport::worldBox(*at(*cell, "bgContainer")->getChildByName("iconBg"));
+    const engine::Rect level = testsupport::worldBox(*at(*cell, "labelLevel"));
+    EXPECT_TRUE(testsupport::apart(level, icon));
+    engine::Node* sub = at(*cell, "lbSubLevel");
+    if (!visible(sub)) continue;
+    ++subLevels;
+    const engine::Rect plus = testsupport::worldBox(*sub);
+    EXPECT_TRUE(testsupport::apart(plus, icon));
+    EXPECT_TRUE(testsupport::apart(plus, level));
+    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "the sub-level follows the level";
+  }
+  EXPECT_GT(subLevels, 0) << "the enemy's level 2 is tagged 5 + 2";
 }
 
 TEST_F(MultiPrepare, SlotOneDraggedToTheEmptyThirdGoesUpLast) {

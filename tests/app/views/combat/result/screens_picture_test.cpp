@@ -38,7 +38,7 @@ class ScreensPicture : public resulttest::ResultFixture {
 };
 
 TEST_F(ScreensPicture, TheLossPageAndTheRewardPage) {
-  auto made = engine::render::testing::makePictureScreen();
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   battle();
   UICombatResult& s = make<UICombatResult>(UICombatResult::kViewName);

@@ -142,6 +142,36 @@ TEST_F(CombatResultScreen, AReplayShowsItsRewardsAtOnceAndLeavesOnTheNextClose) 
   EXPECT_EQ(exits_, 1);
 }
 
+// A currency shows its figure in the name's place (its icon names it); every
+// other reward its name below and its amount on the icon; the cells stand
+// evenly whatever their texts.
+TEST_F(CombatResultScreen, RewardCellsShowTheirTextsAndStandEvenly) {
+  heroOf(1, 11, 1, 14);
+  combat::CombatField& f = finished({{.teamId = 1, .start = {5}}}, {{.playerId = 9, .start = {5}}}, false);
+  f.m_tReward = combat::fieldtest::parse(
+      "{playerExp = 120, drops = {{type = 1, param = 2, amount = 3000}, {type = 4, param = 9001, amount = 2}}}");
+  UICombatResult& s = screen();
+  s.pressClose();
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* amount;  // nullptr: hidden
+  } cases[] = {{"player experience", "经验", "120"}, {"coins", "3000", nullptr}, {"an item", "军令", "2"}};
+  ASSERT_EQ(s.dropCells().size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    engine::Node& cell = *s.dropCells()[k];
+    EXPECT_EQ(textOf(at(cell, "labelName")), cases[k].name);
+    ASSERT_EQ(visible(at(cell, "labelAmount")), cases[k].amount != nullptr);
+    if (cases[k].amount) {
+      EXPECT_EQ(textOf(at(cell, "labelAmount")), cases[k].amount);
+    }
+  }
+  const float step = s.dropCells()[1]->getPosition().x - s.dropCells()[0]->getPosition().x;
+  EXPECT_FLOAT_EQ(s.dropCells()[2]->getPosition().x - s.dropCells()[1]->getPosition().x, step)
+      << "as far apart whatever their amounts";
+}
+
 TEST_F(CombatResultScreen, APageWithNothingToShowClosesItself) {
   finished({{.teamId = 5, .start = {5}}}, {{.playerId = 9, .start = {5}}}, false);
   countExits();

@@ -43,6 +43,32 @@ TEST_F(CombatTinySceneTest, LoadEndsAtTheLastOfTheWalksAndTheLoadInEitherOrder) 
   }
 }
 
+// A pushed battle whose map or army has no record binds nothing: no load,
+// no drawing through the missing map.
+TEST_F(CombatTinySceneTest, AFieldWithoutItsMapOrArmiesIsNotBound) {
+  struct Case {
+    const char* what;
+    void (*spoil)(combat::CombatField&);
+  } cases[] = {
+      {"no map", [](combat::CombatField& f) { f.m_tMap = nullptr; }},
+      {"no attacking army", [](combat::CombatField& f) { f.m_tAtkArmy = nullptr; }},
+      {"no defending army", [](combat::CombatField& f) { f.m_tDefArmy = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Battle& b = war({kind(7, 1)}, {kind(7, 1)});
+    c.spoil(b.field);
+    auto& s = tiny(b);
+    EXPECT_FALSE(s.statusSet());
+    EXPECT_EQ(s.shownField(), nullptr);
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"combattinyscene given a field without its map or armies"});
+    step(30);
+    scene_->removeFromParent();
+    scene_ = nullptr;
+  }
+}
+
 TEST_F(CombatTinySceneTest, FiguresOfOneKindAndStacksOfOneKind) {
   // Two figures of kind 7: the later is used, the earlier left alone.
   Battle& b = war({kind(7, 1), kind(7, 2)}, {kind(9, 1)});

@@ -115,6 +115,29 @@ TEST_F(CombatWatchSceneTest, TheWatchViewReadsAndBindsByName) {
   EXPECT_FALSE(s.call("SetCombatInfo", core::Args(&none, 1)).truthy()) << "a binding needs a field";
 }
 
+TEST_F(CombatWatchSceneTest, AFieldWithoutItsMapIsRefusedAndTheShownBattleStays) {
+  auto& s = watch();
+  Battle& unknown = onMap(1001);
+  unknown.field.m_tMap = nullptr;
+  EXPECT_FALSE(s.SetCombatInfo(shared(unknown.field)));
+  EXPECT_FALSE(s.statusSet());
+  EXPECT_FALSE(s.initComplete) << "no map was drawn";
+  Battle& first = onMap(1001);
+  ASSERT_TRUE(s.SetCombatInfo(shared(first.field)));
+  load_.finish();
+  first.field.m_nResult = combat::RESULT_LOSE;
+  s.SwitchToResult();
+  step(30);
+  Battle& noArmy = onMap(1002);
+  noArmy.field.m_tDefArmy = nullptr;
+  EXPECT_FALSE(s.SetCombatInfo(shared(noArmy.field)));
+  EXPECT_EQ(s.shownField().get(), &first.field);
+  EXPECT_EQ(s.drawnMap(), std::optional<double>(1001));
+  EXPECT_EQ(testsupport::takeErrors(),
+            (std::vector<std::string>{"combatwatchscene given a field without its map or armies",
+                                      "combatwatchscene given a field without its map or armies"}));
+}
+
 TEST_F(CombatWatchSceneTest, TheSameMapIsNotDrawnAgain) {
   auto& s = watch();
   Battle& first = onMap(1001);

@@ -17,17 +17,20 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/viewresloader.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/worldmap_stand_ins.hpp"
 
 namespace {
 
@@ -288,6 +291,25 @@ TEST_F(BottomBar, InTheCityThePointerNeverShows) {
     EXPECT_EQ(bt->getChildByName(name)->isVisible(), std::string(name) == "img0") << "no img2: the default face";
 }
 
+TEST_F(BottomBar, HoldsTheMainSheetAfterTheMapHasGivenItsPreloadBack) {
+  // A map's preload holds the sheet while the scene is made and gives it
+  // back after; the currency bar beside this bar draws its glyphs from it
+  // at every later change.
+  auto& sheet = engine::assets::SpriteFrameCache::instance();
+  const std::optional<std::string> preload = app::ViewResLoader::Load({"spritesheets/mainmenu.spritesheet"});
+  ASSERT_TRUE(preload);
+  for (int i = 0; i < 100 && !sheet.findSpriteFrame("mainmenu/fnt48.png"); ++i) {
+    engine::assets::TextureCache::instance().waitForLoads();
+    frames(1.0f / 60);
+  }
+  ASSERT_NE(sheet.findSpriteFrame("mainmenu/fnt48.png"), nullptr);
+  player(100);
+  open(UIMain::MAP);
+  app::ViewResLoader::Unload(preload);
+  frames(0.1f);
+  EXPECT_NE(sheet.findSpriteFrame("mainmenu/fnt48.png"), nullptr);
+}
+
 TEST_F(BottomBar, WithoutAChannelTheFacebookButtonStaysHidden) {
   player(100);
   open(UIMain::CITY);
@@ -546,6 +568,21 @@ TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
       {0b101, {true, true, true}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
+}
+
+// A map the world map cannot show is no way out: the city stays.
+TEST_F(BottomBar, LeavingTheCityNeedsAMapTheWorldMapCanShow) {
+  testsupport::RecordingSceneEntry scenes;
+  testsupport::StandIns more;
+  more.manager<testsupport::MapShownStandIn>("worldmap.mapmanager").service<app::SceneEntry>(scenes);
+  UIMain& bar = open(UIMain::CITY);
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    testsupport::MapShownStandIn::shown = shown;
+    scenes.entered.clear();
+    bar.onOutCity();
+    EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// The tutorial, quest and war-tutorial managers as the city scene uses them,
+// doing what their interfaces promise and recording it:
+// - "guide.guidemgr": PauseTrigger (pause, tag, owner node) sets or clears a
+//   tag (the node's name when none is given); with an owner node the tag
+//   goes when the node is cleaned up; clearing the last tag triggers.
+//   Trigger, unless paused, schedules one pass for the next frame (several
+//   calls in a frame make one pass).
+// - "task.taskmgr": ResumeGoTo runs, once, the kept rest of a quest's
+//   action list; nothing when none is kept.
+// - "guide.guidewarmgr": watchOver finishes the war demonstration when the
+//   "player" record's warGuide is 2, else does nothing.
+// - "campaignmap.campaignmapmgr": SetUnderAttackWarning (node) binds the
+//   node as the under-attack anchor.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/callable.hpp"
+#include "engine/node.hpp"
+#include "packages/mvc/managerbase.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace citytest {
+
+class GuideMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::set<std::string> paused;
+  static inline int passes = 0;
+  static inline int calls = 0;  // Trigger asked for, paused or not
+  static inline bool scheduled = false;
+  std::string_view typeName() const override { return "GuideMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method == "Trigger") {
+      ++calls;
+      trigger();
+      return {};
+    }
+    if (method != "PauseTrigger") return ManagerBase::call(method, a);
+    const bool pause = core::arg(a, 0).truthy();
+    auto* owner = core::arg(a, 2).isHost() ? dynamic_cast<engine::Node*>(&core::arg(a, 2).asHost()) : nullptr;
+    const std::string tag =
+        core::arg(a, 1).isText() ? std::string(core::arg(a, 1).asText()) : (owner ? owner->getName() : "");
+    if (pause) {
+      if (paused.insert(tag).second && owner) owner->addHandler(engine::Node::Event::Cleanup, [tag] { release(tag); });
+      return {};
+    }
+    release(tag);
+    return {};
+  }
+  static void reset() {
+    paused.clear();
+    passes = 0;
+    calls = 0;
+    scheduled = false;
+  }
+
+ private:
+  static void release(const std::string& tag) {
+    if (paused.erase(tag) && paused.empty()) trigger();
+  }
+  static void trigger() {
+    if (!paused.empty() || scheduled) return;
+    scheduled = true;
+    app::ViewUtil::CallLater([] {
+      scheduled = false;
+      ++passes;
+    });
+  }
+};
+
+class TaskMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  // The rest of an interrupted action list, and how often one ran.
+  static inline std::vector<std::function<void()>> kept;
+  static inline int resumed = 0;
+  std::string_view typeName() const override { return "TaskMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "ResumeGoTo") return ManagerBase::call(method, a);
+    auto rest = std::move(kept);
+    kept.clear();
+    if (!rest.empty()) ++resumed;
+    for (auto& step : rest) step();
+    return {};
+  }
+  static void reset() {
+    kept.clear();
+    resumed = 0;
+  }
+};
+
+class GuideWarMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline int asked = 0;
+  static inline int finished = 0;
+  std::string_view typeName() const override { return "GuideWarMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "watchOver") return ManagerBase::call(method, a);
+    ++asked;
+    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto player = data.GetPlayerDataOne("player");
+    if (player && player->member("warGuide").numberOr(0) == 2) ++finished;
+    return {};
+  }
+  static void reset() {
+    asked = 0;
+    finished = 0;
+  }
+};
+
+class CampaignMapMgrStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline std::vector<engine::Node*> anchors;
+  std::string_view typeName() const override { return "CampaignMapMgr"; }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "SetUnderAttackWarning") return ManagerBase::call(method, a);
+    anchors.push_back(core::arg(a, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost()) : nullptr);
+    return {};
+  }
+};
+
+}  // namespace citytest
