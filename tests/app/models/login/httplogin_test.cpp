@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "app/controls/common/globalsettings.hpp"
 #include "native/httprequest.hpp"
@@ -97,6 +98,21 @@ TEST_F(HttpLoginTest, AnAcceptedReplyStoresTheSevenFieldsThenConnectsAndLogsIn) 
   EXPECT_TRUE(testsupport::loggedInfo("login ip 127.0.0.1:7001 account acc1"));
   for (const auto& line : testsupport::loggedLines()) EXPECT_EQ(line.text.find("secret-pw"), std::string::npos);
   EXPECT_TRUE(alerts.empty());
+}
+
+// A port no int holds is refused as port 0 before anything is dialled (a raw
+// cast of 1e300 was undefined).
+TEST_F(HttpLoginTest, APortNoIntHoldsIsRefusedAsPortZero) {
+  for (double port : {1e300, 4294967297.0, -1e300, 7001.5, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(port);
+    testsupport::clearLog();
+    mgr().platformInfo.loginSta = PlatSta::Sta_PlatLogined;
+    mgr().handleHttpResult(200, reply(1, {Value(""), Value("acc1"), Value("sp1"), Value("platacc1"), Value("pw"),
+                                          Value("127.0.0.1"), Value(port), Value(42)}));
+    EXPECT_TRUE(testsupport::loggedInfo(
+        "LoginManager: cannot connect to \"127.0.0.1\" port 0: the port 0 is outside 1..65535"));
+    EXPECT_TRUE(testsupport::loggedInfo("login ip 127.0.0.1:0 account acc1"));
+  }
 }
 
 // Failures show one confirmation with the tag "platform"; the replies that
