@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/views/team/uihomesoldier.hpp"
 #include "app/views/team/uiteam.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "app/views/team/uiwallpage.hpp"
@@ -61,8 +62,9 @@ class TroopsPicture : public troopstest::TroopsFixture {
     settle();
     frames(40);
     made.scenes->renderFrame({0, 0, 0, 255});
-    if (std::getenv("GAME_KEEP_TROOPS_PICTURE")) {
-      const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
+    // GAME_KEEP_TROOPS_PICTURE names the folder that keeps the pictures.
+    if (const char* keep = std::getenv("GAME_KEEP_TROOPS_PICTURE")) {
+      const std::string file = (std::filesystem::path(keep) / name).string();
       EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
       std::cout << "kept " << file << "\n";
     }
@@ -82,7 +84,7 @@ class TroopsPicture : public troopstest::TroopsFixture {
 };
 
 TEST_F(TroopsPicture, TheFirstTeamsPage) {
-  auto made = engine::render::testing::makePictureScreen();
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   UITeam* troops = enter();
   ASSERT_NE(troops, nullptr);
@@ -94,10 +96,28 @@ TEST_F(TroopsPicture, TheFirstTeamsPage) {
   EXPECT_GT(head.b, head.r + 40);
   EXPECT_TRUE(visible(at(page, "imgLock", 4)));
   EXPECT_TRUE(visible(at(page, "lyTired")));
+  // Reserve tiles: the level tag above the icon, a sub-level right after it.
+  int subLevels = 0;
+  for (int place = 1; place <= 3; ++place) {
+    SCOPED_TRACE(place);
+    team::UIHomeSoldier* tile = page.reserveList()->nodeAt(place);
+    ASSERT_NE(tile, nullptr);
+    const engine::Rect icon = testsupport::worldBox(*at(*tile, "bgContainer")->getChildByName("iconBg"));
+    const engine::Rect level = testsupport::worldBox(*at(*tile, "labelLv"));
+    EXPECT_TRUE(testsupport::apart(level, icon));
+    engine::Node* sub = at(*tile, "lbSubLevel");
+    if (!visible(sub)) continue;
+    ++subLevels;
+    const engine::Rect plus = testsupport::worldBox(*sub);
+    EXPECT_TRUE(testsupport::apart(plus, icon));
+    EXPECT_TRUE(testsupport::apart(plus, level));
+    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "the sub-level follows the level";
+  }
+  EXPECT_EQ(subLevels, 1) << "stack 12 is tagged 5 + 2";
 }
 
 TEST_F(TroopsPicture, TheWallTabWithADeadStackInGrey) {
-  auto made = engine::render::testing::makePictureScreen();
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   UITeam* troops = enter();
   ASSERT_NE(troops, nullptr);
