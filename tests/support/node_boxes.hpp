@@ -58,4 +58,19 @@ inline ::testing::AssertionResult apart(const engine::Rect& a, const engine::Rec
   return ::testing::AssertionFailure() << boxText(a) << " overlaps " << boxText(b);
 }
 
+// A stack tile's level tag stands clear of its icon, and a shown sub-level
+// ("+N") follows the level right after it, clear of both. True when the
+// sub-level shows.
+inline bool levelTagClear(const engine::Node& icon, const engine::Node& level, const engine::Node* sub) {
+  const engine::Rect iconBox = worldBox(icon);
+  const engine::Rect levelBox = worldBox(level);
+  EXPECT_TRUE(apart(levelBox, iconBox));
+  if (!sub || !sub->isVisible()) return false;
+  const engine::Rect plus = worldBox(*sub);
+  EXPECT_TRUE(apart(plus, iconBox));
+  EXPECT_TRUE(apart(plus, levelBox));
+  EXPECT_NEAR(plus.minX(), levelBox.maxX(), 0.5) << "the sub-level follows the level";
+  return true;
+}
+
 }  // namespace testsupport

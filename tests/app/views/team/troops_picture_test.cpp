@@ -102,16 +102,9 @@ TEST_F(TroopsPicture, TheFirstTeamsPage) {
     SCOPED_TRACE(place);
     team::UIHomeSoldier* tile = page.reserveList()->nodeAt(place);
     ASSERT_NE(tile, nullptr);
-    const engine::Rect icon = testsupport::worldBox(*at(*tile, "bgContainer")->getChildByName("iconBg"));
-    const engine::Rect level = testsupport::worldBox(*at(*tile, "labelLv"));
-    EXPECT_TRUE(testsupport::apart(level, icon));
-    engine::Node* sub = at(*tile, "lbSubLevel");
-    if (!visible(sub)) continue;
-    ++subLevels;
-    const engine::Rect plus = testsupport::worldBox(*sub);
-    EXPECT_TRUE(testsupport::apart(plus, icon));
-    EXPECT_TRUE(testsupport::apart(plus, level));
-    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "the sub-level follows the level";
+    if (testsupport::levelTagClear(*at(*tile, "bgContainer")->getChildByName("iconBg"), *at(*tile, "labelLv"),
+                                   at(*tile, "lbSubLevel")))
+      ++subLevels;
   }
   EXPECT_EQ(subLevels, 1) << "stack 12 is tagged 5 + 2";
 }

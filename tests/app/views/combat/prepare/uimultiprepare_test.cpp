@@ -186,16 +186,9 @@ TEST_F(MultiPrepare, EachLevelTagStandsClearOfItsIconWithTheSubLevelRightAfterIt
   ASSERT_GE(cells.size(), 3u) << "an own stack and two enemy stacks";
   int subLevels = 0;
   for (soldier::UITeamSoldier* cell : cells) {
-    const engine::Rect icon = testsupport::worldBox(*at(*cell, "bgContainer")->getChildByName("iconBg"));
-    const engine::Rect level = testsupport::worldBox(*at(*cell, "labelLevel"));
-    EXPECT_TRUE(testsupport::apart(level, icon));
-    engine::Node* sub = at(*cell, "lbSubLevel");
-    if (!visible(sub)) continue;
-    ++subLevels;
-    const engine::Rect plus = testsupport::worldBox(*sub);
-    EXPECT_TRUE(testsupport::apart(plus, icon));
-    EXPECT_TRUE(testsupport::apart(plus, level));
-    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "the sub-level follows the level";
+    if (testsupport::levelTagClear(*at(*cell, "bgContainer")->getChildByName("iconBg"), *at(*cell, "labelLevel"),
+                                   at(*cell, "lbSubLevel")))
+      ++subLevels;
   }
   EXPECT_GT(subLevels, 0) << "the enemy's level 2 is tagged 5 + 2";
 }
