@@ -1,6 +1,5 @@
 #include "tools/battle/battlerun.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/text.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -49,17 +49,10 @@ double number(const core::Value& file, const char* key, std::optional<double> fa
   throw BadFile{std::string(key) + ": " + (v.isNil() ? "missing" : "not a number")};
 }
 
-// v when it is a whole number from lo to hi. Kept here, apart, until core/
-// has the project's checked conversion; the bounds are exact doubles.
-std::optional<std::int64_t> wholeIn(double v, std::int64_t lo, std::int64_t hi) {
-  if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi)) || v != std::floor(v)) return std::nullopt;
-  return static_cast<std::int64_t>(v);
-}
-
 // The field key of t as a whole number from lo to hi, else the file is bad.
 std::int64_t whole(const core::Value& t, const char* key, std::int64_t lo, std::int64_t hi,
                    std::optional<double> fallback = std::nullopt) {
-  if (const auto n = wholeIn(number(t, key, fallback), lo, hi)) return *n;
+  if (const auto n = core::wholeIn<std::int64_t>(number(t, key, fallback), {lo, hi})) return *n;
   throw BadFile{std::string(key) + ": not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)};
 }
 
@@ -120,7 +113,8 @@ std::vector<std::shared_ptr<combat::CombatTeam>> buildTeams(combatteam::CombatTe
     core::Value info;
     try {
       if (entry.isNumber()) {
-        if (!wholeIn(entry.asNumber(), 1, INT32_MAX)) throw BadFile{"not a whole team id from 1 to 2147483647"};
+        if (!core::wholeIn<std::int64_t>(entry.asNumber(), {1, INT32_MAX}))
+          throw BadFile{"not a whole team id from 1 to 2147483647"};
         info = teams.GetTeamInfoByTmpl(entry);
       } else if (entry.isTable()) {
         checkTeamRecord(entry);
