@@ -1,6 +1,7 @@
 #include "packages/mvc/transitionutil.hpp"
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/viewstack.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -27,6 +28,11 @@ MyApp& theApp() {
 }
 
 }  // namespace
+
+void TransitionUtil::RootBackStackAt(const std::string& scene) {
+  while (ViewStack::size() > 0) ViewStack::popView();
+  ViewStack::pushView(core::function([scene](core::Args) { TransitionScene("base.trans.transdoor", scene); }));
+}
 
 void TransitionUtil::TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args) {
   (void)transitionView;

@@ -18,6 +18,10 @@ class TransitionUtil {
   // entry is dropped ("current scene is over trans, skip"). The transition
   // view name plays no part: the scene's registered one is used.
   static void TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args = {});
+  // A top-level scene's back stack: emptied, then one entry that enters the
+  // scene again through the door transition, so backing out of any screen
+  // opened over it comes back to it.
+  static void RootBackStackAt(const std::string& scene);
   // outScene: the scene the transition lies on; null for the running one.
   static void realTransitionScene(bool push, std::function<void()> callback, const std::string& transitionView,
                                   const std::string& scene, core::Args args = {}, engine::Node* outScene = nullptr);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -39,7 +38,6 @@ constexpr float kTilePixels = 1024;
 constexpr int kGlideTag = 0x5ca1e;
 // The mini background's scale when its size cannot be read.
 constexpr float kMiniBgFallbackScale = 8 / 0.76f;
-constexpr const char* kDoorView = "base.trans.transdoor";
 
 engine::Size screen() { return engine::Director::instance().getVisibleSize(); }
 
@@ -77,9 +75,7 @@ void CityScene::onCreate(core::Args) {
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
   // A top-level screen: going back from what opens over it comes here.
-  while (app::ViewStack::size() > 0) app::ViewStack::popView();
-  app::ViewStack::pushView(
-      core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
+  app::TransitionUtil::RootBackStackAt(kViewName);
 
   const core::Value inCity[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(inCity, 1));

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -31,7 +30,6 @@ namespace worldmap {
 namespace {
 
 const core::LogDomain kLog("worldmap");
-constexpr const char* kDoorView = "base.trans.transdoor";
 constexpr const char* kTileFolder = "worldmap/tiledmap/";
 
 CameraSpace spaceOf(const MapDescription& d) {
@@ -63,9 +61,7 @@ void MapScene::onCreate(core::Args) {
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
   // A top-level screen: going back from what opens over it comes here.
-  while (app::ViewStack::size() > 0) app::ViewStack::popView();
-  app::ViewStack::pushView(
-      core::function([](core::Args) { app::TransitionUtil::TransitionScene(kDoorView, kViewName); }));
+  app::TransitionUtil::RootBackStackAt(kViewName);
 
   const core::Value notInCity[] = {core::Value(0)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(notInCity, 1));
