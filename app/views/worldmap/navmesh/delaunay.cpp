@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <numbers>
 #include <string>
 
+#include "app/views/worldmap/navmesh/triangle_mesh.hpp"
 #include "core/log.hpp"
 
 namespace worldmap {
@@ -20,6 +23,44 @@ using ShapeLib::line_classify_point;
 using ShapeLib::line_equal;
 using ShapeLib::line_intersection;
 using ShapeLib::vec_equal;
+
+// The position of the starting edge among the constraint edges: the first
+// outer edge whose line holds no other vertex, else the last outer one.
+std::size_t startEdge(const std::vector<Vector2f>& vertices, const std::vector<Line2D>& lines, int outerCount) {
+  auto rejected = [&](const Line2D& line) {
+    for (const Vector2f& v : vertices)
+      if (!vec_equal(v, line.a) && !vec_equal(v, line.b) && line_classify_point(line, v, EPSILON).pos == ONLINE)
+        return true;
+    return false;
+  };
+  std::size_t chosen = static_cast<std::size_t>(outerCount - 1);
+  for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(outerCount); ++k) {
+    const Line2D& line = lines[k];
+    kLog.debug("test initEdge(%.1f, %.1f)-(%.1f, %.1f)", line.a.x, line.a.y, line.b.x, line.b.y);
+    if (!rejected(line)) {
+      chosen = k;
+      break;
+    }
+  }
+  const Line2D& line = lines[chosen];
+  kLog.debug("return initEdge(%.1f, %.1f)-(%.1f, %.1f)", line.a.x, line.a.y, line.b.x, line.b.y);
+  return chosen;
+}
+
+// The vertex list and the constraint edges, as lines and as pairs of
+// positions in the vertex list.
+template <class Edge>
+void listPolygons(const std::vector<Polygon>& polygons, std::vector<Vector2f>& vertices, std::vector<Line2D>& lines,
+                  std::vector<Edge>& edges) {
+  for (const Polygon& polygon : polygons) {
+    const int first = static_cast<int>(vertices.size());
+    putVertex(vertices, polygon.vertexs);
+    putEdge(lines, polygon.vertexs);
+    const int count = static_cast<int>(polygon.vertexs.size());
+    if (count >= 3)
+      for (int i = 0; i < count; ++i) edges.push_back({first + i, first + (i + 1) % count});
+  }
+}
 
 }  // namespace
 
@@ -76,7 +117,171 @@ std::optional<Circle> circumCircle(const Vector2f& p1, const Vector2f& p2, const
   return Circle{center, ShapeLib::vec_distance(p2, center)};
 }
 
-std::vector<Triangle> create(const std::vector<Polygon>& polygons) { return Triangulation(polygons).run(); }
+std::vector<Triangle> create(const std::vector<Polygon>& polygons) {
+  if (std::optional<std::vector<Triangle>> found = createOnMesh(polygons)) return *std::move(found);
+  kLog.debug("Delaunay: triangulated step by step");
+  return Triangulation(polygons).run();
+}
+
+// ---- The mesh route ----
+
+namespace {
+
+// Twice the squared least height of each vertex's triangles, by vertex.
+std::vector<double> leastHeights(const TriangleMesh& mesh, const std::vector<Vector2f>& vertices) {
+  std::vector<double> least(vertices.size(), std::numeric_limits<double>::infinity());
+  for (std::size_t t = 0; t < mesh.triangles().size(); ++t) {
+    const int ti = static_cast<int>(t);
+    if (!mesh.alive(ti) || mesh.isGhost(ti)) continue;
+    const auto& v = mesh.triangles()[t].v;
+    const Vector2f& p = vertices[static_cast<std::size_t>(v[0])];
+    const Vector2f& q = vertices[static_cast<std::size_t>(v[1])];
+    const Vector2f& r = vertices[static_cast<std::size_t>(v[2])];
+    const double area2 = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    auto square = [](const Vector2f& u, const Vector2f& w) {
+      return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
+    };
+    const double longest = std::max({square(p, q), square(q, r), square(r, p)});
+    const double height2 = area2 * area2 / longest;
+    for (int c : v) least[static_cast<std::size_t>(c)] = std::min(least[static_cast<std::size_t>(c)], height2);
+  }
+  return least;
+}
+
+// In-circle value of d against the counter-clockwise a, b, c over the sum of
+// its terms' sizes: near 0 for four points near one circle.
+double relativeIncircle(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& d) {
+  const double adx = a.x - d.x, ady = a.y - d.y, bdx = b.x - d.x, bdy = b.y - d.y, cdx = c.x - d.x, cdy = c.y - d.y;
+  const double alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy, clift = cdx * cdx + cdy * cdy;
+  const double det =
+      alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+  const double size = (std::abs(bdx * cdy) + std::abs(cdx * bdy)) * alift +
+                      (std::abs(cdx * ady) + std::abs(adx * cdy)) * blift +
+                      (std::abs(adx * bdy) + std::abs(bdx * ady)) * clift;
+  return size > 0 ? det / size : 0;
+}
+
+template <class Entries, class Ends>
+void logStack(const Entries& entries, Ends&& ends) {
+  std::string lines = "lines:";
+  for (const auto& entry : entries) {
+    if (!entry.alive) continue;
+    const auto [u, w] = ends(entry);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " (%.1f, %.1f)-(%.1f, %.1f)", u.x, u.y, w.x, w.y);
+    lines += buf;
+  }
+  kLog.debug("%s", lines.c_str());
+}
+
+}  // namespace
+
+// The scan's steps replayed on the constrained Delaunay mesh: an edge's
+// Delaunay point is the apex of the mesh triangle on its right. Where
+// rounding, a tie between points on one circle or the tolerance could make
+// the scan choose otherwise, the scan's own search answers; when it differs
+// from the mesh, or the input is one the mesh does not take, there is no
+// result and the step-by-step route runs.
+std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& polygons) {
+  std::vector<Vector2f> vertices;
+  std::vector<Line2D> lines;
+  std::vector<std::pair<int, int>> edges;
+  listPolygons(polygons, vertices, lines, edges);
+  const int outerCount = polygons.empty() ? 0 : static_cast<int>(polygons.front().vertexs.size());
+  if (outerCount < 3) return std::vector<Triangle>{};
+  double largest = 0;
+  for (const Vector2f& v : vertices) largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+  // What rounding can add to a side value; past a fraction of the
+  // tolerance the scan's side tests stop telling the true sides.
+  const double rounding = 3e-15 * largest * largest;
+  if (!(rounding < EPSILON / 2)) return std::nullopt;
+  TriangleMesh mesh;
+  if (!mesh.build(vertices, edges)) return std::nullopt;
+  // Two vertices within the tolerance make the scan's tests tolerant of
+  // identity too; the closest pair is always a mesh edge.
+  if (mesh.shortestEdge() < 1.5 * EPSILON) return std::nullopt;
+
+  const std::vector<double> heights = leastHeights(mesh, vertices);
+  const double safe = 100 * (EPSILON + rounding);
+  const double safe2 = safe * safe;
+  auto at = [&](int v) -> const Vector2f& { return vertices[static_cast<std::size_t>(v)]; };
+  auto tri = [&](int t) -> const TriangleMesh::Tri& { return mesh.triangles()[static_cast<std::size_t>(t)]; };
+  // Whether the scan could choose other than the apex t for a→b.
+  auto uncertain = [&](int a, int b, TriangleMesh::HalfEdge right) {
+    const int t = tri(right.t).v[static_cast<std::size_t>(right.k)];
+    const Vector2f &pa = at(a), &pb = at(b), &pt = at(t);
+    if (line_classify_point({pa, pb}, pt, EPSILON).pos != RIGHT) return true;
+    // Flat edges: the circle may fail to form.
+    if (std::abs(pa.y - pb.y) < EPSILON) return true;
+    const double hA = heights[static_cast<std::size_t>(a)], hB = heights[static_cast<std::size_t>(b)],
+                 hT = heights[static_cast<std::size_t>(t)];
+    if (hA * hT <= safe2 || hB * hT <= safe2) return true;
+    const double angle = std::abs(lineAngle(pa, pt, pb));
+    if (angle < 1e-7 || angle > std::numbers::pi - 1e-7) return true;
+    for (int k = 0; k < 3; ++k) {
+      if (k == right.k || tri(right.t).fixed[static_cast<std::size_t>(k)]) continue;
+      const TriangleMesh::HalfEdge across = mesh.twin({right.t, k});
+      if (mesh.isGhost(across.t)) continue;
+      const Vector2f& px = at(tri(across.t).v[static_cast<std::size_t>(across.k)]);
+      if (relativeIncircle(pb, pa, pt, px) > -1e-10) return true;
+      if (line_classify_point({pa, pb}, px, EPSILON).pos == RIGHT && std::abs(lineAngle(pa, px, pb)) > angle - 1e-9)
+        return true;
+    }
+    return false;
+  };
+
+  struct Entry {
+    int a, b;
+    TriangleMesh::HalfEdge side;  // in the triangle that made it; none for the start
+    bool alive;
+  };
+  const bool debug = kLog.enabled(core::LogLevel::Debug);
+  const std::pair<int, int> start = edges[startEdge(vertices, lines, outerCount)];
+  std::vector<Entry> stack{{start.first, start.second, {}, true}};
+  std::vector<std::size_t> waiting(mesh.triangles().size() * 3, 0);  // by half-edge: its entry + 1
+  std::vector<bool> emitted(mesh.triangles().size(), false);
+  std::optional<Triangulation> scan;
+  std::vector<Triangle> output;
+  for (;;) {
+    while (!stack.empty() && !stack.back().alive) stack.pop_back();
+    if (stack.empty()) break;
+    const Entry e = stack.back();
+    stack.pop_back();
+    if (e.side.t >= 0) waiting[static_cast<std::size_t>(e.side.t * 3 + e.side.k)] = 0;
+    if (debug) kLog.debug("edge (%.1f, %.1f)-(%.1f, %.1f)", at(e.a).x, at(e.a).y, at(e.b).x, at(e.b).y);
+    const TriangleMesh::HalfEdge right = e.side.t >= 0 ? mesh.twin(e.side) : mesh.find(e.b, e.a);
+    if (right.t < 0) return std::nullopt;
+    if (mesh.isGhost(right.t)) continue;  // the hull: nothing right of it
+    if (emitted[static_cast<std::size_t>(right.t)]) return std::nullopt;
+    const int p3 = tri(right.t).v[static_cast<std::size_t>(right.k)];
+    if (uncertain(e.a, e.b, right)) {
+      if (!scan) scan.emplace(polygons);
+      if (scan->findDT({e.a, e.b}) != p3) return std::nullopt;
+    }
+    if (debug) kLog.debug("findDT p3(%.1f, %.1f)", at(p3).x, at(p3).y);
+    output.push_back({{at(e.a), at(e.b), at(p3)}});
+    emitted[static_cast<std::size_t>(right.t)] = true;
+    // right holds b→a, a→p3 and p3→b: the new edges, finished triangle on their left.
+    for (const int k : {TriangleMesh::next(right.k), TriangleMesh::prev(right.k)}) {
+      const TriangleMesh::Tri& r = tri(right.t);
+      if (r.fixed[static_cast<std::size_t>(k)]) continue;
+      const TriangleMesh::HalfEdge other = mesh.twin({right.t, k});
+      std::size_t& there = waiting[static_cast<std::size_t>(other.t * 3 + other.k)];
+      if (there != 0) {
+        stack[there - 1].alive = false;
+        there = 0;
+        continue;
+      }
+      stack.push_back({r.v[static_cast<std::size_t>(TriangleMesh::next(k))],
+                       r.v[static_cast<std::size_t>(TriangleMesh::prev(k))],
+                       {right.t, k},
+                       true});
+      waiting[static_cast<std::size_t>(right.t * 3 + k)] = stack.size();
+    }
+    if (debug) logStack(stack, [&](const Entry& entry) { return std::pair{at(entry.a), at(entry.b)}; });
+  }
+  return output;
+}
 
 // ---- Grids ----
 
@@ -135,14 +340,7 @@ std::uint64_t Triangulation::key(int a, int b) {
 }
 
 Triangulation::Triangulation(const std::vector<Polygon>& polygons) {
-  for (const Polygon& polygon : polygons) {
-    const int first = static_cast<int>(vertices_.size());
-    putVertex(vertices_, polygon.vertexs);
-    putEdge(constraintLines_, polygon.vertexs);
-    const int count = static_cast<int>(polygon.vertexs.size());
-    if (count >= 3)
-      for (int i = 0; i < count; ++i) constraintEdges_.push_back({first + i, first + (i + 1) % count});
-  }
+  listPolygons(polygons, vertices_, constraintLines_, constraintEdges_);
   if (!polygons.empty()) outerCount_ = static_cast<int>(polygons.front().vertexs.size());
   for (const Polygon& polygon : polygons) {
     if (polygon.vertexs.empty()) continue;
@@ -208,24 +406,7 @@ Triangulation::Triangulation(const std::vector<Polygon>& polygons) {
 
 std::optional<Triangulation::Edge> Triangulation::getInitOutEdge() const {
   if (outerCount_ < 3) return std::nullopt;
-  auto rejected = [&](const Line2D& line) {
-    for (const Vector2f& v : vertices_)
-      if (!vec_equal(v, line.a) && !vec_equal(v, line.b) && line_classify_point(line, v, EPSILON).pos == ONLINE)
-        return true;
-    return false;
-  };
-  int chosen = outerCount_ - 1;
-  for (int k = 0; k + 1 < outerCount_; ++k) {
-    const Line2D& line = constraintLines_[static_cast<std::size_t>(k)];
-    kLog.debug("test initEdge(%.1f, %.1f)-(%.1f, %.1f)", line.a.x, line.a.y, line.b.x, line.b.y);
-    if (!rejected(line)) {
-      chosen = k;
-      break;
-    }
-  }
-  const Line2D& line = constraintLines_[static_cast<std::size_t>(chosen)];
-  kLog.debug("return initEdge(%.1f, %.1f)-(%.1f, %.1f)", line.a.x, line.a.y, line.b.x, line.b.y);
-  return constraintEdges_[static_cast<std::size_t>(chosen)];
+  return constraintEdges_[startEdge(vertices_, constraintLines_, outerCount_)];
 }
 
 bool Triangulation::isVisibleIn2Point(const Vector2f& a, const Vector2f& b) {
@@ -485,18 +666,11 @@ std::vector<Triangle> Triangulation::run() {
     }
     for (const Edge& next : {Edge{e.a, p3}, Edge{p3, e.b}})
       if (!isConstraint(next)) pushOrCancel(next);
-    if (kLog.enabled(core::LogLevel::Debug)) {
-      std::string lines = "lines:";
-      for (const StackEntry& entry : stack_) {
-        if (!entry.alive) continue;
-        const Vector2f& u = vertices_[static_cast<std::size_t>(entry.edge.a)];
-        const Vector2f& w = vertices_[static_cast<std::size_t>(entry.edge.b)];
-        char buf[96];
-        std::snprintf(buf, sizeof buf, " (%.1f, %.1f)-(%.1f, %.1f)", u.x, u.y, w.x, w.y);
-        lines += buf;
-      }
-      kLog.debug("%s", lines.c_str());
-    }
+    if (kLog.enabled(core::LogLevel::Debug))
+      logStack(stack_, [&](const StackEntry& entry) {
+        return std::pair{vertices_[static_cast<std::size_t>(entry.edge.a)],
+                         vertices_[static_cast<std::size_t>(entry.edge.b)]};
+      });
   }
   return output;
 }

@@ -35,6 +35,11 @@ inline constexpr double EPSILON = 0.000001;
 // vertices or its starting edge sees no vertex. Input that is no region
 // (more than 2 triangles a vertex) stops with an error line and gives none.
 std::vector<Triangle> create(const std::vector<Polygon>& polygons);
+// The same triangles found on a constrained Delaunay mesh; none when the
+// input needs the step-by-step search (ties the mesh cannot settle,
+// vertices within the tolerance, a vertex inside a constraint, crossing
+// constraints, coordinates too large for the tolerance).
+std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& polygons);
 
 void putVertex(std::vector<Vector2f>& dest, const std::vector<Vector2f>& points);
 void putEdge(std::vector<Line2D>& dest, const std::vector<Vector2f>& points);
