@@ -1,8 +1,9 @@
 // The constrained triangulation of seeded regions (a rectangle with star
-// holes) at about 500, 2,000 and 5,000 vertices: ours, the plain scan of
-// every vertex and edge it must agree with, and CGAL's constrained Delaunay
-// triangulation of the same constraints. The scan runs once at 5,000
-// (minutes). The ratios are printed when the run ends.
+// holes) at about 500, 2,000, 5,000 and 50,000 vertices: ours, the plain
+// scan of every vertex and edge it must agree with, and CGAL's constrained
+// Delaunay triangulation of the same constraints. The scan runs once at
+// 5,000 (half a minute) and not at 50,000 (hours). The ratios are printed
+// when the run ends, with the growth of each peer's time against n log n.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -37,7 +39,7 @@ struct Ratios {
   ~Ratios() {
     const auto& ours = seconds["ours"];
     if (ours.empty()) return;
-    std::printf("\ntriangulation, seconds per run and peer/ours (goal: scan/ours >= 100 at 5000)\n");
+    std::printf("\ntriangulation, seconds per run and peer/ours (goal: cgal/ours >= 0.5 at 5000 and 50000)\n");
     for (const auto& [size, mine] : ours) {
       std::printf("  %5d vertices  ours %10.6f s", size, mine);
       for (const char* peer : {"scan", "cgal"}) {
@@ -47,6 +49,16 @@ struct Ratios {
       }
       auto s = same.find(size);
       if (s != same.end()) std::printf("   %s", s->second ? "same triangles" : "TRIANGLES DIFFER");
+      std::printf("\n");
+    }
+    // Time per (n log n) against the smallest size: flat when it grows so.
+    for (const char* peer : {"ours", "cgal"}) {
+      const auto& times = seconds[peer];
+      if (times.size() < 2) continue;
+      const auto& [n0, t0] = *times.begin();
+      std::printf("  %s time / (n log n), relative to %d vertices:", peer, n0);
+      for (const auto& [n, t] : times)
+        std::printf("  %d: %.2f", n, (t / (n * std::log(n))) / (t0 / (n0 * std::log(n0))));
       std::printf("\n");
     }
   }
@@ -127,8 +139,8 @@ void BM_Cgal(benchmark::State& state) {
   state.counters["faces"] = static_cast<double>(faces);
 }
 
-BENCHMARK(BM_Ours)->Name("triangulate/ours")->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cgal)->Name("triangulate/cgal")->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->Name("triangulate/ours")->Arg(500)->Arg(2000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cgal)->Name("triangulate/cgal")->Arg(500)->Arg(2000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->Name("triangulate/scan")->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->Name("triangulate/scan")->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

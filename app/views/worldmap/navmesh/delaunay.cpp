@@ -211,8 +211,10 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
     const int t = tri(right.t).v[static_cast<std::size_t>(right.k)];
     const Vector2f &pa = at(a), &pb = at(b), &pt = at(t);
     if (line_classify_point({pa, pb}, pt, EPSILON).pos != RIGHT) return true;
-    // Flat edges: the circle may fail to form.
-    if (std::abs(pa.y - pb.y) < EPSILON) return true;
+    // A flat edge: the circle may fail to form; a nearly flat one: the
+    // circle's centre comes from a steep slope, so the square that filters
+    // candidates is off by more than near ties can bear.
+    if (std::abs(pa.y - pb.y) < EPSILON || std::abs(pa.y - pb.y) < 1e-4 * std::abs(pa.x - pb.x)) return true;
     const double hA = heights[static_cast<std::size_t>(a)], hB = heights[static_cast<std::size_t>(b)],
                  hT = heights[static_cast<std::size_t>(t)];
     if (hA * hT <= safe2 || hB * hT <= safe2) return true;
@@ -223,8 +225,8 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
       const TriangleMesh::HalfEdge across = mesh.twin({right.t, k});
       if (mesh.isGhost(across.t)) continue;
       const Vector2f& px = at(tri(across.t).v[static_cast<std::size_t>(across.k)]);
-      if (relativeIncircle(pb, pa, pt, px) > -1e-10) return true;
-      if (line_classify_point({pa, pb}, px, EPSILON).pos == RIGHT && std::abs(lineAngle(pa, px, pb)) > angle - 1e-9)
+      if (relativeIncircle(pb, pa, pt, px) > -1e-7) return true;
+      if (line_classify_point({pa, pb}, px, EPSILON).pos == RIGHT && std::abs(lineAngle(pa, px, pb)) > angle - 1e-6)
         return true;
     }
     return false;

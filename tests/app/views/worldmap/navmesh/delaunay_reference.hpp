@@ -7,12 +7,23 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/views/worldmap/navmesh/delaunay.hpp"
 #include "app/views/worldmap/navmesh/shapelib.hpp"
 
 namespace testsupport {
+
+// One line of corners a triangle, for failure messages.
+inline std::string trianglesText(const std::vector<worldmap::Triangle>& triangles) {
+  std::string s;
+  for (const worldmap::Triangle& t : triangles) {
+    for (const worldmap::Vector2f& p : t.p) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    s += "\n";
+  }
+  return s;
+}
 
 class DelaunayReference {
  public:

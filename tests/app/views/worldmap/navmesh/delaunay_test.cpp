@@ -25,14 +25,7 @@ std::vector<Points> corners(const std::vector<Triangle>& triangles) {
   return out;
 }
 
-std::string text(const std::vector<Triangle>& triangles) {
-  std::string s;
-  for (const Triangle& t : triangles) {
-    for (const Vector2f& p : t.p) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    s += "\n";
-  }
-  return s;
-}
+std::string text(const std::vector<Triangle>& triangles) { return testsupport::trianglesText(triangles); }
 
 TEST(Delaunay, TheSquareInItsOrder) {
   const std::vector<Polygon> square{{{{0, 0}, {0, 4}, {4, 4}, {4, 0}}}};
