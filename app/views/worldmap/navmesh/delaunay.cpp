@@ -373,8 +373,13 @@ Triangulation::Triangulation(const std::vector<Polygon>& polygons) {
   grid_.x0 = std::isfinite(minX) ? minX : 0;
   grid_.y0 = std::isfinite(minY) ? minY : 0;
   grid_.cell = cell;
-  grid_.cols = static_cast<int>(std::clamp(width / cell, 0.0, 2048.0)) + 1;
-  grid_.rows = static_cast<int>(std::clamp(height / cell, 0.0, 2048.0)) + 1;
+  // A side that is no number (a coordinate that is none) gets one cell.
+  auto cellsAlong = [&](double extent) {
+    const double c = extent / cell;
+    return static_cast<int>(c >= 0 ? std::min(c, 2048.0) : 0) + 1;
+  };
+  grid_.cols = cellsAlong(width);
+  grid_.rows = cellsAlong(height);
   margin_ = cell / 4;
   const std::size_t cells = static_cast<std::size_t>(grid_.cols) * static_cast<std::size_t>(grid_.rows);
   vertexCells_.resize(cells);

@@ -33,8 +33,10 @@ std::uint64_t hilbert(std::uint32_t x, std::uint32_t y) {
   return d;
 }
 
-// Coordinates past this make the exact products overflow.
+// Coordinates past the largest make the exact products overflow, and ones
+// nearer 0 than the smallest make them underflow.
 constexpr double kLargest = 1e30;
+constexpr double kSmallest = 1e-30;
 
 // p on the line through a and b, strictly past a in b's direction.
 bool aheadOnLine(const Vector2f& a, const Vector2f& b, const Vector2f& p) {
@@ -333,19 +335,26 @@ bool TriangleMesh::build(const std::vector<Vector2f>& points, const std::vector<
   if (n < 3) return false;
   double minX = points_[0].x, maxX = minX, minY = points_[0].y, maxY = minY;
   for (const Vector2f& p : points_) {
-    if (!(std::abs(p.x) <= kLargest && std::abs(p.y) <= kLargest)) return false;  // NaN too
+    for (double c : {p.x, p.y})
+      if (!(std::abs(c) <= kLargest) || (c != 0 && std::abs(c) < kSmallest)) return false;  // NaN too
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  const double sx = maxX > minX ? 65535 / (maxX - minX) : 0, sy = maxY > minY ? 65535 / (maxY - minY) : 0;
+  // Grid cells over the box; a box too thin to divide is one cell wide.
+  auto scale = [](double extent) {
+    const double s = extent > 0 ? 65535 / extent : 0;
+    return std::isfinite(s) ? s : 0;
+  };
+  auto cell = [](double offset, double s) {
+    const double v = offset * s;
+    return static_cast<std::uint32_t>(v >= 0 ? std::min(v, 65535.0) : 0);
+  };
+  const double sx = scale(maxX - minX), sy = scale(maxY - minY);
   std::vector<std::pair<std::uint64_t, int>> order(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto gx = static_cast<std::uint32_t>(std::clamp((points_[i].x - minX) * sx, 0.0, 65535.0));
-    const auto gy = static_cast<std::uint32_t>(std::clamp((points_[i].y - minY) * sy, 0.0, 65535.0));
-    order[i] = {hilbert(gx, gy), static_cast<int>(i)};
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    order[i] = {hilbert(cell(points_[i].x - minX, sx), cell(points_[i].y - minY, sy)), static_cast<int>(i)};
   std::sort(order.begin(), order.end());
 
   // The first triangle: two points of the order and the next one off their line.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -132,6 +133,18 @@ TEST(DelaunayDegenerate, TheScansTrianglesInTheScansOrder) {
     // Regions that bound nothing run away in both and say so.
     for (const std::string& e : testsupport::takeErrors())
       EXPECT_NE(e.find("the polygons bound no region"), std::string::npos) << c.name << ": " << e;
+  }
+}
+
+TEST(DelaunayDegenerate, CoordinatesThatAreNoNumberEnd) {
+  // The step-by-step route sizes its grids from the box of the vertices,
+  // which such a coordinate makes no number either.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (const Region& region : {points({rectangle(0, 0, 10, 10)}, {{nan, 5}}), Region{{{{nan, nan}, {0, 1}, {1, 1}}}},
+                               points({rectangle(0, 0, 10, 10)}, {{inf, -inf}})}) {
+    const std::vector<Triangle> got = Delaunay::create(region);
+    EXPECT_LE(got.size(), 2 * (region.size() + 3));
+    testsupport::takeErrors();
   }
 }
 

@@ -108,6 +108,8 @@ TEST(TriangleMesh, RefusesWhatItDoesNotTake) {
       {"crossing constraints", {{0, 0}, {4, 4}, {0, 4}, {4, 0}, {9, 9}}, {{0, 1}, {2, 3}}},
       {"a coordinate that is no number", {{0, 0}, {4, 0}, {0, 4}, {nan, 1}}, {}},
       {"a coordinate past the exact range", {{0, 0}, {4, 0}, {0, 4}, {1e31, 1}}, {}},
+      {"a coordinate too near 0 for it", {{0, 0}, {4, 0}, {0, 4}, {1e-31, 1}}, {}},
+      {"a denormal coordinate", {{0, 0}, {5e-324, 1}, {0, 2}}, {}},
   };
   for (const Refused& c : cases) {
     TriangleMesh mesh;
