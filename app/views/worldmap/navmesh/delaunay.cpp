@@ -128,24 +128,20 @@ std::vector<Triangle> create(const std::vector<Polygon>& polygons) {
 namespace {
 
 // Twice the squared least height of each vertex's triangles, by vertex.
-std::vector<double> leastHeights(const TriangleMesh& mesh, const std::vector<Vector2f>& vertices) {
-  std::vector<double> least(vertices.size(), std::numeric_limits<double>::infinity());
-  for (std::size_t t = 0; t < mesh.triangles().size(); ++t) {
-    const int ti = static_cast<int>(t);
-    if (!mesh.alive(ti) || mesh.isGhost(ti)) continue;
-    const auto& v = mesh.triangles()[t].v;
-    const Vector2f& p = vertices[static_cast<std::size_t>(v[0])];
-    const Vector2f& q = vertices[static_cast<std::size_t>(v[1])];
-    const Vector2f& r = vertices[static_cast<std::size_t>(v[2])];
-    const double area2 = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    auto square = [](const Vector2f& u, const Vector2f& w) {
-      return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
-    };
-    const double longest = std::max({square(p, q), square(q, r), square(r, p)});
-    const double height2 = area2 * area2 / longest;
-    for (int c : v) least[static_cast<std::size_t>(c)] = std::min(least[static_cast<std::size_t>(c)], height2);
-  }
-  return least;
+// The squared least height of one live finite triangle, taken into
+// the least of each of its corners.
+void takeHeights(const TriangleMesh& mesh, int t, const std::vector<Vector2f>& vertices, std::vector<double>& least) {
+  const auto& v = mesh.triangles()[static_cast<std::size_t>(t)].v;
+  const Vector2f& p = vertices[static_cast<std::size_t>(v[0])];
+  const Vector2f& q = vertices[static_cast<std::size_t>(v[1])];
+  const Vector2f& r = vertices[static_cast<std::size_t>(v[2])];
+  const double area2 = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  auto square = [](const Vector2f& u, const Vector2f& w) {
+    return (u.x - w.x) * (u.x - w.x) + (u.y - w.y) * (u.y - w.y);
+  };
+  const double longest = std::max({square(p, q), square(q, r), square(r, p)});
+  const double height2 = area2 * area2 / longest;
+  for (int c : v) least[static_cast<std::size_t>(c)] = std::min(least[static_cast<std::size_t>(c)], height2);
 }
 
 // In-circle value of d against the counter-clockwise a, b, c over the sum of
@@ -201,20 +197,44 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
   // identity too; the closest pair is always a mesh edge.
   if (mesh.shortestEdge() < 1.5 * EPSILON) return std::nullopt;
 
-  const std::vector<double> heights = leastHeights(mesh, vertices);
+  // By vertex, the squared least height of its triangles: how near another
+  // vertex or edge can come.
+  std::vector<double> heights(vertices.size(), std::numeric_limits<double>::infinity());
+  for (std::size_t t = 0; t < mesh.triangles().size(); ++t)
+    if (mesh.alive(static_cast<int>(t)) && !mesh.isGhost(static_cast<int>(t)))
+      takeHeights(mesh, static_cast<int>(t), vertices, heights);
   const double safe = 100 * (EPSILON + rounding);
   const double safe2 = safe * safe;
   auto at = [&](int v) -> const Vector2f& { return vertices[static_cast<std::size_t>(v)]; };
   auto tri = [&](int t) -> const TriangleMesh::Tri& { return mesh.triangles()[static_cast<std::size_t>(t)]; };
+  // Vertices by height, for candidates level with a flat edge's end.
+  constexpr double kSteep = 1e-4;
+  // Four points nearer one circle than this, relative to their spread, tie.
+  constexpr double kNearTie = 1e-7;
+  std::vector<std::pair<double, int>> byHeight(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) byHeight[i] = {vertices[i].y, static_cast<int>(i)};
+  std::sort(byHeight.begin(), byHeight.end());
+  const double level = std::max(EPSILON, kSteep * 2 * largest);
+  auto candidateNearHeight = [&](const Vector2f& pa, const Vector2f& pb) {
+    for (auto it = std::lower_bound(byHeight.begin(), byHeight.end(), std::pair{pb.y - level, -1});
+         it != byHeight.end() && it->first <= pb.y + level; ++it)
+      if (line_classify_point({pa, pb}, vertices[static_cast<std::size_t>(it->second)], EPSILON).pos == RIGHT)
+        return true;
+    return false;
+  };
   // Whether the scan could choose other than the apex t for a→b.
   auto uncertain = [&](int a, int b, TriangleMesh::HalfEdge right) {
     const int t = tri(right.t).v[static_cast<std::size_t>(right.k)];
     const Vector2f &pa = at(a), &pb = at(b), &pt = at(t);
     if (line_classify_point({pa, pb}, pt, EPSILON).pos != RIGHT) return true;
-    // A flat edge: the circle may fail to form; a nearly flat one: the
-    // circle's centre comes from a steep slope, so the square that filters
-    // candidates is off by more than near ties can bear.
-    if (std::abs(pa.y - pb.y) < EPSILON || std::abs(pa.y - pb.y) < 1e-4 * std::abs(pa.x - pb.x)) return true;
+    // The circle's centre comes from the slopes of the sides: a steep one
+    // puts the square that filters candidates off by more than near ties
+    // can bear, and a flat edge with a candidate at b's height gives none.
+    if (std::abs(pa.y - pb.y) < EPSILON) {
+      if (candidateNearHeight(pa, pb)) return true;
+    } else if (std::abs(pa.y - pb.y) < kSteep * std::abs(pa.x - pb.x)) {
+      return true;
+    }
     const double hA = heights[static_cast<std::size_t>(a)], hB = heights[static_cast<std::size_t>(b)],
                  hT = heights[static_cast<std::size_t>(t)];
     if (hA * hT <= safe2 || hB * hT <= safe2) return true;
@@ -225,11 +245,32 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
       const TriangleMesh::HalfEdge across = mesh.twin({right.t, k});
       if (mesh.isGhost(across.t)) continue;
       const Vector2f& px = at(tri(across.t).v[static_cast<std::size_t>(across.k)]);
-      if (relativeIncircle(pb, pa, pt, px) > -1e-7) return true;
+      if (relativeIncircle(pb, pa, pt, px) > -kNearTie) return true;
       if (line_classify_point({pa, pb}, px, EPSILON).pos == RIGHT && std::abs(lineAngle(pa, px, pb)) > angle - 1e-6)
         return true;
     }
     return false;
+  };
+
+  std::vector<bool> emitted(mesh.triangles().size(), false);
+  // Flips the unfinished triangles so that a, b and w make one, as the scan
+  // chose among points on one circle. Only while every flipped edge stays
+  // Delaunay up to a near tie: then the checks above still find every
+  // place the scan could choose otherwise.
+  auto reshape = [&](int a, int b, int w) {
+    std::vector<std::pair<int, int>> made;
+    if (!mesh.forceEdge(a, w, &emitted, made) || !mesh.forceEdge(w, b, &emitted, made)) return false;
+    for (const auto& [x, y] : made) {
+      const TriangleMesh::HalfEdge h = mesh.find(x, y);
+      if (h.t < 0) continue;  // flipped again on the way to w-b
+      const TriangleMesh::HalfEdge back = mesh.twin(h);
+      for (int t : {h.t, back.t})
+        if (!mesh.isGhost(t)) takeHeights(mesh, t, vertices, heights);
+      if (mesh.isGhost(h.t) || mesh.isGhost(back.t) || tri(h.t).fixed[static_cast<std::size_t>(h.k)]) continue;
+      const int p = tri(h.t).v[static_cast<std::size_t>(h.k)], q = tri(back.t).v[static_cast<std::size_t>(back.k)];
+      if (relativeIncircle(at(p), at(x), at(y), at(q)) > kNearTie) return false;
+    }
+    return true;
   };
 
   struct Entry {
@@ -241,7 +282,6 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
   const std::pair<int, int> start = edges[startEdge(vertices, lines, outerCount)];
   std::vector<Entry> stack{{start.first, start.second, {}, true}};
   std::vector<std::size_t> waiting(mesh.triangles().size() * 3, 0);  // by half-edge: its entry + 1
-  std::vector<bool> emitted(mesh.triangles().size(), false);
   std::optional<Triangulation> scan;
   std::vector<Triangle> output;
   for (;;) {
@@ -251,14 +291,20 @@ std::optional<std::vector<Triangle>> createOnMesh(const std::vector<Polygon>& po
     stack.pop_back();
     if (e.side.t >= 0) waiting[static_cast<std::size_t>(e.side.t * 3 + e.side.k)] = 0;
     if (debug) kLog.debug("edge (%.1f, %.1f)-(%.1f, %.1f)", at(e.a).x, at(e.a).y, at(e.b).x, at(e.b).y);
-    const TriangleMesh::HalfEdge right = e.side.t >= 0 ? mesh.twin(e.side) : mesh.find(e.b, e.a);
+    TriangleMesh::HalfEdge right = e.side.t >= 0 ? mesh.twin(e.side) : mesh.find(e.b, e.a);
     if (right.t < 0) return std::nullopt;
     if (mesh.isGhost(right.t)) continue;  // the hull: nothing right of it
     if (emitted[static_cast<std::size_t>(right.t)]) return std::nullopt;
-    const int p3 = tri(right.t).v[static_cast<std::size_t>(right.k)];
+    int p3 = tri(right.t).v[static_cast<std::size_t>(right.k)];
     if (uncertain(e.a, e.b, right)) {
       if (!scan) scan.emplace(polygons);
-      if (scan->findDT({e.a, e.b}) != p3) return std::nullopt;
+      const int chosen = scan->findDT({e.a, e.b});
+      if (chosen != p3) {
+        if (chosen < 0 || !reshape(e.a, e.b, chosen)) return std::nullopt;
+        right = mesh.find(e.b, e.a);
+        p3 = tri(right.t).v[static_cast<std::size_t>(right.k)];
+        if (p3 != chosen) return std::nullopt;
+      }
     }
     if (debug) kLog.debug("findDT p3(%.1f, %.1f)", at(p3).x, at(p3).y);
     output.push_back({{at(e.a), at(e.b), at(p3)}});

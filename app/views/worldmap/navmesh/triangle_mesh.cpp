@@ -250,14 +250,28 @@ void TriangleMesh::restoreDelaunay(std::vector<std::pair<int, int>>& edges) {
   }
 }
 
+void TriangleMesh::fix(HalfEdge e) {
+  tri(e.t).fixed[static_cast<std::size_t>(e.k)] = true;
+  const HalfEdge back = twin(e);
+  tri(back.t).fixed[static_cast<std::size_t>(back.k)] = true;
+}
+
 bool TriangleMesh::insertConstraint(int a, int b) {
   const HalfEdge present = find(a, b);
   if (present.t >= 0) {
-    tri(present.t).fixed[static_cast<std::size_t>(present.k)] = true;
-    const HalfEdge back = twin(present);
-    tri(back.t).fixed[static_cast<std::size_t>(back.k)] = true;
+    fix(present);
     return true;
   }
+  std::vector<std::pair<int, int>> made;
+  if (!forceEdge(a, b, nullptr, made)) return false;
+  fix(find(a, b));
+  restoreDelaunay(made);
+  return true;
+}
+
+bool TriangleMesh::forceEdge(int a, int b, const std::vector<bool>* locked, std::vector<std::pair<int, int>>& made) {
+  if (find(a, b).t >= 0) return true;
+  auto open = [&](int t) { return !locked || !(*locked)[static_cast<std::size_t>(t)]; };
   const Vector2f &pa = at(a), &pb = at(b);
   // The triangle at a whose far edge the segment leaves through.
   int t = vertexTri_[static_cast<std::size_t>(a)];
@@ -278,7 +292,7 @@ bool TriangleMesh::insertConstraint(int a, int b) {
     t = x.n[static_cast<std::size_t>(next(i))];
     if (t == start) return false;
   }
-  if (k < 0) return false;
+  if (k < 0 || !open(t)) return false;
   // Walk to b listing the crossed edges, right end first.
   std::vector<std::pair<int, int>> crossed;
   for (;;) {
@@ -287,7 +301,7 @@ bool TriangleMesh::insertConstraint(int a, int b) {
     const int p = x.v[static_cast<std::size_t>(next(k))], q = x.v[static_cast<std::size_t>(prev(k))];
     crossed.push_back({p, q});
     const HalfEdge across = twin({t, k});
-    if (across.t < 0 || isGhost(across.t)) return false;
+    if (across.t < 0 || isGhost(across.t) || !open(across.t)) return false;
     const int r = tri(across.t).v[static_cast<std::size_t>(across.k)];
     if (r == b) break;
     const int o = exact::orient(pa, pb, at(r));
@@ -296,7 +310,6 @@ bool TriangleMesh::insertConstraint(int a, int b) {
     t = across.t;
     k = o > 0 ? next(across.k) : prev(across.k);
   }
-  std::vector<std::pair<int, int>> made;
   std::size_t head = 0;
   const std::size_t limit = 64 + 16 * crossed.size() * crossed.size();
   for (std::size_t step = 0; head < crossed.size(); ++step) {
@@ -316,13 +329,7 @@ bool TriangleMesh::insertConstraint(int a, int b) {
         x != a && x != b && y != a && y != b && exact::orient(pa, pb, at(x)) * exact::orient(pa, pb, at(y)) < 0;
     (stillCrosses ? crossed : made).push_back({x, y});
   }
-  const HalfEdge now = find(a, b);
-  if (now.t < 0) return false;
-  tri(now.t).fixed[static_cast<std::size_t>(now.k)] = true;
-  const HalfEdge back = twin(now);
-  tri(back.t).fixed[static_cast<std::size_t>(back.k)] = true;
-  restoreDelaunay(made);
-  return true;
+  return find(a, b).t >= 0;
 }
 
 bool TriangleMesh::build(const std::vector<Vector2f>& points, const std::vector<std::pair<int, int>>& constraints) {

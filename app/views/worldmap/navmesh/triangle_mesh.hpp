@@ -49,6 +49,11 @@ class TriangleMesh {
   HalfEdge twin(HalfEdge e) const;
   // The shortest edge of the mesh before the constraints went in.
   double shortestEdge() const { return shortest_; }
+  // Makes a-b an edge by flipping the edges that cross it, each of them
+  // neither fixed nor in a locked triangle (by triangle; none: no lock).
+  // The edges flipped in that no longer cross go to made. False when a
+  // vertex lies on a-b or the flips cannot finish.
+  bool forceEdge(int a, int b, const std::vector<bool>* locked, std::vector<std::pair<int, int>>& made);
 
  private:
   const Vector2f& at(int v) const { return points_[static_cast<std::size_t>(v)]; }
@@ -61,6 +66,7 @@ class TriangleMesh {
   int locate(const Vector2f& p, int start);
   void flip(int t, int k);
   bool insertConstraint(int a, int b);
+  void fix(HalfEdge e);
   void restoreDelaunay(std::vector<std::pair<int, int>>& edges);
   void noteVertices(int t);
 

@@ -188,6 +188,22 @@ TEST(DelaunayDegenerate, LatticeRegionsAsTheScanDoes) {
   }
 }
 
+TEST(DelaunayDegenerate, WholeNumberRectanglesTakeTheMeshRoute) {
+  // A map's obstacles: every rectangle's corners share a circle, and the
+  // scan settles each such tie by the vertex order; the mesh follows it.
+  core::Random random(8);
+  Region region{rectangle(0, 0, 400, 300)};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 4; ++j)
+      region.push_back(rectangle(10.0 + i * 64 + static_cast<double>(random.range(0, 20)),
+                                 10.0 + j * 70 + static_cast<double>(random.range(0, 20)),
+                                 static_cast<double>(random.range(10, 30)), static_cast<double>(random.range(10, 40))));
+  const std::optional<std::vector<Triangle>> got = Delaunay::createOnMesh(region);
+  ASSERT_TRUE(got.has_value());
+  const std::vector<Triangle> want = testsupport::DelaunayReference::create(region);
+  EXPECT_TRUE(same(*got, want)) << "got\n" << text(*got) << "want\n" << text(want);
+}
+
 TEST(DelaunayDegenerate, SeededRegionsTakeTheMeshRoute) {
   for (std::uint64_t seed : {31, 32, 33}) {
     const Region region = testsupport::seededRegion(seed, 30, 5, 12);
