@@ -6,10 +6,16 @@
 //
 // The first polygon is the outer boundary, clockwise (y up); the others are
 // holes in any orientation. The triangles are clockwise and their corners are
-// exact copies of input vertices. A grid over the vertices and one over the
-// constraint edges let each step test only nearby candidates and crossing
-// edges, in the same order and with the same tests as a scan of every vertex
-// and edge, so the choice is the scan's own.
+// exact copies of input vertices.
+//
+// Two routes give the same triangles in the same order. The mesh route
+// builds the constrained Delaunay triangulation first and replays the edge
+// stack on it, asking the step-by-step search only where a tie or the
+// tolerance could make it choose otherwise. The step-by-step route searches
+// each edge's point with a grid over the vertices and one over the
+// constraint edges, testing only nearby candidates and crossing edges in the
+// same order and with the same tests as a scan of every vertex and edge, so
+// the choice is the scan's own.
 
 #include <array>
 #include <cstddef>
@@ -49,8 +55,9 @@ double lineAngle(const Vector2f& s, const Vector2f& o, const Vector2f& e);
 Rect circleBounds(const Circle& circle);
 std::optional<Circle> circumCircle(const Vector2f& p1, const Vector2f& p2, const Vector2f& p3);
 
-// The state of one triangulation: its vertex and constraint-edge lists, the
-// edge stack, the output and the grids. create runs one of these.
+// The step-by-step route: the state of one triangulation, its vertex and
+// constraint-edge lists, the edge stack, the output and the grids. create
+// runs one when the mesh route gives none; the mesh route asks its findDT.
 class Triangulation {
  public:
   explicit Triangulation(const std::vector<Polygon>& polygons);
