@@ -81,6 +81,19 @@ TEST_F(SoldierPicture, TheListOnTheAllTab) {
   const auto grey = pixel(shot, *at(*locked, "iconNode"));
   EXPECT_GT(head.b, head.r + 40);
   EXPECT_NEAR(grey.r, grey.b, 12);
+  // A sub-level follows its level tag instead of lying over it.
+  int subLevels = 0;
+  for (soldier::UITinySoldier* cell : {owned, list->cellAt(1)}) {
+    ASSERT_NE(cell, nullptr);
+    engine::Node* sub = at(*cell, "lbSubLevel");
+    if (!visible(sub)) continue;
+    ++subLevels;
+    const engine::Rect level = testsupport::worldBox(*at(*cell, "soldierLevel"));
+    const engine::Rect plus = testsupport::worldBox(*sub);
+    EXPECT_TRUE(testsupport::apart(plus, level));
+    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "right after the level";
+  }
+  EXPECT_EQ(subLevels, 1);
 }
 
 TEST_F(SoldierPicture, AnOwnedKindsScene) {
