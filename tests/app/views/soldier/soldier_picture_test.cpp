@@ -110,6 +110,34 @@ TEST_F(SoldierPicture, AnOwnedKindsScene) {
   EXPECT_TRUE(visible(at(*scene, "btBack")));
 }
 
+// The kind with a sub-level: it follows the level beside the name, and the
+// effect tabs stand whole above their list.
+TEST_F(SoldierPicture, AKindsSceneWithASubLevelAndTheEffectTabs) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  soldier::UISoldierList* list = openList();
+  ASSERT_NE(list, nullptr);
+  frames(30);
+  soldier::UITinySoldier* tagged = nullptr;
+  for (soldier::UITinySoldier* cell : {list->cellAt(0), list->cellAt(1)})
+    if (cell && visible(at(*cell, "lbSubLevel"))) tagged = cell;
+  ASSERT_NE(tagged, nullptr);
+  tagged->touch();
+  auto* scene = shown<soldier::UISoldier>();
+  ASSERT_NE(scene, nullptr);
+  shoot(made, "soldierscene_sublevel.png", "GAME_KEEP_SOLDIERSUBLEVEL_PICTURE");
+  engine::Node& main = *scene->mainView();
+  engine::Node* sub = at(main, "lbSubLevel");
+  ASSERT_TRUE(visible(sub));
+  const engine::Rect level = testsupport::worldBox(*at(main, "labelNameLv"));
+  const engine::Rect plus = testsupport::worldBox(*sub);
+  EXPECT_TRUE(testsupport::apart(plus, level));
+  EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "right after the level";
+  const engine::Rect table = testsupport::worldBox(*at(main, "lyTableview"));
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_TRUE(testsupport::apart(testsupport::worldBox(*at(main, "effectTab", i)), table)) << i;
+}
+
 // The popups an owned kind opens, each over the scene: level-up, star-up,
 // reset and the level effect.
 TEST_F(SoldierPicture, TheUpgradePopupsAndTheEffect) {
