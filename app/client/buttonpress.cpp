@@ -1,9 +1,11 @@
 #include "app/client/buttonpress.hpp"
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/transitionutil.hpp"
@@ -14,11 +16,11 @@ ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name))
   const std::size_t colon = name_.rfind(':');
   if (colon == std::string::npos) return;
   const std::string count = name_.substr(colon + 1);
-  char* end = nullptr;
-  const long n = std::strtol(count.c_str(), &end, 10);
   // Anything but a count after the colon is part of the name.
-  if (count.empty() || *end != '\0' || n < 1 || n > 1000) return;
-  index_ = static_cast<int>(n);
+  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return;
+  const std::optional<int> n = core::wholeIn<int>(std::strtod(count.c_str(), nullptr), {1, 1000});
+  if (!n) return;
+  index_ = *n;
   name_.resize(colon);
 }
 
