@@ -41,9 +41,10 @@ if ! start_logged_localserver "$bin/localserver" "$out" --scenario "$scenario"; 
   exit 1
 fi
 
+actions=(--press btLogin "${options[@]+"${options[@]}"}")
 status=0
 SDL_AUDIODRIVER=dummy GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames "$frames" \
-  --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" --press btLogin "${options[@]+"${options[@]}"}" \
+  --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" "${actions[@]}" \
   --shots "$out/shots" --screenshot "$out/$screen.png" >"$out/client.log" 2>"$out/errors.log" || status=$?
 stop_logged_localserver
 
@@ -64,9 +65,9 @@ fi
 if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
 if grep -q "^\(BugReport\|Error\)(" "$out/requests.log"; then fail "the client reported an error to the server"; fi
 if grep -qF "LoginManager: recv disconnect" "$out/client.log"; then fail "the connection was lost"; fi
-for ((i = 0; i < ${#options[@]}; i++)); do
-  if [ "${options[$i]}" = "--press" ]; then
-    grep -qxF "client: pressing ${options[$((i + 1))]}" "$out/client.log" || fail "${options[$((i + 1))]} was never pressed"
+for ((i = 0; i < ${#actions[@]}; i++)); do
+  if [ "${actions[$i]}" = "--press" ]; then
+    grep -qxF "client: pressing ${actions[$((i + 1))]}" "$out/client.log" || fail "${actions[$((i + 1))]} was never pressed"
   fi
 done
 IFS=';' read -r -a proofs <<<"$proofs"
