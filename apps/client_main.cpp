@@ -23,8 +23,9 @@ const char kUsage[] =
     "  --fake-channel NAME  with --developer: a scripted stand-in for channel NAME's SDK\n"
     "  --set KEY=VALUE    a setting for this run; may be repeated\n"
     "                     (UPDATE_PACKAGE_URL=URL: the hot update's server)\n"
-    "  --press NAME       tap the button of that name once it shows (unattended runs);\n"
-    "                     repeatable: the buttons are tapped in the order given\n"
+    "  --press NAME[:N]   tap the button of that name (with :N the Nth so named) once\n"
+    "                     it shows (unattended runs); repeatable: the buttons are\n"
+    "                     tapped in the order given\n"
     "  --shots-at F,...   save a PNG of frames F, ... (into --shots, else here)\n"
     "  --battle MSG,ID    with --developer: send that battle start request once logged in\n"
     "  --help             show this text\n";

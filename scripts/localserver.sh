@@ -8,13 +8,40 @@ start_localserver() {
   "$1" --port 0 --port-file "$3" "${@:4}" >"$2" 2>&1 &
   server=$!
   trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+  await_port "$3"
+}
+
+# The same for a test that reads the requests the server got: it takes
+# control commands from OUT/control, held open until
+# stop_logged_localserver asks for the request log, OUT/requests.log
+# (without the login request, which carries the password); the server's
+# own lines go to OUT/localserver.log, its port to OUT/port.
+#   start_logged_localserver BINARY OUT [MORE LOCALSERVER OPTIONS...]
+start_logged_localserver() {
+  mkfifo "$2/control"
+  "$1" --port 0 --port-file "$2/port" --control "${@:3}" <"$2/control" 2>"$2/localserver.log" |
+    grep --line-buffered -v "^MsgTpChannelLogin(" >"$2/requests.log" &
+  server=$!
+  exec 3>"$2/control"
+  trap 'exec 3>&- 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+  await_port "$2/port"
+}
+
+stop_logged_localserver() {
+  echo log >&3
+  exec 3>&-
+  wait "$server" || true
+}
+
+# Until the server has written its port or has gone; sets port.
+await_port() {
   for _ in $(seq 100); do
-    [ -s "$3" ] && break
+    [ -s "$1" ] && break
     kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
-  [ -s "$3" ] || return 1
-  port="$(cat "$3")"
+  [ -s "$1" ] || return 1
+  port="$(cat "$1")"
 }
 
 # The client options of a --fake-channel run whose channel backend is

@@ -62,23 +62,12 @@ fi
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/userdata"
 
-# The server reads control commands from a pipe kept open until the end,
-# when "log" asks for every request it received; the login request, which
-# carries the password, is left out of the file.
-mkfifo "$out/control"
-"$bin/localserver" --port 0 --port-file "$out/port" --control "${http[@]+"${http[@]}"}" "${scenario[@]+"${scenario[@]}"}" \
-  <"$out/control" 2>"$out/localserver.log" |
-  grep --line-buffered -v "^MsgTpChannelLogin(" >"$out/requests.log" &
-server=$!
-exec 3>"$out/control"
-trap 'exec 3>&- 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$out/port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$out/port" ] || { echo "localserver did not start:"; cat "$out/localserver.log"; exit 1; }
-port="$(cat "$out/port")"
+# Every request the server received is in requests.log at the end.
+if ! start_logged_localserver "$bin/localserver" "$out" "${http[@]+"${http[@]}"}" "${scenario[@]+"${scenario[@]}"}"; then
+  echo "localserver did not start:"
+  cat "$out/localserver.log"
+  exit 1
+fi
 
 status=0
 GAME_WRITABLE_PATH="$out/userdata" "${launcher[@]+"${launcher[@]}"}" "$bin/client" --root "$src" \
@@ -115,11 +104,9 @@ expect "create const view worldmap.ui.uimain"
 expect "create const view city.uicitymainui"
 expect "create const view city.uicitymainuicurrency"
 if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
-echo log >&3
-exec 3>&-
-wait "$server" || true
+stop_logged_localserver
 grep -qF "Map_InCity($inCity)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity($inCity)"; }
-if grep -q "^Error(" "$out/requests.log"; then fail "the client sent an error report"; fi
+if grep -q "^\(BugReport\|Error\)(" "$out/requests.log"; then fail "the client sent an error report"; fi
 if [ -n "$channelName" ] && ! grep -qF "http /mvLogin.do: 200" "$out/requests.log" "$out/localserver.log"; then
   fail "the channel backend did not verify the sign-in"
 fi

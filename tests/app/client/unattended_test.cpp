@@ -57,4 +57,39 @@ TEST(UnattendedOptions, ButtonsArePressedInTheOrderGiven) {
   engine::Director::instance().reset();
 }
 
+// Cells of a bar share one button name: "NAME:N" is the Nth shown one in
+// tree order, hidden ones not counted; anything but a count after the
+// colon stays part of the name.
+TEST(UnattendedOptions, TheNthButtonOfAName) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  std::vector<int> pressed;
+  for (int i = 1; i <= 4; ++i) {
+    auto cell = engine::Node::create();
+    auto b = engine::ui::Button::create();
+    b->setName("btComp");
+    b->setContentSize({40, 40});
+    b->setPosition({i * 60.0f, 100});
+    b->addClickEventListener([&pressed, i](engine::ui::Widget*) { pressed.push_back(i); });
+    cell->addChild(b);
+    cell->setVisible(i != 2);
+    scene->addChild(cell);
+  }
+  const struct {
+    const char* press;
+    std::vector<int> pressed;
+  } cases[] = {
+      {"btComp", {1}},  {"btComp:1", {1}}, {"btComp:2", {3}}, {"btComp:3", {4}},
+      {"btComp:4", {}}, {"btComp:0", {}},  {"btComp:", {}},   {"btComp:2x", {}},
+  };
+  for (const auto& c : cases) {
+    pressed.clear();
+    client::PressSequence presses({c.press});
+    for (int i = 0; i < 2 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
+    EXPECT_EQ(pressed, c.pressed) << c.press;
+  }
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
 }  // namespace

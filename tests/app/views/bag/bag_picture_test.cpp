@@ -1,5 +1,6 @@
 // The bag as a player sees it: stacks and pieces in the grid, the selected
-// choice chest on the right with its "使用" button.
+// choice chest on the right with its "使用" button; an item without an
+// action leaves no empty button where that one stood.
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,12 @@ TEST_F(BagPicture, TheBagWithItsGridAndTheSelectedChest) {
   b.tapCell(7);
   ASSERT_NE(b.selected(), std::nullopt);
   EXPECT_EQ(b.selected()->dataId, 5) << "the choice chest, seventh by sortid";
-  frames(40);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
+  auto draw = [&](int settle) {
+    frames(settle);
+    made.scenes->renderFrame({0, 0, 0, 255});
+    return engine::render::screenshot(*made.renderer);
+  };
+  const engine::render::Image shot = draw(40);
   const std::string file = (std::filesystem::path(testsupport::tempDir()) / "bag.png").string();
   EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
   if (const char* keep = std::getenv("GAME_KEEP_BAG_PICTURE")) engine::render::saveScreenshot(*made.renderer, keep);
@@ -45,15 +49,22 @@ TEST_F(BagPicture, TheBagWithItsGridAndTheSelectedChest) {
   const engine::Size visible = engine::Director::instance().getVisibleSize();
   const float sx = static_cast<float>(shot.width) / visible.width;
   const float sy = static_cast<float>(shot.height) / visible.height;
-  auto pixel = [&](engine::Vec2 p) {
-    return shot.at(static_cast<int>(p.x * sx), shot.height - 1 - static_cast<int>(p.y * sy));
+  auto pixel = [&](engine::Vec2 p, const engine::render::Image& in) {
+    return in.at(static_cast<int>(p.x * sx), in.height - 1 - static_cast<int>(p.y * sy));
   };
   auto* button = app::ViewUtil::BoundNode(*b.panel(), "btAction");
   ASSERT_TRUE(button && button->isVisible());
   const engine::Rect bt = testsupport::worldBox(*button);
-  const auto inButton = pixel({bt.minX() + 3, (bt.minY() + bt.maxY()) / 2});
+  const engine::Vec2 left{bt.minX() + 3, (bt.minY() + bt.maxY()) / 2};
+  const auto inButton = pixel(left, shot);
   EXPECT_GT(inButton.r, 150) << "the orange button behind its caption";
   EXPECT_LT(inButton.b, 90);
+
+  b.tapCell(1);
+  ASSERT_NE(b.selected(), std::nullopt);
+  EXPECT_EQ(b.selected()->dataId, 1) << "the ore, first by sortid";
+  const auto where = pixel(left, draw(5));
+  EXPECT_FALSE(where.r > 150 && where.b < 90) << "no orange box without a button";
 }
 
 }  // namespace

@@ -81,6 +81,19 @@ TEST_F(SoldierPicture, TheListOnTheAllTab) {
   const auto grey = pixel(shot, *at(*locked, "iconNode"));
   EXPECT_GT(head.b, head.r + 40);
   EXPECT_NEAR(grey.r, grey.b, 12);
+  // A sub-level follows its level tag instead of lying over it.
+  int subLevels = 0;
+  for (soldier::UITinySoldier* cell : {owned, list->cellAt(1)}) {
+    ASSERT_NE(cell, nullptr);
+    engine::Node* sub = at(*cell, "lbSubLevel");
+    if (!visible(sub)) continue;
+    ++subLevels;
+    const engine::Rect level = testsupport::worldBox(*at(*cell, "soldierLevel"));
+    const engine::Rect plus = testsupport::worldBox(*sub);
+    EXPECT_TRUE(testsupport::apart(plus, level));
+    EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "right after the level";
+  }
+  EXPECT_EQ(subLevels, 1);
 }
 
 TEST_F(SoldierPicture, AnOwnedKindsScene) {
@@ -95,6 +108,34 @@ TEST_F(SoldierPicture, AnOwnedKindsScene) {
   shoot(made, "soldierscene.png", "GAME_KEEP_SOLDIERSCENE_PICTURE");
   EXPECT_TRUE(visible(at(*scene->mainView(), "btnUpLv")));
   EXPECT_TRUE(visible(at(*scene, "btBack")));
+}
+
+// The kind with a sub-level: it follows the level beside the name, and the
+// effect tabs stand whole above their list.
+TEST_F(SoldierPicture, AKindsSceneWithASubLevelAndTheEffectTabs) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  soldier::UISoldierList* list = openList();
+  ASSERT_NE(list, nullptr);
+  frames(30);
+  soldier::UITinySoldier* tagged = nullptr;
+  for (soldier::UITinySoldier* cell : {list->cellAt(0), list->cellAt(1)})
+    if (cell && visible(at(*cell, "lbSubLevel"))) tagged = cell;
+  ASSERT_NE(tagged, nullptr);
+  tagged->touch();
+  auto* scene = shown<soldier::UISoldier>();
+  ASSERT_NE(scene, nullptr);
+  shoot(made, "soldierscene_sublevel.png", "GAME_KEEP_SOLDIERSUBLEVEL_PICTURE");
+  engine::Node& main = *scene->mainView();
+  engine::Node* sub = at(main, "lbSubLevel");
+  ASSERT_TRUE(visible(sub));
+  const engine::Rect level = testsupport::worldBox(*at(main, "labelNameLv"));
+  const engine::Rect plus = testsupport::worldBox(*sub);
+  EXPECT_TRUE(testsupport::apart(plus, level));
+  EXPECT_NEAR(plus.minX(), level.maxX(), 0.5) << "right after the level";
+  const engine::Rect table = testsupport::worldBox(*at(main, "lyTableview"));
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_TRUE(testsupport::apart(testsupport::worldBox(*at(main, "effectTab", i)), table)) << i;
 }
 
 // The popups an owned kind opens, each over the scene: level-up, star-up,
