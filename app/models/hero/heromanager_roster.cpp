@@ -13,11 +13,6 @@
 namespace hero {
 namespace {
 
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 // The row with the greatest field among rows whose field is above 0 and at
 // most limit; the first in file order on equal values.
 core::Value greatestAtMost(const core::Value& table, const char* field, double limit) {
@@ -213,7 +208,7 @@ double HeroManager::GetTrainCrashTimes() {
   core::Ref<core::HostObject> r = data.GetPlayerDataOne("herotraincrash");
   if (!r) return 0;
   const core::Value rec(r);
-  return sameServerDay(numberOf(rec, "refreshTime"), app::serverTime()) ? numberOf(rec, "times") : 0;
+  return app::sameServerDay(numberOf(rec, "refreshTime"), app::serverTime()) ? numberOf(rec, "times") : 0;
 }
 
 core::Value HeroManager::GetTrainCrashTmpl(double times) {

@@ -11,15 +11,6 @@
 
 namespace shop {
 
-namespace {
-
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
-}  // namespace
-
 ShopManager::ShopManager(app::MyApp& app, std::string key) : ShopManager(app, std::move(key), Options{}) {}
 
 ShopManager::ShopManager(app::MyApp& app, std::string key, Options options)
@@ -108,7 +99,7 @@ double ShopManager::goodsPrice(const core::Value& costEntry, double bought, doub
 double ShopManager::refreshPrice(double type, const core::Value& shopRecord, double now) const {
   const core::Value row = GetShopTmpl(type);
   const double last = hero::numberOf(shopRecord, "timeRefresh");
-  const double made = last != 0 && sameServerDay(last, now) ? hero::numberOf(shopRecord, "amount") : 0;
+  const double made = last != 0 && app::sameServerDay(last, now) ? hero::numberOf(shopRecord, "amount") : 0;
   return hero::numberOf(row, "refreshCost") + made * hero::numberOf(row, "refreshCostGrow");
 }
 

@@ -19,11 +19,6 @@ constexpr double kCostItem = 4;
 constexpr double kGoldCode = 1;     // RMB
 constexpr double kCrystalCode = 6;  // Crystal
 
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 struct Price {
   double type, param, value;
 };
@@ -98,7 +93,7 @@ bool TavernMgr::CheckTavern(int style, double amount) {
   if (style == kNormal) {
     price = Price{kCostCurrency, kCrystalCode, g::TavernNormalPay * amount};
   } else if (style == kDaily) {
-    if (!r.isNil() && sameServerDay(hero::numberOf(r, "refreshTime"), now) && hero::numberOf(r, "amount") == 0) {
+    if (!r.isNil() && app::sameServerDay(hero::numberOf(r, "refreshTime"), now) && hero::numberOf(r, "amount") == 0) {
       app::toasts().show(kNoDrawsLeft, false);
       return false;
     }

@@ -6,6 +6,7 @@
 
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -28,12 +29,6 @@ std::vector<core::Value> listOf(const core::Value& v) {
   if (!v.isTable()) return out;
   for (std::size_t i = 1; i <= v.asTable().length(); ++i) out.push_back(v.asTable().get(static_cast<double>(i)));
   return out;
-}
-
-bool sameDay(double a, double b) {
-  const auto x = app::TimeUtil::GetYMDT(a);
-  const auto y = app::TimeUtil::GetYMDT(b);
-  return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
 double hourOf(double t) { return std::floor(app::TimeUtil::GetYMDT(t).secondsSinceMidnight / 3600); }
@@ -115,7 +110,8 @@ bool cardDot(Mirror& data, core::HostObject& acts, double now) {
     core::Table f;
     f.set("tmplId", fieldOf(t, "id"));
     auto row = data.GetPlayerDataOne("paydailyreward", &f);
-    if (row && now < row->member("endTime").numberOr(0) && !sameDay(row->member("refreshTime").numberOr(0), now))
+    if (row && now < row->member("endTime").numberOr(0) &&
+        !app::sameServerDay(row->member("refreshTime").numberOr(0), now))
       return true;
   }
   return false;
