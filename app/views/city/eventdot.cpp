@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -17,12 +18,6 @@ namespace city::eventdot {
 namespace {
 
 using Mirror = playerdata::PlayerDataMgr;
-
-core::Value fieldOf(const core::Value& v, std::string_view name) {
-  if (v.isTable()) return v.asTable().get(core::Value(std::string(name)));
-  if (v.isHost()) return v.asHost().member(name);
-  return {};
-}
 
 std::vector<core::Value> listOf(const core::Value& v) {
   std::vector<core::Value> out;
@@ -60,14 +55,14 @@ bool dinnerDot(Mirror& data, core::HostObject& acts, double now) {
   const double hour = hourOf(now);
   const double took = p ? p->member("acpointGetTime").numberOr(0) : 0;
   for (const core::Value& w : listOf(acts.member("actTimeDropAry"))) {
-    const double from = fieldOf(w, "from").numberOr(0), to = fieldOf(w, "to").numberOr(0);
+    const double from = app::recordField(w, "from").numberOr(0), to = app::recordField(w, "to").numberOr(0);
     if (from <= hour && hour < to && now - took > (to - from) * 3600) return true;
   }
   auto dinner = data.GetPlayerDataOne("activitydinner");
   if (!dinner) return false;
   const core::Value tmpl = acts.member("activitydinnerTmpl");
   const double taken = Ask(acts, "ReturnHasDinnerTime", {}).numberOr(0);
-  return taken < fieldOf(tmpl, "gettimes").numberOr(0) &&
+  return taken < app::recordField(tmpl, "gettimes").numberOr(0) &&
          (dinner->member("times").numberOr(0) > 0 || acts.member("dinnerTimes").numberOr(0) > 0);
 }
 
@@ -84,7 +79,7 @@ bool aimDot(app::MyApp& app, Mirror& data, core::HostObject& acts) {
     if (!row) continue;
     double target = 0;
     if (!taskMgr) taskMgr = app.optionalManager("task.taskmgr");
-    if (taskMgr) target = fieldOf(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
+    if (taskMgr) target = app::recordField(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
     const double value = row->member("value").numberOr(0);
     const double progress = value == -1 ? target : value;
     if (progress >= target && row->member("completeTmplId").numberOr(0) != 0) return true;
@@ -100,7 +95,7 @@ bool growDot(Mirror& data, core::HostObject& acts) {
   const double level = p->member("level").numberOr(0);
   const std::vector<core::Value> tiers = listOf(Ask(acts, "GetGrowupPlanlist", {}));
   for (std::size_t i = 0; i < tiers.size(); ++i)
-    if (fieldOf(tiers[i], "playerLv").numberOr(0) <= level && !((taken >> i) & 1)) return true;
+    if (app::recordField(tiers[i], "playerLv").numberOr(0) <= level && !((taken >> i) & 1)) return true;
   return false;
 }
 
@@ -108,7 +103,7 @@ bool cardDot(Mirror& data, core::HostObject& acts, double now) {
   const core::Value args[] = {core::Value(), core::Value(1)};
   for (const core::Value& t : listOf(Ask(acts, "GetPaymentTmpl", core::Args(args, 2)))) {
     core::Table f;
-    f.set("tmplId", fieldOf(t, "id"));
+    f.set("tmplId", app::recordField(t, "id"));
     auto row = data.GetPlayerDataOne("paydailyreward", &f);
     if (row && now < row->member("endTime").numberOr(0) &&
         !app::sameServerDay(row->member("refreshTime").numberOr(0), now))
@@ -165,7 +160,7 @@ bool AnyDot(app::MyApp& app, double now) {
   auto acts = app.optionalManager(kActivityKey);
   if (!acts) return false;
   for (const core::Value& page : listOf(Ask(*acts, "GetActivityList")))
-    if (PageHasDot(app, core::toDisplayText(fieldOf(page, "acname")), now)) return true;
+    if (PageHasDot(app, core::toDisplayText(app::recordField(page, "acname")), now)) return true;
   return false;
 }
 
