@@ -57,6 +57,14 @@ core::Value readRecord(const FileReader& reader, std::string_view name) {
   return record.isTable() ? record : core::Value();
 }
 
+const core::Value& keptTable(const FileReader& reader, std::string_view name, core::Value& slot) {
+  if (slot.isNil()) {
+    slot = readRecord(reader, name);
+    if (slot.isNil()) slot = core::Value(core::Table::make());
+  }
+  return slot;
+}
+
 RecordFamily::RecordFamily(std::string folder, Options options)
     : folder_(std::move(folder)), options_(std::move(options)) {
   options_.reader = readerOr(std::move(options_.reader));
@@ -80,8 +88,8 @@ core::Value RecordFamily::get(double id) {
     return {};
   }
   core::Value record = std::move(read).value();
-  if (!record.isTable()) return {};
-  if (options_.translate) record = Localization::DoApplyLanguageObject(record);
+  if (record.isNil() || (!record.isTable() && !options_.check)) return {};
+  if (options_.translate && record.isTable()) record = Localization::DoApplyLanguageObject(record);
   if (options_.check) record = options_.check(id, std::move(record));
   if (!record.isTable()) return {};
   if (!options_.fresh) cache_.emplace(id, record);

@@ -32,11 +32,15 @@ FileReader readerOr(FileReader reader);
 core::Value readTableFile(const FileReader& reader, std::string_view name);
 // The same when it is a table; anything else is nothing.
 core::Value readRecord(const FileReader& reader, std::string_view name);
+// The table file kept in slot: read when the slot is nothing, an empty table
+// when the file gives no table.
+const core::Value& keptTable(const FileReader& reader, std::string_view name, core::Value& slot);
 
 class RecordFamily {
  public:
   // Completes a record just read (ids, derived fields, inlined parts) or
-  // refuses it with nothing, which is not kept. It may raise.
+  // refuses it with anything but a table, which is not kept. It sees every
+  // value a file gives, tables or not, and may raise.
   using Check = std::function<core::Value(double id, core::Value record)>;
 
   struct Options {
@@ -50,6 +54,19 @@ class RecordFamily {
   // folder: "config/item/" and the like; a record's file is folder + id.
   explicit RecordFamily(std::string folder) : RecordFamily(std::move(folder), Options()) {}
   RecordFamily(std::string folder, Options options);
+  RecordFamily(std::string folder, FileReader reader) : RecordFamily(std::move(folder), over(std::move(reader))) {}
+  // Options over that reader, the rest as defaults.
+  static Options over(FileReader reader) {
+    Options options;
+    options.reader = std::move(reader);
+    return options;
+  }
+  // Options for translated records over the game's files.
+  static Options translated() {
+    Options options;
+    options.translate = true;
+    return options;
+  }
 
   // The record of that id, or nothing: a missing or empty file, one that
   // is no table or does not read, or one the check refused. Nothing is not
@@ -59,6 +76,8 @@ class RecordFamily {
   std::string fileName(double id) const;
 
   const std::map<double, core::Value>& cached() const { return cache_; }
+  // A record known without its file (one made in memory, a stand-in's).
+  void keep(double id, core::Value record) { cache_.insert_or_assign(id, std::move(record)); }
   void clear() { cache_.clear(); }
   const FileReader& reader() const { return options_.reader; }
 

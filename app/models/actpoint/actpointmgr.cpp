@@ -59,7 +59,7 @@ double poolValue(const RecoverTmpl& recover, double balance, double elapsed) {
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key) : ActPointMgr(app, std::move(key), Options{}) {}
 
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(options.reader ? std::move(options.reader) : gameTableReader()) {}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
 
 void ActPointMgr::init() {
   tables_ = readPoolTables(reader_);

@@ -70,7 +70,7 @@ std::vector<core::Value> HeroManager::GetHeroList() {
 std::vector<core::Ref<core::Table>> HeroManager::GetHeroSoulList() {
   if (!heroSoulTmplAry) {
     heroSoulTmplAry.emplace();
-    const core::Value list = readTableFile(reader_, kSoulListFile);
+    const core::Value list = app::readTableFile(reader_, kSoulListFile);
     if (list.isTable())
       list.asTable().forEach([&](const core::Value& k, const core::Value& row) {
         if (k.isNumber()) heroSoulTmplAry->emplace_back(k.asNumber(), numberOf(row, "sort"));
@@ -177,11 +177,7 @@ bool HeroManager::HaveHeroNew() {
 }
 
 const core::Value& HeroManager::trainTable(core::Value& cache, const char* file) {
-  if (cache.isNil()) {
-    cache = readTableFile(reader_, file);
-    if (!cache.isTable()) cache = core::Value(core::Table::make());
-  }
-  return cache;
+  return app::keptTable(reader_, file, cache);
 }
 
 core::Value HeroManager::GetTrainTmpl(std::optional<double> level) {

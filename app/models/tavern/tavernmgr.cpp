@@ -28,14 +28,10 @@ struct Price {
 TavernMgr::TavernMgr(app::MyApp& app, std::string key) : TavernMgr(app, std::move(key), Options{}) {}
 
 TavernMgr::TavernMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()) {}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
 
 const core::Value& TavernMgr::table(core::Value& cache, const char* file) {
-  if (cache.isNil()) {
-    cache = hero::readTableFile(reader_, file);
-    if (!cache.isTable()) cache = core::Value(core::Table::make());
-  }
-  return cache;
+  return app::keptTable(reader_, file, cache);
 }
 
 core::Value TavernMgr::GetExhibitionTmpl(double id) { return table(exhibition_, kExhibitionFile).asTable().get(id); }

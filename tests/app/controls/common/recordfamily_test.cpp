@@ -116,7 +116,7 @@ TEST_F(RecordFamilyTest, TheCheckCompletesOrRefuses) {
   RecordFamily::Options o = options();
   o.check = [&](double id, Value record) {
     asked.push_back(id);
-    if (id == 1.5) return Value();
+    if (id == 1.5 || !record.isTable()) return Value();
     record.asTable().set("checked", Value(true));
     return record;
   };
@@ -127,9 +127,12 @@ TEST_F(RecordFamilyTest, TheCheckCompletesOrRefuses) {
   family.get(1);
   EXPECT_EQ(asked, (std::vector<double>{1, 1.5, 1.5})) << "a refused record is read and checked again";
   EXPECT_EQ(files.reads["config/x/1.5"], 2);
-  // Nothing missing reaches the check.
+  // A value that is no table reaches the check too; nothing missing does.
+  family.get(3);
   family.get(9);
-  EXPECT_EQ(asked.size(), 3u);
+  family.get(2);
+  EXPECT_EQ(asked, (std::vector<double>{1, 1.5, 1.5, 3}));
+  EXPECT_TRUE(family.get(3).isNil());
 }
 
 TEST_F(RecordFamilyTest, FreshReadsKeepNothing) {
@@ -184,6 +187,23 @@ TEST_F(RecordFamilyTest, OneFileReads) {
     EXPECT_EQ(testsupport::takeErrors().size(), c.error ? 1u : 0u) << "each one-off read tells";
   }
   EXPECT_EQ(app::readTableFile(files.reader(), "config/x/3"), Value(5));
+}
+
+TEST_F(RecordFamilyTest, KeptTablesReadOnceAndStandInEmpty) {
+  struct Case {
+    const char* file;
+    std::size_t entries;
+  };
+  const Case cases[] = {{"config/x/1", 2}, {"config/x/3", 0}, {"config/x/9", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Value slot;
+    const Value& first = app::keptTable(files.reader(), c.file, slot);
+    ASSERT_TRUE(first.isTable());
+    EXPECT_EQ(first.asTable().size(), c.entries);
+    app::keptTable(files.reader(), c.file, slot);
+    EXPECT_EQ(files.reads[c.file], 1) << "an empty stand-in is kept too";
+  }
 }
 
 TEST(ConfigFolderReader, ReadsConfigNamesFromTheFolder) {
