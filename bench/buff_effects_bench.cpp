@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "bench/bench_summary.hpp"
@@ -48,7 +49,7 @@ void tableReaderAlone(benchmark::State& state) {
 }
 
 void readAndCompile(benchmark::State& state) {
-  const skill::FileReader reader = [](std::string_view name) -> std::optional<std::string> {
+  const app::FileReader reader = [](std::string_view name) -> std::optional<std::string> {
     const auto it = texts().find(std::string(name));
     if (it == texts().end()) return std::nullopt;
     return it->second;

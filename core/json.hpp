@@ -5,7 +5,8 @@
 // become lists with keys 1..n; null inside an object leaves the key out and
 // is refused inside an array (a list has no holes). Numbers are doubles;
 // one too large for a double is an error. Every table and entry keeps its
-// line. Input over the limits is refused before any deep work.
+// line. Input over the limits is refused before any deep work. writeJson is
+// the way back.
 
 #include <cstddef>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "core/data_error.hpp"
 #include "core/document.hpp"
+#include "core/table.hpp"
+#include "core/value.hpp"
 
 namespace core {
 
@@ -25,5 +28,20 @@ struct JsonLimits {
 };
 
 Decoded<Document> readJson(std::string_view text, std::string file, JsonLimits limits = {});
+
+struct JsonWriteLimits {
+  // Nested tables written; a table deeper down is written null, so a table
+  // that holds itself ends there.
+  int maxDepth = 128;
+};
+
+// The value as compact JSON. A table whose keys are exactly 1..n (n > 0) is
+// an array, any other an object with its keys' display texts as names, in
+// the table's walk order. Numbers as formatNumber writes them; nothing, an
+// infinity, NaN, functions and host objects are null. Texts are written as
+// they are, with '"', '\\' and control bytes escaped.
+std::string writeJson(const Value& value, JsonWriteLimits limits = {});
+// The table as one object whatever its keys.
+std::string writeJsonObject(const Table& table, JsonWriteLimits limits = {});
 
 }  // namespace core

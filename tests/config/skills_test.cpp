@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/models/skill/skilltemplates.hpp"
 #include "core/callable.hpp"
@@ -13,7 +14,7 @@
 namespace {
 
 skill::SkillTemplates& shipped() {
-  static skill::SkillTemplates templates({skill::configFolderReader(GAME_SOURCE_DIR "/config"), false});
+  static skill::SkillTemplates templates({app::configFolderReader(GAME_SOURCE_DIR "/config"), false});
   return templates;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "core/callable.hpp"
 #include "core/json.hpp"
 
 using core::DataNode;
@@ -228,4 +231,60 @@ TEST(LineMap, EntriesGivenOneByOne) {
   EXPECT_FALSE(lines.hasEntry(*b, Value("1")));
   EXPECT_EQ(lines.tableLine(*b), 0);
   EXPECT_EQ(lines.tableLine(*Table::make()), 0);
+}
+
+namespace {
+
+Value tableOf(std::initializer_list<std::pair<Value, Value>> entries) { return Value(Table::map(entries)); }
+
+}  // namespace
+
+TEST(WriteJson, EveryKindCompact) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    Value in;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"nothing", Value(), "null"},
+      {"whole number", Value(1104850001), "1104850001"},
+      {"fraction", Value(-12.5), "-12.5"},
+      {"infinity", Value(inf), "null"},
+      {"NaN", Value(std::nan("")), "null"},
+      {"booleans in a list", tableOf({{1, true}, {2, false}}), "[true,false]"},
+      {"escapes", Value("a\"b\\c\n\x01区"), R"("a\"b\\c\u000a\u0001区")"},
+      {"empty table", Value(Table::make()), "{}"},
+      {"list", tableOf({{1, 10}, {2, "y"}}), R"([10,"y"])"},
+      {"list with a name is an object", tableOf({{1, 10}, {"n", 1}}), R"({"1":10,"n":1})"},
+      {"a hole makes an object", tableOf({{1, 10}, {3, 30}}), R"({"1":10,"3":30})"},
+      {"keys in walk order", tableOf({{"b", 1}, {"a", 2}}), R"({"b":1,"a":2})"},
+      {"nested", tableOf({{"ret", 0}, {"list", tableOf({{1, tableOf({{"x", Value()}})}})}}),
+       R"({"ret":0,"list":[{}]})"},
+      {"a function", Value(core::function([](core::Args) {})), "null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::writeJson(c.in), c.want) << c.name;
+}
+
+TEST(WriteJson, ReadBackGivesTheSameBytes) {
+  const char* text = R"({"a":[1,2.5,"x",{"b":true}],"c":{},"d":"\u0007"})";
+  core::Decoded<core::Document> doc = core::readJson(text, "t.json");
+  ASSERT_TRUE(doc.ok()) << doc.errorText();
+  EXPECT_EQ(core::writeJson(doc->root), text);
+}
+
+TEST(WriteJson, DepthLimitWritesDeeperTablesNull) {
+  auto inner = tableOf({{"x", 1}});
+  auto outer = Table::map({{Value(1), Value(2)}, {Value("t"), inner}});
+  EXPECT_EQ(core::writeJson(Value(outer), {.maxDepth = 1}), R"({"1":2,"t":null})");
+  EXPECT_EQ(core::writeJsonObject(*outer, {.maxDepth = 1}), R"({"1":2,"t":null})");
+  EXPECT_EQ(core::writeJson(Value(outer), {.maxDepth = 0}), "null");
+  EXPECT_EQ(core::writeJsonObject(*outer, {.maxDepth = 0}), "null");
+  // A list is still one object when asked for.
+  EXPECT_EQ(core::writeJsonObject(*Table::map({{Value(1), Value("a")}})), R"({"1":"a"})");
+  // A table that holds itself ends at the limit instead of running on.
+  auto loop = Table::make();
+  loop->set("self", Value(loop));
+  EXPECT_EQ(core::writeJson(Value(loop), {.maxDepth = 3}), R"({"self":{"self":{"self":null}}})");
+  loop->set("self", Value());
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/combat/battlelog.hpp"
@@ -21,7 +22,6 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
@@ -107,7 +107,7 @@ class BattleSceneEquivalence : public ::testing::Test {
                                      "config/combatmap/" + core::formatNumber(mapId)))));
     f->m_fMaxTime = number(file, "maxTime");
     f->m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
-    f->SetTemplates(combat::gameTemplates(*app_, skill::gameFileReader()));
+    f->SetTemplates(combat::gameTemplates(*app_, app::gameFileReader()));
     auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
     const auto side = [&](const char* key) {
       std::vector<std::shared_ptr<combat::CombatTeam>> out;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/combat/spell/spell.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "engine/file_utils.hpp"
@@ -42,7 +43,7 @@ TEST(SpellOverLoopback, ASynchronisedCastIsRecordedByTheServer) {
   auto app = app::MyApp::create();
   {
     spell::SpellManager manager(*app, spell::SpellManager::kKey,
-                                skill::configFolderReader(GAME_FIXTURES_DIR "/combat/kinds40"));
+                                app::configFolderReader(GAME_FIXTURES_DIR "/combat/kinds40"));
     combat::fieldtest::Fighting f({{10}}, {{10}});
     f.field.m_bSyncRecord = true;
     Caster hero(f.field);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -22,7 +23,6 @@
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -331,7 +331,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
           whole(file, "rules", combat::RULES_BO3, combat::RULES_ELIMINATION, combat::RULES_ELIMINATION));
       const std::int64_t seed = o.seed ? *o.seed : whole(file, "seed", INT32_MIN, INT32_MAX);
       restarts = whole(file, "restarts", 0, kMostRestarts, 0);
-      field.SetTemplates(combat::gameTemplates(application, skill::gameFileReader()));
+      field.SetTemplates(combat::gameTemplates(application, app::gameFileReader()));
       auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
       field.SetAtkArmy(
           std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));

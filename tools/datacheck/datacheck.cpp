@@ -82,7 +82,7 @@ bool printSkill(const skill::SkillTmpl& s, std::ostream& out, std::ostream& err)
   return true;
 }
 
-bool checkAcademy(const skill::FileReader& reader, std::ostream& out, std::ostream& err) {
+bool checkAcademy(const app::FileReader& reader, std::ostream& out, std::ostream& err) {
   for (const skill::AcademyTable& t : {skill::readHeroToSkillExp(reader), skill::readHeroToSkillResearch(reader)}) {
     for (const std::string& e : t.errors) err << e << "\n";
     if (!t.errors.empty()) return false;
@@ -100,7 +100,7 @@ int checkSkills(const std::string& configDir, std::ostream& out, std::ostream& e
     return 2;
   }
   useLanguageOf(configDir);
-  const skill::FileReader reader = skill::configFolderReader(configDir);
+  const app::FileReader reader = app::configFolderReader(configDir);
   std::vector<int> ids;
   const fs::path folder = fs::path(configDir) / "skills";
   if (fs::is_directory(folder) && !recordIds(folder, ids, err)) return 1;

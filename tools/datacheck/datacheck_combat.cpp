@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/skill/skilltemplates.hpp"
@@ -61,7 +62,7 @@ constexpr double kTrigger = 2, kJump = 7, kDefenceShield = 43;
 class CombatCheck {
  public:
   explicit CombatCheck(const std::string& configDir)
-      : configDir_(configDir), reader_(skill::configFolderReader(configDir)), skills_({reader_, true}) {}
+      : configDir_(configDir), reader_(app::configFolderReader(configDir)), skills_({reader_, true}) {}
 
   void run() {
     for (double id : folderIds(fs::path(configDir_) / "skills", problems_)) checkSkill(id);
@@ -223,7 +224,7 @@ class CombatCheck {
   };
 
   std::string configDir_;
-  skill::FileReader reader_;
+  app::FileReader reader_;
   skill::SkillTemplates skills_;
   std::map<double, bool> knownSkills_;
   std::set<std::pair<bool, double>> seen_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/buff/effectkindnames.hpp"
 #include "core/error.hpp"
@@ -56,7 +57,7 @@ bool familyHit(double id, double anima) {
 class EffectCensus {
  public:
   EffectCensus(const std::string& configDir, const EffectIdList& list, std::ostream& out)
-      : configDir_(configDir), list_(list), out_(out), reader_(skill::configFolderReader(configDir)) {}
+      : configDir_(configDir), list_(list), out_(out), reader_(app::configFolderReader(configDir)) {}
 
   int run() {
     const std::set<double> files = numberedFiles(fs::path(configDir_) / "buff" / "effects");
@@ -179,7 +180,7 @@ class EffectCensus {
   std::string configDir_;
   const EffectIdList& list_;
   std::ostream& out_;
-  skill::FileReader reader_;
+  app::FileReader reader_;
   std::vector<std::string> problems_;
   std::map<std::string, int> kinds_, groups_, hits_, named_;
   int triganima_ = 0, loopanima_ = 0;

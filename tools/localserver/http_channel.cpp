@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -21,47 +20,6 @@ namespace localserver {
 namespace {
 
 using core::Value;
-
-void appendJson(std::string& out, const Value& v) {
-  if (v.isNumber()) {
-    out += core::toDisplayText(v);
-  } else if (v.isBool()) {
-    out += v.asBool() ? "true" : "false";
-  } else if (v.isText()) {
-    out += '"';
-    for (unsigned char c : v.asText()) {
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out += buf;
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-    out += '"';
-  } else if (v.isTable()) {
-    const core::Table& t = v.asTable();
-    // A list has the keys 1..n and no others.
-    const bool list = t.size() > 0 && t.length() == t.size();
-    out += list ? '[' : '{';
-    bool first = true;
-    t.forEach([&](const Value& k, const Value& item) {
-      if (!first) out += ',';
-      first = false;
-      if (!list) {
-        appendJson(out, Value(core::toDisplayText(k)));
-        out += ':';
-      }
-      appendJson(out, item);
-    });
-    out += list ? ']' : '}';
-  } else {
-    out += "null";
-  }
-}
 
 std::string wirePayload(const Value& wire, std::uint16_t gamePort, const std::string& where) {
   if (!wire.isTable()) throw std::runtime_error(where + ": \"wire\" is {\"type\": N, \"fields\": [...]}");
@@ -105,7 +63,7 @@ std::map<std::string, HttpRoute> readHttpSection(std::string_view scenarioJson, 
       r.body = wirePayload(t.get("wire"), gamePort, where);
     } else if (t.has(Value("json"))) {
       r.contentType = "application/json";
-      appendJson(r.body, t.get("json"));
+      r.body = core::writeJson(t.get("json"));
     }
     r.hmacKeyEnv = std::string(t.get("hmacKeyEnv").textOr(""));
     routes[path] = std::move(r);

@@ -9,12 +9,6 @@ MergedRecord::MergedRecord(core::Args sources)
     mergeAry_->set(core::Value(static_cast<double>(i + 1)), sources_[i]);
 }
 
-core::Value recordField(const core::Value& record, std::string_view name) {
-  if (record.isTable()) return record.asTable().get(name);
-  if (record.isHost()) return record.asHost().member(name);
-  return {};
-}
-
 core::Value MergedRecord::get(std::string_view name) const {
   if (name == "mergeAry") return mergeAry_;
   if (const core::Value* own = own_->find(core::Value(name))) return *own;

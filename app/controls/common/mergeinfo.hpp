@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/host.hpp"
 #include "core/table.hpp"
 
@@ -41,9 +42,5 @@ core::Ref<MergedRecord> MergeInfo(const core::Value& first, const A&... rest) {
   const core::Value argv[] = {first, core::Value(rest)...};
   return MergeInfo(core::Args(argv, 1 + sizeof...(A)));
 }
-
-// The field of a record of any kind: a table's entry, a host object's
-// member; nothing for anything else.
-core::Value recordField(const core::Value& record, std::string_view name);
 
 }  // namespace app

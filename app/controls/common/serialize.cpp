@@ -22,12 +22,21 @@ core::Value Serialize::unserialize(const core::Value& value) {
 }
 
 core::Value Serialize::unserialize(std::string_view text) {
+  core::Decoded<core::Value> r = decode(text);
+  return r.ok() ? std::move(r).value() : core::Value();
+}
+
+core::Decoded<core::Value> Serialize::decode(std::string_view text, std::string_view file) {
   if (text.empty()) return core::Value();
   const bool startsWithReturn = text.substr(0, 6) == "return";
   script::ReadResult r = script::readDocument(text, startsWithReturn);
-  if (!r.ok()) return core::Value();
+  if (!r.ok()) {
+    core::DataError error = r.error();
+    error.file = std::string(file);
+    return error;
+  }
   if (stringConvertFunc && r.value().truthy()) return stringConvertFunc(r.value());
-  return std::move(r.value());
+  return r;
 }
 
 core::Value Serialize::serialize(const core::Value& value, double level) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_error.hpp"
 #include "core/value.hpp"
 
 namespace app {
@@ -17,12 +18,15 @@ class Serialize {
   // its text form; any other kind raises "can not unserialize a <kind>
   // type.". A text beginning with "return" is read as a document starting
   // with return, any other as a bare value. Unparsable text gives nothing,
-  // without an error. The hook, when set, replaces every result that is
+  // without an error (decode gives the error). The hook, when set, replaces every result that is
   // neither nothing nor false.
   static core::Value unserialize(const core::Value& value);
   static core::Value unserialize(std::string_view text);
   static core::Value unserialize(const char* text) { return unserialize(std::string_view(text)); }
   static core::Value unserialize(const std::string& text) { return unserialize(std::string_view(text)); }
+  // What unserialize gives for a text, or, for a text that does not read,
+  // the reader's error with the file name given (the hook is not asked).
+  static core::Decoded<core::Value> decode(std::string_view text, std::string_view file = {});
 
   // The value as table-file text at the given level (a text value), or
   // nothing for nothing. Raises "can not serialize a <kind> type." for

@@ -43,6 +43,12 @@ std::int64_t wholeSeconds(double x) {
   return core::clampWhole<std::int64_t>(std::floor(x), -kLimit, {-kLimit, kLimit});
 }
 
+// The whole seconds of a time that has a date.
+std::int64_t datedSeconds(double time) {
+  if (!(std::fabs(time) <= kMaxSeconds)) core::raise("GetLocalDate: time " + core::formatNumber(time) + " has no date");
+  return wholeSeconds(time);
+}
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
@@ -195,9 +201,7 @@ void SyncTimer::Tick(float dt) {
 }
 
 core::Ref<core::Table> SyncTimer::GetLocalDate(std::optional<double> time) {
-  if (time && !(std::fabs(*time) <= kMaxSeconds))
-    core::raise("GetLocalDate: time " + core::formatNumber(*time) + " has no date");
-  const std::int64_t t = time ? wholeSeconds(*time) : GetServerTime().first;
+  const std::int64_t t = time ? datedSeconds(*time) : GetServerTime().first;
   const std::int64_t local = t + s.m_nServerZoneTime.value_or(0);
   const std::int64_t days = floorDiv(local, 86400);
   const std::int64_t secs = local - days * 86400;
@@ -235,6 +239,13 @@ void SyncTimer::resetState() {
   if (g_tick) engine::Director::instance().scheduler().unschedule(g_tick);
   g_tick = 0;
   s = State{};
+}
+
+bool sameServerDay(double a, double b) {
+  const std::int64_t zone = SyncTimer::state().m_nServerZoneTime.value_or(0);
+  const std::int64_t first = datedSeconds(a);
+  const std::int64_t second = datedSeconds(b);
+  return floorDiv(first + zone, 86400) == floorDiv(second + zone, 86400);
 }
 
 }  // namespace app

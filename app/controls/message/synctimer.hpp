@@ -57,4 +57,8 @@ class SyncTimer {
   static State s;
 };
 
+// Whether two times fall on one calendar day of the server's wall clock (its
+// zone from the last Base_TimeSync). A time GetLocalDate refuses raises.
+bool sameServerDay(double a, double b);
+
 }  // namespace app

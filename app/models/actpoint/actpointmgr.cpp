@@ -36,13 +36,6 @@ constexpr int kMaxCount = 1000000000;
 
 double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
-// Whether two server times fall on one calendar day of the server's zone.
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year").asNumber() == db->get("year").asNumber() &&
-         da->get("yday").asNumber() == db->get("yday").asNumber();
-}
-
 core::Value entry(const char* amountKey, int type, double param, double amount) {
   return core::Value(core::Table::map({{core::Value("type"), core::Value(type)},
                                        {core::Value("param"), core::Value(param)},
@@ -66,7 +59,7 @@ double poolValue(const RecoverTmpl& recover, double balance, double elapsed) {
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key) : ActPointMgr(app, std::move(key), Options{}) {}
 
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(options.reader ? std::move(options.reader) : gameTableReader()) {}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
 
 void ActPointMgr::init() {
   tables_ = readPoolTables(reader_);
@@ -107,7 +100,7 @@ ActPointMgr::Today ActPointMgr::GetCurrentActPointBuyTmpl(int code) const {
     // The count belongs to freshTime's day; a new day starts from none, and
     // a time without a date is no day of ours.
     if (fresh.isNumber() &&
-        (!(std::fabs(fresh.asNumber()) <= kMaxSeconds) || !sameServerDay(fresh.asNumber(), serverNow())))
+        (!(std::fabs(fresh.asNumber()) <= kMaxSeconds) || !app::sameServerDay(fresh.asNumber(), serverNow())))
       count = 0;
   }
   auto it = tables_.buy.find({code, count});

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/actpoint/actpointtables.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -35,7 +36,7 @@ class ActPointMgr final : public app::ManagerBase {
   static constexpr int kPurchaseReport = 6;
 
   struct Options {
-    TableReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
   };
 
   // The tier the next purchase would use and today's purchase count.
@@ -73,7 +74,7 @@ class ActPointMgr final : public app::ManagerBase {
   void confirmPurchase(int code, double costValue);
   void reportPurchase(double costValue);
 
-  TableReader reader_;
+  app::FileReader reader_;
   PoolTables tables_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,7 +4,6 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "engine/file_utils.hpp"
 
 namespace actpoint {
 namespace {
@@ -14,7 +13,7 @@ double numberField(const core::Table& row, const char* name) { return row.get(na
 // Calls take(row) for each row of the file that is a table whose key fields
 // are whole numbers; the others are noted in errors.
 template <class Take>
-void readRows(const TableReader& reader, const std::string& file, std::initializer_list<const char*> keys,
+void readRows(const app::FileReader& reader, const std::string& file, std::initializer_list<const char*> keys,
               std::vector<std::string>& errors, Take take) {
   const std::optional<std::string> text = reader(file);
   const core::Value rows = app::Serialize::unserialize(text.value_or(""));
@@ -46,11 +45,7 @@ void readRows(const TableReader& reader, const std::string& file, std::initializ
 
 }  // namespace
 
-TableReader gameTableReader() {
-  return [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
-}
-
-PoolTables readPoolTables(const TableReader& reader) {
+PoolTables readPoolTables(const app::FileReader& reader) {
   PoolTables out;
   readRows(reader, kRecoverFile, {"currencyType"}, out.errors, [&](const core::Value& v) {
     const core::Table& row = v.asTable();

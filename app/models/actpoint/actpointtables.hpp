@@ -13,14 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 
 namespace actpoint {
-
-// Gives a file's text by its game name, or nothing when it is missing.
-using TableReader = std::function<std::optional<std::string>(std::string_view name)>;
-// The engine's file utilities (search paths, read cache).
-TableReader gameTableReader();
 
 inline constexpr const char* kRecoverFile = "config/actpoint/actpointrecover";
 inline constexpr const char* kBuyFile = "config/actpoint/actpointbuy";
@@ -50,6 +46,6 @@ struct PoolTables {
   std::vector<std::string> errors;
 };
 
-PoolTables readPoolTables(const TableReader& reader);
+PoolTables readPoolTables(const app::FileReader& reader);
 
 }  // namespace actpoint

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/controls/common/serialize.hpp"
 #include "app/models/combat/templates.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -14,22 +13,11 @@ namespace buff {
 std::string effectFileName(double id) { return "config/buff/effects/" + core::formatNumber(id); }
 std::string triggerFileName(double id) { return "config/buff/triggers/" + core::formatNumber(id); }
 
-BuffManager::BuffManager(app::MyApp& app, std::string key) : BuffManager(app, std::move(key), Options{}) {}
+namespace {
 
-BuffManager::BuffManager(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)),
-      reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()),
-      editor_(options.editor) {}
-
-void BuffManager::init() {
-  m_tEffectTemplate.clear();
-  m_tTriggerTemplate.clear();
-}
-
-core::Value readBuffRecord(const skill::FileReader& reader, RecordKind kind, double id) {
-  const std::string file = kind == RecordKind::Effect ? effectFileName(id) : triggerFileName(id);
-  const std::optional<std::string> text = reader(file);
-  core::Value record = app::Serialize::unserialize(text.value_or(""));
+// The record with its formulas compiled, a trigger tagged; nothing for a
+// value that is no table.
+core::Value completeRecord(RecordKind kind, double id, core::Value record) {
   if (!record.isTable()) return {};
   if (kind == RecordKind::Trigger) {
     record.asTable().set("tag", core::Value("trigger"));
@@ -38,21 +26,39 @@ core::Value readBuffRecord(const skill::FileReader& reader, RecordKind kind, dou
   try {
     combat::InitTemplate(record);
   } catch (const core::ScriptError& e) {
-    core::raise(file + ": " + e.what());
+    core::raise((kind == RecordKind::Effect ? effectFileName(id) : triggerFileName(id)) + ": " + e.what());
   }
   return record;
 }
 
-core::Value BuffManager::load(RecordKind kind, double id) {
-  auto& cache = kind == RecordKind::Effect ? m_tEffectTemplate : m_tTriggerTemplate;
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
-  core::Value record = readBuffRecord(reader_, kind, id);
-  if (!record.isNil() && !editor_) cache.emplace(id, record);
-  return record;
+app::RecordFamily::Options familyOptions(const BuffManager::Options& options, RecordKind kind) {
+  app::RecordFamily::Options family = app::RecordFamily::over(options.reader);
+  family.fresh = options.editor;
+  family.check = [kind](double id, core::Value record) { return completeRecord(kind, id, std::move(record)); };
+  return family;
 }
 
-core::Value BuffManager::GetBuffEffectTmpl(double id) { return load(RecordKind::Effect, id); }
-core::Value BuffManager::GetBuffTriggerTmpl(double id) { return load(RecordKind::Trigger, id); }
+}  // namespace
+
+BuffManager::BuffManager(app::MyApp& app, std::string key) : BuffManager(app, std::move(key), Options{}) {}
+
+BuffManager::BuffManager(app::MyApp& app, std::string key, Options options)
+    : ManagerBase(app, std::move(key)),
+      effects_("config/buff/effects/", familyOptions(options, RecordKind::Effect)),
+      triggers_("config/buff/triggers/", familyOptions(options, RecordKind::Trigger)) {}
+
+void BuffManager::init() {
+  effects_.clear();
+  triggers_.clear();
+}
+
+core::Value readBuffRecord(const app::FileReader& reader, RecordKind kind, double id) {
+  const std::string file = kind == RecordKind::Effect ? effectFileName(id) : triggerFileName(id);
+  return completeRecord(kind, id, app::readTableFile(reader, file));
+}
+
+core::Value BuffManager::GetBuffEffectTmpl(double id) { return effects_.get(id); }
+core::Value BuffManager::GetBuffTriggerTmpl(double id) { return triggers_.get(id); }
 
 core::Value BuffManager::call(std::string_view method, core::Args args) {
   if (method == "GetBuffEffectTmpl") return GetBuffEffectTmpl(core::arg(args, 0).numberOr(0));

@@ -10,11 +10,10 @@
 // core::ScriptError "<file>: <key path>: <why>" and the record is not kept.
 // In the editor build nothing is kept: every request reads the file anew.
 
-#include <map>
 #include <string>
 #include <string_view>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -27,8 +26,8 @@ class BuffManager final : public app::ManagerBase {
   static constexpr const char* kKey = "buff.buffmanager";
 
   struct Options {
-    skill::FileReader reader;  // the game's files when empty
-    bool editor = false;       // the editor build: no cache
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: no cache
   };
 
   BuffManager(app::MyApp& app, std::string key);
@@ -42,14 +41,8 @@ class BuffManager final : public app::ManagerBase {
   std::string_view typeName() const override { return "BuffManager"; }
   core::Value call(std::string_view method, core::Args args) override;
 
-  std::map<double, core::Value> m_tEffectTemplate;
-  std::map<double, core::Value> m_tTriggerTemplate;
-
  private:
-  core::Value load(RecordKind kind, double id);
-
-  skill::FileReader reader_;
-  bool editor_;
+  app::RecordFamily effects_, triggers_;
 };
 
 std::string effectFileName(double id);
@@ -58,7 +51,7 @@ std::string triggerFileName(double id);
 // Reads one record as the manager does, keeping nothing: the record with
 // its formulas compiled (a trigger tagged), or nothing for a missing or
 // empty file; raises core::ScriptError naming the file and key path.
-core::Value readBuffRecord(const skill::FileReader& reader, RecordKind kind, double id);
+core::Value readBuffRecord(const app::FileReader& reader, RecordKind kind, double id);
 
 void registerBuffManager();
 

@@ -19,12 +19,6 @@ namespace {
 
 const core::LogDomain kLog("channel");
 
-// Same calendar day on the server's clock: same year and day of the year.
-bool sameServerDay(double a, double b) {
-  auto da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 }  // namespace
 
 bool FacebookManager::IsAvailable(int type, double now) const {
@@ -32,7 +26,7 @@ bool FacebookManager::IsAvailable(int type, double now) const {
   auto rec = pd ? pd->GetPlayerDataOne("facebookreward") : core::Ref<core::HostObject>();
   if (!rec) return type == TYPE::LIKE || type == TYPE::SHARE;
   const double refresh = rec->member("refreshTime").numberOr(0);
-  const bool today = sameServerDay(now, refresh);
+  const bool today = app::sameServerDay(now, refresh);
   switch (type) {
     case TYPE::LIKE: return rec->member("recommond").numberOr(0) == 0;
     case TYPE::SHARE: return (today ? rec->member("share").numberOr(0) : 0) == 0;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -13,7 +12,6 @@
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "engine/file_utils.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -37,9 +35,7 @@ std::vector<double> sortedIds(const core::Table& buildings) {
 CityMgr::CityMgr(app::MyApp& app, std::string key) : CityMgr(app, std::move(key), Options{}) {}
 
 CityMgr::CityMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(std::move(options.reader)) {
-  if (!reader_) reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
-}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
 
 void CityMgr::init() {
   std::weak_ptr<bool> alive = alive_;
@@ -61,7 +57,7 @@ void CityMgr::init() {
 
 const core::Table* CityMgr::optionalTable(const std::string& file) {
   if (auto it = files_.find(file); it != files_.end()) return &it->second.asTable();
-  core::Value v = app::Serialize::unserialize(reader_(file).value_or(""));
+  core::Value v = app::readRecord(reader_, file);
   // Missing, empty or unreadable: nothing is kept, the next call reads again.
   if (!v.isTable() || v.asTable().empty()) return nullptr;
   if (file == kBuildingFile) v = app::Localization::DoApplyLanguageObject(v);

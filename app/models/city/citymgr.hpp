@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -67,10 +68,8 @@ class CityMgr final : public app::ManagerBase {
   // The last seconds of every build step that cost nothing.
   static constexpr double kFreeFinishSeconds = 300;
 
-  // Gives a file's text by its game name, or nothing when it is missing.
-  using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
   struct Options {
-    FileReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
   };
 
   CityMgr(app::MyApp& app, std::string key);
@@ -168,7 +167,7 @@ class CityMgr final : public app::ManagerBase {
   bool haveMonthlyCard();
   void buildFuncViews();
 
-  FileReader reader_;
+  app::FileReader reader_;
   std::map<std::string, core::Value> files_;
   std::map<std::pair<int, int>, core::Value> schoolSums_;
   std::optional<std::map<double, int>> limitLevels_;

@@ -33,11 +33,6 @@ double field(const core::Value& row, const char* name, double fallback) {
   return row.isTable() ? row.asTable().get(name).numberOr(fallback) : fallback;
 }
 
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 }  // namespace
 
 core::Value CityMgr::GetHeadQuarterAttrs(std::optional<int> buildLv) {
@@ -74,7 +69,7 @@ std::pair<core::Value, int> CityMgr::GetWallProtectTmpl(std::optional<int> useCo
     auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
     if (core::Ref<core::HostObject> raid = data.GetPlayerDataOne("raid")) {
       const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
-      if (sameServerDay(raid->member("refreshTime").numberOr(0), now))
+      if (app::sameServerDay(raid->member("refreshTime").numberOr(0), now))
         count = core::clampWhole(raid->member("wallProtectUseCount"), 0, {.lo = 0});
     }
   }

@@ -1,29 +1,33 @@
 #include "app/models/combat/combatmapmgr.hpp"
 
-#include "app/controls/common/serialize.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
-#include "engine/file_utils.hpp"
 
 namespace combat {
 
-CombatMapMgr::CombatMapMgr(FileReader reader) : m_reader(std::move(reader)) {
-  if (!m_reader) m_reader = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
-}
+namespace {
 
-core::Value CombatMapMgr::GetMapTemplate(double id) {
-  auto it = m_tMapTemplate.find(id);
-  if (it != m_tMapTemplate.end()) return it->second;
-  const std::optional<std::string> text = m_reader("config/combatmap/" + core::formatNumber(id));
-  core::Value record = app::Serialize::unserialize(text.value_or(""));
-  if (record.isNil()) return record;
+// A record no map can be made of is reported and refused.
+core::Value checkMap(double id, core::Value record) {
   if (const std::string fault = CombatMap::RecordFault(id, record); !fault.empty()) {
     printError("%s", fault.c_str());
     return {};
   }
-  m_tMapTemplate.emplace(id, record);
   return record;
 }
+
+app::RecordFamily::Options mapOptions(app::FileReader reader) {
+  app::RecordFamily::Options options = app::RecordFamily::over(std::move(reader));
+  options.check = checkMap;
+  return options;
+}
+
+}  // namespace
+
+CombatMapMgr::CombatMapMgr(app::FileReader reader)
+    : m_tMapTemplate("config/combatmap/", mapOptions(std::move(reader))) {}
+
+core::Value CombatMapMgr::GetMapTemplate(double id) { return m_tMapTemplate.get(id); }
 
 }  // namespace combat

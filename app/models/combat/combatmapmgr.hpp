@@ -3,23 +3,18 @@
 // kept by id. The record object itself is shared: the battle map rewrites
 // its maporig and later callers see that value.
 
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 
 namespace combat {
 
 class CombatMapMgr {
  public:
-  // Gives a file's text, or nothing when it is missing.
-  using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
-
   // Without a reader the engine's file utilities are used.
-  explicit CombatMapMgr(FileReader reader = {});
+  explicit CombatMapMgr(app::FileReader reader = {});
 
   // The record, or nothing (no file, empty text, text that does not parse,
   // or a record no map can be made of, which is reported); nothing is
@@ -27,8 +22,7 @@ class CombatMapMgr {
   core::Value GetMapTemplate(double id = 0);
 
  private:
-  FileReader m_reader;
-  std::map<double, core::Value> m_tMapTemplate;
+  app::RecordFamily m_tMapTemplate;
 };
 
 }  // namespace combat

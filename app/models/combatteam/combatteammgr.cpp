@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/controls/common/serialize.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -80,29 +79,37 @@ std::vector<std::pair<core::Value, core::Value>> sortedEntries(const core::Value
 
 }  // namespace detail
 
+namespace {
+
+app::RecordFamily::Options familyOptions(const CombatTeamMgr::Options& options, app::RecordFamily::Check check) {
+  app::RecordFamily::Options family = app::RecordFamily::over(options.reader);
+  family.fresh = options.editor;
+  family.check = std::move(check);
+  return family;
+}
+
+}  // namespace
+
 CombatTeamMgr::CombatTeamMgr(app::MyApp& app, std::string key) : CombatTeamMgr(app, std::move(key), Options{}) {}
 
 CombatTeamMgr::CombatTeamMgr(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
-      reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()),
-      editor_(options.editor) {}
+      teams_("config/combatteam/",
+             familyOptions(options, [this](double, core::Value record) { return attachTemplates(std::move(record)); })),
+      monsters_("config/worldmap/monster/", familyOptions(options, {})) {}
 
 void CombatTeamMgr::init() {
-  m_tTeamTemplate.clear();
-  m_tMonsterTemplate.clear();
-}
-
-core::Value CombatTeamMgr::readTable(const std::string& file) const {
-  const std::optional<std::string> text = reader_(file);
-  core::Value record = app::Serialize::unserialize(text.value_or(""));
-  return record.isTable() ? record : core::Value();
+  teams_.clear();
+  monsters_.clear();
 }
 
 core::Value CombatTeamMgr::GetTeamTemplate(double id) {
-  if (auto it = m_tTeamTemplate.find(id); it != m_tTeamTemplate.end()) return it->second;
-  core::Value record = readTable("config/combatteam/" + core::formatNumber(id));
-  combat::printInfo("load team template %d", core::clampWhole(id, 0));
-  if (record.isNil()) return record;
+  if (!teams_.cached().count(id)) combat::printInfo("load team template %d", core::clampWhole(id, 0));
+  return teams_.get(id);
+}
+
+core::Value CombatTeamMgr::attachTemplates(core::Value record) {
+  if (!record.isTable()) return {};
   const core::Value hero = detail::field(record, "hero");
   if (hero.isTable())
     hero.asTable().set("template",
@@ -110,16 +117,10 @@ core::Value CombatTeamMgr::GetTeamTemplate(double id) {
   for (const core::Value& stack : detail::listOf(detail::field(record, "soldiers")))
     if (stack.isTable())
       stack.asTable().set("template", detail::soldierTemplate(getApp(), detail::number(stack, "tmplId")));
-  if (!editor_) m_tTeamTemplate.emplace(id, record);
   return record;
 }
 
-core::Value CombatTeamMgr::GetMonsterTemplate(double id) {
-  if (auto it = m_tMonsterTemplate.find(id); it != m_tMonsterTemplate.end()) return it->second;
-  core::Value record = readTable("config/worldmap/monster/" + core::formatNumber(id));
-  if (!record.isNil() && !editor_) m_tMonsterTemplate.emplace(id, record);
-  return record;
-}
+core::Value CombatTeamMgr::GetMonsterTemplate(double id) { return monsters_.get(id); }
 
 core::Value CombatTeamMgr::call(std::string_view method, core::Args args) {
   const core::Value& a0 = core::arg(args, 0);

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -35,8 +35,8 @@ class CombatTeamMgr final : public app::ManagerBase {
   static constexpr const char* kItemManagerKey = "item.itemmanager";
 
   struct Options {
-    skill::FileReader reader;  // the game's files when empty
-    bool editor = false;       // the editor build: no cache
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: no cache
   };
 
   CombatTeamMgr(app::MyApp& app, std::string key);
@@ -67,13 +67,11 @@ class CombatTeamMgr final : public app::ManagerBase {
   std::string_view typeName() const override { return "CombatTeamMgr"; }
   core::Value call(std::string_view method, core::Args args) override;
 
-  std::map<double, core::Value> m_tTeamTemplate;
-  std::map<double, core::Value> m_tMonsterTemplate;
-
  private:
-  core::Value readTable(const std::string& file) const;
-  skill::FileReader reader_;
-  bool editor_;
+  // The team record with its templates attached.
+  core::Value attachTemplates(core::Value record);
+
+  app::RecordFamily teams_, monsters_;
 };
 
 void registerCombatTeamMgr();

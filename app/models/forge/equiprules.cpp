@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
@@ -11,10 +12,6 @@
 
 namespace forge {
 namespace {
-
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
 
 playerdata::PlayerDataMgr& data(app::MyApp& app) {
   return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
@@ -55,28 +52,28 @@ std::vector<cost::Cost> costList(const core::Value& list) {
 }  // namespace
 
 std::vector<core::Value> exAttrs(app::MyApp& app, double equipId) {
-  return records(app, "equipExAttr", [&](const core::Value& r) { return numberField(r, "equipId") == equipId; });
+  return records(app, "equipExAttr", [&](const core::Value& r) { return app::numberField(r, "equipId") == equipId; });
 }
 
 bool hasPendingRoll(const std::vector<core::Value>& attrs) {
   return std::any_of(attrs.begin(), attrs.end(),
-                     [](const core::Value& r) { return numberField(r, "randTmplId") != 0; });
+                     [](const core::Value& r) { return app::numberField(r, "randTmplId") != 0; });
 }
 
 std::vector<core::Value> equipCandidates(app::MyApp& app, double type, double heroId) {
   item::ItemManager& im = items(app);
   std::vector<core::Value> out = records(app, "equip", [&](const core::Value& r) {
-    if (numberField(r, "forgeEndtime") != 0) return false;
-    const double wearer = numberField(r, "heroId");
+    if (app::numberField(r, "forgeEndtime") != 0) return false;
+    const double wearer = app::numberField(r, "heroId");
     if (wearer != 0 && wearer != heroId) return false;
-    const core::Value tmpl = im.GetEquipTemplate(numberField(r, "tmplId"));
-    return tmpl.isTable() && numberField(tmpl, "type") == type;
+    const core::Value tmpl = im.GetEquipTemplate(app::numberField(r, "tmplId"));
+    return tmpl.isTable() && app::numberField(tmpl, "type") == type;
   });
   std::stable_sort(out.begin(), out.end(), [&](const core::Value& a, const core::Value& b) {
-    const bool wornA = numberField(a, "heroId") > 0, wornB = numberField(b, "heroId") > 0;
+    const bool wornA = app::numberField(a, "heroId") > 0, wornB = app::numberField(b, "heroId") > 0;
     if (wornA != wornB) return wornA;
-    return numberField(im.GetEquipTemplate(numberField(a, "tmplId")), "sortid") <
-           numberField(im.GetEquipTemplate(numberField(b, "tmplId")), "sortid");
+    return app::numberField(im.GetEquipTemplate(app::numberField(a, "tmplId")), "sortid") <
+           app::numberField(im.GetEquipTemplate(app::numberField(b, "tmplId")), "sortid");
   });
   return out;
 }
@@ -86,12 +83,12 @@ int wornSetCount(app::MyApp& app, double heroId, double symp) {
   int n = 0;
   auto& d = data(app);
   for (const core::Value& worn :
-       records(app, "heroequip", [&](const core::Value& r) { return numberField(r, "heroId") == heroId; })) {
+       records(app, "heroequip", [&](const core::Value& r) { return app::numberField(r, "heroId") == heroId; })) {
     core::Ref<core::HostObject> piece = d.GetPlayerDataOne(
         "equip", core::Table::map({{core::Value("dataId"), app::recordField(worn, "equipId")}}).get());
     if (!piece) continue;
     const core::Value tmpl = items(app).GetEquipTemplate(piece->member("tmplId").numberOr(0));
-    if (tmpl.isTable() && numberField(tmpl, "symp") == symp) ++n;
+    if (tmpl.isTable() && app::numberField(tmpl, "symp") == symp) ++n;
   }
   return n;
 }
@@ -113,8 +110,8 @@ RerollCost rerollCost(const core::Value& row, const std::map<double, int>& locks
 }
 
 std::string kindTableName(const core::Value& t) {
-  return core::formatNumber(numberField(t, "quality")) + "_" + core::formatNumber(numberField(t, "type")) + "_" +
-         core::formatNumber(numberField(t, "grade")) + "_" + core::formatNumber(numberField(t, "star"));
+  return core::formatNumber(app::numberField(t, "quality")) + "_" + core::formatNumber(app::numberField(t, "type")) +
+         "_" + core::formatNumber(app::numberField(t, "grade")) + "_" + core::formatNumber(app::numberField(t, "star"));
 }
 
 std::vector<core::Value> sortedKindEntries(const core::Value& table) {
@@ -124,10 +121,11 @@ std::vector<core::Value> sortedKindEntries(const core::Value& table) {
     if (e.isTable()) out.push_back(e);
   });
   std::sort(out.begin(), out.end(), [](const core::Value& a, const core::Value& b) {
-    if (numberField(a, "sort") != numberField(b, "sort")) return numberField(a, "sort") > numberField(b, "sort");
-    if (numberField(a, "rarity") != numberField(b, "rarity"))
-      return numberField(a, "rarity") > numberField(b, "rarity");
-    return numberField(a, "id") < numberField(b, "id");
+    if (app::numberField(a, "sort") != app::numberField(b, "sort"))
+      return app::numberField(a, "sort") > app::numberField(b, "sort");
+    if (app::numberField(a, "rarity") != app::numberField(b, "rarity"))
+      return app::numberField(a, "rarity") > app::numberField(b, "rarity");
+    return app::numberField(a, "id") < app::numberField(b, "id");
   });
   return out;
 }
@@ -135,9 +133,9 @@ std::vector<core::Value> sortedKindEntries(const core::Value& table) {
 std::vector<core::Value> chartMaterials(app::MyApp& app, double chartKey) {
   item::ItemManager& im = items(app);
   return records(app, "equip", [&](const core::Value& r) {
-    if (numberField(r, "forgeEndtime") != 0) return false;
-    const core::Value tmpl = im.GetEquipTemplate(numberField(r, "tmplId"));
-    return tmpl.isTable() && numberField(tmpl, "chartKey") > 0 && numberField(tmpl, "chartKey") == chartKey;
+    if (app::numberField(r, "forgeEndtime") != 0) return false;
+    const core::Value tmpl = im.GetEquipTemplate(app::numberField(r, "tmplId"));
+    return tmpl.isTable() && app::numberField(tmpl, "chartKey") > 0 && app::numberField(tmpl, "chartKey") == chartKey;
   });
 }
 
@@ -152,23 +150,24 @@ std::vector<ChartEntry> chartEntries(app::MyApp& app) {
   item::ItemManager& im = items(app);
   std::map<double, int> freeByKey;
   for (const core::Value& piece :
-       records(app, "equip", [](const core::Value& r) { return numberField(r, "forgeEndtime") == 0; })) {
-    const core::Value tmpl = im.GetEquipTemplate(numberField(piece, "tmplId"));
-    if (tmpl.isTable() && numberField(tmpl, "chartKey") > 0) ++freeByKey[numberField(tmpl, "chartKey")];
+       records(app, "equip", [](const core::Value& r) { return app::numberField(r, "forgeEndtime") == 0; })) {
+    const core::Value tmpl = im.GetEquipTemplate(app::numberField(piece, "tmplId"));
+    if (tmpl.isTable() && app::numberField(tmpl, "chartKey") > 0) ++freeByKey[app::numberField(tmpl, "chartKey")];
   }
   std::vector<ChartEntry> out;
   for (const core::Value& r : records(app, "item", [](const core::Value&) { return true; })) {
-    const core::Value tmpl = im.GetItemTemplate(numberField(r, "tmplId"));
-    if (numberField(tmpl, "type") != item::ItemManager::Tp_EquipChart) continue;
-    const core::Value chart = im.GetEquipChartTemplate(numberField(tmpl, "param"));
+    const core::Value tmpl = im.GetItemTemplate(app::numberField(r, "tmplId"));
+    if (app::numberField(tmpl, "type") != item::ItemManager::Tp_EquipChart) continue;
+    const core::Value chart = im.GetEquipChartTemplate(app::numberField(tmpl, "param"));
     if (!chart.isTable()) continue;
     ChartEntry e{r, tmpl, chart, false};
-    e.canUpgrade = freeByKey[numberField(chart, "chartKey")] > 0 && costsCovered(app, app::recordField(chart, "cost"));
+    e.canUpgrade =
+        freeByKey[app::numberField(chart, "chartKey")] > 0 && costsCovered(app, app::recordField(chart, "cost"));
     out.push_back(std::move(e));
   }
   std::stable_sort(out.begin(), out.end(), [](const ChartEntry& a, const ChartEntry& b) {
     if (a.canUpgrade != b.canUpgrade) return a.canUpgrade;
-    return numberField(a.itemTmpl, "sortid") < numberField(b.itemTmpl, "sortid");
+    return app::numberField(a.itemTmpl, "sortid") < app::numberField(b.itemTmpl, "sortid");
   });
   return out;
 }

@@ -6,9 +6,11 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -22,10 +24,6 @@ namespace forge {
 namespace {
 
 const core::LogDomain kLog("forge");
-
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
 
 // The server's wall-clock date of t with its time of day set to hour:00:00.
 double atHour(double t, double hour) {
@@ -42,10 +40,10 @@ ForgeManager::ForgeManager(app::MyApp& app, std::string key) : ForgeManager(app,
 
 ForgeManager::ForgeManager(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
-      reader_(options.reader ? std::move(options.reader) : item::gameFileReader()),
+      reader_(app::readerOr(std::move(options.reader))),
       tunables_(std::move(options.tunables)),
-      groups_(kGroupFolder, reader_) {
-  const core::Value list = item::readRecord(reader_, kTierFile);
+      groups_(kGroupFolder, item::wholeIds(reader_)) {
+  const core::Value list = app::readRecord(reader_, kTierFile);
   if (!list.isTable()) {
     kLog.printError("%s data template not exist", kTierFile);
     return;
@@ -86,7 +84,7 @@ int ForgeManager::GetCurSmithLevel() {
 
 int ForgeManager::GetSmithLevel(int tier) const {
   // A requirement that is no number (NaN) is one no smith meets.
-  return core::clampWhole(numberField(GetForgeTemplate(tier), "smithlevel"), std::numeric_limits<int>::max());
+  return core::clampWhole(app::numberField(GetForgeTemplate(tier), "smithlevel"), std::numeric_limits<int>::max());
 }
 
 bool ForgeManager::CheckAvailable(int tier) { return GetCurSmithLevel() >= GetSmithLevel(tier); }
@@ -100,7 +98,7 @@ core::Value ForgeManager::GetUpDaytimeTemplate(const core::Value& key) {
   if (key.isNil()) return {};
   const std::string name = core::toDisplayText(key);
   if (auto it = daytimes_.find(name); it != daytimes_.end()) return it->second;
-  const core::Value daytime = app::recordField(item::readRecord(reader_, kDaytimeFolder + name), "daytime");
+  const core::Value daytime = app::recordField(app::readRecord(reader_, kDaytimeFolder + name), "daytime");
   if (daytime.isTable()) daytimes_.emplace(name, daytime);
   return daytime;
 }
@@ -136,7 +134,7 @@ ForgeManager::CurrentUp ForgeManager::getCurrentUp() {
   std::sort(keys.begin(), keys.end());
   for (double k : keys) {
     const core::Value w = windows.asTable().get(k);
-    const double from = numberField(w, "from"), to = numberField(w, "to");
+    const double from = app::numberField(w, "from"), to = app::numberField(w, "to");
     if (from <= hour && hour < to) {
       out.open = true;
       out.window = w;
@@ -161,12 +159,12 @@ std::vector<ForgeManager::NextUp> ForgeManager::getNextUp(int count) {
       std::vector<std::pair<double, core::Value>> day;
       windows.asTable().forEach([&](const core::Value& k, const core::Value& w) {
         if (!k.isNumber() || !w.isTable()) return;
-        const double from = numberField(w, "from");
+        const double from = app::numberField(w, "from");
         if (from == -1 || (offset == 0 && !(hour < from))) return;
         day.emplace_back(k.asNumber(), w);
       });
       std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (auto& [k, w] : day) out.push_back({atHour(now + offset * 86400.0, numberField(w, "from")), w});
+      for (auto& [k, w] : day) out.push_back({atHour(now + offset * 86400.0, app::numberField(w, "from")), w});
     }
     if (static_cast<int>(out.size()) >= count) break;
     weekday = weekday % 7 + 1;
@@ -199,7 +197,7 @@ bool ForgeManager::IsHaveDot() {
   auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
   bool finished = false;
   data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
-    const double end = numberField(piece, "forgeEndtime");
+    const double end = app::numberField(piece, "forgeEndtime");
     if (end > 0 && end <= now) finished = true;
   });
   return finished || getCurrentUp().open;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/forge/tunables.hpp"
-#include "app/models/item/templatecache.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -39,7 +39,7 @@ class ForgeManager final : public app::ManagerBase {
   static constexpr int kDaysScanned = 8;
 
   struct Options {
-    item::FileReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
     Tunables tunables;
   };
 
@@ -100,10 +100,10 @@ class ForgeManager final : public app::ManagerBase {
   // The day's windows of the group for a weekday.
   core::Value windowsOf(int groupId, int weekday);
 
-  item::FileReader reader_;
+  app::FileReader reader_;
   Tunables tunables_;
   std::vector<core::Value> tiers_;
-  item::TemplateCache groups_;
+  app::RecordFamily groups_;
   std::map<std::string, core::Value> daytimes_;
 };
 

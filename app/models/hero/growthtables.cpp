@@ -11,8 +11,8 @@
 namespace hero {
 namespace {
 
-core::Value required(const FileReader& reader, const char* file) {
-  core::Value v = readTableFile(reader, file);
+core::Value required(const app::FileReader& reader, const char* file) {
+  core::Value v = app::readTableFile(reader, file);
   if (!v.isTable()) core::raise(std::string("hero: the table file \"") + file + "\" is missing or unreadable");
   return v;
 }
@@ -25,7 +25,7 @@ void indexRows(const core::Value& list, GrowthTables::Index& index, const char* 
 
 }  // namespace
 
-void GrowthTables::load(const FileReader& reader) {
+void GrowthTables::load(const app::FileReader& reader) {
   const core::Value pos = required(reader, kSkillPosOpenFile);
   indexRows(pos, skillPosOpen, "quality", "pos");
   indexRows(pos, skillPosStarOpen, "quality", "star");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "core/table.hpp"
 
@@ -29,7 +30,7 @@ class GrowthTables {
 
   // Reads the six files in order; raises naming the first that is missing
   // or does not read as a table.
-  void load(const FileReader& reader);
+  void load(const app::FileReader& reader);
 
   core::Value GetSkillPosOpenTmpl(double quality, double pos) const { return find(skillPosOpen, quality, pos); }
   core::Value GetSkillPosStarOpenTmpl(double quality, double star) const {

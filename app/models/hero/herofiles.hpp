@@ -5,19 +5,17 @@
 
 #include <string_view>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "core/table.hpp"
 
 namespace hero {
 
-using skill::FileReader;
-
-// The table file's value: nothing for a missing or empty file.
-core::Value readTableFile(const FileReader& reader, std::string_view name);
-
 // A number field of a record of any kind (table or row); fallback when the
 // field is absent or not a number.
-double numberOf(const core::Value& record, std::string_view name, double fallback = 0);
+inline double numberOf(const core::Value& record, std::string_view name, double fallback = 0) {
+  return app::numberField(record, name, fallback);
+}
 
 // The entries 1, 2, ... of a list up to the first missing one.
 template <class F>

@@ -37,11 +37,32 @@ void forEachNumberedCost(const core::Value& row, F&& f) {
 
 }  // namespace
 
+namespace {
+
+// Hero templates: texts translated, resid defaulting to the template id;
+// the editor reads them afresh.
+app::RecordFamily::Options templateOptions(const HeroManager::Options& options) {
+  app::RecordFamily::Options family = app::RecordFamily::over(options.reader);
+  family.translate = true;
+  family.fresh = options.editor;
+  family.check = [](double, core::Value tmpl) {
+    if (!tmpl.isTable()) return core::Value();
+    core::Table& t = tmpl.asTable();
+    if (t.get("resid").isNil()) t.set("resid", t.get("tmplid"));
+    return tmpl;
+  };
+  return family;
+}
+
+}  // namespace
+
 HeroManager::HeroManager(app::MyApp& app, std::string key) : HeroManager(app, std::move(key), Options{}) {}
 
 HeroManager::HeroManager(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
-      reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()),
+      m_tHeroTemplate(kTemplateFolder, templateOptions(options)),
+      attrSchoolTmpl(kAttrSchoolFolder, options.reader),
+      reader_(app::readerOr(std::move(options.reader))),
       editor_(options.editor),
       heroSaleSkill_(options.heroSaleSkill) {}
 
@@ -89,27 +110,13 @@ bool HeroManager::checkCost(double type, double param, double value, bool hint) 
 }
 
 core::Value HeroManager::GetHeroTemplate(double id) {
-  if (auto it = m_tHeroTemplate.find(id); it != m_tHeroTemplate.end()) return it->second;
-  core::Value tmpl = readTableFile(reader_, kTemplateFolder + core::formatNumber(id));
-  if (!tmpl.isTable()) {
-    // Nothing is kept: every later call reads and tells again.
-    kLog.printInfo("RGB:ff0000can't find hero tmpl %s", core::formatNumber(id).c_str());
-    return {};
-  }
-  tmpl = app::Localization::DoApplyLanguageObject(tmpl);
-  core::Table& t = tmpl.asTable();
-  if (t.get("resid").isNil()) t.set("resid", t.get("tmplid"));
-  if (!editor_) m_tHeroTemplate.emplace(id, tmpl);
+  const core::Value tmpl = m_tHeroTemplate.get(id);
+  // Nothing is kept: every later call reads and tells again.
+  if (tmpl.isNil()) kLog.printInfo("RGB:ff0000can't find hero tmpl %s", core::formatNumber(id).c_str());
   return tmpl;
 }
 
-core::Value HeroManager::GetSchoolAttrTmpl(double id) {
-  if (auto it = attrSchoolTmpl.find(id); it != attrSchoolTmpl.end()) return it->second;
-  core::Value tmpl = readTableFile(reader_, kAttrSchoolFolder + core::formatNumber(id));
-  if (!tmpl.isTable()) return {};
-  attrSchoolTmpl.emplace(id, tmpl);
-  return tmpl;
-}
+core::Value HeroManager::GetSchoolAttrTmpl(double id) { return attrSchoolTmpl.get(id); }
 
 bool HeroManager::HasVisitAttrSchool(double id) {
   if (GetSchoolAttrTmpl(id).isNil()) return false;

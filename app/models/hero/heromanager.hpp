@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/growthtables.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
@@ -62,8 +63,8 @@ class HeroManager final : public app::ManagerBase {
   static constexpr double kNoHall = 9999;
 
   struct Options {
-    FileReader reader;    // the game's files when empty
-    bool editor = false;  // the editor build: templates are read afresh at every call
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: templates are read afresh at every call
     double heroSaleSkill = LogicGlobalDef::HeroSaleSkill;
   };
 
@@ -116,8 +117,8 @@ class HeroManager final : public app::ManagerBase {
 
   double STRENGTH = 0.01, CONSTITUTION = 0.01, INTELLIGENCE = 0.01, LEADERSHIP = 1.0;
   int MAX_HERO = 100;
-  std::map<double, core::Value> m_tHeroTemplate;
-  std::map<double, core::Value> attrSchoolTmpl;
+  app::RecordFamily m_tHeroTemplate;
+  app::RecordFamily attrSchoolTmpl;
   std::optional<std::vector<std::pair<double, double>>> heroSoulTmplAry;  // (tmplId, sort)
   core::Value m_heroTrainTmpls, m_heroTrainCrashTmpls;
   std::optional<std::map<double, double>> heroLevelData;
@@ -156,7 +157,7 @@ class HeroManager final : public app::ManagerBase {
   bool isTraining(double dataId) const;
   const core::Value& trainTable(core::Value& cache, const char* file);
 
-  FileReader reader_;
+  app::FileReader reader_;
   bool editor_ = false;
   double heroSaleSkill_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -13,11 +13,6 @@
 namespace hero {
 namespace {
 
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 // The row with the greatest field among rows whose field is above 0 and at
 // most limit; the first in file order on equal values.
 core::Value greatestAtMost(const core::Value& table, const char* field, double limit) {
@@ -75,7 +70,7 @@ std::vector<core::Value> HeroManager::GetHeroList() {
 std::vector<core::Ref<core::Table>> HeroManager::GetHeroSoulList() {
   if (!heroSoulTmplAry) {
     heroSoulTmplAry.emplace();
-    const core::Value list = readTableFile(reader_, kSoulListFile);
+    const core::Value list = app::readTableFile(reader_, kSoulListFile);
     if (list.isTable())
       list.asTable().forEach([&](const core::Value& k, const core::Value& row) {
         if (k.isNumber()) heroSoulTmplAry->emplace_back(k.asNumber(), numberOf(row, "sort"));
@@ -182,11 +177,7 @@ bool HeroManager::HaveHeroNew() {
 }
 
 const core::Value& HeroManager::trainTable(core::Value& cache, const char* file) {
-  if (cache.isNil()) {
-    cache = readTableFile(reader_, file);
-    if (!cache.isTable()) cache = core::Value(core::Table::make());
-  }
-  return cache;
+  return app::keptTable(reader_, file, cache);
 }
 
 core::Value HeroManager::GetTrainTmpl(std::optional<double> level) {
@@ -213,7 +204,7 @@ double HeroManager::GetTrainCrashTimes() {
   core::Ref<core::HostObject> r = data.GetPlayerDataOne("herotraincrash");
   if (!r) return 0;
   const core::Value rec(r);
-  return sameServerDay(numberOf(rec, "refreshTime"), app::serverTime()) ? numberOf(rec, "times") : 0;
+  return app::sameServerDay(numberOf(rec, "refreshTime"), app::serverTime()) ? numberOf(rec, "times") : 0;
 }
 
 core::Value HeroManager::GetTrainCrashTmpl(double times) {

@@ -15,19 +15,19 @@ ItemManager::ItemManager(app::MyApp& app, std::string key) : ItemManager(app, st
 
 ItemManager::ItemManager(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
-      reader_(options.reader ? std::move(options.reader) : gameFileReader()),
+      reader_(app::readerOr(std::move(options.reader))),
       magicNumber_(std::move(options.magicNumber)),
-      items_("config/item/", reader_),
-      equips_("config/equips/", reader_),
-      symps_("config/equipsymp/", reader_),
-      exAttrs_("config/equipexattr/", reader_),
-      charts_("config/equipchart/", reader_) {}
+      items_("config/item/", wholeIds(reader_)),
+      equips_("config/equips/", wholeIds(reader_)),
+      symps_("config/equipsymp/", wholeIds(reader_)),
+      exAttrs_("config/equipexattr/", wholeIds(reader_)),
+      charts_("config/equipchart/", wholeIds(reader_)) {}
 
 void ItemManager::init() { readSources(); }
 
 void ItemManager::readSources() {
   sources_.clear();
-  const core::Value table = readRecord(reader_, kSourceFile);
+  const core::Value table = app::readRecord(reader_, kSourceFile);
   if (!table.isTable() || table.asTable().empty()) {
     kLog.error("the item-source table %s is missing or empty: no item shows a source", kSourceFile);
     return;
@@ -45,7 +45,7 @@ void ItemManager::readSources() {
 core::Value ItemManager::GetEquipRandExAttrTemplate(double grade) {
   if (!randExAttr_) {
     randExAttr_.emplace();
-    const core::Value rows = readRecord(reader_, kRandExAttrFile);
+    const core::Value rows = app::readRecord(reader_, kRandExAttrFile);
     if (rows.isTable())
       rows.asTable().forEach([&](const core::Value&, const core::Value& row) {
         const core::Value g = app::recordField(row, "grade");

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/models/item/templatecache.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -32,6 +32,14 @@ class Text;
 }
 
 namespace item {
+
+// A template family's options: a file is named only by a whole id in int
+// range; any other id gives nothing without a read.
+inline app::RecordFamily::Options wholeIds(app::FileReader reader) {
+  app::RecordFamily::Options options = app::RecordFamily::over(std::move(reader));
+  options.wholeIdsOnly = true;
+  return options;
+}
 
 class ItemManager final : public app::ManagerBase {
  public:
@@ -53,7 +61,7 @@ class ItemManager final : public app::ManagerBase {
   };
 
   struct Options {
-    FileReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
     // The magic number of a skill level for descriptions; 0 when empty.
     std::function<double(double level)> magicNumber;
   };
@@ -109,9 +117,9 @@ class ItemManager final : public app::ManagerBase {
  private:
   void readSources();
 
-  FileReader reader_;
+  app::FileReader reader_;
   std::function<double(double)> magicNumber_;
-  TemplateCache items_, equips_, symps_, exAttrs_, charts_;
+  app::RecordFamily items_, equips_, symps_, exAttrs_, charts_;
   std::optional<std::map<double, core::Value>> randExAttr_;
   std::map<double, core::Value> sources_;
 };

@@ -2,6 +2,7 @@
 // data set, the swap, the first scene and its entry, and the way back to
 // the login scene.
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -32,10 +33,6 @@ class SwapReads {
   PlayerDataMgr& m_;
 };
 
-double numberField(const core::Ref<core::HostObject>& record, std::string_view name) {
-  return record ? record->member(name).numberOr(0) : 0;
-}
-
 }  // namespace
 
 std::string LoginManager::GetFirstScene() const {
@@ -51,8 +48,9 @@ std::string LoginManager::GetFirstScene() const {
   auto info = pd->GetPlayerDataOne("dsplayerinfo", filter.get());
   auto player = pd->GetPlayerDataOne("player");
   auto war = pd->GetPlayerDataOne("warplayer");
-  if (info && player && war && numberField(info, "countryId") > 0 && numberField(info, "warResult") == 0 &&
-      numberField(info, "warCount") <= numberField(player, "warCount") && war->member("watching") == core::Value(1))
+  if (info && player && war && app::numberField(info, "countryId") > 0 && app::numberField(info, "warResult") == 0 &&
+      app::numberField(info, "warCount") <= app::numberField(player, "warCount") &&
+      war->member("watching") == core::Value(1))
     return "campaignmap.mapscene";
   return inCity() ? "city.uicity" : "worldmap.mapscene";
 }
@@ -122,7 +120,7 @@ void LoginManager::dataWaitTick() {
     war = pd->GetPlayerDataOne("warplayer");
   }
   if (!player || !info) return;
-  if (numberField(info, "countryId") > 0 && !war) return;
+  if (app::numberField(info, "countryId") > 0 && !war) return;
 
   stopDataWait();
   getApp().debugTime("loginManager login recv data");
@@ -139,8 +137,8 @@ void LoginManager::completeLogin() {
   syncedTime = now();
 
   auto player = pd->GetPlayerDataOne("player");
-  if (player && numberField(player, "loginNum") == 1 && numberField(player, "level") == 1 &&
-      numberField(player, "exp") == 0)
+  if (player && app::numberField(player, "loginNum") == 1 && app::numberField(player, "level") == 1 &&
+      app::numberField(player, "exp") == 0)
     gatherGameData(SmTp::SmTp_CREATE_ROLE);
   gatherGameData(SmTp::SmTp_ENTER_GAME);
 

@@ -2,8 +2,6 @@
 // channel's field names, handed to the SDK, or, on the channel that takes
 // them over HTTP, posted as signed JSON.
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/controls/common/globalsettings.hpp"
@@ -12,6 +10,7 @@
 #include "app/models/login/platparam.hpp"
 #include "app/models/login/userutils.hpp"
 #include "core/error.hpp"
+#include "core/json.hpp"
 #include "core/whole.hpp"
 #include "native/httprequest.hpp"
 
@@ -28,48 +27,11 @@ constexpr const char* kReportKeySetting = "MORVANT_REPORT_KEY";
 constexpr const char* kReportPath = "/game/log/test";
 constexpr const char* kBackendPortSetting = "CHANNEL_BACKEND_PORT";
 
-void appendJsonText(std::string& out, std::string_view s) {
-  out += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-}
-
-void appendJsonValue(std::string& out, const Value& v) {
-  if (v.isNumber() && std::isfinite(v.asNumber())) {
-    out += core::toDisplayText(v);
-  } else if (v.isBool()) {
-    out += v.asBool() ? "true" : "false";
-  } else if (v.isText()) {
-    appendJsonText(out, v.asText());
-  } else {
-    out += "null";
-  }
-}
-
 }  // namespace
 
-// The mapped fields as one flat JSON object, members in map order.
-std::string ReportJson(const core::Table& fields) {
-  std::string out = "{";
-  fields.forEach([&](const Value& k, const Value& v) {
-    if (out.size() > 1) out += ',';
-    appendJsonText(out, core::toDisplayText(k));
-    out += ':';
-    appendJsonValue(out, v);
-  });
-  return out + "}";
-}
+// The mapped fields as one flat JSON object, members in map order; a table
+// among them is written null.
+std::string ReportJson(const core::Table& fields) { return core::writeJsonObject(fields, {.maxDepth = 1}); }
 
 void LoginManager::GatherGameData(int smTp, core::Args values) { gatherGameData(smTp, values); }
 

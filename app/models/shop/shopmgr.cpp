@@ -11,25 +11,18 @@
 
 namespace shop {
 
-namespace {
-
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
-}  // namespace
-
 ShopManager::ShopManager(app::MyApp& app, std::string key) : ShopManager(app, std::move(key), Options{}) {}
 
 ShopManager::ShopManager(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()) {}
+    : ManagerBase(app, std::move(key)),
+      m_tBarrackShopItem(kItemFolder, options.reader),
+      m_cdShopTmpls(kCdFolder, options.reader),
+      reader_(app::readerOr(std::move(options.reader))) {}
 
 void ShopManager::init() {
   double n = 1;
-  hero::forEachRow(hero::readTableFile(reader_, kShopTypeFile),
-                   [&](const core::Value& row) { m_tShopType[n++] = row; });
-  const core::Value show = hero::readTableFile(reader_, kShowFile);
+  hero::forEachRow(app::readTableFile(reader_, kShopTypeFile), [&](const core::Value& row) { m_tShopType[n++] = row; });
+  const core::Value show = app::readTableFile(reader_, kShowFile);
   if (!show.isTable()) {
     hero::kLog.printError("%s item tmpl no exist", kShowFile);
     return;
@@ -81,22 +74,16 @@ std::vector<core::Value> ShopManager::GetShowDropAry(double level, double sort) 
   return out;
 }
 
-core::Value ShopManager::cached(std::map<double, core::Value>& cache, const char* folder, double id, bool logMissing) {
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
-  const core::Value row = hero::readTableFile(reader_, folder + core::formatNumber(id));
+core::Value ShopManager::GetShopItemTmplate(double id) {
+  const core::Value row = m_tBarrackShopItem.get(id);
   if (row.isNil()) {
-    if (logMissing) {
-      hero::kLog.info("shop item tmpl %s no exist", core::formatNumber(id).c_str());
-      hero::kLog.printInfo("RGB:ff0000can't find shopitem tmpl %s", core::formatNumber(id).c_str());
-    }
-    return {};
+    hero::kLog.info("shop item tmpl %s no exist", core::formatNumber(id).c_str());
+    hero::kLog.printInfo("RGB:ff0000can't find shopitem tmpl %s", core::formatNumber(id).c_str());
   }
-  cache[id] = row;
   return row;
 }
 
-core::Value ShopManager::GetShopItemTmplate(double id) { return cached(m_tBarrackShopItem, kItemFolder, id, true); }
-core::Value ShopManager::GetCdShopTmplate(double id) { return cached(m_cdShopTmpls, kCdFolder, id, false); }
+core::Value ShopManager::GetCdShopTmplate(double id) { return m_cdShopTmpls.get(id); }
 
 double ShopManager::goodsPrice(const core::Value& costEntry, double bought, double count) {
   const double base = hero::numberOf(costEntry, "cyValue"), grow = hero::numberOf(costEntry, "valueGrow");
@@ -108,7 +95,7 @@ double ShopManager::goodsPrice(const core::Value& costEntry, double bought, doub
 double ShopManager::refreshPrice(double type, const core::Value& shopRecord, double now) const {
   const core::Value row = GetShopTmpl(type);
   const double last = hero::numberOf(shopRecord, "timeRefresh");
-  const double made = last != 0 && sameServerDay(last, now) ? hero::numberOf(shopRecord, "amount") : 0;
+  const double made = last != 0 && app::sameServerDay(last, now) ? hero::numberOf(shopRecord, "amount") : 0;
   return hero::numberOf(row, "refreshCost") + made * hero::numberOf(row, "refreshCostGrow");
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -25,7 +26,7 @@ class ShopManager final : public app::ManagerBase {
   static constexpr int kGold = 1;
 
   struct Options {
-    hero::FileReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
   };
   ShopManager(app::MyApp& app, std::string key);
   ShopManager(app::MyApp& app, std::string key, Options options);
@@ -59,14 +60,13 @@ class ShopManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
   std::map<double, core::Value> m_tShopType;
-  std::map<double, core::Value> m_tBarrackShopItem;
+  app::RecordFamily m_tBarrackShopItem;
   std::vector<double> shopShowPlylv;
   std::map<double, core::Value> shopDropList;
-  std::map<double, core::Value> m_cdShopTmpls;
+  app::RecordFamily m_cdShopTmpls;
 
  private:
-  core::Value cached(std::map<double, core::Value>& cache, const char* folder, double id, bool logMissing);
-  hero::FileReader reader_;
+  app::FileReader reader_;
 };
 
 void registerShopManager();

@@ -10,7 +10,7 @@ std::string academyKey(double first, double second) {
   return core::formatNumber(first) + "_" + core::formatNumber(second);
 }
 
-AcademyTable readAcademyTable(const FileReader& reader, const std::string& file, const char* first,
+AcademyTable readAcademyTable(const app::FileReader& reader, const std::string& file, const char* first,
                               const char* second) {
   AcademyTable out;
   const std::optional<std::string> text = reader(file);
@@ -38,11 +38,11 @@ AcademyTable readAcademyTable(const FileReader& reader, const std::string& file,
   return out;
 }
 
-AcademyTable readHeroToSkillExp(const FileReader& reader) {
+AcademyTable readHeroToSkillExp(const app::FileReader& reader) {
   return readAcademyTable(reader, kHeroToSkillExpFile, "quality", "star");
 }
 
-AcademyTable readHeroToSkillResearch(const FileReader& reader) {
+AcademyTable readHeroToSkillResearch(const app::FileReader& reader) {
   return readAcademyTable(reader, kHeroToSkillResearchFile, "skillQuality", "heroQuality");
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 
 namespace skill {
@@ -31,9 +31,10 @@ inline constexpr const char* kHeroToSkillExpFile = "config/academy/herotoskillex
 inline constexpr const char* kHeroToSkillResearchFile = "config/academy/herotoskillresearch";
 
 // Reads one academy file, keying its rows by the fields first and second.
-AcademyTable readAcademyTable(const FileReader& reader, const std::string& file, const char* first, const char* second);
-AcademyTable readHeroToSkillExp(const FileReader& reader);
-AcademyTable readHeroToSkillResearch(const FileReader& reader);
+AcademyTable readAcademyTable(const app::FileReader& reader, const std::string& file, const char* first,
+                              const char* second);
+AcademyTable readHeroToSkillExp(const app::FileReader& reader);
+AcademyTable readHeroToSkillResearch(const app::FileReader& reader);
 
 // "4_1" for 4 and 1.
 std::string academyKey(double first, double second);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "app/models/skill/skilltemplates.hpp"
 #include "core/whole.hpp"
@@ -36,8 +37,8 @@ class SkillManager final : public app::ManagerBase {
   static constexpr const char* kHeroManagerKey = "hero.heromanager";
 
   struct Options {
-    FileReader reader;    // the game's files when empty
-    bool editor = false;  // the editor build: templates are read afresh at every call
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: templates are read afresh at every call
   };
 
   // A strict order of two merged academy skills: true when a goes first.
@@ -93,7 +94,7 @@ class SkillManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  FileReader reader_;
+  app::FileReader reader_;
   const playerdata::PlayerDataMirror& playerData() const;
   // The player's records of tag (whose field equals value when field is
   // given), as (record id, record) by ascending id.

@@ -18,19 +18,18 @@ namespace {
 // A table file read as the game reads it (Serialize, texts translated):
 // the record, or nothing when the file is missing, empty or does not read
 // as a table; error then says why for a file that is there.
-core::Value readRecord(const FileReader& reader, const std::string& file, std::string& error) {
+core::Value readRecord(const app::FileReader& reader, const std::string& file, std::string& error) {
   const std::optional<std::string> text = reader(file);
   if (!text || text->empty()) return {};
-  core::Value record = app::Serialize::unserialize(*text);
-  if (record.isTable()) return record;
-  if (record.isNil()) {
-    // Serialize gives nothing without a word; the reader says why.
-    const bool withReturn = std::string_view(*text).substr(0, 6) == "return";
-    auto lines = script::readDocumentLines(*text, withReturn, file);
-    error = lines.ok() ? file + ": the file holds no record" : lines.errorText();
-  } else {
-    error = file + ": the record is " + core::describeKind(record) + ", not a table";
-  }
+  core::Decoded<core::Value> record = app::Serialize::decode(*text, file);
+  if (!record.ok())
+    error = record.errorText();
+  else if (record->isTable())
+    return std::move(record).value();
+  else if (record->isNil())
+    error = file + ": the file holds no record";
+  else
+    error = file + ": the record is " + core::describeKind(*record) + ", not a table";
   return {};
 }
 
@@ -54,7 +53,7 @@ std::string projectileFileName(int id) { return "config/projectiles/" + std::to_
 SkillTemplates::SkillTemplates() : SkillTemplates(Options{}) {}
 
 SkillTemplates::SkillTemplates(Options options) : options_(std::move(options)) {
-  if (!options_.reader) options_.reader = gameFileReader();
+  if (!options_.reader) options_.reader = app::gameFileReader();
 }
 
 SkillRead SkillTemplates::read(int id) const {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/skill/skilltmpl.hpp"
 
 namespace skill {
@@ -33,8 +33,8 @@ struct SkillRead {
 class SkillTemplates {
  public:
   struct Options {
-    FileReader reader;    // the game's files when empty
-    bool editor = false;  // the editor build: no cache
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: no cache
   };
 
   SkillTemplates();

@@ -33,14 +33,8 @@ void raise(core::Table& attrs, const std::string& tag, double sum) {
 core::Ref<core::Table> SoldierManager::GetSoldierAttrs(double tmplId, double star, double level, bool schoolBonus) {
   const core::Value tmpl = GetSoldierTemplate(tmplId);
   const double attrId = num(tmpl, "attrId");
-  core::Value table;
-  if (auto it = attrTables_.find(attrId); it != attrTables_.end()) {
-    table = it->second;
-  } else {
-    table = readTable("config/soldierattrs/" + core::formatNumber(attrId));
-    if (!table.isTable()) core::raise("soldier: can't find soldier attrs " + core::formatNumber(attrId));
-    if (!editor_) attrTables_[attrId] = table;
-  }
+  const core::Value table = attrTables_.get(attrId);
+  if (!table.isTable()) core::raise("soldier: can't find soldier attrs " + core::formatNumber(attrId));
   const core::Value row = table.asTable().get(level);
   if (!row.isTable())
     core::raise("soldier: attrs " + core::formatNumber(attrId) + " have no level " + core::formatNumber(level));

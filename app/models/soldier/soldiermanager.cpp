@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/controls/common/localization.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -18,7 +17,6 @@
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -38,14 +36,26 @@ constexpr int kBuildingFuncRecruit = 23;
 
 std::string numberText(double v) { return core::formatNumber(v); }
 
+// The editor keeps nothing: every request reads anew.
+app::RecordFamily::Options familyOptions(const app::FileReader& reader, bool editor, app::RecordFamily::Check check) {
+  app::RecordFamily::Options options = app::RecordFamily::over(reader);
+  options.fresh = editor;
+  options.check = std::move(check);
+  return options;
+}
+
 }  // namespace
 
 SoldierManager::SoldierManager(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), Options{}) {}
 
 SoldierManager::SoldierManager(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(std::move(options.reader)), editor_(options.editor) {
-  if (!reader_) reader_ = [](std::string_view name) { return engine::FileUtils::instance().getStringFromFile(name); };
-}
+    : ManagerBase(app, std::move(key)),
+      reader_(app::readerOr(std::move(options.reader))),
+      editor_(options.editor),
+      templates_("config/soldiers/",
+                 familyOptions(reader_, editor_,
+                               [this](double id, core::Value tmpl) { return completeTemplate(id, std::move(tmpl)); })),
+      attrTables_("config/soldierattrs/", familyOptions(reader_, editor_, {})) {}
 
 void SoldierManager::init() {
   templates_.clear();
@@ -91,17 +101,10 @@ std::vector<core::Ref<core::HostObject>> SoldierManager::records(std::string_vie
   return sortedRecords(data(), tag, field, value);
 }
 
-core::Value SoldierManager::readTable(const std::string& name) {
-  core::Value v = app::Serialize::unserialize(reader_(name).value_or(""));
-  return v.isTable() ? v : core::Value();
-}
+core::Value SoldierManager::readTable(const std::string& name) { return app::readRecord(reader_, name); }
 
-const core::Table& SoldierManager::heldTable(const std::string& name, std::optional<core::Value>& slot) {
-  if (!slot) {
-    core::Value v = readTable(name);
-    slot = v.isTable() ? v : core::Value(core::Table::make());
-  }
-  return slot->asTable();
+const core::Table& SoldierManager::heldTable(const std::string& name, core::Value& slot) {
+  return app::keptTable(reader_, name, slot).asTable();
 }
 
 skill::SkillManager& SoldierManager::skills() {
@@ -135,10 +138,9 @@ core::Value SoldierManager::GetSoldierTemplate(double tmplId) {
   return tmpl;
 }
 
-core::Value SoldierManager::findSoldierTemplate(double tmplId) {
-  if (auto it = templates_.find(tmplId); it != templates_.end()) return it->second;
-  const std::string file = "config/soldiers/" + numberText(tmplId);
-  core::Value tmpl = readTable(file);
+core::Value SoldierManager::findSoldierTemplate(double tmplId) { return templates_.get(tmplId); }
+
+core::Value SoldierManager::completeTemplate(double tmplId, core::Value tmpl) {
   if (!tmpl.isTable()) return {};
   core::Table& t = tmpl.asTable();
   if (!t.has("resid")) t.set("resid", t.get("tmplid"));
@@ -159,9 +161,7 @@ core::Value SoldierManager::findSoldierTemplate(double tmplId) {
   // The filed skill keeps its own type; the soldier owns a copy marked as
   // a base skill, so no reader's answer depends on what loaded first.
   t.set("baseRange", core::Value(skillTmpl->range));
-  if (editor_) return tmpl;
-  baseSkills_[tmplId] = skillTmpl->baseSkillCopy();
-  templates_[tmplId] = tmpl;
+  if (!editor_) baseSkills_[tmplId] = skillTmpl->baseSkillCopy();
   return tmpl;
 }
 
@@ -177,7 +177,7 @@ core::Ref<const skill::SkillTmpl> SoldierManager::GetSoldierBaseSkill(double tmp
 
 core::Value SoldierManager::GetAllBarrackTmpl() {
   heldTable(kBarrackFile, barracks_);
-  return *barracks_;
+  return barracks_;
 }
 
 core::Value SoldierManager::GetBarrackTmpl(std::optional<int> barrackLv) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -77,11 +78,9 @@ class SoldierManager final : public app::ManagerBase {
   static constexpr int SpRace = 5;
   static constexpr int kAllRaces = 6;
 
-  // Gives a file's text by its game name, or nothing when it is missing.
-  using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
   struct Options {
-    FileReader reader;    // the game's files when empty
-    bool editor = false;  // the editor build: templates and attributes read at every call
+    app::FileReader reader;  // the game's files when empty
+    bool editor = false;     // the editor build: templates and attributes read at every call
   };
 
   SoldierManager(app::MyApp& app, std::string key);
@@ -173,7 +172,9 @@ class SoldierManager final : public app::ManagerBase {
   // field), by record id upward.
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);
   core::Value readTable(const std::string& name);
-  const core::Table& heldTable(const std::string& name, std::optional<core::Value>& slot);
+  // The template as kept: resid, the base skill checked and its range.
+  core::Value completeTemplate(double tmplId, core::Value tmpl);
+  const core::Table& heldTable(const std::string& name, core::Value& slot);
   skill::SkillManager& skills();
   core::Ref<core::HostObject> city();
   core::Ref<core::HostObject> hero();
@@ -187,14 +188,14 @@ class SoldierManager final : public app::ManagerBase {
   void playerReset();
 
   std::shared_ptr<bool> aliveToken_;
-  FileReader reader_;
+  app::FileReader reader_;
   bool editor_ = false;
-  std::map<double, core::Value> templates_;
+  app::RecordFamily templates_;
   std::map<double, core::Ref<const skill::SkillTmpl>> baseSkills_;
-  std::map<double, core::Value> attrTables_;
+  app::RecordFamily attrTables_;
   std::vector<core::Value> raceLists_;
   std::map<double, double> carry_;
-  std::optional<core::Value> barracks_, upgradeLevels_, fightPowers_, starPowers_;
+  core::Value barracks_, upgradeLevels_, fightPowers_, starPowers_;
   bool scanned_ = false;
   std::set<double> known_;
   std::deque<double> newQueue_;

@@ -19,11 +19,6 @@ constexpr double kCostItem = 4;
 constexpr double kGoldCode = 1;     // RMB
 constexpr double kCrystalCode = 6;  // Crystal
 
-bool sameServerDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 struct Price {
   double type, param, value;
 };
@@ -33,14 +28,10 @@ struct Price {
 TavernMgr::TavernMgr(app::MyApp& app, std::string key) : TavernMgr(app, std::move(key), Options{}) {}
 
 TavernMgr::TavernMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(options.reader ? std::move(options.reader) : skill::gameFileReader()) {}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
 
 const core::Value& TavernMgr::table(core::Value& cache, const char* file) {
-  if (cache.isNil()) {
-    cache = hero::readTableFile(reader_, file);
-    if (!cache.isTable()) cache = core::Value(core::Table::make());
-  }
-  return cache;
+  return app::keptTable(reader_, file, cache);
 }
 
 core::Value TavernMgr::GetExhibitionTmpl(double id) { return table(exhibition_, kExhibitionFile).asTable().get(id); }
@@ -98,7 +89,7 @@ bool TavernMgr::CheckTavern(int style, double amount) {
   if (style == kNormal) {
     price = Price{kCostCurrency, kCrystalCode, g::TavernNormalPay * amount};
   } else if (style == kDaily) {
-    if (!r.isNil() && sameServerDay(hero::numberOf(r, "refreshTime"), now) && hero::numberOf(r, "amount") == 0) {
+    if (!r.isNil() && app::sameServerDay(hero::numberOf(r, "refreshTime"), now) && hero::numberOf(r, "amount") == 0) {
       app::toasts().show(kNoDrawsLeft, false);
       return false;
     }

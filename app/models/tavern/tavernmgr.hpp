@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "core/value.hpp"
@@ -32,7 +33,7 @@ class TavernMgr final : public app::ManagerBase {
   static constexpr int kGold = 3;
 
   struct Options {
-    hero::FileReader reader;  // the game's files when empty
+    app::FileReader reader;  // the game's files when empty
   };
 
   TavernMgr(app::MyApp& app, std::string key);
@@ -57,7 +58,7 @@ class TavernMgr final : public app::ManagerBase {
   core::Value tavernRecord() const;
   bool hasCost(double type, double param, double value, bool hint);
 
-  hero::FileReader reader_;
+  app::FileReader reader_;
   core::Value exhibition_, tavernLevel_, tavernPower_;
 };
 

@@ -131,11 +131,9 @@ double TeamManager::GetReliveCost(double remainTime) {
   core::Ref<core::HostObject> joiner = data().GetPlayerDataOne("warjoiner", filter.get());
   double count = 0;
   if (joiner) {
-    const core::Ref<core::Table> then =
-        app::SyncTimer::GetLocalDate(joiner->member("transArmyRefreshTime").numberOr(0));
-    const core::Ref<core::Table> today = app::SyncTimer::GetLocalDate();
-    const bool sameDay = then->get("year") == today->get("year") && then->get("yday") == today->get("yday");
-    if (sameDay) count = joiner->member("reviveArmyAmt").numberOr(0);
+    const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
+    if (app::sameServerDay(joiner->member("transArmyRefreshTime").numberOr(0), now))
+      count = joiner->member("reviveArmyAmt").numberOr(0);
   }
   return LogicGlobalDef::GetReliveCost(count + 1, remainTime);
 }

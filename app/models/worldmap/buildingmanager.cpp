@@ -44,16 +44,8 @@ void BuildingManager::init() {
   }
 }
 
-core::Value BuildingManager::cached(std::map<double, core::Value>& cache, const std::string& dir, double id) {
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
-  core::Value t = readTableFile(dir + idText(id));
-  if (!t.isTable()) return {};
-  t = app::Localization::DoApplyLanguageObject(t);
-  return cache.emplace(id, t).first->second;
-}
-
 core::Value BuildingManager::GetBuildingTmpl(double id) {
-  core::Value t = cached(m_tBuildingTemplate, kBuildingDir, id);
+  core::Value t = m_tBuildingTemplate.get(id);
   if (t.isNil()) {
     kLog.printInfo("RGB:ff0000can't find building tmpl %s", idText(id).c_str());
     kLog.printError("can't find building tmpl %s", idText(id).c_str());
@@ -61,11 +53,9 @@ core::Value BuildingManager::GetBuildingTmpl(double id) {
   return t;
 }
 
-core::Value BuildingManager::GetOutpostTmpl(double id) { return cached(m_tOutpostTemplate, kOutpostDir, id); }
+core::Value BuildingManager::GetOutpostTmpl(double id) { return m_tOutpostTemplate.get(id); }
 
-core::Value BuildingManager::GetMapMonsterLimitTmpl(double id) {
-  return cached(m_tMapMonsterLimit, kMonsterLimitDir, id);
-}
+core::Value BuildingManager::GetMapMonsterLimitTmpl(double id) { return m_tMapMonsterLimit.get(id); }
 
 core::Ref<core::HostObject> BuildingManager::buildingRecord(double id) {
   return recordWhere(getApp(), "building", "tmplId", id);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -73,11 +74,10 @@ class BuildingManager final : public app::ManagerBase {
 
  private:
   core::Ref<core::HostObject> buildingRecord(double id);
-  core::Value cached(std::map<double, core::Value>& cache, const std::string& dir, double id);
 
-  std::map<double, core::Value> m_tBuildingTemplate;
-  std::map<double, core::Value> m_tOutpostTemplate;
-  std::map<double, core::Value> m_tMapMonsterLimit;
+  app::RecordFamily m_tBuildingTemplate{kBuildingDir, app::RecordFamily::translated()};
+  app::RecordFamily m_tOutpostTemplate{kOutpostDir, app::RecordFamily::translated()};
+  app::RecordFamily m_tMapMonsterLimit{kMonsterLimitDir, app::RecordFamily::translated()};
   std::vector<double> m_tResOccupyNum;
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
@@ -107,7 +108,7 @@ class MapManager final : public app::ManagerBase {
   std::map<double, core::Value> tBoxExplorePos;
   core::Value m_tTransferTmpl;
   std::map<double, core::Value> mapTmpllist;
-  std::map<int, core::Value> m_exploreTmpl;
+  app::RecordFamily m_exploreTmpl{kExploreDir, app::RecordFamily::translated()};
   std::deque<Blink> blinkPosAry;
   std::optional<std::set<double>> buildingData;
   std::deque<double> newBuildingData;

@@ -140,12 +140,7 @@ core::Value MapManager::getBoxExplorePos(double buildId) {
   return it == tBoxExplorePos.end() ? core::Value() : it->second;
 }
 
-core::Value MapManager::GetMapExploreCfg(int mapId) {
-  if (auto it = m_exploreTmpl.find(mapId); it != m_exploreTmpl.end()) return it->second;
-  core::Value t = readTableFile(kExploreDir + std::to_string(mapId));
-  if (t.isNil()) return {};
-  return m_exploreTmpl.emplace(mapId, app::Localization::DoApplyLanguageObject(t)).first->second;
-}
+core::Value MapManager::GetMapExploreCfg(int mapId) { return m_exploreTmpl.get(mapId); }
 
 core::Value MapManager::GetMapExploreBuilding(int mapId, double buildId) {
   core::Value found;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/controls/common/localization.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -15,13 +14,6 @@ namespace worldmap {
 namespace {
 
 const core::LogDomain kLog("worldmap");
-
-core::Value cachedTemplate(std::map<double, core::Value>& cache, const std::string& dir, double id) {
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
-  core::Value t = readTableFile(dir + core::formatNumber(id));
-  if (!t.isTable()) return {};
-  return cache.emplace(id, app::Localization::DoApplyLanguageObject(t)).first->second;
-}
 
 // The kind template (`param`) of a building, through its building template.
 core::Value kindTemplate(app::MyApp& app, double buildId, const std::function<core::Value(double)>& lookup) {
@@ -40,8 +32,8 @@ void ResPoint::init() {
 }
 
 core::Value ResPoint::GetResPointTmpl(double id) {
-  if (!templates_.count(id)) kLog.printInfo("%s%s", kDir, core::formatNumber(id).c_str());
-  return cachedTemplate(templates_, kDir, id);
+  if (!templates_.cached().count(id)) kLog.printInfo("%s%s", kDir, core::formatNumber(id).c_str());
+  return templates_.get(id);
 }
 
 double ResPoint::GetResPointCdTime(const core::Ref<core::HostObject>& record) {
@@ -77,7 +69,7 @@ double ResPoint::GetGatherRemainTime(const core::Table* filter) {
 
 // ---- recruiting camps ----
 
-core::Value BootCampManager::GetBootCampTmpl(double id) { return cachedTemplate(templates_, kDir, id); }
+core::Value BootCampManager::GetBootCampTmpl(double id) { return templates_.get(id); }
 
 core::Value BootCampManager::campOf(double buildId) {
   return kindTemplate(getApp(), buildId, [this](double id) { return GetBootCampTmpl(id); });
@@ -112,21 +104,25 @@ void BootCampManager::RefreshSoldier() {
 
 // ---- training grounds ----
 
-core::Value BrushMgr::GetBrushTmpl(double id) {
-  if (auto it = templates_.find(id); it != templates_.end()) return it->second;
-  const core::Value t = readTableFile(kDir + core::formatNumber(id));
-  if (!t.isTable()) return {};
-  std::vector<core::Value> stages;
-  app::Localization::DoApplyLanguageObject(t).asTable().forEach([&](const core::Value&, const core::Value& row) {
-    if (row.isTable()) stages.push_back(row);
-  });
-  std::stable_sort(stages.begin(), stages.end(), [](const core::Value& a, const core::Value& b) {
-    return numberField(a, "id") < numberField(b, "id");
-  });
-  auto list = core::Table::make();
-  for (const core::Value& s : stages) list->push(s);
-  return templates_.emplace(id, core::Value(list)).first->second;
+app::RecordFamily::Options BrushMgr::stageLists() {
+  app::RecordFamily::Options options = app::RecordFamily::translated();
+  options.check = [](double, core::Value t) {
+    if (!t.isTable()) return core::Value();
+    std::vector<core::Value> stages;
+    t.asTable().forEach([&](const core::Value&, const core::Value& row) {
+      if (row.isTable()) stages.push_back(row);
+    });
+    std::stable_sort(stages.begin(), stages.end(), [](const core::Value& a, const core::Value& b) {
+      return numberField(a, "id") < numberField(b, "id");
+    });
+    auto list = core::Table::make();
+    for (const core::Value& s : stages) list->push(s);
+    return core::Value(list);
+  };
+  return options;
 }
+
+core::Value BrushMgr::GetBrushTmpl(double id) { return templates_.get(id); }
 
 void registerResPoint() { app::registerManager<ResPoint>(ResPoint::kKey); }
 void registerBootCampManager() { app::registerManager<BootCampManager>(BootCampManager::kKey); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -40,7 +41,7 @@ class ResPoint final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  std::map<double, core::Value> templates_;
+  app::RecordFamily templates_{kDir, app::RecordFamily::translated()};
   // (gather count, cooldown) ascending; built on first use.
   std::optional<std::vector<std::pair<double, double>>> cd_;
 };
@@ -69,7 +70,7 @@ class BootCampManager final : public app::ManagerBase {
   // The camp template of a camp building, or nil.
   core::Value campOf(double buildId);
   static bool refillDue(const core::Value& camp, const core::Ref<core::HostObject>& record);
-  std::map<double, core::Value> templates_;
+  app::RecordFamily templates_{kDir, app::RecordFamily::translated()};
 };
 
 class BrushMgr final : public app::ManagerBase {
@@ -89,7 +90,8 @@ class BrushMgr final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  std::map<double, core::Value> templates_;
+  app::RecordFamily templates_{kDir, stageLists()};
+  static app::RecordFamily::Options stageLists();
 };
 
 void registerResPoint();

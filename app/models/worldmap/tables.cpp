@@ -1,17 +1,11 @@
 #include "app/models/worldmap/tables.hpp"
 
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "engine/file_utils.hpp"
 
 namespace worldmap {
 
-core::Value readTableFile(const std::string& path) {
-  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(path);
-  if (!text || text->empty()) return {};
-  core::Value v = app::Serialize::unserialize(*text);
-  return v.isTable() ? v : core::Value();
-}
+core::Value readTableFile(const std::string& path) { return app::readRecord(app::gameFileReader(), path); }
 
 playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
   return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);

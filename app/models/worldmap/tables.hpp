@@ -17,7 +17,8 @@ inline constexpr const char* kGuideKey = "guide.guidemgr";
 inline constexpr const char* kTaskKey = "task.taskmgr";
 inline constexpr const char* kMapSceneName = "worldmap.mapscene";
 
-// The table file at path, or nil when it is missing, empty or unreadable.
+// The table file at path from the game's files, or nil when it is missing,
+// empty, no table or unreadable (reported).
 core::Value readTableFile(const std::string& path);
 
 playerdata::PlayerDataMgr& playerData(app::MyApp& app);

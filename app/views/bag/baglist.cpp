@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/table.hpp"
@@ -10,10 +11,6 @@
 namespace bag {
 
 namespace {
-
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
 
 double dataIdOf(const core::Value& key, const core::Value& record) {
   const core::Value id = app::recordField(record, "dataId");
@@ -23,23 +20,23 @@ double dataIdOf(const core::Value& key, const core::Value& record) {
 }  // namespace
 
 bool isFreePiece(const core::Value& equipRecord) {
-  return numberField(equipRecord, "heroId") == 0 && numberField(equipRecord, "forgeEndtime") == 0;
+  return app::numberField(equipRecord, "heroId") == 0 && app::numberField(equipRecord, "forgeEndtime") == 0;
 }
 
 std::vector<BagEntry> BuildPageList(int page, const playerdata::PlayerDataMirror& data, item::ItemManager& items) {
   std::vector<BagEntry> list;
   if (page >= 0 && page <= 3) {
     data.GetPlayerDataAll("item")->forEach([&](const core::Value& key, const core::Value& record) {
-      const core::Value tmpl = items.GetItemTemplate(numberField(record, "tmplId"));
-      if (page != 0 && numberField(tmpl, "pag") != page) return;
-      list.push_back({record, "item", dataIdOf(key, record), numberField(tmpl, "sortid")});
+      const core::Value tmpl = items.GetItemTemplate(app::numberField(record, "tmplId"));
+      if (page != 0 && app::numberField(tmpl, "pag") != page) return;
+      list.push_back({record, "item", dataIdOf(key, record), app::numberField(tmpl, "sortid")});
     });
   }
   if (page == 0 || page == kEquipPage) {
     data.GetPlayerDataAll("equip")->forEach([&](const core::Value& key, const core::Value& record) {
       if (!isFreePiece(record)) return;
-      const core::Value tmpl = items.GetEquipTemplate(numberField(record, "tmplId"));
-      list.push_back({record, "equip", dataIdOf(key, record), numberField(tmpl, "sortid")});
+      const core::Value tmpl = items.GetEquipTemplate(app::numberField(record, "tmplId"));
+      list.push_back({record, "equip", dataIdOf(key, record), app::numberField(tmpl, "sortid")});
     });
   }
   std::stable_sort(list.begin(), list.end(), [](const BagEntry& a, const BagEntry& b) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -21,10 +22,6 @@ namespace bag {
 namespace {
 
 const core::LogDomain kLog("bag");
-
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
 
 item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
@@ -56,7 +53,7 @@ void UIBagItem::onCreate(core::Args) {
 void UIBagItem::update(const core::Value& record) {
   record_ = record;
   ViewNewEntry(record, "item");
-  const double tmplId = numberField(record, "tmplId");
+  const double tmplId = app::numberField(record, "tmplId");
   auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbName"));
   items(getApp()).SetItemInfo(tmplId, app::recordField(record, "stack"), app::ViewUtil::BoundNode(*this, "ndIcon"),
                               dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")), name, name);
@@ -65,7 +62,7 @@ void UIBagItem::update(const core::Value& record) {
   const core::Value takes = academy ? academy->invoke("IsCanDecompose", tmplId) : core::Value(false);
   if (takes.isBool() && takes.asBool())
     action_ = Action::Decompose;
-  else if (numberField(tmpl, "type") == item::ItemManager::Tp_Treasure)
+  else if (app::numberField(tmpl, "type") == item::ItemManager::Tp_Treasure)
     action_ = Action::Use;
   else
     action_ = Action::None;
@@ -111,26 +108,26 @@ void UIBagEquip::onCreate(core::Args) {
 
 bool UIBagEquip::hasExAttr() const {
   auto data = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  auto filter = core::Table::map({{"equipId", core::Value(numberField(record_, "dataId"))}});
+  auto filter = core::Table::map({{"equipId", core::Value(app::numberField(record_, "dataId"))}});
   return data->GetPlayerDataAmount("equipExAttr", filter.get()) > 0;
 }
 
 void UIBagEquip::update(const core::Value& record) {
   record_ = record;
   ViewNewEntry(record, "equip");
-  tmpl_ = items(getApp()).GetEquipTemplate(numberField(record, "tmplId"));
+  tmpl_ = items(getApp()).GetEquipTemplate(app::numberField(record, "tmplId"));
   if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kInfoView)) {
     const core::Value args[] = {core::Value(core::Ref<engine::Node>(this)), record};
     getApp().createView(kInfoView, args);
   } else {
     kLog.info("no %s to fill the piece's details", kInfoView);
   }
-  setGrey(button(*this, "btDissolve"), numberField(tmpl_, "dissolve") <= 0);
+  setGrey(button(*this, "btDissolve"), app::numberField(tmpl_, "dissolve") <= 0);
   setGrey(button(*this, "btRand"), !hasExAttr());
 }
 
 void UIBagEquip::onDissolve() {
-  if (numberField(tmpl_, "dissolve") <= 0) return;
+  if (app::numberField(tmpl_, "dissolve") <= 0) return;
   const core::Value args[] = {record_, tmpl_};
   app::sceneViews().open(kDissolveView, args);
 }

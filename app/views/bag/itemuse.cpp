@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -22,10 +23,6 @@ namespace bag {
 namespace {
 
 const core::LogDomain kLog("bag");
-
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
 
 item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
@@ -62,8 +59,8 @@ std::function<bool(double)>& giftCardPieceCheck() {
 }
 
 bool ViewNewEntry(const core::Value& record, const std::string& tag) {
-  if (!record.isHost() || numberField(record, "new") != 1) return false;
-  const core::Value fields[] = {core::Value(tag), core::Value(numberField(record, "dataId"))};
+  if (!record.isHost() || app::numberField(record, "new") != 1) return false;
+  const core::Value fields[] = {core::Value(tag), core::Value(app::numberField(record, "dataId"))};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Item_ViewItem, core::Args(fields, 2));
   record.asHost().setMember("new", core::Value(0));
   return true;
@@ -72,10 +69,10 @@ bool ViewNewEntry(const core::Value& record, const std::string& tag) {
 void UseChest(app::MyApp& app, const core::Value& record) {
   // Everything the use needs is taken now: the panel may show another
   // stack before the player confirms or chooses.
-  const double dataId = numberField(record, "dataId");
-  const double tmplId = numberField(record, "tmplId");
+  const double dataId = app::numberField(record, "dataId");
+  const double tmplId = app::numberField(record, "tmplId");
   const core::Value tmpl = items(app).GetItemTemplate(tmplId);
-  const bool choose = numberField(tmpl, "subtype") == item::ItemManager::TreasureSubTypeDef::ItemType_Choose;
+  const bool choose = app::numberField(tmpl, "subtype") == item::ItemManager::TreasureSubTypeDef::ItemType_Choose;
   core::Ref<app::MyApp> held(&app);
   auto proceed = [held, dataId, tmplId, tmpl, choose] {
     if (!choose) {
@@ -97,8 +94,8 @@ void UseChest(app::MyApp& app, const core::Value& record) {
 }
 
 void UseMany(app::MyApp& app, const core::Value& record, double amount) {
-  send(app, {core::Value(numberField(record, "dataId")), core::Value(amount)}, numberField(record, "tmplId"), 0,
-       amount);
+  send(app, {core::Value(app::numberField(record, "dataId")), core::Value(amount)}, app::numberField(record, "tmplId"),
+       0, amount);
 }
 
 void OnUseReply(app::MyApp& app, double tmplId, double choosePos, double count, const core::Value& reply) {

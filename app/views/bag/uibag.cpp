@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/tab.hpp"
@@ -26,10 +27,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
-
 item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
 void showNode(app::ViewBase& view, std::string_view name, bool on) {
@@ -50,7 +47,7 @@ void UIBagNode::setHighlight(bool on) { showNode(*this, "imgSelect", on); }
 
 void UIBagNode::onUpdate(const BagEntry& entry) {
   entry_ = entry;
-  const double tmplId = numberField(entry.record, "tmplId");
+  const double tmplId = app::numberField(entry.record, "tmplId");
   engine::Node* icon = app::ViewUtil::BoundNode(*this, "ndIcon");
   engine::Node* quality = app::ViewUtil::BoundNode(*this, "imgQuality");
   auto* amount = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount"));
@@ -71,10 +68,10 @@ void UIBagNode::onUpdate(const BagEntry& entry) {
       app::PortraitUtil::SetIcon(icon, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))),
                                  sync);
     }
-    if (quality) app::QualityUtil::SetQuality(*quality, numberField(tmpl, "quality"));
+    if (quality) app::QualityUtil::SetQuality(*quality, app::numberField(tmpl, "quality"));
     if (amount) amount->setVisible(false);
-    const double maxStar = numberField(tmpl, "maxstar");
-    const double star = numberField(tmpl, "star");
+    const double maxStar = app::numberField(tmpl, "maxstar");
+    const double star = app::numberField(tmpl, "star");
     if (stars) stars->setVisible(maxStar > 0);
     for (int i = 1; i <= 3; ++i) {
       const bool placed = i <= maxStar;
@@ -82,7 +79,7 @@ void UIBagNode::onUpdate(const BagEntry& entry) {
       if (engine::Node* n = app::ViewUtil::BoundNode(*this, "starGray", i)) n->setVisible(placed && i > star);
     }
   }
-  showNode(*this, "imgNew", numberField(entry.record, "new") != 0);
+  showNode(*this, "imgNew", app::numberField(entry.record, "new") != 0);
 }
 
 void UIBag::onCreate(core::Args args) {

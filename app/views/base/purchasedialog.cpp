@@ -22,24 +22,14 @@ double PriceEntry::sum(double bought, int n) const {
   return total;
 }
 
-core::Value fieldOf(const core::Value& record, std::string_view name) {
-  if (record.isTable()) return record.asTable().get(name);
-  if (record.isHost()) return record.asHost().member(name);
-  return {};
-}
-
-double numberField(const core::Value& record, std::string_view name, double fallback) {
-  return fieldOf(record, name).numberOr(fallback);
-}
-
 std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl) {
   std::vector<PriceEntry> out;
-  const core::Value list = fieldOf(shopTmpl, "cost");
+  const core::Value list = recordField(shopTmpl, "cost");
   if (!list.isTable()) return out;
   const std::size_t n = list.asTable().length();
   for (std::size_t i = 1; i <= n; ++i) {
     const core::Value e = list.asTable().get(static_cast<double>(i));
-    const std::optional<int> type = core::wholeIn<int>(fieldOf(e, "cyType"));
+    const std::optional<int> type = core::wholeIn<int>(recordField(e, "cyType"));
     if (!type) continue;
     out.push_back({*type, numberField(e, "cyValue"), numberField(e, "valueGrow")});
   }

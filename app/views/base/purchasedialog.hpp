@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -36,11 +37,6 @@ struct PriceEntry {
 // The template's `cost` list, in order; entries without a currency (a whole
 // number) are skipped.
 std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl);
-
-// A field of a table or of a host object (a player-data row); nothing
-// otherwise.
-core::Value fieldOf(const core::Value& record, std::string_view name);
-double numberField(const core::Value& record, std::string_view name, double fallback = 0);
 
 class PurchaseDialog : public ViewBase {
  public:

@@ -36,14 +36,14 @@ core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine
 
 void ShopItemDialog::showShopItem(const core::Value& shopItem) {
   shopItem_ = shopItem;
-  const core::Value tmplId = fieldOf(shopItem, "tmplId");
+  const core::Value tmplId = recordField(shopItem, "tmplId");
   if (auto shop = neighbour(kShopKey)) tmpl_ = shop->invoke("GetShopItemTmplate", tmplId);
   if (tmpl_.isNil()) kLog.info("no shop item template %s", core::toDisplayText(tmplId).c_str());
   prices_ = priceEntries(tmpl_);
 
   const double type = numberField(tmpl_, "dropType");
-  const core::Value param = fieldOf(tmpl_, "dropParam");
-  const core::Value dropAmount = fieldOf(tmpl_, "dropAmount");
+  const core::Value param = recordField(tmpl_, "dropParam");
+  const core::Value dropAmount = recordField(tmpl_, "dropAmount");
   engine::Node* icon = node("ndIcon");
   engine::ui::Text* name = text("lbName");
   engine::Node* quality = node("imgQuality");
@@ -54,8 +54,8 @@ void ShopItemDialog::showShopItem(const core::Value& shopItem) {
     if (items)
       items->invoke("SetItemInfo", param, dropAmount, nodeValue(icon), core::Value(), nodeValue(name),
                     nodeValue(quality));
-    if (name) QualityUtil::SetQuality(*name, fieldOf(itemTmpl, "quality").numberOr(1));
-    if (desc) desc->setString(core::toDisplayText(fieldOf(itemTmpl, "desc")));
+    if (name) QualityUtil::SetQuality(*name, recordField(itemTmpl, "quality").numberOr(1));
+    if (desc) desc->setString(core::toDisplayText(recordField(itemTmpl, "desc")));
   } else if (type == kDropHeroSoul) {
     auto heroes = neighbour(kHeroKey);
     const core::Value heroTmpl = heroes ? heroes->invoke("GetHeroTemplate", param) : core::Value();
@@ -63,7 +63,7 @@ void ShopItemDialog::showShopItem(const core::Value& shopItem) {
       auto drop = core::Table::map({{"type", type}, {"param", param}, {"amount", dropAmount}});
       drops->invoke("SetDrop", core::Value(drop), nodeValue(icon), core::Value(), nodeValue(name), nodeValue(quality));
     }
-    if (name) QualityUtil::SetQuality(*name, fieldOf(heroTmpl, "quality").numberOr(1));
+    if (name) QualityUtil::SetQuality(*name, recordField(heroTmpl, "quality").numberOr(1));
     if (desc) desc->setString(Localization::GetDescText(kHeroSoulDesc));
   }
 }
@@ -162,7 +162,7 @@ void UIAlertItemBuyBarrack::onMax() { slider_->setCurAmount(affordableMax()); }
 void UIAlertItemBuyBarrack::onSure() {
   // Sold out: the slider stays at 1, but there is nothing left to buy.
   if (maxAmount < 1 || buyAmount < 1) {
-    kLog.info("shop item %s sold out, nothing bought", core::toDisplayText(fieldOf(shopItem(), "tmplId")).c_str());
+    kLog.info("shop item %s sold out, nothing bought", core::toDisplayText(recordField(shopItem(), "tmplId")).c_str());
     return;
   }
   if (!canPay(buyAmount)) return;

@@ -65,7 +65,7 @@ void UIConfirmItem::onCreate(core::Args args) {
     // At once: the tooltip's touch area is measured on the drawn icon.
     PortraitUtil::IconOptions now;
     now.sync = true;
-    PortraitUtil::SetIcon(node("ndIcon"), core::Value("item/" + core::toDisplayText(fieldOf(tmpl, "icon"))), now);
+    PortraitUtil::SetIcon(node("ndIcon"), core::Value("item/" + core::toDisplayText(recordField(tmpl, "icon"))), now);
     addIconHint(tmplId);
   } else {
     // No icon and no tooltip for it; OK refuses (onOk).

@@ -55,12 +55,6 @@ void iconNow(engine::Node* node, const std::string& name) {
   app::PortraitUtil::SetIcon(node, core::Value(name), o);
 }
 
-core::Value fieldValue(const core::Value& t, std::string_view f) {
-  if (t.isTable()) return t.asTable().get(f);
-  if (t.isHost()) return t.asHost().member(f);
-  return {};
-}
-double field(const core::Value& t, std::string_view f) { return fieldValue(t, f).numberOr(0); }
 int levelOf(const core::Value& level) { return core::clampWhole(level, 0, {0, kMaxLevel}); }
 core::Value entry(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 

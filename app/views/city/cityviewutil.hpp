@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/object.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -45,13 +46,13 @@ void closePopup(engine::Node* parent, engine::Node& view);
 // An icon loaded before the call returns (small pictures the windows draw at once).
 void iconNow(engine::Node* node, const std::string& name);
 
-double field(const core::Value& t, std::string_view f);
+inline double field(const core::Value& t, std::string_view f) { return app::numberField(t, f); }
 // A building level from a record or a caller: toward zero and into 0 to
 // kMaxLevel, so a level above it (or a NaN, read as 0) cannot overflow the
 // level + 1 of an upgrade.
 inline constexpr int kMaxLevel = 1 << 20;
 int levelOf(const core::Value& level);
-core::Value fieldValue(const core::Value& t, std::string_view f);
+inline core::Value fieldValue(const core::Value& t, std::string_view f) { return app::recordField(t, f); }
 core::Value entry(const core::Value& t, double key);
 
 playerdata::PlayerDataMgr& playerData(app::MyApp& app);

@@ -4,8 +4,10 @@
 #include <exception>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -17,23 +19,11 @@ namespace {
 
 using Mirror = playerdata::PlayerDataMgr;
 
-core::Value fieldOf(const core::Value& v, std::string_view name) {
-  if (v.isTable()) return v.asTable().get(core::Value(std::string(name)));
-  if (v.isHost()) return v.asHost().member(name);
-  return {};
-}
-
 std::vector<core::Value> listOf(const core::Value& v) {
   std::vector<core::Value> out;
   if (!v.isTable()) return out;
   for (std::size_t i = 1; i <= v.asTable().length(); ++i) out.push_back(v.asTable().get(static_cast<double>(i)));
   return out;
-}
-
-bool sameDay(double a, double b) {
-  const auto x = app::TimeUtil::GetYMDT(a);
-  const auto y = app::TimeUtil::GetYMDT(b);
-  return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
 double hourOf(double t) { return std::floor(app::TimeUtil::GetYMDT(t).secondsSinceMidnight / 3600); }
@@ -65,14 +55,14 @@ bool dinnerDot(Mirror& data, core::HostObject& acts, double now) {
   const double hour = hourOf(now);
   const double took = p ? p->member("acpointGetTime").numberOr(0) : 0;
   for (const core::Value& w : listOf(acts.member("actTimeDropAry"))) {
-    const double from = fieldOf(w, "from").numberOr(0), to = fieldOf(w, "to").numberOr(0);
+    const double from = app::recordField(w, "from").numberOr(0), to = app::recordField(w, "to").numberOr(0);
     if (from <= hour && hour < to && now - took > (to - from) * 3600) return true;
   }
   auto dinner = data.GetPlayerDataOne("activitydinner");
   if (!dinner) return false;
   const core::Value tmpl = acts.member("activitydinnerTmpl");
   const double taken = Ask(acts, "ReturnHasDinnerTime", {}).numberOr(0);
-  return taken < fieldOf(tmpl, "gettimes").numberOr(0) &&
+  return taken < app::recordField(tmpl, "gettimes").numberOr(0) &&
          (dinner->member("times").numberOr(0) > 0 || acts.member("dinnerTimes").numberOr(0) > 0);
 }
 
@@ -89,7 +79,7 @@ bool aimDot(app::MyApp& app, Mirror& data, core::HostObject& acts) {
     if (!row) continue;
     double target = 0;
     if (!taskMgr) taskMgr = app.optionalManager("task.taskmgr");
-    if (taskMgr) target = fieldOf(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
+    if (taskMgr) target = app::recordField(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
     const double value = row->member("value").numberOr(0);
     const double progress = value == -1 ? target : value;
     if (progress >= target && row->member("completeTmplId").numberOr(0) != 0) return true;
@@ -105,7 +95,7 @@ bool growDot(Mirror& data, core::HostObject& acts) {
   const double level = p->member("level").numberOr(0);
   const std::vector<core::Value> tiers = listOf(Ask(acts, "GetGrowupPlanlist", {}));
   for (std::size_t i = 0; i < tiers.size(); ++i)
-    if (fieldOf(tiers[i], "playerLv").numberOr(0) <= level && !((taken >> i) & 1)) return true;
+    if (app::recordField(tiers[i], "playerLv").numberOr(0) <= level && !((taken >> i) & 1)) return true;
   return false;
 }
 
@@ -113,9 +103,10 @@ bool cardDot(Mirror& data, core::HostObject& acts, double now) {
   const core::Value args[] = {core::Value(), core::Value(1)};
   for (const core::Value& t : listOf(Ask(acts, "GetPaymentTmpl", core::Args(args, 2)))) {
     core::Table f;
-    f.set("tmplId", fieldOf(t, "id"));
+    f.set("tmplId", app::recordField(t, "id"));
     auto row = data.GetPlayerDataOne("paydailyreward", &f);
-    if (row && now < row->member("endTime").numberOr(0) && !sameDay(row->member("refreshTime").numberOr(0), now))
+    if (row && now < row->member("endTime").numberOr(0) &&
+        !app::sameServerDay(row->member("refreshTime").numberOr(0), now))
       return true;
   }
   return false;
@@ -169,7 +160,7 @@ bool AnyDot(app::MyApp& app, double now) {
   auto acts = app.optionalManager(kActivityKey);
   if (!acts) return false;
   for (const core::Value& page : listOf(Ask(*acts, "GetActivityList")))
-    if (PageHasDot(app, core::toDisplayText(fieldOf(page, "acname")), now)) return true;
+    if (PageHasDot(app, core::toDisplayText(app::recordField(page, "acname")), now)) return true;
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/component/colorutil.hpp"
@@ -31,17 +32,6 @@
 namespace city {
 
 namespace {
-
-core::Value fieldOf(const core::Value& v, std::string_view name) {
-  if (v.isTable()) return v.asTable().get(core::Value(std::string(name)));
-  if (v.isHost()) return v.asHost().member(name);
-  return {};
-}
-
-std::string textOf(const core::Value& v, std::string_view name) {
-  const core::Value f = fieldOf(v, name);
-  return f.isNil() ? std::string() : core::toDisplayText(f);
-}
 
 bool sameTemplate(const core::Value& a, const core::Value& b) {
   if (a.isNil() || b.isNil()) return a.isNil() && b.isNil();
@@ -76,7 +66,7 @@ void UICityMainUi::onUpdateTask() {
   const quicktask::Choice c = quicktask::Choose(rows, [&](double id) -> std::optional<double> {
     const core::Value t = tmplOf(id);
     if (t.isNil()) return std::nullopt;
-    return fieldOf(t, "sort").numberOr(0);
+    return app::recordField(t, "sort").numberOr(0);
   });
   const core::Value show = c.row ? tmplOf(c.showTmplId) : core::Value();
   const core::Value before = tasks->member("quickTaskTmpl");
@@ -106,7 +96,7 @@ void UICityMainUi::drawStrip(const core::Value& tmpl, bool waits, bool anyReward
   strip->setVisible(!tmpl.isNil());
   if (engine::Node* mark = bound("taskComplete")) mark->setVisible(anyReward);
   if (tmpl.isNil()) return;
-  const std::string desc = textOf(tmpl, "desc");
+  const std::string desc = app::textField(tmpl, "desc");
   std::string text;
   if (waits) {
     const std::string claim = app::Localization::GetDescText(kClaimText);
@@ -114,7 +104,7 @@ void UICityMainUi::drawStrip(const core::Value& tmpl, bool waits, bool anyReward
     text = br == std::string::npos ? claim : desc.substr(0, br) + claim;
     app::QualityUtil::SetTextQuality(*name, 2);
   } else {
-    text = desc.empty() ? textOf(tmpl, "name") : desc;
+    text = desc.empty() ? app::textField(tmpl, "name") : desc;
   }
   name->setString(text);
   const engine::Size size = strip->getContentSize();
@@ -156,7 +146,7 @@ void UICityMainUi::animateStrip(bool shownBefore, const core::Value& tmpl, bool 
     drawStrip(tmpl, waits, anyReward);
     strip->setPosition({-name->getContentSize().width, 10});
     if (shownBefore && !waits && !tmpl.isNil() && app::hasService<app::Toasts>())
-      app::toasts().show(app::Localization::GetDescText(kAcceptText, textOf(tmpl, "name")), true);
+      app::toasts().show(app::Localization::GetDescText(kAcceptText, app::textField(tmpl, "name")), true);
   }));
   move.push_back(engine::MoveTo::create(14 * kSixtieth, {25, 10}));
   move.push_back(engine::MoveTo::create(5 * kSixtieth, {0, 10}));
@@ -190,12 +180,12 @@ void UICityMainUi::onStripTap() {
     // rewards fly out from.
     std::map<int, double> before;
     auto& money = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
-    const core::Value reward = fieldOf(tmpl, "reward");
+    const core::Value reward = app::recordField(tmpl, "reward");
     if (reward.isTable())
       for (std::size_t i = 1; i <= reward.asTable().length(); ++i) {
         const core::Value e = reward.asTable().get(static_cast<double>(i));
-        if (fieldOf(e, "type").numberOr(0) != 1) continue;
-        const int type = core::wholeOr(fieldOf(e, "param"), 0);
+        if (app::recordField(e, "type").numberOr(0) != 1) continue;
+        const int type = core::wholeOr(app::recordField(e, "param"), 0);
         before.emplace(type, money.GetCurrency(type));
       }
     std::optional<engine::Vec2> from;
@@ -213,12 +203,12 @@ void UICityMainUi::onStripTap() {
                      });
     return;
   }
-  const core::Value go = fieldOf(tmpl, "goto");
+  const core::Value go = app::recordField(tmpl, "goto");
   if (!go.isNil()) {
     tasks->invoke("DoTaskTmplGoTo", go);
     return;
   }
-  const std::string desc = textOf(tmpl, "desc");
+  const std::string desc = app::textField(tmpl, "desc");
   if (!desc.empty()) {
     if (app::hasService<app::Toasts>()) app::toasts().show(desc, true);
     return;

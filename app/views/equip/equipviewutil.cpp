@@ -19,10 +19,6 @@
 
 namespace equip {
 
-double numberField(const core::Value& record, std::string_view name) {
-  return app::recordField(record, name).numberOr(0);
-}
-
 engine::Node* bound(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
 engine::Node* bound(engine::Node& view, std::string_view name, double index) {
   return app::ViewUtil::BoundNode(view, name, index);

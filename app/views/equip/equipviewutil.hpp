@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -37,7 +38,7 @@ class CostMgr;
 
 namespace equip {
 
-double numberField(const core::Value& record, std::string_view name);
+using app::numberField;
 
 engine::Node* bound(engine::Node& view, std::string_view name);
 engine::Node* bound(engine::Node& view, std::string_view name, double index);

@@ -4,13 +4,13 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/item/itemmanager.hpp"
-#include "app/models/item/templatecache.hpp"
 #include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -215,7 +215,7 @@ void UIEquipAllAttr::onCreate(core::Args args) {
   parent_ = bag::nodeArg(core::arg(args, 0));
   const core::Value& tmpl = core::arg(args, 1);
   const std::string name = forge::kindTableName(tmpl);
-  const core::Value table = item::readRecord(item::gameFileReader(), kKindFolder + name);
+  const core::Value table = app::readRecord(app::gameFileReader(), kKindFolder + name);
   if (!table.isTable()) kLog.printError("wrong can't find equipexattrshow tmpl %s, maybe not export", name.c_str());
   entries_ = forge::sortedKindEntries(table);
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lyList"));

@@ -29,21 +29,10 @@ core::Value constantOf(std::string_view key, std::string_view name) {
   return m ? m->member(name) : core::Value();
 }
 
-core::Value field(const core::Value& record, std::string_view name) {
-  if (record.isTable()) return record.asTable().get(name);
-  if (record.isHost()) return record.asHost().member(name);
-  return {};
-}
-
 std::optional<double> numberField(const core::Value& record, std::string_view name) {
   const core::Value v = field(record, name);
   if (!v.isNumber()) return std::nullopt;
   return v.asNumber();
-}
-
-std::string textField(const core::Value& record, std::string_view name) {
-  const core::Value v = field(record, name);
-  return v.isNil() ? std::string() : core::toDisplayText(v);
 }
 
 std::string text(std::string_view key) { return app::Localization::GetDescText(key); }

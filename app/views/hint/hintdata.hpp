@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/host.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
@@ -42,9 +43,9 @@ core::Value ask(std::string_view key, std::string_view method, std::vector<core:
 core::Value constantOf(std::string_view key, std::string_view name);
 
 // A field of a table or a host object; nothing for anything else.
-core::Value field(const core::Value& record, std::string_view name);
+inline core::Value field(const core::Value& record, std::string_view name) { return app::recordField(record, name); }
 std::optional<double> numberField(const core::Value& record, std::string_view name);
-std::string textField(const core::Value& record, std::string_view name);
+using app::textField;
 
 // The translation of a language key.
 std::string text(std::string_view key);

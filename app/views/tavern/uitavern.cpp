@@ -47,11 +47,6 @@ struct DrawButton {
 };
 constexpr DrawButton kButtons[] = {{TavernMgr::kDaily, 1, 1}, {TavernMgr::kGold, 1, 2}, {TavernMgr::kGold, 10, 2}};
 
-bool sameDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 }  // namespace
 
 void UITavern::onCreate(core::Args) {
@@ -109,7 +104,8 @@ void UITavern::redraw() {
   const core::Value r = tavernRecord(app);
   const double now = app::serverTime();
   if (engine::Node* c = bound(*this, "ndCost", 1)) setPrice(app, *c, drawPrice(app, TavernMgr::kDaily, 1));
-  const double left = r.isNil() || !sameDay(numberField(r, "refreshTime"), now) ? 10 : numberField(r, "amount");
+  const double left =
+      r.isNil() || !app::sameServerDay(numberField(r, "refreshTime"), now) ? 10 : numberField(r, "amount");
   const core::Value leftArg[] = {core::Value(left)};
   equip::setFormat(bound(*this, "vBuyAmount"), leftArg);
   if (engine::Node* c = bound(*this, "ndCost", 3)) setPrice(app, *c, drawPrice(app, TavernMgr::kGold, 10));

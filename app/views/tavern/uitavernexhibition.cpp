@@ -307,7 +307,7 @@ void UITavernExhibitionDetailInfo::drawTalents(const core::Value& tmpl, double l
     } else if (const core::Value grp = app::recordField(t, "skillGrp"); !grp.isNil()) {
       skill = core::Value(0);
       const core::Value group =
-          hero::readTableFile(skill::gameFileReader(), kGroupFolder + core::formatNumber(grp.numberOr(0)));
+          app::readTableFile(app::gameFileReader(), kGroupFolder + core::formatNumber(grp.numberOr(0)));
       if (group.isNil())
         hero::kLog.info("featured hero: no talent group %s", core::formatNumber(grp.numberOr(0)).c_str());
       hero::forEachRow(group, [&](const core::Value& r) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/models/skill/skilltemplates.hpp"
 #include "core/table.hpp"
@@ -41,7 +42,7 @@ TEST(DataCheckSkills, TheFixturesLoadWithTheirDescriptionsFilled) {
 }
 
 TEST(DataCheckSkills, TheScreensFillTheFixtureDescription) {
-  skill::SkillTemplates templates({skill::configFolderReader(GAME_FIXTURES_DIR), false});
+  skill::SkillTemplates templates({app::configFolderReader(GAME_FIXTURES_DIR), false});
   auto lv = core::Table::map({{core::Value("lv"), core::Value(2)}});
   EXPECT_EQ(app::ViewUtil::ApplyDesc(templates.get(32101)->desc, *lv),
             "每支人类部队生命提高<font color='#04ff46'>8%</font>");

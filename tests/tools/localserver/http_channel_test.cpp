@@ -36,6 +36,25 @@ TEST(HttpChannel, ReadsWireAndJsonRoutes) {
   EXPECT_TRUE(localserver::readHttpSection(R"({"vars": {}})", 1).empty());
 }
 
+TEST(HttpChannel, JsonRepliesAreWrittenCompactInFileOrder) {
+  struct Case {
+    const char* json;
+    const char* body;
+  };
+  const Case cases[] = {
+      {R"({})", "{}"},
+      {R"([])", "{}"},
+      {R"({"z": 1, "a": [true, false, {"b": -0.5}], "e": {}})", R"({"z":1,"a":[true,false,{"b":-0.5}],"e":{}})"},
+      {R"({"t": "q\"\\\n\u0001区", "n": null})", R"({"t":"q\"\\\u000a\u0001区"})"},
+      {R"("text")", R"("text")"},
+      {R"(12345678901)", "12345678901"},
+  };
+  for (const Case& c : cases) {
+    const std::string scenario = std::string(R"({"http": {"/j": {"json": )") + c.json + "}}}";
+    EXPECT_EQ(localserver::readHttpSection(scenario, 1).at("/j").body, c.body) << c.json;
+  }
+}
+
 TEST(HttpChannel, MalformedEntriesAreRefusedByPath) {
   const char* bad[] = {
       R"({"http": "x"})",

@@ -1,6 +1,5 @@
 #include "app/models/combat/field/gametemplates.hpp"
 
-#include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/combat/templates.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -17,11 +16,11 @@ namespace {
 class ManagerTemplates final : public FieldTemplates {
  public:
   ManagerTemplates(core::Ref<soldier::SoldierManager> soldiers, core::Ref<skill::SkillManager> skills,
-                   core::Ref<buff::BuffManager> buffs, skill::FileReader reader)
+                   core::Ref<buff::BuffManager> buffs, app::FileReader reader)
       : soldiers_(std::move(soldiers)),
         skills_(std::move(skills)),
         buffs_(std::move(buffs)),
-        reader_(std::move(reader)) {}
+        projectiles_("config/projectiles/", projectileOptions(std::move(reader))) {}
 
   core::Value GetSoldierTemplate(double id) override { return soldiers_->GetSoldierTemplate(id); }
   std::vector<std::pair<int, int>> GetSoldierActiveSkills(double id, double star) override {
@@ -34,14 +33,7 @@ class ManagerTemplates final : public FieldTemplates {
     return core::Value(soldiers_->GetSoldierAttrs(id, star, level, false));
   }
   core::Ref<const skill::SkillTmpl> GetSkillTmpl(int id) override { return skills_->GetSkillTmpl(id); }
-  core::Value GetProjectileTmpl(double id) override {
-    // Read anew at every call.
-    const auto text = reader_("config/projectiles/" + core::formatNumber(id));
-    if (!text) return {};
-    core::Value record = app::Serialize::unserialize(*text);
-    if (record.isTable()) InitTemplate(record);
-    return record;
-  }
+  core::Value GetProjectileTmpl(double id) override { return projectiles_.get(id); }
   core::Value GetEffectTmpl(double id) override { return buffs_->GetBuffEffectTmpl(id); }
   core::Value GetTriggerTmpl(double id) override { return buffs_->GetBuffTriggerTmpl(id); }
 
@@ -49,18 +41,29 @@ class ManagerTemplates final : public FieldTemplates {
   core::Ref<soldier::SoldierManager> soldiers_;
   core::Ref<skill::SkillManager> skills_;
   core::Ref<buff::BuffManager> buffs_;
-  skill::FileReader reader_;
+  app::RecordFamily projectiles_;
+
+  // Read anew at every call, formulas compiled.
+  static app::RecordFamily::Options projectileOptions(app::FileReader reader) {
+    app::RecordFamily::Options options = app::RecordFamily::over(std::move(reader));
+    options.fresh = true;
+    options.check = [](double, core::Value record) {
+      if (record.isTable()) InitTemplate(record);
+      return record;
+    };
+    return options;
+  }
 };
 
 }  // namespace
 
-std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, skill::FileReader reader) {
+std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, app::FileReader reader) {
   auto soldiers = app.getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
   auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
   auto buffs = app.getManagerAs<buff::BuffManager>(buff::BuffManager::kKey);
   if (!soldiers || !skills || !buffs) core::raise("a battle needs the soldier, skill and buff managers");
   return std::make_shared<ManagerTemplates>(std::move(soldiers), std::move(skills), std::move(buffs),
-                                            reader ? std::move(reader) : skill::gameFileReader());
+                                            app::readerOr(std::move(reader)));
 }
 
 }  // namespace combat

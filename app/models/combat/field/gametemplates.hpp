@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/combat/field/fieldtemplates.hpp"
-#include "app/models/skill/skillfiles.hpp"
 
 namespace app {
 class MyApp;
@@ -15,6 +15,6 @@ class MyApp;
 namespace combat {
 
 // Raises a script error when one of the three managers is missing.
-std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, skill::FileReader reader = {});
+std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, app::FileReader reader = {});
 
 }  // namespace combat

@@ -4,11 +4,10 @@
 // texts; the editor build keeps them as well. A missing file gives nothing
 // and nothing is kept.
 
-#include <map>
 #include <string>
 #include <string_view>
 
-#include "app/models/skill/skillfiles.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -19,7 +18,7 @@ class SpellManager final : public app::ManagerBase {
   static constexpr const char* kKey = "spell.spellmanager";
 
   // The game's files when reader is empty.
-  SpellManager(app::MyApp& app, std::string key, skill::FileReader reader = {});
+  SpellManager(app::MyApp& app, std::string key, app::FileReader reader = {});
 
   void init() override;
   core::Value GetSpellTmpl(double id);
@@ -27,10 +26,10 @@ class SpellManager final : public app::ManagerBase {
   std::string_view typeName() const override { return "SpellManager"; }
   core::Value call(std::string_view method, core::Args args) override;
 
-  std::map<double, core::Value> m_tSpellTemplate;
+  const app::RecordFamily& spells() const { return spells_; }
 
  private:
-  skill::FileReader reader_;
+  app::RecordFamily spells_;
 };
 
 std::string spellFileName(double id);

@@ -59,12 +59,6 @@ void drawDrop(app::MyApp& app, engine::Node& slot, const drop::Drop& d, bool wit
               at(slot, withName ? "itemQuality" : "imgQuality"));
 }
 
-// Whether two server times lie on one day of the server's calendar.
-bool sameDay(double a, double b) {
-  core::Ref<core::Table> da = app::SyncTimer::GetLocalDate(a), db = app::SyncTimer::GetLocalDate(b);
-  return da->get("year") == db->get("year") && da->get("yday") == db->get("yday");
-}
-
 // The row card's own layout sizes, taken from the first card made.
 struct RowLayout {
   engine::Size bg;
@@ -222,7 +216,7 @@ void UISaodang::onUpdate() {
         record = LimitRecord{r->member("deadCount").numberOr(0), r->member("refreshTime").numberOr(0)};
     }
     const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
-    const double left = SweepsLeft(countLimit, record, [now](double t) { return sameDay(t, now); });
+    const double left = SweepsLeft(countLimit, record, [now](double t) { return app::sameServerDay(t, now); });
     leftAmt = left;
     possible = left > 0;
     engine::Node* label = at(*this, "lbLimit");

@@ -43,12 +43,6 @@ void clickOn(engine::Node* n, std::function<void()> fn) {
     w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }
 
-core::Value fieldOf(const core::Value& row, std::string_view f) {
-  if (row.isTable()) return row.asTable().get(f);
-  if (row.isHost()) return row.asHost().member(f);
-  return {};
-}
-
 bool hasGuards(const core::Value& buildingTmpl) { return numberField(buildingTmpl, "monsterId") > 0; }
 
 std::optional<Guards> guardsOf(app::MyApp& app, const core::Value& buildingTmpl) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -32,7 +33,7 @@ void localText(engine::Node* label, std::initializer_list<core::Value> args);
 void titleButton(engine::Node* button, std::string_view key);
 void clickOn(engine::Node* n, std::function<void()> fn);
 
-core::Value fieldOf(const core::Value& row, std::string_view f);
+inline core::Value fieldOf(const core::Value& row, std::string_view f) { return app::recordField(row, f); }
 
 // The guards of a building: the guard record's level and how many of its
 // team1..team3 are set. Nothing when the building is unguarded; a guarded

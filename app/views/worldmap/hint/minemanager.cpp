@@ -14,18 +14,7 @@
 
 namespace worldmap {
 
-namespace {
-
-core::Value cachedFile(std::map<double, core::Value>& cache, const std::string& dir, double id) {
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
-  const core::Value t = readTableFile(dir + core::formatNumber(id));
-  if (t.isTable()) cache[id] = t;
-  return t;
-}
-
-}  // namespace
-
-core::Value MineManager::GetMineTmpl(double buildId) { return cachedFile(m_tMineTemplate, kDir, buildId); }
+core::Value MineManager::GetMineTmpl(double buildId) { return m_tMineTemplate.get(buildId); }
 
 std::optional<MineManager::Stock> MineManager::reckon(double buildId) {
   const core::Value list = GetMineTmpl(buildId);
@@ -80,7 +69,7 @@ core::Value MineManager::call(std::string_view method, core::Args args) {
   return ManagerBase::call(method, args);
 }
 
-core::Value MonsterLair::GetLairTemplate(double id) { return cachedFile(m_tLairTemplate, kDir, id); }
+core::Value MonsterLair::GetLairTemplate(double id) { return m_tLairTemplate.get(id); }
 
 core::Value MonsterLair::call(std::string_view method, core::Args args) {
   if (method == "GetLairTemplate") return GetLairTemplate(core::arg(args, 0).numberOr(0));

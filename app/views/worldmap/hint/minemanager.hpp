@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -45,7 +46,7 @@ class MineManager final : public app::ManagerBase {
   };
   // Nothing without a mine record or an ore record.
   std::optional<Stock> reckon(double buildId);
-  std::map<double, core::Value> m_tMineTemplate;
+  app::RecordFamily m_tMineTemplate{kDir};
 };
 
 class MonsterLair final : public app::ManagerBase {
@@ -62,7 +63,7 @@ class MonsterLair final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  std::map<double, core::Value> m_tLairTemplate;
+  app::RecordFamily m_tLairTemplate{kDir};
 };
 
 void registerMineManagers();

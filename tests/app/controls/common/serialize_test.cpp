@@ -67,6 +67,45 @@ TEST_F(SerializeTest, UnserializeSteps) {
   EXPECT_TRUE(testsupport::takeErrors().empty());
 }
 
+TEST_F(SerializeTest, DecodeGivesTheReadersErrorWithItsPlace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a value missing", "{a=}", "config/item/7:1: unexpected symbol near '}'"},
+      {"on a later line", "return {\n  a = 1,\n  b = ,\n}", "config/item/7:3: unexpected symbol near ','"},
+      {"a second value", "{a=1} {b=2}", "config/item/7:1: nothing may follow the value near '{'"},
+      {"return alone", "return", "config/item/7:1: value expected near '<eof>'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::Decoded<Value> r = Serialize::decode(c.text, "config/item/7");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().file, "config/item/7");
+    EXPECT_EQ(r.errorText(), c.error);
+    // unserialize still gives nothing for it.
+    EXPECT_TRUE(Serialize::unserialize(c.text).isNil());
+  }
+  EXPECT_TRUE(testsupport::takeErrors().empty());
+}
+
+TEST_F(SerializeTest, DecodeReadsWhatUnserializeReads) {
+  int calls = 0;
+  Serialize::stringConvertFunc = [&calls](const Value& v) {
+    ++calls;
+    return v;
+  };
+  const core::Decoded<Value> r = Serialize::decode("return {a=1}", "f");
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  EXPECT_TRUE(core::deepEqual(r.value(), map({{"a", 1}})));
+  EXPECT_EQ(calls, 1);
+  const core::Decoded<Value> empty = Serialize::decode("", "f");
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty.value().isNil());
+}
+
 TEST_F(SerializeTest, UnserializeOtherKindsRaise) {
   EXPECT_EQ(testsupport::errorOf([] { Serialize::unserialize(map({})); }), "can not unserialize a table type.");
   EXPECT_EQ(testsupport::errorOf([] { Serialize::unserialize(Value(core::function([](core::Args) {}))); }),

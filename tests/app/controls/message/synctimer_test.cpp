@@ -365,4 +365,43 @@ TEST_F(ServerClock, DatesForAnyNumber) {
   }
 }
 
+TEST_F(ServerClock, SameServerDayCountsDaysOnTheServersWallClock) {
+  struct Case {
+    const char* name;
+    std::int64_t zone;
+    double a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"one second apart inside a day", 0, 1000, 1001, true},
+      {"the last and the first second of two days", 0, 86399, 86400, false},
+      {"a fraction before midnight", 0, 86399.9, 86399, true},
+      {"a whole day apart", 0, 100, 86500, false},
+      {"the order does not matter", 0, 86400, 86399, false},
+      {"before 1970 the day still ends at midnight", 0, -1, 0, false},
+      {"the first and last second of the day before 1970", 0, -86400, -1, true},
+      {"UTC+8: 16:00 UTC is midnight", 28800, 57599, 57600, false},
+      {"UTC+8: one local day across the UTC midnight", 28800, 57600, 86400 + 57599, true},
+      {"UTC+8: a UTC day split in two", 28800, 0, 86399, false},
+      {"UTC-5: 05:00 UTC is midnight", -18000, 18000 - 1, 18000, false},
+      {"UTC-5: early UTC hours are the day before", -18000, 0, -1, true},
+      {"a year boundary", 0, 1704067199, 1704067200, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serverSends(1000, c.zone);
+    EXPECT_EQ(app::sameServerDay(c.a, c.b), c.same);
+    // The date table tells the same.
+    auto da = SyncTimer::GetLocalDate(c.a), db = SyncTimer::GetLocalDate(c.b);
+    EXPECT_EQ(da->get("year") == db->get("year") && da->get("yday") == db->get("yday"), c.same);
+  }
+}
+
+TEST_F(ServerClock, SameServerDayRefusesATimeWithoutADate) {
+  EXPECT_EQ(testsupport::errorOf([] { app::sameServerDay(std::nan(""), 0); }),
+            "GetLocalDate: time " + core::formatNumber(std::nan("")) + " has no date");
+  EXPECT_EQ(testsupport::errorOf([] { app::sameServerDay(0, 1e300); }),
+            "GetLocalDate: time " + core::formatNumber(1e300) + " has no date");
+}
+
 }  // namespace

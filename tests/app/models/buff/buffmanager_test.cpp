@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
@@ -25,7 +26,7 @@ class Files {
  public:
   std::map<std::string, std::optional<std::string>> over;
   std::map<std::string, int> reads;
-  skill::FileReader reader() {
+  app::FileReader reader() {
     return [this](std::string_view name) -> std::optional<std::string> {
       ++reads[std::string(name)];
       if (auto it = over.find(std::string(name)); it != over.end()) return it->second;
@@ -34,7 +35,7 @@ class Files {
   }
 
  private:
-  skill::FileReader fixtures_ = skill::configFolderReader(kFixtureConfig);
+  app::FileReader fixtures_ = app::configFolderReader(kFixtureConfig);
 };
 
 class BuffManagerTest : public ::testing::Test {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "tests/support/trigger_records.hpp"
@@ -37,7 +37,7 @@ inline std::vector<double> idList(const core::Value& list) {
 
 class ChainWalker {
  public:
-  explicit ChainWalker(skill::FileReader reader) : reader_(std::move(reader)) {}
+  explicit ChainWalker(app::FileReader reader) : reader_(std::move(reader)) {}
 
   // Walks skill sid's bufflist, spebufflist and userbufflist.
   void skill(double sid, ChainWalk& w) {
@@ -94,7 +94,7 @@ class ChainWalker {
     path_.erase(key);
   }
 
-  skill::FileReader reader_;
+  app::FileReader reader_;
   std::set<double> path_;
 };
 

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/buff/effectkindnames.hpp"
 #include "core/callable.hpp"
@@ -184,7 +185,7 @@ class EffectRecords : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app_ = new core::Ref<app::MyApp>(app::MyApp::create());
     mgr_ = new core::Ref<BuffManager>(
-        new BuffManager(**app_, BuffManager::kKey, {skill::configFolderReader(GAME_SOURCE_DIR "/config"), false}));
+        new BuffManager(**app_, BuffManager::kKey, {app::configFolderReader(GAME_SOURCE_DIR "/config"), false}));
     (*mgr_)->init();
   }
   static void TearDownTestSuite() {
@@ -237,7 +238,7 @@ TEST_F(EffectRecords, TheFilesAreExactlyTheWrittenLists) {
 // The records older than the lists stay only while a skill still reaches
 // them; each has its file.
 TEST_F(EffectRecords, EachOldRecordIsReachedFromASkill) {
-  ChainWalker walker(skill::configFolderReader(GAME_SOURCE_DIR "/config"));
+  ChainWalker walker(app::configFolderReader(GAME_SOURCE_DIR "/config"));
   ChainWalk w;
   for (const auto& e : std::filesystem::directory_iterator(GAME_SOURCE_DIR "/config/skills")) {
     const std::string name = e.path().filename().string();

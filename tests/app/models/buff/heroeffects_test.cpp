@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/skill/skilltemplates.hpp"
 #include "core/callable.hpp"
@@ -154,7 +155,7 @@ class HeroEffects : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     list_ = new IdList(readIdList(GAME_FIXTURES_DIR "/battledata/hero_effect_ids.txt"));
-    reader_ = new skill::FileReader(skill::configFolderReader(GAME_SOURCE_DIR "/config"));
+    reader_ = new app::FileReader(app::configFolderReader(GAME_SOURCE_DIR "/config"));
   }
   static void TearDownTestSuite() {
     delete reader_;
@@ -179,10 +180,10 @@ class HeroEffects : public ::testing::Test {
   }
 
   static IdList* list_;
-  static skill::FileReader* reader_;
+  static app::FileReader* reader_;
 };
 IdList* HeroEffects::list_ = nullptr;
-skill::FileReader* HeroEffects::reader_ = nullptr;
+app::FileReader* HeroEffects::reader_ = nullptr;
 
 TEST_F(HeroEffects, TheListHoldsEachIdOnceAndTheFilesAreExactlyItsWrittenFamilies) {
   std::set<double> once;

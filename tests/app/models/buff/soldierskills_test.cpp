@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/skill/skilltemplates.hpp"
@@ -40,7 +41,7 @@ std::string num(double d) { return core::formatNumber(d); }
 class SoldierSkills : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    reader_ = new skill::FileReader(skill::configFolderReader(GAME_SOURCE_DIR "/config"));
+    reader_ = new app::FileReader(app::configFolderReader(GAME_SOURCE_DIR "/config"));
     skills_ = new skill::SkillTemplates({*reader_, true});
     listed_ = new std::set<double>();
     for (double t : testsupport::shippedTriggerIds()) {
@@ -59,11 +60,11 @@ class SoldierSkills : public ::testing::Test {
   }
   static bool effectExists(double id) { return (*reader_)(effectFileName(id)).has_value(); }
 
-  static skill::FileReader* reader_;
+  static app::FileReader* reader_;
   static skill::SkillTemplates* skills_;
   static std::set<double>* listed_;
 };
-skill::FileReader* SoldierSkills::reader_ = nullptr;
+app::FileReader* SoldierSkills::reader_ = nullptr;
 skill::SkillTemplates* SoldierSkills::skills_ = nullptr;
 std::set<double>* SoldierSkills::listed_ = nullptr;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/combat/templates.hpp"
@@ -103,7 +104,7 @@ class ShippedTriggers : public ::testing::Test {
   }
   // The record as the loader keeps it: formulas compiled.
   static core::Value compiled(double id) {
-    return readBuffRecord(skill::configFolderReader(GAME_SOURCE_DIR "/config"), RecordKind::Trigger, id);
+    return readBuffRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"), RecordKind::Trigger, id);
   }
   static std::vector<double>* ids_;
   static std::map<double, core::Value>* records_;

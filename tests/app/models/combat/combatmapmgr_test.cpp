@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/hexlib.hpp"
@@ -40,6 +42,22 @@ TEST(CombatMapMgr, MissingRecordsGiveNothingAndAreReadAgain) {
   EXPECT_TRUE(f.mgr.GetMapTemplate(1013).isNil());
   EXPECT_TRUE(f.mgr.GetMapTemplate(1013).isNil());
   EXPECT_EQ(f.reads, 4);
+}
+
+// A map text that does not read is nothing, as a missing one, and is
+// reported once with its file and line however often it is asked for.
+TEST(CombatMapMgr, AnUnreadableRecordIsReportedOnceWithItsPlace) {
+  int reads = 0;
+  CombatMapMgr mgr{[&reads](std::string_view) -> std::optional<std::string> {
+    ++reads;
+    return std::string("return {\n  id = 7,\n  rows = ,\n}");
+  }};
+  EXPECT_TRUE(mgr.GetMapTemplate(7).isNil());
+  EXPECT_TRUE(mgr.GetMapTemplate(7).isNil());
+  EXPECT_EQ(reads, 2);
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("config/combatmap/7:3: unexpected symbol near ','"), std::string::npos) << errors[0];
 }
 
 TEST(CombatMapMgr, RecordIsCachedAndShared) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -29,7 +30,7 @@ namespace combatteamtest {
 inline const std::string kConfig = GAME_FIXTURES_DIR "/combat/config";
 
 inline core::Value fixture(const std::string& name) {
-  return app::Serialize::unserialize(skill::configFolderReader(kConfig)(name).value_or(""));
+  return app::Serialize::unserialize(app::configFolderReader(kConfig)(name).value_or(""));
 }
 
 inline core::Value get(const core::Value& v, std::string_view key) {
@@ -165,14 +166,14 @@ class CombatTeamFixture : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     playerdata::registerPlayerDataMgr();
     standIns_.manager("skill.skillmanager", [](app::MyApp& a, const std::string& key) {
-      return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {skill::configFolderReader(kConfig), false}));
+      return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {app::configFolderReader(kConfig), false}));
     });
     standIns_.manager("combatteam.combatteammgr", [this](app::MyApp& a, const std::string& key) {
       combatteam::CombatTeamMgr::Options o{[this](std::string_view name) -> std::optional<std::string> {
                                              ++reads[std::string(name)];
                                              if (auto it = over.find(std::string(name)); it != over.end())
                                                return it->second;
-                                             return skill::configFolderReader(kConfig)(name);
+                                             return app::configFolderReader(kConfig)(name);
                                            },
                                            editor};
       return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, o));

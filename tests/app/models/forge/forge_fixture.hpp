@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/cost/registration.hpp"
@@ -83,7 +84,7 @@ class ForgeFixture : public economytest::EconomyFixture {
           o.tunables = tunables_;
           o.reader = [this](std::string_view name) -> std::optional<std::string> {
             if (auto it = files_.find(std::string(name)); it != files_.end()) return it->second;
-            return item::gameFileReader()(name);
+            return app::gameFileReader()(name);
           };
           return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
         });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
@@ -125,7 +126,7 @@ class HeroFixture : public ::testing::Test {
   virtual void registerMore() {}
 
   // The files given, each read counted; hidden names read as missing.
-  hero::FileReader reader(std::string hidden = "") {
+  app::FileReader reader(std::string hidden = "") {
     return [this, hidden](std::string_view name) -> std::optional<std::string> {
       ++reads[std::string(name)];
       auto it = files.find(std::string(name));

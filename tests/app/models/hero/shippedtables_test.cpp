@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "tests/app/models/hero/hero_fixture.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 
 class ShippedTables : public HeroFixture {
  protected:
-  skill::FileReader shipped() { return skill::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config"); }
+  app::FileReader shipped() { return app::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config"); }
   static double field(const skill::AcademyRows& rows, const std::string& key, const char* name) {
     auto it = rows.find(key);
     return it == rows.end() ? -1 : it->second.asTable().get(name).numberOr(-1);
@@ -82,8 +83,8 @@ TEST_F(ShippedTables, ReadingStopsAtTheFirstGap) {
 }
 
 TEST_F(ShippedTables, HeroTemplate411PassesOnTwelveSkillsAndEachNamesItBack) {
-  const skill::FileReader read = shipped();
-  const Value list = hero::readTableFile(read, "config/academy/herotoskill/411");
+  const app::FileReader read = shipped();
+  const Value list = app::readTableFile(read, "config/academy/herotoskill/411");
   std::vector<double> skills;
   hero::forEachRow(list, [&](const Value& row) {
     EXPECT_EQ(numberOf(row, "heroTmplId"), 411);
@@ -92,7 +93,7 @@ TEST_F(ShippedTables, HeroTemplate411PassesOnTwelveSkillsAndEachNamesItBack) {
   EXPECT_EQ(skills,
             (std::vector<double>{64101, 64102, 64103, 64201, 64202, 64203, 64301, 64302, 64303, 64401, 64402, 64403}));
   for (double s : skills) {
-    const Value back = hero::readTableFile(read, "config/academy/skilltohero/" + std::to_string(static_cast<int>(s)));
+    const Value back = app::readTableFile(read, "config/academy/skilltohero/" + std::to_string(static_cast<int>(s)));
     ASSERT_TRUE(back.isTable()) << s;
     EXPECT_EQ(numberOf(back.asTable().get(1.0), "heroTmplId"), 411);
     EXPECT_EQ(numberOf(back.asTable().get(1.0), "skillTmplId"), s);
@@ -101,8 +102,8 @@ TEST_F(ShippedTables, HeroTemplate411PassesOnTwelveSkillsAndEachNamesItBack) {
 }
 
 TEST_F(ShippedTables, EveryShippedHeroGrowsByTheShippedTables) {
-  hero::HeroManager m(*app_, hero::HeroManager::kKey, {skill::gameFileReader()});
-  m.growth.load(skill::gameFileReader());
+  hero::HeroManager m(*app_, hero::HeroManager::kKey, {app::gameFileReader()});
+  m.growth.load(app::gameFileReader());
   int count = 0;
   for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/heros")) {
     const std::string name = e.path().filename().string();

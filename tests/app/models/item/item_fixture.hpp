@@ -19,6 +19,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/scripthosts.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -56,7 +57,7 @@ class FixtureFiles {
     return n;
   }
   void clearReads() { reads_.clear(); }
-  item::FileReader reader() {
+  app::FileReader reader() {
     return [this](std::string_view name) -> std::optional<std::string> {
       const std::string n(name);
       ++reads_[n];

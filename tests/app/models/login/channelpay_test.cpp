@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/controls/common/app_host.hpp"
 #include "app/models/login/userutils.hpp"
 #include "tests/app/models/login/channel_fixture.hpp"
@@ -291,6 +293,10 @@ TEST(ReportJson, OneFlatObjectInMapOrder) {
       {table({{"event_id", Value(1)}, {"appid", Value(1104850001)}, {"fight_value", Value("12.5")}}),
        R"({"event_id":1,"appid":1104850001,"fight_value":"12.5"})"},
       {table({{"name", Value("a\"b\\c\n区")}}), R"({"name":"a\"b\\c\u000a区"})"},
+      // Whatever the keys, one object; what is no flat value is null.
+      {core::Table::map({{Value(1), Value("a")}, {Value(2), Value(std::numeric_limits<double>::infinity())}}),
+       R"({"1":"a","2":null})"},
+      {table({{"sub", Value(table({{"x", Value(1)}}))}, {"ok", Value(true)}}), R"({"sub":null,"ok":true})"},
   };
   for (const Case& c : cases) EXPECT_EQ(login::ReportJson(*c.fields), c.want);
 }

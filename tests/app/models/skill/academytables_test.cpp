@@ -7,8 +7,8 @@
 namespace skill {
 namespace {
 
-const FileReader& shipped() {
-  static const FileReader reader = configFolderReader(std::string(GAME_SOURCE_DIR) + "/config");
+const app::FileReader& shipped() {
+  static const app::FileReader reader = app::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config");
   return reader;
 }
 
@@ -82,7 +82,7 @@ TEST(AcademyTables, RowsAndTheirKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string text = c.text;
-    const FileReader reader = [&](std::string_view) { return std::optional<std::string>(text); };
+    const app::FileReader reader = [&](std::string_view) { return std::optional<std::string>(text); };
     const AcademyTable t = readAcademyTable(reader, "t", "quality", "star");
     std::vector<std::string> keys;
     for (const auto& [key, row] : t.rows) keys.push_back(key);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
@@ -41,7 +41,7 @@ class FixtureFiles {
     auto it = reads_.find(name);
     return it == reads_.end() ? 0 : it->second;
   }
-  skill::FileReader reader() {
+  app::FileReader reader() {
     return [this](std::string_view name) -> std::optional<std::string> {
       {
         std::lock_guard lock(mutex_);
@@ -53,7 +53,7 @@ class FixtureFiles {
   }
 
  private:
-  skill::FileReader fixtures_ = skill::configFolderReader(GAME_FIXTURES_DIR);
+  app::FileReader fixtures_ = app::configFolderReader(GAME_FIXTURES_DIR);
   mutable std::mutex mutex_;
   std::map<std::string, std::optional<std::string>> overrides_;
   std::map<std::string, int> reads_;

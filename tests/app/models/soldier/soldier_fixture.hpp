@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
@@ -227,7 +227,7 @@ class SoldierFixture : public economytest::EconomyFixture {
     app::SyncTimer::resetState();
     cost::registerCostMgr();
     // The academy tables the skill manager reads at start are the game's.
-    const auto reader = [this, game = skill::configFolderReader(GAME_SOURCE_DIR "/config")](
+    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
                             std::string_view name) -> std::optional<std::string> {
       if (shipped_) return game(name);
       auto it = files_.find(std::string(name));

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/hint/registration.hpp"
@@ -105,8 +105,8 @@ class HintFixture : public mvctest::MvcTest {
     standIns_
         .manager(skill::SkillManager::kKey,
                  [this](app::MyApp& a, const std::string& key) {
-                   auto fallback = skill::configFolderReader(GAME_FIXTURES_DIR);
-                   skill::FileReader reader = [this, fallback](std::string_view name) -> std::optional<std::string> {
+                   auto fallback = app::configFolderReader(GAME_FIXTURES_DIR);
+                   app::FileReader reader = [this, fallback](std::string_view name) -> std::optional<std::string> {
                      auto it = files_.find(std::string(name));
                      if (it != files_.end()) return it->second;
                      return fallback(name);

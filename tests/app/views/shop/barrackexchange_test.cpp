@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/shop/registration.hpp"
@@ -52,7 +53,7 @@ class BarrackExchange : public equiptest::EquipFixture {
          "{{refreshHour = 0}, {refreshHour = 0}, {refreshHour = 0},"
          " {refreshHour = 0, refreshCost = 20, refreshCostGrow = 10}}"},
     };
-    const auto reader = [this, game = skill::configFolderReader(GAME_SOURCE_DIR "/config")](
+    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
                             std::string_view name) -> std::optional<std::string> {
       auto it = files_.find(std::string(name));
       if (it != files_.end()) return it->second;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -24,7 +25,6 @@
 #include "app/models/drop/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/skillfiles.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -168,7 +168,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     item::registerItemModels();
     drop::registerDropModels();
     soldier::registerSoldierViews();
-    const auto reader = [this, game = skill::configFolderReader(GAME_SOURCE_DIR "/config")](
+    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
                             std::string_view name) -> std::optional<std::string> {
       auto it = files_.find(std::string(name));
       if (it != files_.end()) return it->second;

@@ -181,14 +181,17 @@ TEST_F(Exhibition, RandomTalentsShowEachSkillOnceAndEmptyAfterPagingToAHeroWitho
   auto talents = core::Table::make();
   for (const char* grp : {"1", "3"}) talents->push(heroviewtest::table({{"skillGrp", Value(std::stod(grp))}}));
   talents->push(heroviewtest::table({{"skill", Value(32202)}}));
-  heroes().m_tHeroTemplate[900] = heroviewtest::table({{"tmplid", Value(900)},
-                                                       {"name", Value("试")},
-                                                       {"quality", Value(2)},
-                                                       {"icon", Value(101)},
-                                                       {"type", Value(1)},
-                                                       {"talent", Value(talents)}});
-  heroes().m_tHeroTemplate[901] = heroviewtest::table(
-      {{"tmplid", Value(901)}, {"name", Value("无")}, {"quality", Value(2)}, {"icon", Value(101)}, {"type", Value(1)}});
+  heroes().m_tHeroTemplate.keep(900, heroviewtest::table({{"tmplid", Value(900)},
+                                                          {"name", Value("试")},
+                                                          {"quality", Value(2)},
+                                                          {"icon", Value(101)},
+                                                          {"type", Value(1)},
+                                                          {"talent", Value(talents)}}));
+  heroes().m_tHeroTemplate.keep(901, heroviewtest::table({{"tmplid", Value(901)},
+                                                          {"name", Value("无")},
+                                                          {"quality", Value(2)},
+                                                          {"icon", Value(101)},
+                                                          {"type", Value(1)}}));
   UITavernExhibitionDetailInfo& info = detail({900, 901}, 1);
   EXPECT_EQ(info.randomSkills(), (std::vector<double>{30011, 30021, 30041, 30051, 30031, 30091}));
   ASSERT_EQ(info.randomNodes().size(), 6u);

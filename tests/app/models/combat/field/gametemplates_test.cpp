@@ -26,7 +26,7 @@ class GameTemplatesTest : public ::testing::Test {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     playerdata::registerPlayerDataMgr();
-    const skill::FileReader reader = skill::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config");
+    const app::FileReader reader = app::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config");
     standIns_
         .manager(skill::SkillManager::kKey,
                  [reader](app::MyApp& a, const std::string& key) {
@@ -50,7 +50,7 @@ class GameTemplatesTest : public ::testing::Test {
 
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
-  skill::FileReader reader_;
+  app::FileReader reader_;
 };
 
 TEST_F(GameTemplatesTest, AnswersFromTheManagersAndTheProjectileFiles) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/skill/skilltemplates.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
@@ -14,7 +15,7 @@ namespace combat::fieldtest {
 
 class ShippedRecords : public FakeTemplates {
  public:
-  ShippedRecords() : reader_(skill::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config")), skills_({reader_}) {}
+  ShippedRecords() : reader_(app::configFolderReader(std::string(GAME_SOURCE_DIR) + "/config")), skills_({reader_}) {}
 
   core::Value GetEffectTmpl(double id) override { return shipped(effects, buff::RecordKind::Effect, id); }
   core::Value GetTriggerTmpl(double id) override { return shipped(triggers, buff::RecordKind::Trigger, id); }
@@ -31,7 +32,7 @@ class ShippedRecords : public FakeTemplates {
     if (it == held.end()) it = held.emplace(id, buff::readBuffRecord(reader_, kind, id)).first;
     return it->second;
   }
-  skill::FileReader reader_;
+  app::FileReader reader_;
   skill::SkillTemplates skills_;
 };
 

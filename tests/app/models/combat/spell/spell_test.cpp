@@ -54,7 +54,7 @@ struct Casting : Fighting {
       engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
       app = app::MyApp::create();
       mgr = core::Ref<spell::SpellManager>(
-          new spell::SpellManager(*app, spell::SpellManager::kKey, skill::configFolderReader(kSpells)));
+          new spell::SpellManager(*app, spell::SpellManager::kKey, app::configFolderReader(kSpells)));
       mgr->init();
     }
     return *mgr;
@@ -192,7 +192,7 @@ TEST(Spells, ManagerKeepsRecordsAsWritten) {
       combat::record::field(combat::record::field(combat::record::field(round, "aistrategy"), "params"), "value")
           .isText());
   EXPECT_TRUE(m.GetSpellTmpl(4999).isNil());
-  EXPECT_EQ(m.m_tSpellTemplate.count(4999), 0u);
+  EXPECT_EQ(m.spells().cached().count(4999), 0u);
   EXPECT_EQ(m.call("GetSpellTmpl", std::vector<core::Value>{core::Value(5002)}), round);
   EXPECT_EQ(CombatSpell::Create(core::Value(), nullptr, 1), nullptr);
 }
