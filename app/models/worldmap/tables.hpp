@@ -20,7 +20,6 @@ inline constexpr const char* kMapSceneName = "worldmap.mapscene";
 // The table file at path, or nil when it is missing, empty or unreadable.
 core::Value readTableFile(const std::string& path);
 
-playerdata::PlayerDataMgr& playerData(app::MyApp& app);
 // {field = value}
 core::Ref<core::Table> filterOf(std::string_view field, double value);
 // The first record of tag whose field equals value, or null.
