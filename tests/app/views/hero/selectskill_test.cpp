@@ -187,7 +187,7 @@ TEST_F(SelectSkill, WithoutAChoiceTheStarTellsWhatItOpenedAndATouchCloses) {
 
 TEST_F(SelectSkill, AttributesCompareTheStarBeforeWithTheNewOne) {
   auto& v = open(3, false);
-  hero::HeroManager& heroes = *app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  hero::HeroManager& heroes = *app_->manager<hero::HeroManager>();
   const auto before = heroes.GetHeroAttrs(1, 103, 2, 5, true), after = heroes.GetHeroAttrs(1, 103, 3, 5, true);
   engine::Node& attack = *app::ViewUtil::BoundNode(v, "heroAttr", 1);
   EXPECT_EQ(textOf(attack, "attrOld"), core::formatNumber(before->get("attack").numberOr(0)));
