@@ -206,8 +206,10 @@ TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
 
   hall.slots()[0]->tap();
   ASSERT_EQ(views.opened.size(), 1u);
-  core::Ref<app::ViewBase> popup =
-      app_->createView(views.opened[0].name, core::Args(views.opened[0].args.data(), views.opened[0].args.size()));
+  // As the scene views open it: the running scene ahead of the cell's arguments.
+  std::vector<core::Value> args = views.opened[0].args;
+  args.insert(args.begin(), core::Value(core::Ref<engine::Node>(scene_)));
+  core::Ref<app::ViewBase> popup = app_->createView(views.opened[0].name, core::Args(args.data(), args.size()));
   auto* dev = dynamic_cast<academy::UISkillDev*>(popup.get());
   ASSERT_NE(dev, nullptr);
   std::size_t two = 0;
