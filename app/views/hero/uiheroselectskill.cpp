@@ -57,7 +57,8 @@ UIHeroSelectSkill::~UIHeroSelectSkill() = default;
 void UIHeroSelectSkill::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp& app = getApp();
-  heroId_ = core::arg(args, 0).numberOr(0);
+  // (parent, hero record id): the scene views put the running scene first.
+  heroId_ = core::arg(args, 1).numberOr(0);
   const core::Value hero = recordOf(app, "hero", {{"dataId", heroId_}});
   tmplId_ = numberField(hero, "tmplId");
   star_ = numberField(hero, "star");
