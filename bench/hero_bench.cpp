@@ -69,7 +69,7 @@ struct Roster {
           return core::Ref<app::ManagerBase>(new hero::HeroManager(a, key, std::move(o)));
         });
     app = app::MyApp::create();
-    auto& data = *app->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *app->manager<playerdata::PlayerDataMgr>();
     data.setDataStruct(native::playerdata::parseSchema(kSchema, "bench schema"));
     data.resetData();
     std::vector<native::playerdata::SyncRow> heroes, teams;
@@ -85,7 +85,7 @@ struct Roster {
     send("hero", std::move(heroes));
     send("team", std::move(teams));
     send("player", {{1, {core::Value(30), core::Value(5)}}});
-    mgr = app->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey).get();
+    mgr = app->manager<hero::HeroManager>().get();
   }
   ~Roster() {
     app = nullptr;

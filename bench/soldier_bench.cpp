@@ -95,7 +95,7 @@ World& world() {
     app::registerManager<Heroes>("hero.heromanager");
     World out;
     out.app = app::MyApp::create();
-    out.data = out.app->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+    out.data = out.app->manager<playerdata::PlayerDataMgr>().get();
     const std::vector<double> kinds = {1101, 1102, 1103, 1104, 2101, 2102, 3101, 3102, 4101, 4102, 5101, 5102};
     std::vector<std::pair<double, std::vector<std::pair<std::string, double>>>> rows;
     for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -116,7 +116,7 @@ World& world() {
     }
     sync(*out.data, "team", rows);
     sync(*out.data, "teamsoldier", stacks);
-    out.soldiers = out.app->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey).get();
+    out.soldiers = out.app->manager<soldier::SoldierManager>().get();
     return out;
   }();
   return w;

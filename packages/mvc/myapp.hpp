@@ -36,8 +36,11 @@ class MyApp final : public core::HostObject, public AppHost {
   // As getManager for a manager of an optional feature: null when this
   // build registers no manager under key.
   core::Ref<core::HostObject> optionalManager(std::string_view key) override;
+  // The built manager T, found under its own key T::kKey; raises when that
+  // key holds a manager of another type.
   template <class T>
-  core::Ref<T> getManagerAs(std::string_view key) {
+  core::Ref<T> manager() {
+    const std::string_view key = T::kKey;
     auto m = getManager(key);
     auto* t = dynamic_cast<T*>(m.get());
     if (!t) core::raise("MyApp:getManager() - manager \"" + std::string(key) + "\" is not of the asked type");

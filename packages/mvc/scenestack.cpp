@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/controls/common/eventhandler.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -190,5 +191,7 @@ void SceneStack::Reset() {
   rootSceneNode_ = nullptr;
   ++changeGeneration;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("SceneStack", &SceneStack::Reset);
 
 }  // namespace app

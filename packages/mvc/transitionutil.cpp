@@ -1,6 +1,8 @@
 #include "packages/mvc/transitionutil.hpp"
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
@@ -15,7 +17,7 @@ constexpr const char* kGuideManager = "guide.guidemgr";
 
 // The tutorial is optional here: without a guide manager nothing pauses.
 void pauseGuide(engine::Node& boundTo) {
-  auto guide = AppStatic ? AppStatic->optionalManager(kGuideManager) : nullptr;
+  auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr;
   if (!guide) return;
   const core::Value argv[] = {core::Value(true), core::Value("transition"),
                               core::Value(core::Ref<core::HostObject>(&boundTo))};
@@ -91,6 +93,8 @@ void TransitionUtil::Reset() {
   callback_ = nullptr;
   releaseOut_ = true;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("TransitionUtil", &TransitionUtil::Reset);
 
 core::Value TransitionUtil::module() {
   static core::Ref<ServiceModule> m = [] {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -266,5 +267,7 @@ void ViewResLoader::Reset() {
   callSeq_ = 0;
   viewDepth = 0;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("ViewResLoader", &ViewResLoader::Reset);
 
 }  // namespace app

@@ -135,7 +135,7 @@ struct App {
         .service<app::Music>(music);
     myApp = app::MyApp::create();
     for (const char* key : kManagers) myApp->getManager(key);
-    data = myApp->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+    data = myApp->manager<playerdata::PlayerDataMgr>().get();
   }
 
   // What the models showed is not looked at; it must not pile up.
@@ -149,7 +149,7 @@ struct App {
 
   template <class T>
   T& get() {
-    return *myApp->getManagerAs<T>(T::kKey);
+    return *myApp->manager<T>();
   }
 };
 

@@ -58,10 +58,8 @@ class ActPointLoopback : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  ActPointMgr& pools() { return *app_->getManagerAs<ActPointMgr>(ActPointMgr::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  ActPointMgr& pools() { return *app_->manager<ActPointMgr>(); }
   double playerField(const char* name) { return data().GetPlayerDataOne("player")->member(name).numberOr(-1); }
   double buyAmt(int code) {
     auto record = data().GetPlayerData("actPoint", code);

@@ -48,7 +48,6 @@ class BagLoopback : public ::testing::Test {
     NetWork::instance().reset();
     app::MessageDelegate::resetAll();
     app::MessageDelegate::AddDefaultHandler();
-    app::SecondaryView::Reset();
     app::registerRichText();
     playerdata::registerPlayerDataMgr();
     item::registerItemModels();
@@ -63,7 +62,6 @@ class BagLoopback : public ::testing::Test {
   void TearDown() override {
     NetWork::instance().reset();
     app::MessageDelegate::resetAll();
-    app::SecondaryView::Reset();
     engine::Director::instance().reset();
     scene_ = nullptr;
     app_ = nullptr;
@@ -71,9 +69,7 @@ class BagLoopback : public ::testing::Test {
     app::setAppHost(nullptr);
     testsupport::resetAppSingletons();
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   bool logIn(localserver::LocalServer& server) {
     data();
     return loopback::logIn(server, 1773144000, connected_, [&] { return data().GetPlayerData("item", 4) != nullptr; });

@@ -113,9 +113,7 @@ class BattleTeamRecords : public ::testing::Test {
   }
   void TearDown() override { testsupport::dropApp(app_); }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   template <class... A>
   Value ask(std::string_view key, std::string_view method, A&&... args) {
     return app_->getManager(key)->invoke(method, std::forward<A>(args)...);

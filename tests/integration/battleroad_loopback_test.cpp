@@ -63,7 +63,6 @@ class BattleRoadLoopback : public ::testing::Test {
     engine::Director::instance().setFrameSize({1136, 640});
     loopback::resetClientNetwork();
     NamedStandIn::made.clear();
-    app::SecondaryView::Reset();
     testsupport::registerBattleTeamModels();
     drop::registerDropModels();
     combat::registerCombatControlModels();
@@ -87,7 +86,7 @@ class BattleRoadLoopback : public ::testing::Test {
     battlescenetest::dropApp(root_, app_);
   }
 
-  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  CombatManager& mgr() { return *app_->manager<CombatManager>(); }
   static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
     return battlescenetest::requests(server, name);
   }
@@ -141,7 +140,7 @@ class BattleRoadLoopback : public ::testing::Test {
 
 TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
   localserver::LocalServer server(loopback::scenarioOptions("battle.json"));
-  auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+  auto* data = app_->manager<playerdata::PlayerDataMgr>().get();
   mgr();
   ASSERT_TRUE(
       loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("teamsoldier") != nullptr; }));

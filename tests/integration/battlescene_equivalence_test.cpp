@@ -108,7 +108,7 @@ class BattleSceneEquivalence : public ::testing::Test {
     f->m_fMaxTime = number(file, "maxTime");
     f->m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
     f->SetTemplates(combat::gameTemplates(*app_, app::gameFileReader()));
-    auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+    auto& teams = *app_->manager<combatteam::CombatTeamMgr>();
     const auto side = [&](const char* key) {
       std::vector<std::shared_ptr<combat::CombatTeam>> out;
       for (const core::Value& entry : combat::records::listOf(combat::records::field(file, key))) {

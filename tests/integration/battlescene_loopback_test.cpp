@@ -77,7 +77,7 @@ class BattleSceneLoopback : public ::testing::Test {
     loopback::releaseClientNetwork();
     battlescenetest::dropApp(root_, app_);
   }
-  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  CombatManager& mgr() { return *app_->manager<CombatManager>(); }
   static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
     return battlescenetest::requests(server, name);
   }
@@ -100,7 +100,7 @@ class BattleSceneLoopback : public ::testing::Test {
     return o;
   }
   bool logIn(localserver::LocalServer& server, CombatScene*& scene) {
-    auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+    auto* data = app_->manager<playerdata::PlayerDataMgr>().get();
     mgr();
     battlescenetest::SinglePrepareStandIn::enterScene = [this, &scene] {
       core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);

@@ -45,10 +45,8 @@ class RowsTest : public logintest::LoginFixture {
     app::ViewUtil::RegisterBuiltinInits();
     app::AutoViewUtil::RegisterInits();
     testsupport::EconomyStandIns::install(standIns);
-    app::SecondaryView::Reset();
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     HintCostStandIn::shown.clear();
     LoginFixture::TearDown();
   }

@@ -68,10 +68,8 @@ class CityLoopback : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  CityMgr& city() { return *app_->getManagerAs<CityMgr>(CityMgr::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  CityMgr& city() { return *app_->manager<CityMgr>(); }
   double hallField(const char* name) {
     auto r = data().GetPlayerData("homebuilding", 101);
     return r ? r->member(name).numberOr(-1) : -1;
@@ -151,9 +149,7 @@ class CitySceneLoopback : public CityLoopback {
     const auto log = server.requestLog();
     return std::find(log.begin(), log.end(), line) != log.end();
   }
-  double coin() {
-    return app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(2);
-  }
+  double coin() { return app_->manager<currency::CurrencyManager>()->GetCurrency(2); }
 
   core::Ref<engine::Node> root_;
 };

@@ -60,7 +60,6 @@ class CityUpgradeRoad : public ::testing::Test {
     device_ = kNow;
     engine::setDeviceClock([this] { return device_; });
     loopback::resetClientNetwork();
-    app::SecondaryView::Reset();
     playerdata::registerPlayerDataMgr();
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -79,7 +78,6 @@ class CityUpgradeRoad : public ::testing::Test {
     engine::Director::instance().eventDispatcher().setEnabled(true);
     root_->removeAllChildren();
     root_ = nullptr;
-    app::SecondaryView::Reset();
     loopback::releaseClientNetwork();
     app_ = nullptr;
     app::AppStatic = nullptr;
@@ -88,9 +86,7 @@ class CityUpgradeRoad : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   double field(double id, const char* name) {
     auto r = data().GetPlayerData("homebuilding", id);
     return r ? r->member(name).numberOr(-1) : -1;
@@ -143,7 +139,7 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   auto made = engine::render::testing::makePictureScreen();
   localserver::LocalServer server(loopback::scenarioOptions());
   data();
-  app_->getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  app_->manager<city::CityMgr>();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_,
                               [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); }));
   advance(server, 600);  // the castle's step ends: one build queue free

@@ -69,10 +69,8 @@ class Fixture : public ::testing::Test {
     battlescenetest::dropApp(scene_, app_);
   }
 
-  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  CombatManager& mgr() { return *app_->manager<CombatManager>(); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
     return loopback::scenarioOptions(scenario);
   }
@@ -90,9 +88,7 @@ class Fixture : public ::testing::Test {
     mgr().DoStartCombat(native::MSG_TAG::Map_Monster, building, {});
     return pumpUntil([] { return !PrepareView::opened.empty(); });
   }
-  core::Value ownTeam() {
-    return app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey)->GetTeamInfoByData(701);
-  }
+  core::Value ownTeam() { return app_->manager<combatteam::CombatTeamMgr>()->GetTeamInfoByData(701); }
   std::optional<bool> upload() {
     std::optional<bool> result;
     mgr().CombatSetAtkArmy({ownTeam()}, [&](bool ok) { result = ok; });

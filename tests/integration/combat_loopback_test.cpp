@@ -13,6 +13,7 @@
 
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "tests/integration/combat_loopback.hpp"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(CombatLoopback, TheMultiTeamViewIsGivenThePlayersIdleTeams) {
 // Over the fixture's table for team 1; the shipped tree has none, so there
 // the team stays as its record gives it.
 TEST_F(CombatLoopback, TheLevelTableRescalesAnEnemyTeamThroughTheRealModels) {
-  auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+  auto& teams = *app_->manager<combatteam::CombatTeamMgr>();
   core::Value info = teams.GetTeamInfoByTmpl(core::Value(1));
   ASSERT_TRUE(info.isTable());
   const double powerBefore = combat::records::number(info, "fightPower");

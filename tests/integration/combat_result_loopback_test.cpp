@@ -137,7 +137,7 @@ TEST_F(ResultLoopback, AGivenUpWorldMapBattleOpensTheAfterDefeatDialog) {
   mgr().CacheBattleTeam({ownTeam()}, combat::records::listOf(core::Value()));
   mgr().CombatResult();
   // The map scene takes the party home, then runs what waits on it.
-  auto& maps = *app_->getManagerAs<worldmap::MapManager>(CombatManager::kWorldMapKey);
+  auto& maps = *app_->manager<worldmap::MapManager>();
   std::optional<worldmap::MapManager::Blink> blink = maps.PopBlinkPosition();
   ASSERT_TRUE(blink);
   ASSERT_TRUE(blink->callback.isCallable());

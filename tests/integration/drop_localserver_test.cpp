@@ -62,7 +62,7 @@ class DropOverLoopback : public ::testing::Test {
     server.reset();
     testsupport::dropApp(app_);
   }
-  DropManager& drops() { return *app_->getManagerAs<DropManager>(DropManager::kKey); }
+  DropManager& drops() { return *app_->manager<DropManager>(); }
   void ask(int number) {
     replied = false;
     NetWork::instance().SendMsg(loopback::message(number));

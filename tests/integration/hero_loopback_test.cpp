@@ -81,11 +81,9 @@ class HeroLoopback : public ::testing::Test {
     testsupport::dropApp(app_);
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  HeroManager& heroes() { return *app_->getManagerAs<HeroManager>(HeroManager::kKey); }
-  TavernMgr& tavern() { return *app_->getManagerAs<TavernMgr>(TavernMgr::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  HeroManager& heroes() { return *app_->manager<HeroManager>(); }
+  TavernMgr& tavern() { return *app_->manager<TavernMgr>(); }
 
   static localserver::LocalServer::Options options() {
     localserver::LocalServer::Options o;

@@ -126,8 +126,11 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   EXPECT_EQ(popup->getParent(), nullptr) << "the star-up closes on success";
 
   ASSERT_EQ(views.opened[0].name, UIHeroSelectSkill::kViewName);
+  // As the scene views open it: the running scene ahead of the star-up's arguments.
+  std::vector<core::Value> choiceArgs = views.opened[0].args;
+  choiceArgs.insert(choiceArgs.begin(), core::Value(core::Ref<engine::Node>(scene_)));
   core::Ref<app::ViewBase> made_choice =
-      app_->createView(views.opened[0].name, core::Args(views.opened[0].args.data(), views.opened[0].args.size()));
+      app_->createView(views.opened[0].name, core::Args(choiceArgs.data(), choiceArgs.size()));
   ASSERT_EQ(choice(), made_choice.get()) << "it adds itself to the running scene";
   EXPECT_EQ(choice()->form(), UIHeroSelectSkill::Form::Choice);
   EXPECT_EQ(choice()->selected(), 1001);
@@ -206,8 +209,10 @@ TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
 
   hall.slots()[0]->tap();
   ASSERT_EQ(views.opened.size(), 1u);
-  core::Ref<app::ViewBase> popup =
-      app_->createView(views.opened[0].name, core::Args(views.opened[0].args.data(), views.opened[0].args.size()));
+  // As the scene views open it: the running scene ahead of the cell's arguments.
+  std::vector<core::Value> args = views.opened[0].args;
+  args.insert(args.begin(), core::Value(core::Ref<engine::Node>(scene_)));
+  core::Ref<app::ViewBase> popup = app_->createView(views.opened[0].name, core::Args(args.data(), args.size()));
   auto* dev = dynamic_cast<academy::UISkillDev*>(popup.get());
   ASSERT_NE(dev, nullptr);
   std::size_t two = 0;

@@ -22,8 +22,6 @@ class LoginLoopbackFixture : public logintest::LoginFixture {
   void SetUp() override {
     LoginFixture::SetUp();
     app::registerBaseUtil();
-    app::BaseUtil::Reset();
-    app::WaitingUtil::Reset();
     app::WaitingUtil::Install();
     app::globalSettings().set(login::LoginManager::kReplyTimeoutSetting, 0);
     mgr().lockReset = true;
@@ -32,8 +30,6 @@ class LoginLoopbackFixture : public logintest::LoginFixture {
   void TearDown() override {
     native::NetWork::instance().reset();
     server.reset();
-    app::WaitingUtil::Reset();
-    app::BaseUtil::Reset();
     app::globalSettings().set(login::LoginManager::kReplyTimeoutSetting, core::Value());
     LoginFixture::TearDown();
   }

@@ -34,7 +34,6 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
  protected:
   void SetUp() override {
     LoginLoopbackFixture::SetUp();
-    app::SecondaryView::Reset();
     app::registerUIPlayerName();
     // What start-up does: the delegate takes every number nobody else takes.
     app::MessageDelegate::AddDefaultHandler();
@@ -44,10 +43,7 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
     core::scriptRandom().seed(11);
   }
-  void TearDown() override {
-    LoginLoopbackFixture::TearDown();
-    app::SecondaryView::Reset();
-  }
+  void TearDown() override { LoginLoopbackFixture::TearDown(); }
 
   void login() {
     mgr().Connect("127.0.0.1", server->port());

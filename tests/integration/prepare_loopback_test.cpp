@@ -53,7 +53,6 @@ class PrepareLoopback : public ::testing::Test {
     loopback::resetClientNetwork();
     testsupport::ReportsStandIn::reports.clear();
     NamedStandIn::made.clear();
-    app::SecondaryView::Reset();
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     soldier::registerSoldierViews();
@@ -74,10 +73,8 @@ class PrepareLoopback : public ::testing::Test {
     battlescenetest::dropApp(scene_, app_);
   }
 
-  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  CombatManager& mgr() { return *app_->manager<CombatManager>(); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   static localserver::LocalServer::Options options() { return loopback::scenarioOptions("battle.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();

@@ -57,7 +57,6 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
  protected:
   void SetUp() override {
     LoginLoopbackFixture::SetUp();
-    app::SecondaryView::Reset();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     currency::registerCurrencyModels();
     cost::registerCostModels();
@@ -84,13 +83,10 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     PurchaseWorld::get().clear();
     LoginLoopbackFixture::TearDown();
   }
-  currency::CurrencyManager& currencies() {
-    return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
-  }
+  currency::CurrencyManager& currencies() { return *app_->manager<currency::CurrencyManager>(); }
   // The top bar's row of balances: an icon and an amount for each currency,
   // the diamonds at its right end as on the game's bar. Returns the diamond
   // icon.

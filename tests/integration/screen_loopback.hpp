@@ -38,7 +38,6 @@ class ScreenLoopback : public ::testing::Test {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     resetClientNetwork();
-    app::SecondaryView::Reset();
     registerModules(standIns_);
     app_ = app::MyApp::create();
     scene_ = engine::Node::create();
@@ -48,7 +47,6 @@ class ScreenLoopback : public ::testing::Test {
   }
   void TearDown() override {
     dropViews();
-    app::SecondaryView::Reset();
     engine::Director::instance().reset();
     releaseClientNetwork();
     scene_ = nullptr;
@@ -69,9 +67,7 @@ class ScreenLoopback : public ::testing::Test {
                                        }));
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   // One frame once the pictures and skeletons asked for have loaded.
   void frame() {
     engine::skeleton::SkeletonDataCache::instance().waitForLoads();

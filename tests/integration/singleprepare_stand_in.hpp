@@ -27,9 +27,9 @@ struct SinglePrepareStandIn final : app::ViewBase {
   static inline int entered = 0;
   SinglePrepareStandIn(app::MyApp& a, std::string name, core::Args args) : ViewBase(a, std::move(name), args) {
     const std::vector<core::Value> enemies = combat::records::listOf(core::arg(args, 0));
-    auto& data = *a.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-    auto& teams = *a.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
-    auto& manager = *a.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+    auto& data = *a.manager<playerdata::PlayerDataMgr>();
+    auto& teams = *a.manager<combatteam::CombatTeamMgr>();
+    auto& manager = *a.manager<combat::CombatManager>();
     core::Value team;
     for (const auto& record : soldier::sortedRecords(data, "team")) {
       if (record->member("status").numberOr(0) != 0) continue;

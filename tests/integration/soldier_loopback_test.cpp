@@ -89,13 +89,9 @@ class SoldierLoopback : public ::testing::Test {
     o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
     return o;
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  soldier::SoldierManager& soldiers() {
-    return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
-  }
-  team::TeamManager& teams() { return *app_->getManagerAs<team::TeamManager>(team::TeamManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  soldier::SoldierManager& soldiers() { return *app_->manager<soldier::SoldierManager>(); }
+  team::TeamManager& teams() { return *app_->manager<team::TeamManager>(); }
   bool logIn(localserver::LocalServer& server) {
     data();
     const bool in = loopback::logIn(server, kNow, connected_, [&] {

@@ -88,7 +88,7 @@ TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {
   EXPECT_EQ(trainer(), 3) << "the push came before the reply";
   EXPECT_EQ(requests(server, "Soldier_Build"), std::vector<std::string>{"Soldier_Build(1102, 5, 0)"});
   ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
-  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto& sm = *app_->manager<soldier::SoldierManager>();
   const std::string name = core::toDisplayText(app::recordField(sm.GetSoldierTemplate(1102), "name"));
   EXPECT_EQ(toasts.shown.back(), std::make_pair("获得" + name + "x5", true));
 }
@@ -99,7 +99,7 @@ TEST_F(SoldierScreens, ARefusedLevelUpLeavesThePopupOpenAndShowsNoEffect) {
   localserver::LocalServer server(o);
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldier") == 4; }));
-  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto& sm = *app_->manager<soldier::SoldierManager>();
   core::Ref<core::HostObject> record = data().GetPlayerData("soldier", 502);
   ASSERT_TRUE(record);
   const core::Value info(core::Ref<core::HostObject>(app::MergeInfo(core::Value(record), sm.GetSoldierTemplate(1102))));
@@ -143,7 +143,7 @@ TEST_F(SoldierScreens, AUniteSkillActivatesAndItsRecordRises) {
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldierUniteSkill") == 1; }));
-  auto& sm = *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto& sm = *app_->manager<soldier::SoldierManager>();
   const core::Value levels = app::recordField(sm.GetSoldierTemplate(1101), "uniteSkills").asTable().get(1.0);
   auto row = core::Table::map({{core::Value("tmplId"), core::Value(1101)},
                                {core::Value("pos"), core::Value(1)},

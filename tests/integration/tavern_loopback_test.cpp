@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -20,6 +21,7 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/tavern/registration.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -112,6 +114,9 @@ class TavernLoopback : public loopback::ScreenLoopback {
 };
 
 TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   auto made = engine::render::testing::makePictureScreen();
   localserver::LocalServer::Options o;
   o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");

@@ -175,11 +175,11 @@ class WatchSceneLoopback : public ::testing::Test {
     loopback::releaseClientNetwork();
     battlescenetest::dropApp(root_, app_);
   }
-  CombatManager& mgr() { return *app_->getManagerAs<CombatManager>(CombatManager::kKey); }
+  CombatManager& mgr() { return *app_->manager<CombatManager>(); }
 
   // Logs in and asks for the city's two battles.
   void pushed(localserver::LocalServer& server) {
-    auto* data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey).get();
+    auto* data = app_->manager<playerdata::PlayerDataMgr>().get();
     mgr();
     ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; }));
     native::NetWork::instance().SendMsg(loopback::message(native::MSG_TAG::War_PushWatchCombat));

@@ -70,11 +70,9 @@ class WorldMapLoopback : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  MapManager& maps() { return *app_->getManagerAs<MapManager>(MapManager::kKey); }
-  BuildingManager& buildings() { return *app_->getManagerAs<BuildingManager>(BuildingManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  MapManager& maps() { return *app_->manager<MapManager>(); }
+  BuildingManager& buildings() { return *app_->manager<BuildingManager>(); }
 
   static localserver::LocalServer::Options options() {
     localserver::LocalServer::Options o;
@@ -129,7 +127,7 @@ TEST_F(WorldMapLoopback, AnOccupiedOutpostIsQueuedOnceWithOneGuideTrigger) {
 TEST_F(WorldMapLoopback, ACampRefillPushesTheCampsRecord) {
   localserver::LocalServer server(options());
   ASSERT_TRUE(logIn(server));
-  auto& camps = *app_->getManagerAs<worldmap::BootCampManager>(worldmap::BootCampManager::kKey);
+  auto& camps = *app_->manager<worldmap::BootCampManager>();
   EXPECT_EQ(camps.GetMaxAmount(1070001), 12) << "refilled an hour ago";
   camps.RefreshSoldier();
   EXPECT_EQ(server.requestLog().size(), 1u) << "only the login: nothing is due";

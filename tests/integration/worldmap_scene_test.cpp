@@ -90,9 +90,7 @@ class WorldMapSceneLoopback : public ::testing::Test {
     app::setAppHost(nullptr);
     testsupport::resetAppSingletons();
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   static localserver::LocalServer::Options options() {
     localserver::LocalServer::Options o;
     o.scenario =
@@ -119,7 +117,7 @@ class WorldMapSceneLoopback : public ::testing::Test {
 TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
   localserver::LocalServer server(options());
   data();
-  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  app_->manager<worldmap::MapManager>();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
   auto v = app_->createView(worldmap::MapScene::kViewName);
   scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
@@ -162,7 +160,7 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   worldmap::registerWorldMapHintViews();
   localserver::LocalServer server(options());
   data();
-  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  app_->manager<worldmap::MapManager>();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
   // The avatar a little below the training ground (3500, 1200).
   data().GetPlayerDataOne("map")->setMember("posX", core::Value(3400));
@@ -233,9 +231,9 @@ TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
   localserver::LocalServer server(options());
   server.setVar("mapId", 99);
   data();
-  app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey);
+  app_->manager<worldmap::MapManager>();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
-  ASSERT_EQ(app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey)->GetMapID(), 99);
+  ASSERT_EQ(app_->manager<worldmap::MapManager>()->GetMapID(), 99);
   // What the city's ways out ask before they leave.
   EXPECT_EQ(app_->getManager(worldmap::MapManager::kKey)->invoke("canShowMap"), core::Value(false));
   EXPECT_EQ(testsupport::takeErrors(),

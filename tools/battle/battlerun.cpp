@@ -305,7 +305,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       // Checked before battle control reads them, --seed or not.
       whole(core::Value(record), "maxTime", 1, kLongestRound);
       whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
-      auto& control = *application.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+      auto& control = *application.manager<combat::CombatManager>();
       built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
       if (!built->m_tMap)
         throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
@@ -332,7 +332,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       const std::int64_t seed = o.seed ? *o.seed : whole(file, "seed", INT32_MIN, INT32_MAX);
       restarts = whole(file, "restarts", 0, kMostRestarts, 0);
       field.SetTemplates(combat::gameTemplates(application, app::gameFileReader()));
-      auto& teams = *application.getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+      auto& teams = *application.manager<combatteam::CombatTeamMgr>();
       field.SetAtkArmy(
           std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
       field.SetDefArmy(

@@ -2,7 +2,7 @@
 """Checks the tree against its conventions: #include lines against the layer
 order, outside headers (SDL, GL) against the folders allowed to use them,
 forbidden texts, file names per top folder, and tests mirroring source
-folders. The rules live in one data file (rules.toml beside this script).
+folders, calls between features by name. The rules live in one data file (rules.toml beside this script).
 
 Usage: check_tree.py [--root DIR] [--rules FILE]
 Prints one line per finding ("path:line: what") and exits 1 on any."""
@@ -104,8 +104,9 @@ def check_file(root, rules, path, findings):
     layer = rules.layer_of(path)
     for number, line in enumerate(lines, 1):
         for rule in rules.forbid:
-            if any(path.startswith(p) for p in rule["in"]) and rule["regex"].search(line):
-                findings.append((path, number, "forbid", f"{rule['why']}: {line.strip()}"))
+            if (any(path.startswith(p) for p in rule["in"]) and path not in rule.get("except", [])
+                    and rule["regex"].search(line)):
+                findings.append((path, number, rule.get("name", "forbid"), f"{rule['why']}: {line.strip()}"))
         m = INCLUDE_RE.match(line)
         if not m:
             continue

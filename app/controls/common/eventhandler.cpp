@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "core/whole.hpp"
 
 namespace app {
@@ -86,5 +87,7 @@ void EventHandler::Reset() {
   listener.clear();
   keySeq = 0;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("EventHandler", &EventHandler::Reset);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/controls/common/staticresets.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -50,5 +51,7 @@ void LocalConfig::SetConfig(std::string_view key, const core::Value& value) {
 }
 
 void LocalConfig::Reset() { savedMap() = nullptr; }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("LocalConfig", &LocalConfig::Reset);
 
 }  // namespace app

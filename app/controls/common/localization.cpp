@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/controls/common/staticresets.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -169,5 +170,7 @@ void Localization::Reset() {
   language() = core::Table::make();
   numerals().clear();
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("Localization", &Localization::Reset);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "core/host.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -160,5 +161,7 @@ void NotifyDispatch::Reset() {
   s_ListenerMap.clear();
   s_curNotify = nullptr;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("NotifyDispatch", &NotifyDispatch::Reset);
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/common/staticresets.hpp"
 
 #include <utility>
 
@@ -64,5 +65,7 @@ void ViewStack::Reset() {
   changeListener->clear();
   popToRootHook() = nullptr;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("ViewStack", &ViewStack::Reset);
 
 }  // namespace app

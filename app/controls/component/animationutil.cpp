@@ -7,6 +7,7 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/music.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -343,5 +344,7 @@ void blinkFade(Node& node, float interval, std::uint8_t lowest) {
 void Reset() {
   for (auto& v : cache().view) v = nullptr;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("AnimationUtil", &Reset);
 
 }  // namespace app::AnimationUtil

@@ -6,6 +6,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localconfig.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -98,6 +99,8 @@ void MusicUtil::Reset() {
   g_frameFn = 0;
   state() = State{};
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("MusicUtil", &MusicUtil::Reset);
 
 void MusicUtil::EnableBGM(bool on) {
   State& s = state();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/error.hpp"
@@ -33,6 +34,8 @@ Tab::~Tab() { *self_ = nullptr; }
 std::vector<std::function<void()>>& Tab::changeListener() { return classes().changeListener; }
 
 void Tab::Reset() { classes() = Classes{}; }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("Tab", &Tab::Reset);
 
 void Tab::setPageClass(const std::string& viewName, PageClass cls) { classes().pages[viewName] = std::move(cls); }
 

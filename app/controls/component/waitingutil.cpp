@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
@@ -140,6 +141,8 @@ void WaitingUtil::Reset() {
   if (core::Ref<engine::Node> spinner = std::exchange(s.skeletonLoading, nullptr)) spinner->removeFromParent();
   s = State{};
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("WaitingUtil", &WaitingUtil::Reset);
 
 core::Value WaitingUtil::module() {
   static core::Ref<WaitingModule> m = core::make<WaitingModule>();

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/controls/common/staticresets.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -182,6 +183,8 @@ void MessageDelegate::forgetAll(Drop why) {
 }
 
 void MessageDelegate::Reset() { forgetAll(Drop::Reset); }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("MessageDelegate", &MessageDelegate::Reset);
 
 void MessageDelegate::ConnectionLost() {
   if (m_tWaiting.empty() && m_tCallBack.empty()) return;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
@@ -72,7 +73,7 @@ const RecoverTmpl* ActPointMgr::GetRecoverTmpl(int code) const {
 }
 
 core::Ref<core::HostObject> ActPointMgr::poolRecord(int code) const {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("currencyType"), core::Value(code)}});
   return data.GetPlayerDataOne("actPoint", filter.get());
 }
@@ -80,8 +81,7 @@ core::Ref<core::HostObject> ActPointMgr::poolRecord(int code) const {
 std::optional<double> ActPointMgr::GetCurrentActPoint(int code) const {
   const RecoverTmpl* recover = GetRecoverTmpl(code);
   if (!recover) return std::nullopt;
-  const double balance =
-      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code);
+  const double balance = getApp().manager<currency::CurrencyManager>()->GetCurrency(code);
   core::Ref<core::HostObject> record = poolRecord(code);
   // An untouched pool counts as full.
   if (!record) return recover->maxPoint > 0 ? recover->maxPoint : balance;
@@ -108,7 +108,7 @@ ActPointMgr::Today ActPointMgr::GetCurrentActPointBuyTmpl(int code) const {
 }
 
 bool ActPointMgr::haveMonthlyCard() {
-  core::Ref<core::HostObject> activity = getApp().optionalManager(kActivityKey);
+  core::Ref<core::HostObject> activity = getApp().optionalManager(app::unbuilt::kActivity);
   return activity && activity->invoke("HaveMonthlyCard").truthy();
 }
 
@@ -142,7 +142,7 @@ void ActPointMgr::BuyActPoint(int code) {
 }
 
 void ActPointMgr::confirmPurchase(int code, double costValue) {
-  auto costs = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto costs = getApp().manager<cost::CostMgr>();
   if (!costs->CheckCost(cost::CostType::Currency, kPremium, costValue, true).first) return;
   // A request the delegate does not send is not a purchase.
   auto sent = std::make_shared<bool>(true);

@@ -22,7 +22,7 @@ const core::LogDomain kLog("channel");
 }  // namespace
 
 bool FacebookManager::IsAvailable(int type, double now) const {
-  auto pd = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   auto rec = pd ? pd->GetPlayerDataOne("facebookreward") : core::Ref<core::HostObject>();
   if (!rec) return type == TYPE::LIKE || type == TYPE::SHARE;
   const double refresh = rec->member("refreshTime").numberOr(0);

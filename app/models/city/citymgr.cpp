@@ -99,7 +99,7 @@ core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
 }
 
 core::Ref<core::HostObject> CityMgr::record(double buildingId) {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
   return data.GetPlayerDataOne("homebuilding", filter.get());
 }
@@ -113,7 +113,7 @@ int CityMgr::GetBuildingLevel(double id) {
 }
 
 void CityMgr::onBuildingChange() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (!data.GetPlayerDataOne("player")) return;
   const core::Table& buildings = table(kBuildingFile);
   for (double id : sortedIds(buildings)) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/logicglobaldef.hpp"
@@ -40,7 +41,7 @@ void CityMgr::buildFuncViews() {
   funcOpen_[BuildingFunc_Team] = enter("team.uiteam");
   funcOpen_[BuildingFunc_Storage] = open("bag.uibag");
   funcOpen_[BuildingFunc_Embassy] = [this] {
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
     auto filter = core::Table::map({{core::Value("memPlayerId"), player ? player->member("playerId") : core::Value()}});
     const bool member = player && data.GetPlayerDataOne("guildmember", filter.get());
@@ -55,7 +56,7 @@ void CityMgr::OpenFuncView(int funcId) {
 
 bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
   const core::Table& buildings = table(kBuildingFile);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   // A level as the conditions read it: the record's, or the default-open 1.
   auto standing = [&](double id) {
     core::Ref<core::HostObject> r = record(id);
@@ -106,7 +107,7 @@ bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
 
 int CityMgr::GetWorkingAmount() {
   const core::Table& buildings = table(kBuildingFile);
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   int n = 0;
   data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
@@ -118,19 +119,19 @@ int CityMgr::GetWorkingAmount() {
 }
 
 bool CityMgr::haveMonthlyCard() {
-  core::Ref<core::HostObject> activity = getApp().optionalManager(kActivityKey);
+  core::Ref<core::HostObject> activity = getApp().optionalManager(app::unbuilt::kActivity);
   return activity && activity->invoke("HaveMonthlyCard").truthy();
 }
 
 int CityMgr::GetWorkerAmount() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
   const int owned = player ? core::clampWhole(player->member("worker"), 0, {0, kMaxOwned}) : 0;
   return owned + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);
 }
 
 int CityMgr::GetTrainerAmount() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
   const int owned = player ? core::clampWhole(player->member("trainer"), 0, {0, kMaxOwned}) : 0;
   return owned + (haveMonthlyCard() ? LogicGlobalDef::Vip_TrainerAmt : 0);

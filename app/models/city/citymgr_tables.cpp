@@ -66,7 +66,7 @@ std::pair<core::Value, int> CityMgr::GetWallProtectTmpl(std::optional<int> useCo
   if (useCount) {
     count = *useCount;
   } else {
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     if (core::Ref<core::HostObject> raid = data.GetPlayerDataOne("raid")) {
       const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
       if (app::sameServerDay(raid->member("refreshTime").numberOr(0), now))

@@ -18,7 +18,7 @@ namespace detail {
 
 std::vector<std::pair<double, core::Value>> records(app::MyApp& app, std::string_view tag, const char* field,
                                                     double value) {
-  auto data = app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = app.manager<playerdata::PlayerDataMgr>();
   core::Ref<core::Table> filter;
   if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
   core::Ref<core::Table> rows = data->GetPlayerDataAll(tag, filter.get());
@@ -29,13 +29,13 @@ std::vector<std::pair<double, core::Value>> records(app::MyApp& app, std::string
 }
 
 core::Value record(app::MyApp& app, std::string_view tag, double id) {
-  auto data = app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = app.manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> r = data->GetPlayerData(tag, id);
   return r ? core::Value(r) : core::Value();
 }
 
 core::Value skillTemplate(app::MyApp& app, double id) {
-  auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto skills = app.manager<skill::SkillManager>();
   if (!skills) return {};
   return skill::templateValue(skills->skillTmplOf(id));
 }

@@ -27,11 +27,11 @@ double CostMgr::currencyHeld(int code) {
     const core::Value pool = pools->invoke("GetCurrentActPoint", code);
     if (pool.isNumber()) return pool.asNumber();
   }
-  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code);
+  return getApp().manager<currency::CurrencyManager>()->GetCurrency(code);
 }
 
 std::optional<double> CostMgr::itemStack(double tmplId) const {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
   core::Ref<core::HostObject> record = data.GetPlayerDataOne("item", filter.get());
   if (!record) return std::nullopt;
@@ -44,7 +44,7 @@ void CostMgr::hintCurrency(int code) {
     if (!app::sceneViews().open(kLackOfMoneyView, argv)) kLog.info("lack of money popup for %d not shown", code);
     return;
   }
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   app::toasts().show(app::Localization::GetDescText(kLackText, currencies->GetCurrencyName(code)), false);
 }
 

@@ -87,7 +87,7 @@ void CostMgr::drawItem(double tmplId, const std::string& amountText, engine::Nod
 
 std::optional<engine::Size> CostMgr::drawCost(engine::Node* icon, engine::ui::Text& amount, engine::Node* container,
                                               const Cost& cost, bool showCurValue) {
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   float extra = 0;
   if (isPseudoCurrency(cost.type)) {
     currencies->SetSpeCurrency(cost.type, cost.value, icon, &amount, nullptr);
@@ -165,7 +165,7 @@ std::optional<engine::Size> CostMgr::SetCost(const CostWidgets& widgets, const C
 void CostMgr::SetCostComp(engine::Node* icon, engine::ui::Text* amount, engine::ui::Text* name, engine::Node* quality,
                           const Cost& cost, std::optional<bool> checkHave) {
   if (amount) colourAmount(*amount, cost, checkHave);
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   if (isPseudoCurrency(cost.type)) {
     currencies->SetSpeCurrency(cost.type, cost.value, icon, amount, nullptr);
   } else if (cost.type == CostType::Currency) {

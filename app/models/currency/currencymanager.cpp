@@ -58,7 +58,7 @@ PseudoCurrency pseudoCurrency(int dropType) {
 double CurrencyManager::GetCurrency(int code) const {
   const CurrencyInfo* c = currencyInfo(code);
   if (!c) return 0;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
   if (!player) return 0;
   return player->member(c->field).numberOr(0);

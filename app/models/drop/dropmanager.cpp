@@ -69,7 +69,7 @@ std::optional<std::string> DropManager::GetDropName(const Drop& drop) {
       return std::string(name.asText());
     }
     case DROP_TYPE::Item: {
-      auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+      auto items = getApp().manager<item::ItemManager>();
       if (auto name = nameOf(items->GetItemTemplate(drop.param))) return name;
       return nameOf(items->GetEquipTemplate(drop.param));
     }

@@ -139,7 +139,7 @@ void DropManager::setHintTap(const Drop& drop, Node* icon) {
                                     {core::Value("param"), core::Value(drop.param)},
                                     {core::Value("amount"), core::Value(drop.amount)}}));
   if (GetRootDropType(drop.type) == DROP_TYPE::Item) {
-    auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+    auto items = getApp().manager<item::ItemManager>();
     const core::Value equip = items->GetEquipTemplate(drop.param);
     if (items->GetItemTemplate(drop.param).isNil() && !equip.isNil()) {
       view = kEquipHintView;
@@ -193,9 +193,8 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
       break;
     }
     case DROP_TYPE::Item:
-      getApp()
-          .getManagerAs<item::ItemManager>(item::ItemManager::kKey)
-          ->SetItemInfo(drop.param, core::Value(drop.amount), icon, amountText, nameText, qualityNode);
+      getApp().manager<item::ItemManager>()->SetItemInfo(drop.param, core::Value(drop.amount), icon, amountText,
+                                                         nameText, qualityNode);
       break;
     case DROP_TYPE::HomeSoldier:
     case DROP_TYPE::TeamSoldier: {

@@ -13,18 +13,15 @@
 namespace forge {
 namespace {
 
-playerdata::PlayerDataMgr& data(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
 // The records of a tag, each kept when keep says so, in dataId order.
 template <class Keep>
 std::vector<core::Value> records(app::MyApp& app, std::string_view tag, Keep keep) {
   std::vector<std::pair<double, core::Value>> rows;
-  data(app).GetPlayerDataAll(tag)->forEach([&](const core::Value& id, const core::Value& r) {
-    if (keep(r)) rows.emplace_back(id.numberOr(0), r);
-  });
+  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll(tag)->forEach(
+      [&](const core::Value& id, const core::Value& r) {
+        if (keep(r)) rows.emplace_back(id.numberOr(0), r);
+      });
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<core::Value> out;
   for (auto& [id, r] : rows) out.push_back(r);
@@ -61,7 +58,7 @@ bool hasPendingRoll(const std::vector<core::Value>& attrs) {
 }
 
 std::vector<core::Value> equipCandidates(app::MyApp& app, double type, double heroId) {
-  item::ItemManager& im = items(app);
+  item::ItemManager& im = *app.manager<item::ItemManager>();
   std::vector<core::Value> out = records(app, "equip", [&](const core::Value& r) {
     if (app::numberField(r, "forgeEndtime") != 0) return false;
     const double wearer = app::numberField(r, "heroId");
@@ -81,13 +78,13 @@ std::vector<core::Value> equipCandidates(app::MyApp& app, double type, double he
 int wornSetCount(app::MyApp& app, double heroId, double symp) {
   if (heroId == 0) return 0;
   int n = 0;
-  auto& d = data(app);
+  auto& d = *app.manager<playerdata::PlayerDataMgr>();
   for (const core::Value& worn :
        records(app, "heroequip", [&](const core::Value& r) { return app::numberField(r, "heroId") == heroId; })) {
     core::Ref<core::HostObject> piece = d.GetPlayerDataOne(
         "equip", core::Table::map({{core::Value("dataId"), app::recordField(worn, "equipId")}}).get());
     if (!piece) continue;
-    const core::Value tmpl = items(app).GetEquipTemplate(piece->member("tmplId").numberOr(0));
+    const core::Value tmpl = app.manager<item::ItemManager>()->GetEquipTemplate(piece->member("tmplId").numberOr(0));
     if (tmpl.isTable() && app::numberField(tmpl, "symp") == symp) ++n;
   }
   return n;
@@ -131,7 +128,7 @@ std::vector<core::Value> sortedKindEntries(const core::Value& table) {
 }
 
 std::vector<core::Value> chartMaterials(app::MyApp& app, double chartKey) {
-  item::ItemManager& im = items(app);
+  item::ItemManager& im = *app.manager<item::ItemManager>();
   return records(app, "equip", [&](const core::Value& r) {
     if (app::numberField(r, "forgeEndtime") != 0) return false;
     const core::Value tmpl = im.GetEquipTemplate(app::numberField(r, "tmplId"));
@@ -140,14 +137,14 @@ std::vector<core::Value> chartMaterials(app::MyApp& app, double chartKey) {
 }
 
 bool costsCovered(app::MyApp& app, const core::Value& costs) {
-  auto& cm = *app.getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& cm = *app.manager<cost::CostMgr>();
   for (const cost::Cost& c : costList(costs))
     if (!cm.CheckCost(c.type, c.param, c.value, false).first) return false;
   return true;
 }
 
 std::vector<ChartEntry> chartEntries(app::MyApp& app) {
-  item::ItemManager& im = items(app);
+  item::ItemManager& im = *app.manager<item::ItemManager>();
   std::map<double, int> freeByKey;
   for (const core::Value& piece :
        records(app, "equip", [](const core::Value& r) { return app::numberField(r, "forgeEndtime") == 0; })) {

@@ -194,7 +194,7 @@ ForgeManager::UpgradeEffect ForgeManager::getSmithUpgradeEffect(int level) const
 bool ForgeManager::IsHaveDot() {
   if (GetCurSmithLevel() < 1) return false;
   const double now = app::serverTime();
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   bool finished = false;
   data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
     const double end = app::numberField(piece, "forgeEndtime");

@@ -77,7 +77,7 @@ void HeroManager::init() {
 
 std::vector<std::pair<double, core::Value>> HeroManager::records(std::string_view tag, const char* field,
                                                                  double value) const {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::Table> filter;
   if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
   std::vector<std::pair<double, core::Value>> out;
@@ -89,7 +89,7 @@ std::vector<std::pair<double, core::Value>> HeroManager::records(std::string_vie
 }
 
 core::Value HeroManager::record(std::string_view tag, double id) const {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> r = data.GetPlayerData(tag, id);
   return r ? core::Value(r) : core::Value();
 }

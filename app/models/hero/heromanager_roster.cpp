@@ -200,7 +200,7 @@ double HeroManager::GetHallLvByTrainQueue(double queues) {
 }
 
 double HeroManager::GetTrainCrashTimes() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> r = data.GetPlayerDataOne("herotraincrash");
   if (!r) return 0;
   const core::Value rec(r);

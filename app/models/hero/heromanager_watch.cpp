@@ -34,7 +34,7 @@ void HeroManager::startWatch() {
 }
 
 void HeroManager::checkUpgrade() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   bool lordRose = false;
   if (core::Ref<core::HostObject> lord = data.GetPlayerDataOne("player")) {
     const double level = lord->member("level").numberOr(0);

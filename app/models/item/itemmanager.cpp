@@ -2,6 +2,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/item/itemlog.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
@@ -78,7 +79,7 @@ bool ItemManager::gotoSource(double sourceId) {
       return false;
     }
   }
-  core::Ref<core::HostObject> tasks = getApp().optionalManager(kTaskKey);
+  core::Ref<core::HostObject> tasks = getApp().optionalManager(app::unbuilt::kTask);
   if (!tasks) {
     kLog.error("no quest manager \"%s\" to run the goto of item source %s", kTaskKey,
                core::toDisplayText(core::Value(sourceId)).c_str());
@@ -89,7 +90,7 @@ bool ItemManager::gotoSource(double sourceId) {
 }
 
 bool ItemManager::HaveSkillBook() {
-  auto data = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = getApp().manager<playerdata::PlayerDataMgr>();
   bool found = false;
   data->GetPlayerDataAll("item")->forEach([&](const core::Value&, const core::Value& record) {
     if (found) return;

@@ -9,6 +9,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -140,7 +141,7 @@ void LoginManager::Login(const std::string& account, const std::string& pass, st
   startReplyTimer();
   getApp().debugTime("loginManager login");
   // Every push from now on fills a fresh set; the visible one stays as is.
-  mirrorOf(getApp())->_createSwap();
+  getApp().manager<playerdata::PlayerDataMgr>()->_createSwap();
 }
 
 void LoginManager::DoDisConnect() {
@@ -202,7 +203,7 @@ void LoginManager::OnLogin(const Msg& msg) {
   stopReplyTimer();
   if (code == 0) {
     const std::int64_t playerId = msg->ReadLLong();
-    auto pd = mirrorOf(getApp());
+    auto pd = getApp().manager<playerdata::PlayerDataMgr>();
     pd->m_nPlayerID = core::Value(static_cast<double>(playerId));
     pd->m_nServerID = core::Value(1);
     pd->m_sServerName.clear();

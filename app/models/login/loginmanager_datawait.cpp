@@ -8,6 +8,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "native/network.hpp"
@@ -36,7 +37,7 @@ class SwapReads {
 }  // namespace
 
 std::string LoginManager::GetFirstScene() const {
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   auto inCity = [&] {
     auto map = pd->GetPlayerDataOne("map");
     return map && map->member("inCity") == core::Value(1);
@@ -56,7 +57,7 @@ std::string LoginManager::GetFirstScene() const {
 }
 
 void LoginManager::Reset(bool doTrans, std::function<void()> done) {
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   if (pd->m_nPlayerID.isNil() || lockReset) {
     if (done) done();
     return;
@@ -111,7 +112,7 @@ void LoginManager::DoReturnToLoginScene(bool isLogout) {
 }
 
 void LoginManager::dataWaitTick() {
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player, info, war;
   {
     SwapReads swap(*pd);
@@ -128,7 +129,7 @@ void LoginManager::dataWaitTick() {
 }
 
 void LoginManager::completeLogin() {
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   pd->_doSwap();
   if (!pd->lastPlayerID.isNil() && !(pd->lastPlayerID == pd->m_nPlayerID))
     app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
@@ -158,7 +159,7 @@ void LoginManager::stopDataWait() {
   if (!scheduleId) return;
   engine::Director::instance().scheduler().unschedule(*scheduleId);
   scheduleId.reset();
-  mirrorOf(getApp())->ResumeNotify();
+  getApp().manager<playerdata::PlayerDataMgr>()->ResumeNotify();
 }
 
 }  // namespace login

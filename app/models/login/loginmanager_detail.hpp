@@ -51,8 +51,4 @@ inline core::Value jsonObject(std::string_view text) {
   return doc.value().root;
 }
 
-inline core::Ref<playerdata::PlayerDataMgr> mirrorOf(app::MyApp& app) {
-  return app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 }  // namespace login::detail

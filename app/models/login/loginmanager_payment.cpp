@@ -13,6 +13,7 @@
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -38,7 +39,7 @@ Value jsonReply(const Msg& reader) {
 }
 
 double playerIdOf(app::MyApp& app) {
-  auto pd = mirrorOf(app);
+  auto pd = app.manager<playerdata::PlayerDataMgr>();
   return pd ? pd->m_nPlayerID.numberOr(0) : 0;
 }
 
@@ -56,7 +57,7 @@ void LoginManager::addRoleFields(core::Table& record) {
   }
   // Without the soldier feature the fight power is left out.
   auto soldiers = getApp().optionalManager(kSoldierManager);
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   if (!soldiers || !pd) return;
   double power = 0;
   if (auto teams = pd->GetPlayerDataAll("team"))
@@ -118,7 +119,7 @@ void LoginManager::onPayAnswer(const core::Ref<core::Table>& payInfo) {
 }
 
 void LoginManager::takeInTempPay() {
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   if (!pd) return;
   if (auto rows = pd->GetPlayerDataAll("temppay")) {
     rows->forEach([&](const Value& key, const Value& row) {
@@ -139,7 +140,7 @@ void LoginManager::takeInTempPay() {
 void LoginManager::_checkTempPay(bool doReq) {
   if (!tempPayAry.empty()) {
     const TempPayOrder head = tempPayAry.front();
-    auto pd = mirrorOf(getApp());
+    auto pd = getApp().manager<playerdata::PlayerDataMgr>();
     auto rec = pd ? pd->GetPlayerData("temppay", head.dataId) : core::Ref<core::HostObject>();
     if (!rec || rec->member("complete").numberOr(0) == 1) {
       tempPayAry.erase(tempPayAry.begin());

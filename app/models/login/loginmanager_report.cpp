@@ -9,6 +9,7 @@
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
 #include "app/models/login/userutils.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/json.hpp"
 #include "core/whole.hpp"
@@ -41,7 +42,7 @@ void LoginManager::gatherGameData(int smTp, core::Args values) {
   if (channel.empty()) return;
   const Value fieldMap = app::channelEntry("PLATFORM_GAMEDATA", channel);
   if (fieldMap.isNil() || !ChannelReportsEvent(channel, smTp)) return;
-  auto pd = mirrorOf(getApp());
+  auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   auto player = pd ? pd->GetPlayerDataOne("player") : core::Ref<core::HostObject>();
   if (!player) return;
 

@@ -58,15 +58,11 @@ double SkillManager::GetHeroSkillResearch(int skillId, double heroTmplId) {
   return it->second.asTable().get("researchVal").numberOr(0);
 }
 
-const playerdata::PlayerDataMirror& SkillManager::playerData() const {
-  return *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 std::vector<std::pair<double, core::Value>> SkillManager::records(std::string_view tag, const char* field,
                                                                   double value) const {
   core::Ref<core::Table> filter;
   if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
-  core::Ref<core::Table> rows = playerData().GetPlayerDataAll(tag, filter.get());
+  core::Ref<core::Table> rows = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll(tag, filter.get());
   std::vector<std::pair<double, core::Value>> out;
   rows->forEach([&](const core::Value& id, const core::Value& row) { out.emplace_back(id.numberOr(0), row); });
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -95,7 +95,6 @@ class SkillManager final : public app::ManagerBase {
 
  private:
   app::FileReader reader_;
-  const playerdata::PlayerDataMirror& playerData() const;
   // The player's records of tag (whose field equals value when field is
   // given), as (record id, record) by ascending id.
   std::vector<std::pair<double, core::Value>> records(std::string_view tag, const char* field = nullptr,

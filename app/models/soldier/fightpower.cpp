@@ -102,7 +102,7 @@ double SoldierManager::fightPower(const std::vector<PowerStack>& stacks, const P
 }
 
 double SoldierManager::GetTeamFightPower(double teamId) {
-  core::Ref<core::HostObject> team = data().GetPlayerData("team", teamId);
+  core::Ref<core::HostObject> team = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("team", teamId);
   if (!team) return 0;
   std::vector<PowerStack> stacks;
   for (const auto& r : records("teamsoldier", "teamId", teamId)) {
@@ -122,7 +122,8 @@ double SoldierManager::GetTeamFightPower(double teamId) {
     s.matched = !s.tmpl.isNil();
     stacks.push_back(std::move(s));
   }
-  core::Ref<core::HostObject> heroRecord = data().GetPlayerData("hero", team->member("heroId").numberOr(0));
+  core::Ref<core::HostObject> heroRecord =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", team->member("heroId").numberOr(0));
   core::Ref<core::HostObject> heroes = hero();
   if (!heroRecord || !heroes) return fightPower(stacks, nullptr);
 
@@ -140,19 +141,19 @@ double SoldierManager::GetTeamFightPower(double teamId) {
   };
   const double exSkill = num(rec, "exSkillTmplId");
   if (exSkill > 0) {
-    if (auto t = skills().skillTmplOf(exSkill))
+    if (auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(exSkill))
       h.skills.push_back({0x300, t, num(rec, "exSkillLv") + exLevel(exSkill)});
   }
   for (const auto& k : records("heroskill", "heroId", dataId)) {
     const double skillId = k->member("tmplId").numberOr(0);
-    if (auto t = skills().skillTmplOf(skillId))
+    if (auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(skillId))
       h.skills.push_back({k->member("pos").numberOr(0), t, k->member("level").numberOr(0) + exLevel(skillId)});
   }
   const double talentLv = heroes->invoke("GetTalentLv", num(h.tmpl, "quality"), star).numberOr(1);
   eachListed(app::recordField(h.tmpl, "talent"), [&](double i, const core::Value& e) {
     const core::Value id = app::recordField(e, "skill");
     if (!id.isNumber()) return;
-    if (auto t = skills().skillTmplOf(id)) h.talents.push_back({i, t, talentLv});
+    if (auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(id)) h.talents.push_back({i, t, talentLv});
   });
   return fightPower(stacks, &h);
 }
@@ -199,7 +200,7 @@ double SoldierManager::GetTeamInfoFightPower(const core::Value& teamInfo) {
   eachListed(app::recordField(heroInfo, "skills"), [&](double, const core::Value& k) {
     const double pos = num(k, "pos");
     const double source = std::floor(pos / 256);
-    auto t = skills().skillTmplOf(num(app::recordField(k, "template"), "id"));
+    auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(num(app::recordField(k, "template"), "id"));
     if (!t) return;
     if (source == 0 || source == 3)
       h.skills.push_back({pos, t, num(k, "level")});

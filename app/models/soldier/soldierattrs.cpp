@@ -119,7 +119,7 @@ std::vector<core::Ref<core::Table>> SoldierManager::GetSoldierActiveSkills(doubl
         });
       }
       if (chosen.isNil()) return;
-      core::Ref<const skill::SkillTmpl> s = skills().skillTmplOf(num(chosen, "skId"));
+      core::Ref<const skill::SkillTmpl> s = getApp().manager<skill::SkillManager>()->skillTmplOf(num(chosen, "skId"));
       if (s && !s->bufflist.empty()) add(chosen);
     });
   }

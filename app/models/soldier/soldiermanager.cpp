@@ -92,23 +92,15 @@ void SoldierManager::init() {
   }
 }
 
-playerdata::PlayerDataMgr& SoldierManager::data() {
-  return *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 std::vector<core::Ref<core::HostObject>> SoldierManager::records(std::string_view tag, const char* field,
                                                                  double value) {
-  return sortedRecords(data(), tag, field, value);
+  return sortedRecords(*getApp().manager<playerdata::PlayerDataMgr>(), tag, field, value);
 }
 
 core::Value SoldierManager::readTable(const std::string& name) { return app::readRecord(reader_, name); }
 
 const core::Table& SoldierManager::heldTable(const std::string& name, core::Value& slot) {
   return app::keptTable(reader_, name, slot).asTable();
-}
-
-skill::SkillManager& SoldierManager::skills() {
-  return *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
 }
 
 core::Ref<core::HostObject> SoldierManager::city() { return getApp().optionalManager(kCityKey); }
@@ -151,7 +143,7 @@ core::Value SoldierManager::completeTemplate(double tmplId, core::Value tmpl) {
     kLog.printError("soldier tmpl %s no base skill", numberText(tmplId).c_str());
     core::raise("soldier: tmpl " + numberText(tmplId) + " has no base skill");
   }
-  core::Ref<const skill::SkillTmpl> skillTmpl = skills().skillTmplOf(baseId);
+  core::Ref<const skill::SkillTmpl> skillTmpl = getApp().manager<skill::SkillManager>()->skillTmplOf(baseId);
   if (!skillTmpl) {
     kLog.printError("soldier tmpl %s base skill %s not exist", numberText(tmplId).c_str(),
                     numberText(baseId.asNumber()).c_str());
@@ -171,7 +163,7 @@ core::Ref<const skill::SkillTmpl> SoldierManager::GetSoldierBaseSkill(double tmp
   if (auto it = baseSkills_.find(tmplId); it != baseSkills_.end()) return it->second;
   // The editor keeps nothing: a fresh copy each time.
   const double id = num(tmpl.asTable().get("skills").asTable().get(-1.0), "skId");
-  core::Ref<const skill::SkillTmpl> s = skills().skillTmplOf(id);
+  core::Ref<const skill::SkillTmpl> s = getApp().manager<skill::SkillManager>()->skillTmplOf(id);
   return s ? s->baseSkillCopy() : nullptr;
 }
 
@@ -207,7 +199,7 @@ double SoldierManager::GetSoldierBuildLimit(std::optional<int> barrackLv) {
 }
 
 double SoldierManager::GetSoldierBuildQueue(std::optional<int>) {
-  return num(core::Value(data().GetPlayerDataOne("player")), "trainer");
+  return num(core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player")), "trainer");
 }
 
 namespace {
@@ -294,8 +286,8 @@ double SoldierManager::GetSoldierPreBuildAmount(double tmplId) {
   const double stored = num(rec, "preBuildAmt");
   const std::optional<double> office = funcBuilding(kBuildingFuncRecruit);
   if (!office) return stored;
-  core::Ref<core::HostObject> building =
-      data().GetPlayerDataOne("homebuilding", core::Table::map({{core::Value("tmplId"), core::Value(*office)}}).get());
+  core::Ref<core::HostObject> building = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(
+      "homebuilding", core::Table::map({{core::Value("tmplId"), core::Value(*office)}}).get());
   if (!building) return stored;
   const core::Value row = city()->invoke("GetRecruitTmpl", num(core::Value(building), "level"));
   if (!row.isTable()) return stored;

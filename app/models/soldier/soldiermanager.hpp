@@ -167,7 +167,6 @@ class SoldierManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  playerdata::PlayerDataMgr& data();
   // Records of tag whose field equals value (every record without a
   // field), by record id upward.
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);
@@ -175,7 +174,6 @@ class SoldierManager final : public app::ManagerBase {
   // The template as kept: resid, the base skill checked and its range.
   core::Value completeTemplate(double tmplId, core::Value tmpl);
   const core::Table& heldTable(const std::string& name, core::Value& slot);
-  skill::SkillManager& skills();
   core::Ref<core::HostObject> city();
   core::Ref<core::HostObject> hero();
   // The id of the city's building of that function, or none.

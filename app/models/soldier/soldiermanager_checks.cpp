@@ -23,7 +23,7 @@ constexpr int kDropTypeItem = 4;
 
 bool SoldierManager::costsHeld(const core::Value& list) {
   if (!list.isTable()) return false;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   for (double i = 1;; ++i) {
     const core::Value c = list.asTable().get(i);
     if (!c.isTable()) return true;
@@ -69,7 +69,8 @@ std::tuple<bool, core::Value, core::Value> SoldierManager::checkUniteSkillCondit
 double SoldierManager::uniteLevel(double soldierDataId, double pos) {
   auto filter = core::Table::map(
       {{core::Value("soldierId"), core::Value(soldierDataId)}, {core::Value("pos"), core::Value(pos)}});
-  core::Ref<core::HostObject> r = data().GetPlayerDataOne("soldierUniteSkill", filter.get());
+  core::Ref<core::HostObject> r =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldierUniteSkill", filter.get());
   return r ? r->member("level").numberOr(0) : 0;
 }
 
@@ -94,7 +95,7 @@ bool SoldierManager::HaveSoldierCanUpgradeUniteSkill() {
 bool SoldierManager::CanSoldierUnlock(double tmplId) {
   if (GetSoldierDataByTmplId(tmplId)) return false;
   const core::Value tmpl = GetSoldierTemplate(tmplId);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   return costs.CheckCost(kDropTypeItem, num(tmpl, "itemid"), num(tmpl, "amount"), false).first;
 }
 
@@ -128,7 +129,7 @@ core::Ref<core::HostObject> SoldierManager::TriggerNewSoldier() {
     const double id = newQueue_.front();
     newQueue_.pop_front();
     // A kind that has gone since it was queued has nothing to show.
-    if (!data().GetPlayerData("soldier", id)) continue;
+    if (!getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("soldier", id)) continue;
     const core::Value argv[] = {core::Value(id)};
     core::Ref<app::ViewBase> view = getApp().createView(kNewSoldierView, argv);
     if (!view) return nullptr;

@@ -60,7 +60,7 @@ double TavernMgr::GetHeroLv(double level) {
 }
 
 core::Value TavernMgr::tavernRecord() const {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> r = data.GetPlayerDataOne("tavern");
   return r ? core::Value(r) : core::Value();
 }
@@ -78,7 +78,7 @@ bool TavernMgr::hasCost(double type, double param, double value, bool hint) {
 }
 
 bool TavernMgr::CheckTavern(int style, double amount) {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (static_cast<double>(data.GetPlayerDataAmount("hero")) + amount > kMaxHero) {
     app::toasts().show(kTooManyHeroes, false);
     return false;

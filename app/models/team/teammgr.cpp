@@ -23,16 +23,13 @@ namespace team {
 
 using soldier::num;
 
-playerdata::PlayerDataMgr& TeamManager::data() {
-  return *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 std::vector<core::Ref<core::HostObject>> TeamManager::records(std::string_view tag, const char* field, double value) {
-  return soldier::sortedRecords(data(), tag, field, value);
+  return soldier::sortedRecords(*getApp().manager<playerdata::PlayerDataMgr>(), tag, field, value);
 }
 
 double TeamManager::soldierCap(core::HostObject& team) {
-  core::Ref<core::HostObject> hero = data().GetPlayerData("hero", team.member("heroId").numberOr(0));
+  core::Ref<core::HostObject> hero =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", team.member("heroId").numberOr(0));
   core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
   if (!hero || !heroes) return 0;
   const core::Value rec(hero);
@@ -47,7 +44,7 @@ double TeamManager::cityNumber(const char* method) {
 }
 
 bool TeamManager::isRare(double tmplId) {
-  auto& soldiers = *getApp().getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto& soldiers = *getApp().manager<soldier::SoldierManager>();
   return num(soldiers.GetSoldierTemplate(tmplId), "race") == soldier::SoldierManager::SpRace;
 }
 
@@ -127,8 +124,10 @@ std::vector<Veteran> TeamManager::GetAllVeteranSoldiers() {
 }
 
 double TeamManager::GetReliveCost(double remainTime) {
-  auto filter = core::Table::map({{core::Value("warPlayerId"), data().m_nPlayerID}});
-  core::Ref<core::HostObject> joiner = data().GetPlayerDataOne("warjoiner", filter.get());
+  auto filter =
+      core::Table::map({{core::Value("warPlayerId"), getApp().manager<playerdata::PlayerDataMgr>()->m_nPlayerID}});
+  core::Ref<core::HostObject> joiner =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("warjoiner", filter.get());
   double count = 0;
   if (joiner) {
     const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);

@@ -64,7 +64,6 @@ class TeamManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  playerdata::PlayerDataMgr& data();
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);
   // The soldier cap of the team's hero; 0 without the hero.
   double soldierCap(core::HostObject& team);

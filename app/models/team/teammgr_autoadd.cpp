@@ -31,7 +31,7 @@ struct PoolEntry {
 
 std::vector<PlanEntry> TeamManager::planAutoAdd(const std::vector<core::Ref<core::HostObject>>& teamAry,
                                                 bool& shortOfReserves) {
-  auto& soldiers = *getApp().getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
+  auto& soldiers = *getApp().manager<soldier::SoldierManager>();
   // Keyed by template and level; a map keeps the walk in one order.
   std::map<std::pair<double, double>, PoolEntry> pool;
   for (const auto& r : records("homesoldier")) {

@@ -5,8 +5,10 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
@@ -75,7 +77,7 @@ int BuildingManager::GetBuildingMapId(double id) { return core::wholeOr(std::flo
 
 std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
   if (m_tResOccupyNum.empty()) return std::nullopt;
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   int level = 1;
   const core::Value hall = city->GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
   if (hall.isTable()) level = city->GetBuildingLevel(numberField(hall, "id"));
@@ -93,8 +95,8 @@ std::optional<std::pair<double, double>> BuildingManager::GetResLvOccypyNum() {
 std::vector<core::Value> BuildingManager::GetResBuildingTmplList(int kind) {
   std::vector<core::Value> out;
   const double currency = kind + 1;
-  auto points = getApp().getManagerAs<ResPoint>(ResPoint::kKey);
-  core::Ref<core::Table> records = playerData(getApp()).GetPlayerDataAll("respoint");
+  auto points = getApp().manager<ResPoint>();
+  core::Ref<core::Table> records = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("respoint");
   records->forEach([&](const core::Value&, const core::Value& r) {
     if (!r.isHost()) return;
     const double buildId = r.asHost().member("buildId").numberOr(0);
@@ -134,7 +136,7 @@ std::optional<bool> BuildingManager::OccupyBuilding(double id, core::Value callb
   }
   const double condition = numberField(tmpl, "occupyCondition");
   if (condition != 0) {
-    if (core::Ref<core::HostObject> tasks = getApp().optionalManager(kTaskKey))
+    if (core::Ref<core::HostObject> tasks = getApp().optionalManager(app::unbuilt::kTask))
       if (tasks->invoke("TriggerCondition", condition).truthy()) return false;
   }
   const core::Value fields[] = {core::Value(id)};

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
@@ -59,11 +61,11 @@ void MapManager::onPlayerReset() {
 
 void MapManager::onBuildingDataChange() {
   // Before the player's records there is nothing to take as known.
-  if (!playerData(getApp()).GetPlayerDataOne("player")) return;
+  if (!getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player")) return;
   const bool startUp = !buildingData.has_value();
   if (startUp) buildingData.emplace();
-  auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
-  core::Ref<core::Table> records = playerData(getApp()).GetPlayerDataAll("building");
+  auto buildings = getApp().manager<BuildingManager>();
+  core::Ref<core::Table> records = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("building");
   // Record ids in ascending order, so several found at once queue the same way every run.
   std::map<double, core::Ref<core::HostObject>> byId;
   records->forEach([&](const core::Value& k, const core::Value& v) {
@@ -84,7 +86,7 @@ void MapManager::onBuildingDataChange() {
     if ((status & BuildingManager::kOpened) && !openBuildingData.count(tmplId)) openBuildingData[tmplId] = !startUp;
   }
   if (!appended) return;
-  if (core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey)) guide->invoke("Trigger");
+  if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 
 void MapManager::onMapDataChange() {
@@ -112,10 +114,10 @@ bool MapManager::PopBuildingOpen(double buildId) {
 
 core::Ref<core::HostObject> MapManager::TriggerOccupyBuilding() {
   if (!app::ViewUtil::FindSceneView(kMapSceneName)) return nullptr;
-  auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
+  auto buildings = getApp().manager<BuildingManager>();
   while (!newBuildingData.empty()) {
     const double head = newBuildingData.front();
-    core::Ref<core::HostObject> r = playerData(getApp()).GetPlayerData("building", head);
+    core::Ref<core::HostObject> r = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("building", head);
     const core::Value tmpl = r ? buildings->GetBuildingTmpl(numberField(r, "tmplId")) : core::Value();
     if (tmpl.isTable() && tmpl.asTable().get("buildingtype") == core::Value("respoint")) {
       const core::Value args[] = {core::Value(head)};
@@ -143,8 +145,8 @@ bool MapManager::TriggerOccupyBuildingComplete(double recordId) {
     kLog.printInfo("can't find map scene");
     return false;
   }
-  auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
-  core::Ref<core::HostObject> r = playerData(getApp()).GetPlayerData("building", recordId);
+  auto buildings = getApp().manager<BuildingManager>();
+  core::Ref<core::HostObject> r = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("building", recordId);
   const double tmplId = numberField(r, "tmplId");
   const core::Value tmpl = r ? buildings->GetBuildingTmpl(tmplId) : core::Value();
   if (tmpl.isTable()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/controls/common/localization.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -20,7 +21,9 @@ namespace {
 
 const core::LogDomain kLog("worldmap");
 
-core::Ref<core::HostObject> mapRecord(app::MyApp& app) { return playerData(app).GetPlayerDataOne("map"); }
+core::Ref<core::HostObject> mapRecord(app::MyApp& app) {
+  return app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("map");
+}
 
 // The list's rows in order (keys 1..n).
 template <class F>
@@ -73,7 +76,7 @@ bool MapManager::IsInCity() {
   std::shared_ptr<const MapDescription> desc = GetMapConfig(core::wholeOr(numberField(r, "mapId", 1), 1));
   if (!desc) return false;
   const MapPoint at{numberField(r, "posX"), numberField(r, "posY")};
-  auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
+  auto buildings = getApp().manager<BuildingManager>();
   for (const auto& [id, entry] : desc->build) {
     const core::Value tmpl = buildings->GetBuildingTmpl(static_cast<double>(id));
     if (!tmpl.isTable() || !(tmpl.asTable().get("buildingtype") == core::Value("playerfort"))) continue;
@@ -153,7 +156,7 @@ core::Value MapManager::GetMapExploreBuilding(int mapId, double buildId) {
 std::optional<MapManager::DiscoveryInfo> MapManager::GetDiscoveryInfo(int mapId) {
   const core::Value list = GetMapExploreCfg(mapId);
   if (list.isNil()) return std::nullopt;
-  auto buildings = getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
+  auto buildings = getApp().manager<BuildingManager>();
   DiscoveryInfo info{list, {}, 0};
   eachRow(list, [&](const core::Value& row) {
     ++info.count;

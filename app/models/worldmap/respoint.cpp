@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/format.hpp"
@@ -17,7 +18,7 @@ const core::LogDomain kLog("worldmap");
 
 // The kind template (`param`) of a building, through its building template.
 core::Value kindTemplate(app::MyApp& app, double buildId, const std::function<core::Value(double)>& lookup) {
-  const core::Value b = app.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(buildId);
+  const core::Value b = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
   if (!b.isTable()) return {};
   return lookup(numberField(b, "param"));
 }
@@ -59,7 +60,7 @@ double ResPoint::GetResPointCdTime(const core::Ref<core::HostObject>& record) {
 }
 
 double ResPoint::GetGatherRemainTime(const core::Table* filter) {
-  core::Ref<core::HostObject> r = playerData(getApp()).GetPlayerDataOne("respoint", filter);
+  core::Ref<core::HostObject> r = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("respoint", filter);
   if (!r || numberField(r, "teamId") == 0) return 0;
   const core::Value p =
       kindTemplate(getApp(), numberField(r, "buildId"), [this](double id) { return GetResPointTmpl(id); });
@@ -88,7 +89,7 @@ double BootCampManager::GetMaxAmount(double buildId) {
 }
 
 void BootCampManager::RefreshSoldier() {
-  core::Ref<core::Table> records = playerData(getApp()).GetPlayerDataAll("bootcamp");
+  core::Ref<core::Table> records = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("bootcamp");
   bool sent = false;
   records->forEach([&](const core::Value&, const core::Value& v) {
     if (sent || !v.isHost()) return;

@@ -7,17 +7,13 @@ namespace worldmap {
 
 core::Value readTableFile(const std::string& path) { return app::readRecord(app::gameFileReader(), path); }
 
-playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 core::Ref<core::Table> filterOf(std::string_view field, double value) {
   return core::Table::map({{core::Value(field), core::Value(value)}});
 }
 
 core::Ref<core::HostObject> recordWhere(app::MyApp& app, std::string_view tag, std::string_view field, double value) {
   auto f = filterOf(field, value);
-  return playerData(app).GetPlayerDataOne(tag, f.get());
+  return app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, f.get());
 }
 
 double numberField(const core::Value& row, std::string_view field, double fallback) {

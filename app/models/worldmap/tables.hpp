@@ -21,7 +21,6 @@ inline constexpr const char* kMapSceneName = "worldmap.mapscene";
 // empty, no table or unreadable (reported).
 core::Value readTableFile(const std::string& path);
 
-playerdata::PlayerDataMgr& playerData(app::MyApp& app);
 // {field = value}
 core::Ref<core::Table> filterOf(std::string_view field, double value);
 // The first record of tag whose field equals value, or null.

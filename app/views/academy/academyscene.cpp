@@ -35,10 +35,6 @@ void qualityColour(engine::Node* frame, engine::Node* label, std::optional<doubl
   }
 }
 
-core::Value runningScene() {
-  return core::Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene()));
-}
-
 }  // namespace
 
 // ---- a cell of the list ----
@@ -91,12 +87,10 @@ void UIDevNode::Update(const core::Value& info) {
 
 void UIDevNode::tap() {
   if (info_.isNil()) {
-    const core::Value a[] = {runningScene()};
-    app::sceneViews().open(kGetNewView, core::Args(a, 1));
+    app::sceneViews().open(kGetNewView);
     return;
   }
-  const core::Value a[] = {runningScene(), info_};
-  app::sceneViews().open(kDevView, core::Args(a, 2));
+  app::sceneViews().open(kDevView, core::Args(&info_, 1));
 }
 
 // ---- the scene ----
@@ -138,7 +132,8 @@ std::vector<UIDevNode*> AcademyScene::slots() const {
 
 void AcademyScene::redrawList() {
   listed_.clear();
-  for (const auto& m : skills(getApp()).GetAvailableHeroSkill(skill::SkillManager::academyOrder))
+  for (const auto& m :
+       getApp().manager<skill::SkillManager>()->GetAvailableHeroSkill(skill::SkillManager::academyOrder))
     listed_.push_back(core::Value(m));
   if (!list_) return;
   app::TableViewUtil::UpdateData(*list_, listed_);
@@ -146,7 +141,7 @@ void AcademyScene::redrawList() {
 }
 
 void AcademyScene::redrawSlots() {
-  const auto researches = skills(getApp()).GetResearchHeroSkill();
+  const auto researches = getApp().manager<skill::SkillManager>()->GetResearchHeroSkill();
   for (std::size_t i = 0; i < slots_.size(); ++i)
     slots_[i]->Update(i < researches.size() ? core::Value(researches[i]) : core::Value());
 }

@@ -12,12 +12,9 @@
 
 namespace academy {
 
-skill::SkillManager& skills(app::MyApp& app) {
-  return *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-}
-
 core::Value skillTemplateOf(app::MyApp& app, const core::Value& info) {
-  return skill::templateValue(skills(app).GetSkillTmpl(core::wholeOr(equip::numberField(info, "tmplId"), 0)));
+  return skill::templateValue(
+      app.manager<skill::SkillManager>()->GetSkillTmpl(core::wholeOr(equip::numberField(info, "tmplId"), 0)));
 }
 
 void iconNow(engine::Node* node, const core::Value& name) {
@@ -34,7 +31,7 @@ void drawSkillIcons(const core::Value& info, engine::Node* icon, engine::Node* s
 
 bool inTeam(app::MyApp& app, double heroId) {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
-  return static_cast<bool>(equip::playerData(app).GetPlayerDataOne("team", f.get()));
+  return static_cast<bool>(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team", f.get()));
 }
 
 core::Ref<app::UtilTableView> heroStrip(engine::Node& view, std::vector<core::Value> heroes,

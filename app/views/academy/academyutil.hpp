@@ -18,7 +18,6 @@ class SkillManager;
 
 namespace academy {
 
-skill::SkillManager& skills(app::MyApp& app);
 // The skill template of the info's tmplId, as data.
 core::Value skillTemplateOf(app::MyApp& app, const core::Value& info);
 // The icon loaded before the call returns (nothing clears it).

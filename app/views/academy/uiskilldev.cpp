@@ -88,7 +88,8 @@ void UISkillDev::onCreate(core::Args args) {
 double UISkillDev::value(double heroId) const {
   app::MyApp& app = const_cast<UISkillDev*>(this)->getApp();
   const core::Value h = equip::recordById(app, "hero", heroId);
-  return skills(app).GetHeroSkillResearch(core::wholeOr(numberField(info_, "tmplId"), 0), numberField(h, "tmplId"));
+  return app.manager<skill::SkillManager>()->GetHeroSkillResearch(core::wholeOr(numberField(info_, "tmplId"), 0),
+                                                                  numberField(h, "tmplId"));
 }
 
 bool UISkillDev::picked(double heroId) const {
@@ -102,7 +103,7 @@ int UISkillDev::filled() const {
 void UISkillDev::redraw(bool rebuild) {
   app::MyApp& app = getApp();
   if (rebuild) {
-    std::vector<core::Value> all = heroview::heroModel(app).GetHeroList();
+    std::vector<core::Value> all = app.manager<hero::HeroManager>()->GetHeroList();
     heroes_.clear();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       const double id = numberField(*it, "dataId");

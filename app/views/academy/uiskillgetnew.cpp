@@ -56,7 +56,7 @@ void UISkillGetNew::onCreate(core::Args args) {
 }
 
 std::optional<double> UISkillGetNew::newSkill(double heroId) const {
-  return skills(const_cast<UISkillGetNew*>(this)->getApp()).GetHeroNewSkill(heroId);
+  return const_cast<UISkillGetNew*>(this)->getApp().manager<skill::SkillManager>()->GetHeroNewSkill(heroId);
 }
 
 void UISkillGetNew::clearSelection() {
@@ -68,7 +68,7 @@ void UISkillGetNew::redraw(bool rebuild) {
   app::MyApp& app = getApp();
   if (rebuild) {
     std::vector<core::Value> front, back;
-    for (const core::Value& h : heroview::heroModel(app).GetHeroList()) {
+    for (const core::Value& h : app.manager<hero::HeroManager>()->GetHeroList()) {
       const double id = numberField(h, "dataId");
       if (inTeam(app, id)) continue;
       if (newSkill(id))
@@ -100,7 +100,9 @@ void UISkillGetNew::redraw(bool rebuild) {
     head_->Update(equip::recordById(app, "hero", *hero_), core::Value(clear), {.showCha = true});
   }
   const std::optional<double> id = newSkill(*hero_);
-  const core::Value tmpl = id ? skill::templateValue(skills(app).GetSkillTmpl(core::wholeOr(*id, 0))) : core::Value();
+  const core::Value tmpl =
+      id ? skill::templateValue(app.manager<skill::SkillManager>()->GetSkillTmpl(core::wholeOr(*id, 0)))
+         : core::Value();
   show(panel, !tmpl.isNil());
   if (tmpl.isNil()) return;
   const double q = numberField(tmpl, "quality");
@@ -112,7 +114,8 @@ void UISkillGetNew::redraw(bool rebuild) {
   if (engine::Node* f = bound(*this, "skillQuality")) app::QualityUtil::SetQuality(*f, q);
   equip::setText(bound(*this, "skillDesc"), heroview::skillDescAt(app, tmpl, 1));
   drawSkillIcons(tmpl, bound(*this, "skillIcon"), bound(*this, "schoolNode"));
-  equip::setText(bound(*this, "schoolName"), skills(app).GetSchoolName(core::wholeOr(numberField(tmpl, "school"), 0)));
+  equip::setText(bound(*this, "schoolName"),
+                 app.manager<skill::SkillManager>()->GetSchoolName(core::wholeOr(numberField(tmpl, "school"), 0)));
 }
 
 void UISkillGetNew::tapHero(std::size_t index) {

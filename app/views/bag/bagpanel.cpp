@@ -5,6 +5,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -23,7 +24,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
 engine::ui::Button* button(app::ViewBase& view, std::string_view name) {
   return dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(view, name));
@@ -55,10 +55,11 @@ void UIBagItem::update(const core::Value& record) {
   ViewNewEntry(record, "item");
   const double tmplId = app::numberField(record, "tmplId");
   auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbName"));
-  items(getApp()).SetItemInfo(tmplId, app::recordField(record, "stack"), app::ViewUtil::BoundNode(*this, "ndIcon"),
-                              dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")), name, name);
-  const core::Value tmpl = items(getApp()).GetItemTemplate(tmplId);
-  core::Ref<core::HostObject> academy = getApp().optionalManager(kAcademyKey);
+  getApp().manager<item::ItemManager>()->SetItemInfo(
+      tmplId, app::recordField(record, "stack"), app::ViewUtil::BoundNode(*this, "ndIcon"),
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")), name, name);
+  const core::Value tmpl = getApp().manager<item::ItemManager>()->GetItemTemplate(tmplId);
+  core::Ref<core::HostObject> academy = getApp().optionalManager(app::unbuilt::kBarrack);
   const core::Value takes = academy ? academy->invoke("IsCanDecompose", tmplId) : core::Value(false);
   if (takes.isBool() && takes.asBool())
     action_ = Action::Decompose;
@@ -107,7 +108,7 @@ void UIBagEquip::onCreate(core::Args) {
 }
 
 bool UIBagEquip::hasExAttr() const {
-  auto data = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{"equipId", core::Value(app::numberField(record_, "dataId"))}});
   return data->GetPlayerDataAmount("equipExAttr", filter.get()) > 0;
 }
@@ -115,7 +116,7 @@ bool UIBagEquip::hasExAttr() const {
 void UIBagEquip::update(const core::Value& record) {
   record_ = record;
   ViewNewEntry(record, "equip");
-  tmpl_ = items(getApp()).GetEquipTemplate(app::numberField(record, "tmplId"));
+  tmpl_ = getApp().manager<item::ItemManager>()->GetEquipTemplate(app::numberField(record, "tmplId"));
   if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kInfoView)) {
     const core::Value args[] = {core::Value(core::Ref<engine::Node>(this)), record};
     getApp().createView(kInfoView, args);

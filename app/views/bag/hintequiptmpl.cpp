@@ -24,7 +24,7 @@ void hide(engine::Node* node) {
 void HintEquipTmpl::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& tmpl = core::arg(args, 0);
-  auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+  auto items = getApp().manager<item::ItemManager>();
   auto bound = [&](const char* n) { return app::ViewUtil::BoundNode(*this, n); };
   auto line = [&](const char* n, double i) { return app::ViewUtil::BoundNode(*this, n, i); };
   drawEquipHead(*this, tmpl, "iconBg");

@@ -24,11 +24,10 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
 // The rewards of the last use, in record order.
 core::Value tempDrops(app::MyApp& app) {
-  auto data = app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = app.manager<playerdata::PlayerDataMgr>();
   std::vector<std::pair<double, core::Value>> rows;
   data->GetPlayerDataAll("tempdrop")->forEach([&](const core::Value& key, const core::Value& record) {
     rows.emplace_back(key.numberOr(0), record);
@@ -71,7 +70,7 @@ void UseChest(app::MyApp& app, const core::Value& record) {
   // stack before the player confirms or chooses.
   const double dataId = app::numberField(record, "dataId");
   const double tmplId = app::numberField(record, "tmplId");
-  const core::Value tmpl = items(app).GetItemTemplate(tmplId);
+  const core::Value tmpl = app.manager<item::ItemManager>()->GetItemTemplate(tmplId);
   const bool choose = app::numberField(tmpl, "subtype") == item::ItemManager::TreasureSubTypeDef::ItemType_Choose;
   core::Ref<app::MyApp> held(&app);
   auto proceed = [held, dataId, tmplId, tmpl, choose] {
@@ -105,7 +104,7 @@ void OnUseReply(app::MyApp& app, double tmplId, double choosePos, double count, 
     app::toasts().show(error, false);
     return;
   }
-  const core::Value tmpl = items(app).GetItemTemplate(tmplId);
+  const core::Value tmpl = app.manager<item::ItemManager>()->GetItemTemplate(tmplId);
   if (choosePos != 0) {
     const core::Value list = app::recordField(tmpl, "dropList");
     const core::Value entry = list.isTable() ? list.asTable().get(choosePos) : core::Value();

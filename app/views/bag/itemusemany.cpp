@@ -28,7 +28,7 @@ void ItemUseMany::onCreate(core::Args args) {
   record_ = core::arg(args, 1);
   // A stack beyond int is clamped; a NaN or negative one counts as none.
   const int stack = core::clampWhole(app::recordField(record_, "stack"), 0, {0, std::numeric_limits<int>::max()});
-  auto itemMgr = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+  auto itemMgr = getApp().manager<item::ItemManager>();
   itemMgr->SetItemInfo(app::recordField(record_, "tmplId").numberOr(0), app::recordField(record_, "stack"),
                        app::ViewUtil::BoundNode(*this, "ndIcon"),
                        dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")),

@@ -41,7 +41,7 @@ void show(engine::Node& entry, const char* name, bool on, std::optional<double> 
 void drawStars(engine::Node& entry, const drop::Drop& d) {
   core::Value tmpl;
   if (drop::GetRootDropType(d.type) == drop::DROP_TYPE::Item) {
-    auto items = app::AppStatic->getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+    auto items = app::AppStatic->manager<item::ItemManager>();
     if (items->GetItemTemplate(d.param).isNil()) tmpl = items->GetEquipTemplate(d.param);
   }
   showStars(entry, tmpl);
@@ -112,7 +112,7 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
                                                    const EntryOptions& options) {
   std::vector<core::Ref<app::ViewBase>> entries;
   if (!rewards.isTable()) return entries;
-  auto drops = app::AppStatic->getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  auto drops = app::AppStatic->manager<drop::DropManager>();
   rewards.asTable().forEach([&](const core::Value&, const core::Value& record) {
     // The server granted them all; the rest are not shown.
     if (entries.size() >= kMaxEntries) return;

@@ -27,7 +27,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
 
 void showNode(app::ViewBase& view, std::string_view name, bool on) {
   if (engine::Node* n = app::ViewUtil::BoundNode(view, name)) n->setVisible(on);
@@ -53,7 +52,8 @@ void UIBagNode::onUpdate(const BagEntry& entry) {
   auto* amount = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount"));
   engine::Node* stars = app::ViewUtil::BoundNode(*this, "lyStar");
   if (entry.tag == "item") {
-    items(getApp()).SetItemInfo(tmplId, app::recordField(entry.record, "stack"), icon, amount, nullptr, quality);
+    getApp().manager<item::ItemManager>()->SetItemInfo(tmplId, app::recordField(entry.record, "stack"), icon, amount,
+                                                       nullptr, quality);
     if (amount) amount->setVisible(true);
     if (stars) stars->setVisible(false);
     for (int i = 1; i <= 3; ++i) {
@@ -61,7 +61,7 @@ void UIBagNode::onUpdate(const BagEntry& entry) {
       if (engine::Node* n = app::ViewUtil::BoundNode(*this, "starGray", i)) n->setVisible(false);
     }
   } else {
-    const core::Value tmpl = items(getApp()).GetEquipTemplate(tmplId);
+    const core::Value tmpl = getApp().manager<item::ItemManager>()->GetEquipTemplate(tmplId);
     if (icon) {
       app::PortraitUtil::IconOptions sync;
       sync.sync = true;
@@ -170,8 +170,8 @@ void UIBag::selectPage(int page) {
 }
 
 void UIBag::rebuild() {
-  auto data = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  list_ = BuildPageList(page_, *data, items(getApp()));
+  auto data = getApp().manager<playerdata::PlayerDataMgr>();
+  list_ = BuildPageList(page_, *data, *getApp().manager<item::ItemManager>());
   const std::optional<std::size_t> at = ChooseEntry(list_, selected_, selectedPos_);
   show(at ? std::optional<BagEntry>(list_[*at]) : std::nullopt);
   if (table_) app::TableViewUtil::UpdateData(*table_, rows());

@@ -86,10 +86,9 @@ void UIDropBoxOpen::reveal(const drop::Drop& reward) {
   addChild(entry, 5);
   engine::Node* quality = app::ViewUtil::BoundNode(*entry, "itemQuality");
   auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*entry, "lbName"));
-  getApp()
-      .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
-      ->SetDrop(reward, app::ViewUtil::BoundNode(*entry, "ndIcon"),
-                dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*entry, "lbAmt")), name, quality);
+  getApp().manager<drop::DropManager>()->SetDrop(
+      reward, app::ViewUtil::BoundNode(*entry, "ndIcon"),
+      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*entry, "lbAmt")), name, quality);
   const engine::Color3B colour = quality ? quality->getColor() : engine::Color3B{255, 255, 255};
   if (name) name->setTextColor({colour.r, colour.g, colour.b, 255});
   engine::Node* stand = app::ViewUtil::BoundNode(*this, "ndBaoxiang");

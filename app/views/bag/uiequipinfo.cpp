@@ -72,7 +72,7 @@ void UIEquipInfo::onCreate(core::Args args) {
   Node* target = nodeArg(targetValue);
   if (!target) core::raise("UIEquipInfo: the target is not a node");
   const core::Value& piece = core::arg(args, 1);
-  auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+  auto items = getApp().manager<item::ItemManager>();
   const core::Value tmpl = items->GetEquipTemplate(app::recordField(piece, "tmplId").numberOr(0));
   auto bound = [&](const char* n) { return app::ViewUtil::BoundNode(*target, n); };
   // 1, 2. Name, icon, frame, stars; base attributes.
@@ -108,7 +108,7 @@ void UIEquipInfo::onCreate(core::Args args) {
 
   // 5. Extra attributes, in ascending dataId.
   std::vector<core::Value> records;
-  auto mirror = getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto mirror = getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("equipId"), app::recordField(piece, "dataId")}});
   mirror->GetPlayerDataAll("equipExAttr", filter.get())->forEach([&](const core::Value&, const core::Value& r) {
     records.push_back(r);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -153,6 +154,8 @@ void AlertUtil::Reset() {
   q.list.reset();
   UIAlert::ResetSkipTags();
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("AlertUtil", &AlertUtil::Reset);
 
 void registerAlerts() {
   registerUIAlert();

@@ -9,6 +9,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/priorityqueue.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/waitingutil.hpp"
 #include "app/views/base/container/basequeue.hpp"
 #include "core/callable.hpp"
@@ -234,6 +235,8 @@ void BaseUtil::Reset() {
   timers() = TimerState{};
   clientCfg() = ClientCfg{};
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("BaseUtil", &BaseUtil::Reset);
 
 core::Value BaseUtil::module() {
   static core::Ref<ServiceModule> m = [] {

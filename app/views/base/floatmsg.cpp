@@ -6,6 +6,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "core/callable.hpp"
@@ -92,6 +93,8 @@ void BaseFloatMsg::Reset() {
   s = State{};
   s.nextSerial = serial;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("BaseFloatMsg", &BaseFloatMsg::Reset);
 
 void BaseFloatMsg::FloatMsg(const std::string& text, const core::Value& style) {
   checkStyle(style);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "core/error.hpp"
@@ -292,5 +293,7 @@ void SecondaryView::Reset() {
   opening().clear();
   openListener().clear();
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("SecondaryView", &SecondaryView::Reset);
 
 }  // namespace app

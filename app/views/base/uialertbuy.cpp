@@ -27,7 +27,7 @@ std::function<void()> callbackOf(const core::Value& v) {
 void UIAlertBuy::onCreate(core::Args args) {
   bind(args);
   if (engine::ui::Text* desc = text("alertDesc")) desc->setString(core::toDisplayText(core::arg(args, 1)));
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   const int type = currency::currencyCode(core::arg(args, 2).numberOr(0));
   currencies->SetCurrency(type, core::arg(args, 3).numberOr(0), node("costType"), text("costValue"), nullptr, false);
   onOk_ = callbackOf(core::arg(args, 4));

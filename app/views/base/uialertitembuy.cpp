@@ -81,7 +81,7 @@ engine::ui::Text* ShopItemDialog::rowValue(int k) {
 }
 
 void ShopItemDialog::showPrices(int n) {
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   std::vector<engine::Node*> rows;
   for (int k = 1; k <= kPriceRows; ++k) {
     engine::Node* row = priceRow(k);
@@ -97,7 +97,7 @@ void ShopItemDialog::showPrices(int n) {
 }
 
 bool ShopItemDialog::canPay(int n) {
-  auto costs = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto costs = getApp().manager<cost::CostMgr>();
   for (const PriceEntry& e : prices_)
     if (!costs->CheckCost(cost::CostType::Currency, e.cyType, e.sum(bought(), n), true).first) return false;
   return true;
@@ -124,7 +124,7 @@ void UIAlertItemBuy::onSure() {
 // ---- several purchases ----
 
 int UIAlertItemBuyBarrack::affordableMax() {
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   int max = maxAmount;
   for (int k = 1; k <= kPriceRows && k <= static_cast<int>(prices().size()); ++k) {
     if (!priceRow(k)) continue;

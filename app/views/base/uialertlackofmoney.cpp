@@ -34,7 +34,7 @@ void UIAlertLackOfMoney::onCreate(core::Args args) {
   for (const Row& r : kRows)
     if (engine::Node* icon = node(r.icon)) icon->setVisible(&r == &row);
   if (engine::ui::Text* t = text("textBtn")) t->setString(Localization::GetDescText(row.button));
-  auto currencies = getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto currencies = getApp().manager<currency::CurrencyManager>();
   const std::string name = Localization::GetDescText(currencies->GetCurrencyName(type_));
   if (engine::ui::Text* t = text("textTitle")) t->setString(Localization::GetDescText("{1}不足", name));
   const bool diamonds = type_ == currency::CURRENCY_TYPE::RMB;

@@ -35,7 +35,7 @@ void UIConfirmItem::addIconHint(double tmplId) {
   auto holder = engine::Node::create();
   holder->setPosition(icon->getPosition().x - box.size.width / 2, icon->getPosition().y);
   icon->getParent()->addChild(holder);
-  auto costs = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto costs = getApp().manager<cost::CostMgr>();
   costs->AddHint(*holder, cost::Cost{cost::CostType::Item, tmplId, 0}, box.size, box.size.width / 2, true);
 }
 
@@ -72,7 +72,7 @@ void UIConfirmItem::onCreate(core::Args args) {
     core::printError("item tmpl %s not exist", core::formatNumber(tmplId).c_str());
   }
 
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
   core::Ref<core::HostObject> record = data.GetPlayerDataOne("item", filter.get());
   const int owned = record ? wholeAmount(record->member("stack").numberOr(0)) : 0;

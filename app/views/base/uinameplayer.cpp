@@ -4,6 +4,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -51,7 +52,7 @@ bool UIPlayerName::checkName() {
     showError(it->second);
     return false;
   }
-  auto alliance = getApp().optionalManager(kAllianceManager);
+  auto alliance = getApp().optionalManager(app::unbuilt::kAlliance);
   if (!alliance) {
     kLog.info("no %s to check the name", kAllianceManager);
     return false;
@@ -126,7 +127,7 @@ void UIPlayerName::showCountry() {
     label->setVisible(false);
     return;
   }
-  auto campaign = getApp().optionalManager(kCampaignManager);
+  auto campaign = getApp().optionalManager(app::unbuilt::kCampaignMap);
   const core::Value place = campaign ? campaign->invoke("GetHomePlaceName", countryId) : core::Value();
   if (auto* text = dynamic_cast<engine::ui::Text*>(label)) text->setString(core::toDisplayText(place));
 }

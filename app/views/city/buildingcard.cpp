@@ -40,7 +40,7 @@ core::Value upgradeTable(const core::Value& building) { return fieldValue(buildi
 
 // The level of a building a condition names.
 int namedLevel(app::MyApp& app, double id) {
-  const core::Value b = cityMgr(app).GetBuildingTmpl(id);
+  const core::Value b = app.manager<city::CityMgr>()->GetBuildingTmpl(id);
   auto r = buildingRecord(app, id);
   return CardLevel(b, r.get());
 }
@@ -123,7 +123,7 @@ void UITinyHallBuild::onCreate(core::Args args) {
   const core::Value holder = core::arg(args, 1);
   holder_ = holder.isHost() ? dynamic_cast<engine::Node*>(&holder.asHost()) : nullptr;
   const core::Value tap = core::arg(args, 2);
-  building_ = cityMgr(getApp()).GetBuildingTmpl(id_);
+  building_ = getApp().manager<city::CityMgr>()->GetBuildingTmpl(id_);
   column_ = CardColumnAt(holder_ ? holder_->getPosition().x : kBoardWidth / 2);
   if (engine::Node* bg = background()) bg->setColor(column_.tint);
   if (auto* touch = dynamic_cast<engine::ui::Widget*>(bound(*this, "lyBuilding"))) {
@@ -215,7 +215,7 @@ void UITinyHallBuildOld::doUpdate(app::ViewBase& owner, engine::Node& target, co
     } else {
       greyNode(gray, true);
       showNode(stateLabel, true);
-      const core::Value named = cityMgr(app).GetBuildingTmpl(field(in.buildCondition, "build"));
+      const core::Value named = app.manager<city::CityMgr>()->GetBuildingTmpl(field(in.buildCondition, "build"));
       const core::Value need = fieldValue(in.buildCondition, "level");
       if (named.isTable())
         localText(stateLabel, {fieldValue(named, "name"), need});

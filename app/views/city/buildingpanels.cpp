@@ -104,7 +104,7 @@ void fillCastleList(BuildingPanel& p, const core::Value& hall, int level) {
   const float cell = size.height > 0 ? size.height : 90;
   core::Ref<app::UtilTableView> list = app::TableViewUtil::CreateTableView(
       size.width, cell, CastleInfoNode::kViewName, cell, cell,
-      revealedBy(cityMgr(p.getApp()), field(hall, "id"), level + 1),
+      revealedBy(*p.getApp().manager<city::CityMgr>(), field(hall, "id"), level + 1),
       [](engine::Node& view, const core::Value& row, int) {
         if (auto* n = dynamic_cast<CastleInfoNode*>(&view)) n->onUpdate(row);
       },
@@ -142,7 +142,7 @@ void BuildingPanel::put2(std::string_view node, const core::Value& first, const 
 void BuildingPanel::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value building = core::arg(args, 0);
-  const int level = cityMgr(getApp()).GetBuildingLevel(field(building, "id"));
+  const int level = getApp().manager<city::CityMgr>()->GetBuildingLevel(field(building, "id"));
   const std::string module = getName().substr(getName().rfind('.') + 1);
   for (const PanelKind& k : buildingPanelKinds())
     if (module == k.module) k.fill(*this, building, level);
@@ -152,25 +152,25 @@ const std::vector<PanelKind>& buildingPanelKinds() {
   static const std::vector<PanelKind> kinds = {
       {"uichurchinfo", "ui/city/city_building_church",
        [](BuildingPanel& p, const core::Value&, int l) {
-         CityMgr& c = cityMgr(p.getApp());
+         CityMgr& c = *p.getApp().manager<city::CityMgr>();
          p.put("buildAmount", churchShown(c, l));
          p.put("buildNextAmount", churchShown(c, l + 1));
        }},
       {"uichurchmaxlv", "ui/city/city_building_churchmaxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {
          p.put("buildDesc", desc(b));
-         p.put("buildAmount", churchShown(cityMgr(p.getApp()), l));
+         p.put("buildAmount", churchShown(*p.getApp().manager<city::CityMgr>(), l));
        }},
       {"uiteaminfo", "ui/city/city_building_troops",
        [](BuildingPanel& p, const core::Value&, int l) {
-         CityMgr& c = cityMgr(p.getApp());
+         CityMgr& c = *p.getApp().manager<city::CityMgr>();
          p.put("buildAmount", core::Value(c.GetMaxTeam(l)));
          p.put("buildNextAmount", core::Value(c.GetMaxTeam(l + 1)));
        }},
       {"uiteammaxlv", "ui/city/city_building_troopsmaxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {
          p.put("buildDesc", desc(b));
-         p.put("buildAmount", core::Value(cityMgr(p.getApp()).GetMaxTeam(l)));
+         p.put("buildAmount", core::Value(p.getApp().manager<city::CityMgr>()->GetMaxTeam(l)));
        }},
       {"uitaverninfo", "ui/city/city_building_tarven",
        [](BuildingPanel& p, const core::Value&, int l) {
@@ -184,7 +184,7 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        }},
       {"uistorageinfo", "ui/city/city_building_storage",
        [](BuildingPanel& p, const core::Value&, int l) {
-         CityMgr& c = cityMgr(p.getApp());
+         CityMgr& c = *p.getApp().manager<city::CityMgr>();
          const core::Value now = coinOf(c, l);
          // Level 0 has no row: the first level's capacity, and no next.
          p.put("buildStorage", now.isNil() ? coinOf(c, l + 1) : now);
@@ -193,7 +193,7 @@ const std::vector<PanelKind>& buildingPanelKinds() {
       {"uistroagemaxlv", "ui/city/city_building_maxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {
          p.put("buildDesc", desc(b));
-         p.put("buildStorage", coinOf(cityMgr(p.getApp()), l));
+         p.put("buildStorage", coinOf(*p.getApp().manager<city::CityMgr>(), l));
          p.put("buildAmount", core::Value());
        }},
       {"uibarrackinfo", "ui/city/city_building_barrack",
@@ -211,13 +211,13 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        }},
       {"uiheadquarterinfo", "ui/city/city_building_command",
        [](BuildingPanel& p, const core::Value&, int l) {
-         CityMgr& c = cityMgr(p.getApp());
+         CityMgr& c = *p.getApp().manager<city::CityMgr>();
          p.put("buildAmount", core::Value(field(c.GetHeadQuarterAttrs(l + 1), "soldiers") -
                                           field(c.GetHeadQuarterAttrs(l), "soldiers")));
        }},
       {"uioreinfo", "ui/city/city_building_ore",
        [](BuildingPanel& p, const core::Value& b, int l) {
-         const core::Value rows = cityMgr(p.getApp()).GetOreTmpl(field(b, "tmplId"));
+         const core::Value rows = p.getApp().manager<city::CityMgr>()->GetOreTmpl(field(b, "tmplId"));
          const core::Value now = entry(rows, l), next = entry(rows, l + 1);
          // Level 0 has no row: the first level's values, and no next.
          const core::Value shown = now.isTable() ? now : next;
@@ -228,14 +228,14 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        }},
       {"uioremaxlv", "ui/city/city_building_maxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {
-         const core::Value row = entry(cityMgr(p.getApp()).GetOreTmpl(field(b, "tmplId")), l);
+         const core::Value row = entry(p.getApp().manager<city::CityMgr>()->GetOreTmpl(field(b, "tmplId")), l);
          p.put("buildDesc", desc(b));
          p.put("buildAmount", hourly(row));
          p.put("buildStorage", fieldValue(row, "storage"));
        }},
       {"uicurrencyincreaseinfo", "ui/city/city_building_outres",
        [](BuildingPanel& p, const core::Value& b, int l) {
-         CityMgr& c = cityMgr(p.getApp());
+         CityMgr& c = *p.getApp().manager<city::CityMgr>();
          const int type = workshopCurrency(b);
          if (!isWorkshop(core::wholeOr(field(b, "func"), 0))) return;
          p.put2("buildAmount", currencyName(type), increase(c, type, l));
@@ -247,13 +247,13 @@ const std::vector<PanelKind>& buildingPanelKinds() {
          p.put("buildDesc", desc(b));
          const int type = workshopCurrency(b);
          if (!isWorkshop(core::wholeOr(field(b, "func"), 0))) return;
-         p.put2("buildAmount", currencyName(type), increase(cityMgr(p.getApp()), type, l));
+         p.put2("buildAmount", currencyName(type), increase(*p.getApp().manager<city::CityMgr>(), type, l));
        }},
       {"uisoldierschoolinfo", "ui/city/city_building_train",
        [](BuildingPanel& p, const core::Value& b, int l) {
          const int func = core::wholeOr(field(b, "func"), 0);
          if (func < CityMgr::BuildingFunc_SoldierSchoolTp1 || func > CityMgr::BuildingFunc_SoldierSchoolTp3) return;
-         const auto attr = schoolAttribute(cityMgr(p.getApp()).GetSoldierSchoolTmpl(func, l + 1));
+         const auto attr = schoolAttribute(p.getApp().manager<city::CityMgr>()->GetSoldierSchoolTmpl(func, l + 1));
          // Without the next row the layout keeps its own texts.
          if (!attr) return;
          const core::Value kind[] = {core::Value(1 + func - 11)};

@@ -13,6 +13,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -58,32 +59,24 @@ void iconNow(engine::Node* node, const std::string& name) {
 int levelOf(const core::Value& level) { return core::clampWhole(level, 0, {0, kMaxLevel}); }
 core::Value entry(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
 
-playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-CityMgr& cityMgr(app::MyApp& app) { return *app.getManagerAs<CityMgr>(CityMgr::kKey); }
-
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId) {
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
-  return playerData(app).GetPlayerDataOne("homebuilding", filter.get());
+  return app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("homebuilding", filter.get());
 }
 
 double playerField(app::MyApp& app, std::string_view f) {
-  auto p = playerData(app).GetPlayerDataOne("player");
+  auto p = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   return p ? p->member(f).numberOr(0) : 0;
 }
 
 bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record) {
   if (!record) return false;
-  auto& data = playerData(app);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   auto info = data.GetPlayerDataOne("dsplayerinfo");
   if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
   core::Value embassy;
-  try {
-    embassy = cityMgr(app).GetEmbassyTmpl();
-  } catch (const std::exception&) {
-    return false;  // no embassy, or no embassy table
-  }
+  // An unreadable embassy table is reported; nobody asks then.
+  if (!core::guarded([&] { embassy = app.manager<city::CityMgr>()->GetEmbassyTmpl(); })) return false;
   if (!embassy.isTable()) return false;
   if (!core::toDisplayText(record->member("upgradeCsKey")).empty()) return false;
   if (!data.m_tDataStruct.count("countryBuildingHelp")) return true;
@@ -108,7 +101,7 @@ void setLabel(engine::Node* n, const std::string& text) {
 
 BusyQueues busyQueues(app::MyApp& app) {
   BusyQueues q;
-  auto& data = playerData(app);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
     if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)
       q.building.push_back(core::Ref<core::HostObject>(&r.asHost()));
@@ -155,9 +148,9 @@ void showSpeedUpPrice(app::MyApp& app, engine::Node& view, double remaining) {
   showNode(value, priced);
   showNode(bound(view, "speedUpCostFree"), !priced);
   if (priced)
-    app.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-        ->SetCurrency(currency::CURRENCY_TYPE::RMB, CityMgr::GetFastBuildCostGold(remaining), type,
-                      dynamic_cast<engine::ui::Text*>(value), nullptr, false);
+    app.manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB,
+                                                          CityMgr::GetFastBuildCostGold(remaining), type,
+                                                          dynamic_cast<engine::ui::Text*>(value), nullptr, false);
 }
 
 }  // namespace city

@@ -55,8 +55,6 @@ int levelOf(const core::Value& level);
 inline core::Value fieldValue(const core::Value& t, std::string_view f) { return app::recordField(t, f); }
 core::Value entry(const core::Value& t, double key);
 
-playerdata::PlayerDataMgr& playerData(app::MyApp& app);
-CityMgr& cityMgr(app::MyApp& app);
 // The player's "homebuilding" record of the building, or null.
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId);
 double playerField(app::MyApp& app, std::string_view f);

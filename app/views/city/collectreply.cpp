@@ -7,6 +7,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
+#include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -100,12 +101,10 @@ void ShowCollectReply(app::MyApp& app, native::QelNetMsg& msg) {
     return;
   }
   core::Ref<app::ViewBase> popup;
-  try {
+  core::guarded([&] {
     const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(groups), core::Value(true)};
     popup = app.createView("bag.uibagmultget", core::Args(args, 3));
-  } catch (const std::exception& e) {
-    core::printError("collect: the reward popup did not open: %s", e.what());
-  }
+  });
   if (!popup) {
     // Held balances would otherwise stay frozen until the locks expire.
     release();

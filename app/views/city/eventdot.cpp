@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -78,7 +80,7 @@ bool aimDot(app::MyApp& app, Mirror& data, core::HostObject& acts) {
     auto row = data.GetPlayerDataOne("task", &f);
     if (!row) continue;
     double target = 0;
-    if (!taskMgr) taskMgr = app.optionalManager("task.taskmgr");
+    if (!taskMgr) taskMgr = app.optionalManager(app::unbuilt::kTask);
     if (taskMgr) target = app::recordField(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
     const double value = row->member("value").numberOr(0);
     const double progress = value == -1 ? target : value;
@@ -130,15 +132,20 @@ core::Value Ask(core::HostObject& acts, std::string_view method, core::Args args
   try {
     return acts.call(method, args);
   } catch (const std::exception& e) {
-    core::printInfo("event dot: %s", e.what());
+    // Only a missing method is expected; anything else is reported.
+    const std::string missing = "attempt to call method '" + std::string(method) + "'";
+    if (std::string_view(e.what()).substr(0, missing.size()) == missing)
+      core::printInfo("event dot: %s", e.what());
+    else
+      core::reportError(e.what());
     return {};
   }
 }
 
 bool PageHasDot(app::MyApp& app, const std::string& acname, double now) {
-  auto acts = app.optionalManager(kActivityKey);
+  auto acts = app.optionalManager(app::unbuilt::kActivity);
   if (!acts) return false;
-  auto& data = *app.getManagerAs<Mirror>(Mirror::kKey);
+  auto& data = *app.manager<Mirror>();
   if (acname == "sign") return signDot(data, *acts, now);
   if (acname == "firstblood") {
     auto p = data.GetPlayerDataOne("player");
@@ -157,7 +164,7 @@ bool PageHasDot(app::MyApp& app, const std::string& acname, double now) {
 }
 
 bool AnyDot(app::MyApp& app, double now) {
-  auto acts = app.optionalManager(kActivityKey);
+  auto acts = app.optionalManager(app::unbuilt::kActivity);
   if (!acts) return false;
   for (const core::Value& page : listOf(Ask(*acts, "GetActivityList")))
     if (PageHasDot(app, core::toDisplayText(app::recordField(page, "acname")), now)) return true;

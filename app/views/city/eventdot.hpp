@@ -23,7 +23,8 @@ bool PageHasDot(app::MyApp& app, const std::string& acname, double now);
 // Some page of GetActivityList has a dot.
 bool AnyDot(app::MyApp& app, double now);
 // The events manager's method; an events manager without it (an older or a
-// partial one) answers nothing, with an info line.
+// partial one) answers nothing, with an info line. Any other error of the
+// call reaches the error hook, and the answer is nothing.
 core::Value Ask(core::HostObject& acts, std::string_view method, core::Args args = {});
 
 }  // namespace city::eventdot

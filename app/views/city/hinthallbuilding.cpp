@@ -20,7 +20,7 @@ void HintHallBuilding::onHintCreate(core::Args args) {
   const core::Value building = core::arg(args, 0);
   closeParent_ = core::arg(args, 1);
   id_ = field(building, "id");
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const int level = city.GetBuildingLevel(id_);
   const core::Value step = entry(fieldValue(building, "upgrade"), level);
   setLabel(bound(*this, "labelTitle"), core::toDisplayText(fieldValue(building, "name")));

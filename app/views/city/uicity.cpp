@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -65,12 +66,10 @@ CityScene::~CityScene() {
   if (touchListener_) engine::Director::instance().eventDispatcher().removeListener(touchListener_.get());
 }
 
-CityMgr& CityScene::cityMgr() { return *getApp().getManagerAs<CityMgr>(CityMgr::kKey); }
-
 void CityScene::onCreate(core::Args) {
   // The tutorial, the quests and the war map may not be built; the scene
   // asks for them by key.
-  if (auto guide = getApp().optionalManager(kGuideKey))
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
     guide->invoke("PauseTrigger", true, kPauseTag, core::Ref<engine::Node>(this));
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
@@ -79,7 +78,7 @@ void CityScene::onCreate(core::Args) {
 
   const core::Value inCity[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(inCity, 1));
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   // Written locally without a change notice: nothing redraws for it.
   if (auto map = data.GetPlayerDataOne("map")) {
     data.PauseAutoNotify();
@@ -148,7 +147,7 @@ void CityScene::onCreate(core::Args) {
 }
 
 void CityScene::triggerGuide() {
-  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("Trigger");
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 
 void CityScene::afterEnter(float dt) {
@@ -156,8 +155,8 @@ void CityScene::afterEnter(float dt) {
   if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
   app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
   afterEnterFired_ = true;
-  if (auto task = getApp().optionalManager(kTaskKey)) task->invoke("ResumeGoTo");
-  if (auto war = getApp().optionalManager(kWarGuideKey)) war->invoke("watchOver");
+  if (auto task = getApp().optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
+  if (auto war = getApp().optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
 }
 
 void CityScene::loadSky(const char* path, engine::Node& layer, core::Ref<engine::skeleton::SkeletonNode>& slot) {
@@ -214,14 +213,14 @@ void CityScene::buildBackground() {
 }
 
 void CityScene::startCamera() {
-  CityMgr& mgr = cityMgr();
+  CityMgr& mgr = *getApp().manager<CityMgr>();
   if (!mgr.lastBgInfo.isTable()) {
     const float start = camera::kEntryZoomFactor * camera::MinZoom(screen());
     nodeBg_->setScale(start);
     nodeBg_->setPosition(camera::Centred(camera::kEntryPoint, start, screen()));
     entryGlide_ = true;
     ScaleTo(camera::kEntryPoint, camera::kEntryZoom, [this] {
-      if (auto war = getApp().optionalManager(kWarMapKey))
+      if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
         war->invoke("SetUnderAttackWarning", core::Value(warningAnchor_));
       entryGlide_ = false;
       releasePause();
@@ -236,7 +235,7 @@ void CityScene::startCamera() {
 }
 
 void CityScene::releasePause() {
-  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", false, kPauseTag);
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kPauseTag);
 }
 
 void CityScene::createHud() {
@@ -252,12 +251,12 @@ void CityScene::createHud() {
 void CityScene::listenTouches() {
   touchListener_ = engine::TouchListener::create();
   touchListener_->onBegan = [this](const engine::Touch&) {
-    cityMgr().SetTouchUsed(core::Value(false));
+    getApp().manager<CityMgr>()->SetTouchUsed(core::Value(false));
     return true;
   };
   auto ended = [this](const engine::Touch&) {
-    const core::Value& used = cityMgr().IsTouchUsed();
-    if (used.isBool() && !used.asBool()) cityMgr().SetCitySceneOptBuilding({}, nullptr);
+    const core::Value& used = getApp().manager<CityMgr>()->IsTouchUsed();
+    if (used.isBool() && !used.asBool()) getApp().manager<CityMgr>()->SetCitySceneOptBuilding({}, nullptr);
   };
   touchListener_->onEnded = ended;
   touchListener_->onCancelled = ended;
@@ -302,7 +301,7 @@ void CityScene::SetScaleTo(engine::Vec2 pos, float zoom) {
 }
 
 engine::Vec2 CityScene::optionPoint(double buildingId) {
-  const core::Value tmpl = cityMgr().GetBuildingTmpl(buildingId);
+  const core::Value tmpl = getApp().manager<CityMgr>()->GetBuildingTmpl(buildingId);
   if (!tmpl.isTable()) core::raise("can't find building tmpl " + core::formatNumber(buildingId));
   return tablePos(tmpl, "pos") + tablePos(tmpl, "optoffset");
 }
@@ -352,7 +351,7 @@ bool CityScene::FocusToBuildingTmplUnderLevel(double buildingTmplId, double leve
 }
 
 void CityScene::onScaleUpdate(std::optional<int> fingers) {
-  CityMgr& mgr = cityMgr();
+  CityMgr& mgr = *getApp().manager<CityMgr>();
   if (fingers) {
     if (!dragStart_ && *fingers > 0 && mgr.lastBgInfo.isTable()) {
       const core::Table& t = mgr.lastBgInfo.asTable();
@@ -417,7 +416,7 @@ std::vector<int> CityScene::yieldedTypes() {
   auto buildings = getApp().optionalManager("worldmap.buildingmanager");
   auto points = getApp().optionalManager("worldmap.respoint");
   if (!buildings || !points) return types;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("respoint")->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
     const core::Value b = buildings->invoke("GetBuildingTmpl", v.asHost().member("buildId"));
@@ -431,9 +430,9 @@ std::vector<int> CityScene::yieldedTypes() {
 }
 
 void CityScene::onUpdate() {
-  CityMgr& mgr = cityMgr();
+  CityMgr& mgr = *getApp().manager<CityMgr>();
   const core::Ref<core::Table> tmpls = mgr.GetBuildingTmpls();
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   layout::RecordOf records = [&data](double id) -> std::optional<layout::Record> {
     auto filter = core::Table::map({{core::Value("tmplId"), core::Value(id)}});
     auto r = data.GetPlayerDataOne("homebuilding", filter.get());

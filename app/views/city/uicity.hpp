@@ -130,7 +130,6 @@ class CityScene final : public app::ViewBase {
     core::Ref<engine::Node> holder;
     engine::Vec2 pos;
   };
-  CityMgr& cityMgr();
   void buildBackground();
   void startCamera();
   void createHud();

@@ -5,6 +5,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -52,7 +53,7 @@ void UICityCdGroupNode::Update(UICityCdGroup& panel, int kind, int index) {
   kind_ = kind;
   index_ = index;
   if (engine::Node* dot = bound(*this, "imgDot")) {
-    CityMgr& city = cityMgr(getApp());
+    CityMgr& city = *getApp().manager<city::CityMgr>();
     const core::Value hall = city.GetBuildingTmplOne("func", CityMgr::BuildingFunc_Hall);
     showNode(dot, hall.isTable() && city.GetBuildingLevel(field(hall, "id")) < kHallDotBelow);
   }
@@ -103,7 +104,7 @@ void UICityCdGroupNode::drawBuild(const core::Ref<core::HostObject>& record) {
   }
   look_ = Look::Busy;
   showNode(bound(*this, "working"), true);
-  const core::Value building = cityMgr(getApp()).GetBuildingTmpl(record->member("tmplId").numberOr(0));
+  const core::Value building = getApp().manager<city::CityMgr>()->GetBuildingTmpl(record->member("tmplId").numberOr(0));
   const double level = record->member("level").numberOr(0);
   setLabel(bound(*this, "workDesc"),
            app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(building, "name"))));
@@ -140,10 +141,8 @@ void UICityCdGroupNode::drawBuild(const core::Ref<core::HostObject>& record) {
   showNode(value, !asks);
   if (asks) return;
   price_ = CityMgr::GetFastBuildCostGold(remaining - CityMgr::kFreeFinishSeconds);
-  getApp()
-      .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-      ->SetCurrency(currency::CURRENCY_TYPE::RMB, *price_, type, dynamic_cast<engine::ui::Text*>(value), nullptr,
-                    false);
+  getApp().manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, *price_, type,
+                                                             dynamic_cast<engine::ui::Text*>(value), nullptr, false);
 }
 
 void UICityCdGroupNode::drawTrain(const core::Ref<core::HostObject>& record) {
@@ -185,7 +184,7 @@ void UICityCdGroupNode::drawTrain(const core::Ref<core::HostObject>& record) {
 void UICityCdGroupNode::onSpeed() {
   core::Ref<core::HostObject> record = current();
   if (!record) return;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   if (kind_ == kBuild) {
     const double remaining = record->member("upgradeTime").numberOr(0) - app::serverTime();
     const double id = record->member("tmplId").numberOr(0);
@@ -217,15 +216,13 @@ void UICityCdGroupNode::onSpeed() {
   const double price =
       soldiers->invoke("GetFastTrainCostGold", core::Value(one * record->member("amount").numberOr(0))).numberOr(0);
   const double order = record->member("dataId").numberOr(0);
-  const std::string gold = getApp()
-                               .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-                               ->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
+  const std::string gold = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
   app::BaseUtil::AlertBuy(
       panel_->parentNode(), app::Localization::GetDescText("是否要花费{1}{2}立即完成训练", price, gold),
       currency::CURRENCY_TYPE::RMB, price,
       app::ViewUtil::SafeAckFunc(
           this, std::function<void()>([this, price, order] {
-            auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+            auto& cm = *getApp().manager<cost::CostMgr>();
             if (!cm.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
             app::sendWaiting(*this, native::MSG_TAG::Soldier_InstantBuild, {core::Value(order), core::Value(1)},
                              [](const std::string&) {});
@@ -235,7 +232,7 @@ void UICityCdGroupNode::onSpeed() {
 void UICityCdGroupNode::onHelp() {
   core::Ref<core::HostObject> record = current();
   if (!record || kind_ != kBuild) return;
-  auto& data = playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   app::sendWaiting(*this, native::MSG_TAG::Country_HelpCreate, {data.m_nPlayerID, record->member("dataId")},
                    [this, record](const std::string& error) {
                      if (app::hasService<app::Toasts>())
@@ -245,7 +242,7 @@ void UICityCdGroupNode::onHelp() {
 }
 
 void UICityCdGroupNode::onHire() {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const bool build = kind_ == kBuild;
   const core::Value row = build ? city.GetBuyWorkerTmpl() : city.GetBuyTrainerTmpl();
   if (row.isNil()) return;
@@ -271,8 +268,7 @@ void UICityCdGroupNode::onHire() {
                                                          name, head.value),
                           core::wholeOr(head.param, 0), head.value,
                           app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price, number] {
-                                                       auto& cm =
-                                                           *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+                                                       auto& cm = *getApp().manager<cost::CostMgr>();
                                                        for (const cost::Cost& c : price)
                                                          if (!cm.CheckCost(c.type, c.param, c.value, true).first)
                                                            return;
@@ -342,7 +338,7 @@ void UICityCdGroup::selectTab(int tab) {
 }
 
 bool UICityCdGroup::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(kActivityKey);
+  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
   return events && events->invoke("HaveMonthlyCard").truthy();
 }
 

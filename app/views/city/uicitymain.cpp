@@ -2,6 +2,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -32,7 +33,7 @@ void UICityMain::onCreate(core::Args) {
       if (auto bar = getApp().createView(name)) addChild(bar, z);
   app::ViewUtil::ListenPlayerDataChange(this, {"homebuilding", "player", kFuncChangeTag},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   for (int i = 1;; ++i) {
     engine::Node* bt = bound(*this, "btQuick", i);
     if (!bt) break;
@@ -50,7 +51,7 @@ void UICityMain::onCreate(core::Args) {
   if (all.isTable() && all.asTable().length() > 0) {
     const core::Value first = all.asTable().arrayPart()[0];
     auto filter = core::Table::map({{core::Value("dataId"), fieldValue(first, "heroId")}});
-    auto& data = playerData(getApp());
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto hero = data.m_tDataStruct.count("hero") ? data.GetPlayerDataOne("hero", filter.get()) : nullptr;
     if (hero) {
       core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager");
@@ -84,7 +85,7 @@ bool UICityMain::IsDotOn(int func) {
 }
 
 void UICityMain::refreshDots() {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   for (int i = 1;; ++i) {
     engine::Node* bt = bound(*this, "btQuick", i);
     if (!bt) break;
@@ -94,7 +95,7 @@ void UICityMain::refreshDots() {
 }
 
 void UICityMain::onUpdate() {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   for (int i = 1;; ++i) {
     engine::Node* bt = bound(*this, "btQuick", i);
     if (!bt) break;
@@ -102,12 +103,12 @@ void UICityMain::onUpdate() {
     greyNode(bt, !b.isTable() || city.GetBuildingLevel(field(b, "id")) == 0);
   }
   refreshDots();
-  core::Ref<core::HostObject> guide = getApp().optionalManager("guide.guidemgr");
+  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
   showNode(bound(*this, "btOutCity"), guide && guide->invoke("IsFuncOpen", core::Value(FuncDef_City)).truthy());
 }
 
 void UICityMain::onQuick(int func) {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const core::Value b = city.GetBuildingTmplOne("func", func);
   if (!b.isTable()) return;
   if (city.GetBuildingLevel(field(b, "id")) > 0) {
@@ -122,7 +123,7 @@ void UICityMain::onOutCity() {
   // A map the world map cannot show is no way out: the city stays.
   core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
   if (maps && !maps->invoke("canShowMap").truthy()) return;
-  cityMgr(getApp()).lastBgInfo = core::Value();
+  getApp().manager<city::CityMgr>()->lastBgInfo = core::Value();
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }
 

@@ -120,7 +120,7 @@ void UICityMainBuilding::onCreate(core::Args args) {
 }
 
 core::Ref<core::HostObject> UICityMainBuilding::record() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(id_)}});
   return data.GetPlayerDataOne("homebuilding", filter.get());
 }
@@ -160,13 +160,13 @@ void UICityMainBuilding::onUpdate() {
 bool UICityMainBuilding::canAskHelp() { return canAskCountryHelp(getApp(), record()); }
 
 bool UICityMainBuilding::productionReady() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("type"), core::Value(num(tmpl_, "param"))}});
   if (auto calc = data.GetPlayerDataOne("calcore", filter.get()); calc && calc->member("amount").numberOr(0) > 0)
     return true;
   auto r = record();
   if (!r) return false;
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value ore = city->GetOreTmpl(num(tmpl_, "tmplId"));
   const double buildTime =
       num(ore.isTable() ? ore.asTable().get(static_cast<double>(level_)) : core::Value(), "buildTime");
@@ -176,14 +176,14 @@ bool UICityMainBuilding::productionReady() {
 }
 
 bool UICityMainBuilding::storageFull() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
   if (!b.isTable()) return false;
   const core::Value row = city->GetStorageTmpl(city->GetBuildingLevel(num(b, "id")));
   const int type = core::wholeOr(num(tmpl_, "param"), 0);
   const double cap = num(row, currency::CURRENCY_NAME(type));
   if (!(cap > 0)) return false;
-  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type) >= cap;
+  return getApp().manager<currency::CurrencyManager>()->GetCurrency(type) >= cap;
 }
 
 BubbleFacts UICityMainBuilding::facts() {
@@ -247,7 +247,7 @@ void UICityMainBuilding::collectUpdate() {
 }
 
 void UICityMainBuilding::wallProtect(bool wall) {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto raid = wall && data.m_tDataStruct.count("raid") ? data.GetPlayerDataOne("raid") : nullptr;
   const double until = raid ? raid->member("wallProtectTime").numberOr(0) : 0;
   const bool on = until > app::serverTime();
@@ -304,7 +304,7 @@ void UICityMainBuilding::pressAnimation() {
 }
 
 void UICityMainBuilding::onTap() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value& used = city->IsTouchUsed();
   if (!used.isBool() || used.asBool()) return;
   city->SetTouchUsed({});
@@ -333,7 +333,7 @@ void UICityMainBuilding::collectClickFunc() {
   }
   if (f.remaining > kFreeSeconds) {
     if (f.canAskHelp) {
-      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
       auto r = record();
       const core::Value fields[] = {data.m_nPlayerID, r->member("dataId")};
       auto reply = core::function([](core::Args a) {
@@ -352,7 +352,7 @@ void UICityMainBuilding::collectClickFunc() {
     }
     // The paid finish goes through the cost check and the purchase dialog.
     const double price = CityMgr::GetFastBuildCostGold(f.remaining - kFreeSeconds);
-    auto cost = getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto cost = getApp().manager<cost::CostMgr>();
     if (!cost->CheckCost(drop::DROP_TYPE::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
     app::BaseUtil::AlertBuy(engine::Director::instance().getRunningScene(),
                             app::Localization::GetDescText(kPaidFinish, app::Localization::GetDescText("gold"), price),

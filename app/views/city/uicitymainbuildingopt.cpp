@@ -56,7 +56,7 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
   clickOn(bound(*this, "btInfo"), [this] { onInfo(); });
   clickOn(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); });
   const int func = core::wholeOr(field(tmpl_, "func"), 0);
-  if (func > 0 && cityMgr(getApp()).IsCanOpenFuncView(func)) {
+  if (func > 0 && getApp().manager<city::CityMgr>()->IsCanOpenFuncView(func)) {
     app::ViewUtil::SetSpriteFrame(bound(*this, "iconSpr"), "mainmenu/func_" + std::to_string(func) + ".png");
     clickOn(bound(*this, "btFunc"), [this] { onFunc(); });
   }
@@ -66,7 +66,7 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
 std::vector<std::pair<engine::Node*, engine::Vec2>> UICityMainBuildingOpt::buttonSet() {
   const bool upgrading = record_ && record_->member("upgradeTime").numberOr(0) != 0;
   const int func = core::wholeOr(field(tmpl_, "func"), 0);
-  const bool hasFunc = func > 0 && cityMgr(getApp()).IsCanOpenFuncView(func) && level_ > 0;
+  const bool hasFunc = func > 0 && getApp().manager<city::CityMgr>()->IsCanOpenFuncView(func) && level_ > 0;
   engine::Node* info = bound(*this, "btInfo");
   engine::Node* fn = bound(*this, "btFunc");
   engine::Node* speed = bound(*this, "btSpeedUp");
@@ -228,7 +228,7 @@ void UICityMainBuildingOpt::onSpeedUp() {
     return;
   }
   const double price = CityMgr::GetFastBuildCostGold(remaining - CityMgr::kFreeFinishSeconds);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   if (!costs.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
   const std::string name = app::Localization::GetDescText(currency::CURRENCY_NAME(currency::CURRENCY_TYPE::RMB));
   app::BaseUtil::AlertBuy(this, app::Localization::GetDescText("是否要花费{2}{1}增加一个完成建造？", name, price),
@@ -236,13 +236,11 @@ void UICityMainBuildingOpt::onSpeedUp() {
                           app::ViewUtil::SafeAckFunc(this, std::function<void()>(send)));
 }
 
-void UICityMainBuildingOpt::onInfo() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value a[] = {core::Value(core::Ref<engine::Node>(scene)), tmpl_};
-  getApp().createView(UIHallBuilding::kViewName, core::Args(a, 2));
-}
+void UICityMainBuildingOpt::onInfo() { app::sceneViews().open(UIHallBuilding::kViewName, core::Args(&tmpl_, 1)); }
 
-void UICityMainBuildingOpt::onFunc() { cityMgr(getApp()).OpenFuncView(core::wholeOr(field(tmpl_, "func"), 0)); }
+void UICityMainBuildingOpt::onFunc() {
+  getApp().manager<city::CityMgr>()->OpenFuncView(core::wholeOr(field(tmpl_, "func"), 0));
+}
 
 void registerCityMainBuildingOpt() { app::registerView<UICityMainBuildingOpt>(UICityMainBuildingOpt::kViewName); }
 

@@ -4,6 +4,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -16,6 +17,7 @@
 #include "app/views/city/hudtap.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/callable.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -57,13 +59,11 @@ void show(engine::Node* n, bool on) {
 // this build opens nothing.
 void openOnScene(app::MyApp& app, const std::string& name, core::Args args = {}) {
   engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
-  try {
+  if (!scene || !app::ModuleCatalog::instance().hasView("app.views." + name)) return;
+  core::guarded([&] {
     core::Ref<app::ViewBase> v = app.createView(name, args);
     if (v && !v->getParent()) scene->addChild(v);
-  } catch (const std::exception& e) {
-    core::printError("upper bar: %s did not open: %s", name.c_str(), e.what());
-  }
+  });
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void UICityMainUi::refreshWork() {
 void UICityMainUi::onUpdateActivity() { show(bound("dotAcitiviy"), eventdot::AnyDot(getApp(), app::serverTime())); }
 
 void UICityMainUi::dinnerWatch() {
-  auto acts = getApp().optionalManager(eventdot::kActivityKey);
+  auto acts = getApp().optionalManager(app::unbuilt::kActivity);
   if (!acts) return;
   const core::Value now(app::serverTime());
   eventdot::Ask(*acts, "CheckHasDinnerTime", core::Args(&now, 1));
@@ -173,7 +173,7 @@ void UICityMainUi::init(bool showActive) {
 }
 
 void UICityMainUi::onUpdate() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   for (const Feature& f : kFeatures) show(bound(f.control), featurePresent(f.control));
 
   // War-activity entry.
@@ -181,7 +181,7 @@ void UICityMainUi::onUpdate() {
   mine.set("warPlayerId", data.m_nPlayerID);
   const bool hasWarRecord = data.GetPlayerDataOne("warjoiner", &mine) != nullptr;
   int bits = 0;
-  if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
+  if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
     bits = core::wholeOr(war->invoke("GetCurWarActivityType"), 0);
   face_ = WarActivityFaceFor(hasWarRecord, bits);
   show(bound("lyWarActivity"), face_ != WarActivityFace::Hidden);
@@ -207,7 +207,7 @@ void UICityMainUi::onMail() {
 }
 
 bool UICityMainUi::rankGate() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto p = data.GetPlayerDataOne("player");
   const bool open = p && p->member("level").numberOr(0) >= kRankLevel;
   if (engine::Node* bt = bound("btnRank")) {
@@ -229,10 +229,10 @@ void UICityMainUi::onRank() {
     if (app::hasService<app::Toasts>()) app::toasts().show(kRankLocked, false);
     return;
   }
-  if (auto ranks = getApp().optionalManager("rank.rankmanager"))
+  if (auto ranks = getApp().optionalManager(app::unbuilt::kRank))
     ranks->invoke("clearCache", core::Value("rankLevel"));
   else
-    getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey)->DeletePlayerDataAll("rankLevel");
+    getApp().manager<playerdata::PlayerDataMgr>()->DeletePlayerDataAll("rankLevel");
   app::sendWaiting(*this, native::MSG_TAG::Rank_Request, {core::Value("rankLevel")}, [this](const std::string& error) {
     if (error.empty()) openOnScene(getApp(), "ranking.uirankingmain");
   });
@@ -254,7 +254,7 @@ void UICityMainUi::onWarActivity() {
 void UICityMainUi::updateLiveness() {
   show(bound("dotActive"), false);
   if (!showActive_) return;
-  auto liveness = getApp().optionalManager("liveness.livenessmgr");
+  auto liveness = getApp().optionalManager(app::unbuilt::kLiveness);
   if (!liveness) return;
   const core::Value v = liveness->invoke("GetLivenessValue");
   double value = 0, max = 0;
@@ -281,7 +281,7 @@ void UICityMainUi::UnlockXP() {
 }
 
 void UICityMainUi::onUpdateInfo() {
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Table mine;
   mine.set("infoPlayerId", data.m_nPlayerID);
   auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);

@@ -7,6 +7,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -16,6 +17,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/uicitymainui.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -27,6 +29,7 @@
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
@@ -47,12 +50,12 @@ const engine::Color3B kWhite{255, 255, 255};
 }  // namespace
 
 void UICityMainUi::onUpdateTask() {
-  auto tasks = getApp().optionalManager(kTaskMgrKey);
+  auto tasks = getApp().optionalManager(app::unbuilt::kTask);
   if (!tasks) {
     if (engine::Node* strip = bound("taskNameBg")) strip->setVisible(false);
     return;
   }
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   std::vector<quicktask::Row> rows;
   std::vector<core::Value> records;
   data.GetPlayerDataAll("task")->forEach([&](const core::Value&, const core::Value& r) {
@@ -170,7 +173,7 @@ std::string UICityMainUi::stripText() const {
 }
 
 void UICityMainUi::onStripTap() {
-  auto tasks = getApp().optionalManager(kTaskMgrKey);
+  auto tasks = getApp().optionalManager(app::unbuilt::kTask);
   if (!tasks) return;
   const core::Value tmpl = tasks->member("quickTaskTmpl");
   if (tmpl.isNil()) return;
@@ -179,7 +182,7 @@ void UICityMainUi::onStripTap() {
     // Balances before the claim, one record per currency, and where the
     // rewards fly out from.
     std::map<int, double> before;
-    auto& money = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+    auto& money = *getApp().manager<currency::CurrencyManager>();
     const core::Value reward = app::recordField(tmpl, "reward");
     if (reward.isTable())
       for (std::size_t i = 1; i <= reward.asTable().length(); ++i) {
@@ -194,7 +197,7 @@ void UICityMainUi::onStripTap() {
     tasks->setMember("quickTaskData", core::Value());
     app::sendWaiting(*this, native::MSG_TAG::Task_Complete, {core::Value(dataId)},
                      [this, before, from](const std::string&) {
-                       auto& m = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+                       auto& m = *getApp().manager<currency::CurrencyManager>();
                        for (const auto& [type, was] : before) {
                          const double now = m.GetCurrency(type);
                          if (now > was) app::AnimationUtil::ResourceGet(type, now - was, from, std::nullopt);
@@ -213,12 +216,13 @@ void UICityMainUi::onStripTap() {
     if (app::hasService<app::Toasts>()) app::toasts().show(desc, true);
     return;
   }
-  if (engine::Node* scene = engine::Director::instance().getRunningScene()) {
-    try {
+  // The task list belongs to a feature this build may not have.
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (scene && app::ModuleCatalog::instance().hasView("app.views.task.uitask")) {
+    core::guarded([&] {
       core::Ref<app::ViewBase> v = getApp().createView("task.uitask");
       if (v && !v->getParent()) scene->addChild(v);
-    } catch (const std::exception&) {
-    }
+    });
   }
   setBtTaskLightTag("guowangrenwu", false);
   setTaskQuickLightTag("guowangrenwu", false);

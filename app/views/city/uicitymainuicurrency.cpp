@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -15,6 +16,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/hudtap.hpp"
+#include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -40,11 +42,11 @@ UICityMainUiCurrency::UICityMainUiCurrency(app::MyApp& app, std::string name, co
     : ViewBase(app, std::move(name), args) {}
 
 double UICityMainUiCurrency::stored(int type) {
-  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type);
+  return getApp().manager<currency::CurrencyManager>()->GetCurrency(type);
 }
 
 int UICityMainUiCurrency::storageLevel() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
   if (!b.isTable()) return 0;
   return city->GetBuildingLevel(b.asTable().get("id").numberOr(0));
@@ -85,20 +87,15 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
 }
 
 void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
-  hud::onTap(app::ViewUtil::BoundNode(frame, "btBuy"), [this, type] {
-    getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)->BuyActPoint(type);
-  });
+  hud::onTap(app::ViewUtil::BoundNode(frame, "btBuy"),
+             [this, type] { getApp().manager<actpoint::ActPointMgr>()->BuyActPoint(type); });
   hud::onTap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
 }
 
 void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  try {
+  core::guarded([&] {
     if (type == CT::RMB) {
-      if (!scene) return;
-      const core::Value parent{core::Ref<engine::Node>(scene)};
-      core::Ref<app::ViewBase> store = getApp().createView("activity.uipurchase", core::Args(&parent, 1));
-      if (store && !store->getParent()) scene->addChild(store);
+      app::sceneViews().open("activity.uipurchase");
       return;
     }
     const core::Value cost(core::Table::map({{core::Value("type"), core::Value(1)},
@@ -109,9 +106,7 @@ void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {
       const engine::Size size = frame.getContentSize();
       h->ShowHint(frame.convertToWorldSpace({size.width / 2, 0}), app::HintBase::DOWN);
     }
-  } catch (const std::exception& e) {
-    core::printError("currency bar: %s", e.what());
-  }
+  });
 }
 
 void UICityMainUiCurrency::step(float dt) {
@@ -138,7 +133,7 @@ void UICityMainUiCurrency::draw(const CurrencyDisplay::Slot& s) {
   n->text = currency::CurrencyManager::GetCurrencyString(s.value);
   if (n->value) app::ViewUtil::SetSpriteFrameStr(*n->value, n->text, -2);
   if (!n->bar) return;
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value row = city->GetStorageTmpl(storageLevel());
   const double cap = row.isTable() ? row.asTable().get(currency::CURRENCY_NAME(s.type)).numberOr(0) : 0;
   // No capacity to divide by: the store counts as full.

@@ -74,7 +74,7 @@ double UICityResPoint::pending() {
   auto buildings = getApp().optionalManager("worldmap.buildingmanager");
   auto points = getApp().optionalManager("worldmap.respoint");
   if (!buildings || !points) return 0;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double now = app::serverTime();
   double sum = 0;
   data.GetPlayerDataAll("respoint")->forEach([&](const core::Value&, const core::Value& v) {
@@ -94,13 +94,13 @@ double UICityResPoint::pending() {
 }
 
 bool UICityResPoint::storageFull() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   const core::Value b = city->GetBuildingTmplOne("type", CityMgr::Storage);
   if (!b.isTable()) return false;
   const core::Value row = city->GetStorageTmpl(city->GetBuildingLevel(b.asTable().get("id").numberOr(0)));
   const double cap = row.isTable() ? row.asTable().get(currency::CURRENCY_NAME(type_)).numberOr(0) : 0;
   if (!(cap > 0)) return false;
-  return getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(type_) >= cap;
+  return getApp().manager<currency::CurrencyManager>()->GetCurrency(type_) >= cap;
 }
 
 bool UICityResPoint::driving() const { return horse_->getActionByTag(kDriveTag) != nullptr; }
@@ -112,7 +112,7 @@ void UICityResPoint::showBubble() {
 }
 
 void UICityResPoint::onUpdate() {
-  auto city = getApp().getManagerAs<CityMgr>(CityMgr::kKey);
+  auto city = getApp().manager<CityMgr>();
   if (pending() > 0) {
     if (bubbleBg_) bubbleBg_->setColor(storageFull() ? kFullTint : kWhite);
     if (!city->IsHorseMoved(type_)) {

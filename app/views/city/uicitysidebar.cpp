@@ -64,7 +64,8 @@ void UITinySidebar::onUpdate(const SidebarEntry& entry) {
     showNode(opt, busy);
     showNode(empty, !busy);
     if (busy) {
-      const core::Value b = cityMgr(getApp()).GetBuildingTmpl(entry.record->member("tmplId").numberOr(0));
+      const core::Value b =
+          getApp().manager<city::CityMgr>()->GetBuildingTmpl(entry.record->member("tmplId").numberOr(0));
       setLabel(bound(*this, "optDesc"),
                app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
     } else {
@@ -108,7 +109,8 @@ void UITinySidebar::timed() {
   if (entry_.kind == 1) {
     const double remaining = std::max(0.0, entry_.record->member("upgradeTime").numberOr(0) - now);
     setLabel(bound(*this, "upgradeTime"), clock(remaining));
-    const core::Value b = cityMgr(getApp()).GetBuildingTmpl(entry_.record->member("tmplId").numberOr(0));
+    const core::Value b =
+        getApp().manager<city::CityMgr>()->GetBuildingTmpl(entry_.record->member("tmplId").numberOr(0));
     const core::Value step = entry(fieldValue(b, "upgrade"), entry_.record->member("level").numberOr(0));
     if (bar && field(step, "buildTime") > 0)
       bar->setPercent(static_cast<float>(100 - 100 * remaining / field(step, "buildTime")));
@@ -119,10 +121,8 @@ void UITinySidebar::timed() {
     if (priced) {
       // The whole remaining time is shown; the button tests it less the free part.
       price_ = CityMgr::GetFastBuildCostGold(remaining);
-      getApp()
-          .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-          ->SetCurrency(currency::CURRENCY_TYPE::RMB, *price_, type, dynamic_cast<engine::ui::Text*>(value), nullptr,
-                        false);
+      getApp().manager<currency::CurrencyManager>()->SetCurrency(
+          currency::CURRENCY_TYPE::RMB, *price_, type, dynamic_cast<engine::ui::Text*>(value), nullptr, false);
     }
     return;
   }
@@ -139,7 +139,7 @@ void UITinySidebar::onOpt() {
   const double remaining = entry_.record->member("upgradeTime").numberOr(0) - app::serverTime();
   if (remaining > CityMgr::kFreeFinishSeconds) {
     const double price = CityMgr::GetFastBuildCostGold(remaining - CityMgr::kFreeFinishSeconds);
-    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto& costs = *getApp().manager<cost::CostMgr>();
     if (!costs.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
   }
   const double next = entry_.record->member("level").numberOr(0) + 1;
@@ -195,7 +195,7 @@ void UICitySideBar::onCreate(core::Args) {
 }
 
 void UICitySideBar::onUpdate() {
-  auto& data = playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   entries_.clear();
   data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
     if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)

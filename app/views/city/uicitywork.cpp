@@ -66,7 +66,7 @@ void UICityWork::selectTab(int tab) {
 }
 
 bool UICityWork::trainingTabShown() {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const core::Value b = city.GetBuildingTmplOne("func", CityMgr::BuildingFunc_Soldier);
   return b.isTable() && city.GetBuildingLevel(field(b, "id")) > 0;
 }
@@ -115,7 +115,7 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
   engine::Node* type = bound(row, "optCostType");
   engine::Node* value = bound(row, "optCostValue");
   engine::Node* free = bound(row, "optCostFree");
-  auto& cur = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto& cur = *getApp().manager<currency::CurrencyManager>();
   auto price = [&](int code, double amount) {
     showNode(type, true);
     showNode(value, true);
@@ -138,7 +138,7 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
     } else if (hire) {
       setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
       iconNow(bound(row, "iconNode"), "other/newhomework");
-      const std::vector<cost::Cost> p = priceOf(cityMgr(getApp()).GetBuyWorkerTmpl());
+      const std::vector<cost::Cost> p = priceOf(getApp().manager<city::CityMgr>()->GetBuyWorkerTmpl());
       if (!p.empty()) price(core::wholeOr(p.front().param, 0), p.front().value);
     }
     return;
@@ -148,7 +148,7 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
   showNode(bound(row, "emptyDesc"), false);
   showNode(bound(row, "btOpt"), true);
   showNode(bound(row, "btEmpty"), false);
-  const core::Value b = cityMgr(getApp()).GetBuildingTmpl(r->member("tmplId").numberOr(0));
+  const core::Value b = getApp().manager<city::CityMgr>()->GetBuildingTmpl(r->member("tmplId").numberOr(0));
   setLabel(bound(row, "optDesc"),
            app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
   const core::Value icons = fieldValue(b, "icon");
@@ -213,19 +213,19 @@ void UICityWork::drawTrain(engine::Node& row, int i) {
   const double price = soldiers ? soldiers->invoke("GetFastTrainCostGold", core::Value(amount * one)).numberOr(0) : 0;
   showNode(type, true);
   showNode(value, true);
-  getApp()
-      .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-      ->SetCurrency(currency::CURRENCY_TYPE::RMB, price, type, dynamic_cast<engine::ui::Text*>(value), nullptr, false);
+  getApp().manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, price, type,
+                                                             dynamic_cast<engine::ui::Text*>(value), nullptr, false);
   trainPrices_[static_cast<std::size_t>(i - 1)] = price;
 }
 
 void UICityWork::onOpt(int kind, int index) {
   const core::Ref<core::HostObject> r = at(kind, index);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   if (!r) {
     // The hire row: a plain purchase, no month-card offer here.
     const bool build = kind == kBuild;
-    const core::Value row = build ? cityMgr(getApp()).GetBuyWorkerTmpl() : cityMgr(getApp()).GetBuyTrainerTmpl();
+    const core::Value row = build ? getApp().manager<city::CityMgr>()->GetBuyWorkerTmpl()
+                                  : getApp().manager<city::CityMgr>()->GetBuyTrainerTmpl();
     const std::vector<cost::Cost> price = priceOf(row);
     if (price.empty()) return;
     const std::string name =
@@ -237,8 +237,7 @@ void UICityWork::onOpt(int kind, int index) {
                                                            name, price.front().value),
                             core::wholeOr(price.front().param, 0), price.front().value,
                             app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price, number] {
-                                                         auto& cm =
-                                                             *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+                                                         auto& cm = *getApp().manager<cost::CostMgr>();
                                                          for (const cost::Cost& c : price)
                                                            if (!cm.CheckCost(c.type, c.param, c.value, true).first)
                                                              return;
@@ -265,15 +264,13 @@ void UICityWork::onOpt(int kind, int index) {
           ? *trainPrices_[static_cast<std::size_t>(index - 1)]
           : 0;
   const double order = r->member("dataId").numberOr(0);
-  const std::string gold = getApp()
-                               .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-                               ->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
+  const std::string gold = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
   app::BaseUtil::AlertBuy(
       this, app::Localization::GetDescText("是否要花费{1}{2}立即完成训练", price, gold), currency::CURRENCY_TYPE::RMB,
       price,
       app::ViewUtil::SafeAckFunc(
           this, std::function<void()>([this, price, order] {
-            auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+            auto& cm = *getApp().manager<cost::CostMgr>();
             if (!cm.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
             app::sendWaiting(*this, native::MSG_TAG::Soldier_InstantBuild, {core::Value(order), core::Value(1)},
                              [this](const std::string& error) {

@@ -45,7 +45,7 @@ void UIHall::onCreate(core::Args args) {
   if (board) board->setBounceEnabled(true);
   clickOn(bound(*this, "btClose"), [this] { close(); });
 
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const core::Value holders = app::ViewUtil::BoundField(*this, "ndBuilding");
   if (holders.isTable())
     holders.asTable().forEach([&](const core::Value& k, const core::Value& v) {
@@ -113,14 +113,17 @@ void UIHall::makeCards() {
 
 int UIHall::runningCount() {
   int n = 0;
-  playerData(getApp()).GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    if (fieldValue(r, "upgradeTime").numberOr(0) != 0) ++n;
-  });
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("homebuilding")
+      ->forEach([&](const core::Value&, const core::Value& r) {
+        if (fieldValue(r, "upgradeTime").numberOr(0) != 0) ++n;
+      });
   return n;
 }
 
 bool UIHall::canUpgrade(double id) {
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   const core::Value building = city.GetBuildingTmpl(id);
   const core::Value step = entry(fieldValue(building, "upgrade"), city.GetBuildingLevel(id));
   if (!step.isTable()) return false;
@@ -134,7 +137,7 @@ bool UIHall::canUpgrade(double id) {
 
 void UIHall::onCardTap(double id) {
   if (moved_ || closed_) return;
-  const core::Value building = cityMgr(getApp()).GetBuildingTmpl(id);
+  const core::Value building = getApp().manager<city::CityMgr>()->GetBuildingTmpl(id);
   if (canUpgrade(id)) {
     if (app::hasService<app::SceneViews>()) {
       const core::Value a[] = {building, core::Value(posId_)};

@@ -67,8 +67,6 @@ class Fill {
   std::vector<std::pair<std::string, std::string>> values_;
 };
 
-CityMgr& city() { return *app::AppStatic->getManagerAs<CityMgr>(CityMgr::kKey); }
-
 core::Ref<core::HostObject> neighbour(const char* key) { return app::AppStatic->optionalManager(key); }
 
 // The first and second results of a manager call that gives two.
@@ -103,7 +101,7 @@ void fillRowFields(Info& in, const std::vector<const char*>& names, core::Value 
                    bool zeroForAbsent) {
   for (const char* name : names)
     in.both(name, [&](int lv) {
-      const core::Value row = (city().*getter)(lv);
+      const core::Value row = ((*app::AppStatic->manager<CityMgr>()).*getter)(lv);
       if (!row.isTable()) return core::Value();
       const core::Value v = row.asTable().get(name);
       return v.isNil() && zeroForAbsent ? core::Value(0) : v;
@@ -129,7 +127,7 @@ std::string soldierLevelText(const core::Value& barrackRow) {
 // stands at level.
 std::string revealedNames(double id, int level) {
   std::string out;
-  const core::Ref<core::Table> all = city().GetBuildingTmpls();
+  const core::Ref<core::Table> all = app::AppStatic->manager<CityMgr>()->GetBuildingTmpls();
   std::vector<double> ids;
   all->forEach([&](const core::Value& k, const core::Value& v) {
     if (k.isNumber() && v.isTable()) ids.push_back(k.asNumber());
@@ -153,7 +151,7 @@ bool producing(const core::Value& b) {
 
 int revealedProducers(double id, int level) {
   int n = 0;
-  city().GetBuildingTmpls()->forEach([&](const core::Value&, const core::Value& b) {
+  app::AppStatic->manager<CityMgr>()->GetBuildingTmpls()->forEach([&](const core::Value&, const core::Value& b) {
     const core::Value show = sub(sub(at(sub(b, "upgrade"), 0), "condition"), "show");
     if (producing(b) && sub(show, "build").numberOr(0) == id && sub(show, "level").numberOr(0) == level) ++n;
   });
@@ -161,7 +159,7 @@ int revealedProducers(double id, int level) {
 }
 
 void fillNormal(Info& in) {
-  CityMgr& c = city();
+  CityMgr& c = *app::AppStatic->manager<CityMgr>();
   switch (in.func()) {
     case CityMgr::BuildingFunc_Recruit:
       fillRowFields(in, {"buildAmt", "totalAmt"}, &CityMgr::GetRecruitTmpl, false);
@@ -248,7 +246,7 @@ void fillNormal(Info& in) {
 }
 
 void fillStorage(Info& in) {
-  CityMgr& c = city();
+  CityMgr& c = *app::AppStatic->manager<CityMgr>();
   for (const char* name : {"coin", "wood", "stone", "iron", "crystal"})
     in.both(name, [&](int lv) {
       const core::Value row = c.GetStorageTmpl(lv);
@@ -258,7 +256,7 @@ void fillStorage(Info& in) {
 }
 
 void fillProducer(Info& in) {
-  CityMgr& c = city();
+  CityMgr& c = *app::AppStatic->manager<CityMgr>();
   const core::Value kind = c.GetOreTmpl(sub(in.building, "tmplId").numberOr(0));
   in.both("yield", [&](int lv) {
     const core::Value row = at(kind, lv);
@@ -275,7 +273,7 @@ void fillProducer(Info& in) {
 }
 
 void fillWorkshop(Info& in, int currencyType) {
-  CityMgr& c = city();
+  CityMgr& c = *app::AppStatic->manager<CityMgr>();
   in.fill.set("{name}", app::Localization::GetDesc(currency::CURRENCY_NAME(currencyType)));
   in.both("increase", [&](int lv) { return core::Value(c.GetCurrencyIncrease(currencyType, lv) / 10); });
 }
@@ -296,7 +294,7 @@ std::string info(const core::Value& building, int level, int line, Form form) {
     if (!tmpl.isTable()) {
       body = text(tmpl);
     } else {
-      CityMgr& c = city();
+      CityMgr& c = *app::AppStatic->manager<CityMgr>();
       const core::Value tag = at(tmpl, 1);
       const double sum = sub(c.GetSoldierSchoolAttr(func, in.plain()), text(tag).c_str()).numberOr(0);
       body = text(at(tmpl, 2));

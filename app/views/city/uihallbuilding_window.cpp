@@ -1,6 +1,8 @@
 // The upgrade window: state, costs, the taps and the one-second refresh.
 // The info lines are in uihallbuilding.cpp.
 
+#include "app/controls/common/services/unbuilt.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 
 #include <cmath>
@@ -69,7 +71,7 @@ void UIHallBuilding::onCreate(core::Args args) {
   building_ = core::arg(args, 1);
   posId_ = core::arg(args, 2).numberOr(0);
   id_ = field(building_, "id");
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   level_ = city.GetBuildingLevel(id_);
   step_ = entry(fieldValue(building_, "upgrade"), level_);
   auto record = buildingRecord(getApp(), id_);
@@ -120,7 +122,8 @@ void UIHallBuilding::chooseState() {
     state_ = State::Running;
   } else if (!step_.isTable()) {
     state_ = State::Highest;
-  } else if (build.isTable() && cityMgr(getApp()).GetBuildingLevel(field(build, "build")) < field(build, "level")) {
+  } else if (build.isTable() &&
+             getApp().manager<city::CityMgr>()->GetBuildingLevel(field(build, "build")) < field(build, "level")) {
     state_ = State::BlockedByBuilding;
   } else if (lord.isNumber() && playerField(getApp(), "level") < lord.asNumber()) {
     state_ = State::BlockedByLord;
@@ -134,7 +137,7 @@ void UIHallBuilding::chooseState() {
     case State::Running: clickOn(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); }); break;
     case State::BlockedByBuilding: {
       const double need = field(build, "build");
-      const core::Value named = cityMgr(getApp()).GetBuildingTmpl(need);
+      const core::Value named = getApp().manager<city::CityMgr>()->GetBuildingTmpl(need);
       if (auto* label = dynamic_cast<engine::ui::Text*>(bound(*this, "upgradeCondition")))
         label->setString(app::Localization::GetDescText(kNeedBuilding, core::toDisplayText(fieldValue(named, "name")),
                                                         field(build, "level")));
@@ -160,7 +163,7 @@ void UIHallBuilding::chooseState() {
 }
 
 void UIHallBuilding::fillCosts() {
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   const std::vector<cost::Cost> list = costsOf(step_);
   for (const cost::Cost& c : list) {
     if (costs.CheckCost(c.type, c.param, c.value, false).first) continue;
@@ -171,9 +174,7 @@ void UIHallBuilding::fillCosts() {
       const core::Value tmpl = items ? items->invoke("GetItemTemplate", core::Value(c.param)) : core::Value();
       name = tmpl.isTable() ? core::toDisplayText(fieldValue(tmpl, "name")) : std::string(kUnknownItem);
     } else {
-      name = getApp()
-                 .getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-                 ->GetCurrencyName(core::wholeOr(c.param, 0));
+      name = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(core::wholeOr(c.param, 0));
     }
     shortfallText_ = app::Localization::GetDescText(kShort, name);
     break;
@@ -201,9 +202,8 @@ void UIHallBuilding::fillCosts() {
   const double xp = field(step_, "playerExp");
   showNode(exp, xp > 0);
   if (exp && xp > 0)
-    getApp()
-        .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
-        ->SetNodeDropAry({drop::Drop{static_cast<double>(drop::DROP_TYPE::PlayerXP), 0, xp}}, *exp, true);
+    getApp().manager<drop::DropManager>()->SetNodeDropAry(
+        {drop::Drop{static_cast<double>(drop::DROP_TYPE::PlayerXP), 0, xp}}, *exp, true);
   greyNode(bound(*this, "btUpgrade"), shortfall_.has_value());
 }
 
@@ -248,7 +248,7 @@ void UIHallBuilding::onSpeedUp() {
   const double remaining = *end_ - app::serverTime();
   if (remaining > CityMgr::kFreeFinishSeconds) {
     const double price = CityMgr::GetFastBuildCostGold(remaining - CityMgr::kFreeFinishSeconds);
-    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto& costs = *getApp().manager<cost::CostMgr>();
     if (!costs.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
   }
   app::sendWaiting(*this, native::MSG_TAG::Home_BuildingUpgrade,
@@ -259,7 +259,7 @@ void UIHallBuilding::onSpeedUp() {
 }
 
 bool UIHallBuilding::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(kActivityKey);
+  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
   return events && events->invoke("HaveMonthlyCard").truthy();
 }
 
@@ -280,7 +280,7 @@ void UIHallBuilding::onUpgrade() {
     }
     return;
   }
-  CityMgr& city = cityMgr(getApp());
+  CityMgr& city = *getApp().manager<city::CityMgr>();
   if (city.GetWorkingAmount() < queueLimit()) {
     start();
     return;
@@ -315,33 +315,37 @@ void UIHallBuilding::buyQueue(const core::Value& row) {
     for (const core::Value& c : row.asTable().arrayPart())
       if (auto parsed = cost::costOf(c)) price.push_back(*parsed);
   const cost::Cost head = price.empty() ? cost::Cost{} : price.front();
-  app::BaseUtil::AlertBuy(
-      this, app::Localization::GetDescText(kQueueOffer, playerField(getApp(), "worker")), core::wholeOr(head.param, 0),
-      head.value, app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price] {
-                                               auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
-                                               for (const cost::Cost& c : price)
-                                                 if (!costs.CheckCost(c.type, c.param, c.value, true).first) return;
-                                               app::sendWaiting(*this, native::MSG_TAG::Home_BuyWorker, {},
-                                                                [this](const std::string& error) {
-                                                                  if (error.empty()) onUpgrade();
-                                                                });
-                                             })));
+  app::BaseUtil::AlertBuy(this, app::Localization::GetDescText(kQueueOffer, playerField(getApp(), "worker")),
+                          core::wholeOr(head.param, 0), head.value,
+                          app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, price] {
+                                                       auto& costs = *getApp().manager<cost::CostMgr>();
+                                                       for (const cost::Cost& c : price)
+                                                         if (!costs.CheckCost(c.type, c.param, c.value, true).first)
+                                                           return;
+                                                       app::sendWaiting(*this, native::MSG_TAG::Home_BuyWorker, {},
+                                                                        [this](const std::string& error) {
+                                                                          if (error.empty()) onUpgrade();
+                                                                        });
+                                                     })));
 }
 
 void UIHallBuilding::finishSoonest() {
   core::Ref<core::HostObject> soonest;
   double first = std::numeric_limits<double>::infinity();
-  playerData(getApp()).GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    const double end = fieldValue(r, "upgradeTime").numberOr(0);
-    if (end > 0 && end < first && r.isHost()) {
-      first = end;
-      soonest = core::Ref<core::HostObject>(&r.asHost());
-    }
-  });
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("homebuilding")
+      ->forEach([&](const core::Value&, const core::Value& r) {
+        const double end = fieldValue(r, "upgradeTime").numberOr(0);
+        if (end > 0 && end < first && r.isHost()) {
+          first = end;
+          soonest = core::Ref<core::HostObject>(&r.asHost());
+        }
+      });
   if (!soonest) return;
   const double tmplId = soonest->member("tmplId").numberOr(0);
   const double next = soonest->member("level").numberOr(0) + 1;
-  const core::Value other = cityMgr(getApp()).GetBuildingTmpl(tmplId);
+  const core::Value other = getApp().manager<city::CityMgr>()->GetBuildingTmpl(tmplId);
   // The last 300 s are free and a step already over costs nothing: the
   // offer and the tap price what is left beyond the free part.
   const double shown = CityMgr::GetFinishBuildCostGold(first - app::serverTime());
@@ -351,7 +355,7 @@ void UIHallBuilding::finishSoonest() {
       app::ViewUtil::SafeAckFunc(
           this, std::function<void()>([this, tmplId, next, first] {
             const double price = CityMgr::GetFinishBuildCostGold(first - app::serverTime());
-            auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+            auto& costs = *getApp().manager<cost::CostMgr>();
             if (price > 0 &&
                 !costs.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first)
               return;
@@ -383,7 +387,7 @@ void UIHallBuilding::start() {
 
 void UIHallBuilding::onLevelChange() {
   if (closed_) return;
-  if (cityMgr(getApp()).GetBuildingLevel(id_) != level_) close();
+  if (getApp().manager<city::CityMgr>()->GetBuildingLevel(id_) != level_) close();
 }
 
 void UIHallBuilding::close() {

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -72,18 +74,19 @@ void CombatScene::onCreate(core::Args args) {
 
   if (std::shared_ptr<combat::CombatField> handed = combat::FieldHandle::from(core::arg(args, 0)))
     SetCombatInfo(std::move(handed));
-  else if (auto manager = getApp().optionalManager(kManagerKey))
-    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field) {
-      ownedFrom_ = m->field.get();
-      SetCombatInfo(ownedFrom_);
-    }
+  else if (auto m = getApp().manager<combat::CombatManager>(); m->field) {
+    ownedFrom_ = m->field.get();
+    SetCombatInfo(ownedFrom_);
+  }
 
-  if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", true, kGuideTag, core::Value());
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
+    guide->invoke("PauseTrigger", true, kGuideTag, core::Value());
   std::weak_ptr<bool> alive = alive_;
   guideScheduleId_ = engine::Director::instance().scheduler().schedule(
       [this, alive](float) {
         if (alive.expired() || !app::ViewUtil::FindSceneView(kViewName)) return;
-        if (auto guide = getApp().optionalManager(kGuideKey)) guide->invoke("PauseTrigger", false, kGuideTag);
+        if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
+          guide->invoke("PauseTrigger", false, kGuideTag);
       },
       static_cast<float>(kGuidePoll), this);
 }
@@ -237,8 +240,7 @@ core::Ref<app::ViewBase> CombatScene::optionalView(const char* name, core::Args 
 std::shared_ptr<combat::CombatField> CombatScene::shownField() {
   if (!m_tField) return nullptr;
   if (handed_ && handed_.get() == m_tField) return handed_;
-  if (auto manager = getApp().optionalManager(kManagerKey))
-    if (auto* m = dynamic_cast<combat::CombatManager*>(manager.get()); m && m->field.get() == m_tField) return m->field;
+  if (auto m = getApp().manager<combat::CombatManager>(); m->field.get() == m_tField) return m->field;
   if (fieldToken_.second != m_tField) fieldToken_ = {std::make_shared<bool>(true), m_tField};
   return {fieldToken_.first, m_tField};
 }
@@ -519,7 +521,8 @@ void CombatScene::PlayFieldEffect(int effectId, const combat::Point& position, i
 }
 
 void CombatScene::PlaySound(const std::string& path) {
-  if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
+  // Silent only where no music service is installed (a bare test app).
+  if (app::hasService<app::Music>()) app::music().playEffect(path);
 }
 
 // ---- the HUD's displays ----

@@ -65,18 +65,9 @@ void setGrey(engine::ui::Button* bt, bool grey) {
   if (bt) bt->setBright(!grey);
 }
 
-item::ItemManager& items(app::MyApp& app) { return *app.getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
-forge::ForgeManager& forgeManager(app::MyApp& app) {
-  return *app.getManagerAs<forge::ForgeManager>(forge::ForgeManager::kKey);
-}
-playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-cost::CostMgr& costs(app::MyApp& app) { return *app.getManagerAs<cost::CostMgr>(cost::CostMgr::kKey); }
-
 core::Value recordById(app::MyApp& app, std::string_view tag, double dataId) {
   auto filter = core::Table::map({{core::Value("dataId"), core::Value(dataId)}});
-  core::Ref<core::HostObject> r = playerData(app).GetPlayerDataOne(tag, filter.get());
+  core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get());
   return r ? core::Value(r) : core::Value();
 }
 

@@ -57,11 +57,6 @@ void onClick(engine::ui::Button* bt, std::function<void()> fn);
 // A grey button still takes taps.
 void setGrey(engine::ui::Button* bt, bool grey);
 
-item::ItemManager& items(app::MyApp& app);
-forge::ForgeManager& forgeManager(app::MyApp& app);
-playerdata::PlayerDataMgr& playerData(app::MyApp& app);
-cost::CostMgr& costs(app::MyApp& app);
-
 // The record of tag with that dataId, or nothing.
 core::Value recordById(app::MyApp& app, std::string_view tag, double dataId);
 

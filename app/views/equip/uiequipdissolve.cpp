@@ -36,7 +36,7 @@ void UIEquipDissolve::onCreate(core::Args args) {
   while (list.isTable() && list.asTable().get(static_cast<double>(n + 1)).isTable()) ++n;
   n = std::min(n, static_cast<int>(places.size()));
   const float pitch = places.size() > 1 ? places[1]->getPosition().x - places[0]->getPosition().x : 0;
-  auto& drops = *getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  auto& drops = *getApp().manager<drop::DropManager>();
   for (int i = 0; i < static_cast<int>(places.size()); ++i) {
     engine::Node* p = places[static_cast<std::size_t>(i)];
     p->setVisible(i < n);

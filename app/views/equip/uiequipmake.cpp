@@ -46,7 +46,7 @@ void UIEquipMake::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   parent_ = bag::nodeArg(core::arg(args, 0));
   slot_ = core::wholeOr<int>(core::arg(args, 1), 0);
-  forge::ForgeManager& fm = forgeManager(getApp());
+  forge::ForgeManager& fm = *getApp().manager<forge::ForgeManager>();
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lyList"));
   const int total = fm.GetTotal();
   for (int t = 1; t <= total; ++t) {
@@ -72,7 +72,7 @@ void UIEquipMake::onCreate(core::Args args) {
     const int index = static_cast<int>(c);
     onClick(boundButton(*place, "btTouch"), [this, index, place] {
       if (!selected_) return;
-      const auto list = tierCosts(forgeManager(getApp()).GetForgeTemplate(*selected_));
+      const auto list = tierCosts(getApp().manager<forge::ForgeManager>()->GetForgeTemplate(*selected_));
       if (index > static_cast<int>(list.size())) return;
       const cost::Cost& k = list[static_cast<std::size_t>(index - 1)];
       auto rec = core::Table::map({{core::Value("type"), core::Value(k.type)},
@@ -97,7 +97,7 @@ engine::Node* UIEquipMake::cell(int tier) const {
 }
 
 void UIEquipMake::tapTier(int tier) {
-  forge::ForgeManager& fm = forgeManager(getApp());
+  forge::ForgeManager& fm = *getApp().manager<forge::ForgeManager>();
   if (!fm.CheckAvailable(tier)) {
     engine::Node* c = cell(tier);
     const core::Value layout[] = {core::Value(kNeedLevelHint)};
@@ -117,8 +117,13 @@ void UIEquipMake::tapTier(int tier) {
 bool UIEquipMake::covered() const {
   if (!selected_) return false;
   for (const cost::Cost& c :
-       tierCosts(forgeManager(const_cast<UIEquipMake*>(this)->getApp()).GetForgeTemplate(*selected_)))
-    if (!costs(const_cast<UIEquipMake*>(this)->getApp()).CheckCost(c.type, c.param, c.value, false).first) return false;
+       tierCosts(const_cast<UIEquipMake*>(this)->getApp().manager<forge::ForgeManager>()->GetForgeTemplate(*selected_)))
+    if (!const_cast<UIEquipMake*>(this)
+             ->getApp()
+             .manager<cost::CostMgr>()
+             ->CheckCost(c.type, c.param, c.value, false)
+             .first)
+      return false;
   return true;
 }
 
@@ -127,15 +132,15 @@ bool UIEquipMake::forgeBright() const { return covered(); }
 void UIEquipMake::drawChoice() {
   for (int t = 1; t <= static_cast<int>(cells_.size()); ++t)
     show(bound(*cells_[static_cast<std::size_t>(t - 1)], "imgSel"), selected_ == t);
-  const auto list =
-      selected_ ? tierCosts(forgeManager(getApp()).GetForgeTemplate(*selected_)) : std::vector<cost::Cost>{};
+  const auto list = selected_ ? tierCosts(getApp().manager<forge::ForgeManager>()->GetForgeTemplate(*selected_))
+                              : std::vector<cost::Cost>{};
   bool lacking = false;
   for (double c = 1; engine::Node* place = bound(*this, "lyCost", c); ++c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
     place->setVisible(i < list.size());
     if (i >= list.size()) continue;
     const cost::Cost& k = list[i];
-    cost::CostMgr& cm = costs(getApp());
+    cost::CostMgr& cm = *getApp().manager<cost::CostMgr>();
     const double held = cm.GetCanCostAmount(k.type, k.param, 1);
     const bool enough = cm.CheckCost(k.type, k.param, k.value, false).first;
     lacking = lacking || !enough;
@@ -178,7 +183,7 @@ void UIEquipMakeUp::onCreate(core::Args args) {
 void UIEquipMakeUp::draw() {
   int places = 0;
   while (bound(*this, "ndPlace", places + 1)) ++places;
-  const auto next = forgeManager(getApp()).getNextUp(places);
+  const auto next = getApp().manager<forge::ForgeManager>()->getNextUp(places);
   for (int j = 1; j <= places; ++j) {
     engine::Node* place = bound(*this, "ndPlace", j);
     const bool has = j <= static_cast<int>(next.size());

@@ -70,7 +70,7 @@ void UIEquipRand::onCreate(core::Args args) {
   parent_ = bag::nodeArg(core::arg(args, 0));
   const core::Value& piece = core::arg(args, 1);
   dataId_ = numberField(piece, "dataId");
-  tmpl_ = items(getApp()).GetEquipTemplate(numberField(piece, "tmplId"));
+  tmpl_ = getApp().manager<item::ItemManager>()->GetEquipTemplate(numberField(piece, "tmplId"));
   bag::drawEquipHead(*this, tmpl_, "imgQuality");
   if (engine::Node* column = bound(*this, "ndCurrent")) columnX_ = column->getPosition().x;
   auto openList = [this] {
@@ -98,7 +98,7 @@ void UIEquipRand::onCreate(core::Args args) {
 }
 
 void UIEquipRand::drawColumn(const char* column, const std::vector<core::Value>& attrs, bool pending) {
-  item::ItemManager& im = items(getApp());
+  item::ItemManager& im = *getApp().manager<item::ItemManager>();
   for (int i = 1; engine::Node* row = bound(*this, column, i); ++i) {
     const bool has = i <= static_cast<int>(attrs.size());
     const core::Value record = has ? attrs[static_cast<std::size_t>(i - 1)] : core::Value();
@@ -138,14 +138,15 @@ void UIEquipRand::redraw() {
   }
   show(bound(*this, "ndStyle", 1), !pending);
   show(bound(*this, "ndStyle", 2), pending);
-  price_ = forge::rerollCost(items(getApp()).GetEquipRandExAttrTemplate(numberField(tmpl_, "grade")), locks_);
+  price_ = forge::rerollCost(
+      getApp().manager<item::ItemManager>()->GetEquipRandExAttrTemplate(numberField(tmpl_, "grade")), locks_);
   drawCosts();
 }
 
 void UIEquipRand::drawCosts() {
   engine::Node* row = bound(*this, "ndCost");
   if (!row) return;
-  cost::CostMgr& cm = costs(getApp());
+  cost::CostMgr& cm = *getApp().manager<cost::CostMgr>();
   std::vector<float> widths;
   for (std::size_t i = 0; i < price_.costs.size(); ++i) {
     if (i >= costNodes_.size()) {
@@ -172,7 +173,7 @@ void UIEquipRand::drawCosts() {
 
 bool UIEquipRand::rerollGrey() const {
   if (price_.allLocked) return true;
-  cost::CostMgr& cm = costs(const_cast<UIEquipRand*>(this)->getApp());
+  cost::CostMgr& cm = *const_cast<UIEquipRand*>(this)->getApp().manager<cost::CostMgr>();
   return std::any_of(price_.costs.begin(), price_.costs.end(),
                      [&](const cost::Cost& c) { return !cm.CheckCost(c.type, c.param, c.value, false).first; });
 }
@@ -185,7 +186,7 @@ void UIEquipRand::tapLock(int row) {
 }
 
 void UIEquipRand::pressReroll() {
-  cost::CostMgr& cm = costs(getApp());
+  cost::CostMgr& cm = *getApp().manager<cost::CostMgr>();
   for (const cost::Cost& c : price_.costs)
     if (!cm.CheckCost(c.type, c.param, c.value, true).first) return;
   if (price_.allLocked) {
@@ -219,7 +220,7 @@ void UIEquipAllAttr::onCreate(core::Args args) {
   if (!table.isTable()) kLog.printError("wrong can't find equipexattrshow tmpl %s, maybe not export", name.c_str());
   entries_ = forge::sortedKindEntries(table);
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lyList"));
-  item::ItemManager& im = items(getApp());
+  item::ItemManager& im = *getApp().manager<item::ItemManager>();
   if (list) {
     const engine::Size area = list->getContentSize();
     const float inner = std::max(area.height, kRowHeight * static_cast<float>(entries_.size()));

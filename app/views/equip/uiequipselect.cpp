@@ -43,7 +43,7 @@ void UIHintHeroEquip::onHintCreate(core::Args args) {
   piece_ = core::arg(args, 0);
   hero_ = core::arg(args, 1).numberOr(0);
   const bool hideButtons = core::arg(args, 2).truthy();
-  item::ItemManager& im = items(getApp());
+  item::ItemManager& im = *getApp().manager<item::ItemManager>();
   const core::Value tmpl = im.GetEquipTemplate(numberField(piece_, "tmplId"));
   bag::drawEquipHead(*this, tmpl, "iconBg");
   bag::drawBaseAttrs(im, *this, tmpl);
@@ -112,7 +112,7 @@ void UIHintHeroEquip::pressReroll() {
 }
 
 void UIHintHeroEquip::pressChange() {
-  const core::Value tmpl = items(getApp()).GetEquipTemplate(numberField(piece_, "tmplId"));
+  const core::Value tmpl = getApp().manager<item::ItemManager>()->GetEquipTemplate(numberField(piece_, "tmplId"));
   auto list = core::Table::make();
   for (const core::Value& c : forge::equipCandidates(getApp(), numberField(tmpl, "type"), hero_)) list->push(c);
   const double worn = numberField(piece_, "dataId");
@@ -140,9 +140,9 @@ void UIEquipSelectNode::onCreate(core::Args) {
 
 void UIEquipSelectNode::onUpdate(const core::Value& piece, std::function<void()> tap) {
   tap_ = std::move(tap);
-  const core::Value tmpl = items(getApp()).GetEquipTemplate(numberField(piece, "tmplId"));
-  items(getApp()).SetItemInfo(numberField(piece, "tmplId"), {}, bound(*this, "ndIcon"), nullptr, nullptr,
-                              bound(*this, "imgQuality"));
+  const core::Value tmpl = getApp().manager<item::ItemManager>()->GetEquipTemplate(numberField(piece, "tmplId"));
+  getApp().manager<item::ItemManager>()->SetItemInfo(numberField(piece, "tmplId"), {}, bound(*this, "ndIcon"), nullptr,
+                                                     nullptr, bound(*this, "imgQuality"));
   show(bound(*this, "lbOnEquip"), numberField(piece, "heroId") != 0);
   bag::showStars(*this, tmpl);
 }

@@ -46,7 +46,7 @@ void drawGold(app::MyApp& app, engine::Node& slot, const char* labelName, const 
   show(label, price.has_value());
   if (!price || !label) return;
   label->setString(core::formatNumber(*price));
-  const bool can = costs(app).CheckCost(kGold, kGold, *price, false).first;
+  const bool can = app.manager<cost::CostMgr>()->CheckCost(kGold, kGold, *price, false).first;
   label->setTextColor(can ? engine::ui::Color4B{255, 255, 255, 255} : engine::ui::Color4B{255, 0, 0, 255});
 }
 
@@ -84,7 +84,7 @@ void UIEquipShopBlacksmith::onRecords(const core::Value& tag, const core::Value&
 }
 
 void UIEquipShopBlacksmith::drawSlots() {
-  slots_ = forge::slotStates(playerData(getApp()), app::serverTime());
+  slots_ = forge::slotStates(*getApp().manager<playerdata::PlayerDataMgr>(), app::serverTime());
   for (int i = 1; i <= forge::kSlots; ++i) {
     engine::Node* slot = slotNode(i);
     if (!slot) continue;
@@ -116,7 +116,7 @@ void UIEquipShopBlacksmith::drawForging(int slot, engine::Node& panel) {
 
 void UIEquipShopBlacksmith::updatePrice(int slot, double remaining) {
   forge::SpeedUpPrice& p = prices_[static_cast<std::size_t>(slot - 1)];
-  p = forge::speedUpPrice(remaining, forgeManager(getApp()).tunables());
+  p = forge::speedUpPrice(remaining, getApp().manager<forge::ForgeManager>()->tunables());
   engine::Node* s = slotNode(slot);
   if (!s) return;
   show(bound(*s, "lbFree"), p.free);
@@ -124,10 +124,10 @@ void UIEquipShopBlacksmith::updatePrice(int slot, double remaining) {
 }
 
 void UIEquipShopBlacksmith::drawLocked(engine::Node& panel) {
-  core::Ref<core::HostObject> player = playerData(getApp()).GetPlayerDataOne("player");
+  core::Ref<core::HostObject> player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   const double opened = player ? player->member("forgepos").numberOr(0) : 0;
   drawGold(getApp(), panel, "lbOpenPrice", "imgOpenGold",
-           forge::slotOpenPrice(forgeManager(getApp()).tunables(), opened));
+           forge::slotOpenPrice(getApp().manager<forge::ForgeManager>()->tunables(), opened));
 }
 
 void UIEquipShopBlacksmith::pressSlot(int slot) {
@@ -148,7 +148,7 @@ void UIEquipShopBlacksmith::speedUp(int slot) {
   const forge::SpeedUpPrice& p = prices_[static_cast<std::size_t>(slot - 1)];
   if (!p.free) {
     if (!p.gold) return;
-    if (!costs(getApp()).CheckCost(kGold, kGold, *p.gold, true).first) return;
+    if (!getApp().manager<cost::CostMgr>()->CheckCost(kGold, kGold, *p.gold, true).first) return;
   }
   sendForPiece(native::MSG_TAG::Equip_Build_Speed,
                numberField(slots_[static_cast<std::size_t>(slot - 1)].piece, "dataId"));
@@ -169,12 +169,12 @@ void UIEquipShopBlacksmith::sendForPiece(int number, double dataId) {
 }
 
 void UIEquipShopBlacksmith::openSlot() {
-  core::Ref<core::HostObject> player = playerData(getApp()).GetPlayerDataOne("player");
+  core::Ref<core::HostObject> player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   const double opened = player ? player->member("forgepos").numberOr(0) : 0;
-  const std::optional<double> price = forge::slotOpenPrice(forgeManager(getApp()).tunables(), opened);
+  const std::optional<double> price = forge::slotOpenPrice(getApp().manager<forge::ForgeManager>()->tunables(), opened);
   if (!price) return;
-  if (!costs(getApp()).CheckCost(kGold, kGold, *price, true).first) return;
-  auto& currencies = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  if (!getApp().manager<cost::CostMgr>()->CheckCost(kGold, kGold, *price, true).first) return;
+  auto& currencies = *getApp().manager<currency::CurrencyManager>();
   const std::string text = app::Localization::GetDescText(kOpenText, *price, currencies.GetCurrencyName(kGold));
   auto send = app::ViewUtil::SafeAckFunc(
       this, std::function<void()>([this] {
@@ -219,7 +219,7 @@ void UIEquipShopBlacksmith::showResult(double dataId) {
 }
 
 void UIEquipShopBlacksmith::drawUp() {
-  forge::ForgeManager& fm = forgeManager(getApp());
+  forge::ForgeManager& fm = *getApp().manager<forge::ForgeManager>();
   const forge::ForgeManager::CurrentUp up = fm.getCurrentUp();
   show(bound(*this, "ndUpOpen"), up.open);
   show(bound(*this, "ndUpClosed"), !up.open);

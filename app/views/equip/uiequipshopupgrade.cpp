@@ -72,7 +72,7 @@ void UIEquipShopUpgrade::drawList() {
     const engine::Size size = list->getContentSize();
     const float inner = std::max(size.height, kCellHeight * static_cast<float>(entries_.size()));
     list->setInnerContainerSize({size.width, inner});
-    item::ItemManager& im = items(getApp());
+    item::ItemManager& im = *getApp().manager<item::ItemManager>();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const forge::ChartEntry& e = entries_[i];
       core::Ref<app::ViewBase> cell = getApp().createView(UIEquipShopUpgradeNode::kViewName);
@@ -116,7 +116,7 @@ void UIEquipShopUpgrade::drawDetails() {
   show(details, selected_.has_value());
   show(bound(*this, "lbChoose"), !selected_);
   if (!selected_ || !details) return;
-  item::ItemManager& im = items(getApp());
+  item::ItemManager& im = *getApp().manager<item::ItemManager>();
   const forge::ChartEntry& e = entries_[*selected_];
   const double key = numberField(e.chart, "chartKey");
   const core::Value result = im.GetEquipTemplate(numberField(e.chart, "equipTmplId"));
@@ -176,7 +176,7 @@ void UIEquipShopUpgrade::drawDetails() {
   setFormat(bound(*this, "lbMatCount"), count);
   colourText(bound(*this, "lbMatCount"), n > 0 ? kGreen : kRed);
 
-  cost::CostMgr& cm = costs(getApp());
+  cost::CostMgr& cm = *getApp().manager<cost::CostMgr>();
   const auto list = chartCosts(e.chart);
   for (double c = 1; engine::Node* place = bound(*this, "lyCost", c); ++c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);

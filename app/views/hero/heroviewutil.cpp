@@ -1,14 +1,13 @@
 #include "app/views/hero/heroviewutil.hpp"
 
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "engine/ui/widget.hpp"
 
 namespace heroview {
 
-hero::HeroManager& heroModel(app::MyApp& app) { return *app.getManagerAs<hero::HeroManager>(hero::HeroManager::kKey); }
-
 bool funcOpen(app::MyApp& app, int func) {
-  core::Ref<core::HostObject> guide = app.optionalManager("guide.guidemgr");
+  core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide);
   return guide && guide->invoke("IsFuncOpen", func).truthy();
 }
 

@@ -18,7 +18,6 @@ inline constexpr const char* kAttrKeys[4] = {"attack", "defence", "magic", "sold
 inline constexpr const char* kAttrTags[4] = {"攻击", "防御", "魔法", "带兵"};
 
 // The hero model ("hero.heromanager").
-hero::HeroManager& heroModel(app::MyApp& app);
 
 // Whether the tutorial ("guide.guidemgr") has opened the function; closed
 // without a tutorial.

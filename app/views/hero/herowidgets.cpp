@@ -86,7 +86,7 @@ void UITinySkill::Update(const core::Value& skillBook, bool sel) {
   const core::Value item = app::recordField(skillBook, "item");
   const core::Value tmpl = app::recordField(skillBook, "tmpl");
   const double id = equip::numberField(tmpl, "id");
-  item::ItemManager& items = equip::items(getApp());
+  item::ItemManager& items = *getApp().manager<item::ItemManager>();
   if (items.itemOrEquipTemplate(id).isNil()) {
     // A reused cell must not keep the last book's look.
     if (engine::Node* icon = bound(*this, "nodeIcon")) app::PortraitUtil::SetIcon(icon, core::Value());

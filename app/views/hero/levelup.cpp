@@ -63,7 +63,7 @@ void UIOwnerLevelUpgrade::onCreate(core::Args raw) {
   app::ViewUtil::BindComponent(*this);
   old_ = core::arg(args, 0).numberOr(0);
   callback_ = core::arg(args, 2);
-  core::Ref<core::HostObject> player = equip::playerData(getApp()).GetPlayerDataOne("player");
+  core::Ref<core::HostObject> player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   new_ = player ? numberField(core::Value(player), "level") : 0;
   place(*this);
   onRootTap(*this, [this] { tapRoot(); });
@@ -162,11 +162,11 @@ void UIHeroUpgradeLevel::nextHero() {
 }
 
 void UIHeroUpgradeLevel::updateHero() {
-  core::Ref<core::HostObject> rec = equip::playerData(getApp()).GetPlayerData("hero", current_);
+  core::Ref<core::HostObject> rec = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", current_);
   const core::Value hero = rec ? core::Value(rec) : core::Value();
   head_->Update(hero, {}, {});
   const double level = numberField(hero, "level"), tmpl = numberField(hero, "tmplId"), star = numberField(hero, "star");
-  hero::HeroManager& heroes = *getApp().getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const core::Ref<core::Table> before = heroes.GetHeroAttrs(current_, tmpl, star, level - 1);
   const core::Ref<core::Table> after = heroes.GetHeroAttrs(current_, tmpl, star, level);
   const core::Value prev[] = {core::Value(level - 1)}, cur[] = {core::Value(level)};

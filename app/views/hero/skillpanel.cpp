@@ -1,6 +1,7 @@
 #include "app/views/hero/skillpanel.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -41,7 +42,7 @@ double citySkillLimit(app::MyApp& app) {
 }
 
 std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv) {
-  core::Ref<core::HostObject> magic = app.optionalManager("magicnumber");
+  core::Ref<core::HostObject> magic = app.optionalManager(app::unbuilt::kMagicNumber);
   const double num = magic ? magic->invoke("GetNum", lv).numberOr(0) : 0;
   auto params = core::Table::map({{core::Value("lv"), core::Value(lv)}, {core::Value("magicNum"), core::Value(num)}});
   return app::ViewUtil::ApplyDesc(core::toDisplayText(app::recordField(skill, "desc")), *params);
@@ -95,7 +96,7 @@ void drawCostRow(app::MyApp& app, engine::Node* row, const std::vector<cost::Cos
                  bool skipHint) {
   if (!row) return;
   while (row->getChildren().size() > costs.size()) row->getChildren().back()->removeFromParent();
-  cost::CostMgr& mgr = equip::costs(app);
+  cost::CostMgr& mgr = *app.manager<cost::CostMgr>();
   std::vector<float> widths;
   for (std::size_t i = 0; i < costs.size(); ++i) {
     if (i >= row->getChildren().size()) row->addChild(engine::Node::create());
@@ -114,7 +115,7 @@ void drawCostRow(app::MyApp& app, engine::Node* row, const std::vector<cost::Cos
 }
 
 bool canPay(app::MyApp& app, const std::vector<cost::Cost>& costs) {
-  cost::CostMgr& mgr = equip::costs(app);
+  cost::CostMgr& mgr = *app.manager<cost::CostMgr>();
   for (const cost::Cost& c : costs)
     if (!mgr.CheckCost(c.type, c.param, c.value, false).first) return false;
   return true;

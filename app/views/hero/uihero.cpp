@@ -36,7 +36,7 @@ std::string keyOf(const core::Value& entry) { return core::toDisplayText(app::re
 
 core::Value recordWhere(app::MyApp& app, const char* tag, double heroId, double pos) {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}, {core::Value("pos"), core::Value(pos)}});
-  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne(tag, f.get());
+  core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, f.get());
   return r ? core::Value(r) : core::Value();
 }
 
@@ -73,7 +73,7 @@ void UIHeroMain::onCreate(core::Args args) {
 std::vector<core::Value> UIHeroMain::callList() {
   std::vector<core::Value> out;
   if (!heroAryFunc_) {
-    for (const core::Value& h : heroModel(getApp()).GetHeroList()) {
+    for (const core::Value& h : getApp().manager<hero::HeroManager>()->GetHeroList()) {
       auto key = core::Table::map(
           {{core::Value("heroKey"), core::Value("hero_" + core::formatNumber(numberField(h, "dataId")))}});
       out.push_back(core::Value(app::MergeInfo(core::Value(key), h)));
@@ -148,7 +148,7 @@ void UIHeroMain::particleWhenTop(engine::Node* node, const char* file, engine::V
 void UIHeroMain::onUpdate(bool) {
   if (m_currentHeroIdx < 1 || static_cast<std::size_t>(m_currentHeroIdx) > m_heroAry.size()) return;
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const core::Value entry = m_heroAry[static_cast<std::size_t>(m_currentHeroIdx) - 1];
   m_curHeroKey = keyOf(entry);
   const double tmplId = numberField(entry, "tmplId");
@@ -255,9 +255,7 @@ void UIHeroMain::onUpdate(bool) {
 
 void UIHeroMain::tapTalentRand() {
   if (m_currentHero.isNil() || app::recordField(m_currentHero, "isTmpl").truthy()) return;
-  const core::Value a[] = {core::Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene())),
-                           m_currentHero};
-  app::sceneViews().open(kTalentRandView, core::Args(a, 2));
+  app::sceneViews().open(kTalentRandView, core::Args(&m_currentHero, 1));
 }
 
 core::Value UIHeroMain::member(std::string_view name) {

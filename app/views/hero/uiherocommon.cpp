@@ -93,7 +93,7 @@ void UIHeroCommon::onCreate(core::Args args) {
 
 bool UIHeroCommon::owned() const {
   if (app::recordField(m_currentHero, "isTmpl").truthy()) return false;
-  auto& data = equip::playerData(const_cast<UIHeroCommon*>(this)->getApp());
+  auto& data = *const_cast<UIHeroCommon*>(this)->getApp().manager<playerdata::PlayerDataMgr>();
   return static_cast<bool>(data.GetPlayerData("hero", numberField(m_currentHero, "dataId")));
 }
 
@@ -120,7 +120,7 @@ void UIHeroCommon::onUpdate(const core::Value& hero) {
 void UIHeroCommon::preview(double quality, double level, double exp) {
   const core::Value lv[] = {core::Value(level)};
   equip::setFormat(bound(*this, "heroLevel"), lv);
-  const std::optional<double> need = heroModel(getApp()).growth.GetLevelMaxExp(quality, level);
+  const std::optional<double> need = getApp().manager<hero::HeroManager>()->growth.GetLevelMaxExp(quality, level);
   auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "heroExpBar"));
   if (need && *need > 0) {
     const core::Value e[] = {core::Value(exp), core::Value(*need)};
@@ -152,8 +152,8 @@ void UIHeroCommon::drawSkill(engine::Node& control, const core::Value& tmpl, dou
 void UIHeroCommon::redraw() {
   if (m_currentHero.isNil()) return;
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
-  auto& data = equip::playerData(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   const double dataId = numberField(m_currentHero, "dataId"), tmplId = numberField(m_currentHero, "tmplId");
   const double quality = numberField(m_currentHero, "quality"), star = numberField(m_currentHero, "star");
   const double level = numberField(m_currentHero, "level");
@@ -187,7 +187,7 @@ void UIHeroCommon::redraw() {
 
   core::Ref<core::HostObject> city = app.optionalManager(hero::HeroManager::kCityKey);
   const double cap = city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
-  const bool books = equip::items(app).HaveSkillBook();
+  const bool books = app.manager<item::ItemManager>()->HaveSkillBook();
   const bool own = owned();
   for (int n = 1; n <= kPositions; ++n) {
     engine::Node* control = bound(*this, "heroSkill", n);
@@ -243,9 +243,9 @@ void UIHeroCommon::redraw() {
         const core::Value costs = app::recordField(row, "cost");
         for (double i = 1; payable && costs.isTable() && !costs.asTable().get(i).isNil(); ++i) {
           const core::Value c = costs.asTable().get(i);
-          payable = equip::costs(app)
-                        .CheckCost(core::wholeOr(numberField(c, "type"), 0), numberField(c, "param"),
-                                   numberField(c, "value"), false)
+          payable = app.manager<cost::CostMgr>()
+                        ->CheckCost(core::wholeOr(numberField(c, "type"), 0), numberField(c, "param"),
+                                    numberField(c, "value"), false)
                         .first;
         }
         show(bound(*ex, "skDot"), payable);
@@ -255,7 +255,7 @@ void UIHeroCommon::redraw() {
 
   heroEquip_.clear();
   bagEquip_.clear();
-  item::ItemManager& items = equip::items(app);
+  item::ItemManager& items = *app.manager<item::ItemManager>();
   if (!isTmpl) {
     auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
     data.GetPlayerDataAll("heroequip", f.get())->forEach([&](const core::Value&, const core::Value& he) {
@@ -320,8 +320,8 @@ void UIHeroCommon::tapExp() {
     expViewOpen_ = false;
     return;
   }
-  if (!heroModel(getApp()).growth.GetLevelMaxExp(numberField(m_currentHero, "quality"),
-                                                 numberField(m_currentHero, "level"))) {
+  if (!getApp().manager<hero::HeroManager>()->growth.GetLevelMaxExp(numberField(m_currentHero, "quality"),
+                                                                    numberField(m_currentHero, "level"))) {
     toast(kMaxLevelToast);
     return;
   }
@@ -351,15 +351,13 @@ void UIHeroCommon::tapExp() {
   expViewOpen_ = true;
 }
 
-void UIHeroCommon::tapStar() {
-  const core::Value a[] = {runningScene(), m_currentHero};
-  app::sceneViews().open(kStarView, core::Args(a, 2));
-}
+void UIHeroCommon::tapStar() { app::sceneViews().open(kStarView, core::Args(&m_currentHero, 1)); }
 
 void UIHeroCommon::tapSkill(int pos) {
   if (app::recordField(m_currentHero, "isTmpl").truthy()) return;
   app::MyApp& app = getApp();
-  const core::Value row = heroModel(app).growth.GetSkillPosOpenTmpl(numberField(m_currentHero, "quality"), pos);
+  const core::Value row =
+      app.manager<hero::HeroManager>()->growth.GetSkillPosOpenTmpl(numberField(m_currentHero, "quality"), pos);
   if (row.isNil()) return;
   if (numberField(m_currentHero, "star") < numberField(row, "star")) {
     const core::Value f[] = {core::Value(numberField(row, "star"))};
@@ -369,20 +367,21 @@ void UIHeroCommon::tapSkill(int pos) {
   const double dataId = numberField(m_currentHero, "dataId");
   auto filter =
       core::Table::map({{core::Value("heroId"), core::Value(dataId)}, {core::Value("pos"), core::Value(pos)}});
-  core::Ref<core::HostObject> learnt = equip::playerData(app).GetPlayerDataOne("heroskill", filter.get());
+  core::Ref<core::HostObject> learnt =
+      app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("heroskill", filter.get());
   if (!learnt) {
-    if (!equip::items(app).HaveSkillBook()) {
+    if (!app.manager<item::ItemManager>()->HaveSkillBook()) {
       toast(kNoBook);
       return;
     }
-    const core::Value a[] = {runningScene(), core::Value(dataId), core::Value(pos)};
-    app::sceneViews().open(kLearnView, core::Args(a, 3));
+    const core::Value a[] = {core::Value(dataId), core::Value(pos)};
+    app::sceneViews().open(kLearnView, core::Args(a, 2));
     return;
   }
   const core::Value rec(learnt);
   const core::Value skill(app::MergeInfo(rec, skillTmpl(numberField(rec, "tmplId"))));
-  const core::Value a[] = {runningScene(), m_currentHero, core::Value(pos), skill};
-  app::sceneViews().open(kUpgradeView, core::Args(a, 4));
+  const core::Value a[] = {m_currentHero, core::Value(pos), skill};
+  app::sceneViews().open(kUpgradeView, core::Args(a, 3));
 }
 
 void UIHeroCommon::tapExSkill() {
@@ -393,8 +392,8 @@ void UIHeroCommon::tapExSkill() {
     hint(kTalentHint, {k, core::Value(1)}, bound(*this, "heroExSkill", 1), 0.5f, 1);
     return;
   }
-  const core::Value a[] = {runningScene(), m_currentHero, k};
-  app::sceneViews().open(kExUpgradeView, core::Args(a, 3));
+  const core::Value a[] = {m_currentHero, k};
+  app::sceneViews().open(kExUpgradeView, core::Args(a, 2));
 }
 
 void UIHeroCommon::tapEquip(int type) {
@@ -410,20 +409,21 @@ void UIHeroCommon::tapEquip(int type) {
     return;
   }
   app::MyApp& app = getApp();
-  item::ItemManager& items = equip::items(app);
+  item::ItemManager& items = *app.manager<item::ItemManager>();
   struct Candidate {
     bool worn;
     double sortid;
     core::Value piece;
   };
   std::vector<Candidate> list;
-  equip::playerData(app).GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
-    const core::Value t = items.GetEquipTemplate(numberField(piece, "tmplId"));
-    const double owner = numberField(piece, "heroId");
-    if (numberField(t, "type") != type || numberField(piece, "forgeEndtime") != 0) return;
-    if (owner != 0 && owner != dataId) return;
-    list.push_back({owner != 0, numberField(t, "sortid"), piece});
-  });
+  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("equip")->forEach(
+      [&](const core::Value&, const core::Value& piece) {
+        const core::Value t = items.GetEquipTemplate(numberField(piece, "tmplId"));
+        const double owner = numberField(piece, "heroId");
+        if (numberField(t, "type") != type || numberField(piece, "forgeEndtime") != 0) return;
+        if (owner != 0 && owner != dataId) return;
+        list.push_back({owner != 0, numberField(t, "sortid"), piece});
+      });
   std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
     return a.worn != b.worn ? a.worn : a.sortid < b.sortid;
   });
@@ -440,9 +440,9 @@ void UIHeroCommon::tapEquip(int type) {
                      [](const std::string&) {});
     return core::Value();
   });
-  const core::Value a[] = {runningScene(),      core::Value(candidates), core::Value(),
-                           core::Value(chosen), core::Value("装  备"),   core::Value("卸  下")};
-  app::sceneViews().open(kEquipSelect, core::Args(a, 6));
+  const core::Value a[] = {core::Value(candidates), core::Value(), core::Value(chosen), core::Value("装  备"),
+                           core::Value("卸  下")};
+  app::sceneViews().open(kEquipSelect, core::Args(a, 5));
 }
 
 core::Value UIHeroCommon::member(std::string_view name) {

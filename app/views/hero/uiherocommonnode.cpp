@@ -76,21 +76,21 @@ void UIHeroCommonNode::onCreate(core::Args args) {
 }
 
 double UIHeroCommonNode::lordLevel() {
-  core::Ref<core::HostObject> p = equip::playerData(getApp()).GetPlayerDataOne("player");
+  core::Ref<core::HostObject> p = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   return p ? numberField(core::Value(p), "level") : 0;
 }
 
 UIHeroCommonNode::Row UIHeroCommonNode::row(int slot) {
   app::MyApp& app = getApp();
-  const core::Value r = heroModel(app).growth.heroExpAddItem->get(static_cast<double>(4 - slot));
+  const core::Value r = app.manager<hero::HeroManager>()->growth.heroExpAddItem->get(static_cast<double>(4 - slot));
   if (r.isNil()) return {};
   Row out;
   out.itemId = numberField(r, "itemid");
   const core::Value given = app::recordField(r, "addexp");
-  out.exp =
-      given.isNumber() ? given.asNumber() : numberField(equip::items(app).itemOrEquipTemplate(out.itemId), "param");
+  out.exp = given.isNumber() ? given.asNumber()
+                             : numberField(app.manager<item::ItemManager>()->itemOrEquipTemplate(out.itemId), "param");
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(out.itemId)}});
-  core::Ref<core::HostObject> item = equip::playerData(app).GetPlayerDataOne("item", f.get());
+  core::Ref<core::HostObject> item = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("item", f.get());
   const double stack = item ? numberField(core::Value(item), "stack") : 0;
   out.stock = stack > 0 && out.exp > 0 ? stack : 0;
   return out;
@@ -104,7 +104,8 @@ void UIHeroCommonNode::OnUpdae(const core::Value& hero) {
 
 void UIHeroCommonNode::drawSlots() {
   if (heroInfo.isNil()) return;
-  core::Ref<core::HostObject> rec = equip::playerData(getApp()).GetPlayerData("hero", numberField(heroInfo, "dataId"));
+  core::Ref<core::HostObject> rec =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", numberField(heroInfo, "dataId"));
   const double level = rec ? numberField(core::Value(rec), "level") : 0;
   const bool capped = !(level < lordLevel());
   show(bound(*this, "lbinfo"), !capped);
@@ -135,7 +136,7 @@ void UIHeroCommonNode::drawSlots() {
 void UIHeroCommonNode::press(int slot) {
   if (heroInfo.isNil()) return;
   core::Ref<core::HostObject> recRef =
-      equip::playerData(getApp()).GetPlayerData("hero", numberField(heroInfo, "dataId"));
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", numberField(heroInfo, "dataId"));
   if (!recRef) return;
   const core::Value rec(recRef);
   const Row r = row(slot);
@@ -146,7 +147,7 @@ void UIHeroCommonNode::press(int slot) {
   curLevel = numberField(rec, "level");
   curExp = numberField(rec, "exp");
   const double quality = numberField(heroInfo, "quality");
-  hero::HeroManager& heroes = heroModel(getApp());
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const int top = heroes.growth.GetLevelMax(quality);
   const std::optional<double> need = heroes.growth.GetLevelMaxExp(quality, top - 1);
   if (!need) {
@@ -171,7 +172,7 @@ void UIHeroCommonNode::press(int slot) {
 void UIHeroCommonNode::addOne() {
   double x = addExp;
   const double quality = numberField(heroInfo, "quality");
-  hero::HeroManager& heroes = heroModel(getApp());
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const double lord = lordLevel();
   while (x > 0) {
     const std::optional<double> m = heroes.growth.GetLevelMaxExp(quality, curLevel);

@@ -68,7 +68,7 @@ void UIHeroHead::Update(const core::Value& heroData, const core::Value& clickFun
     drawEmpty(flags.showAdd);
     return;
   }
-  hero::HeroManager& heroes = *getApp().getManagerAs<hero::HeroManager>(kHeroKey);
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const double tmplId = numberField(heroData, "tmplId");
   const core::Value tmpl = heroes.GetHeroTemplate(tmplId);
   if (tmpl.isNil()) {
@@ -113,7 +113,7 @@ void UIHeroHead::drawMarks(const core::Value& heroData, const Flags& flags) {
   show(bound(*this, "inTeam"), false);
   show(busy, false);
   if (!flags.showBusy && !flags.showInTeam) return;
-  playerdata::PlayerDataMgr& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  playerdata::PlayerDataMgr& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double dataId = numberField(heroData, "dataId");
   auto byHero = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   const core::Ref<core::HostObject> team = data.GetPlayerDataOne("team", byHero.get());

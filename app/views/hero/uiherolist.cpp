@@ -48,12 +48,12 @@ engine::ui::Widget* widget(engine::Node* n) { return dynamic_cast<engine::ui::Wi
 
 // A listed hero: its record over its template.
 core::Value listed(app::MyApp& app, const core::Value& record) {
-  const core::Value tmpl = heroModel(app).GetHeroTemplate(numberField(record, "tmplId"));
+  const core::Value tmpl = app.manager<hero::HeroManager>()->GetHeroTemplate(numberField(record, "tmplId"));
   return core::Value(tmpl.isNil() ? app::MergeInfo(record) : app::MergeInfo(record, tmpl));
 }
 
 double quality(app::MyApp& app, const core::Value& entry) {
-  return numberField(heroModel(app).GetHeroTemplate(numberField(entry, "tmplId")), "quality");
+  return numberField(app.manager<hero::HeroManager>()->GetHeroTemplate(numberField(entry, "tmplId")), "quality");
 }
 
 std::vector<double> idsOf(const std::vector<core::Value>& entries) {
@@ -85,7 +85,7 @@ void UIHeroListPageHero::onCreate(core::Args) {
   onTap(bound(*this, "btnCancelDismiss"), [this] { setStatus(NORMAL); });
   show(bound(*this, "panelDismiss"), funcOpen(app, kFuncHeroSacrifice));
   heroTrainOpen = funcOpen(app, kFuncHeroTrain);
-  slotRow_ = heroModel(app).GetTrainTmpl();
+  slotRow_ = app.manager<hero::HeroManager>()->GetTrainTmpl();
   for (int i = 1; i <= 3; ++i) {
     engine::Node* button = bound(*this, "selQuality", i);
     if (!button) continue;
@@ -120,13 +120,15 @@ void UIHeroListPageHero::setStatus(int status) {
 bool UIHeroListPageHero::leadsTeam(double dataId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   return static_cast<bool>(
-      equip::playerData(const_cast<UIHeroListPageHero*>(this)->getApp()).GetPlayerDataOne("team", f.get()));
+      const_cast<UIHeroListPageHero*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team",
+                                                                                                             f.get()));
 }
 
 bool UIHeroListPageHero::training(double dataId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   return static_cast<bool>(
-      equip::playerData(const_cast<UIHeroListPageHero*>(this)->getApp()).GetPlayerDataOne("herotrain", f.get()));
+      const_cast<UIHeroListPageHero*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(
+          "herotrain", f.get()));
 }
 
 bool UIHeroListPageHero::busy(double dataId) const { return leadsTeam(dataId) || training(dataId); }
@@ -134,7 +136,7 @@ bool UIHeroListPageHero::busy(double dataId) const { return leadsTeam(dataId) ||
 void UIHeroListPageHero::redraw() {
   if (animaTime > 0) return;
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   if (auto* w = widget(bound(*this, "btnDismiss"))) w->setTouchEnabled(m_nStatus == NORMAL);
   if (auto* w = widget(bound(*this, "buttonDismiss"))) w->setTouchEnabled(m_nStatus == DISMISS);
 
@@ -255,7 +257,7 @@ void UIHeroListPageHero::tapHero(std::size_t index) {
     }
     auto roster = core::function([&app](core::Args) {
       auto out = core::Table::make();
-      for (const core::Value& h : heroModel(app).GetHeroList()) {
+      for (const core::Value& h : app.manager<hero::HeroManager>()->GetHeroList()) {
         auto key =
             core::Table::map({{core::Value("heroKey"),
                                core::Value("hero_" + core::toDisplayText(core::Value(numberField(h, "dataId"))))}});
@@ -299,7 +301,7 @@ void UIHeroListPageHero::tapQuality(int button) {
 }
 
 void UIHeroListPageHero::confirm() {
-  auto& data = equip::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   for (auto it = m_tSelHero.begin(); it != m_tSelHero.end();)
     it = data.GetPlayerData("hero", it->first) ? std::next(it) : m_tSelHero.erase(it);
   if (m_tSelHero.empty()) return;
@@ -320,13 +322,13 @@ void UIHeroListPageHero::confirm() {
 void UIHeroListPageHero::drawSlots() {
   app::MyApp& app = getApp();
   trainAry.clear();
-  equip::playerData(app).GetPlayerDataAll("herotrain")->forEach([&](const core::Value&, const core::Value& t) {
-    trainAry.push_back(t);
-  });
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("herotrain")
+      ->forEach([&](const core::Value&, const core::Value& t) { trainAry.push_back(t); });
   std::stable_sort(trainAry.begin(), trainAry.end(), [](const core::Value& a, const core::Value& b) {
     return numberField(a, "endTime") < numberField(b, "endTime");
   });
-  const core::Value row = heroModel(app).GetTrainTmpl();
+  const core::Value row = app.manager<hero::HeroManager>()->GetTrainTmpl();
   const double now = app::serverTime();
   for (int i = 1;; ++i) {
     engine::Node* slot = bound(*this, "lyTrain", i);
@@ -343,8 +345,8 @@ void UIHeroListPageHero::drawSlots() {
       show(bound(*slot, "imgAdd"), false);
       show(bound(*slot, "lyTime"), true);
       grey(false);
-      const core::Value h(equip::playerData(app).GetPlayerData("hero", numberField(t, "heroId")));
-      const core::Value tmpl = heroModel(app).GetHeroTemplate(numberField(h, "tmplId"));
+      const core::Value h(app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", numberField(t, "heroId")));
+      const core::Value tmpl = app.manager<hero::HeroManager>()->GetHeroTemplate(numberField(h, "tmplId"));
       if (icon)
         app::PortraitUtil::SetIcon(icon, core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "icon"))));
       const double end = numberField(t, "endTime");
@@ -387,11 +389,11 @@ void UIHeroListPageHero::tapTrainSlot(int slot) {
     return;
   }
   if (slotRow_.isNil() || slot > numberField(slotRow_, "queueAmt")) {
-    const core::Value level[] = {core::Value(heroModel(app).GetHallLvByTrainQueue(slot))};
+    const core::Value level[] = {core::Value(app.manager<hero::HeroManager>()->GetHallLvByTrainQueue(slot))};
     app::toasts().show(core::toDisplayText(app::Localization::GetDesc(kSlotLocked, core::Args(level, 1))), false);
     return;
   }
-  for (const core::Value& h : heroModel(app).GetHeroList())
+  for (const core::Value& h : app.manager<hero::HeroManager>()->GetHeroList())
     if (!training(numberField(h, "dataId"))) {
       app::sceneViews().open(kTrainView, {});
       return;

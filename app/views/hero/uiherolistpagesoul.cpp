@@ -44,8 +44,6 @@ constexpr int kDropItem = 4, kDropHero = 2, kDropSoul = 23;
 
 core::Value soulShop(app::MyApp& app) { return shop::shopRecord(app, UIHeroListPageSoul::kShopType); }
 
-shop::ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<shop::ShopManager>(shop::ShopManager::kKey); }
-
 double dayStart(double time, double hour) {
   core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(time);
   d->set("hour", core::Value(hour));
@@ -60,7 +58,7 @@ void ask(engine::Node& owner, int number, core::Value field, std::function<void(
 }
 
 void openReveal(app::MyApp& app, double tmplId, engine::Vec2 at) {
-  const core::Value tmpl = app.getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(tmplId);
+  const core::Value tmpl = app.manager<hero::HeroManager>()->GetHeroTemplate(tmplId);
   const core::Value a[] = {tmpl, core::Value(1), app::AnimationUtil::pointValue(at)};
   core::Ref<app::ViewBase> v = app.createView(UIHeroListPageSoul::kRareView, core::Args(a, 3));
   if (engine::Node* scene = engine::Director::instance().getRunningScene()) scene->addChild(v, 3);
@@ -71,7 +69,7 @@ void openReveal(app::MyApp& app, double tmplId, engine::Vec2 at) {
 bool UIHeroListPageSoul::IsHaveDot(app::MyApp& app) {
   if (!funcOpen(app, kFuncTavern) || !funcOpen(app, kFuncHeroExchange)) return false;
   const double viewed = numberField(soulShop(app), "viewOpenTime");
-  const double hour = shops(app).GetShopTypeRefreshTime(kShopType).numberOr(0);
+  const double hour = app.manager<shop::ShopManager>()->GetShopTypeRefreshTime(kShopType).numberOr(0);
   return dayStart(viewed, hour) < dayStart(app::serverTime(), hour);
 }
 
@@ -90,7 +88,8 @@ void UIHeroListPageSoul::onCreate(core::Args) {
 
 void UIHeroListPageSoul::showBar() {
   auto f = core::Table::map({{core::Value("type"), core::Value(2)}, {core::Value("param"), core::Value(1)}});
-  show(bound(*this, "ndRefreshBar"), !equip::playerData(getApp()).GetPlayerDataOne("lsTempData", f.get()));
+  show(bound(*this, "ndRefreshBar"),
+       !getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("lsTempData", f.get()));
 }
 
 void UIHeroListPageSoul::redraw() {
@@ -117,13 +116,13 @@ void UIHeroListPageSoul::redraw() {
     list->jumpToTop();
   }
   if (engine::Node* label = bound(*this, "refreshtime")) {
-    if (const std::optional<double> end = shops(app).renewalTime(kShopType, record))
+    if (const std::optional<double> end = app.manager<shop::ShopManager>()->renewalTime(kShopType, record))
       app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), *end,
                                       [this] { countdownEnded(); });
   }
-  price_ = shops(app).refreshPrice(kShopType, record, app::serverTime());
-  equip::costs(app).SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
-                                {cost::CostType::Currency, shop::ShopManager::kGold, *price_});
+  price_ = app.manager<shop::ShopManager>()->refreshPrice(kShopType, record, app::serverTime());
+  app.manager<cost::CostMgr>()->SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
+                                            {cost::CostType::Currency, shop::ShopManager::kGold, *price_});
   const core::Value p[] = {core::Value(*price_)};
   equip::setFormat(bound(*this, "price"), p);
 }
@@ -138,7 +137,10 @@ void UIHeroListPageSoul::countdownEnded() {
 
 void UIHeroListPageSoul::pressRefresh() {
   if (!price_ || soulShop(getApp()).isNil()) return;
-  if (!equip::costs(getApp()).CheckCost(cost::CostType::Currency, shop::ShopManager::kGold, *price_, true).first)
+  if (!getApp()
+           .manager<cost::CostMgr>()
+           ->CheckCost(cost::CostType::Currency, shop::ShopManager::kGold, *price_, true)
+           .first)
     return;
   ask(*this, tag::Shop_Refresh, core::Value(kShopType), [this](const std::string& error) {
     if (error.empty()) redraw();
@@ -160,9 +162,8 @@ void UIHeroListPageSoul::tapGoods(std::size_t index) {
       });
       return core::Value();
     });
-    const core::Value a[] = {core::Value(engine::Director::instance().getRunningScene()),
-                             equip::recordById(app, "shopitem", goodsId.asNumber()), core::Value(send)};
-    app.createView(kBuyView, core::Args(a, 3));
+    const core::Value a[] = {equip::recordById(app, "shopitem", goodsId.asNumber()), core::Value(send)};
+    app::sceneViews().open(kBuyView, core::Args(a, 2));
     return;
   }
   if (dropType != kDropHero) return;
@@ -172,8 +173,8 @@ void UIHeroListPageSoul::tapGoods(std::size_t index) {
   }();
   const double price = shop::ShopManager::goodsPrice(cost, numberField(item, "buyAmount"));
   const double currency = numberField(cost, "cyType");
-  if (!equip::costs(app).CheckCost(cost::CostType::Currency, currency, price, true).first) return;
-  drop::DropManager& drops = *app.getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  if (!app.manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, currency, price, true).first) return;
+  drop::DropManager& drops = *app.manager<drop::DropManager>();
   const std::string goodsName =
       drops.GetDropName({dropType, numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")}).value_or("");
   const std::string currencyName = drops.GetDropName({1, currency, price}).value_or("");
@@ -218,7 +219,8 @@ void UIHeroSoulNode::onCreate(core::Args) {
 double UIHeroSoulNode::held() const {
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(numberField(info_, "tmplId"))}});
   core::Ref<core::HostObject> r =
-      equip::playerData(const_cast<UIHeroSoulNode*>(this)->getApp()).GetPlayerDataOne("heroSoul", f.get());
+      const_cast<UIHeroSoulNode*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("heroSoul",
+                                                                                                         f.get());
   return r ? numberField(core::Value(r), "stack") : 0;
 }
 

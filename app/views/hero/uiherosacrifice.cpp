@@ -50,7 +50,7 @@ drop::Drop dropOf(const core::Value& e) {
 
 SacrificeRefund sacrificeRefund(app::MyApp& app, const core::Value& heroInfo) {
   const double share = hero::LogicGlobalDef::HeroSaleSkill;
-  hero::HeroManager& heroes = *app.getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(heroInfo, "dataId");
   const double quality = numberField(heroes.GetHeroTemplate(numberField(heroInfo, "tmplId")), "quality");
   const double star = numberField(heroInfo, "star");
@@ -61,7 +61,7 @@ SacrificeRefund sacrificeRefund(app::MyApp& app, const core::Value& heroInfo) {
   double skillExp = numberField(row, "skillExp");
 
   // What the learned skills cost, a share of it back.
-  auto& data = *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   if (skills) {
     data.GetPlayerDataAll("heroskill", filter.get())->forEach([&](const core::Value&, const core::Value& learnt) {
@@ -110,7 +110,7 @@ SacrificeRefund sacrificeRefund(app::MyApp& app, const core::Value& heroInfo) {
   for (double l = 1; l < numberField(heroInfo, "level"); ++l)
     total += heroes.growth.GetLevelMaxExp(quality, l).value_or(0);
   total = std::floor(kWarForgeFenjieHero * total / 100);
-  item::ItemManager& items = equip::items(app);
+  item::ItemManager& items = *app.manager<item::ItemManager>();
   const core::Table& expRows = *heroes.growth.heroExpAddItem;
   for (double k = 1;; ++k) {
     const core::Value r = expRows.get(k);
@@ -136,7 +136,7 @@ void UIHeroSacrifice::onCreate(core::Args) { app::ViewUtil::BindComponent(*this)
 void UIHeroSacrifice::Update(const core::Value& heroInfo) {
   app::MyApp& app = getApp();
   const SacrificeRefund refund = sacrificeRefund(app, heroInfo);
-  auto& money = *app.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto& money = *app.manager<currency::CurrencyManager>();
   for (double k = 1;; ++k) {
     engine::Node* slot = bound(*this, "ndCyDrop", k);
     if (!slot) break;
@@ -146,7 +146,7 @@ void UIHeroSacrifice::Update(const core::Value& heroInfo) {
     money.SetCurrency(core::wholeOr(refund.currencies[i].param, 0), refund.currencies[i].amount, bound(*slot, "ndIcon"),
                       equip::boundText(*slot, "lbAmt"), nullptr);
   }
-  item::ItemManager& items = equip::items(app);
+  item::ItemManager& items = *app.manager<item::ItemManager>();
   for (double k = 1;; ++k) {
     engine::Node* slot = bound(*this, "skillBook", k);
     if (!slot) break;

@@ -41,7 +41,7 @@ constexpr int kTalents = 3;
 core::Value recordOf(app::MyApp& app, const char* tag, std::initializer_list<std::pair<const char*, double>> where) {
   auto f = core::Table::make();
   for (const auto& [k, v] : where) f->set(k, core::Value(v));
-  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne(tag, f.get());
+  core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, f.get());
   return r ? core::Value(r) : core::Value();
 }
 
@@ -57,12 +57,13 @@ UIHeroSelectSkill::~UIHeroSelectSkill() = default;
 void UIHeroSelectSkill::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp& app = getApp();
-  heroId_ = core::arg(args, 0).numberOr(0);
+  // (parent, hero record id): the scene views put the running scene first.
+  heroId_ = core::arg(args, 1).numberOr(0);
   const core::Value hero = recordOf(app, "hero", {{"dataId", heroId_}});
   tmplId_ = numberField(hero, "tmplId");
   star_ = numberField(hero, "star");
   level_ = numberField(hero, "level");
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   quality_ = numberField(heroes.GetHeroTemplate(tmplId_), "quality");
 
   if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && !getParent()) {
@@ -114,7 +115,7 @@ core::Value UIHeroSelectSkill::choice() const {
 
 double UIHeroSelectSkill::skillLevel(double skillId) const {
   auto* self = const_cast<UIHeroSelectSkill*>(this);
-  return 1 + heroModel(self->getApp()).GetHeroSkillExLevel(skillId, tmplId_, star_, heroId_);
+  return 1 + self->getApp().manager<hero::HeroManager>()->GetHeroSkillExLevel(skillId, tmplId_, star_, heroId_);
 }
 
 void UIHeroSelectSkill::drawChoice() {
@@ -152,7 +153,7 @@ void UIHeroSelectSkill::drawChoice() {
 
 void UIHeroSelectSkill::drawTalents() {
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const auto roman = [](int lv) {
     return core::toDisplayText(app::Localization::GetDesc("romannum" + std::to_string(lv), {}));
   };
@@ -186,7 +187,7 @@ void UIHeroSelectSkill::drawTalents() {
 }
 
 void UIHeroSelectSkill::drawAttrs() {
-  hero::HeroManager& heroes = heroModel(getApp());
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const core::Ref<core::Table> before = heroes.GetHeroAttrs(heroId_, tmplId_, star_ - 1, level_, true);
   const core::Ref<core::Table> after = heroes.GetHeroAttrs(heroId_, tmplId_, star_, level_, true);
   for (int i = 1; i <= 4; ++i) {

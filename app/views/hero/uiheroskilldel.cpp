@@ -20,7 +20,8 @@ void UIHeroSkillDel::onCreate(core::Args args) {
   skill_ = core::arg(args, 3);
   onDone_ = core::arg(args, 4);
   app::MyApp& app = getApp();
-  const core::Value refund(heroModel(app).GetSkillUpgradeRevertCost(skill_, equip::numberField(skill_, "level")));
+  const core::Value refund(
+      app.manager<hero::HeroManager>()->GetSkillUpgradeRevertCost(skill_, equip::numberField(skill_, "level")));
   drawCostRow(app, equip::bound(*this, "ndCost"), positiveCosts(refund), false, true);
   onTap(equip::bound(*this, "btCancel"), [this] { close(); });
   onTap(equip::bound(*this, "btConfirm"), [this] { pressConfirm(); });

@@ -39,16 +39,17 @@ void UIHeroSkillLearn::onCreate(core::Args args) {
   parent_ = parentArg(core::arg(args, 0));
   heroId_ = core::arg(args, 1).numberOr(0);
   pos_ = core::arg(args, 2).numberOr(0);
-  quality_ = numberField(heroModel(app).GetHeroTemplate(numberField(hero(), "tmplId")), "quality");
+  quality_ = numberField(app.manager<hero::HeroManager>()->GetHeroTemplate(numberField(hero(), "tmplId")), "quality");
 
   struct Keyed {
     double sortid, id;
     core::Value entry;
   };
   std::vector<Keyed> keyed;
-  item::ItemManager& items = equip::items(app);
+  item::ItemManager& items = *app.manager<item::ItemManager>();
   core::Ref<core::HostObject> skills = app.optionalManager("skill.skillmanager");
-  equip::playerData(app).GetPlayerDataAll("item")->forEach([&](const core::Value& id, const core::Value& rec) {
+  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("item")->forEach([&](const core::Value& id,
+                                                                                  const core::Value& rec) {
     const core::Value tmpl = items.GetItemTemplate(numberField(rec, "tmplId"));
     if (tmpl.isNil() || numberField(tmpl, "type") != item::ItemManager::Tp_Skill) return;
     const bool has = skills && skills->invoke("IsHeroLearnSkill", heroId_, numberField(tmpl, "param")).truthy();
@@ -119,7 +120,7 @@ void UIHeroSkillLearn::redrawDetail() {
   drawSkillFace(*this, skill);
   equip::setText(bound(*this, "skillDesc"), skillDescAt(app, skill, 1));
   const core::Value h = hero();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const auto [flag, name, type] =
       heroes.GetHeroSkillHasMatch(numberField(skill, "id"), numberField(h, "tmplId"), numberField(h, "star"), heroId_);
   drawPartner(*this, flag, name);
@@ -149,7 +150,7 @@ void UIHeroSkillLearn::pressLearn() {
   app::MyApp& app = getApp();
   const core::Value skill = selectedSkill();
   if (skill.isNil()) return;
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   if (!heroes.CheckSkillUpgradeCost(skill, 0, true)) return;
   const core::Value row = heroes.growth.GetSkillUpgradeTmpl(numberField(skill, "quality"), 0);
   if (numberField(hero(), "level") < numberField(row, "heroLv")) {

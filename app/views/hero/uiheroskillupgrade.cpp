@@ -67,7 +67,7 @@ double SkillLevelPopup::heroNumber(const char* field) const { return numberField
 
 void SkillLevelPopup::redraw() {
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double id = skillId(), L = level();
   const double heroTmpl = heroNumber("tmplId"), star = heroNumber("star"), dataId = heroNumber("dataId");
   const double X = heroes.GetHeroSkillExLevel(id, heroTmpl, star, dataId);
@@ -130,7 +130,7 @@ void SkillLevelPopup::redraw() {
 
 void SkillLevelPopup::pressUpgrade() {
   if (!costs_) return;
-  cost::CostMgr& mgr = equip::costs(getApp());
+  cost::CostMgr& mgr = *getApp().manager<cost::CostMgr>();
   for (const cost::Cost& c : *costs_)
     if (!mgr.CheckCost(c.type, c.param, c.value, true).first) return;
   if (const auto gate = heroLevelGate(upgradeRow(numberField(skill_, "quality"), level()));
@@ -154,11 +154,11 @@ double UIHeroSkillUpgrade::skillId() const { return numberField(skill_, "tmplId"
 double UIHeroSkillUpgrade::level() const { return numberField(skill_, "level"); }
 
 core::Value UIHeroSkillUpgrade::upgradeRow(double quality, double level) {
-  return heroModel(getApp()).growth.GetSkillUpgradeTmpl(quality, level);
+  return getApp().manager<hero::HeroManager>()->growth.GetSkillUpgradeTmpl(quality, level);
 }
 
 std::vector<cost::Cost> UIHeroSkillUpgrade::rowCosts(const core::Value&) {
-  return positiveCosts(core::Value(heroModel(getApp()).GetSkillUpgradeCost(skill_, level())));
+  return positiveCosts(core::Value(getApp().manager<hero::HeroManager>()->GetSkillUpgradeCost(skill_, level())));
 }
 
 std::optional<double> UIHeroSkillUpgrade::heroLevelGate(const core::Value& row) {
@@ -193,7 +193,7 @@ double UIHeroExSkillUpgrade::skillId() const { return numberField(skill_, "id");
 double UIHeroExSkillUpgrade::level() const { return heroNumber("exSkillLv"); }
 
 core::Value UIHeroExSkillUpgrade::upgradeRow(double quality, double level) {
-  return heroModel(getApp()).growth.GetExSkillUpgradeTmpl(quality, level);
+  return getApp().manager<hero::HeroManager>()->growth.GetExSkillUpgradeTmpl(quality, level);
 }
 
 std::vector<cost::Cost> UIHeroExSkillUpgrade::rowCosts(const core::Value& row) {

@@ -51,8 +51,8 @@ void UIHeroTalentRand::redraw() {
   const double dataId = numberField(hero_, "dataId");
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   std::vector<core::Value> records;
-  equip::playerData(app)
-      .GetPlayerDataAll("herotalent", f.get())
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("herotalent", f.get())
       ->forEach([&](const core::Value&, const core::Value& r) { records.push_back(r); });
   // Record ids break position ties, so the order repeats.
   std::sort(records.begin(), records.end(), [](const core::Value& a, const core::Value& b) {
@@ -76,7 +76,8 @@ void UIHeroTalentRand::redraw() {
   show(bound(*this, "btSet2"), pending_);
   show(bound(*this, "btSet1"), !pending_);
 
-  const double quality = numberField(heroModel(app).GetHeroTemplate(numberField(hero_, "tmplId")), "quality");
+  const double quality =
+      numberField(app.manager<hero::HeroManager>()->GetHeroTemplate(numberField(hero_, "tmplId")), "quality");
   const std::optional<double> price = hero::LogicGlobalDef::HeroTalendRandCost(quality);
   costs_.clear();
   if (price) costs_.push_back({cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, *price});
@@ -97,7 +98,7 @@ void UIHeroTalentRand::send(int number, std::vector<core::Value> fields) {
 
 void UIHeroTalentRand::pressReroll() {
   if (costs_.empty()) return;
-  cost::CostMgr& mgr = equip::costs(getApp());
+  cost::CostMgr& mgr = *getApp().manager<cost::CostMgr>();
   for (const cost::Cost& c : costs_)
     if (!mgr.CheckCost(c.type, c.param, c.value, true).first) return;
   send(native::MSG_TAG::Hero_TalendRand, {core::Value(numberField(hero_, "dataId"))});

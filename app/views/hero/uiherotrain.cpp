@@ -8,11 +8,13 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -58,7 +60,7 @@ void format(engine::Node* n, std::initializer_list<core::Value> values) {
 }
 
 double lordLevel(app::MyApp& app) {
-  core::Ref<core::HostObject> p = equip::playerData(app).GetPlayerDataOne("player");
+  core::Ref<core::HostObject> p = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   return p ? numberField(core::Value(p), "level") : 0;
 }
 
@@ -101,7 +103,7 @@ InstantOffer instantOffer(hero::HeroManager& heroes, double n) {
 void UIHeroTrain::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   if (const core::Value id = core::arg(args, 0); id.isNumber()) {
     heroTrain = equip::recordById(app, "herotrain", id.asNumber());
     if (!heroTrain.isNil()) hero = equip::recordById(app, "hero", numberField(heroTrain, "heroId"));
@@ -160,7 +162,8 @@ core::Value UIHeroTrain::member(std::string_view name) {
 bool UIHeroTrain::training(double heroId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
   return static_cast<bool>(
-      equip::playerData(const_cast<UIHeroTrain*>(this)->getApp()).GetPlayerDataOne("herotrain", f.get()));
+      const_cast<UIHeroTrain*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("herotrain",
+                                                                                                      f.get()));
 }
 
 TrainState UIHeroTrain::state() const {
@@ -188,7 +191,7 @@ void UIHeroTrain::refresh() {
   if (engine::Node* cd = bound(*this, "lbCountDown")) app::TimeUtil::StopTimeCountDown(*cd);
   if (s == TrainState::Ready) {
     format(bound(*this, "lbTime"), {core::Value(app::TimeUtil::DescTime("hhmmss", kTrainTime, true))});
-    const core::Value row = heroModel(getApp()).GetTrainTmpl();
+    const core::Value row = getApp().manager<hero::HeroManager>()->GetTrainTmpl();
     engine::Node* perHour = bound(*this, "lbPerHour");
     show(perHour, !row.isNil() && numberField(row, "time") > 0);
     if (!row.isNil() && numberField(row, "time") > 0)
@@ -198,7 +201,7 @@ void UIHeroTrain::refresh() {
   } else if (s == TrainState::Finished) {
     format(bound(*this, "lbGot"), {core::Value(numberField(heroTrain, "exp"))});
   }
-  if (core::Ref<core::HostObject> guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+  if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 
 void UIHeroTrain::drawRunning() {
@@ -217,7 +220,7 @@ void UIHeroTrain::drawRunning() {
 
 void UIHeroTrain::drawHero() {
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(hero, "dataId"), tmplId = numberField(hero, "tmplId");
   const double star = numberField(hero, "star"), level = numberField(hero, "level");
   const double quality = numberField(heroes.GetHeroTemplate(tmplId), "quality");
@@ -239,7 +242,7 @@ void UIHeroTrain::drawHero() {
   }
   const core::Ref<core::Table> attrs = heroes.GetHeroAttrs(dataId, tmplId, star, level);
   format(bound(*this, "lbSoldiers"), {core::Value(attrs->get("soldiers").numberOr(0))});
-  auto& data = equip::playerData(app);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   for (int i = 1; i <= kPositions; ++i) {
     engine::Node* slot = bound(*this, "skill", i);
     if (!slot) continue;
@@ -295,7 +298,7 @@ void UIHeroTrain::drawSkillSlot(engine::Node& slot, const core::Value& skill, do
 void UIHeroTrain::tapSkill(int pos) {
   if (hero.isNil()) return;
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(hero, "dataId"), tmplId = numberField(hero, "tmplId"),
                star = numberField(hero, "star");
   core::Value skill;
@@ -309,7 +312,7 @@ void UIHeroTrain::tapSkill(int pos) {
     at = bound(*this, "exSkill");
   } else {
     auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}, {core::Value("pos"), core::Value(pos)}});
-    core::Ref<core::HostObject> rec = equip::playerData(app).GetPlayerDataOne("heroskill", f.get());
+    core::Ref<core::HostObject> rec = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("heroskill", f.get());
     if (!rec) return;
     skill = skillTemplate(app, numberField(core::Value(rec), "tmplId"));
     level = numberField(core::Value(rec), "level");
@@ -344,7 +347,8 @@ void UIHeroTrain::pressTrain() {
   app::sendWaiting(*this, native::MSG_TAG::Hero_Train, {core::Value(id)}, [this, id](const std::string& error) {
     if (!error.empty()) return;
     auto f = core::Table::map({{core::Value("heroId"), core::Value(id)}});
-    core::Ref<core::HostObject> r = equip::playerData(getApp()).GetPlayerDataOne("herotrain", f.get());
+    core::Ref<core::HostObject> r =
+        getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("herotrain", f.get());
     heroTrain = r ? core::Value(r) : core::Value();
     refresh();
   });
@@ -387,7 +391,7 @@ void UIHeroTrainCrash::onCreate(core::Args args) {
 
 double UIHeroTrainCrash::grant() const {
   if (train_.isNil()) return 0;
-  hero::HeroManager& heroes = heroModel(const_cast<UIHeroTrainCrash*>(this)->getApp());
+  hero::HeroManager& heroes = *const_cast<UIHeroTrainCrash*>(this)->getApp().manager<hero::HeroManager>();
   const core::Value C = heroes.GetTrainCrashTmpl(heroes.GetTrainCrashTimes() + 1);
   const core::Value T = heroes.GetTrainTmpl(numberField(train_, "trainLv"));
   const double time = numberField(T, "time");
@@ -396,7 +400,7 @@ double UIHeroTrainCrash::grant() const {
 
 void UIHeroTrainCrash::refresh() {
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   // Once the training has gone the last display stays.
   const core::Value t = equip::recordById(app, "herotrain", trainId_);
   if (t.isNil()) {
@@ -420,9 +424,9 @@ void UIHeroTrainCrash::refresh() {
   if (offer.freeCount) format(bound(*this, "lbFreeCount"), {core::Value(*offer.freeCount)});
   show(bound(*this, "ndPrice"), !free);
   if (!free)
-    app.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)
-        ->SetCurrency(currency::CURRENCY_TYPE::RMB, offer.cost, bound(*this, "priceIcon"),
-                      equip::boundText(*this, "lbPrice"), nullptr, true);
+    app.manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, offer.cost,
+                                                          bound(*this, "priceIcon"), equip::boundText(*this, "lbPrice"),
+                                                          nullptr, true);
 }
 
 void UIHeroTrainCrash::pressUse() {
@@ -432,11 +436,14 @@ void UIHeroTrainCrash::pressUse() {
     toast(kTrainLordCap);
     return;
   }
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double cost = numberField(heroes.GetTrainCrashTmpl(heroes.GetTrainCrashTimes() + 1), "cost");
   if (cost > 0) {
     refresh();
-    if (!equip::costs(app).CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, cost, true).first) return;
+    if (!app.manager<cost::CostMgr>()
+             ->CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, cost, true)
+             .first)
+      return;
   }
   const double gained = grant();
   app::sendWaiting(*this, native::MSG_TAG::Hero_TrainCrash, {core::Value(numberField(hero_, "dataId"))},

@@ -37,7 +37,7 @@ namespace {
 
 bool hasRecord(app::MyApp& app, const char* tag, double heroId) {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
-  return static_cast<bool>(equip::playerData(app).GetPlayerDataOne(tag, f.get()));
+  return static_cast<bool>(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, f.get()));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void UIHeroUpgradeStar::onCreate(core::Args args) {
   if (p.isHost())
     if (auto* n = dynamic_cast<engine::Node*>(&p.asHost())) parent_ = core::Ref<engine::Node>(n);
   heroInfo_ = core::arg(args, 1);
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(heroInfo_, "dataId"), tmplId = numberField(heroInfo_, "tmplId");
   quality_ = numberField(heroes.GetHeroTemplate(tmplId), "quality");
   star_ = numberField(heroInfo_, "star");
@@ -68,11 +68,13 @@ void UIHeroUpgradeStar::onCreate(core::Args args) {
   };
   std::vector<Keyed> keyed;
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
-  equip::playerData(app).GetPlayerDataAll("hero", f.get())->forEach([&](const core::Value&, const core::Value& h) {
-    const double id = numberField(h, "dataId");
-    if (id == dataId) return;
-    keyed.push_back({leads(id), numberField(h, "star"), numberField(h, "level"), id, h});
-  });
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("hero", f.get())
+      ->forEach([&](const core::Value&, const core::Value& h) {
+        const double id = numberField(h, "dataId");
+        if (id == dataId) return;
+        keyed.push_back({leads(id), numberField(h, "star"), numberField(h, "level"), id, h});
+      });
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return std::tie(a.leader, a.star, a.level, a.id) < std::tie(b.leader, b.star, b.level, b.id);
   });
@@ -112,8 +114,8 @@ bool UIHeroUpgradeStar::chosen(double dataId) const {
 
 double UIHeroUpgradeStar::worth(double dataId) const {
   auto* self = const_cast<UIHeroUpgradeStar*>(this);
-  const core::Value h(equip::playerData(self->getApp()).GetPlayerData("hero", dataId));
-  hero::HeroManager& heroes = heroModel(self->getApp());
+  const core::Value h(self->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", dataId));
+  hero::HeroManager& heroes = *self->getApp().manager<hero::HeroManager>();
   const double q = numberField(heroes.GetHeroTemplate(numberField(h, "tmplId")), "quality");
   return numberField(heroes.growth.GetStarUpgradeTmpl(q, numberField(h, "star")), "costValue");
 }
@@ -133,7 +135,7 @@ std::vector<double> UIHeroUpgradeStar::candidates() const {
 
 void UIHeroUpgradeStar::redraw() {
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = heroModel(app);
+  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(heroInfo_, "dataId"), tmplId = numberField(heroInfo_, "tmplId");
   const core::Value tmpl = heroes.GetHeroTemplate(tmplId);
   equip::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
@@ -176,8 +178,8 @@ void UIHeroUpgradeStar::redraw() {
         tapSlot(i);
         return core::Value();
       });
-      head->Update(core::Value(equip::playerData(app).GetPlayerData("hero", *s)), core::Value(remove),
-                   {.showCha = true});
+      head->Update(core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", *s)),
+                   core::Value(remove), {.showCha = true});
     } else {
       head->Update(core::Value(), core::Value(), {});
     }
@@ -185,7 +187,7 @@ void UIHeroUpgradeStar::redraw() {
   const double worthNow = chosenWorth();
   const core::Value w[] = {core::Value(worthNow), core::Value(amount_)};
   equip::setFormat(bound(*this, "lbWorth"), w);
-  cost::CostMgr& costs = equip::costs(app);
+  cost::CostMgr& costs = *app.manager<cost::CostMgr>();
   costs.SetCostComp(bound(*this, "ndCostIcon"), equip::boundText(*this, "lbCost"), nullptr, nullptr,
                     {cost::CostType::Currency, kCrystal, crystals_}, true);
   const bool enough = costs.CheckCost(static_cast<int>(cost::CostType::Currency), kCrystal, crystals_, false).first;
@@ -263,7 +265,10 @@ void UIHeroUpgradeStar::pressUpgrade() {
     app::toasts().show(kPickMore, false);
     return;
   }
-  if (!equip::costs(getApp()).CheckCost(static_cast<int>(cost::CostType::Currency), kCrystal, crystals_, true).first)
+  if (!getApp()
+           .manager<cost::CostMgr>()
+           ->CheckCost(static_cast<int>(cost::CostType::Currency), kCrystal, crystals_, true)
+           .first)
     return;
   const double dataId = numberField(heroInfo_, "dataId");
   std::vector<core::Value> fields{core::Value(dataId), core::Value(0)};

@@ -87,16 +87,11 @@ std::string displayText(const core::Value& v) {
   return {};
 }
 
-LoginManager* loginManager() {
-  if (!AppStatic) return nullptr;
-  return AppStatic->getManagerAs<LoginManager>(LoginManager::kKey).get();
-}
-
 // The back key on the channel path: once per run, on every screen. Each
 // release asks the SDK to exit; in a developer run, the eleventh release
 // flips the saved server over to the developers' one across two runs.
 void onBackKey(const std::shared_ptr<int>& presses) {
-  LoginManager* lm = loginManager();
+  LoginManager* lm = AppStatic ? AppStatic->manager<LoginManager>().get() : nullptr;
   if (lm) lm->DoPlatformOpt(PlatOpt::OptTp_Exit);
   if (!native::isDeveloperRun() || *presses < 0) return;
   if (++*presses <= MainScene::kBackKeySwitchPresses) return;
@@ -137,7 +132,7 @@ std::string MainScene::savedText(std::string_view key) const { return displayTex
 void MainScene::writeSaved() { SavedLogin::save(*liveSaved()); }
 
 void MainScene::onCreate(core::Args) {
-  login_ = getApp().getManagerAs<LoginManager>(LoginManager::kKey).get();
+  login_ = getApp().manager<LoginManager>().get();
   getApp().getManager(playerdata::PlayerDataMgr::kKey);
   ViewUtil::BindComponent(*this);
   engine::FileUtils::instance().setFileReadCache(kFileReadCacheBytes, kFileReadCacheCount);

@@ -55,18 +55,16 @@ void NodeExchange::UpdateShopItem(const core::Value& entry) {
   const core::Value cost = firstCost(tmpl);
   auto* priceLabel = equip::boundText(*this, "labelPrice");
   if (const std::optional<double> price = nextPrice(entry)) {
-    equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), priceLabel, nullptr, nullptr,
-                                       {cost::CostType::Currency, numberField(cost, "cyType"), *price});
+    getApp().manager<cost::CostMgr>()->SetCostComp(bound(*this, "iconPrice"), priceLabel, nullptr, nullptr,
+                                                   {cost::CostType::Currency, numberField(cost, "cyType"), *price});
   } else {
     // No template: the cell shows no price and no goods.
     show(priceLabel, false);
     show(bound(*this, "iconPrice"), false);
   }
-  getApp()
-      .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
-      ->SetDrop({numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
-                bound(*this, "nodeIcon"), equip::boundText(*this, "lbAmount"), equip::boundText(*this, "labelName"),
-                nullptr);
+  getApp().manager<drop::DropManager>()->SetDrop(
+      {numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
+      bound(*this, "nodeIcon"), equip::boundText(*this, "lbAmount"), equip::boundText(*this, "labelName"), nullptr);
 }
 
 void NodeExchange::UpdateShowShopDropItem(const core::Value& entry) {
@@ -78,19 +76,21 @@ void NodeExchange::UpdateShowShopDropItem(const core::Value& entry) {
   equip::setText(bound(*this, "showType"), powerText(numberField(entry, "power")));
   const double tmplId = numberField(entry, "tmplId");
   engine::Node* icon = bound(*this, "nodeIcon");
-  equip::items(getApp()).SetItemInfo(tmplId, core::Value(0), icon, nullptr, equip::boundText(*this, "labelName"),
-                                     nullptr);
+  getApp().manager<item::ItemManager>()->SetItemInfo(tmplId, core::Value(0), icon, nullptr,
+                                                     equip::boundText(*this, "labelName"), nullptr);
   show(bound(*this, "lbAmount"), false);
-  if (icon) equip::costs(getApp()).AddHint(*icon, {cost::CostType::Item, tmplId, 1}, {80, 50}, 0);
+  if (icon) getApp().manager<cost::CostMgr>()->AddHint(*icon, {cost::CostType::Item, tmplId, 1}, {80, 50}, 0);
 }
 
 void NodeExchange::Update(const core::Value& barrackItem) {
   prepare();
-  equip::items(getApp()).SetItemInfo(numberField(barrackItem, "id"), core::Value(0), bound(*this, "nodeIcon"), nullptr,
-                                     equip::boundText(*this, "labelName"), nullptr);
+  getApp().manager<item::ItemManager>()->SetItemInfo(numberField(barrackItem, "id"), core::Value(0),
+                                                     bound(*this, "nodeIcon"), nullptr,
+                                                     equip::boundText(*this, "labelName"), nullptr);
   show(bound(*this, "lbAmount"), false);
-  equip::costs(getApp()).SetCostComp(bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr, nullptr,
-                                     {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
+  getApp().manager<cost::CostMgr>()->SetCostComp(
+      bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr, nullptr,
+      {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
 }
 
 core::Value NodeExchange::call(std::string_view method, core::Args a) {

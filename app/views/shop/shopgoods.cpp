@@ -12,15 +12,11 @@ namespace shop {
 
 using equip::numberField;
 
-namespace {
-
-ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<ShopManager>(ShopManager::kKey); }
-
-}  // namespace
+namespace {}  // namespace
 
 core::Value shopRecord(app::MyApp& app, int shopType) {
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(shopType)}});
-  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne("shop", f.get());
+  core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("shop", f.get());
   return r ? core::Value(r) : core::Value();
 }
 
@@ -29,8 +25,8 @@ std::vector<core::Value> goodsEntries(app::MyApp& app, int shopType) {
   const core::Value record = shopRecord(app, shopType);
   if (record.isNil()) return out;
   auto byShop = core::Table::map({{core::Value("shopId"), core::Value(numberField(record, "dataId"))}});
-  equip::playerData(app)
-      .GetPlayerDataAll("shopitem", byShop.get())
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("shopitem", byShop.get())
       ->forEach([&](const core::Value&, const core::Value& r) {
         const double tmpl = numberField(r, "tmplId");
         auto item = core::Table::make();
@@ -38,7 +34,7 @@ std::vector<core::Value> goodsEntries(app::MyApp& app, int shopType) {
         item->set("shopid", core::Value(shopType));
         item->set("id", core::Value(tmpl));
         item->set("buyAmount", core::Value(numberField(r, "amount")));
-        item->set("shopitemTmpl", shops(app).GetShopItemTmplate(tmpl));
+        item->set("shopitemTmpl", app.manager<shop::ShopManager>()->GetShopItemTmplate(tmpl));
         out.emplace_back(item);
       });
   // Equal templates keep the record order, so the list repeats between runs.

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kDropItem = 4;
 
-ShopManager& shops(app::MyApp& app) { return *app.getManagerAs<ShopManager>(ShopManager::kKey); }
-
 core::Value firstCost(const core::Value& shopItemTmpl) {
   const core::Value list = app::recordField(shopItemTmpl, "cost");
   return list.isTable() ? list.asTable().get(1.0) : core::Value();
@@ -43,9 +41,9 @@ core::Value firstCost(const core::Value& shopItemTmpl) {
 
 core::Value tempDrops(app::MyApp& app) {
   auto list = core::Table::make();
-  equip::playerData(app).GetPlayerDataAll("tempdrop", nullptr)->forEach([&](const core::Value&, const core::Value& r) {
-    list->push(r);
-  });
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("tempdrop", nullptr)
+      ->forEach([&](const core::Value&, const core::Value& r) { list->push(r); });
   return core::Value(list);
 }
 
@@ -94,13 +92,13 @@ void UIBarrackdrawExchange::onUpdate() {
   app::TableViewUtil::UpdateData(*table_, items_);
   table_->setContentOffset(table_->minContainerOffset());
   if (engine::Node* label = bound(*this, "refreshtime")) {
-    if (const std::optional<double> end = shops(app).renewalTime(listType_, record))
+    if (const std::optional<double> end = app.manager<shop::ShopManager>()->renewalTime(listType_, record))
       app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), *end,
                                       [this] { countdownEnded(); });
   }
-  needGold_ = shops(app).refreshPrice(listType_, record, app::serverTime());
-  equip::costs(app).SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
-                                {cost::CostType::Currency, ShopManager::kGold, *needGold_});
+  needGold_ = app.manager<shop::ShopManager>()->refreshPrice(listType_, record, app::serverTime());
+  app.manager<cost::CostMgr>()->SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
+                                            {cost::CostType::Currency, ShopManager::kGold, *needGold_});
   const core::Value p[] = {core::Value(*needGold_)};
   equip::setFormat(bound(*this, "price"), p);
 }
@@ -115,7 +113,11 @@ void UIBarrackdrawExchange::countdownEnded() {
 
 void UIBarrackdrawExchange::pressRefresh() {
   if (!needGold_) return;
-  if (!equip::costs(getApp()).CheckCost(cost::CostType::Currency, ShopManager::kGold, *needGold_, true).first) return;
+  if (!getApp()
+           .manager<cost::CostMgr>()
+           ->CheckCost(cost::CostType::Currency, ShopManager::kGold, *needGold_, true)
+           .first)
+    return;
   app::sendWaiting(*this, tag::Shop_Refresh, {core::Value(listType_)}, [this](const std::string& error) {
     if (error.empty()) onUpdate();
   });
@@ -130,8 +132,8 @@ void UIBarrackdrawExchange::tapGoods(int idx) {
   if (cost.isNil()) return;
   const double price = ShopManager::goodsPrice(cost, numberField(item, "buyAmount"));
   const double currency = numberField(cost, "cyType");
-  if (!equip::costs(app).CheckCost(cost::CostType::Currency, currency, price, true).first) return;
-  drop::DropManager& drops = *app.getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  if (!app.manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, currency, price, true).first) return;
+  drop::DropManager& drops = *app.manager<drop::DropManager>();
   const std::string goodsName =
       drops
           .GetDropName({numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")})
@@ -162,7 +164,7 @@ void UIBarrackdrawExchange::showReward(const core::Value& tmpl) {
   const double type = numberField(tmpl, "dropType"), param = numberField(tmpl, "dropParam");
   bool chest = false;
   if (static_cast<long long>(type) % 65536 == kDropItem) {
-    const core::Value item = app.getManagerAs<item::ItemManager>(item::ItemManager::kKey)->GetItemTemplate(param);
+    const core::Value item = app.manager<item::ItemManager>()->GetItemTemplate(param);
     chest = numberField(item, "type") == item::ItemManager::Tp_Treasure;
   }
   if (chest) {

@@ -41,11 +41,6 @@ void onClick(engine::ui::Widget* bt, std::function<void()> fn) {
   if (bt) bt->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }
 
-SoldierManager& soldiers(app::MyApp& app) { return *app.getManagerAs<SoldierManager>(SoldierManager::kKey); }
-playerdata::PlayerDataMgr& playerData(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 bool barracksBuilt(app::MyApp& app) {
   core::Ref<core::HostObject> city = app.optionalManager(SoldierManager::kCityKey);
   if (!city) return false;
@@ -58,7 +53,8 @@ bool barracksBuilt(app::MyApp& app) {
 double reserveAmount(app::MyApp& app, double tmplId, double level) {
   auto filter =
       core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}, {core::Value("level"), core::Value(level)}});
-  return num(core::Value(playerData(app).GetPlayerDataOne("homesoldier", filter.get())), "amount");
+  return num(core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("homesoldier", filter.get())),
+             "amount");
 }
 
 std::vector<cost::Cost> costList(const core::Value& row) {

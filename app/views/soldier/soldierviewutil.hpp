@@ -41,8 +41,6 @@ using app::nodebits::setText;
 using app::nodebits::show;
 void onClick(engine::ui::Widget* bt, std::function<void()> fn);
 
-SoldierManager& soldiers(app::MyApp& app);
-playerdata::PlayerDataMgr& playerData(app::MyApp& app);
 // The barracks stands: its building template exists and is built.
 bool barracksBuilt(app::MyApp& app);
 // The reserve count of the kind at exactly that level.

@@ -1,6 +1,7 @@
 #include "app/views/soldier/uinewsoldier.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -27,20 +28,20 @@ void UINewSoldier::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   // However the view goes, the chain opens what comes next.
   addHandler(engine::Node::Event::Cleanup, [this] {
-    if (core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey))
+    if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide))
       guide->invoke("OnGuideViewClose", core::Value(core::Ref<engine::Node>(this)));
   });
   onClick(button(*this, "btnClose"), [this] { removeFromParent(); });
 
   const double dataId = core::arg(args, 0).numberOr(0);
-  core::Ref<core::HostObject> record = playerData(getApp()).GetPlayerData("soldier", dataId);
+  core::Ref<core::HostObject> record = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("soldier", dataId);
   if (!record) {
     gone_ = true;
     runAction(engine::CallFunc::create([this] { removeFromParent(); }));
     return;
   }
   const double tmplId = record->member("tmplId").numberOr(0);
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(tmplId);
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(tmplId);
   if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
 
   const std::string resid = core::toDisplayText(app::recordField(tmpl, "resid"));

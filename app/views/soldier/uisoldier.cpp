@@ -6,6 +6,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -51,8 +52,6 @@ constexpr const char* kGuideKey = "guide.guidemgr";
 constexpr const char* kAttrHint = "hint.hintheroattrbrief";
 
 core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Value(core::Ref<core::HostObject>(e)); }
-
-core::Value nodeValue(engine::Node* n) { return core::Value(core::Ref<engine::Node>(n)); }
 
 void setFormat(engine::Node* label, std::vector<core::Value> args) {
   app::ViewUtil::SetLocalString(label, core::Args(args.data(), args.size()));
@@ -102,7 +101,7 @@ void UISoldierMain::onCreate(core::Args args) {
 }
 
 void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double race = entry ? num(entryValue(entry), "raceId") : SoldierManager::kAllRaces;
   allSoldier_ = sm.GetRaceSoldiers(core::wholeOr(race, 0));
   curDataIdx_ = allSoldier_.empty() ? 0 : 1;
@@ -175,7 +174,7 @@ void UISoldierMain::swapToSoldierTmpl(double tmplId) {
   }
   // A kind outside the list: over its own record when owned, so it shows as
   // it is; its race list is the one an unlock from here rebuilds.
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
   if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
   core::Ref<core::HostObject> record = sm.GetSoldierDataByTmplId(tmplId);
@@ -198,18 +197,18 @@ void UISoldierMain::swapToSoldierTmpl(double tmplId) {
 
 core::Value UISoldierMain::infoOverTemplate() const {
   const core::Value e = entryValue(soldierData_);
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(num(e, "tmplId"));
   return core::Value(core::Ref<core::HostObject>(app::MergeInfo(e, tmpl)));
 }
 
 bool UISoldierMain::resetOpen() {
-  core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey);
+  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
   return guide && guide->invoke("IsFuncOpen", kFuncSoldierReset).truthy();
 }
 
 void UISoldierMain::onUpdate() {
   if (!soldierData_) return;
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value e = entryValue(soldierData_);
   if (num(e, "new") == 1) {
     const core::Value f[] = {core::Value("soldier"), core::Value(num(e, "dataId"))};
@@ -261,7 +260,7 @@ void UISoldierMain::onUpdate() {
 }
 
 void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Ref<core::Table> attrs = sm.GetSoldierAttrs(num(e, "tmplId"), num(e, "star"), num(e, "level"));
   const auto attr = [&](const char* tag) { return attrs ? attrs->get(tag) : core::Value(0); };
   const auto value = [&](int i) -> engine::Node* {
@@ -287,8 +286,8 @@ void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
 }
 
 void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
-  SoldierManager& sm = soldiers(getApp());
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
+  auto& costs = *getApp().manager<cost::CostMgr>();
   const auto payable = [&costs](const std::vector<cost::Cost>& list) {
     for (const cost::Cost& c : list)
       if (!costs.CheckCost(c.type, c.param, c.value).first) return false;
@@ -334,17 +333,19 @@ void UISoldierMain::drawOwnership(const core::Value& e, const core::Value& tmpl)
   }
   show(unlock, true);
   const double need = num(tmpl, "amount");
-  auto& items = *getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+  auto& items = *getApp().manager<item::ItemManager>();
   engine::Node* price = node(*this, "iconPrice");
   engine::Node* amount = node(*this, "lbAmount");
   items.SetItemInfo(itemId, core::Value("x" + core::formatNumber(need)), price, dynamic_cast<engine::ui::Text*>(amount),
                     nullptr, nullptr);
   if (price) {
-    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto& costs = *getApp().manager<cost::CostMgr>();
     costs.AddHint(*price, {kCostTypeItem, itemId, need}, {price->getContentSize().width + 42, 42}, 21);
   }
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(itemId)}});
-  const bool held = num(core::Value(playerData(getApp()).GetPlayerDataOne("item", filter.get())), "stack") >= need;
+  const bool held =
+      num(core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("item", filter.get())),
+          "stack") >= need;
   if (held)
     setColour(amount, 0xff, 0xff, 0xff);
   else
@@ -413,7 +414,8 @@ void UISoldierMain::drawSkillRow(engine::Node& cell, const core::Value& row, int
 
 void UISoldierMain::pressFeature() {
   if (!soldierData_) return;
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
+  const core::Value tmpl =
+      getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
   const core::Value text = app::recordField(tmpl, "effectDesc");
   if (text.isNil()) return;
   app::BaseUtil::HintTitleString(app::Localization::GetDescText("士兵特色"), core::toDisplayText(text),
@@ -442,7 +444,7 @@ void UISoldierMain::showEffectTab(int tab) {
 void UISoldierMain::refreshUnite() {
   if (!uniteTable_ || !soldierData_) return;
   const core::Value e = entryValue(soldierData_);
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(num(e, "tmplId"));
   const core::Value unites = app::recordField(tmpl, "uniteSkills");
   std::vector<core::Value> rows;
   for (double p = 1; unites.isTable() && unites.asTable().get(p).isTable(); ++p) {
@@ -450,8 +452,9 @@ void UISoldierMain::refreshUnite() {
     const core::Value first = levels.asTable().get(1.0);
     auto filter = core::Table::map(
         {{core::Value("soldierId"), core::Value(num(e, "dataId"))}, {core::Value("pos"), core::Value(p)}});
-    const double level =
-        num(core::Value(playerData(getApp()).GetPlayerDataOne("soldierUniteSkill", filter.get())), "level");
+    const double level = num(
+        core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldierUniteSkill", filter.get())),
+        "level");
     rows.emplace_back(core::Table::map({{core::Value("istmpl"), core::Value(num(e, "istmpl"))},
                                         {core::Value("conditions"), levels},
                                         {core::Value("id"), core::Value(num(first, "skId"))},
@@ -473,7 +476,8 @@ std::string UISoldierMain::attrTag(int entry) const {
     case 6:
     case 8: {
       if (!soldierData_) return {};
-      const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
+      const core::Value tmpl =
+          getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(num(entryValue(soldierData_), "tmplId"));
       return app::Localization::GetDescText(entry == 6 ? "兵种类型" : "兵种种族", tmpl);
     }
     default: return {};
@@ -494,22 +498,20 @@ void UISoldierMain::pressAttr(int entry) {
 
 void UISoldierMain::pressUpLv() {
   if (!soldierData_ || num(entryValue(soldierData_), "istmpl") != 0) return;
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {nodeValue(scene), infoOverTemplate()};
-  getApp().createView(kUpLvView, core::Args(args, 2));
+  const core::Value info = infoOverTemplate();
+  app::sceneViews().open(kUpLvView, core::Args(&info, 1));
 }
 
 void UISoldierMain::pressUpStar() {
   if (!soldierData_ || num(entryValue(soldierData_), "istmpl") != 0) return;
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {nodeValue(scene), infoOverTemplate()};
-  getApp().createView(kUpStarView, core::Args(args, 2));
+  const core::Value info = infoOverTemplate();
+  app::sceneViews().open(kUpStarView, core::Args(&info, 1));
 }
 
 void UISoldierMain::pressReset() {
   if (!soldierData_) return;
   const core::Value e = entryValue(soldierData_);
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(num(e, "tmplId"));
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(num(e, "tmplId"));
   if (num(e, "level") <= app::recordField(tmpl, "initLv").numberOr(1) &&
       num(e, "star") <= app::recordField(tmpl, "initStar").numberOr(0)) {
     app::toasts().show(kNoReset, false);
@@ -527,8 +529,8 @@ void UISoldierMain::pressUnlock() {
   if (!soldierData_) return;
   const core::Value e = entryValue(soldierData_);
   const double tmplId = num(e, "tmplId");
-  const core::Value tmpl = soldiers(getApp()).findSoldierTemplate(tmplId);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->findSoldierTemplate(tmplId);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   if (!costs.CheckCost(kCostTypeItem, num(tmpl, "itemid"), num(tmpl, "amount"), true).first) return;
   core::Ref<app::MergedRecord> shown = soldierData_;
   sendWaiting(*this, native::MSG_TAG::Soldier_Buy, {core::Value(tmplId)}, [this, shown](const std::string& error) {

@@ -10,6 +10,7 @@
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
@@ -37,16 +38,15 @@ UISoldierBase::~UISoldierBase() = default;
 void UISoldierBase::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& record = core::arg(args, 0);
-  info_ = app::MergeInfo(record, soldiers(getApp()).GetSoldierTemplate(num(record, "tmplId")));
+  info_ =
+      app::MergeInfo(record, getApp().manager<soldier::SoldierManager>()->GetSoldierTemplate(num(record, "tmplId")));
   const auto open = [this](const char* view) {
-    engine::Node* scene = engine::Director::instance().getRunningScene();
-    const core::Value a[] = {core::Value(core::Ref<engine::Node>(scene)),
-                             core::Value(core::Ref<core::HostObject>(info_))};
-    getApp().createView(view, core::Args(a, 2));
+    const core::Value info{core::Ref<core::HostObject>(info_)};
+    app::sceneViews().open(view, core::Args(&info, 1));
   };
   onClick(button(*this, "btUpgradeLv"), [this, open] {
     const core::Value e{core::Ref<core::HostObject>(info_)};
-    if (soldiers(getApp()).GetSoldierUpLvTmpl(num(e, "tmplId"), num(e, "level")).isTable())
+    if (getApp().manager<soldier::SoldierManager>()->GetSoldierUpLvTmpl(num(e, "tmplId"), num(e, "level")).isTable())
       open("soldier.uisoldieruplv");
   });
   onClick(button(*this, "btUpgradeStar"), [this, open] {
@@ -72,7 +72,7 @@ void UISoldierBase::onAmountChange(int n) {
     chosen_ = n;
     const std::vector<cost::Cost> one = costList(row);
     engine::Node* holder = node(*this, "costNode");
-    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto& costs = *getApp().manager<cost::CostMgr>();
     float x = 0;
     for (std::size_t i = 0; holder && i < one.size(); ++i) {
       if (i >= costNodes_.size()) {
@@ -92,7 +92,7 @@ void UISoldierBase::onAmountChange(int n) {
 }
 
 void UISoldierBase::onUpdate() {
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value e{core::Ref<core::HostObject>(info_)};
   const core::Ref<core::Table> attrs = sm.GetSoldierAttrs(num(e, "tmplId"), num(e, "star"), num(e, "level"));
   const auto row = [&](int i, const char* key, const core::Value& arg, const std::string& icon) {
@@ -112,7 +112,7 @@ void UISoldierBase::onUpdate() {
   grey(node(*this, "btUpgradeStar"), !rowAt(e, "upgradeStar", num(e, "star")).isTable());
   const core::Value costRow = rowAt(e, "buildCost", num(e, "level"));
   if (costRow.isTable()) {
-    auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+    auto& costs = *getApp().manager<cost::CostMgr>();
     double most = kNoLimit;
     for (const cost::Cost& c : costList(costRow))
       most = std::min(most, costs.GetCanCostAmount(c.type, c.param, c.value));
@@ -124,13 +124,14 @@ void UISoldierBase::onUpdate() {
     }
     if (most <= 0) onAmountChange(0);
   }
-  grey(node(*this, "btTrain"), playerData(getApp()).GetPlayerDataAmount("trainsoldier") >= sm.GetSoldierBuildQueue());
+  grey(node(*this, "btTrain"),
+       getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAmount("trainsoldier") >= sm.GetSoldierBuildQueue());
 }
 
 void UISoldierBase::pressTrain() {
   if (chosen_ <= 0 || !slider_ || slider_->maxAmount <= 0) return;
-  SoldierManager& sm = soldiers(getApp());
-  if (playerData(getApp()).GetPlayerDataAmount("trainsoldier") >= sm.GetSoldierBuildQueue()) {
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
+  if (getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAmount("trainsoldier") >= sm.GetSoldierBuildQueue()) {
     app::toasts().show(kQueuesFull, false);
     return;
   }

@@ -21,7 +21,8 @@ namespace soldier {
 void UISoldierFeat::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& record = core::arg(args, 0);
-  info_ = app::MergeInfo(record, soldiers(getApp()).GetSoldierTemplate(num(record, "tmplId")));
+  info_ =
+      app::MergeInfo(record, getApp().manager<soldier::SoldierManager>()->GetSoldierTemplate(num(record, "tmplId")));
   if (engine::Node* holder = node(*this, "nodeSkillTable")) {
     const auto height = [this](const core::Value& row, int) {
       return UITinySoldierSkill::CaculateSize(getApp(), core::Value(core::Ref<core::HostObject>(info_)), row).height;

@@ -77,7 +77,7 @@ void UITinySoldier::drawStars(double star) {
 
 void UITinySoldier::onUpdate(const core::Ref<app::MergedRecord>& entry, bool showNew) {
   entry_ = entry;
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value e = entryValue(entry);
   const double tmplId = num(e, "tmplId");
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
@@ -118,16 +118,17 @@ void UITinySoldier::onUpdate(const core::Ref<app::MergedRecord>& entry, bool sho
       show(open, true);
       grey(open, false);
       const double need = num(tmpl, "amount");
-      auto& items = *getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+      auto& items = *getApp().manager<item::ItemManager>();
       engine::Node* price = node(*this, "iconPrice");
       auto* lbAmount = dynamic_cast<engine::ui::Text*>(node(*this, "lbAmount"));
       items.SetItemInfo(itemId, core::Value("x" + core::formatNumber(need)), price, lbAmount, nullptr, nullptr);
       if (price) {
-        auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+        auto& costs = *getApp().manager<cost::CostMgr>();
         costs.AddHint(*price, {kCostTypeItem, itemId, need}, {price->getContentSize().width + 42, 42}, 21);
       }
       auto filter = core::Table::map({{core::Value("tmplId"), core::Value(itemId)}});
-      const double held = num(core::Value(playerData(getApp()).GetPlayerDataOne("item", filter.get())), "stack");
+      const double held = num(
+          core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("item", filter.get())), "stack");
       engine::Node* desc = node(*this, "openDesc");
       if (held >= need)
         setColour(desc, 0, 0x80, 0);
@@ -162,9 +163,8 @@ void UITinySoldier::pressRecruit() {
     app::toasts().show(kNoBarracks, false);
     return;
   }
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), entryValue(entry_)};
-  getApp().createView(kRecruitView, core::Args(args, 2));
+  const core::Value entry = entryValue(entry_);
+  app::sceneViews().open(kRecruitView, core::Args(&entry, 1));
 }
 
 // ---- the list ----
@@ -211,7 +211,7 @@ void UISoldierList::onCreate(core::Args) {
   else
     addChild(table_);
 
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const int start = core::wholeOr(sm.openIdx, 1);
   const bool rare = sm.HaveSoldierUnlockRare();
   tabGroup_ = app::Tab::create();
@@ -237,7 +237,7 @@ void UISoldierList::onCreate(core::Args) {
 
 void UISoldierList::selectTab(int tab) {
   tab_ = tab;
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   sm.openIdx = core::Value(tab);
   entries_ = sm.GetRaceSoldiers(raceOfTab(tab));
   reload();
@@ -253,7 +253,7 @@ void UISoldierList::reload() {
 
 void UISoldierList::close() {
   app::ViewStack::openBottom();
-  soldiers(getApp()).openIdx = core::Value(1);
+  getApp().manager<soldier::SoldierManager>()->openIdx = core::Value(1);
 }
 
 UITinySoldier* UISoldierList::cellAt(std::size_t pos) const {

@@ -7,6 +7,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -43,7 +44,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
   const core::Value& parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
   record_ = core::arg(args, 1);
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   tmplId_ = num(record_, "tmplId");
   level_ = num(record_, "level");
   tmpl_ = sm.GetSoldierTemplate(tmplId_);
@@ -58,7 +59,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
   onClick(button(*this, "btnTrain"), [this] { _startTrain(0); });
 
   const int maxAmount = core::clampWhole(sm.GetSoldierBuildLimit(), 0);
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   double startAmount = maxAmount;
   for (const cost::Cost& c : one) startAmount = std::min(startAmount, costs.GetCanCostAmount(c.type, c.param, c.value));
@@ -93,7 +94,7 @@ void UISoldierRecruit::onCreate(core::Args args) {
 }
 
 std::vector<double> UISoldierRecruit::orderTotals(int amount) {
-  auto player = playerData(getApp()).GetPlayerDataOne("player");
+  auto player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   const double stage = player ? player->member("warstatus").numberOr(1) : 1;
   std::vector<double> out;
   for (const cost::Cost& c : costList(rowAt(tmpl_, "buildCost", level_))) {
@@ -109,7 +110,7 @@ void UISoldierRecruit::OnAmountChange(int amount) {
   const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   engine::Node* holder = node(*this, "costNode");
   if (!holder) return;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   float x = 0;
   for (std::size_t i = 0; i < one.size(); ++i) {
     if (i >= costNodes_.size()) {
@@ -129,7 +130,7 @@ void UISoldierRecruit::OnAmountChange(int amount) {
 }
 
 bool UISoldierRecruit::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(kActivityKey);
+  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
   return events && events->invoke("HaveMonthlyCard").truthy();
 }
 
@@ -137,7 +138,7 @@ void UISoldierRecruit::_startTrain(int kind) {
   const int amount = recruitSlider_ ? recruitSlider_->curAmount : 0;
   const int maxAmount = recruitSlider_ ? recruitSlider_->maxAmount : 0;
   if (amount <= 0 || maxAmount <= 0) return;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
   const std::vector<double> totals = orderTotals(amount);
   for (std::size_t i = 0; i < one.size(); ++i)
@@ -147,16 +148,19 @@ void UISoldierRecruit::_startTrain(int kind) {
   int busy = 0;
   core::Ref<core::HostObject> first;
   double firstEnd = std::numeric_limits<double>::infinity();
-  playerData(getApp()).GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& order) {
-    const double end = app::recordField(order, "endTime").numberOr(0);
-    if (end <= now || !order.isHost()) return;
-    ++busy;
-    if (end < firstEnd) {
-      firstEnd = end;
-      first = core::Ref<core::HostObject>(&order.asHost());
-    }
-  });
-  auto player = playerData(getApp()).GetPlayerDataOne("player");
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("trainsoldier")
+      ->forEach([&](const core::Value&, const core::Value& order) {
+        const double end = app::recordField(order, "endTime").numberOr(0);
+        if (end <= now || !order.isHost()) return;
+        ++busy;
+        if (end < firstEnd) {
+          firstEnd = end;
+          first = core::Ref<core::HostObject>(&order.asHost());
+        }
+      });
+  auto player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   const bool card = haveMonthlyCard();
   const double limit = (player ? player->member("trainer").numberOr(0) : 0) + (card ? kCityVipTrainerAmt : 0);
   if (busy >= limit) {
@@ -168,9 +172,8 @@ void UISoldierRecruit::_startTrain(int kind) {
         app::alerts().confirm(
             app::Localization::GetDescText(kCardOffer),
             [this] {
-              engine::Node* scene = engine::Director::instance().getRunningScene();
-              const core::Value a[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value("card")};
-              getApp().createView(kActivityView, core::Args(a, 2));
+              const core::Value page("card");
+              app::sceneViews().open(kActivityView, core::Args(&page, 1));
             },
             [this, kind] {
               skipBuy_ = true;
@@ -184,7 +187,7 @@ void UISoldierRecruit::_startTrain(int kind) {
       const std::string currencyName =
           app::Localization::GetDescText(currency::CURRENCY_NAME(core::wholeOr(head.param, 0)));
       app::alerts().confirm(app::Localization::GetDescText(kQueueOffer, currencyName, head.value), [this, kind, price] {
-        auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+        auto& cm = *getApp().manager<cost::CostMgr>();
         for (const cost::Cost& c : price)
           if (!cm.CheckCost(c.type, c.param, c.value, true).first) return;
         sendWaiting(*this, native::MSG_TAG::Home_BuyTrainer, {}, [this, kind](const std::string& error) {
@@ -196,11 +199,11 @@ void UISoldierRecruit::_startTrain(int kind) {
     if (first) {
       const double price = SoldierManager::GetFastTrainCostGold(firstEnd - now);
       const double order = first->member("dataId").numberOr(0);
-      auto& cur = *getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+      auto& cur = *getApp().manager<currency::CurrencyManager>();
       app::alerts().confirm(
           app::Localization::GetDescText(kSpeedOffer, price, cur.GetCurrencyName(currency::CURRENCY_TYPE::RMB)),
           [this, kind, price, order] {
-            auto& cm = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+            auto& cm = *getApp().manager<cost::CostMgr>();
             if (!cm.CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true).first) return;
             sendWaiting(*this, native::MSG_TAG::Soldier_Accele, {core::Value(order)},
                         [this, kind](const std::string& error) {

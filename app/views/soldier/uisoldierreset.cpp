@@ -46,10 +46,10 @@ std::vector<drop::Drop> UISoldierReset::Refund(SoldierManager& sm, const core::V
 void UISoldierReset::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   record_ = core::arg(args, 0);
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double tmplId = num(record_, "tmplId");
   refund_ = Refund(sm, record_, ViewGlobalDef::SoldierResetRevertCost);
-  core::Ref<drop::DropManager> drops = getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  core::Ref<drop::DropManager> drops = getApp().manager<drop::DropManager>();
   for (int n = 1; engine::Node* slot = node(*this, "dropList", n); ++n) {
     const bool used = static_cast<std::size_t>(n) <= refund_.size();
     slot->setVisible(used);

@@ -53,7 +53,7 @@ constexpr const char* kAttrTags[] = {"兵种生命", "兵种攻击", "兵种防�
 
 // The record's model, name, level tag and stars into one column.
 void drawColumn(app::ViewBase& view, const core::Value& info, double star, const char* prefix) {
-  SoldierManager& sm = soldiers(view.getApp());
+  SoldierManager& sm = *view.getApp().manager<soldier::SoldierManager>();
   const auto name = [prefix](const char* base) {
     std::string s = base;
     if (*prefix) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -69,7 +69,7 @@ void drawColumn(app::ViewBase& view, const core::Value& info, double star, const
 }
 
 bool payAll(app::MyApp& app, const std::vector<cost::Cost>& list) {
-  auto& costs = *app.getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *app.manager<cost::CostMgr>();
   for (const cost::Cost& c : list)
     if (!costs.CheckCost(c.type, c.param, c.value, true).first) return false;
   return true;
@@ -81,7 +81,7 @@ std::vector<float> drawCosts(app::MyApp& app, engine::Node* holder, const std::v
                              std::vector<core::Ref<engine::Node>>& made) {
   std::vector<float> widths;
   if (!holder) return widths;
-  auto& costs = *app.getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *app.manager<cost::CostMgr>();
   for (const cost::Cost& c : list) {
     core::Ref<engine::Node> n = engine::Node::create();
     holder->addChild(n);
@@ -96,7 +96,7 @@ core::Ref<const skill::SkillTmpl> starSkill(app::MyApp& app, const core::Value& 
   const core::Value entry = rowAt(info, "skills", star);
   const std::optional<int> id = core::wholeIn<int>(app::recordField(entry, "skId"));
   if (!id) return nullptr;
-  return app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey)->GetSkillTmpl(*id);
+  return app.manager<skill::SkillManager>()->GetSkillTmpl(*id);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void UISoldierUpPopup::close() {
 
 void UISoldierUpLv::onCreate(core::Args args) {
   openWith(args);
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double tmplId = num(info_, "tmplId");
   const double level = num(info_, "level");
   const double star = num(info_, "star");
@@ -159,7 +159,7 @@ void UISoldierUpLv::onCreate(core::Args args) {
 }
 
 void UISoldierUpLv::pressUpgrade() {
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double tmplId = num(info_, "tmplId");
   const double level = num(info_, "level");
   if (!payAll(getApp(), costList(sm.GetSoldierUpLvTmpl(tmplId, level)))) return;
@@ -248,7 +248,7 @@ void UISoldierUpEffect::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const double dataId = core::arg(args, 0).numberOr(0);
   const int kind = core::wholeOr<int>(core::arg(args, 1), LEVEL);
-  auto record = playerData(getApp()).GetPlayerData("soldier", dataId);
+  auto record = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("soldier", dataId);
   if (!record) {
     // The kind went before its effect: nothing to show.
     runAction(engine::CallFunc::create([this] { removeFromParent(); }));
@@ -258,7 +258,7 @@ void UISoldierUpEffect::onCreate(core::Args args) {
   const double tmplId = num(rec, "tmplId");
   const double level = num(rec, "level");
   const double star = num(rec, "star");
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
 
   particles_ = stoppedParticles(*this, kParticle);

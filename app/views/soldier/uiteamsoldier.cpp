@@ -35,7 +35,7 @@ constexpr double kChurchLevel = 0xffff;
 core::Value ownRecord(app::MyApp& app, double tmplId) {
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(tmplId));
-  return core::Value(playerData(app).GetPlayerDataOne("soldier", filter.get()));
+  return core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldier", filter.get()));
 }
 
 bool matches(const skill::SkillTmpl* s, const core::Value& soldierTmpl, double level, double star) {
@@ -92,7 +92,7 @@ std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double 
   core::Ref<core::HostObject> skillHost = app.optionalManager(skill::SkillManager::kKey);
   auto* skills = dynamic_cast<skill::SkillManager*>(skillHost.get());
   if (!skills) return std::nullopt;
-  const core::Value soldierTmpl = soldiers(app).GetSoldierTemplate(tmplId);
+  const core::Value soldierTmpl = app.manager<soldier::SoldierManager>()->GetSoldierTemplate(tmplId);
   const auto tryId = [&](const core::Value& id) -> std::optional<int> {
     const std::optional<int> n = core::wholeIn<int>(id);
     if (!n) return std::nullopt;
@@ -108,7 +108,8 @@ std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double 
       if (t.isNil()) break;
       if (auto icon = tryId(app::recordField(t, "skill"))) return icon;
     }
-  for (const auto& learned : sortedRecords(playerData(app), "herotalent", "heroId", num(hero, "dataId")))
+  for (const auto& learned :
+       sortedRecords(*app.manager<playerdata::PlayerDataMgr>(), "herotalent", "heroId", num(hero, "dataId")))
     if (auto icon = tryId(learned->member("tmplId"))) return icon;
   return std::nullopt;
 }
@@ -138,7 +139,7 @@ void TeamSoldierWidget::drawArrow(const core::Value& stack) {
 void TeamSoldierWidget::draw(const core::Value& stack, const Look& look, const core::Value& hero) {
   const double tmplId = num(stack, "tmplId");
   const double level = num(stack, "level");
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(tmplId);
   app::PortraitUtil::SetIcon(node(*this, "nodeIcon"),
                              core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))));

@@ -47,7 +47,7 @@ struct Opening {
 Opening opening(app::MyApp& app, double star, const core::Value& row, bool marked) {
   const double need = num(row, "star");
   if (star < need) return {app::Localization::GetDescText(UITinySoldierSkill::kBelowStar, need), false};
-  SoldierManager& sm = soldiers(app);
+  SoldierManager& sm = *app.manager<soldier::SoldierManager>();
   const core::Value conditions = app::recordField(app::recordField(row, "skInfo"), "condition");
   Opening out{{}, true};
   std::string names;
@@ -73,7 +73,7 @@ Opening opening(app::MyApp& app, double star, const core::Value& row, bool marke
 
 std::string nameAndDesc(app::MyApp& app, const core::Value& row) {
   const double id = num(app::recordField(row, "skInfo"), "skId");
-  auto& skills = *app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto& skills = *app.manager<skill::SkillManager>();
   core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(id, 0));
   return sk ? sk->name + "：" + skillDesc(sk->desc, 1) : std::string();
 }
@@ -99,7 +99,7 @@ void UITinySoldierSkill::onCreate(core::Args) {
 
 void UITinySoldierSkill::onUpdate(const core::Value& entry, const core::Value& row, bool noLine) {
   const double id = num(app::recordField(row, "skInfo"), "skId");
-  auto& skills = *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto& skills = *getApp().manager<skill::SkillManager>();
   if (core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(id, 0)))
     setSkillIcon(node(*this, "nodeIcon"), sk->icon);
   float y = desc_->getPosition().y - heightOf(*desc_, nameAndDesc(getApp(), row));

@@ -43,7 +43,7 @@ void UITinySoldierUnite::onCreate(core::Args) {
 
 void UITinySoldierUnite::onUpdate(const core::Value& row) {
   row_ = row;
-  SoldierManager& sm = soldiers(getApp());
+  SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double level = num(row, "level");
   const core::Value conditions = app::recordField(row, "conditions");
   const auto entryAt = [&](double n) { return conditions.isTable() ? conditions.asTable().get(n) : core::Value(); };
@@ -51,7 +51,7 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
   // Name and description at the level reached (level 1 before that).
   const core::Value current = entryAt(std::max(1.0, level));
   const double skLv = app::recordField(current, "skLv").numberOr(1);
-  auto& skills = *getApp().getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto& skills = *getApp().manager<skill::SkillManager>();
   core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(num(row, "id"), 0));
   const core::Value nameArg[] = {core::Value(sk ? sk->name : std::string())};
   app::ViewUtil::SetLocalString(node(*this, "lbName"), core::Args(nameArg, 1));

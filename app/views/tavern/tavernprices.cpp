@@ -19,7 +19,9 @@ constexpr double kCrystal = 6;
 constexpr int kInnerTag = 0x7a01;
 }  // namespace
 
-double heldCoupons(app::MyApp& app) { return equip::costs(app).CheckCost(kItem, g::TavernVIPCoupon, 1).second; }
+double heldCoupons(app::MyApp& app) {
+  return app.manager<cost::CostMgr>()->CheckCost(kItem, g::TavernVIPCoupon, 1).second;
+}
 
 DrawPrice drawPrice(app::MyApp& app, int style, double amount) {
   if (style == TavernMgr::kNormal) return {{kCurrency, kCrystal, g::TavernNormalPay * amount}};
@@ -36,12 +38,13 @@ void setPrice(app::MyApp& app, engine::Node& place, const DrawPrice& price) {
     place.addChild(made);
     inner = made.get();
   }
-  const std::optional<engine::Size> size = equip::costs(app).SetCost(*inner, price.cost, true, false, price.coupons);
+  const std::optional<engine::Size> size =
+      app.manager<cost::CostMgr>()->SetCost(*inner, price.cost, true, false, price.coupons);
   inner->setPosition({size ? -size->width / 2 : 0, 0});
 }
 
 core::Value tavernRecord(app::MyApp& app) {
-  core::Ref<core::HostObject> r = equip::playerData(app).GetPlayerDataOne("tavern");
+  core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("tavern");
   return r ? core::Value(r) : core::Value();
 }
 

@@ -4,6 +4,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -60,8 +61,8 @@ void UITavern::onCreate(core::Args) {
         hero::kLog.info("tavern: no featured-hero list to open");
         return;
       }
-      const core::Value a[] = {core::Value(engine::Director::instance().getRunningScene()), core::Value(i)};
-      getApp().createView(kExhibitionView, core::Args(a, 2));
+      const core::Value page(i);
+      app::sceneViews().open(kExhibitionView, core::Args(&page, 1));
     });
   for (int i = 1; i <= 3; ++i) onTap(bound(*this, "btBuy", i), [this, i] { pressBuy(i); });
   onTap(bound(*this, "btExchange"), [this] { pressExchange(); });
@@ -138,17 +139,17 @@ void UITavern::tick() {
 void UITavern::pressBuy(int index) {
   if (index < 1 || index > 3) return;
   const DrawButton& b = kButtons[index - 1];
-  if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->CheckTavern(b.style, b.amount)) return;
+  if (!getApp().manager<TavernMgr>()->CheckTavern(b.style, b.amount)) return;
   engine::Node* scene = engine::Director::instance().getRunningScene();
   if (!scene) return;
   for (const auto& child : scene->getChildren())
     if (dynamic_cast<UITavernResult*>(child.get())) return;
-  const core::Value a[] = {core::Value(scene), core::Value(b.style), core::Value(b.amount), core::Value(b.position)};
-  getApp().createView(UITavernResult::kViewName, core::Args(a, 4));
+  const core::Value a[] = {core::Value(b.style), core::Value(b.amount), core::Value(b.position)};
+  app::sceneViews().open(UITavernResult::kViewName, core::Args(a, 3));
 }
 
 void UITavern::pressExchange() {
-  core::Ref<core::HostObject> guide = getApp().optionalManager(kGuideKey);
+  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
   if (!guide || !guide->invoke("IsFuncOpen", kFuncHeroExchange).truthy()) {
     app::toasts().show(kNotOpen, false);
     return;

@@ -60,10 +60,6 @@ core::Value entriesValue(const std::vector<core::Value>& entries) {
   return core::Value(t);
 }
 
-hero::HeroManager& heroes(app::MyApp& app) {
-  return *app.getManagerAs<hero::HeroManager>(heroview::UIHeroHead::kHeroKey);
-}
-
 engine::Node* running() { return engine::Director::instance().getRunningScene(); }
 
 void closePopup(app::ViewBase& view, engine::Node* parent) {
@@ -95,7 +91,7 @@ void UITavernExhibition::onCreate(core::Args a) {
   app::ViewUtil::BindComponent(*this);
   parent_ = parentArg(a);
   const double id = core::arg(a, 1).numberOr(0);
-  const core::Value row = getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->GetExhibitionTmpl(id);
+  const core::Value row = getApp().manager<TavernMgr>()->GetExhibitionTmpl(id);
   if (row.isNil()) hero::kLog.info("tavern: no featured list %s", core::formatNumber(id).c_str());
   const double recommend = numberField(row, "recommend");
   int i = 0;
@@ -249,7 +245,7 @@ void UITavernExhibitionDetailInfo::tapAttr(int row) {
 }
 
 void UITavernExhibitionDetailInfo::onUpdate() {
-  hero::HeroManager& hm = heroes(getApp());
+  hero::HeroManager& hm = *getApp().manager<hero::HeroManager>();
   const core::Value tmpl = hm.GetHeroTemplate(tmplId_);
   if (tmpl.isNil()) hero::kLog.info("featured hero: no template %s", core::formatNumber(tmplId_).c_str());
   const double quality = numberField(tmpl, "quality");

@@ -94,7 +94,7 @@ void UITavernResultNode::onUpdate(double type, double param, double value, doubl
   auto* name = equip::boundText(*this, "labelName");
   engine::Node* level = bound(*this, "labelLv");
   if (root == drop::DROP_TYPE::Hero) {
-    const core::Value tmpl = getApp().getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(param);
+    const core::Value tmpl = getApp().manager<hero::HeroManager>()->GetHeroTemplate(param);
     const double quality = equip::numberField(tmpl, "quality");
     show(frame, true);
     show(level, true);
@@ -113,9 +113,8 @@ void UITavernResultNode::onUpdate(double type, double param, double value, doubl
   } else if (root == drop::DROP_TYPE::HeroSoul) {
     show(frame, true);
     show(level, false);
-    getApp()
-        .getManagerAs<drop::DropManager>(drop::DropManager::kKey)
-        ->SetDrop({type, param, value}, bound(*this, "nodeIcon"), nullptr, name, frame);
+    getApp().manager<drop::DropManager>()->SetDrop({type, param, value}, bound(*this, "nodeIcon"), nullptr, name,
+                                                   frame);
   }
 }
 
@@ -272,8 +271,7 @@ void UITavernResult::reveal(std::size_t index) {
   const int root = rootType(e.type);
   double quality = 0;
   if (root == drop::DROP_TYPE::Hero || root == drop::DROP_TYPE::HeroSoul)
-    quality = equip::numberField(
-        getApp().getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(e.param), "quality");
+    quality = equip::numberField(getApp().manager<hero::HeroManager>()->GetHeroTemplate(e.param), "quality");
   if (root == drop::DROP_TYPE::Hero && quality >= 4) {
     playSound(kHeroSound);
     engine::Node* scene = engine::Director::instance().getRunningScene();
@@ -283,9 +281,8 @@ void UITavernResult::reveal(std::size_t index) {
       return core::Value();
     });
     const engine::Vec2 at = cell.convertToWorldSpace({0, 0});
-    const core::Value args[] = {
-        getApp().getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(e.param),
-        core::Value(result_.level), app::AnimationUtil::pointValue(at), core::Value(closed)};
+    const core::Value args[] = {getApp().manager<hero::HeroManager>()->GetHeroTemplate(e.param),
+                                core::Value(result_.level), app::AnimationUtil::pointValue(at), core::Value(closed)};
     core::Ref<app::ViewBase> rare = getApp().createView(kRareView, core::Args(args, 4));
     if (scene) scene->addChild(rare, kRareZOrder);
     return;
@@ -337,7 +334,7 @@ void UITavernResult::drawRow(int row) {
 
 void UITavernResult::pressBuy(int row, double amount) {
   if (!offering_ || row != row_) return;
-  if (!getApp().getManagerAs<TavernMgr>(TavernMgr::kKey)->CheckTavern(style_, amount)) return;
+  if (!getApp().manager<TavernMgr>()->CheckTavern(style_, amount)) return;
   doSomething(style_, amount);
 }
 

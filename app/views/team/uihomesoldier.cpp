@@ -47,10 +47,10 @@ void UIHomeSoldier::Update(const core::Value& entry, const core::Value& hero) {
   const double level = num(entry, "level");
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(tmplId));
-  const core::Value own(soldier::playerData(getApp()).GetPlayerDataOne("soldier", filter.get()));
+  const core::Value own(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldier", filter.get()));
   const double star = num(own, "star");
   show(node(*this, "nodeLvUp"), level < num(own, "level"));
-  soldier::SoldierManager& sm = soldier::soldiers(getApp());
+  soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(tmplId);
   app::PortraitUtil::SetIcon(node(*this, "nodeIcon"),
                              core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))));

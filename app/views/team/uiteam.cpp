@@ -66,8 +66,8 @@ void UITeam::choose(int tab) {
 }
 
 void UITeam::drawDots() {
-  auto& data = soldier::playerData(getApp());
-  auto teams = getApp().getManagerAs<TeamManager>(TeamManager::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  auto teams = getApp().manager<TeamManager>();
   for (int i = 1; i < kTabs; ++i) {
     auto* bt = soldier::button(*this, "btTab", i);
     if (!bt) continue;

@@ -8,6 +8,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -48,7 +49,7 @@ constexpr float kGrowGap = 20;
 core::Ref<core::HostObject> heroes(app::MyApp& app) { return app.optionalManager(TeamManager::kHeroKey); }
 
 void guideTrigger(app::MyApp& app) {
-  if (core::Ref<core::HostObject> guide = app.optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+  if (core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
@@ -85,7 +86,7 @@ void UITeamCreate::onCreate(core::Args args) {
   auto* parent = parentArg.isHost() ? dynamic_cast<engine::Node*>(&parentArg.asHost()) : nullptr;
   team_ = core::arg(args, 1);
   teamIdx_ = core::arg(args, 2).numberOr(0);
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (!team_.isNil()) orig_ = core::Value(data.GetPlayerData("hero", num(team_, "heroId")));
 
   soldier::onClick(soldier::button(*this, "btSure"), [this] { pressSure(); });
@@ -199,7 +200,7 @@ void UITeamCreate::onUpdate() {
                                core::Value("herotype/" + core::toDisplayText(app::recordField(tmpl, "type"))));
 
     // Talents: the template's entry at that place, else the learned one.
-    auto& data = soldier::playerData(getApp());
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     const double talentLv = hm ? hm->invoke("GetTalentLv", num(tmpl, "quality"), star).numberOr(1) : 1;
     const core::Value talentList = app::recordField(tmpl, "talent");
     for (double i = 1;; ++i) {
@@ -323,7 +324,7 @@ void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double l
 core::Value UITeamCreate::currentTeam() {
   auto filter = core::Table::make();
   filter->set("pos", core::Value(teamIdx_));
-  return core::Value(soldier::playerData(getApp()).GetPlayerDataOne("team", filter.get()));
+  return core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team", filter.get()));
 }
 
 bool UITeamCreate::tired() {

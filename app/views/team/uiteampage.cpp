@@ -84,12 +84,12 @@ void UITeamPage::onCreate(core::Args args) {
 core::Value UITeamPage::team() {
   auto filter = core::Table::make();
   filter->set("pos", core::Value(static_cast<double>(m_nTeamIdx)));
-  return core::Value(soldier::playerData(getApp()).GetPlayerDataOne("team", filter.get()));
+  return core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team", filter.get()));
 }
 
 core::Value UITeamPage::heroOf(const core::Value& t) {
   if (t.isNil()) return {};
-  return core::Value(soldier::playerData(getApp()).GetPlayerData("hero", num(t, "heroId")));
+  return core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", num(t, "heroId")));
 }
 
 double UITeamPage::soldierCap(const core::Value& t) {
@@ -119,7 +119,7 @@ void UITeamPage::ResetTempData() {
     core::printInfo("team page: %d edits outstanding, the working copy stays", LockData);
     return;
   }
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   tempTeamSoldiers_.clear();
   for (const auto& t : soldier::sortedRecords(data, "team")) {
     auto& slots = tempTeamSoldiers_[core::wholeOr<int>(t->member("pos"), 0)];

@@ -36,8 +36,8 @@ core::Value entryOf(const ReserveEntry& e) {
 UITeamPage::Plan UITeamPage::planAutoAdd(const core::Value& t) {
   Plan plan;
   const double cap = soldierCap(t);
-  soldier::SoldierManager& sm = soldier::soldiers(getApp());
-  auto& data = soldier::playerData(getApp());
+  soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const auto starOf = [&data](double tmplId) {
     auto filter = core::Table::make();
     filter->set("tmplId", core::Value(tmplId));

@@ -251,7 +251,7 @@ void UITeamPage::addSoldier(const core::Value& entry, int t) {
   const core::Value cur = team();
   auto reserve = tempHomeSoldiers_.find(key);
   if (cur.isNil() || reserve == tempHomeSoldiers_.end()) return refuse("尚未添加英雄");
-  soldier::SoldierManager& sm = soldier::soldiers(getApp());
+  soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const auto isRare = [&sm](double id) {
     return num(sm.GetSoldierTemplate(id), "race") == soldier::SoldierManager::SpRace;
   };

@@ -52,7 +52,7 @@ std::string desc(const char* key) { return app::Localization::GetDescText(key); 
 core::Value one(app::MyApp& app, std::string_view tag, std::initializer_list<std::pair<const char*, core::Value>> f) {
   auto filter = core::Table::make();
   for (const auto& [k, v] : f) filter->set(k, v);
-  return core::Value(soldier::playerData(app).GetPlayerDataOne(tag, filter.get()));
+  return core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get()));
 }
 
 void fillTired(engine::Node* bar, engine::Node* label, double secondsLeft) {
@@ -99,7 +99,7 @@ void UITeamPage::setButton(int i, bool shown, const std::string& title, std::fun
 void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
   (void)hero;
   app::MyApp& app = getApp();
-  const double playerId = soldier::playerData(app).m_nPlayerID.numberOr(0);
+  const double playerId = app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
   // A status that is not a whole int is no known state, and not idle.
   const int status = t.isNil() ? 0 : core::wholeOr(num(t, "status"), LogicGlobalDef::kRootMask);
   const int root = status & 0xff;
@@ -134,8 +134,8 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
     });
   }
   const bool canAdd = !t.isNil() && [&] {
-    core::Ref<core::HostObject> rec = soldier::playerData(app).GetPlayerData("team", teamId);
-    return rec && app.getManagerAs<TeamManager>(TeamManager::kKey)->CanTeamAddSoldier(*rec);
+    core::Ref<core::HostObject> rec = app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("team", teamId);
+    return rec && app.manager<TeamManager>()->CanTeamAddSoldier(*rec);
   }();
   const auto dot = [this, canAdd] {
     if (engine::Node* bt = node(*this, "btnOpt", 2)) show(app::ViewUtil::BoundNode(*bt, "dotAcitiviy"), canAdd);
@@ -171,9 +171,9 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
     const double deadTime = num(war, "deadTime");
     const auto price = [&app, deadTime] {
       const double r = std::max(0.0, deadTime - now());
-      const core::Value player(soldier::playerData(app).GetPlayerDataOne("player"));
+      const core::Value player(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"));
       if (num(player, "level") <= kFreeReviveLevel) return 0.0;
-      return app.getManagerAs<TeamManager>(TeamManager::kKey)->GetReliveCost(r);
+      return app.manager<TeamManager>()->GetReliveCost(r);
     };
     const auto drawDead = [this, price, deadTime] {
       const double r = std::max(0.0, deadTime - now());
@@ -183,9 +183,8 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
       show(node(*this, "speedUpFree"), p <= 0);
       if (p > 0)
         if (engine::Node* c = node(*this, "speedUpCost"))
-          getApp()
-              .getManagerAs<cost::CostMgr>(cost::CostMgr::kKey)
-              ->SetCost(*c, {cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, p}, true, true);
+          getApp().manager<cost::CostMgr>()->SetCost(*c, {cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, p},
+                                                     true, true);
     };
     drawDead();
     if (engine::Node* bt = node(*this, "btSpeedUp")) {
@@ -217,10 +216,10 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
         const core::Value cur = team();
         if (cur.isNil() || num(cur, "tiredTime") <= now() || m_nTeamIdx != idx) return SwitchHero();
         const double perItem = [this] {
-          auto items = getApp().getManagerAs<item::ItemManager>(item::ItemManager::kKey);
+          auto items = getApp().manager<item::ItemManager>();
           return num(items->GetItemTemplate(LogicGlobalDef::War_TiredReduceItem), "param");
         }();
-        const double playerId2 = soldier::playerData(getApp()).m_nPlayerID.numberOr(0);
+        const double playerId2 = getApp().manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
         const double teamId2 = num(cur, "dataId");
         app::BaseUtil::ConfirmItem(
             engine::Director::instance().getRunningScene(), LogicGlobalDef::War_TiredReduceItem,
@@ -234,7 +233,7 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
             },
             [this, playerId2, teamId2](int a) {
               if (a <= 0) return;
-              auto rec = soldier::playerData(getApp()).GetPlayerData("team", teamId2);
+              auto rec = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("team", teamId2);
               if (!rec || rec->member("tiredTime").numberOr(0) <= now())
                 return app::toasts().show(desc("疲劳值已经清空"), true);
               app::sendWaiting(*this, native::MSG_TAG::War_TeamTiredClear,
@@ -282,7 +281,7 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
     setButton(1, true, "加速采集", [this, endAt, buildId] {
       const double price = std::ceil((endAt - now()) / 60) * kAccelPerMinute;
       if (!getApp()
-               .getManagerAs<cost::CostMgr>(cost::CostMgr::kKey)
+               .manager<cost::CostMgr>()
                ->CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price, true)
                .first)
         return;
@@ -320,9 +319,11 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
 
   // Raid.
   if (root == LogicGlobalDef::TEAM_STATUS_RAID) {
-    for (const auto& march : soldier::sortedRecords(soldier::playerData(app), "raidarmy", "raidPlayerId", playerId)) {
+    for (const auto& march :
+         soldier::sortedRecords(*app.manager<playerdata::PlayerDataMgr>(), "raidarmy", "raidPlayerId", playerId)) {
       if (march->member("raidPlayerType").numberOr(0) != 0) continue;
-      const core::Value army(soldier::playerData(app).GetPlayerData("dsArmy", march->member("dsArmyId").numberOr(0)));
+      const core::Value army(
+          app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("dsArmy", march->member("dsArmyId").numberOr(0)));
       if (army.isNil()) continue;
       if (one(app, "dsArmyteam", {{"armyId", core::Value(num(army, "dataId"))}, {"teamId", core::Value(teamId)}})
               .isNil())
@@ -332,10 +333,11 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
       setButton(2, false, "", {});
       return;
     }
-    const core::Value raid(soldier::playerData(app).GetPlayerDataOne("raid"));
+    const core::Value raid(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("raid"));
     const double defence = num(raid, "defenceArmyId");
     const core::Value army =
-        defence > 0 ? core::Value(soldier::playerData(app).GetPlayerData("dsArmy", defence)) : core::Value();
+        defence > 0 ? core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("dsArmy", defence))
+                    : core::Value();
     const core::Value entry =
         army.isNil()
             ? core::Value()

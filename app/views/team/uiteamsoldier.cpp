@@ -30,7 +30,7 @@ void UITeamSoldier::Update(const core::Value& stack, double maxSoldier, bool hid
   if (stack.isNil()) return;
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(soldier::num(stack, "tmplId")));
-  const core::Value own(soldier::playerData(getApp()).GetPlayerDataOne("soldier", filter.get()));
+  const core::Value own(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldier", filter.get()));
   core::Ref<core::HostObject> city = getApp().optionalManager("city.citymgr");
   const double church = city ? city->invoke("GetChurchSoldierLv").numberOr(kChurchLevel) : kChurchLevel;
   Look look;

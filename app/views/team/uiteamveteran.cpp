@@ -42,7 +42,7 @@ constexpr float kCostGap = 15;
 core::Value recordWith(app::MyApp& app, std::string_view tag, std::initializer_list<std::pair<const char*, double>> f) {
   auto filter = core::Table::make();
   for (const auto& [k, v] : f) filter->set(k, core::Value(v));
-  return core::Value(soldier::playerData(app).GetPlayerDataOne(tag, filter.get()));
+  return core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get()));
 }
 
 // The toast after a raise, from the level-up row of the target level.
@@ -89,7 +89,7 @@ void UITinyVeteranSoldier::onCreate(core::Args) {
 void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
   entry_ = entry;
   hasEntry_ = true;
-  soldier::SoldierManager& sm = soldier::soldiers(getApp());
+  soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(entry.tmplId);
   if (engine::Node* icon = node(*this, "soldierIcon")) {
     app::PortraitUtil::IconOptions sync;
@@ -137,14 +137,14 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
 void UITinyVeteranSoldier::onAmountChange(int n) {
   if (!hasEntry_) return;
   soldier::setText(node(*this, "soldierAmt"), core::formatNumber(n));
-  const core::Value tmpl = soldier::soldiers(getApp()).GetSoldierTemplate(entry_.tmplId);
+  const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->GetSoldierTemplate(entry_.tmplId);
   price_ = raisePrice(soldier::costList(soldier::rowAt(tmpl, "buildCost", entry_.soldierLv)),
                       soldier::costList(soldier::rowAt(tmpl, "buildCost", entry_.level)), n);
   const bool home = entry_.teamId == 0;
   engine::Node* area = node(*this, home ? "homeSoldierCost" : "teamSoldierCost");
   if (!area) return;
   std::vector<core::Ref<engine::Node>>& nodes = home ? homeNodes_ : teamNodes_;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   float x = 0;
   for (std::size_t i = 0; i < price_.size(); ++i) {
     if (i >= nodes.size()) {
@@ -161,10 +161,10 @@ void UITinyVeteranSoldier::onAmountChange(int n) {
 
 void UITinyVeteranSoldier::pressUpgrade() {
   if (!hasEntry_) return;
-  auto& costs = *getApp().getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto& costs = *getApp().manager<cost::CostMgr>();
   for (const cost::Cost& c : price_)
     if (!costs.CheckCost(c.type, c.param, c.value, true).first) return;
-  soldier::SoldierManager& sm = soldier::soldiers(getApp());
+  soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double tmplId = entry_.tmplId;
   const double target = entry_.soldierLv;
   const std::string name = core::toDisplayText(app::recordField(sm.GetSoldierTemplate(tmplId), "name"));
@@ -190,7 +190,7 @@ void UITinyVeteranSoldier::pressUpgrade() {
     if (!error.empty())
       app::toasts().show(error, false);
     else
-      app::toasts().show(raisedText(soldier::soldiers(*appPtr), tmplId, target, amount, name), true);
+      app::toasts().show(raisedText(*appPtr->manager<soldier::SoldierManager>(), tmplId, target, amount, name), true);
   });
   app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(fields.data(), fields.size()), true,
                                              core::Value(reply));
@@ -227,7 +227,7 @@ void UITeamVeteran::onCreate(core::Args args) {
 }
 
 void UITeamVeteran::refresh() {
-  entries_ = getApp().getManagerAs<TeamManager>(TeamManager::kKey)->GetAllVeteranSoldiers();
+  entries_ = getApp().manager<TeamManager>()->GetAllVeteranSoldiers();
   std::vector<core::Value> rows;
   for (std::size_t i = 0; i < entries_.size(); ++i) rows.emplace_back(static_cast<double>(i));
   app::TableViewUtil::UpdateData(*table_, std::move(rows));

@@ -35,7 +35,7 @@ constexpr int kBuildingFuncWall = 21;
 core::Value one(app::MyApp& app, std::string_view tag, std::initializer_list<std::pair<const char*, double>> f) {
   auto filter = core::Table::make();
   for (const auto& [k, v] : f) filter->set(k, core::Value(v));
-  return core::Value(soldier::playerData(app).GetPlayerDataOne(tag, filter.get()));
+  return core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get()));
 }
 
 void fillPower(engine::Node& view, double power) {
@@ -78,7 +78,7 @@ void UIWallNode::onCreate(core::Args) {
 }
 
 void UIWallNode::send(int pos, double teamId) {
-  const double player = soldier::playerData(getApp()).m_nPlayerID.numberOr(0);
+  const double player = getApp().manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
   app::sendWaiting(*this, native::MSG_TAG::Raid_SetDefenceTeam,
                    {core::Value(player), core::Value(static_cast<double>(pos)), core::Value(teamId)},
                    [](const std::string& error) {
@@ -88,7 +88,7 @@ void UIWallNode::send(int pos, double teamId) {
 
 void UIWallNode::onUpdate(int pos) {
   app::MyApp& app = getApp();
-  auto& data = soldier::playerData(app);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   const core::Value raid(data.GetPlayerDataOne("raid"));
   const core::Value army =
       raid.isNil() ? core::Value() : core::Value(data.GetPlayerData("dsArmy", num(raid, "defenceArmyId")));
@@ -141,7 +141,7 @@ void UIWallNode::onUpdate(int pos) {
   show(node(*this, "labelStatus"), false);
   show(node(*this, "btSpeedUp"), false);
   soldier::onClick(dynamic_cast<engine::ui::Widget*>(bt1), [this, pos] {
-    auto& d = soldier::playerData(getApp());
+    auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
     auto list = core::Table::make();
     double n = 0;
     for (const auto& t : soldier::sortedRecords(d, "team"))

@@ -33,9 +33,6 @@ class MvcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::resetAppSingletons();
-    app::SceneStack::Reset();
-    app::TransitionUtil::Reset();
-    app::ViewResLoader::Reset();
     engine::layout::Layout::clearCache();
     root_ = testsupport::tempDir();
     engine::FileUtils::instance().setSearchPaths(
@@ -47,13 +44,9 @@ class MvcTest : public ::testing::Test {
     testsupport::clearLog();
   }
   void TearDown() override {
+    // The running scene and its views go first, then every static state.
     engine::Director::instance().reset();
-    app::SceneStack::Reset();
-    app::TransitionUtil::Reset();
-    app::ViewResLoader::Reset();
-    app::ViewStack::Reset();
-    app::EventHandler::Reset();
-    app::ModuleCatalog::instance().clear();
+    testsupport::resetAppSingletons();
     engine::assets::setPlaceholderArt(placeholder_);
   }
 

@@ -26,6 +26,7 @@ namespace {
 
 struct CountingManager : ManagerBase {
   using ManagerBase::ManagerBase;
+  static constexpr const char* kKey = "test.counting";
   static inline int inits = 0;
   void init() override { ++inits; }
 };
@@ -37,6 +38,7 @@ struct SelfAskingManager : ManagerBase {
 
 struct NestingManager : ManagerBase {
   using ManagerBase::ManagerBase;
+  static constexpr const char* kKey = "test.nesting";
   void init() override { other = getApp().getManager("test.counting"); }
   core::Ref<core::HostObject> other;
 };
@@ -153,8 +155,20 @@ TEST_F(MyAppTest, OneManagerPerKeyAndInitRunsOnce) {
   auto m2 = a->call("getManager", std::vector<Value>{Value("test.counting")}).hostRef();
   EXPECT_EQ(m1.get(), m2.get());
   EXPECT_EQ(CountingManager::inits, 1);
-  EXPECT_EQ(a->getManagerAs<CountingManager>("test.counting")->getName(), "test.counting");
+  EXPECT_EQ(a->manager<CountingManager>()->getName(), "test.counting");
   EXPECT_EQ(a->loadedManagers().count("app.models.test.counting"), 1u);
+}
+
+// A key that holds a manager of another type is a clear error, not a null.
+struct WrongTypeUnderCountingKey : ManagerBase {
+  using ManagerBase::ManagerBase;
+};
+
+TEST_F(MyAppTest, TheTypedManagerRaisesWhenItsKeyHoldsAnotherType) {
+  app::registerManager<WrongTypeUnderCountingKey>("test.counting");
+  auto a = makeApp();
+  std::string error = testsupport::errorOf([&] { a->manager<CountingManager>(); });
+  EXPECT_NE(error.find("\"test.counting\" is not of the asked type"), std::string::npos) << error;
 }
 
 TEST_F(MyAppTest, AManagerAskingForItselfInInitFailsInsteadOfRecursing) {
@@ -163,7 +177,7 @@ TEST_F(MyAppTest, AManagerAskingForItselfInInitFailsInsteadOfRecursing) {
   EXPECT_NE(error.find("\"app.models.test.selfasking\" asked for itself"), std::string::npos) << error;
   EXPECT_EQ(a->loadedManagers().count("app.models.test.selfasking"), 0u);
   // A manager whose init needs another one is fine.
-  auto nesting = a->getManagerAs<NestingManager>("test.nesting");
+  auto nesting = a->manager<NestingManager>();
   EXPECT_EQ(nesting->other.get(), a->getManager("test.counting").get());
 }
 

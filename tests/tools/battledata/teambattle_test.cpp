@@ -46,7 +46,7 @@ class RecordBattle : public ::testing::Test {
   }
 
   std::shared_ptr<combat::CombatTeam> team(double id) {
-    auto& teams = *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
+    auto& teams = *app_->manager<combatteam::CombatTeamMgr>();
     const Value info = teams.GetTeamInfoByTmpl(Value(id));
     if (!info.isTable()) return nullptr;
     return combat::CombatTeam::create(info, field_->GetLogFunc());

@@ -195,12 +195,8 @@ class ShippedTeams : public ::testing::Test {
   }
   void TearDown() override { testsupport::dropApp(app_); }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  combatteam::CombatTeamMgr& teams() {
-    return *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  combatteam::CombatTeamMgr& teams() { return *app_->manager<combatteam::CombatTeamMgr>(); }
   template <class... A>
   Value ask(std::string_view key, std::string_view method, A&&... args) {
     return app_->getManager(key)->invoke(method, std::forward<A>(args)...);
@@ -327,7 +323,7 @@ class FixtureTeams : public ShippedTeams {
     ShippedTeams::TearDown();
     app::Localization::Reset();
   }
-  combat::CombatManager& battles() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
+  combat::CombatManager& battles() { return *app_->manager<combat::CombatManager>(); }
 };
 
 TEST_F(FixtureTeams, ARecordShortOfATemplateOrOfStacksGivesNoTeam) {

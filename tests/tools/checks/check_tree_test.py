@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The convention checkers against small trees with planted faults:
-tools/checks/check_tree.py (layers, outside headers, texts, file names,
-mirrored tests, the allow-list) and scripts/check-format."""
+tools/checks/check_tree.py (layers, outside headers, texts, calls between
+features, file names, mirrored tests, the allow-list) and scripts/check-format."""
 
 import os
 import subprocess
@@ -20,9 +20,11 @@ RULES = os.path.join(ROOT, "tools", "checks", "rules.toml")
 
 
 def load_rules(extra=""):
+    """The tree's rules without the tree's own allow-list, plus extra."""
     with open(RULES, encoding="utf-8") as f:
-        text = f.read() + extra
-    return check_tree.Rules(check_tree.tomllib.loads(text))
+        data = check_tree.tomllib.loads(f.read())
+    data["allow"] = check_tree.tomllib.loads(extra).get("allow", [])
+    return check_tree.Rules(data)
 
 
 def findings(rules):
@@ -42,6 +44,11 @@ class CheckTreeTest(unittest.TestCase):
             ("native/network.cpp", 2, "SDL or GL header <GLES2/gl2.h> outside engine/, tests/engine/"),
             ("tools/localserver/server.cpp", 3, 'tools/localserver may not include engine ("engine/window.hpp")'),
             ("tests/nowhere/", 0, "tests/nowhere/ mirrors no source folder nowhere/"),
+            ("app/views/login/uilogin_calls.cpp", 5,
+             "a built manager is MyApp::manager<T>(): app.getManagerAs<Hero>(Hero::kKey);"),
+            ("app/views/login/uilogin_calls.cpp", 6,
+             "optionalManager takes only a key of app/controls/common/services/unbuilt.hpp: "
+             'app.optionalManager("hero.heromanager")->invoke("GetHero");'),
         ]))
 
     def test_allow_list_silences_exact_findings_and_reports_stale_entries(self):
@@ -55,6 +62,9 @@ rule = "name"
 [[allow]]
 file = "core/bad_core.cpp"
 include = "app/views/other.hpp"
+[[allow]]
+file = "app/views/login/uilogin_calls.cpp"
+rule = "by-name call to a built manager"
 """
         got = findings(load_rules(extra))
         paths = [f[0] for f in got]
@@ -62,6 +72,9 @@ include = "app/views/other.hpp"
         self.assertNotIn("core/BadName.cpp", paths)
         self.assertIn(("core/bad_core.cpp", 3, 'core may not include app/views ("app/views/login/uilogin.hpp")'), got)
         self.assertIn(("core/bad_core.cpp", 0, "allow-list entry matches nothing: app/views/other.hpp"), got)
+        # A named rule is allowed by its name, and only that rule.
+        calls = [f for f in got if f[0] == "app/views/login/uilogin_calls.cpp"]
+        self.assertEqual([f[1] for f in calls], [5])
 
     def test_bad_rules_are_refused(self):
         cases = [
@@ -75,11 +88,19 @@ include = "app/views/other.hpp"
                     check_tree.Rules(check_tree.tomllib.loads(text))
 
     def test_command_exit_status(self):
-        for root, status in [(LAYERS, 1), (os.path.join(FIXTURES, "clean"), 0)]:
-            with self.subTest(root):
-                r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "checks", "check_tree.py"),
-                                    "--root", root], capture_output=True, text=True)
-                self.assertEqual(r.returncode, status, r.stdout + r.stderr)
+        # The tree's rules without its allow-list, which names the tree's files.
+        with open(RULES, encoding="utf-8") as f:
+            text = f.read().split("\n[[allow]]")[0]
+        with tempfile.NamedTemporaryFile("w", suffix=".toml", delete=False) as f:
+            f.write(text)
+        try:
+            for root, status in [(LAYERS, 1), (os.path.join(FIXTURES, "clean"), 0)]:
+                with self.subTest(root):
+                    r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "checks", "check_tree.py"),
+                                        "--root", root, "--rules", f.name], capture_output=True, text=True)
+                    self.assertEqual(r.returncode, status, r.stdout + r.stderr)
+        finally:
+            os.unlink(f.name)
 
     def test_unreadable_rules_file_is_reported(self):
         with tempfile.NamedTemporaryFile("w", suffix=".toml", delete=False) as f:

@@ -58,9 +58,9 @@ class ManagerTemplates final : public FieldTemplates {
 }  // namespace
 
 std::shared_ptr<FieldTemplates> gameTemplates(app::MyApp& app, app::FileReader reader) {
-  auto soldiers = app.getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
-  auto skills = app.getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
-  auto buffs = app.getManagerAs<buff::BuffManager>(buff::BuffManager::kKey);
+  auto soldiers = app.manager<soldier::SoldierManager>();
+  auto skills = app.manager<skill::SkillManager>();
+  auto buffs = app.manager<buff::BuffManager>();
   if (!soldiers || !skills || !buffs) core::raise("a battle needs the soldier, skill and buff managers");
   return std::make_shared<ManagerTemplates>(std::move(soldiers), std::move(skills), std::move(buffs),
                                             app::readerOr(std::move(reader)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kGuideManager = "guide.guidemgr";
 
 void guideTrigger() {
-  if (auto guide = AppStatic ? AppStatic->optionalManager(kGuideManager) : nullptr) guide->call("Trigger", {});
+  if (auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr) guide->call("Trigger", {});
 }
 
 core::Ref<engine::FiniteTimeAction> slide(float seconds, engine::Vec2 to) {

@@ -24,10 +24,6 @@ namespace combatprepare {
 
 namespace {
 
-playerdata::PlayerDataMgr* data(app::MyApp& app) {
-  return dynamic_cast<playerdata::PlayerDataMgr*>(app.optionalManager(playerdata::PlayerDataMgr::kKey).get());
-}
-
 double field(const core::Value& v, const char* name) { return combat::records::number(v, name); }
 
 }  // namespace
@@ -38,7 +34,7 @@ bool isIdle(const core::Value& team) {
 }
 
 std::vector<Record> teamsByPos(app::MyApp& app) {
-  playerdata::PlayerDataMgr* d = data(app);
+  playerdata::PlayerDataMgr* d = app.manager<playerdata::PlayerDataMgr>().get();
   if (!d) return {};
   std::vector<Record> teams = soldier::sortedRecords(*d, "team");
   std::stable_sort(teams.begin(), teams.end(), [](const Record& a, const Record& b) {
@@ -48,7 +44,7 @@ std::vector<Record> teamsByPos(app::MyApp& app) {
 }
 
 Record record(app::MyApp& app, const char* tag, double dataId) {
-  playerdata::PlayerDataMgr* d = data(app);
+  playerdata::PlayerDataMgr* d = app.manager<playerdata::PlayerDataMgr>().get();
   return d ? d->GetPlayerData(tag, dataId) : nullptr;
 }
 
@@ -58,7 +54,7 @@ Record heroOfTeam(app::MyApp& app, const core::Value& team) {
 }
 
 Record ownSoldier(app::MyApp& app, double tmplId) {
-  playerdata::PlayerDataMgr* d = data(app);
+  playerdata::PlayerDataMgr* d = app.manager<playerdata::PlayerDataMgr>().get();
   if (!d) return nullptr;
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
   return d->GetPlayerDataOne("soldier", filter.get());
@@ -167,12 +163,8 @@ bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs) {
   return true;
 }
 
-combat::CombatManager* battles(app::MyApp& app) {
-  return dynamic_cast<combat::CombatManager*>(app.optionalManager(combat::CombatManager::kKey).get());
-}
-
 bool giveUpCurrent(app::MyApp& app) {
-  combat::CombatManager* mgr = battles(app);
+  combat::CombatManager* mgr = app.manager<combat::CombatManager>().get();
   if (!mgr || !mgr->field) return false;
   mgr->field->BattleEnd(true, true);
   return true;

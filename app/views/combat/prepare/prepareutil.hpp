@@ -81,8 +81,6 @@ std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node&
 // Every cost, those of 0 included, tested with its hint: false at the first
 // the player cannot pay.
 bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs);
-// The battle manager, or null.
-combat::CombatManager* battles(app::MyApp& app);
 // The current battle of the battle manager given up as not started; false
 // without a current battle.
 bool giveUpCurrent(app::MyApp& app);

@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -133,7 +134,8 @@ double UIMultiPrepare::UpdateTeam(int slot, const std::optional<double>& teamId)
   const core::Value heroValue = hero ? core::Value(hero) : core::Value();
   widgets_.head(node(*team, "heroHead"), heroValue);
   const double cap = heroCommand(getApp(), heroValue);
-  for (const Record& stack : soldier::sortedRecords(soldier::playerData(getApp()), "teamsoldier", "teamId", *teamId)) {
+  for (const Record& stack :
+       soldier::sortedRecords(*getApp().manager<playerdata::PlayerDataMgr>(), "teamsoldier", "teamId", *teamId)) {
     const core::Value s(stack);
     engine::Node* holder = node(*team, "nodeSoldier", soldier::num(s, "pos"));
     soldier::UITeamSoldier* cell = widgets_.cell(holder);
@@ -239,7 +241,8 @@ void UIMultiPrepare::_update() {
     contrast->setEnabled(compare);
   }
   if (compare)
-    if (combat::CombatManager* mgr = battles(getApp())) mgr->CacheBattleTeam(built_, enemies_);
+    if (combat::CombatManager* mgr = getApp().manager<combat::CombatManager>().get())
+      mgr->CacheBattleTeam(built_, enemies_);
 }
 
 void UIMultiPrepare::removeFromSlot(int slot) {

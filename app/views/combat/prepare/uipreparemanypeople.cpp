@@ -5,6 +5,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -74,7 +75,7 @@ void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
   show(content, !team.isNil());
   if (team.isNil()) return;
   engine::Node* head = node(*this, "heroHead");
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (kind == kGarrison) {
     widgets_.head(head, heroDisplay(team));
     // One stack per deploy slot, the later one winning, in slot order.
@@ -139,11 +140,11 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
 
   for (const Record& t : teamsByPos(getApp()))
     selfTeamData[core::wholeOr(num(core::Value(t), "pos"), 0)] = core::Value(t);
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (ntype_ == 1) {
-    core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey);
+    core::Ref<core::HostObject> campaign = getApp().optionalManager(app::unbuilt::kCampaignMap);
     core::Ref<core::HostObject> teams = getApp().optionalManager(kTeamMgrKey);
-    combat::CombatManager* mgr = battles(getApp());
+    combat::CombatManager* mgr = getApp().manager<combat::CombatManager>().get();
     const Record wartime = data.GetPlayerDataOne("wartime");
     const double oreLevel = wartime ? num(core::Value(wartime), "oreLevel") : 0;
     const std::vector<core::Value> garrison =
@@ -294,7 +295,7 @@ void UIPrepareManyPeople::changeTeamPos(int fromPos, int toPos) {
 }
 
 void UIPrepareManyPeople::sendChallenge() {
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto msg = native::QelNetMsg::create();
   msg->WriteType(native::MSG_TAG::War_CastellanFight);
   msg->Write(data.m_nPlayerID);
@@ -305,7 +306,7 @@ void UIPrepareManyPeople::sendChallenge() {
   const core::Value a[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), heroData_,
                            core::Value(1), nothing, nothing};
   core::Ref<app::ViewBase> wait = getApp().createView(kWaitView, core::Args(a, 5));
-  if (core::Ref<core::HostObject> campaign = getApp().optionalManager(kCampaignKey); campaign && wait)
+  if (core::Ref<core::HostObject> campaign = getApp().optionalManager(app::unbuilt::kCampaignMap); campaign && wait)
     campaign->setMember("waitView", core::Value(core::Ref<core::HostObject>(wait)));
   if (backFunc_.isCallable()) backFunc_.asCallable().call({});
   close();

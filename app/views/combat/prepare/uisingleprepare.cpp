@@ -9,6 +9,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
@@ -111,7 +112,7 @@ void UISinglePrepare::drawOwnTeam() {
   widgets_.head(node(*own, "nodeHero"), hero ? core::Value(hero) : core::Value());
   const double cap = heroCommand(getApp(), hero ? core::Value(hero) : core::Value());
   for (int i = 1; i <= kMaxSlots; ++i) show(node(*own, "nodeSoldier", i), false);
-  auto& data = soldier::playerData(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", *selectTeamId)) {
     const core::Value s(stack);
     engine::Node* holder = node(*own, "nodeSoldier", soldier::num(s, "pos"));
@@ -190,7 +191,7 @@ void UISinglePrepare::doCombat() {
     return;
   }
   if (onEnter_.isCallable()) onEnter_.asCallable().call({});
-  combat::CombatManager* mgr = battles(getApp());
+  combat::CombatManager* mgr = getApp().manager<combat::CombatManager>().get();
   if (!mgr) return;
   mgr->callback = onExit_;
   if (!mgr->field) return;

@@ -60,8 +60,8 @@ void UITeamSelectNode::onCreate(core::Args args) {
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
   if (engine::Node* portrait = node(*this, "nodeIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
   setLocal(node(*this, "labelFightPower"), teamFightPower(getApp(), teamId_));
-  auto& data = soldier::playerData(getApp());
-  auto& sm = soldier::soldiers(getApp());
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  auto& sm = *getApp().manager<soldier::SoldierManager>();
   for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", teamId_)) {
     const core::Value s(stack);
     engine::Node* holder = node(*this, "nodeSoldier", num(s, "pos"));

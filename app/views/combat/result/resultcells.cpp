@@ -128,7 +128,7 @@ void NodeResultHero::Show() {
 
 void NodeResultDrop::Fill(const drop::Drop& d) {
   app::ViewUtil::BindComponent(*this);
-  core::Ref<drop::DropManager> drops = getApp().getManagerAs<drop::DropManager>(drop::DropManager::kKey);
+  core::Ref<drop::DropManager> drops = getApp().manager<drop::DropManager>();
   auto* name = dynamic_cast<engine::ui::Text*>(at(*this, "labelName"));
   auto* amount = dynamic_cast<engine::ui::Text*>(at(*this, "labelAmount"));
   // A currency's icon names it: the figure goes where a name would.

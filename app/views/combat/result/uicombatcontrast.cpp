@@ -212,10 +212,8 @@ void UICombatContrast::pressUp(int type) {
     for (const auto& v : values) t->push(v);
     return core::Value(t);
   };
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(),
-                              core::Value(type), asList(v1), asList(v2)};
-  getApp().createView(kStrongView, core::Args(args, 4));
+  const core::Value args[] = {core::Value(type), asList(v1), asList(v2)};
+  app::sceneViews().open(kStrongView, core::Args(args, 3));
 }
 
 void registerUICombatContrast() { app::registerView<UICombatContrast>(UICombatContrast::kViewName); }

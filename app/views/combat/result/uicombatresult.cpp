@@ -26,10 +26,6 @@ using namespace viewbits;
 
 namespace {
 
-combat::CombatManager* combats(app::MyApp& app) {
-  return managerOf<combat::CombatManager>(app, combat::CombatManager::kKey);
-}
-
 core::Value rewardField(const combat::CombatField& f, const char* key) {
   return f.m_tReward.isTable() ? f.m_tReward.asTable().get(key) : core::Value();
 }
@@ -41,7 +37,7 @@ void UICombatResult::onCreate(core::Args args) {
   const core::Value& a = core::arg(args, 0);
   if (auto* h = a.isHost() ? dynamic_cast<FieldHandle*>(&a.asHost()) : nullptr) field_ = h->field;
   if (!field_) {
-    if (combat::CombatManager* cm = combats(getApp())) field_ = cm->field;
+    if (combat::CombatManager* cm = getApp().manager<combat::CombatManager>().get()) field_ = cm->field;
   }
   for (const char* b : {"btnSwitch", "btnClose"})
     if (auto* w = dynamic_cast<engine::ui::Widget*>(at(*this, b))) w->setSwallowTouches(true);
@@ -63,7 +59,7 @@ void UICombatResult::onCreate(core::Args args) {
 }
 
 void UICombatResult::buildLossRows() {
-  auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey);
+  auto* data = getApp().manager<playerdata::PlayerDataMgr>().get();
   core::Ref<core::HostObject> city = getApp().optionalManager(city::CityMgr::kKey);
   const core::Value playerId = data ? data->m_nPlayerID : core::Value();
   const ProtectSource source = [city](double src, std::optional<bool> isAttack) -> double {
@@ -99,7 +95,7 @@ void UICombatResult::pressSwitch() {
   field_->ReStart(!sync);
   if (sync) {
     field_->m_nResult = 0;
-    if (combat::CombatManager* cm = combats(getApp())) cm->BattleEnd(core::Value());
+    if (combat::CombatManager* cm = getApp().manager<combat::CombatManager>().get()) cm->BattleEnd(core::Value());
   }
   app::TransitionUtil::TransitionScene(combat::CombatManager::kDoor, combat::CombatManager::kCombatScene);
 }
@@ -110,7 +106,7 @@ void UICombatResult::pressClose() {
   if (sw && sw->isVisible()) {
     sw->setVisible(false);
     if (field_->m_bSyncRecord) {
-      if (combat::CombatManager* cm = combats(getApp())) {
+      if (combat::CombatManager* cm = getApp().manager<combat::CombatManager>().get()) {
         core::Ref<core::Callable> done = core::function([this](core::Args) {
           switchToEnd();
           return core::Value();
@@ -123,14 +119,14 @@ void UICombatResult::pressClose() {
     return;
   }
   if (!rewardField(*field_, "protect").isNil() || !field_->m_bSyncRecord) {
-    if (combat::CombatManager* cm = combats(getApp())) cm->CombatResult();
+    if (combat::CombatManager* cm = getApp().manager<combat::CombatManager>().get()) cm->CombatResult();
   }
 }
 
 void UICombatResult::switchToEnd() {
   if (!field_) return;
-  auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey);
-  auto* heroes = managerOf<hero::HeroManager>(getApp(), hero::HeroManager::kKey);
+  auto* data = getApp().manager<playerdata::PlayerDataMgr>().get();
+  auto* heroes = getApp().manager<hero::HeroManager>().get();
   const core::Value expList = rewardField(*field_, "exp");
 
   engine::Node* heroRow = at(*this, "nodeHero");

@@ -6,6 +6,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -84,7 +85,7 @@ engine::Node* parentOf(const core::Value& v) {
 }
 
 void runGoto(app::MyApp& app, const core::Value& actions) {
-  core::Ref<core::HostObject> tasks = app.optionalManager(UICombatStrong::kTaskKey);
+  core::Ref<core::HostObject> tasks = app.optionalManager(app::unbuilt::kTask);
   if (!tasks) {
     core::printError("no quest manager \"%s\" for the advice", UICombatStrong::kTaskKey);
     return;
@@ -119,7 +120,7 @@ void UICombatStrong::onCreate(core::Args args) {
     entries.push_back(a);
   }
   double level = 0;
-  if (auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey))
+  if (auto* data = getApp().manager<playerdata::PlayerDataMgr>().get())
     if (core::Ref<core::HostObject> player = data->GetPlayerDataOne("player"))
       level = player->member("level").numberOr(0);
 
@@ -171,7 +172,7 @@ void UICombatStrong::pressTab(int index) {
 void UIContrastStrong::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   engine::Node* parent = parentOf(core::arg(args, 0));
-  auto* control = managerOf<combat::CombatManager>(getApp(), combat::CombatManager::kKey);
+  auto* control = getApp().manager<combat::CombatManager>().get();
   double own = 0, enemy = 0;
   if (control) {
     if (auto teams = control->GetCachedBattleTeam()) {
@@ -204,7 +205,7 @@ void UIContrastStrong::pressGoto() {
 }
 
 void UIContrastStrong::pressContrast() {
-  auto* control = managerOf<combat::CombatManager>(getApp(), combat::CombatManager::kKey);
+  auto* control = getApp().manager<combat::CombatManager>().get();
   auto teams = control ? control->GetCachedBattleTeam() : std::nullopt;
   if (!teams) return;
   const auto asList = [](const std::vector<core::Value>& values) {
@@ -213,10 +214,8 @@ void UIContrastStrong::pressContrast() {
     return core::Value(t);
   };
   close();
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(),
-                              asList(teams->first), asList(teams->second)};
-  getApp().createView(UICombatContrast::kViewName, core::Args(args, 3));
+  const core::Value args[] = {asList(teams->first), asList(teams->second)};
+  app::sceneViews().open(UICombatContrast::kViewName, core::Args(args, 2));
 }
 
 void UIContrastStrong::close() {

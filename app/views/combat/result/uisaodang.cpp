@@ -210,7 +210,7 @@ void UISaodang::onUpdate() {
       if (limit.isTable()) countLimit = shownLimit = app::recordField(limit, "countLimit").numberOr(0);
     }
     std::optional<LimitRecord> record;
-    if (auto* data = managerOf<playerdata::PlayerDataMgr>(getApp(), playerdata::PlayerDataMgr::kKey)) {
+    if (auto* data = getApp().manager<playerdata::PlayerDataMgr>().get()) {
       auto filter = core::Table::map({{core::Value("tmplId"), core::Value(param)}});
       if (core::Ref<core::HostObject> r = data->GetPlayerDataOne("mapMonsterLimit", filter.get()))
         record = LimitRecord{r->member("deadCount").numberOr(0), r->member("refreshTime").numberOr(0)};

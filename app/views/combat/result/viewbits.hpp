@@ -25,12 +25,3 @@ void onClick(engine::Node* n, std::function<void()> fn);
 namespace app {
 class MyApp;
 }
-
-namespace combatresult::viewbits {
-// A manager of that class under the key, or null when none is registered.
-template <class T, class App>
-T* managerOf(App& app, std::string_view key) {
-  auto m = app.optionalManager(key);
-  return dynamic_cast<T*>(m.get());
-}
-}  // namespace combatresult::viewbits

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
@@ -244,7 +245,8 @@ void WarSceneBase::PlayFieldEffect(int effectId, const combat::Point& position, 
 }
 
 void WarSceneBase::PlaySound(const std::string& path) {
-  if (auto music = getApp().optionalManager("music")) music->invoke("PlayEffect", path);
+  // Silent only where no music service is installed (a bare test app).
+  if (app::hasService<app::Music>()) app::music().playEffect(path);
 }
 
 std::vector<combat::SoldierSpriteView*> WarSceneBase::soldierSprites() { return SpriteViews(m_tSoldiers); }

@@ -16,7 +16,7 @@ void HintBootcamp::ShowDesc(app::ViewBase* desc) {
   if (desc) desc_ = core::Ref<app::ViewBase>(desc);
   if (!desc_) return;
   const double campId = numberField(buildingTmpl, "param");
-  const core::Value camp = getApp().getManagerAs<BootCampManager>(BootCampManager::kKey)->GetBootCampTmpl(campId);
+  const core::Value camp = getApp().manager<BootCampManager>()->GetBootCampTmpl(campId);
   if (!camp.isTable()) {
     core::printError("can't find bootcamp template %lld", static_cast<long long>(campId));
     return;

@@ -1,6 +1,7 @@
 #include "app/views/worldmap/hint/hintbrush.hpp"
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/updaterules.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/worldmap/respoint.hpp"
@@ -43,7 +44,7 @@ void HintBrush::onHintCreate(core::Args args) {
     return;
   }
   const double brushId = numberField(tmpl, "param");
-  const core::Value brush = getApp().getManagerAs<BrushMgr>(BrushMgr::kKey)->GetBrushTmpl(brushId);
+  const core::Value brush = getApp().manager<BrushMgr>()->GetBrushTmpl(brushId);
   if (!brush.isTable()) {
     core::printError("can't find brush template %lld", static_cast<long long>(brushId));
     return;
@@ -70,7 +71,8 @@ void HintBrush::onHintCreate(core::Args args) {
     clickOn(visit, [this] {
       core::Ref<HintBrush> keep(this);
       HideHint();
-      openWithScene(getApp(), kEnterView, buildId);
+      const core::Value id(buildId);
+      app::sceneViews().open(kEnterView, core::Args(&id, 1));
     });
   }
   if (goMode) {
@@ -86,7 +88,8 @@ void HintBrush::onHintCreate(core::Args args) {
 void HintBrush::EnterBuilding() {
   if (!buildingRecord(getApp(), buildId)) return;
   HideHint();
-  openWithScene(getApp(), kEnterView, buildId);
+  const core::Value id(buildId);
+  app::sceneViews().open(kEnterView, core::Args(&id, 1));
 }
 
 core::Value HintBrush::member(std::string_view name) {

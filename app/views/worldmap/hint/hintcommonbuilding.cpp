@@ -1,5 +1,6 @@
 #include "app/views/worldmap/hint/hintcommonbuilding.hpp"
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
@@ -106,7 +107,10 @@ app::ViewBase* HintCommonBuilding::descIn(const char* holder, const std::optiona
 void HintCommonBuilding::EnterBuilding() {
   if (!held(buildingRecord(getApp(), buildId))) return;
   HideHint();
-  if (const auto& view = settings().ENTER_VIEWNAME) openWithScene(getApp(), *view, buildId);
+  if (const auto& view = settings().ENTER_VIEWNAME) {
+    const core::Value id(buildId);
+    app::sceneViews().open(*view, core::Args(&id, 1));
+  }
 }
 
 core::Value HintCommonBuilding::member(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -70,22 +71,14 @@ bool held(const core::Ref<core::HostObject>& record) {
 }
 
 core::Value buildingTemplate(app::MyApp& app, double buildId) {
-  core::Value t = app.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(buildId);
+  core::Value t = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
   if (!t.isTable()) core::printError("can't find building template %lld", static_cast<long long>(buildId));
   return t;
 }
 
-void openWithScene(app::MyApp& app, const std::string& view, double buildId) {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
-  const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(buildId)};
-  core::Ref<app::ViewBase> v = app.createView(view, core::Args(args, 2));
-  if (v && !v->getParent()) scene->addChild(v);
-}
-
 void occupyFrom(app::HintBase& hint, double buildId) {
   core::Ref<app::HintBase> keep(&hint);
-  auto& mgr = *hint.getApp().getManagerAs<BuildingManager>(BuildingManager::kKey);
+  auto& mgr = *hint.getApp().manager<BuildingManager>();
   app::HintBase* h = &hint;
   core::Ref<core::Callable> close = app::ViewUtil::SafeAckFunc(h, core::function([h](core::Args) { h->HideHint(); }));
   if (!mgr.OccupyBuilding(buildId, core::Value(close)).value_or(false)) hint.HideHint();

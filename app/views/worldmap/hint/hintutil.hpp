@@ -52,9 +52,6 @@ bool held(const core::Ref<core::HostObject>& record);
 // The building template, or nil after "can't find building template %d".
 core::Value buildingTemplate(app::MyApp& app, double buildId);
 
-// Opens a view over the running scene with (running scene, building id).
-void openWithScene(app::MyApp& app, const std::string& view, double buildId);
-
 // Asks the building manager to occupy; the reply closes the hint once
 // (nothing after the hint is gone). A request refused here closes it at once.
 void occupyFrom(app::HintBase& hint, double buildId);

@@ -6,6 +6,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
@@ -68,7 +69,7 @@ void MainMenu::onCreate(core::Args) {
 
 void MainMenu::UpdateData() {
   if (!m_progressFood) return;
-  core::Ref<core::HostObject> map = playerData(getApp()).GetPlayerDataOne("map");
+  core::Ref<core::HostObject> map = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("map");
   const double food = numberField(map, "food");
   m_progressFood->setPercentage(static_cast<float>(std::clamp(food * 100 / kFullFood, 0.0, 100.0)));
 }

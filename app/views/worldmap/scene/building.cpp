@@ -104,8 +104,7 @@ BuildingTitle* Building::title() const { return dynamic_cast<BuildingTitle*>(tit
 void Building::init() {
   if (destroyed_ || initDone_) return;
   initDone_ = true;
-  m_buildingTmpl =
-      app_.getManagerAs<BuildingManager>(BuildingManager::kKey)->GetBuildingTmpl(static_cast<double>(tmplId));
+  m_buildingTmpl = app_.manager<BuildingManager>()->GetBuildingTmpl(static_cast<double>(tmplId));
   const BuildingEntry& e = property;
   std::vector<ShowItem> preload;
   holders_.push_back(Holder{this, {}, {}});
@@ -185,7 +184,7 @@ std::optional<int> Building::recordStatus() const {
 }
 
 bool Building::occupied() const {
-  return app_.getManagerAs<BuildingManager>(BuildingManager::kKey)->IsBuildingOccupied(static_cast<double>(tmplId));
+  return app_.manager<BuildingManager>()->IsBuildingOccupied(static_cast<double>(tmplId));
 }
 
 void Building::UpdateDisplay() {
@@ -201,7 +200,7 @@ void Building::UpdateDisplay() {
   DisplayState d = decideDisplay(in);
   if (d.opened) {
     if (!disappearAnima) {
-      const bool fresh = app_.getManagerAs<MapManager>(MapManager::kKey)->PopBuildingOpen(static_cast<double>(tmplId));
+      const bool fresh = app_.manager<MapManager>()->PopBuildingOpen(static_cast<double>(tmplId));
       disappearAnima = fresh && showAmt[static_cast<int>(LookState::Open)] == 0;
       if (*disappearAnima) runVanish();
     }
@@ -335,12 +334,12 @@ std::optional<std::string> Building::emblem() const {
   const double param = m_buildingTmpl.asTable().get("param").numberOr(0);
   if (type == "brush" || type == "monster") return "other/battle";
   if (type == "respoint") {
-    const core::Value rp = app_.getManagerAs<ResPoint>(ResPoint::kKey)->GetResPointTmpl(param);
+    const core::Value rp = app_.manager<ResPoint>()->GetResPointTmpl(param);
     if (!rp.isTable()) return std::nullopt;
     return "currency/" + std::string(currency::CURRENCY_NAME(core::wholeOr<int>(rp.asTable().get("yieldType"), 0)));
   }
   if (type == "bootcamp") {
-    const core::Value camp = app_.getManagerAs<BootCampManager>(BootCampManager::kKey)->GetBootCampTmpl(param);
+    const core::Value camp = app_.manager<BootCampManager>()->GetBootCampTmpl(param);
     if (!camp.isTable()) return std::nullopt;
     core::Ref<core::HostObject> soldiers = app_.optionalManager("soldier.soldiermanager");
     if (!soldiers) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -138,7 +139,7 @@ void Building::OpenHint(CompleteFunc completeFunc, bool directly) {
 bool Building::arrivalFires() {
   const double cond = m_buildingTmpl.asTable().get("arrivalCondition").numberOr(0);
   if (cond == 0) return false;
-  core::Ref<core::HostObject> task = app_.optionalManager(kTaskKey);
+  core::Ref<core::HostObject> task = app_.optionalManager(app::unbuilt::kTask);
   return task && task->invoke("TriggerCondition", cond).truthy();
 }
 
@@ -165,7 +166,7 @@ void Building::innerOpen(CompleteFunc completeFunc) {
   const MapPoints p = mapPoints();
   const double r = centerRadius;
   const double id = static_cast<double>(tmplId);
-  auto& buildings = *app_.getManagerAs<BuildingManager>(BuildingManager::kKey);
+  auto& buildings = *app_.manager<BuildingManager>();
   core::Ref<Building> self(this);
   if (type == "secretdoor" && !buildings.IsBuildingOccupied(id)) {
     layer_->movePlayerTo(
@@ -175,7 +176,7 @@ void Building::innerOpen(CompleteFunc completeFunc) {
           if (self->destroyed_ || !player) return;
           const auto at = player->position();
           if (dist(flat(at), p.M) > r) return;
-          auto& mgr = *self->app_.getManagerAs<BuildingManager>(BuildingManager::kKey);
+          auto& mgr = *self->app_.manager<BuildingManager>();
           if (mgr.IsBuildingOccupied(id)) return;
           if (self->m_buildingTmpl.asTable().get("monsterId").numberOr(0) > 0) {
             kLog.printError("building %lld type secretdoor have monster", static_cast<long long>(self->tmplId));

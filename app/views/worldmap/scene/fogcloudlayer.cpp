@@ -7,6 +7,7 @@
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -32,7 +33,7 @@ CloudLayer::~CloudLayer() {
 }
 
 bool CloudLayer::fullyExplored() {
-  auto info = app_.getManagerAs<MapManager>(MapManager::kKey)->GetDiscoveryInfo(cloudData.mapId);
+  auto info = app_.manager<MapManager>()->GetDiscoveryInfo(cloudData.mapId);
   return info && static_cast<int>(info->occupied.size()) == info->count;
 }
 
@@ -40,8 +41,8 @@ void CloudLayer::initByMap(MapScene& scene) {
   scene_ = &scene;
   hasEraseAll = false;
   const MapDescription& desc = *scene.m_tMapConfig;
-  cloudData.mapId = app_.getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
-  core::Ref<core::HostObject> player = playerData(app_).GetPlayerDataOne("player");
+  cloudData.mapId = app_.manager<MapManager>()->GetMapID();
+  core::Ref<core::HostObject> player = app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   cloudData.playerId = core::formatNumber(numberField(player, "playerId"));
   cloudData.cloudWidth = core::clampWhole(std::ceil(desc.width / CloudTileSize), 0);
   cloudData.cloudHeight = core::clampWhole(std::ceil(desc.height / CloudTileSize), 0);
@@ -52,7 +53,7 @@ void CloudLayer::initByMap(MapScene& scene) {
   if (cloudData.tex) {
     brush_ = brushImage();
     showMask();
-    if (!loaded && playerData(app_).GetPlayerDataOne("map")) queueRecreation();
+    if (!loaded && app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("map")) queueRecreation();
   }
   kLog.info("cloud init");
   addHandler(engine::Node::Event::Exit, [] { kLog.info("cloud exit"); });
@@ -60,7 +61,7 @@ void CloudLayer::initByMap(MapScene& scene) {
     CloudSave::Release(cloudData, true);
     cloudData.tex = nullptr;
   });
-  core::Ref<core::Table> all = playerData(app_).GetPlayerDataAll("building");
+  core::Ref<core::Table> all = app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("building");
   all->forEach([this](const core::Value&, const core::Value& v) {
     if (v.isHost()) {
       core::Ref<core::HostObject> r(&v.asHost());
@@ -83,10 +84,10 @@ void CloudLayer::showMask() {
 }
 
 void CloudLayer::queueRecreation() {
-  core::Ref<core::HostObject> map = playerData(app_).GetPlayerDataOne("map");
+  core::Ref<core::HostObject> map = app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("map");
   const double px = numberField(map, "posX"), py = numberField(map, "posY");
   std::vector<std::pair<double, const BuildingEntry*>> held;
-  core::Ref<core::Table> all = playerData(app_).GetPlayerDataAll("building");
+  core::Ref<core::Table> all = app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("building");
   std::vector<double> occupied;
   all->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
@@ -174,7 +175,7 @@ void CloudLayer::onBuildingChange() {
     hasEraseAll = true;
   }
   std::optional<double> candidate;
-  core::Ref<core::Table> all = playerData(app_).GetPlayerDataAll("building");
+  core::Ref<core::Table> all = app_.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("building");
   std::map<double, core::Ref<core::HostObject>> byId;
   all->forEach([&](const core::Value& k, const core::Value& v) {
     if (k.isNumber() && v.isHost()) byId.emplace(k.asNumber(), core::Ref<core::HostObject>(&v.asHost()));

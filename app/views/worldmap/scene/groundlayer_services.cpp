@@ -37,7 +37,7 @@ std::optional<pathgrid::Vector2f> GroundLayer::GetPlayerTarget() const {
 void GroundLayer::ResetPlayerPos(int sceneMapId) {
   app::MyApp* app = app::AppStatic;
   if (!app || !player_) return;
-  auto maps = app->getManagerAs<MapManager>(MapManager::kKey);
+  auto maps = app->manager<MapManager>();
   if (maps->GetMapID() != sceneMapId) {
     app::TransitionUtil::TransitionScene("base.trans.transdoor", "worldmap.mapscene");
     return;

@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
@@ -26,7 +27,7 @@ core::Ref<core::HostObject> recordOf(app::MyApp& app, std::string_view tag,
                                      std::initializer_list<std::pair<const char*, double>> fields) {
   auto filter = core::Table::make();
   for (const auto& [k, v] : fields) filter->set(k, v);
-  return playerData(app).GetPlayerDataOne(tag, filter.get());
+  return app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get());
 }
 
 }  // namespace
@@ -89,25 +90,27 @@ void HeroNode::onCreate(core::Args args) {
 
 std::string HeroNode::statusText(double teamId) {
   app::MyApp& app = getApp();
-  const double player = numberField(playerData(app).GetPlayerDataOne("player"), "playerId");
+  const double player = numberField(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "playerId");
   if (core::Ref<core::HostObject> soldiers = app.optionalManager("soldier.soldiermanager"))
     if (soldiers->invoke("GetTeamFightPower", teamId).numberOr(0) == 0) return "无士兵";
   if (auto war = recordOf(app, "wararmy", {{"armyPlayerId", player}, {"teamId", teamId}}))
     if (numberField(war, "moveEndTime") != 0 || numberField(war, "status") < 0) return "国战中";
   auto inArmy = [&](double armyId) {
-    core::Ref<core::HostObject> army = playerData(app).GetPlayerData("dsArmy", armyId);
+    core::Ref<core::HostObject> army = app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("dsArmy", armyId);
     return army && recordOf(app, "dsArmyteam", {{"armyId", numberField(army, "dataId")}, {"teamId", teamId}});
   };
   bool raiding = false;
-  playerData(app).GetPlayerDataAll("raidarmy")->forEach([&](const core::Value&, const core::Value& v) {
-    if (!v.isHost() || raiding) return;
-    core::Ref<core::HostObject> r(&v.asHost());
-    if (numberField(r, "raidPlayerId") == player && numberField(r, "raidPlayerType") == 0 &&
-        inArmy(numberField(r, "dsArmyId")))
-      raiding = true;
-  });
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("raidarmy")
+      ->forEach([&](const core::Value&, const core::Value& v) {
+        if (!v.isHost() || raiding) return;
+        core::Ref<core::HostObject> r(&v.asHost());
+        if (numberField(r, "raidPlayerId") == player && numberField(r, "raidPlayerType") == 0 &&
+            inArmy(numberField(r, "dsArmyId")))
+          raiding = true;
+      });
   if (raiding) return "掠夺中";
-  core::Ref<core::HostObject> raid = playerData(app).GetPlayerDataOne("raid");
+  core::Ref<core::HostObject> raid = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("raid");
   if (raid && numberField(raid, "defenceArmyId") > 0 && inArmy(numberField(raid, "defenceArmyId"))) return "驻防中";
   return "";
 }
@@ -121,7 +124,8 @@ void HeroNode::onUpdate() {
   }
   dir_ = {1, 0};
   std::optional<std::string> wanted;
-  if (core::Ref<core::HostObject> hero = playerData(getApp()).GetPlayerData("hero", numberField(team, "heroId"))) {
+  if (core::Ref<core::HostObject> hero =
+          getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", numberField(team, "heroId"))) {
     if (core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager")) {
       const core::Value t = heroes->invoke("GetHeroTemplate", numberField(hero, "tmplId"));
       auto field = [&t](const char* f) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -49,7 +50,7 @@ MapScene::~MapScene() {
 void MapScene::onCreate(core::Args) {
   // A map without its description would be a black screen without bars and
   // without a way out: back to the city, before anything is told or kept.
-  m_nMapId = getApp().getManagerAs<MapManager>(MapManager::kKey)->GetMapID();
+  m_nMapId = getApp().manager<MapManager>()->GetMapID();
   if (!readMap()) {
     // On the next frame: an entry from inside this one's own would come
     // before it.
@@ -65,7 +66,7 @@ void MapScene::onCreate(core::Args) {
 
   const core::Value notInCity[] = {core::Value(0)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Map_InCity, core::Args(notInCity, 1));
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> map = data.GetPlayerDataOne("map");
   if (map) {
     data.PauseAutoNotify();
@@ -75,7 +76,7 @@ void MapScene::onCreate(core::Args) {
 
   app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {
     if (initAnima) return;
-    if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+    if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
   });
 
   m_nodeMap = engine::render::ClippingRectNode::create(
@@ -148,7 +149,7 @@ void MapScene::onCreate(core::Args) {
 
 void MapScene::createWalking() {
   auto finder = pathgrid::PathFinder::create(mapJson_, mapDescriptionFile(m_nMapId), [this](std::int64_t id) {
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto filter = core::Table::make();
     filter->set("tmplId", static_cast<double>(id));
     auto b = data.GetPlayerDataOne("building", filter.get());
@@ -322,9 +323,9 @@ void MapScene::endEntryZoom() {
   if (!initAnima) return;
   app::BaseUtil::LockTouch(kEntryLock, false);
   initAnima = false;
-  if (auto war = getApp().optionalManager("campaignmap.campaignmapmgr"))
+  if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
     war->invoke("SetUnderAttackWarning", core::Value(nodeWarning));
-  if (auto guide = getApp().optionalManager("guide.guidemgr")) guide->invoke("Trigger");
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 
 void MapScene::afterEnter(float dt) {
@@ -332,13 +333,12 @@ void MapScene::afterEnter(float dt) {
   if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
   app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
   afterEnterFired_ = true;
-  if (auto task = getApp().optionalManager("task.taskmgr")) task->invoke("ResumeGoTo");
-  if (auto war = getApp().optionalManager("guide.guidewarmgr")) war->invoke("watchOver");
-  const core::Value transfer = getApp().getManagerAs<MapManager>(MapManager::kKey)->getTransferMap(m_nMapId);
+  if (auto task = getApp().optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
+  if (auto war = getApp().optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
+  const core::Value transfer = getApp().manager<MapManager>()->getTransferMap(m_nMapId);
   if (transfer.isTable() && app::ModuleCatalog::instance().findView(std::string("app.views.") + kBanner)) {
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene())),
-                                transfer.asTable().get("name")};
-    getApp().createView(kBanner, core::Args(args, 2));
+    const core::Value name = transfer.asTable().get("name");
+    app::sceneViews().open(kBanner, core::Args(&name, 1));
   }
 }
 

@@ -9,11 +9,11 @@ namespace worldmap {
 std::vector<std::string> MapScene::terrainSheetTag() {
   app::MyApp* app = app::AppStatic;
   if (!app) return {};
-  auto data = app->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = app->manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> map = data ? data->GetPlayerDataOne("map") : nullptr;
   if (!map) return {};
   const int mapId = core::wholeOr<int>(map->member("mapId"), 0);
-  return {"spritesheets/map" + app->getManagerAs<MapManager>(MapManager::kKey)->GetMapResSheet(mapId) + ".spritesheet"};
+  return {"spritesheets/map" + app->manager<MapManager>()->GetMapResSheet(mapId) + ".spritesheet"};
 }
 
 }  // namespace worldmap

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -167,7 +168,7 @@ void PlayerNode::walk(double dt) {
     elapsedTime_ = 0;
   }
   double budget = MOVE_SPEED * dt;
-  core::Ref<core::HostObject> activity = app_.optionalManager(kActivityKey);
+  core::Ref<core::HostObject> activity = app_.optionalManager(app::unbuilt::kActivity);
   if (activity && activity->invoke("HaveMonthlyCard").truthy()) budget *= kMonthlyCardFactor;
   bool ended = false;
   while (budget > 0) {
@@ -204,7 +205,7 @@ void PlayerNode::walk(double dt) {
 }
 
 void PlayerNode::writeMapPos(Point p) {
-  auto& data = *app_.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *app_.manager<playerdata::PlayerDataMgr>();
   if (auto map = data.GetPlayerDataOne("map")) {
     data.PauseAutoNotify();
     map->setMember("posX", core::Value(p.x));
@@ -222,7 +223,7 @@ void PlayerNode::updateBlink() {
     }
     return;
   }
-  auto maps = app_.getManagerAs<MapManager>(MapManager::kKey);
+  auto maps = app_.manager<MapManager>();
   std::optional<MapManager::Blink> next = maps ? maps->PopBlinkPosition() : std::nullopt;
   if (!next) return;
   if (next->x && next->y) {
@@ -279,7 +280,7 @@ void PlayerNode::endBlink(std::uint64_t id) {
 
 void PlayerNode::SyncMapPos() {
   if (!lastSyncPos) return;
-  auto& data = *app_.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *app_.manager<playerdata::PlayerDataMgr>();
   auto map = data.GetPlayerDataOne("map");
   if (!map) return;
   const double x = std::floor(map->member("posX").numberOr(0)), y = std::floor(map->member("posY").numberOr(0));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/drop/droplist.hpp"
@@ -104,7 +105,7 @@ core::Ref<core::Table> choiceList(const std::vector<MapTreasureItem>& items) {
 
 // The box title of a style from the map manager's titles.
 core::Value boxTitle(app::MyApp& app, double style) {
-  const core::Value& titles = app.getManagerAs<MapManager>(MapManager::kKey)->tTreasureDesc;
+  const core::Value& titles = app.manager<MapManager>()->tTreasureDesc;
   return titles.isTable() ? titles.asTable().get(style) : core::Value();
 }
 
@@ -157,19 +158,16 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
     return app::ModuleCatalog::instance().findView(std::string("app.views.") + name);
   };
   const double style = record.asTable().get("style").numberOr(0);
-  engine::Node* scene = engine::Director::instance().getRunningScene();
   if (style == 1 && items.size() > 1) {
     if (!hasView(kChooseView)) return;
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(choiceList(items)),
-                                core::Value(open), boxTitle(app, style)};
-    app.createView(kChooseView, core::Args(args, 4));
+    const core::Value args[] = {core::Value(choiceList(items)), core::Value(open), boxTitle(app, style)};
+    app::sceneViews().open(kChooseView, core::Args(args, 3));
     return;
   }
   if (style == 2) {
     if (!hasView(kConfirmView)) return;
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), record, core::Value(choiceList(items)),
-                                core::Value(open)};
-    app.createView(kConfirmView, core::Args(args, 4));
+    const core::Value args[] = {record, core::Value(choiceList(items)), core::Value(open)};
+    app::sceneViews().open(kConfirmView, core::Args(args, 3));
     return;
   }
   TakeTreasure(app, id, 0);

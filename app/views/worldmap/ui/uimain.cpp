@@ -8,6 +8,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -25,6 +26,7 @@
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -77,7 +79,7 @@ engine::Node* UIMain::bound(std::string_view name) const {
 
 void UIMain::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   engine::Node* quickBar = bound("ndQuickBar");
   for (std::size_t i = 0; i < std::size(kQuickBarFunc); ++i) {
     const int func = kQuickBarFunc[i];
@@ -121,31 +123,24 @@ void UIMain::onCreate(core::Args) {
     if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("city.uicity");
   });
   wire("btOutCity", [this] { onOutCity(); });
-  wire("btnBuyActPt", [this] {
-    getApp()
-        .getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey)
-        ->BuyActPoint(currency::CURRENCY_TYPE::ActionPt);
-  });
+  wire("btnBuyActPt",
+       [this] { getApp().manager<actpoint::ActPointMgr>()->BuyActPoint(currency::CURRENCY_TYPE::ActionPt); });
   wire("hintActPt", [this] {
     engine::Node* at = bound("hintActPt");
     const core::Value code(static_cast<double>(currency::CURRENCY_TYPE::ActionPt));
-    try {
+    core::guarded([&] {
       core::Ref<app::ViewBase> hint = getApp().createView("hint.hintplayerenergy", core::Args(&code, 1));
       if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && at)
         h->ShowHint(*worldPosOf(at), app::HintBase::DOWN);
-    } catch (const std::exception& e) {
-      core::printError("bottom bar: the action-point tooltip did not open: %s", e.what());
-    }
+    });
   });
   wire("playerInfoBg", [this] {
     engine::Node* scene = engine::Director::instance().getRunningScene();
     if (!scene) return;
-    try {
+    core::guarded([&] {
       core::Ref<app::ViewBase> v = getApp().createView("player.uiplayerinfo");
       if (v && !v->getParent()) scene->addChild(v);
-    } catch (const std::exception& e) {
-      core::printError("bottom bar: the profile did not open: %s", e.what());
-    }
+    });
   });
   if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
 
@@ -160,8 +155,8 @@ void UIMain::onCreate(core::Args) {
                                         [this](const core::Value&, const core::Value&) { onUpdateBoxShake(); });
   if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btAssemble")))
     onTap(*bt, [this] {
-      auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
-      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
+      auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
       core::Table mine;
       mine.set("infoPlayerId", data.m_nPlayerID);
       auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
@@ -178,13 +173,11 @@ void UIMain::onCreate(core::Args) {
     onTap(*box, [this] {
       engine::Node* scene = engine::Director::instance().getRunningScene();
       if (!scene) return;
-      try {
+      core::guarded([&] {
         const core::Value id(m_nMapId);
         core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
         if (v && !v->getParent()) scene->addChild(v);
-      } catch (const std::exception& e) {
-        core::printError("bottom bar: the exploration view did not open: %s", e.what());
-      }
+      });
     });
   prepareNoticeLines();
   app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
@@ -257,11 +250,11 @@ core::Ref<engine::Action> fadeThen(float seconds, std::uint8_t to, std::function
 }  // namespace
 
 void UIMain::UpdateNotice() {
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   std::deque<std::string> queue = loadQueue(city->noticeContent);
   if (queue.empty()) {
     std::vector<notice::Row> rows;
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     data.GetPlayerDataAll("notice")->forEach([&](const core::Value& id, const core::Value& r) {
       if (!r.isHost()) return;
       core::HostObject& row = r.asHost();
@@ -340,7 +333,7 @@ void UIMain::UpdateNotice() {
 }
 
 bool UIMain::funcOpen(int func) {
-  auto guide = getApp().optionalManager("guide.guidemgr");
+  auto guide = getApp().optionalManager(app::unbuilt::kGuide);
   return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
 }
 
@@ -350,7 +343,7 @@ void UIMain::tick() {
 }
 
 void UIMain::setDots(bool buildingFunctionsOnly) {
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   for (Quick& q : quick_) {
     const bool building = q.func != Func_Country && q.func != city::CityMgr::BuildingFunc_Tavern &&
                           q.func != city::CityMgr::BuildingFunc_Barrack;
@@ -391,7 +384,7 @@ bool UIMain::IsDotOn(int func) {
 }
 
 bool UIMain::buildingBuilt(int func) {
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   const core::Value tmpl = city->GetBuildingTmplOne("func", func);
   return tmpl.isTable() && city->GetBuildingLevel(tmpl.asTable().get("id").numberOr(0)) > 0;
 }
@@ -412,7 +405,7 @@ void UIMain::init(int uiType, const core::Value& scene) {
   typeUI_ = uiType;
   initScene_ = scene;
   if (typeUI_ == MAP) {
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     if (auto map = data.GetPlayerDataOne("map")) {
       oldMapId = m_nMapId;
       m_nMapId = map->member("mapId").numberOr(0);
@@ -433,7 +426,7 @@ void UIMain::refreshDiscovery() {
     if (upper) upper->setVisible(false);
   };
   if (typeUI_ != MAP) return hide();
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Table f;
   f.set("mapId", core::Value(m_nMapId));
   auto maps = getApp().optionalManager("worldmap.mapmanager");
@@ -472,12 +465,11 @@ void UIMain::refreshDiscovery() {
       const core::Value tmpl = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
       if (bonus.numberOr(0) != -1 && plot) {
-        if (engine::Node* scene = engine::Director::instance().getRunningScene()) try {
+        if (engine::Node* scene = engine::Director::instance().getRunningScene())
+          core::guarded([&] {
             core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&buildId, 1));
             if (v && !v->getParent()) scene->addChild(v);
-          } catch (const std::exception& ex) {
-            core::printError("bottom bar: the exploration view did not open: %s", ex.what());
-          }
+          });
       }
       break;
     }
@@ -498,7 +490,7 @@ bool UIMain::BoxShakes(double bonus, const std::vector<bool>& occupied) {
 
 void UIMain::onUpdateBoxShake() {
   if (typeUI_ != MAP || m_nMapId == 0) return;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Table f;
   f.set("mapId", core::Value(m_nMapId));
   auto open = data.GetPlayerDataOne("mapOpen", &f);
@@ -533,22 +525,21 @@ void UIMain::onUpdateBoxShake() {
 
 void UIMain::openNaming() {
   if (onNamePlayer_) return;
-  try {
+  core::guarded([&] {
     core::Ref<app::ViewBase> v = getApp().createView("base.view.uinameplayer");
     if (!v) return;
     onNamePlayer_ = core::Ref<engine::Node>(v.get());
     if (!v->getParent()) addChild(v, 10);
-  } catch (const std::exception& e) {
-    core::printError("bottom bar: the naming dialog did not open: %s", e.what());
-  }
+  });
 }
 
 void UIMain::refreshAssemble() {
   engine::Node* group = bound("btOrders");
   if (!group) return;
   group->setVisible(false);
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  if (auto guide = getApp().optionalManager("guide.guidewarmgr"); guide && guide->member("isGuide").truthy()) return;
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  if (auto guide = getApp().optionalManager(app::unbuilt::kGuideWar); guide && guide->member("isGuide").truthy())
+    return;
   if (typeUI_ == CAMPAIGN) return;
   core::Table mine;
   mine.set("infoPlayerId", data.m_nPlayerID);
@@ -622,10 +613,10 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
     const engine::Vec2 p = ground->convertToWorldSpace(marker->getPosition());
     return worldmap::Vector2f{p.x, p.y};
   }
-  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
   engine::Node* map = nodeOf(scene->member("nodeMap"));
   if (!war || !map) return std::nullopt;
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Table mine;
   mine.set("warPlayerId", data.m_nPlayerID);
   double home = 0;
@@ -692,7 +683,7 @@ void UIMain::onPointerTap() {
     return;
   }
   if (typeUI_ != CAMPAIGN) return;
-  auto war = getApp().optionalManager("campaignmap.campaignmapmgr");
+  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
   if (!war) return;
   const auto pos = posOf(war->invoke("GetCityConfig", war->invoke("GetPlayerHomeCityIdNew")));
   if (!pos) return;
@@ -701,7 +692,7 @@ void UIMain::onPointerTap() {
 }
 
 void UIMain::onUpdate() {
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   const Switches sw = SwitchesFor(typeUI_);
   if (toWar_) toWar_->setVisible(sw.toWar && funcOpen(kFuncDefTransport));
   if (toCity_) toCity_->setVisible(sw.toCity && funcOpen(kFuncDefCity));
@@ -725,7 +716,7 @@ void UIMain::onUpdate() {
 
   setDots(true);
   refreshDiscovery();
-  auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (auto p = data.GetPlayerDataOne("player")) {
     // A player who has not chosen a name yet gets the dialog, once.
     if (core::toDisplayText(p->member("name")) == "-") openNaming();
@@ -733,7 +724,7 @@ void UIMain::onUpdate() {
     if (playerLevel_)
       app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
     if (expRing_) {
-      auto profile = getApp().optionalManager("player.playermgr");
+      auto profile = getApp().optionalManager(app::unbuilt::kPlayer);
       const double limit = profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
@@ -743,13 +734,11 @@ void UIMain::onUpdate() {
 }
 
 void UIMain::drawActPoint(std::optional<double> forced) {
-  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
+  auto act = getApp().manager<actpoint::ActPointMgr>();
   const int code = currency::CURRENCY_TYPE::ActionPt;
   const double n =
-      forced
-          ? *forced
-          : act->GetCurrentActPoint(code).value_or(
-                getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
+      forced ? *forced
+             : act->GetCurrentActPoint(code).value_or(getApp().manager<currency::CurrencyManager>()->GetCurrency(code));
   if (curActPt_ && *curActPt_ == n) return;
   curActPt_ = n;
   const auto* recover = act->GetRecoverTmpl(code);
@@ -768,10 +757,9 @@ void UIMain::LockActionPoint(const std::string& tag, double lockTime) {
   if (!actLock_) actLock_.emplace();
   double& expiry = (*actLock_)[tag];
   expiry = std::max(expiry, nowSecond() + lockTime);
-  auto act = getApp().getManagerAs<actpoint::ActPointMgr>(actpoint::ActPointMgr::kKey);
+  auto act = getApp().manager<actpoint::ActPointMgr>();
   const int code = currency::CURRENCY_TYPE::ActionPt;
-  lockPoint_ = act->GetCurrentActPoint(code).value_or(
-      getApp().getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey)->GetCurrency(code));
+  lockPoint_ = act->GetCurrentActPoint(code).value_or(getApp().manager<currency::CurrencyManager>()->GetCurrency(code));
 }
 
 void UIMain::UnlockActionPoint(const std::string& tag) {
@@ -861,7 +849,7 @@ std::optional<engine::Vec2> UIMain::GetItemDestPos() const {
 std::string UIMain::actPointText() const { return actText_; }
 
 void UIMain::tapQuick(int func) {
-  auto city = getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto city = getApp().manager<city::CityMgr>();
   auto bad = [](const std::string& t) {
     if (app::hasService<app::Toasts>()) app::toasts().show(t, false);
   };
@@ -917,7 +905,7 @@ void UIMain::onOutCity() {
   // A map the world map cannot show is no way out: the city stays.
   core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
   if (maps && !maps->invoke("canShowMap").truthy()) return;
-  getApp().getManagerAs<city::CityMgr>(city::CityMgr::kKey)->lastBgInfo = {};
+  getApp().manager<city::CityMgr>()->lastBgInfo = {};
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }
 

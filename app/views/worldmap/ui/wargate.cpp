@@ -3,10 +3,12 @@
 #include <set>
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
+#include "core/error.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
@@ -38,12 +40,7 @@ core::Ref<app::ViewBase> openDialog(app::MyApp& app, const char* name, std::vect
   if (!scene) return nullptr;
   args.insert(args.begin(), core::Value(core::Ref<engine::Node>(scene)));
   core::Ref<app::ViewBase> view;
-  try {
-    view = app.createView(name, core::Args(args.data(), args.size()));
-  } catch (const std::exception& e) {
-    core::printError("war gate: %s did not open: %s", name, e.what());
-    return nullptr;
-  }
+  if (!core::guarded([&] { view = app.createView(name, core::Args(args.data(), args.size())); })) return nullptr;
   // A dialog that does not place itself goes over the running scene.
   if (view && !view->getParent()) scene->addChild(view, kDialogOrder);
   return view;
@@ -54,7 +51,7 @@ core::Ref<app::ViewBase> openDialog(app::MyApp& app, const char* name, std::vect
 bool retryPending(const engine::Node* bindView) { return pendingRetries().count(bindView) > 0; }
 
 void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::Node* bindView) {
-  auto guide = app.optionalManager("guide.guidemgr");
+  auto guide = app.optionalManager(app::unbuilt::kGuide);
   if (!guide || !guide->invoke("IsFuncOpen", core::Value(kFuncDefTransport)).truthy()) {
     if (app::hasService<app::Toasts>()) app::toasts().show("需要开启世界地图", false);
     return;
@@ -69,7 +66,7 @@ void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::N
     if (dialog) dialog->addHandler(engine::Node::Event::Cleanup, guarded());
   };
 
-  auto& data = *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
   auto filter = core::Table::map({{core::Value("infoPlayerId"), data.m_nPlayerID}});
   core::Ref<core::HostObject> info = data.GetPlayerDataOne("dsplayerinfo", filter.get());
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
@@ -78,7 +75,7 @@ void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::N
 
   if (countryId == 0 && seasons == 0) {
     auto chosen = app::ViewUtil::SafeAckFunc(bindView, [held, restart, guarded, filter] {
-      auto& mirror = *held->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      auto& mirror = *held->manager<playerdata::PlayerDataMgr>();
       const double country = field(mirror.GetPlayerDataOne("dsplayerinfo", filter.get()), "countryId");
       if (country > 0) {
         auto notice = openDialog(*held, kNextSeason, {core::Value(country)});
@@ -148,7 +145,7 @@ void doEnterWorld(app::MyApp& app, engine::Node* bindView) {
   const core::Value fields[] = {core::Value(-1), core::Value(-1), core::Value(-1), core::Value(-1)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_Enter, core::Args(fields, 4), true,
                                              core::Value(reply));
-  if (auto tutorial = app.optionalManager("war.warguidemgr")) tutorial->invoke("enterGuideWar");
+  if (auto tutorial = app.optionalManager(app::unbuilt::kWarGuide)) tutorial->invoke("enterGuideWar");
 }
 
 }  // namespace worldmap::wargate

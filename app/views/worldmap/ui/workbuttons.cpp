@@ -6,6 +6,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -29,12 +30,8 @@ constexpr int kHallDotBelow = 5;
 constexpr double kFreeSeconds = 300;
 constexpr float kButtonSize = 64;
 
-playerdata::PlayerDataMgr& data(app::MyApp& app) {
-  return *app.getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-}
-
 core::Ref<core::HostObject> one(app::MyApp& app, const char* tag, const core::Table* filter = nullptr) {
-  auto& d = data(app);
+  auto& d = *app.manager<playerdata::PlayerDataMgr>();
   if (!d.m_tDataStruct.count(tag)) return nullptr;
   return d.GetPlayerDataOne(tag, filter);
 }
@@ -45,7 +42,7 @@ double playerField(app::MyApp& app, const char* f) {
 }
 
 bool funcOpen(app::MyApp& app, int func) {
-  core::Ref<core::HostObject> guide = app.optionalManager(WorkButtons::kGuideKey);
+  core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide);
   return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
 }
 
@@ -193,15 +190,17 @@ void WorkButtons::refreshButtons() {
   show(build, funcOpen(app_, FuncDef_HomeWork));
   int working = 0, freeSoon = 0;
   double next = std::numeric_limits<double>::infinity();
-  data(app_).GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    const double end = r.isHost() ? r.asHost().member("upgradeTime").numberOr(0) : 0;
-    if (end == 0) return;
-    ++working;
-    next = std::min(next, end);
-    if (end - now < kFreeSeconds) ++freeSoon;
-  });
+  app_.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("homebuilding")
+      ->forEach([&](const core::Value&, const core::Value& r) {
+        const double end = r.isHost() ? r.asHost().member("upgradeTime").numberOr(0) : 0;
+        if (end == 0) return;
+        ++working;
+        next = std::min(next, end);
+        if (end - now < kFreeSeconds) ++freeSoon;
+      });
   if (working == 0) next = 0;
-  core::Ref<core::HostObject> events = app_.optionalManager(kActivityKey);
+  core::Ref<core::HostObject> events = app_.optionalManager(app::unbuilt::kActivity);
   const bool card = events && events->invoke("HaveMonthlyCard").truthy();
   const double total = playerField(app_, "worker") + (card ? city::LogicGlobalDef::Vip_WorkerAmt : 0);
   const double free = total - working;
@@ -211,7 +210,7 @@ void WorkButtons::refreshButtons() {
     setText(part(1, "homeWorkEmpty"), core::formatNumber(free) + "/" + core::formatNumber(total));
   else
     setText(part(1, "homeWorkTime"), clock(std::max(0.0, next - now)));
-  auto& cityMgr = *app_.getManagerAs<city::CityMgr>(city::CityMgr::kKey);
+  auto& cityMgr = *app_.manager<city::CityMgr>();
   const core::Value hall = cityMgr.GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
   const int hallLevel = hall.isTable() ? cityMgr.GetBuildingLevel(hall.asTable().get("id").numberOr(0)) : 1;
   const bool dot = free > 0 && hallLevel < kHallDotBelow;
@@ -229,14 +228,14 @@ void WorkButtons::refreshButtons() {
       setText(part(3, "homeWorkTime"), clock(cd));
       show(part(3, "imgDot"), false);
     } else {
-      auto& cur = *app_.getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+      auto& cur = *app_.manager<currency::CurrencyManager>();
       show(part(3, "imgDot"), cur.CheckCurrency(currency::CURRENCY_TYPE::Token, BuildingCurrencyGatherToken));
     }
   }
 }
 
 core::Value WorkButtons::countryRow() {
-  auto& d = data(app_);
+  auto& d = *app_.manager<playerdata::PlayerDataMgr>();
   auto info = one(app_, "dsplayerinfo", core::Table::map({{core::Value("infoPlayerId"), d.m_nPlayerID}}).get());
   const double country = info ? info->member("countryId").numberOr(0) : 0;
   auto row = one(app_, "warcountry", core::Table::map({{core::Value("countryId"), core::Value(country)}}).get());
@@ -253,7 +252,7 @@ void WorkButtons::refreshTicker() {
     hasSignCity_ = true;
   }
   if (popNewChat_ == true) return;
-  core::Ref<core::HostObject> chat = app_.optionalManager(kChatKey);
+  core::Ref<core::HostObject> chat = app_.optionalManager(app::unbuilt::kChat);
   core::Value line = chat ? chat->invoke("PopNewChat") : core::Value();
   std::string sender, content;
   if (line.isTable() || line.isHost()) {
@@ -264,7 +263,7 @@ void WorkButtons::refreshTicker() {
     content = get("content");
   }
   if (hasSignCity_ && warGuide() > 0) {
-    core::Ref<core::HostObject> campaign = app_.optionalManager(kCampaignKey);
+    core::Ref<core::HostObject> campaign = app_.optionalManager(app::unbuilt::kCampaignMap);
     const core::Value city = campaign ? campaign->invoke("GetWarMapTmpl", core::Value(signCityId_)) : core::Value();
     if (city.isTable()) {
       const core::Value& r = row;
@@ -305,7 +304,7 @@ void WorkButtons::setIdle() {
   popNewChat_.reset();
   fade_ = hold_ = -1;
   chatBg_->setOpacity(255);
-  core::Ref<core::HostObject> chat = app_.optionalManager(kChatKey);
+  core::Ref<core::HostObject> chat = app_.optionalManager(app::unbuilt::kChat);
   if (chat)
     for (int guard = 0; guard < 1000 && !chat->invoke("PopNewChat").isNil(); ++guard) {
     }

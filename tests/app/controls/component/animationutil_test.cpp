@@ -38,7 +38,6 @@ class AnimationUtilTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     engine::assets::setPlaceholderArt(true);
-    anim::Reset();
     RewardWorld::get().clear();
     core::scriptRandom().seed(7);
     standIns_.manager<testsupport::CurrencyStandIn>(anim::kCurrencyManager)
@@ -51,10 +50,7 @@ class AnimationUtilTest : public mvctest::MvcTest {
     Director::instance().runWithScene(scene_);
     Director::instance().step(kFrame);
   }
-  void TearDown() override {
-    anim::Reset();
-    MvcTest::TearDown();
-  }
+  void TearDown() override { MvcTest::TearDown(); }
 
   HudStandIn& addHud(const char* name, std::set<std::string, std::less<>> offered, engine::Node* parent = nullptr) {
     auto view = app_->createView(name);

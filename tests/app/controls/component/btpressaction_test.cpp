@@ -38,7 +38,6 @@ class PressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::resetAppSingletons();
-    app::MusicUtil::Reset();
     placeholder_ = engine::assets::placeholderArt();
     engine::assets::setPlaceholderArt(true);
     audio().setRecording(true);

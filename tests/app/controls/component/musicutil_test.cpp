@@ -41,14 +41,12 @@ class MusicUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::resetAppSingletons();
-    MusicUtil::Reset();
     root_ = testsupport::tempDir();
     auto& files = engine::FileUtils::instance();
     oldSearch_ = files.searchPaths();
     oldWritable_ = files.writablePath();
     files.setSearchPaths({root_});
     files.setWritablePath(root_ + "/");
-    app::LocalConfig::Reset();
     placeholder_ = engine::assets::placeholderArt();
     engine::assets::setPlaceholderArt(false);
     clock_ = 1000;

@@ -38,7 +38,6 @@ class TabTest : public listtest::ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
-    Tab::Reset();
     g_log = &log;
     for (const char* p : {"test.page1", "test.page2", "test.page3"}) app::registerView<PageView>(p);
     app::registerView<ScreenView>("test.screen");
@@ -77,7 +76,6 @@ class TabTest : public listtest::ListTest {
   void TearDown() override {
     g_log = nullptr;
     tab = nullptr;
-    Tab::Reset();
     ListTest::TearDown();
   }
 

@@ -70,7 +70,6 @@ class WaitingUtilTest : public ::testing::Test {
     testsupport::clearLog();
   }
   void TearDown() override {
-    WaitingUtil::Reset();
     WaitingUtil::setTouchLock({});
     MessageDelegate::resetAll();
     native::NetWork::instance().reset();

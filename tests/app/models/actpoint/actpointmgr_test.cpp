@@ -78,7 +78,7 @@ class ActPointTest : public economytest::EconomyFixture {
     m->WriteLLong(zone);
     wire.serverSends(m);
   }
-  ActPointMgr& pools() { return *app_->getManagerAs<ActPointMgr>(ActPointMgr::kKey); }
+  ActPointMgr& pools() { return *app_->manager<ActPointMgr>(); }
   // The premium currency held, next to one other balance.
   void balances(double gold, int code = kGold, double value = 0) {
     std::vector<core::Value> values(13, core::Value(0));
@@ -277,7 +277,7 @@ TEST_F(ActPointTest, ARequestTheDelegateDropsIsNotReported) {
 TEST_F(ActPointTest, TheCostOfAPoolIsItsRefilledValue) {
   balances(0, kActionPt, 10);
   pool(kActionPt, 0, static_cast<double>(kNoon) - 50 * 360);
-  auto costs = app_->getManagerAs<cost::CostMgr>(cost::CostMgr::kKey);
+  auto costs = app_->manager<cost::CostMgr>();
   EXPECT_EQ(costs->CheckCost(1, kActionPt, 40, false), std::make_pair(true, 60.0));
   EXPECT_EQ(costs->GetCanCostAmount(1, kActionPt, 20), 3);
 }

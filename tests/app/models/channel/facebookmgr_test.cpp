@@ -51,10 +51,8 @@ class FacebookTest : public ::testing::Test {
     app::setServerTimeSource({});
     testsupport::dropApp(app_);
   }
-  FacebookManager& fb() { return *app_->getManagerAs<FacebookManager>(FacebookManager::kKey); }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  FacebookManager& fb() { return *app_->manager<FacebookManager>(); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void record(double refreshTime, double recommond, double share) {
     testsupport::syncRows(data(), "facebookreward",
                           {{1, {Value(refreshTime), Value(recommond), Value(share), Value(0)}}});

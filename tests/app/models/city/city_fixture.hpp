@@ -80,7 +80,7 @@ class CityFixture : public economytest::EconomyFixture {
     auto it = reads_.find(file);
     return it == reads_.end() ? 0 : it->second;
   }
-  city::CityMgr& city() { return *app_->getManagerAs<city::CityMgr>(city::CityMgr::kKey); }
+  city::CityMgr& city() { return *app_->manager<city::CityMgr>(); }
 
   void player(double worker = 2, double trainer = 1, double gold = 0, double coin = 0) {
     sync("player",

@@ -188,12 +188,8 @@ class CombatTeamFixture : public ::testing::Test {
   }
   void TearDown() override { testsupport::dropApp(app_); }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  combatteam::CombatTeamMgr& mgr() {
-    return *app_->getManagerAs<combatteam::CombatTeamMgr>(combatteam::CombatTeamMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  combatteam::CombatTeamMgr& mgr() { return *app_->manager<combatteam::CombatTeamMgr>(); }
   // Rows of a tag: {record id, values in the schema's field order}.
   void sync(const std::string& tag, std::vector<std::pair<double, std::vector<double>>> rows) {
     std::vector<native::playerdata::SyncRow> out;

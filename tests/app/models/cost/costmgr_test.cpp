@@ -49,7 +49,7 @@ class CostTest : public economytest::EconomyFixture {
     ItemsStandIn::names = {{501, "铁锤"}};
     standIns_.manager<PoolsStandIn>(CostMgr::kActPointKey).manager<ItemsStandIn>(CostMgr::kItemKey);
   }
-  CostMgr& costs() { return *app_->getManagerAs<CostMgr>(CostMgr::kKey); }
+  CostMgr& costs() { return *app_->manager<CostMgr>(); }
 
  private:
   testsupport::StandIns standIns_;

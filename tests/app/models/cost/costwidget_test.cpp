@@ -52,7 +52,7 @@ class CostWidgetTest : public economytest::EconomyFixture {
     container->setPosition(100, 200);
     scene_->addChild(container);
   }
-  CostMgr& costs() { return *app_->getManagerAs<CostMgr>(CostMgr::kKey); }
+  CostMgr& costs() { return *app_->manager<CostMgr>(); }
   Text& amountLabel() { return dynamic_cast<Text&>(*container->getChildByName(CostMgr::kValueSlot)); }
   int children(const char* name) const {
     int n = 0;

@@ -64,12 +64,8 @@ class EconomyFixture : public ::testing::Test {
   }
   virtual void registerMore() {}
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  currency::CurrencyManager& currencies() {
-    return *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  currency::CurrencyManager& currencies() { return *app_->manager<currency::CurrencyManager>(); }
 
   // Rows of one tag, values in the schema's field order.
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {

@@ -87,7 +87,7 @@ class DropFixture : public itemtest::ItemFixture {
     ItemFixture::TearDown();
     native::NetWork::instance().reset();
   }
-  DropManager& drops() { return *app_->getManagerAs<DropManager>(DropManager::kKey); }
+  DropManager& drops() { return *app_->manager<DropManager>(); }
 
   static void deliver(std::vector<double> fields) {
     auto msg = native::QelNetMsg::create();

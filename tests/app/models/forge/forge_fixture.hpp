@@ -90,7 +90,7 @@ class ForgeFixture : public economytest::EconomyFixture {
         });
   }
 
-  forge::ForgeManager& forgeMgr() { return *app_->getManagerAs<forge::ForgeManager>(forge::ForgeManager::kKey); }
+  forge::ForgeManager& forgeMgr() { return *app_->manager<forge::ForgeManager>(); }
   // Files the forge manager reads in place of the shipped ones; before its first use.
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   forge::Tunables& tunables() { return tunables_; }

@@ -172,10 +172,8 @@ class HeroFixture : public ::testing::Test {
     return it == m.end() ? Value() : it->second;
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  hero::HeroManager& heroes() { return *app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  hero::HeroManager& heroes() { return *app_->manager<hero::HeroManager>(); }
 
   // One record of tag: the named fields, every other field 0 (or "").
   void put(const std::string& tag, double id, const Fields& fields) { putAll(tag, {{id, fields}}); }

@@ -154,10 +154,8 @@ class ItemFixture : public ::testing::Test {
   }
   void TearDown() override { testsupport::dropApp(app_); }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  item::ItemManager& mgr() { return *app_->getManagerAs<item::ItemManager>(item::ItemManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  item::ItemManager& mgr() { return *app_->manager<item::ItemManager>(); }
 
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));

@@ -56,8 +56,6 @@ class LoginFixture : public ::testing::Test {
     changes.clear();
     loginDescs.clear();
     testsupport::resetAppSingletons();
-    app::SceneStack::Reset();
-    app::TransitionUtil::Reset();
     app::ViewUtil::ResetCalls();
     app::MessageDelegate::resetAll();
     native::NetWork::instance().reset();
@@ -82,10 +80,7 @@ class LoginFixture : public ::testing::Test {
     app::MessageDelegate::resetAll();
     engine::setProcessClock({});
     engine::Director::instance().reset();
-    app::SceneStack::Reset();
-    app::TransitionUtil::Reset();
     app::ViewUtil::ResetCalls();
-    app::NotifyDispatch::Reset();
     mgr_ = nullptr;
     app_ = nullptr;
     app::AppStatic = nullptr;
@@ -94,12 +89,10 @@ class LoginFixture : public ::testing::Test {
   }
 
   login::LoginManager& mgr() {
-    if (!mgr_) mgr_ = app_->getManagerAs<login::LoginManager>(login::LoginManager::kKey);
+    if (!mgr_) mgr_ = app_->manager<login::LoginManager>();
     return *mgr_;
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
 
   // One frame: the network queue first, then the director.
   static void frame(float dt = login::LoginManager::kDataWaitPeriod) {

@@ -35,7 +35,7 @@ class LoginStandInsTest : public ::testing::Test {
     app_ = app::MyApp::create();
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
-    mgr_ = app_->getManagerAs<LoginManager>(LoginManager::kKey);
+    mgr_ = app_->manager<LoginManager>();
   }
   void TearDown() override {
     native::NetWork::instance().reset();

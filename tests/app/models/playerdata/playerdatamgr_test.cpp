@@ -35,7 +35,7 @@ class Manager : public ::testing::Test {
 
 TEST_F(Manager, CreatedByKeyItLoadsTheSchemaAndTakesTheSyncMessages) {
   testsupport::clearLog();
-  auto mgr = app->getManagerAs<PlayerDataMgr>("playerdata.playerdatamgr");
+  auto mgr = app->manager<PlayerDataMgr>();
   EXPECT_TRUE(testsupport::loggedInfo("playerdata manager call init"));
   for (const char* t :
        {"player", "dsplayerinfo", "map", "warplayer", "hero", "team", "teamsoldier", "wararmy", "warguidearmy"})
@@ -70,7 +70,7 @@ TEST_F(Manager, DataReachesItByName) {
 }
 
 TEST_F(Manager, DataWritesOnlyTheLoginValuesAndGetsArgumentErrorsNamed) {
-  auto mgr = app->getManagerAs<PlayerDataMgr>("playerdata.playerdatamgr");
+  auto mgr = app->manager<PlayerDataMgr>();
   mgr->setMember("m_sServerName", core::Value("s1"));
   EXPECT_EQ(mgr->m_sServerName, "s1");
   mgr->setMember("m_sServerName", core::Value());  // nil clears it

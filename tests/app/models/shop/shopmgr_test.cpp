@@ -66,7 +66,7 @@ class Shops : public ::testing::Test {
     testsupport::dropApp(app_);
     app::SyncTimer::resetState();
   }
-  ShopManager& shops() { return *app_->getManagerAs<ShopManager>(ShopManager::kKey); }
+  ShopManager& shops() { return *app_->manager<ShopManager>(); }
 
   std::map<std::string, std::string> files;
   std::map<std::string, int> reads;
@@ -169,7 +169,7 @@ TEST(ShippedShops, TheShippedShowListHasItsThirtyThreeEntries) {
   engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
   app::registerManager<ShopManager>(ShopManager::kKey);
   core::Ref<app::MyApp> app = app::MyApp::create();
-  ShopManager& shops = *app->getManagerAs<ShopManager>(ShopManager::kKey);
+  ShopManager& shops = *app->manager<ShopManager>();
   EXPECT_EQ(shops.GetShowDropAry(1, 0).size(), 33u);
   EXPECT_TRUE(shops.GetShowDropAry(1, 2).empty());
   EXPECT_EQ(shops.GetShopTypeRefreshTime(1).numberOr(-9), 0);

@@ -97,10 +97,8 @@ class SkillAcademyFixture : public ::testing::Test {
   }
   void TearDown() override { testsupport::dropApp(app_); }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  skill::SkillManager& mgr() { return *app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  skill::SkillManager& mgr() { return *app_->manager<skill::SkillManager>(); }
 
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));

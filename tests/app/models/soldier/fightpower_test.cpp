@@ -46,7 +46,7 @@ class FightPower : public SoldierFixture {
   // attributes, skills by position and, to be ignored, an equipment skill
   // and a learned talent.
   core::Value teamInfo(double t) {
-    auto& skills = *app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+    auto& skills = *app_->manager<skill::SkillManager>();
     const auto skill = [&](double id, double level, double pos) {
       core::Value s = table({{"template", skill::templateValue(skills.GetSkillTmpl(static_cast<int>(id)))},
                              {"level", core::Value(level)}});
@@ -239,7 +239,7 @@ TEST_F(FightPower, RecordsAndDescriptionAgree) {
 
 TEST_F(FightPower, SnapshotStacksWithABareTemplate) {
   heroTmpl(82, 0, 0, 0, 10, "talentRatio = 0.5, talent = {{skill = 900}, {skill = 901}}");
-  auto& skills = *app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+  auto& skills = *app_->manager<skill::SkillManager>();
   const auto stack = [](double tmplId, double level, double count) {
     return table({{"count", core::Value(count)},
                   {"info", table({{"template", table({{"tmplid", core::Value(tmplId)}})},

@@ -256,9 +256,7 @@ class SoldierFixture : public economytest::EconomyFixture {
   void editor() { editor_ = true; }
   // The game's own table files in place of the small world.
   void shipped() { shipped_ = true; }
-  soldier::SoldierManager& soldiers() {
-    return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
-  }
+  soldier::SoldierManager& soldiers() { return *app_->manager<soldier::SoldierManager>(); }
 
   void player(double trainer) { sync("player", {{1, {core::Value(501), core::Value(trainer), core::Value(0)}}}); }
   void soldierRow(double dataId, double tmplId, double level = 1, double star = 0, double preBuildAmt = 0,

@@ -45,7 +45,7 @@ TEST_F(SoldierModel, TemplatesAreSharedKeepTheirFiledSkillAndOwnABaseCopy) {
   EXPECT_EQ(a.identity(), soldiers().GetSoldierTemplate(1101).identity()) << "one object for every caller";
   EXPECT_EQ(a.asTable().get("resid").numberOr(0), 1101) << "resid defaults to tmplid";
   EXPECT_EQ(a.asTable().get("baseRange").numberOr(0), 2) << "the base skill's range";
-  auto filed = app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey)->GetSkillTmpl(100);
+  auto filed = app_->manager<skill::SkillManager>()->GetSkillTmpl(100);
   EXPECT_EQ(filed->type, 0) << "the shared skill template is left as filed";
   auto own = soldiers().GetSoldierBaseSkill(1101);
   ASSERT_TRUE(own);

@@ -28,7 +28,7 @@ class Tavern : public HeroFixture {
         " [3] = {tavernLevel = 10, heroLevel = 10}, [4] = {tavernLevel = 0, heroLevel = 99}}";
     files["config/home/tavernpower"] = "{[1] = {defence = 50}, [2] = {defence = 100}}";
   }
-  TavernMgr& tavern() { return *app_->getManagerAs<TavernMgr>(TavernMgr::kKey); }
+  TavernMgr& tavern() { return *app_->manager<TavernMgr>(); }
   void owned(int count) {
     std::vector<std::pair<double, Fields>> records;
     for (double i = 1; i <= count; ++i) records.push_back({i, {{"tmplId", Value(411)}, {"level", Value(1)}}});

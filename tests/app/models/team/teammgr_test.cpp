@@ -33,7 +33,7 @@ class TeamModel : public soldiertest::SoldierFixture {
     heroTmpl(80, 0, 0, 0, 100);
     heroRow(7, 80);
   }
-  team::TeamManager& teams() { return *app_->getManagerAs<team::TeamManager>(team::TeamManager::kKey); }
+  team::TeamManager& teams() { return *app_->manager<team::TeamManager>(); }
   core::HostObject& teamRec(double id) { return *data().GetPlayerData("team", id); }
   std::vector<core::Ref<core::HostObject>> teamList(std::initializer_list<double> ids) {
     std::vector<core::Ref<core::HostObject>> out;

@@ -43,6 +43,7 @@ class WorldMapFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::resetAppSingletons();
+    wire.trace.clear();  // the reset's own end of a wait, before the test
     dir_ = testsupport::tempDir();
     // Only what the test writes, beside the record schema, the language file and the city's building table.
     for (const char* shipped :
@@ -102,18 +103,12 @@ class WorldMapFixture : public ::testing::Test {
                                                                    (more.empty() ? "" : ", " + more) + "}");
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  worldmap::MapManager& maps() { return *app_->getManagerAs<worldmap::MapManager>(worldmap::MapManager::kKey); }
-  worldmap::BuildingManager& buildings() {
-    return *app_->getManagerAs<worldmap::BuildingManager>(worldmap::BuildingManager::kKey);
-  }
-  worldmap::ResPoint& respoints() { return *app_->getManagerAs<worldmap::ResPoint>(worldmap::ResPoint::kKey); }
-  worldmap::BootCampManager& camps() {
-    return *app_->getManagerAs<worldmap::BootCampManager>(worldmap::BootCampManager::kKey);
-  }
-  worldmap::BrushMgr& brushes() { return *app_->getManagerAs<worldmap::BrushMgr>(worldmap::BrushMgr::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  worldmap::MapManager& maps() { return *app_->manager<worldmap::MapManager>(); }
+  worldmap::BuildingManager& buildings() { return *app_->manager<worldmap::BuildingManager>(); }
+  worldmap::ResPoint& respoints() { return *app_->manager<worldmap::ResPoint>(); }
+  worldmap::BootCampManager& camps() { return *app_->manager<worldmap::BootCampManager>(); }
+  worldmap::BrushMgr& brushes() { return *app_->manager<worldmap::BrushMgr>(); }
 
   // Records of one tag pushed by the server: id -> fields by name (others
   // 0 or "").

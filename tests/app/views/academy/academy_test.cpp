@@ -62,7 +62,7 @@ class Academy : public heroviewtest::HeroViewFixture {
     return *dynamic_cast<V*>(v.get());
   }
   Value info(double recordId) {
-    skill::SkillManager& s = *app_->getManagerAs<skill::SkillManager>(skill::SkillManager::kKey);
+    skill::SkillManager& s = *app_->manager<skill::SkillManager>();
     for (const auto& m : s.GetResearchHeroSkill())
       if (app::recordField(Value(m), "dataId").numberOr(0) == recordId) return Value(m);
     return {};
@@ -125,7 +125,7 @@ TEST_F(Academy, EmptySlotsStartAResearchAndFilledOnesFeedIt) {
   s.slots()[1]->tap();
   ASSERT_EQ(views.opened.size(), 2u);
   EXPECT_EQ(views.opened[0].name, UIDevNode::kDevView);
-  EXPECT_EQ(app::recordField(views.opened[0].args[1], "tmplId").numberOr(0), 33101);
+  EXPECT_EQ(app::recordField(views.opened[0].args[0], "tmplId").numberOr(0), 33101);
   EXPECT_EQ(views.opened[1].name, UIDevNode::kGetNewView);
   EXPECT_FALSE(shown(*s.slots()[1], "labelProgress"));
 }

@@ -73,7 +73,6 @@ class BagFixture : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     app::registerRichText();
-    app::SecondaryView::Reset();
     RecordingView::made.clear();
     AcademyStandIn::takes.clear();
     LoginStandIn::reports.clear();
@@ -90,13 +89,10 @@ class BagFixture : public mvctest::MvcTest {
     engine::Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void items(std::vector<native::playerdata::SyncRow> rows) { testsupport::syncRows(data(), "item", std::move(rows)); }
   void equips(std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), "equip", std::move(rows));

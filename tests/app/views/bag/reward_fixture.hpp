@@ -38,7 +38,6 @@ class RewardFixture : public droptest::DropFixture {
     engine::assets::setPlaceholderArt(true);
     app::ViewUtil::ResetCalls();
     app::registerRichText();
-    app::SecondaryView::Reset();
     app::registerUIEmptyView();
     bag::registerBagViews();
     app::setSetting("Client_UIBagGet_CloseTime", Value(3));

@@ -34,16 +34,12 @@ class AlertTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
-    AlertUtil::Reset();
     app::registerBaseUtil();
     app::registerAlerts();
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    AlertUtil::Reset();
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }

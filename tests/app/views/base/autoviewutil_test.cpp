@@ -37,12 +37,10 @@ class AutoViewUtilTest : public mvctest::MvcTest {
     app::registerUIEmptyView();
     app::AutoViewUtil::RegisterInits();
     testsupport::EconomyStandIns::install(standIns);
-    app::SecondaryView::Reset();
     scene = Node::create();
     engine::Director::instance().runWithScene(scene);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     scene = nullptr;
     MvcTest::TearDown();
   }

@@ -22,9 +22,6 @@ class BaseServicesTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
-    app::AlertUtil::Reset();
-    app::BaseFloatMsg::Reset();
     app::registerBaseUtil();
     app::registerAlerts();
     app::registerFloatMsg();
@@ -33,9 +30,6 @@ class BaseServicesTest : public mvctest::MvcTest {
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::BaseFloatMsg::Reset();
-    app::AlertUtil::Reset();
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }

@@ -36,7 +36,6 @@ class BaseUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::resetAppSingletons();
-    BaseUtil::Reset();
     now_ = 1000.0;
     app::setServerTimeSource([this] { return now_; });
     engine::FileUtils::instance().setWritablePath(testsupport::tempDir());
@@ -481,7 +480,6 @@ class WaitLockTouchTest : public BaseUtilTest {
     native::NetWork::instance().reset();
     native::NetWork::instance().setSendHook([this](const core::Ref<native::QelNetMsg>&) { ++sent_; });
     app::MessageDelegate::resetAll();
-    app::WaitingUtil::Reset();
     engine::FileUtils::instance().setSearchPaths({testsupport::tempDir(), GAME_SOURCE_DIR});
     app::registerMessageServices();
     app::registerBaseUtil();
@@ -496,7 +494,6 @@ class WaitLockTouchTest : public BaseUtilTest {
     testsupport::clearLog();
   }
   void TearDown() override {
-    app::WaitingUtil::Reset();
     app::MessageDelegate::resetAll();
     native::NetWork::instance().reset();
     BaseUtilTest::TearDown();

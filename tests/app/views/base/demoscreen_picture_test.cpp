@@ -53,14 +53,12 @@ class DemoScreenPicture : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::Tab::Reset();
     engine::setDeviceClock([] { return std::int64_t{1'800'000'000}; });
     app::registerHintViews();
     UIDemoScreen::registerClasses(&soldierNews_);
   }
   void TearDown() override {
     app::ViewBase::closeHintHook = nullptr;
-    app::Tab::Reset();
     engine::assets::TextureCache::instance().removeAll();
     engine::setDeviceClock(nullptr);
     app::ViewUtil::ResetCalls();

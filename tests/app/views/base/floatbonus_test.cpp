@@ -44,9 +44,7 @@ class FloatBonusTest : public mvctest::MvcTest {
     Director::instance().runWithScene(scene_);
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   // Puts "item" records (id -> template, stack) into the mirror, not new.
   void items(const std::map<double, std::pair<double, double>>& rows) {
     std::vector<native::playerdata::SyncRow> synced;

@@ -27,8 +27,6 @@ class FloatMsgTest : public mvctest::MvcTest {
  protected:
   void SetUp() override {
     MvcTest::SetUp();
-    BaseFloatMsg::Reset();
-    app::MusicUtil::Reset();
     app::registerFloatMsg();
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
@@ -39,8 +37,6 @@ class FloatMsgTest : public mvctest::MvcTest {
   void TearDown() override {
     audio().setRecording(false);
     audio().clearEvents();
-    BaseFloatMsg::Reset();
-    app::MusicUtil::Reset();
     MvcTest::TearDown();
   }
   void tick(int n = 1) { step(n, kTick); }

@@ -79,7 +79,6 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     engine::layout::Layout::clearCache();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     app::registerRichText();
     testsupport::rowInitialisers();
     PurchaseWorld::get().clear();
@@ -89,7 +88,6 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     Director::instance().reset();
     PurchaseWorld::get().clear();
     EconomyFixture::TearDown();

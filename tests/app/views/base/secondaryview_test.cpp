@@ -24,7 +24,6 @@ class SecondaryViewTest : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     app::ViewUtil::ResetCalls();
-    SecondaryView::Reset();
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }

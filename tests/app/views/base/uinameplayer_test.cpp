@@ -35,7 +35,6 @@ class UIPlayerNameTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     app::registerUIPlayerName();
     standIns_.manager<testsupport::AllianceStandIn>(UIPlayerName::kAllianceManager);
     core::scriptRandom().seed(3);
@@ -43,7 +42,6 @@ class UIPlayerNameTest : public mvctest::MvcTest {
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }
@@ -70,7 +68,7 @@ TEST_F(UIPlayerNameTest, APlayerWithACountrySeesItsFlagAndName) {
   playerdata::registerPlayerDataMgr();
   standIns_.manager<testsupport::CampaignStandIn>(UIPlayerName::kCampaignManager)
       .view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
-  auto data = app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+  auto data = app_->manager<playerdata::PlayerDataMgr>();
   data->m_nPlayerID = core::Value(501);
   const auto& st = *data->m_tDataStruct.at("dsplayerinfo");
   // Another player's record first: the dialog takes the player's own.

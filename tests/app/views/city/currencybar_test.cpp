@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -114,6 +116,9 @@ struct Made final : app::ViewBase {
 };
 
 TEST_F(CurrencyBar, TheMoneySlotOpensTheStoreAndTheOthersTheirTooltip) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   testsupport::StandIns views;
   views.view<Made>("activity.uipurchase").view<Made>("hint.hintcost");
   Made::made.clear();

@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -210,6 +212,27 @@ TEST_F(EventDot, SevenDayGoalsAndTheWholeButton) {
       core::Table::list({core::Value(core::Table::map({{core::Value("acname"), core::Value("code")}})),
                          core::Value(core::Table::map({{core::Value("acname"), core::Value("firstblood")}}))}));
   EXPECT_TRUE(city::eventdot::AnyDot(*app_, kNoon));
+}
+
+// A method the events manager lacks answers nothing with an info line; an
+// error inside one it has answers nothing too but reaches the error hook.
+TEST(EventDotAsk, OnlyAMissingMethodIsQuiet) {
+  struct Events final : core::HostObject {
+    std::string_view typeName() const override { return "Events"; }
+    core::Value call(std::string_view method, core::Args args) override {
+      if (method == "Broken") core::raise("the list is damaged");
+      return HostObject::call(method, args);
+    }
+  } events;
+  struct Case {
+    const char* method;
+    std::vector<std::string> errors;
+  } cases[] = {{"NoSuch", {}}, {"Broken", {"the list is damaged"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    EXPECT_TRUE(city::eventdot::Ask(events, c.method).isNil());
+    EXPECT_EQ(testsupport::takeErrors(), c.errors);
+  }
 }
 
 }  // namespace

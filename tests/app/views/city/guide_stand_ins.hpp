@@ -104,7 +104,7 @@ class GuideWarMgrStandIn final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args a) override {
     if (method != "watchOver") return ManagerBase::call(method, a);
     ++asked;
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto player = data.GetPlayerDataOne("player");
     if (player && player->member("warGuide").numberOr(0) == 2) ++finished;
     return {};

@@ -53,10 +53,7 @@ class HallBuildingInfo : public citytest::CityFixture {
            {"config/home/vault", "{{coin = 100}}"}});
     app::Localization::LoadLanguageText(kLanguage, "city language");
   }
-  void TearDown() override {
-    app::Localization::Reset();
-    CityFixture::TearDown();
-  }
+  void TearDown() override { CityFixture::TearDown(); }
   core::Value building(double id) { return city().GetBuildingTmpl(id); }
 };
 

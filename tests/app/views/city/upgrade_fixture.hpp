@@ -98,7 +98,6 @@ class UpgradeFixture : public CitySceneFixture {
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     files({{city::CityMgr::kBuildingFile, kUpgradeBuildings},
            {"config/home/worker", workers_},
@@ -112,7 +111,6 @@ class UpgradeFixture : public CitySceneFixture {
       if (v) v->removeFromParent();
     made_.clear();
     root_->removeAllChildren();
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     CitySceneFixture::TearDown();
   }

@@ -44,7 +44,7 @@ class CombatSceneFixture : public mvctest::MvcTest {
         .view<ResultStandIn>(combatview::CombatScene::kResultView)
         .manager<combat::CombatManager>(combat::CombatManager::kKey)
         .manager<GuideStandIn>(combatview::CombatScene::kGuideKey);
-    manager_ = app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+    manager_ = app_->manager<combat::CombatManager>();
   }
   void TearDown() override {
     // The views go before the battle they show and before the app.

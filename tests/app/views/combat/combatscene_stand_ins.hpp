@@ -85,7 +85,7 @@ struct ResultStandIn final : app::ViewBase {
     auto* handle = arg.isHost() ? dynamic_cast<combatresult::FieldHandle*>(&arg.asHost()) : nullptr;
     handed = handle ? handle->field : nullptr;
     // A battle the server checks asks it for the reward.
-    auto m = a.getManagerAs<combat::CombatManager>(combat::CombatManager::kKey);
+    auto m = a.manager<combat::CombatManager>();
     if (m && handed && handed->m_bSyncRecord) m->BattleEnd(core::Value(core::function([](core::Args) { ++rewarded; })));
   }
   std::string_view typeName() const override { return "ResultStandIn"; }

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/views/combat/combatres.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
+#include "tests/app/views/combat/sounding_effect.hpp"
 #include "tests/support/touches.hpp"
 
 namespace combatviewtest {
@@ -219,38 +217,10 @@ TEST_F(CombatSceneTest, ARoundEndsInAClearedFieldAndTheBattleInTheResult) {
   EXPECT_EQ(s.BGM(), "audio/music/combat/win.mp3");
 }
 
-struct MusicStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> played;
-  std::string_view typeName() const override { return "MusicStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "PlayEffect") return ManagerBase::call(method, a);
-    played.emplace_back(core::arg(a, 0).asText());
-    return {};
-  }
-};
-
+// The sounds go to the client's music service, the one start-up installs.
 TEST_F(CombatSceneTest, AFullFieldAnimationPlaysOnceAtTheBattlesSpeedMirroredForTheDefenderWithItsSounds) {
-  MusicStandIn::played.clear();
-  standIns_.manager<MusicStandIn>("music");
-  // An effect whose animation calls for a sound.
-  std::string json;
-  {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/skeleton/effect/100/skeleton.json");
-    std::ostringstream all;
-    all << in.rdbuf();
-    json = all.str();
-  }
-  json.insert(json.find("\"animations\""), "\"events\": {\"sound\": {}},\n");
-  json.insert(json.find("\"Effect\": {") + 11,
-              "\"events\": [{\"time\": 0.1, \"name\": \"sound\", \"string\": \"boom\"}],\n");
-  write("skeleton/effect/990/skeleton.json", json);
-  for (const char* part : {"skeleton.atlas", "skeleton.png"}) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/skeleton/effect/100/" + part, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    write(std::string("skeleton/effect/990/") + part, bytes.str());
-  }
+  RealMusic music;
+  writeSoundingEffect([this](const std::string& name, const std::string& bytes) { write(name, bytes); });
   combat::CombatField& f = battle();
   f.SetTimeScale(2);
   CombatScene& s = open();
@@ -265,7 +235,7 @@ TEST_F(CombatSceneTest, AFullFieldAnimationPlaysOnceAtTheBattlesSpeedMirroredFor
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.effect) + c.name);
     layer.removeAllChildren();
-    MusicStandIn::played.clear();
+    music.forget();
     s.CreateFieldAnima(c.effect, c.name, c.isDefend);
     if (!c.shown) {
       EXPECT_EQ(layer.getChildrenCount(), 0u);
@@ -281,7 +251,7 @@ TEST_F(CombatSceneTest, AFullFieldAnimationPlaysOnceAtTheBattlesSpeedMirroredFor
     EXPECT_FLOAT_EQ(anima->getTimeScale(), 2);
     EXPECT_FLOAT_EQ(anima->getScaleX(), c.isDefend ? -1 : 1);
     frames(6);  // 0.2 s of the animation at twice its pace
-    EXPECT_EQ(MusicStandIn::played, std::vector<std::string>{"audio/sound/combat/effect/boom.mp3"});
+    EXPECT_EQ(music.played(), std::vector<std::string>{kSoundingEffectSound});
     frames(30);
     EXPECT_EQ(layer.getChildrenCount(), 0u) << "gone once it has played";
   }

@@ -73,7 +73,6 @@ class EquipFixture : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     app::SyncTimer::resetState();
     // Before the first time sync the server clock is the device clock.
     engine::setDeviceClock([this] { return static_cast<std::int64_t>(now_); });
@@ -107,16 +106,13 @@ class EquipFixture : public mvctest::MvcTest {
     engine::Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     app::setServerTimeSource({});
     engine::setDeviceClock(nullptr);
     app::SyncTimer::resetState();
     MvcTest::TearDown();
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));
   }

@@ -125,8 +125,7 @@ TEST_F(EquipViewsTest, DissolveReturnsStandCentredAndOnlyCurrenciesAndItemsAreTo
   piece(1, 504);
   auto& d = make<equip::UIEquipDissolve>(
       equip::UIEquipDissolve::kViewName,
-      {core::Value(scene_), record("equip", 1),
-       app_->getManagerAs<item::ItemManager>(item::ItemManager::kKey)->GetEquipTemplate(504)});
+      {core::Value(scene_), record("equip", 1), app_->manager<item::ItemManager>()->GetEquipTemplate(504)});
   engine::Node* first = app::ViewUtil::BoundNode(d, "lyDrop", 1);
   engine::Node* second = app::ViewUtil::BoundNode(d, "lyDrop", 2);
   const float middle = first->getParent()->getContentSize().width / 2;

@@ -51,11 +51,9 @@ class HeroDetail : public heroviewtest::HeroViewFixture {
     HeroViewFixture::SetUp();
     app::registerView<PanelStandIn>(UIHeroMain::kPanelView);
     PanelStandIn::shown.clear();
-    app::ViewStack::Reset();
   }
   void TearDown() override {
     closeScene();
-    app::ViewStack::Reset();
     HeroViewFixture::TearDown();
   }
   void hero(double id, double tmplId, double star = 0, double isNew = 0) {

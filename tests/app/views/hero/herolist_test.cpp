@@ -58,13 +58,11 @@ class HeroList : public heroviewtest::HeroViewFixture {
     SkillStandIn::templates[12] = table({{"id", Value(12)}, {"quality", Value(3)}, {"book", Value(151)}});
     SkillStandIn::expRows[{3, 0}] = table({{"skillExp", Value(5)}});
     UIHeroListPageHero::initStatus.reset();
-    app::ViewStack::Reset();
     for (const char* icon : {"icon/currency/soldierium.png", "icon/currency/coin.png"}) writePng(icon);
   }
   void TearDown() override {
     if (page_) page_->removeFromParent();
     page_ = nullptr;
-    app::ViewStack::Reset();
     HeroViewFixture::TearDown();
   }
   void hero(double id, double tmplId, std::map<std::string, Value> more = {}) {

@@ -13,6 +13,7 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/hero/uiherocommon.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -49,7 +50,7 @@ class HeroPanel : public heroviewtest::HeroViewFixture {
   // The detail scene's overlay: the record over its template.
   Value overlay(double id) {
     const Value rec(data().GetPlayerData("hero", id));
-    auto heroes = app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+    auto heroes = app_->manager<hero::HeroManager>();
     return Value(app::MergeInfo(rec, heroes->GetHeroTemplate(app::recordField(rec, "tmplId").numberOr(0))));
   }
   UIHeroCommon& show(double id) {
@@ -117,12 +118,33 @@ TEST_F(HeroPanel, SkillTapsOpenTheirPopupsOrSayWhy) {
   p.tapSkill(1);
   ASSERT_EQ(views.opened.size(), 2u);
   EXPECT_EQ(views.opened[0].name, UIHeroCommon::kLearnView);
-  EXPECT_EQ(views.opened[0].args[1].numberOr(0), 1);
-  EXPECT_EQ(views.opened[0].args[2].numberOr(0), 2);
+  EXPECT_EQ(views.opened[0].args[0].numberOr(0), 1);
+  EXPECT_EQ(views.opened[0].args[1].numberOr(0), 2);
   EXPECT_EQ(views.opened[1].name, UIHeroCommon::kUpgradeView);
   // The skill overlay carries the record's own level.
-  EXPECT_EQ(app::recordField(views.opened[1].args[3], "level").numberOr(0), 2);
-  EXPECT_EQ(app::recordField(views.opened[1].args[3], "name"), Value("圣光"));
+  EXPECT_EQ(app::recordField(views.opened[1].args[2], "level").numberOr(0), 2);
+  EXPECT_EQ(app::recordField(views.opened[1].args[2], "name"), Value("圣光"));
+}
+
+// A popup as it arrives through the client's own scene views: the running
+// scene once, then what the panel handed over.
+struct OpenedWith final : app::ViewBase {
+  OpenedWith(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
+  static inline std::vector<Value> args;
+  void onCreate(core::Args a) override { args.assign(a.begin(), a.end()); }
+};
+
+TEST_F(HeroPanel, ThePopupsGetTheRunningSceneOnceAheadOfTheirArguments) {
+  app::uninstallService<app::SceneViews>(views);
+  app::installBaseServices();
+  row("hero", 1, {{"tmplId", Value(103)}, {"level", Value(5)}});
+  row("hero", 2, {{"tmplId", Value(103)}, {"level", Value(2)}});
+  app::registerView<OpenedWith>(UIHeroCommon::kStarView);
+  OpenedWith::args.clear();
+  show(2).tapStar();
+  ASSERT_EQ(OpenedWith::args.size(), 2u);
+  EXPECT_EQ(OpenedWith::args[0].hostRef().get(), scene_.get());
+  EXPECT_EQ(app::recordField(OpenedWith::args[1], "dataId").numberOr(0), 2);
 }
 
 TEST_F(HeroPanel, AtTheTopLevelTheLabelSaysSoAndTheButtonToasts) {
@@ -150,10 +172,10 @@ TEST_F(HeroPanel, EquipmentSlotsDotsAndTheEquipRequest) {
   p.tapEquip(1);
   ASSERT_EQ(views.opened.size(), 1u);
   ASSERT_EQ(views.opened[0].name, UIHeroCommon::kEquipSelect);
-  const Value list = views.opened[0].args[1];
+  const Value list = views.opened[0].args[0];
   EXPECT_EQ(app::recordField(list.asTable().get(1.0), "dataId").numberOr(0), 7);
   const Value picked[] = {list.asTable().get(1.0)};
-  views.opened[0].args[3].asCallable().call(core::Args(picked, 1));
+  views.opened[0].args[2].asCallable().call(core::Args(picked, 1));
   EXPECT_EQ(wire.trace.back(), "sent 1108[7,1]");
   // Worn: its name and stars, no add mark; a tap shows its tooltip.
   row("equip", 7, {{"tmplId", Value(501)}, {"heroId", Value(1)}});
@@ -171,7 +193,7 @@ TEST_F(HeroPanel, EquipmentSlotsDotsAndTheEquipRequest) {
 TEST_F(HeroPanel, ATemplateOnlyEntryShowsClosedSlotsAndNoStarUp) {
   row("hero", 1, {{"tmplId", Value(103)}, {"level", Value(5)}});
   if (!panel) panel = &make<UIHeroCommon>(UIHeroCommon::kViewName);
-  auto heroes = app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  auto heroes = app_->manager<hero::HeroManager>();
   panel->onUpdate(
       Value(app::MergeInfo(table({{"isTmpl", Value(true)}, {"tmplId", Value(103)}}), heroes->GetHeroTemplate(103),
                            table({{"star", Value(0)}, {"level", Value(1)}}))));

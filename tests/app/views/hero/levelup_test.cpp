@@ -110,7 +110,7 @@ TEST_F(LevelUp, HeroesShowFromLevelMinusOneAndTapsWhileAnimatingSkipNoOne) {
   EXPECT_EQ(h.current(), 1);
   EXPECT_EQ(textOf(h, "lbPrevLv"), "Lv.4");
   EXPECT_EQ(textOf(h, "lbCurLv"), "Lv.5");
-  hero::HeroManager& hm = *app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  hero::HeroManager& hm = *app_->manager<hero::HeroManager>();
   const double at4 = hm.GetHeroAttrs(1, 101, 0, 4)->get("attack").numberOr(0);
   const double at5 = hm.GetHeroAttrs(1, 101, 0, 5)->get("attack").numberOr(0);
   EXPECT_EQ(textOf(*app::ViewUtil::BoundNode(h, "lbAttr", 1), "lbAdd"), "+" + core::formatNumber(at5 - at4));

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/hero/uiheroselectskill.hpp"
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
@@ -49,8 +51,9 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
   UIHeroSelectSkill& open(double star, bool offer) {
     row("hero", 1, {{"tmplId", Value(103)}, {"star", Value(star)}, {"level", Value(5)}});
     if (offer) row("heroselectskill", 7, {{"heroId", Value(1)}, {"tmplId1", Value(501)}, {"tmplId2", Value(502)}});
-    const Value a[] = {Value(1)};
-    core::Ref<app::ViewBase> v = app_->createView(UIHeroSelectSkill::kViewName, core::Args(a, 1));
+    // As the scene views open it: the running scene, then the hero's record id.
+    const Value a[] = {Value(core::Ref<engine::Node>(scene_)), Value(1)};
+    core::Ref<app::ViewBase> v = app_->createView(UIHeroSelectSkill::kViewName, core::Args(a, 2));
     view = dynamic_cast<UIHeroSelectSkill*>(v.get());
     // Held here too: the view may leave the scene by itself, and tear-down
     // still touches it.
@@ -104,6 +107,25 @@ TEST_F(SelectSkill, TheFirstSkillIsSelectedSoOneTouchSendsIt) {
   data().DeletePlayerData("heroselectskill", 7);
   wire.serverSends(tag::Hero_SelectSkill, "");
   EXPECT_FALSE(onScreen());
+}
+
+// Opened as the star-up opens it, through the client's own scene views with
+// the hero's record id alone: the choice is that hero's.
+TEST_F(SelectSkill, OpenedThroughTheSceneViewsItShowsTheHerosChoice) {
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
+  row("hero", 1, {{"tmplId", Value(103)}, {"star", Value(2)}, {"level", Value(5)}});
+  row("heroselectskill", 7, {{"heroId", Value(1)}, {"tmplId1", Value(501)}, {"tmplId2", Value(502)}});
+  const Value id(1);
+  ASSERT_TRUE(app::sceneViews().open(UIHeroSelectSkill::kViewName, core::Args(&id, 1)));
+  frames(1);
+  UIHeroSelectSkill* opened = nullptr;
+  for (const auto& c : scene_->getChildren())
+    if (auto* v = dynamic_cast<UIHeroSelectSkill*>(c.get())) opened = v;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->form(), UIHeroSelectSkill::Form::Choice);
+  EXPECT_EQ(opened->selected(), 501);
+  view = opened;  // the fixture takes it down once its icons have landed
 }
 
 TEST_F(SelectSkill, ATapOnASkillSelectsItAndARefusalKeepsTheSelection) {
@@ -187,7 +209,7 @@ TEST_F(SelectSkill, WithoutAChoiceTheStarTellsWhatItOpenedAndATouchCloses) {
 
 TEST_F(SelectSkill, AttributesCompareTheStarBeforeWithTheNewOne) {
   auto& v = open(3, false);
-  hero::HeroManager& heroes = *app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey);
+  hero::HeroManager& heroes = *app_->manager<hero::HeroManager>();
   const auto before = heroes.GetHeroAttrs(1, 103, 2, 5, true), after = heroes.GetHeroAttrs(1, 103, 3, 5, true);
   engine::Node& attack = *app::ViewUtil::BoundNode(v, "heroAttr", 1);
   EXPECT_EQ(textOf(attack, "attrOld"), core::formatNumber(before->get("attack").numberOr(0)));

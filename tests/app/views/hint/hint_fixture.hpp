@@ -136,9 +136,7 @@ class HintFixture : public mvctest::MvcTest {
     app::AppStatic = nullptr;
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     const auto& st = *data().m_tDataStruct.at(tag);
     native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(rows), {}};

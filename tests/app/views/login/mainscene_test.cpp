@@ -79,8 +79,6 @@ class MainSceneTest : public mvctest::MvcTest {
     engine::FileUtils::instance().setWritablePath(writable_);
     engine::FileUtils::instance().setSearchPaths({root_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     native::G_PARAM().set("DEVELOPER", Value());
-    app::BaseFloatMsg::Reset();
-    app::MusicUtil::Reset();
     app::ViewUtil::ResetCalls();
     registerAll();
     newScene();
@@ -90,8 +88,6 @@ class MainSceneTest : public mvctest::MvcTest {
     view_ = nullptr;
     SlowMainScene::progress = nullptr;
     SlowMainScene::complete = nullptr;
-    app::BaseFloatMsg::Reset();
-    app::MusicUtil::Reset();
     app::ViewUtil::ResetCalls();
     native::G_PARAM().set("DEVELOPER", Value());
     Director::instance().setDisplayStats(false);
@@ -122,7 +118,7 @@ class MainSceneTest : public mvctest::MvcTest {
     newScene();
   }
 
-  LoginManager& lm() { return *app_->getManagerAs<LoginManager>(LoginManager::kKey); }
+  LoginManager& lm() { return *app_->manager<LoginManager>(); }
   MainScene& create() {
     auto v = app_->createView(MainScene::kViewName);
     view_ = core::Ref<MainScene>(dynamic_cast<MainScene*>(v.get()));

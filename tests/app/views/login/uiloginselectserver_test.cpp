@@ -65,13 +65,11 @@ class LoginSelectServerTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    SecondaryView::Reset();
     login::registerLoginSelectServer();
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }

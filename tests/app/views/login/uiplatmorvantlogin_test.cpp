@@ -26,14 +26,12 @@ class MorvantChooserTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     login::registerUIPlatMorvantLogin();
     standIns_.service<app::Toasts>(toasts);
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }

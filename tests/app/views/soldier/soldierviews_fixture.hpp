@@ -155,7 +155,6 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     MvcTest::SetUp();
     files_ = worldFiles();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     app::SyncTimer::resetState();
     CityStandIn::world = {};
     ActivityStandIn::card = false;
@@ -238,18 +237,13 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     made_.clear();
     if (scene_) scene_->removeAllChildren();
     scene_ = nullptr;
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
     MvcTest::TearDown();
   }
 
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  soldier::SoldierManager& soldiers() {
-    return *app_->getManagerAs<soldier::SoldierManager>(soldier::SoldierManager::kKey);
-  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  soldier::SoldierManager& soldiers() { return *app_->manager<soldier::SoldierManager>(); }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));
   }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
@@ -175,6 +177,9 @@ TEST_F(SoldierList, TouchingANewKindMarksItSeenOnceAndOpensItsScene) {
 }
 
 TEST_F(SoldierList, TheTrainButtonNeedsTheBarracks) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   app::registerView<soldierviewtest::MadeView>("soldier.uisoldierrecruit");
   soldierRow(1, 1101);
   struct Case {

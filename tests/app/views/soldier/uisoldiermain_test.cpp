@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 
@@ -101,6 +103,9 @@ TEST_F(SoldierDetail, UpgradeButtonsAndTheirDots) {
 }
 
 TEST_F(SoldierDetail, TheLevelUpAndStarUpPopupsGetTheKindOverItsTemplate) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   soldierRow(1, 1101, 1, 0);
   UISoldierMain& m = open(1101, 1);
   m.pressUpLv();

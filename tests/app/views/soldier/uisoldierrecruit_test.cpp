@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/soldier/uisoldierrecruit.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
@@ -101,7 +103,7 @@ TEST_F(SoldierRecruit, TheSpeedUpCostsEveryBegunMinute) {
     double left;
     double price;
   } cases[] = {{61, 4}, {60, 2}, {1, 2}};
-  auto& cur = *app_->getManagerAs<currency::CurrencyManager>(currency::CurrencyManager::kKey);
+  auto& cur = *app_->manager<currency::CurrencyManager>();
   for (const Case& c : cases) {
     alerts.shown.clear();
     player(1, 100, 500);
@@ -136,6 +138,9 @@ TEST_F(SoldierRecruit, ABoughtQueueStartsTheTraining) {
 }
 
 TEST_F(SoldierRecruit, ADeclinedMonthCardLeadsToTheSpeedUpForTheRestOfThePopup) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   CityStandIn::world.trainerRow = queueRow(true);
   player(1, 100, 500);
   orderRow(31, 1101, kNow + 600);

@@ -53,7 +53,7 @@ class Exhibition : public taverntest::TavernFixture {
     tap(*part(info, button));
     frames(30);
   }
-  hero::HeroManager& heroes() { return *app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey); }
+  hero::HeroManager& heroes() { return *app_->manager<hero::HeroManager>(); }
   void TearDown() override {
     views_.clear();
     TavernFixture::TearDown();

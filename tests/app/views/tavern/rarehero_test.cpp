@@ -15,7 +15,7 @@ using tavern::UITavernRareHero;
 class RareHero : public taverntest::TavernFixture {
  protected:
   UITavernRareHero& open(double tmplId, int* calls) {
-    const Value tmpl = app_->getManagerAs<hero::HeroManager>(hero::HeroManager::kKey)->GetHeroTemplate(tmplId);
+    const Value tmpl = app_->manager<hero::HeroManager>()->GetHeroTemplate(tmplId);
     Value callback;
     if (calls)
       callback = Value(core::function([calls](core::Args) {

@@ -42,7 +42,6 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    app::SecondaryView::Reset();
     LoginStandIn::reports.clear();
     cost::registerCostModels();
     drop::registerDropModels();
@@ -53,10 +52,7 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
     for (const char* icon : {"icon/currency/gold.png", "icon/currency/crystal.png"})
       writePng(icon, {230, 190, 40, 255});
   }
-  void TearDown() override {
-    app::SecondaryView::Reset();
-    HeroViewFixture::TearDown();
-  }
+  void TearDown() override { HeroViewFixture::TearDown(); }
   // The tavern record: free gold draw at goldFree, daily draws left today.
   void tavernRecord(double goldFree, double dailyLeft, double critical = 0) {
     row("tavern", 1,

@@ -287,7 +287,7 @@ TEST_F(TavernFixture, TheScreensAndTheDotsEachReadAMissingRecordTheirOwnWay) {
     holdings(100000, 100000);
     if (c.record) tavernRecord(now_ + c.freeAt, 10);
     taverntest::LoginStandIn::reports.clear();
-    EXPECT_EQ(app_->getManagerAs<tavern::TavernMgr>(tavern::TavernMgr::kKey)->HaveFreeTimes(), c.dot) << c.what;
+    EXPECT_EQ(app_->manager<tavern::TavernMgr>()->HaveFreeTimes(), c.dot) << c.what;
     EXPECT_EQ(tavern::freeDrawReady(*app_), c.freeShown) << c.what;
     auto& scene = make<tavern::UITavern>(tavern::UITavern::kViewName);
     EXPECT_EQ(shown(scene, "vvBuyFree"), c.freeShown) << c.what;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/hero/herolistpage.hpp"
 #include "app/views/tavern/uitavern.hpp"
 #include "tests/app/views/tavern/tavern_fixture.hpp"
@@ -58,6 +60,9 @@ TEST_F(TavernScene, ADrawOfAnotherDayLeavesTenDailyDraws) {
 }
 
 TEST_F(TavernScene, TheButtonsOpenOnePopupAtATime) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   tavernRecord(now_ + 60, 4);
   UITavern& t = scene();
   t.pressBuy(3);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/models/team/teammgr.hpp"
@@ -101,7 +102,7 @@ class TroopsHeroStandIn final : public soldiertest::HeroStandIn {
   core::Value call(std::string_view method, core::Args a) override {
     if (method == "GetHeroList") {
       auto list = core::Table::make();
-      auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+      auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
       auto all = soldier::sortedRecords(data, "hero");
       double i = 1;
       for (auto it = all.rbegin(); it != all.rend(); ++it) list->set(i++, core::Value(*it));

@@ -119,7 +119,7 @@ class ControlFixture : public ::testing::Test {
     testsupport::dropApp(app_);
   }
 
-  combat::CombatManager& mgr() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
+  combat::CombatManager& mgr() { return *app_->manager<combat::CombatManager>(); }
 
   // Combat_Start: rules and source, protect, map, max time, level, enemy
   // ids, seed, costs.

@@ -146,8 +146,6 @@ class HudFixture : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     engine::FileUtils::instance().setWritablePath(testsupport::tempDir());
-    app::BaseUtil::Reset();
-    app::BaseFloatMsg::Reset();
     engine::Director::instance().setFrameSize({1136, 640});
     app::ViewUtil::registerViewUtilBinding();
     // The battle scene loads the HUD's sheet before it makes the HUD.
@@ -175,8 +173,6 @@ class HudFixture : public mvctest::MvcTest {
     host_->shown = nullptr;
     host_ = nullptr;
     battle_.reset();
-    app::BaseFloatMsg::Reset();
-    app::BaseUtil::Reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
   }

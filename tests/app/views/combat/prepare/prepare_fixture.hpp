@@ -15,6 +15,7 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/prepare/uisingleprepare.hpp"
@@ -44,7 +45,7 @@ struct BattleTeamsStandIn final : app::ManagerBase {
       return it == enemies.end() ? core::Value() : rec::copy(it->second);
     }
     if (method != "GetTeamInfoByData") return ManagerBase::call(method, a);
-    auto& data = *getApp().getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     const core::Ref<core::HostObject> team = data.GetPlayerData("team", id);
     if (!team) return {};
     const core::Ref<core::HostObject> hero = data.GetPlayerData("hero", soldier::num(core::Value(team), "heroId"));
@@ -106,7 +107,7 @@ class PrepareFixture : public troopstest::TroopsFixture {
     playerLevel(10, 0);
   }
 
-  combat::CombatManager& battles() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
+  combat::CombatManager& battles() { return *app_->manager<combat::CombatManager>(); }
   // Combat_Start on map 1001 against those enemy ids with {type, amount} costs.
   void start(std::vector<double> enemies, std::vector<std::pair<double, double>> costs = {}) {
     auto m = native::QelNetMsg::create();

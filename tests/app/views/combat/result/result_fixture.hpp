@@ -128,7 +128,6 @@ class ResultFixture : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
-    app::SecondaryView::Reset();
     app::SyncTimer::resetState();
     CityStandIn::share = 600;
     CityStandIn::smithyLevel = 1;
@@ -176,15 +175,12 @@ class ResultFixture : public mvctest::MvcTest {
     if (scene_) scene_->removeAllChildren();
     scene_ = nullptr;
     field_ = nullptr;
-    app::SecondaryView::Reset();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
     MvcTest::TearDown();
   }
-  playerdata::PlayerDataMgr& data() {
-    return *app_->getManagerAs<playerdata::PlayerDataMgr>(playerdata::PlayerDataMgr::kKey);
-  }
-  combat::CombatManager& control() { return *app_->getManagerAs<combat::CombatManager>(combat::CombatManager::kKey); }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  combat::CombatManager& control() { return *app_->manager<combat::CombatManager>(); }
   // One row of tag, the fields in the schema's order, the rest 0.
   void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
     std::vector<Value> values;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/combat/result/uicombatcontrast.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
@@ -103,6 +105,9 @@ TEST_F(Contrast, BarsGrowLinearlyAndTheChosenHeadKeepsThem) {
 }
 
 TEST_F(Contrast, TheAdviceGetsTheValuesOfTheCurrentPair) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   UICombatContrast& c = open({info({{300, 1, 0}})}, {info({{600, 1, 0}}), info({{150, 1, 0}})});
   ASSERT_TRUE(c.selectIndex(2, 2, false));
   c.refreshCompare();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/combat/result/uicombatcontrast.hpp"
 #include "app/views/combat/result/uicombatstrong.hpp"
 #include "core/table.hpp"
@@ -132,6 +134,9 @@ TEST_F(Strong, TheDefeatTextWeighsTheCachedPowers) {
 }
 
 TEST_F(Strong, ABuildingsTextAndWayOnwardsReplaceTheAdvice) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   control().CacheBattleTeam({team(10)}, {team(20)});
   control().CacheBattleBuilding(ft::parse("{losemsg = \"怪物太强了\"}"));
   UIContrastStrong& d = defeat();

@@ -5,6 +5,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "tests/app/views/combat/sounding_effect.hpp"
 #include "tests/app/views/combat/unshowable_fields.hpp"
 #include "tests/app/views/combat/watch/warscene_fixture.hpp"
 
@@ -203,6 +204,21 @@ TEST_F(CombatTinySceneTest, ExitsByResultAndCallbacksAfterClearingAndExit) {
     scene_->removeFromParent();
     scene_ = nullptr;
   }
+}
+
+// A field effect's sound reaches the client's music service, as in the
+// battle scene: the war scenes are not silent.
+TEST_F(CombatTinySceneTest, AFieldEffectPlaysItsSoundThroughTheMusicService) {
+  combatviewtest::RealMusic music;
+  combatviewtest::writeSoundingEffect(
+      [this](const std::string& name, const std::string& bytes) { write(name, bytes); });
+  Battle& b = war({kind(7, 1)}, {kind(7, 1)});
+  auto& s = tiny(b);
+  load_.finish();
+  music.forget();
+  s.CreateFieldAnima(combatviewtest::kSoundingEffect, "", false);
+  step(12);  // 0.2 s
+  EXPECT_EQ(music.played(), std::vector<std::string>{combatviewtest::kSoundingEffectSound});
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -76,6 +78,9 @@ TEST_F(BrushHint, GuardFiguresGoToACopyTheCacheStaysAsFiled) {
 }
 
 TEST_F(BrushHint, VisitAndEnterBuildingOpenTheStagesWithAnyRecord) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   ground(true);
   auto& none = dynamic_cast<HintBrush&>(open(HintBrush::kViewName, 3001));
   none.EnterBuilding();

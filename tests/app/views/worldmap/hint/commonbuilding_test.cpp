@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/worldmap/hint/hintattrschool.hpp"
 #include "app/views/worldmap/hint/hintbootcamp.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -126,6 +128,9 @@ TEST_F(CommonBuilding, OccupyWaitsForTheReplyUnlessRefusedAtOnce) {
 }
 
 TEST_F(CommonBuilding, GoVisitAndEnterBuilding) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   campBuilding();
   camp();
   CombatTeamStandIn::monsters[901] = {{"level", core::Value(1)}};
@@ -157,6 +162,9 @@ TEST_F(CommonBuilding, GoVisitAndEnterBuilding) {
 }
 
 TEST_F(CommonBuilding, EnterViewIsTheClassesOwn) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   building(2003, "outpost");
   occupation(1, 2003, 0x1);
   const struct {

@@ -40,7 +40,6 @@ class MapMenu : public hinttest::HintFixture {
     file("res/ui/base/hint_string.json", hinttest::shippedText("ui/base/hint_string.json"));
     TreasureHintStandIn::made.clear();
     app::registerView<TreasureHintStandIn>(MainMenu::kTreasureHint);
-    app::ViewStack::Reset();
     app_->setSceneEntry([this](std::string_view name, core::Args) {
       log.push_back("enter " + std::string(name) + " (" + std::to_string(app::ViewStack::size()) + " back)");
       return core::Value();
@@ -52,7 +51,6 @@ class MapMenu : public hinttest::HintFixture {
     for (int i = 0; i < 30; ++i) engine::Director::instance().step(1.0f / 30);
     if (menu_) menu_->removeFromParent();
     menu_ = nullptr;
-    app::ViewStack::Reset();
     HintFixture::TearDown();
   }
   MainMenu& make() {

@@ -19,7 +19,7 @@ class Mines : public hinttest::HintFixture {
     worldmap::registerWorldMapOlderModels();
     wire.serverClockAt(worldmaptest::kNoon);
   }
-  MineManager& mines() { return *app_->getManagerAs<MineManager>(MineManager::kKey); }
+  MineManager& mines() { return *app_->manager<MineManager>(); }
   // Mine building 5001: ore 61 of coin (2), `step` s a step, 10 a step.
   void mine(double step) {
     file("config/worldmap/ore/5001",
@@ -85,7 +85,7 @@ TEST_F(Mines, NothingToCollect) {
 }
 
 TEST_F(Mines, LairTemplatesReadAgainWhileMissing) {
-  auto& lairs = *app_->getManagerAs<MonsterLair>(MonsterLair::kKey);
+  auto& lairs = *app_->manager<MonsterLair>();
   EXPECT_TRUE(lairs.GetLairTemplate(7).isNil());
   file("config/worldmap/construction/monsterlair/7", "{mapid = 3, playerteamid = 11, teamid = 12}");
   const core::Value t = lairs.GetLairTemplate(7);

@@ -57,7 +57,6 @@ class BuildingFixture : public WorldMapFixture {
     if (layer_) layer_->removeFromParent();
     layer_ = nullptr;
     root_ = nullptr;
-    app::ViewStack::Reset();
     WorldMapFixture::TearDown();
   }
   // A square picture file under the test folder.

@@ -127,7 +127,6 @@ class LairTest : public worldmaptest::MapSceneFixture {
   void TearDown() override {
     if (lair_) lair_->removeFromParent();
     lair_ = nullptr;
-    app::SceneStack::Reset();
     MapSceneFixture::TearDown();
   }
   worldmap::GroundLayer& layer() { return *scene_->m_groundLayer(); }

@@ -57,7 +57,6 @@ class MapSceneFixture : public WorldMapFixture {
     app::registerUIEmptyView();
     worldmap::registerBuildingTitle();
     worldmap::registerHeroNode();
-    app::ViewStack::Reset();
     worldmap::registerMapScene();
     engine::Director::instance().setFrameSize({1136, 640});
     root_ = engine::Node::create();
@@ -70,7 +69,6 @@ class MapSceneFixture : public WorldMapFixture {
     if (scene_) scene_->removeFromParent();
     scene_ = nullptr;
     root_ = nullptr;
-    app::ViewStack::Reset();
     WorldMapFixture::TearDown();
   }
   worldmap::MapScene& enter() {

@@ -24,7 +24,6 @@ class TreasureFlyIn : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     engine::assets::setPlaceholderArt(true);
-    anim::Reset();
     RewardWorld::get().clear();
     standIns_.manager<testsupport::CurrencyStandIn>(anim::kCurrencyManager)
         .manager<testsupport::ItemStandIn>(anim::kItemManager)
@@ -41,10 +40,7 @@ class TreasureFlyIn : public mvctest::MvcTest {
     box_->setPosition(300, 200);
     scene_->addChild(box_);
   }
-  void TearDown() override {
-    anim::Reset();
-    MvcTest::TearDown();
-  }
+  void TearDown() override { MvcTest::TearDown(); }
   void hud(const char* name, std::set<std::string, std::less<>> offered) {
     auto view = app_->createView(name);
     auto* h = dynamic_cast<HudStandIn*>(view.get());

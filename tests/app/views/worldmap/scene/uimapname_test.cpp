@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/worldmap/scene/uimapname.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
@@ -26,6 +28,9 @@ class MapNameBanner : public worldmaptest::MapSceneFixture {
 };
 
 TEST_F(MapNameBanner, ShowsTheNameOnceAndGoesAtItsEnd) {
+  // The client's own scene views make the popup, over the recording stand-in.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
   mapRecord(1, 2000, 1000);
   enter();
   frames(8);

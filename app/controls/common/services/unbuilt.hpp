@@ -1,0 +1,42 @@
+#pragma once
+// The managers of features this build does not have yet: the only keys code
+// may hand to MyApp::optionalManager, each with the members its callers
+// reach by name. A built manager is asked for as MyApp::manager<T>() and
+// called through its own header. When a feature lands, its line goes and
+// its callers switch to typed calls (tools/checks/rules.toml holds that).
+
+namespace app::unbuilt {
+
+// IsFuncOpen(id), Trigger(), PauseTrigger(paused, tag[, args]), OnGuideViewClose(name)
+inline constexpr const char* kGuide = "guide.guidemgr";
+// isGuide (field), watchOver()
+inline constexpr const char* kGuideWar = "guide.guidewarmgr";
+// enterGuideWar()
+inline constexpr const char* kWarGuide = "war.warguidemgr";
+// GetTaskTmpl(id), DoTaskTmplGoTo(tmpl), ResumeGoTo(), TriggerCondition(...);
+// quickTaskData, quickTaskTmpl, quickTaskComplete (fields)
+inline constexpr const char* kTask = "task.taskmgr";
+// GetCityConfig(id), GetWarMapTmpl(id), GetWarCityArmyTmpl(id), GetHomePlaceName(),
+// GetPlayerHomeCityIdNew(), GetCurWarActivityType(), SetUnderAttackWarning(on),
+// triggerWarCityOpt(...), watchOver(); CITY_OPT_TYPE (field)
+inline constexpr const char* kCampaignMap = "campaignmap.campaignmapmgr";
+// HaveMonthlyCard(), the event dots' queries; dinnerTimes (field)
+inline constexpr const char* kActivity = "activity.activitymgr";
+// ExecutePaymentBuy(...)
+inline constexpr const char* kActivityPayment = "activity.activitymanager";
+// GetNum(name)
+inline constexpr const char* kMagicNumber = "magicnumber";
+// PopNewChat(...)
+inline constexpr const char* kChat = "chat.chatmgr";
+// clearCache()
+inline constexpr const char* kRank = "rank.rankmanager";
+// GetLevelMaxExp(level)
+inline constexpr const char* kPlayer = "player.playermgr";
+// GetLivenessValue()
+inline constexpr const char* kLiveness = "liveness.livenessmgr";
+// IsCanDecompose(item)
+inline constexpr const char* kBarrack = "barrack.barrackmgr";
+// CheckInput(text)
+inline constexpr const char* kAlliance = "alliance.alliancemanager";
+
+}  // namespace app::unbuilt
