@@ -9,6 +9,7 @@
 #include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/skillpanel.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -182,7 +183,9 @@ void UIHeroSkillUpgrade::pressForget() {
   });
   const core::Value a[] = {core::Value(self), core::Value(heroNumber("dataId")), core::Value(pos_), skill_,
                            core::Value(closeMe)};
-  app::sceneViews().open(kForgetView, core::Args(a, 5));
+  // The forget popup opens over this one, its parent; opening it over the
+  // scene would put the scene in front of its arguments.
+  core::guarded([&] { getApp().createView(kForgetView, core::Args(a, 5)); });
 }
 
 // ---- the exclusive skill ----

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -320,10 +322,16 @@ TEST_F(SkillPopups, ForgetShowsTheRefundAndClosesBothOnSuccess) {
   auto& up = upgrade(3);
   core::Ref<engine::Node> keepUp(&up);
   up.pressForget();
-  ASSERT_EQ(views.opened.size(), 1u);
-  EXPECT_EQ(views.opened[0].name, UIHeroSkillUpgrade::kForgetView);
-  auto& del = open<heroview::UIHeroSkillDel>(heroview::UIHeroSkillDel::kViewName,
-                                             {views.opened[0].args.begin() + 1, views.opened[0].args.end()});
+  EXPECT_TRUE(views.opened.empty()) << "opened over the upgrade popup, not over the scene";
+  std::vector<heroview::UIHeroSkillDel*> found;
+  std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+    if (auto* d = dynamic_cast<heroview::UIHeroSkillDel*>(&n)) found.push_back(d);
+    for (const auto& c : n.getChildren()) walk(*c);
+  };
+  walk(*scene_);
+  ASSERT_EQ(found.size(), 1u);
+  auto& del = *found[0];
+  core::Ref<engine::Node> keepDel(&del);
   // Learning and two levels: 600 + 1200 + 1800 coins and three books, half back.
   EXPECT_EQ(costEntries(del), 2u);
   del.pressConfirm();
