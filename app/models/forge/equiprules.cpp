@@ -13,7 +13,6 @@
 namespace forge {
 namespace {
 
-
 // The records of a tag, each kept when keep says so, in dataId order.
 template <class Keep>
 std::vector<core::Value> records(app::MyApp& app, std::string_view tag, Keep keep) {

@@ -24,7 +24,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-
 engine::ui::Button* button(app::ViewBase& view, std::string_view name) {
   return dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(view, name));
 }

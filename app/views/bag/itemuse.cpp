@@ -24,7 +24,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-
 // The rewards of the last use, in record order.
 core::Value tempDrops(app::MyApp& app) {
   auto data = app.manager<playerdata::PlayerDataMgr>();

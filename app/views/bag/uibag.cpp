@@ -27,7 +27,6 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-
 void showNode(app::ViewBase& view, std::string_view name, bool on) {
   if (engine::Node* n = app::ViewUtil::BoundNode(view, name)) n->setVisible(on);
 }
