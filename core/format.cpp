@@ -1,10 +1,23 @@
 #include "core/format.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "core/whole.hpp"
 
 namespace core {
 
 void appendNumber(std::string& out, double n) {
+  // Whole numbers below 1e14 read as %.14g writes them, without its cost
+  // (negative zero keeps its sign there, so it takes the slow way).
+  constexpr long long kBelow = 100000000000000;  // 1e14: from here on %.14g writes an exponent
+  if (const auto whole = wholeIn<long long>(n, {-kBelow + 1, kBelow - 1}); whole && (*whole != 0 || !std::signbit(n))) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, *whole).ptr;
+    out.append(digits, end);
+    return;
+  }
   char buf[32];
   int len = std::snprintf(buf, sizeof buf, "%.14g", n);
   out.append(buf, static_cast<std::size_t>(len));

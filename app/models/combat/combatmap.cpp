@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <stdexcept>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "core/error.hpp"
@@ -26,11 +27,11 @@ double field(const core::Value& record, const char* key, const char* sub = nullp
 
 // Equal costs keep the order they had: a fixed rule of our own for ties,
 // the one place to change when the server's tie order is known.
-void sortFrontier(std::vector<HexTile*>& frontier) {
-  for (std::size_t i = 1; i < frontier.size(); ++i) {
+void sortFrontier(std::vector<HexTile*>& frontier, std::size_t first) {
+  for (std::size_t i = first + 1; i < frontier.size(); ++i) {
     HexTile* tile = frontier[i];
     std::size_t j = i;
-    while (j > 0 && tile->cost < frontier[j - 1]->cost) {
+    while (j > first && tile->cost < frontier[j - 1]->cost) {
       frontier[j] = frontier[j - 1];
       --j;
     }
@@ -75,6 +76,23 @@ bool HexTile::SetSoldier(MapSoldier* soldier) {
   m_tSoldier = soldier;
   soldier->tile = this;
   return true;
+}
+
+CameFrom::CameFrom(std::vector<Entry> entries) : m_entries(std::move(entries)) {
+  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+}
+
+HexTile* CameFrom::at(std::int32_t hash) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), hash,
+                                   [](const Entry& e, std::int32_t h) { return e.first < h; });
+  if (it == m_entries.end() || it->first != hash) throw std::out_of_range("CameFrom::at: tile not reached");
+  return it->second;
+}
+
+std::size_t CameFrom::count(std::int32_t hash) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), hash,
+                                   [](const Entry& e, std::int32_t h) { return e.first < h; });
+  return it != m_entries.end() && it->first == hash ? 1 : 0;
 }
 
 const MapWeightCache::WeightMap* MapWeightCache::find(int fieldId, std::int32_t from) const {
@@ -140,6 +158,15 @@ CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightC
                      screenCentre.y - (first.y + last.y) / 2 + field(m_tConfig, "centeroffset", "y")};
   if (m_tConfig.isTable()) m_tConfig.asTable().set("maporig", core::Table::map({{"x", origin.x}, {"y", origin.y}}));
   m_Layout = Layout{HexLib::layout_pointy, size, origin};
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    HexTile& tile = *m_order[i];
+    tile.m_index = i;
+    for (int d = 1; d <= 6; ++d) {
+      HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d));
+      tile.m_byDirection[static_cast<std::size_t>(d - 1)] = n;
+      if (n) tile.m_neighbors.push_back(n);
+    }
+  }
 
   const core::Value obstacles = m_tConfig.isTable() ? m_tConfig.asTable().get("obstacles") : core::Value();
   if (!obstacles.isTable()) return;
@@ -169,19 +196,12 @@ double CombatMap::cost(const HexTile& tile, bool flying) {
   return flying ? tile.m_flyCost : tile.m_footCost;
 }
 
-std::vector<HexTile*> CombatMap::neighbors(const HexTile& tile) const {
-  std::vector<HexTile*> out;
-  for (int d = 1; d <= 6; ++d)
-    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
-  return out;
-}
-
 std::vector<HexTile*> CombatMap::directionNeighbors(const HexTile& tile, int direction) const {
   static constexpr int kOffsets[6] = {0, -1, 1, 2, -2, 3};
   std::vector<HexTile*> out;
   for (int o : kOffsets) {
     const int d = (((direction + 5 + o) % 6) + 6) % 6 + 1;
-    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
+    if (HexTile* n = tile.m_byDirection[static_cast<std::size_t>(d - 1)]) out.push_back(n);
   }
   return out;
 }
@@ -228,7 +248,26 @@ const MapWeightCache::WeightMap& CombatMap::weightMapFrom(const HexTile& from) {
   return map;
 }
 
+const std::vector<CombatMap::Reach>& CombatMap::reachFrom(const HexTile& from) {
+  if (m_reach.empty()) m_reach.resize(m_order.size());
+  std::vector<Reach>& reach = m_reach[from.m_index];
+  if (reach.empty()) {
+    const MapWeightCache::WeightMap& map = weightMapFrom(from);
+    reach.reserve(m_order.size());
+    for (const HexTile* to : m_order) {
+      const auto [w, j] = GetTileWeightFromMap(map, to->m_hashVal);
+      reach.push_back({w, j});
+    }
+  }
+  return reach;
+}
+
 std::optional<double> CombatMap::GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps) {
+  if (from.m_map == this && to.m_map == this) {
+    const Reach& r = reachFrom(from)[to.m_index];
+    if (allowedJumps >= r.jumps) return r.weight;
+    return std::nullopt;
+  }
   const auto [w, j] = GetTileWeightFromMap(weightMapFrom(from), to.m_hashVal);
   if (allowedJumps >= j) return w;
   return std::nullopt;
@@ -265,47 +304,77 @@ HexTile* CombatMap::FindMoveDirection(MapSoldier& soldier, const MapSoldier& tar
     if (!chosen || !chosen->m_tSoldier) return chosen;
     soldier.moveTargetDirty = &target;
   }
-  const std::optional<MovePath> path = FindMovePath(*from, *to, flying);
-  if (!path) return nullptr;
+  if (from->m_map != this || to->m_map != this || !SearchPath(*from, *to, flying)) return nullptr;
+  const SearchScratch& s = m_search;
   HexTile* step = to;
   // Each reached tile has one predecessor, so the walk back ends at the start.
   for (std::size_t guard = 0; guard <= m_order.size(); ++guard) {
-    auto it = path->cameFrom.find(step->m_hashVal);
-    if (it == path->cameFrom.end()) return nullptr;
-    if (it->second == from) return step == to ? nullptr : step;
-    step = it->second;
+    HexTile* came = s.cameFrom[step->m_index];
+    if (!came) return nullptr;
+    if (came == from) return step == to ? nullptr : step;
+    step = came;
   }
   return nullptr;
 }
 
-std::optional<MovePath> CombatMap::FindMovePath(HexTile& start, HexTile& end, bool flying) {
+bool CombatMap::SearchPath(HexTile& start, HexTile& end, bool flying) {
+  SearchScratch& s = m_search;
+  const std::size_t n = m_order.size();
+  if (s.seen.size() != n || ++s.generation == 0) {
+    s.costSoFar.assign(n, 0);
+    s.seen.assign(n, 0);
+    s.queued.assign(n, 0);
+    s.generation = 1;
+  }
+  s.cameFrom.assign(n, nullptr);
+  s.reached.clear();
+  s.frontier.clear();
+  const unsigned gen = s.generation;
+  const auto setCameFrom = [&s](const HexTile& tile, HexTile* current) {
+    if (!s.cameFrom[tile.m_index]) s.reached.push_back(tile.m_index);
+    s.cameFrom[tile.m_index] = current;
+  };
   start.cost = 0;
-  std::vector<HexTile*> frontier{&start};
-  std::map<std::int32_t, double> costSoFar{{start.m_hashVal, 0}};
-  MovePath path{&end, {}};
-  while (!frontier.empty()) {
-    HexTile* current = frontier.front();
-    frontier.erase(frontier.begin());
-    const double here = costSoFar[current->m_hashVal];
-    for (HexTile* n : neighbors(*current)) {
-      if (n == &end) {
-        path.cameFrom[n->m_hashVal] = current;
-        return path;
+  s.frontier.push_back(&start);
+  s.queued[start.m_index] = gen;
+  s.costSoFar[start.m_index] = 0;
+  s.seen[start.m_index] = gen;
+  for (std::size_t head = 0; head < s.frontier.size();) {
+    HexTile* current = s.frontier[head++];
+    s.queued[current->m_index] = 0;
+    const double here = s.costSoFar[current->m_index];
+    for (HexTile* next : current->m_neighbors) {
+      if (next == &end) {
+        setCameFrom(*next, current);
+        return true;
       }
-      const double c = cost(*n, flying);
-      if (c <= 0 || (n->m_tSoldier && !n->m_tSoldier->IsDead())) continue;
-      const double next = here + c;
-      auto known = costSoFar.find(n->m_hashVal);
-      if (known == costSoFar.end() || next < known->second) {
-        costSoFar[n->m_hashVal] = next;
-        n->cost = next;
-        if (std::find(frontier.begin(), frontier.end(), n) == frontier.end()) frontier.push_back(n);
-        path.cameFrom[n->m_hashVal] = current;
+      const double c = cost(*next, flying);
+      if (c <= 0 || (next->m_tSoldier && !next->m_tSoldier->IsDead())) continue;
+      const double total = here + c;
+      const std::size_t i = next->m_index;
+      if (s.seen[i] != gen || total < s.costSoFar[i]) {
+        s.costSoFar[i] = total;
+        s.seen[i] = gen;
+        next->cost = total;
+        if (s.queued[i] != gen) {
+          s.frontier.push_back(next);
+          s.queued[i] = gen;
+        }
+        setCameFrom(*next, current);
       }
     }
-    sortFrontier(frontier);
+    sortFrontier(s.frontier, head);
   }
-  return std::nullopt;
+  return false;
+}
+
+std::optional<MovePath> CombatMap::FindMovePath(HexTile& start, HexTile& end, bool flying) {
+  if (start.m_map != this || end.m_map != this) return std::nullopt;
+  if (!SearchPath(start, end, flying)) return std::nullopt;
+  std::vector<CameFrom::Entry> entries;
+  entries.reserve(m_search.reached.size());
+  for (std::size_t i : m_search.reached) entries.emplace_back(m_order[i]->m_hashVal, m_search.cameFrom[i]);
+  return MovePath{&end, CameFrom(std::move(entries))};
 }
 
 std::vector<HexTile*> CombatMap::FindEnemysInRange(const HexTile& start, int range, bool stopAtFirst) const {

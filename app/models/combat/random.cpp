@@ -34,7 +34,7 @@ double Random::RandomNum(double n) {
   m_nLastSeed = NextSeed(last);
   const std::uint32_t band = static_cast<std::uint32_t>(m_nLastSeed) & 0x7fffffffu;
   const double result = floorMod(static_cast<double>(band), n);
-  if (m_logFunc && !m_logFunc->gathering()) return result;
+  if (m_logFunc ? !m_logFunc->gathering() : !infoLogged()) return result;
   // n and result in the default number text (%.14g), formatted on the stack.
   char nText[32], resultText[32], line[160];
   std::snprintf(nText, sizeof nText, "%.14g", n);

@@ -99,7 +99,8 @@ class StackUnit : public MapSoldier {
 // The stack behind a soldier owner; nothing for heroes, weapons and any
 // owner that is no stack.
 inline StackUnit* asStack(BuffOwner* owner) {
-  return owner && owner->m_nType == CombatEnum::SOLDIER ? dynamic_cast<StackUnit*>(owner) : nullptr;
+  if (!owner || owner->m_nType != CombatEnum::SOLDIER) return nullptr;
+  return owner->m_stackSelf ? owner->m_stackSelf : dynamic_cast<StackUnit*>(owner);
 }
 inline const StackUnit* asStack(const BuffOwner* owner) { return asStack(const_cast<BuffOwner*>(owner)); }
 

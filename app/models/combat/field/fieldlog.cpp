@@ -8,7 +8,7 @@
 namespace combat {
 
 void unitLog(BattleLog* log, LogSite site, const char* fmt, ...) {
-  if (log && !log->gathering()) return;
+  if (log ? !log->gathering() : !infoLogged()) return;
   va_list args;
   va_start(args, fmt);
   const std::string text = core::vstrprintf(fmt, args);
