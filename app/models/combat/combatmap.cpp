@@ -102,20 +102,6 @@ const MapWeightCache::WeightMap* MapWeightCache::find(int fieldId, std::int32_t 
 
 MapWeightCache::WeightMap& MapWeightCache::add(int fieldId, std::int32_t from) { return m_maps[{fieldId, from}]; }
 
-std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash) {
-  int jumps = 0;
-  // Links always point to tiles of fewer jumps; the bound only guards a
-  // damaged map.
-  for (std::size_t guard = 0; guard <= map.size(); ++guard) {
-    auto it = map.find(hash);
-    if (it == map.end()) return {std::nullopt, 0};
-    if (!it->second.link) return {it->second.weight, jumps};
-    ++jumps;
-    hash = it->second.jumpTile;
-  }
-  return {std::nullopt, 0};
-}
-
 std::string CombatMap::RecordFault(double id, const core::Value& record) {
   const core::Value size = record.isTable() ? record.asTable().get("hexsize") : core::Value();
   const auto radius = [&](const char* axis) {
@@ -207,69 +193,92 @@ std::vector<HexTile*> CombatMap::directionNeighbors(const HexTile& tile, int dir
 }
 
 const MapWeightCache::WeightMap& CombatMap::weightMapFrom(const HexTile& from) {
-  if (const auto* cached = m_cache->find(m_fieldId, from.m_hashVal)) return *cached;
-  MapWeightCache::WeightMap& map = m_cache->add(m_fieldId, from.m_hashVal);
-  map[from.m_hashVal] = {false, 0, 0};
-  std::deque<const HexTile*> queue{&from};
-  while (!queue.empty()) {
-    const HexTile* t = queue.front();
-    queue.pop_front();
-    const auto [w, j] = GetTileWeightFromMap(map, t->m_hashVal);
+  if (m_weightMaps.empty()) m_weightMaps.resize(m_order.size());
+  const MapWeightCache::WeightMap*& known = m_weightMaps[from.m_index];
+  if (known) return *known;
+  if ((known = m_cache->find(m_fieldId, from.m_hashVal))) return *known;
+  // A tile is reached on foot with a weight, or as a link to the tile it
+  // was reached from when the way jumps an occupied or walled tile; links
+  // only ever point to tiles of fewer jumps.
+  struct Entry {
+    bool present = false, link = false;
+    double weight = 0;
+    std::size_t jumpTile = 0;
+  };
+  std::vector<Entry> map(m_order.size());
+  std::size_t present = 0;
+  const auto set = [&](std::size_t i, Entry e) {
+    if (!map[i].present) ++present;
+    e.present = true;
+    map[i] = e;
+  };
+  // (weight or nothing, jump count) of a tile; the bound only guards a
+  // damaged map.
+  const auto weightOf = [&](std::size_t i) -> std::pair<std::optional<double>, int> {
+    int jumps = 0;
+    for (std::size_t guard = 0; guard <= present; ++guard) {
+      if (!map[i].present) return {std::nullopt, 0};
+      if (!map[i].link) return {map[i].weight, jumps};
+      ++jumps;
+      i = map[i].jumpTile;
+    }
+    return {std::nullopt, 0};
+  };
+  set(from.m_index, {});
+  std::vector<const HexTile*> queue{&from};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const HexTile* t = queue[head];
+    const auto [w, j] = weightOf(t->m_index);
     if (!w) continue;
-    for (HexTile* n : neighbors(*t)) {
+    for (HexTile* n : t->m_neighbors) {
       const double c = cost(*n, false);
-      auto found = map.find(n->m_hashVal);
+      const bool found = map[n->m_index].present;
       if (c > 0 && j == 0) {
         const double r = *w + c;
-        if (found == map.end()) {
-          map[n->m_hashVal] = {false, r, 0};
+        if (!found) {
+          set(n->m_index, {.weight = r});
           queue.push_back(n);
         } else {
-          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          const auto [wn, jn] = weightOf(n->m_index);
           if (jn > 0 || !wn || r < *wn) {
-            found->second = {false, r, 0};
+            set(n->m_index, {.weight = r});
             queue.push_back(n);
           }
         }
       } else {
-        if (found == map.end()) {
-          map[n->m_hashVal] = {true, 0, t->m_hashVal};
+        if (!found) {
+          set(n->m_index, {.link = true, .jumpTile = t->m_index});
           queue.push_back(n);
         } else {
-          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          const auto [wn, jn] = weightOf(n->m_index);
           if (jn > j + 1 || (jn == j + 1 && wn && *w < *wn)) {
-            found->second = {true, 0, t->m_hashVal};
+            set(n->m_index, {.link = true, .jumpTile = t->m_index});
             queue.push_back(n);
           }
         }
       }
     }
   }
-  return map;
-}
-
-const std::vector<CombatMap::Reach>& CombatMap::reachFrom(const HexTile& from) {
-  if (m_reach.empty()) m_reach.resize(m_order.size());
-  std::vector<Reach>& reach = m_reach[from.m_index];
-  if (reach.empty()) {
-    const MapWeightCache::WeightMap& map = weightMapFrom(from);
-    reach.reserve(m_order.size());
-    for (const HexTile* to : m_order) {
-      const auto [w, j] = GetTileWeightFromMap(map, to->m_hashVal);
-      reach.push_back({w, j});
-    }
+  MapWeightCache::WeightMap& out = m_cache->add(m_fieldId, from.m_hashVal);
+  out.clear();
+  out.reserve(m_order.size());
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    const auto [w, j] = weightOf(i);
+    out.push_back({w, j});
   }
-  return reach;
+  known = &out;
+  return out;
 }
 
 std::optional<double> CombatMap::GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps) {
-  if (from.m_map == this && to.m_map == this) {
-    const Reach& r = reachFrom(from)[to.m_index];
-    if (allowedJumps >= r.jumps) return r.weight;
-    return std::nullopt;
-  }
-  const auto [w, j] = GetTileWeightFromMap(weightMapFrom(from), to.m_hashVal);
-  if (allowedJumps >= j) return w;
+  // Tiles of another map stand for this map's tiles of the same place.
+  const HexTile* f = from.m_map == this ? &from : tileAt(from.m_tCoord);
+  const HexTile* t = to.m_map == this ? &to : tileAt(to.m_tCoord);
+  if (!f || !t) return std::nullopt;
+  const MapWeightCache::WeightMap& map = weightMapFrom(*f);
+  if (t->m_index >= map.size()) return std::nullopt;  // a shared cache of another layout
+  const MapWeightCache::Reach& r = map[t->m_index];
+  if (allowedJumps >= r.jumps) return r.weight;
   return std::nullopt;
 }
 

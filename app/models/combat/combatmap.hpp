@@ -65,16 +65,17 @@ class HexTile {
   std::vector<HexTile*> m_neighbors;
 };
 
-// Weight maps by (map id, from tile hash). Maps of one thread may share one;
-// every map without one gets its own, with the same results.
+// Weight maps by (map id, from tile hash): for every tile of the map, in
+// construction order, its weight on foot from that tile, or the number of
+// occupied or walled tiles the way must jump. Maps of one thread may share
+// one; every map without one gets its own, with the same results.
 class MapWeightCache {
  public:
-  struct Entry {
-    bool link = false;
-    double weight = 0;          // a tile reached on foot
-    std::int32_t jumpTile = 0;  // a link: the tile it was reached from
+  struct Reach {
+    std::optional<double> weight;  // nothing: not reached
+    int jumps = 0;
   };
-  using WeightMap = std::map<std::int32_t, Entry>;
+  using WeightMap = std::vector<Reach>;
 
   // Nullptr when absent.
   const WeightMap* find(int fieldId, std::int32_t from) const;
@@ -84,9 +85,6 @@ class MapWeightCache {
  private:
   std::map<std::pair<int, std::int32_t>, WeightMap> m_maps;
 };
-
-// (weight or nothing, jump count) of a tile in a weight map.
-std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash);
 
 // Reached tile hash -> the tile it was reached from, ascending by hash.
 class CameFrom {
@@ -163,11 +161,6 @@ class CombatMap {
   int m_cols = 0;
 
  private:
-  // (weight or nothing, jump count) from one tile to every tile, by index.
-  struct Reach {
-    std::optional<double> weight;
-    int jumps = 0;
-  };
   // The search's state by tile index, kept between searches so a step
   // allocates nothing; a generation stamp tells this search's entries.
   struct SearchScratch {
@@ -179,15 +172,15 @@ class CombatMap {
     unsigned generation = 0;
   };
 
+  // The weight map from a tile of this map, made on first use.
   const MapWeightCache::WeightMap& weightMapFrom(const HexTile& from);
-  const std::vector<Reach>& reachFrom(const HexTile& from);
   // The search behind FindMovePath; true when end was reached.
   bool SearchPath(HexTile& start, HexTile& end, bool flying);
 
   std::map<std::int32_t, std::unique_ptr<HexTile>> m_tTiles;
   std::vector<HexTile*> m_order;
   std::shared_ptr<MapWeightCache> m_cache;
-  std::vector<std::vector<Reach>> m_reach;  // by from index; empty until asked
+  std::vector<const MapWeightCache::WeightMap*> m_weightMaps;  // by from index; null until asked
   SearchScratch m_search;
 };
 
