@@ -4,6 +4,7 @@
 // Locations are symbolic sites; their texts default to the site names and
 // can be replaced by the server's texts once those are agreed.
 
+#include <cstdarg>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -136,6 +137,7 @@ class BattleLog {
   // Formats and appends one line; with gathering off the format is not
   // even applied.
   void write(LogSite site, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  void vwrite(LogSite site, const char* fmt, va_list args);
   // Appends an already formatted text.
   void writeText(LogSite site, std::string_view text);
 
@@ -164,8 +166,18 @@ class BattleLog {
   bool m_editorEcho = false;
   std::optional<double> m_debugLevel = 2;
   std::vector<std::string> m_gatherInfo;
+  // Lines of rounds gone, emptied but keeping their buffers, so a round of
+  // steady length writes its lines without allocating.
+  std::vector<std::string> m_spare;
+  std::string newLine(LogSite site, std::size_t textSize);
+  void dropLines();
   std::vector<std::string> m_siteTexts;
 };
+
+// Appends fmt applied to args, as vsnprintf writes it; the conversions of
+// the battle's lines (%d, %u, %x, %s, %f with a precision, %%) are written
+// here, any other format goes to vsnprintf.
+void appendFormat(std::string& out, const char* fmt, va_list args);
 
 // The dump's text lines without the "dump from:" head, for tests and tools.
 std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth);

@@ -40,12 +40,11 @@ void BuffOwner::Log(LogSite site, const char* fmt, ...) const {
   if (!Logging()) return;
   va_list args;
   va_start(args, fmt);
-  const std::string text = core::vstrprintf(fmt, args);
-  va_end(args);
   if (m_logFunc)
-    m_logFunc->writeText(site, text);
+    m_logFunc->vwrite(site, fmt, args);
   else
-    printInfo("%s", text.c_str());
+    printInfo("%s", core::vstrprintf(fmt, args).c_str());
+  va_end(args);
 }
 
 int BuffOwner::PopTriggerId() { return ++m_triggerIdSeq; }
