@@ -5,12 +5,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/random.hpp"
 #include "core/table.hpp"
+#include "core/text.hpp"
 
 using core::Kind;
 using core::Table;
@@ -219,6 +221,13 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
     EXPECT_LT(d, 1.0);
   }
   EXPECT_EQ(a.range(5, 5), 5);
+}
+
+TEST(Text, HashesGoOnFromWhereTheyStopped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"a", ""}, {"", "b"}, {"line one", "\n"}, {"ab", "cd"}};
+  for (const auto& [a, b] : cases) EXPECT_EQ(core::hashBytes(b, core::hashBytes(a)), core::hashBytes(a + b)) << a << b;
+  EXPECT_NE(core::hashBytes("ab"), core::hashBytes("ba"));
 }
 
 TEST(Text, ShortKeysAreInternedLongTextsAreNot) {

@@ -192,9 +192,9 @@ std::optional<std::size_t> firstDifference(const std::vector<std::string>& svr, 
 }
 
 std::uint64_t digestOf(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
-  return static_cast<std::uint64_t>(core::hashBytes(all));
+  std::size_t h = core::hashBytes("");
+  for (const std::string& l : lines) h = core::hashBytes("\n", core::hashBytes(l, h));
+  return static_cast<std::uint64_t>(h);
 }
 
 const std::string kUsage =

@@ -175,6 +175,15 @@ struct Dumper {
   }
 };
 
+// Buffers of dropped lines kept per thread: about a long round's worth, and
+// none of the long dump lines.
+constexpr std::size_t kMostSpareLines = 1 << 16;
+constexpr std::size_t kLongestSpareLine = 256;
+std::vector<std::string>& spareLines() {
+  thread_local std::vector<std::string> spare;
+  return spare;
+}
+
 template <class T>
 void appendWhole(std::string& out, T n) {
   char digits[24];
@@ -265,6 +274,8 @@ std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cas
 
 BattleLog::BattleLog(bool gather) : m_gathering(gather) { m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end()); }
 
+BattleLog::~BattleLog() { dropLines(); }
+
 void BattleLog::write(LogSite site, const char* fmt, ...) {
   if (!m_gathering) return;
   va_list args;
@@ -291,9 +302,9 @@ void BattleLog::writeText(LogSite site, std::string_view text) {
 
 std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
   std::string line;
-  if (!m_spare.empty()) {
-    line = std::move(m_spare.back());
-    m_spare.pop_back();
+  if (std::vector<std::string>& spare = spareLines(); !spare.empty()) {
+    line = std::move(spare.back());
+    spare.pop_back();
     line.clear();
   }
   const std::string& location = siteText(site);
@@ -305,7 +316,9 @@ std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
 }
 
 void BattleLog::dropLines() {
-  for (std::string& line : m_gatherInfo) m_spare.push_back(std::move(line));
+  std::vector<std::string>& spare = spareLines();
+  for (std::string& line : m_gatherInfo)
+    if (spare.size() < kMostSpareLines && line.capacity() <= kLongestSpareLine) spare.push_back(std::move(line));
   m_gatherInfo.clear();
 }
 
@@ -326,7 +339,6 @@ void BattleLog::CombatDump(const core::Value& record, const core::Value& title, 
 void BattleLog::ResetLogFunc(bool gather) {
   m_gathering = gather;
   dropLines();
-  if (!gather) m_spare = {};
 }
 
 void BattleLog::ResetLog() {

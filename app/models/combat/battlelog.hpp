@@ -131,6 +131,9 @@ std::string_view defaultSiteText(LogSite site);
 class BattleLog {
  public:
   explicit BattleLog(bool gather = true);
+  ~BattleLog();
+  BattleLog(const BattleLog&) = default;
+  BattleLog& operator=(const BattleLog&) = default;
 
   bool gathering() const noexcept { return m_gathering; }
 
@@ -166,9 +169,8 @@ class BattleLog {
   bool m_editorEcho = false;
   std::optional<double> m_debugLevel = 2;
   std::vector<std::string> m_gatherInfo;
-  // Lines of rounds gone, emptied but keeping their buffers, so a round of
-  // steady length writes its lines without allocating.
-  std::vector<std::string> m_spare;
+  // A line starts in the buffer of a line dropped before on this thread
+  // (by any log), so battles of steady length write without allocating.
   std::string newLine(LogSite site, std::size_t textSize);
   void dropLines();
   std::vector<std::string> m_siteTexts;

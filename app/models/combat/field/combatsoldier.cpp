@@ -36,6 +36,9 @@ CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* t
   id = stackId;
   tmpl = records::field(info, "template");
   m_stackSelf = this;
+  m_templateId = templateNumber("tmplid");
+  m_soldierType = templateNumber("type");
+  m_baseRange = core::clampWhole(records::number(tmpl, "baseRange"), 0);
 }
 
 core::Value CombatSoldier::AsScriptValue() {
@@ -65,7 +68,6 @@ CombatSoldier::~CombatSoldier() {
 }
 
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
-int CombatSoldier::baseRange() const { return core::clampWhole(records::number(tmpl, "baseRange"), 0); }
 double CombatSoldier::now() const { return field->CombatTime(); }
 double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
