@@ -179,9 +179,18 @@ struct Dumper {
 // none of the long dump lines.
 constexpr std::size_t kMostSpareLines = 1 << 16;
 constexpr std::size_t kLongestSpareLine = 256;
-std::vector<std::string>& spareLines() {
-  thread_local std::vector<std::string> spare;
-  return spare;
+// Set once the thread's pool is gone: logs that outlive it (held by
+// statics, ended after the thread's own objects) keep nothing.
+thread_local bool tSpareGone = false;
+struct SparePool {
+  std::vector<std::string> lines;
+  ~SparePool() { tSpareGone = true; }
+};
+// Null once the pool is gone.
+std::vector<std::string>* spareLines() {
+  if (tSpareGone) return nullptr;
+  thread_local SparePool pool;
+  return &pool.lines;
 }
 
 template <class T>
@@ -302,9 +311,9 @@ void BattleLog::writeText(LogSite site, std::string_view text) {
 
 std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
   std::string line;
-  if (std::vector<std::string>& spare = spareLines(); !spare.empty()) {
-    line = std::move(spare.back());
-    spare.pop_back();
+  if (std::vector<std::string>* spare = spareLines(); spare && !spare->empty()) {
+    line = std::move(spare->back());
+    spare->pop_back();
     line.clear();
   }
   const std::string& location = siteText(site);
@@ -316,9 +325,9 @@ std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
 }
 
 void BattleLog::dropLines() {
-  std::vector<std::string>& spare = spareLines();
-  for (std::string& line : m_gatherInfo)
-    if (spare.size() < kMostSpareLines && line.capacity() <= kLongestSpareLine) spare.push_back(std::move(line));
+  if (std::vector<std::string>* spare = spareLines())
+    for (std::string& line : m_gatherInfo)
+      if (spare->size() < kMostSpareLines && line.capacity() <= kLongestSpareLine) spare->push_back(std::move(line));
   m_gatherInfo.clear();
 }
 
