@@ -72,6 +72,31 @@ void FindMovePath(benchmark::State& state) {
 }
 BENCHMARK(FindMovePath)->Arg(1001)->Arg(1006);
 
+// A stack that walks; the map asks no more of it.
+struct Walker : combat::MapSoldier {
+  bool isDefend() const override { return false; }
+  bool isFly() const override { return false; }
+  int baseRange() const override { return 1; }
+  bool Alive() const override { return true; }
+  bool IsDead() const override { return false; }
+  bool IsConfused() const override { return false; }
+};
+
+// The step's choice once the quick choice met an occupant: the same search,
+// walked back to the first tile, as a battle step makes it.
+void MoveStep(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  core::setConsoleLogging(false);
+  combat::CombatMap map(id, loadRecord(id));
+  core::setConsoleLogging(true);
+  Walker self, target;
+  map.tileAt(0, 0)->SetSoldier(&self);
+  map.tileAt(4, 6)->SetSoldier(&target);
+  self.moveTargetDirty = &target;
+  for (auto _ : state) benchmark::DoNotOptimize(map.FindMoveDirection(self, target));
+}
+BENCHMARK(MoveStep)->Arg(1001)->Arg(1006);
+
 const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
 
 const std::filesystem::path kBattles = kRoot / "tests/fixtures/combat/battles";
@@ -107,17 +132,31 @@ BENCHMARK_CAPTURE(Battle, six_stacks_log_on, "six_stacks", true)->Unit(benchmark
 BENCHMARK_CAPTURE(Battle, six_teams_log_off, "six_teams", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Battle, six_teams_log_on, "six_teams", true)->Unit(benchmark::kMillisecond);
 
+// The figures of the same cases before the battle step was made to
+// allocate, format and read the clock only where needed (this machine
+// kind, battle seconds per wall second), to read the gain against.
+struct Recorded {
+  const char* name;
+  double logOff, logOn;
+};
+constexpr Recorded kRecorded[] = {{"six_stacks", 2536, 2030}, {"six_teams", 4613, 3266}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nbattle seconds per wall second (1.0 is real time)\n");
-  for (const char* name : {"six_stacks", "six_teams"}) {
-    const double off = reporter.counter(std::string("Battle/") + name + "_log_off", "battle_s_per_s");
-    const double on = reporter.counter(std::string("Battle/") + name + "_log_on", "battle_s_per_s");
-    if (off > 0 || on > 0) std::printf("  %-12s log off %10.1f   log on %10.1f\n", name, off, on);
+  const double drawOff = reporter.nanos("RandomNumLogOff"), drawOn = reporter.nanos("RandomNumLogOn");
+  if (drawOff > 0 && drawOn > 0)
+    std::printf("\none draw with the log on costs %.1f draws with it off\n", drawOn / drawOff);
+  std::printf("\nbattle seconds per wall second (1.0 is real time; x: against the recorded figure)\n");
+  for (const Recorded& r : kRecorded) {
+    const double off = reporter.counter(std::string("Battle/") + r.name + "_log_off", "battle_s_per_s");
+    const double on = reporter.counter(std::string("Battle/") + r.name + "_log_on", "battle_s_per_s");
+    if (off > 0 || on > 0)
+      std::printf("  %-12s log off %10.1f (x%5.2f)   log on %10.1f (x%5.2f)\n", r.name, off, off / r.logOff, on,
+                  on / r.logOn);
   }
   benchmark::Shutdown();
   return 0;

@@ -1,13 +1,27 @@
 #include "core/format.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "core/whole.hpp"
 
 namespace core {
 
+char* writeNumber(char* out, double n) {
+  // Whole numbers below 1e14 read as %.14g writes them, without its cost
+  // (negative zero keeps its sign there, so it takes the slow way).
+  constexpr long long kBelow = 100000000000000;  // 1e14: from here on %.14g writes an exponent
+  if (const auto whole = wholeIn<long long>(n, {-kBelow + 1, kBelow - 1}); whole && (*whole != 0 || !std::signbit(n)))
+    return std::to_chars(out, out + kNumberRoom, *whole).ptr;
+  const int len = std::snprintf(out, kNumberRoom, "%.14g", n);
+  return out + std::min(std::max(len, 0), kNumberRoom - 1);
+}
+
 void appendNumber(std::string& out, double n) {
-  char buf[32];
-  int len = std::snprintf(buf, sizeof buf, "%.14g", n);
-  out.append(buf, static_cast<std::size_t>(len));
+  char buf[kNumberRoom];
+  out.append(buf, writeNumber(buf, n));
 }
 
 std::string formatNumber(double n) {

@@ -201,4 +201,9 @@ void removeLogSink(int id) {
 
 void setConsoleLogging(bool on) { state().console = on; }
 
+bool logHasReceivers() {
+  const LogState& s = state();
+  return s.console || !s.sinks.empty();
+}
+
 }  // namespace core

@@ -63,6 +63,9 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 void setConsoleLogging(bool on);
+// Whether a line would reach anyone (the console or a sink): a caller with
+// dear arguments checks it, with the level, before it formats.
+bool logHasReceivers();
 
 // ---- Levels per domain (the LOG_LEVELS setting) ----
 //

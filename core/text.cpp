@@ -10,7 +10,11 @@ namespace core {
 
 std::size_t hashBytes(std::string_view s) noexcept {
   // FNV-1a, 64 bit: short keys dominate and this keeps the code obvious.
-  std::uint64_t h = 1469598103934665603ull;
+  return hashBytes(s, static_cast<std::size_t>(1469598103934665603ull));
+}
+
+std::size_t hashBytes(std::string_view s, std::size_t seed) noexcept {
+  std::uint64_t h = seed;
   for (unsigned char c : s) {
     h ^= c;
     h *= 1099511628211ull;

@@ -37,6 +37,9 @@ class Text final : public Object {
 };
 
 std::size_t hashBytes(std::string_view s) noexcept;
+// The hash of the bytes hashed so far (whose hash is seed) followed by s:
+// hashBytes(a + b) == hashBytes(b, hashBytes(a)).
+std::size_t hashBytes(std::string_view s, std::size_t seed) noexcept;
 
 inline const Text& Value::textObject() const noexcept { return *static_cast<const Text*>(obj_); }
 inline std::string_view Value::asText() const noexcept { return static_cast<const Text*>(obj_)->view(); }

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/random.hpp"
 #include "core/table.hpp"
+#include "core/text.hpp"
 
 using core::Kind;
 using core::Table;
@@ -77,6 +80,19 @@ TEST(Format, NumbersTakeTheShortestFormWithFourteenDigits) {
       {123456789012345.0, "1.2345678901234e+14"},
   };
   for (auto [n, text] : cases) EXPECT_EQ(core::formatNumber(n), text);
+}
+
+// Whole numbers take a quicker way than printf; both must write the same.
+TEST(Format, WholeNumbersWriteAsPrintfWritesThem) {
+  // clang-format off
+  const double cases[] = {0.0, -0.0, 1, -1, 9, 10, -10, 99999999999999.0, -99999999999999.0, 1e14, -1e14,
+                          123456789012.0, 4294967296.0, -2147483648.0, 1e300, -1e-300, 2.5};
+  // clang-format on
+  for (double n : cases) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%.14g", n);
+    EXPECT_EQ(core::formatNumber(n), want) << want;
+  }
 }
 
 TEST(Table, NumberAndTextKeysStayApart) {
@@ -205,6 +221,13 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
     EXPECT_LT(d, 1.0);
   }
   EXPECT_EQ(a.range(5, 5), 5);
+}
+
+TEST(Text, HashesGoOnFromWhereTheyStopped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"a", ""}, {"", "b"}, {"line one", "\n"}, {"ab", "cd"}};
+  for (const auto& [a, b] : cases) EXPECT_EQ(core::hashBytes(b, core::hashBytes(a)), core::hashBytes(a + b)) << a << b;
+  EXPECT_NE(core::hashBytes("ab"), core::hashBytes("ba"));
 }
 
 TEST(Text, ShortKeysAreInternedLongTextsAreNot) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -191,10 +192,26 @@ std::optional<std::size_t> firstDifference(const std::vector<std::string>& svr, 
   return std::nullopt;
 }
 
+namespace {
+
+// The weight maps of the battle maps played on this thread, by record
+// text: the same text makes the same map, so its weights carry over from
+// battle to battle.
+std::shared_ptr<combat::MapWeightCache> weightsFor(const std::string& record) {
+  constexpr std::size_t kMostMaps = 64;
+  thread_local std::map<std::string, std::shared_ptr<combat::MapWeightCache>> caches;
+  if (caches.size() >= kMostMaps && !caches.count(record)) caches.clear();
+  std::shared_ptr<combat::MapWeightCache>& cache = caches[record];
+  if (!cache) cache = std::make_shared<combat::MapWeightCache>();
+  return cache;
+}
+
+}  // namespace
+
 std::uint64_t digestOf(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
-  return static_cast<std::uint64_t>(core::hashBytes(all));
+  std::size_t h = core::hashBytes("");
+  for (const std::string& l : lines) h = core::hashBytes("\n", core::hashBytes(l, h));
+  return static_cast<std::uint64_t>(h);
 }
 
 const std::string kUsage =
@@ -325,7 +342,8 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       const std::int64_t mapId = whole(file, "map", 1, INT32_MAX);
       const auto mapText = engine::FileUtils::instance().getStringFromFile("config/combatmap/" + std::to_string(mapId));
       if (!mapText) throw BadFile{"map: no battle map " + std::to_string(mapId)};
-      field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText)));
+      field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText),
+                                                       weightsFor(*mapText)));
       field.m_fMaxTime = static_cast<double>(whole(file, "maxTime", 1, kLongestRound));
       field.m_rules = static_cast<int>(
           whole(file, "rules", combat::RULES_BO3, combat::RULES_ELIMINATION, combat::RULES_ELIMINATION));

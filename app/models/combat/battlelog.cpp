@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <set>
 #include <utility>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combat {
 namespace {
@@ -171,32 +175,160 @@ struct Dumper {
   }
 };
 
+// Buffers of dropped lines kept per thread: about a long round's worth, and
+// none of the long dump lines.
+constexpr std::size_t kMostSpareLines = 1 << 16;
+constexpr std::size_t kLongestSpareLine = 256;
+// Set once the thread's pool is gone: logs that outlive it (held by
+// statics, ended after the thread's own objects) keep nothing.
+thread_local bool tSpareGone = false;
+struct SparePool {
+  std::vector<std::string> lines;
+  ~SparePool() { tSpareGone = true; }
+};
+// Null once the pool is gone.
+std::vector<std::string>* spareLines() {
+  if (tSpareGone) return nullptr;
+  thread_local SparePool pool;
+  return &pool.lines;
+}
+
+template <class T>
+void appendWhole(std::string& out, T n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void appendFixed(std::string& out, double v, int precision) {
+  // Whole numbers (the frame counters, ids, counts) need no rounding.
+  constexpr long long kBelow = 1000000000000000;
+  if (const auto whole = core::wholeIn<long long>(v, {-kBelow + 1, kBelow - 1});
+      whole && (*whole != 0 || !std::signbit(v))) {
+    appendWhole(out, *whole);
+    if (precision > 0) {
+      out += '.';
+      out.append(static_cast<std::size_t>(precision), '0');
+    }
+    return;
+  }
+  char buf[512];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, v);
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof buf)
+    out.append(buf, static_cast<std::size_t>(n));
+  else
+    out += core::strprintf("%.*f", precision, v);
+}
+
+// False at the first conversion it does not write; out then holds part of
+// the line.
+bool appendKnown(std::string& out, const char* fmt, va_list args) {
+  for (const char* p = fmt; *p; ++p) {
+    const char* run = p;
+    while (*p && *p != '%') ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (!*p) break;
+    ++p;
+    int precision = -1;
+    if (*p == '.') {
+      precision = 0;
+      for (++p; *p >= '0' && *p <= '9' && precision < 100; ++p) precision = precision * 10 + (*p - '0');
+    }
+    switch (*p) {
+      case 'd':
+        if (precision >= 0) return false;
+        appendWhole(out, va_arg(args, int));
+        break;
+      case 'u':
+        if (precision >= 0) return false;
+        appendWhole(out, va_arg(args, unsigned));
+        break;
+      case 'x': {
+        if (precision >= 0) return false;
+        char digits[16];
+        const unsigned n = va_arg(args, unsigned);
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, n, 16).ptr);
+        break;
+      }
+      case 's': {
+        if (precision >= 0) return false;
+        const char* text = va_arg(args, const char*);
+        out += text ? text : "(null)";
+        break;
+      }
+      case 'f': appendFixed(out, va_arg(args, double), precision < 0 ? 6 : precision); break;
+      case '%':
+        if (precision >= 0) return false;
+        out += '%';
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+void appendFormat(std::string& out, const char* fmt, va_list args) {
+  const std::size_t start = out.size();
+  va_list copy;
+  va_copy(copy, args);
+  const bool known = appendKnown(out, fmt, copy);
+  va_end(copy);
+  if (known) return;
+  out.resize(start);
+  out += core::vstrprintf(fmt, args);
+}
 
 std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cast<std::size_t>(site)); }
 
 BattleLog::BattleLog(bool gather) : m_gathering(gather) { m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end()); }
 
+BattleLog::~BattleLog() { dropLines(); }
+
 void BattleLog::write(LogSite site, const char* fmt, ...) {
   if (!m_gathering) return;
   va_list args;
   va_start(args, fmt);
-  std::string text = core::vstrprintf(fmt, args);
+  vwrite(site, fmt, args);
   va_end(args);
-  writeText(site, text);
+}
+
+void BattleLog::vwrite(LogSite site, const char* fmt, va_list args) {
+  if (!m_gathering) return;
+  std::string line = newLine(site, 96);
+  appendFormat(line, fmt, args);
+  if (m_editorEcho) printInfo("fight log:%s", line.c_str());
+  m_gatherInfo.push_back(std::move(line));
 }
 
 void BattleLog::writeText(LogSite site, std::string_view text) {
   if (!m_gathering) return;
-  const std::string& location = siteText(site);
-  if (m_editorEcho) printInfo("fight log:[%s]%.*s", location.c_str(), static_cast<int>(text.size()), text.data());
+  std::string line = newLine(site, text.size());
+  line += text;
+  if (m_editorEcho) printInfo("fight log:%s", line.c_str());
+  m_gatherInfo.push_back(std::move(line));
+}
+
+std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
   std::string line;
-  line.reserve(location.size() + text.size() + 2);
+  if (std::vector<std::string>* spare = spareLines(); spare && !spare->empty()) {
+    line = std::move(spare->back());
+    spare->pop_back();
+    line.clear();
+  }
+  const std::string& location = siteText(site);
+  line.reserve(location.size() + 2 + textSize);
   line += '[';
   line += location;
   line += ']';
-  line += text;
-  m_gatherInfo.push_back(std::move(line));
+  return line;
+}
+
+void BattleLog::dropLines() {
+  if (std::vector<std::string>* spare = spareLines())
+    for (std::string& line : m_gatherInfo)
+      if (spare->size() < kMostSpareLines && line.capacity() <= kLongestSpareLine) spare->push_back(std::move(line));
+  m_gatherInfo.clear();
 }
 
 void BattleLog::CombatDump(const core::Value& record, const core::Value& title, const core::Value& depth,
@@ -215,13 +347,13 @@ void BattleLog::CombatDump(const core::Value& record, const core::Value& title, 
 
 void BattleLog::ResetLogFunc(bool gather) {
   m_gathering = gather;
-  m_gatherInfo.clear();
+  dropLines();
 }
 
 void BattleLog::ResetLog() {
   if (!m_gathering) return;
   for (const std::string& line : m_gatherInfo) printInfo(" reset log %s", line.c_str());
-  m_gatherInfo.clear();
+  dropLines();
 }
 
 void BattleLog::setSiteText(LogSite site, std::string text) {

@@ -4,6 +4,7 @@
 // Locations are symbolic sites; their texts default to the site names and
 // can be replaced by the server's texts once those are agreed.
 
+#include <cstdarg>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -130,12 +131,16 @@ std::string_view defaultSiteText(LogSite site);
 class BattleLog {
  public:
   explicit BattleLog(bool gather = true);
+  ~BattleLog();
+  BattleLog(const BattleLog&) = default;
+  BattleLog& operator=(const BattleLog&) = default;
 
   bool gathering() const noexcept { return m_gathering; }
 
   // Formats and appends one line; with gathering off the format is not
   // even applied.
   void write(LogSite site, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  void vwrite(LogSite site, const char* fmt, va_list args);
   // Appends an already formatted text.
   void writeText(LogSite site, std::string_view text);
 
@@ -164,8 +169,17 @@ class BattleLog {
   bool m_editorEcho = false;
   std::optional<double> m_debugLevel = 2;
   std::vector<std::string> m_gatherInfo;
+  // A line starts in the buffer of a line dropped before on this thread
+  // (by any log), so battles of steady length write without allocating.
+  std::string newLine(LogSite site, std::size_t textSize);
+  void dropLines();
   std::vector<std::string> m_siteTexts;
 };
+
+// Appends fmt applied to args, as vsnprintf writes it; the conversions of
+// the battle's lines (%d, %u, %x, %s, %f with a precision, %%) are written
+// here, any other format goes to vsnprintf.
+void appendFormat(std::string& out, const char* fmt, va_list args);
 
 // The dump's text lines without the "dump from:" head, for tests and tools.
 std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth);

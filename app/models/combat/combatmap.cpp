@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <stdexcept>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "core/error.hpp"
@@ -26,11 +27,11 @@ double field(const core::Value& record, const char* key, const char* sub = nullp
 
 // Equal costs keep the order they had: a fixed rule of our own for ties,
 // the one place to change when the server's tie order is known.
-void sortFrontier(std::vector<HexTile*>& frontier) {
-  for (std::size_t i = 1; i < frontier.size(); ++i) {
+void sortFrontier(std::vector<HexTile*>& frontier, std::size_t first) {
+  for (std::size_t i = first + 1; i < frontier.size(); ++i) {
     HexTile* tile = frontier[i];
     std::size_t j = i;
-    while (j > 0 && tile->cost < frontier[j - 1]->cost) {
+    while (j > first && tile->cost < frontier[j - 1]->cost) {
       frontier[j] = frontier[j - 1];
       --j;
     }
@@ -77,26 +78,29 @@ bool HexTile::SetSoldier(MapSoldier* soldier) {
   return true;
 }
 
+CameFrom::CameFrom(std::vector<Entry> entries) : m_entries(std::move(entries)) {
+  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+}
+
+HexTile* CameFrom::at(std::int32_t hash) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), hash,
+                                   [](const Entry& e, std::int32_t h) { return e.first < h; });
+  if (it == m_entries.end() || it->first != hash) throw std::out_of_range("CameFrom::at: tile not reached");
+  return it->second;
+}
+
+std::size_t CameFrom::count(std::int32_t hash) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), hash,
+                                   [](const Entry& e, std::int32_t h) { return e.first < h; });
+  return it != m_entries.end() && it->first == hash ? 1 : 0;
+}
+
 const MapWeightCache::WeightMap* MapWeightCache::find(int fieldId, std::int32_t from) const {
   auto it = m_maps.find({fieldId, from});
   return it == m_maps.end() ? nullptr : &it->second;
 }
 
 MapWeightCache::WeightMap& MapWeightCache::add(int fieldId, std::int32_t from) { return m_maps[{fieldId, from}]; }
-
-std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash) {
-  int jumps = 0;
-  // Links always point to tiles of fewer jumps; the bound only guards a
-  // damaged map.
-  for (std::size_t guard = 0; guard <= map.size(); ++guard) {
-    auto it = map.find(hash);
-    if (it == map.end()) return {std::nullopt, 0};
-    if (!it->second.link) return {it->second.weight, jumps};
-    ++jumps;
-    hash = it->second.jumpTile;
-  }
-  return {std::nullopt, 0};
-}
 
 std::string CombatMap::RecordFault(double id, const core::Value& record) {
   const core::Value size = record.isTable() ? record.asTable().get("hexsize") : core::Value();
@@ -140,6 +144,15 @@ CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightC
                      screenCentre.y - (first.y + last.y) / 2 + field(m_tConfig, "centeroffset", "y")};
   if (m_tConfig.isTable()) m_tConfig.asTable().set("maporig", core::Table::map({{"x", origin.x}, {"y", origin.y}}));
   m_Layout = Layout{HexLib::layout_pointy, size, origin};
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    HexTile& tile = *m_order[i];
+    tile.m_index = i;
+    for (int d = 1; d <= 6; ++d) {
+      HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d));
+      tile.m_byDirection[static_cast<std::size_t>(d - 1)] = n;
+      if (n) tile.m_neighbors.push_back(n);
+    }
+  }
 
   const core::Value obstacles = m_tConfig.isTable() ? m_tConfig.asTable().get("obstacles") : core::Value();
   if (!obstacles.isTable()) return;
@@ -169,68 +182,103 @@ double CombatMap::cost(const HexTile& tile, bool flying) {
   return flying ? tile.m_flyCost : tile.m_footCost;
 }
 
-std::vector<HexTile*> CombatMap::neighbors(const HexTile& tile) const {
-  std::vector<HexTile*> out;
-  for (int d = 1; d <= 6; ++d)
-    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
-  return out;
-}
-
 std::vector<HexTile*> CombatMap::directionNeighbors(const HexTile& tile, int direction) const {
   static constexpr int kOffsets[6] = {0, -1, 1, 2, -2, 3};
   std::vector<HexTile*> out;
   for (int o : kOffsets) {
     const int d = (((direction + 5 + o) % 6) + 6) % 6 + 1;
-    if (HexTile* n = tileAt(HexLib::hex_neighbor(tile.m_tCoord, d))) out.push_back(n);
+    if (HexTile* n = tile.m_byDirection[static_cast<std::size_t>(d - 1)]) out.push_back(n);
   }
   return out;
 }
 
 const MapWeightCache::WeightMap& CombatMap::weightMapFrom(const HexTile& from) {
-  if (const auto* cached = m_cache->find(m_fieldId, from.m_hashVal)) return *cached;
-  MapWeightCache::WeightMap& map = m_cache->add(m_fieldId, from.m_hashVal);
-  map[from.m_hashVal] = {false, 0, 0};
-  std::deque<const HexTile*> queue{&from};
-  while (!queue.empty()) {
-    const HexTile* t = queue.front();
-    queue.pop_front();
-    const auto [w, j] = GetTileWeightFromMap(map, t->m_hashVal);
+  if (m_weightMaps.empty()) m_weightMaps.resize(m_order.size());
+  const MapWeightCache::WeightMap*& known = m_weightMaps[from.m_index];
+  if (known) return *known;
+  if ((known = m_cache->find(m_fieldId, from.m_hashVal))) return *known;
+  // A tile is reached on foot with a weight, or as a link to the tile it
+  // was reached from when the way jumps an occupied or walled tile; links
+  // only ever point to tiles of fewer jumps.
+  struct Entry {
+    bool present = false, link = false;
+    double weight = 0;
+    std::size_t jumpTile = 0;
+  };
+  std::vector<Entry> map(m_order.size());
+  std::size_t present = 0;
+  const auto set = [&](std::size_t i, Entry e) {
+    if (!map[i].present) ++present;
+    e.present = true;
+    map[i] = e;
+  };
+  // (weight or nothing, jump count) of a tile; the bound only guards a
+  // damaged map.
+  const auto weightOf = [&](std::size_t i) -> std::pair<std::optional<double>, int> {
+    int jumps = 0;
+    for (std::size_t guard = 0; guard <= present; ++guard) {
+      if (!map[i].present) return {std::nullopt, 0};
+      if (!map[i].link) return {map[i].weight, jumps};
+      ++jumps;
+      i = map[i].jumpTile;
+    }
+    return {std::nullopt, 0};
+  };
+  set(from.m_index, {});
+  std::vector<const HexTile*> queue{&from};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const HexTile* t = queue[head];
+    const auto [w, j] = weightOf(t->m_index);
     if (!w) continue;
-    for (HexTile* n : neighbors(*t)) {
+    for (HexTile* n : t->m_neighbors) {
       const double c = cost(*n, false);
-      auto found = map.find(n->m_hashVal);
+      const bool found = map[n->m_index].present;
       if (c > 0 && j == 0) {
         const double r = *w + c;
-        if (found == map.end()) {
-          map[n->m_hashVal] = {false, r, 0};
+        if (!found) {
+          set(n->m_index, {.weight = r});
           queue.push_back(n);
         } else {
-          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          const auto [wn, jn] = weightOf(n->m_index);
           if (jn > 0 || !wn || r < *wn) {
-            found->second = {false, r, 0};
+            set(n->m_index, {.weight = r});
             queue.push_back(n);
           }
         }
       } else {
-        if (found == map.end()) {
-          map[n->m_hashVal] = {true, 0, t->m_hashVal};
+        if (!found) {
+          set(n->m_index, {.link = true, .jumpTile = t->m_index});
           queue.push_back(n);
         } else {
-          const auto [wn, jn] = GetTileWeightFromMap(map, n->m_hashVal);
+          const auto [wn, jn] = weightOf(n->m_index);
           if (jn > j + 1 || (jn == j + 1 && wn && *w < *wn)) {
-            found->second = {true, 0, t->m_hashVal};
+            set(n->m_index, {.link = true, .jumpTile = t->m_index});
             queue.push_back(n);
           }
         }
       }
     }
   }
-  return map;
+  MapWeightCache::WeightMap& out = m_cache->add(m_fieldId, from.m_hashVal);
+  out.clear();
+  out.reserve(m_order.size());
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    const auto [w, j] = weightOf(i);
+    out.push_back({w, j});
+  }
+  known = &out;
+  return out;
 }
 
 std::optional<double> CombatMap::GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps) {
-  const auto [w, j] = GetTileWeightFromMap(weightMapFrom(from), to.m_hashVal);
-  if (allowedJumps >= j) return w;
+  // Tiles of another map stand for this map's tiles of the same place.
+  const HexTile* f = from.m_map == this ? &from : tileAt(from.m_tCoord);
+  const HexTile* t = to.m_map == this ? &to : tileAt(to.m_tCoord);
+  if (!f || !t) return std::nullopt;
+  const MapWeightCache::WeightMap& map = weightMapFrom(*f);
+  if (t->m_index >= map.size()) return std::nullopt;  // a shared cache of another layout
+  const MapWeightCache::Reach& r = map[t->m_index];
+  if (allowedJumps >= r.jumps) return r.weight;
   return std::nullopt;
 }
 
@@ -265,47 +313,77 @@ HexTile* CombatMap::FindMoveDirection(MapSoldier& soldier, const MapSoldier& tar
     if (!chosen || !chosen->m_tSoldier) return chosen;
     soldier.moveTargetDirty = &target;
   }
-  const std::optional<MovePath> path = FindMovePath(*from, *to, flying);
-  if (!path) return nullptr;
+  if (from->m_map != this || to->m_map != this || !SearchPath(*from, *to, flying)) return nullptr;
+  const SearchScratch& s = m_search;
   HexTile* step = to;
   // Each reached tile has one predecessor, so the walk back ends at the start.
   for (std::size_t guard = 0; guard <= m_order.size(); ++guard) {
-    auto it = path->cameFrom.find(step->m_hashVal);
-    if (it == path->cameFrom.end()) return nullptr;
-    if (it->second == from) return step == to ? nullptr : step;
-    step = it->second;
+    HexTile* came = s.cameFrom[step->m_index];
+    if (!came) return nullptr;
+    if (came == from) return step == to ? nullptr : step;
+    step = came;
   }
   return nullptr;
 }
 
-std::optional<MovePath> CombatMap::FindMovePath(HexTile& start, HexTile& end, bool flying) {
+bool CombatMap::SearchPath(HexTile& start, HexTile& end, bool flying) {
+  SearchScratch& s = m_search;
+  const std::size_t n = m_order.size();
+  if (s.seen.size() != n || ++s.generation == 0) {
+    s.costSoFar.assign(n, 0);
+    s.seen.assign(n, 0);
+    s.queued.assign(n, 0);
+    s.generation = 1;
+  }
+  s.cameFrom.assign(n, nullptr);
+  s.reached.clear();
+  s.frontier.clear();
+  const unsigned gen = s.generation;
+  const auto setCameFrom = [&s](const HexTile& tile, HexTile* current) {
+    if (!s.cameFrom[tile.m_index]) s.reached.push_back(tile.m_index);
+    s.cameFrom[tile.m_index] = current;
+  };
   start.cost = 0;
-  std::vector<HexTile*> frontier{&start};
-  std::map<std::int32_t, double> costSoFar{{start.m_hashVal, 0}};
-  MovePath path{&end, {}};
-  while (!frontier.empty()) {
-    HexTile* current = frontier.front();
-    frontier.erase(frontier.begin());
-    const double here = costSoFar[current->m_hashVal];
-    for (HexTile* n : neighbors(*current)) {
-      if (n == &end) {
-        path.cameFrom[n->m_hashVal] = current;
-        return path;
+  s.frontier.push_back(&start);
+  s.queued[start.m_index] = gen;
+  s.costSoFar[start.m_index] = 0;
+  s.seen[start.m_index] = gen;
+  for (std::size_t head = 0; head < s.frontier.size();) {
+    HexTile* current = s.frontier[head++];
+    s.queued[current->m_index] = 0;
+    const double here = s.costSoFar[current->m_index];
+    for (HexTile* next : current->m_neighbors) {
+      if (next == &end) {
+        setCameFrom(*next, current);
+        return true;
       }
-      const double c = cost(*n, flying);
-      if (c <= 0 || (n->m_tSoldier && !n->m_tSoldier->IsDead())) continue;
-      const double next = here + c;
-      auto known = costSoFar.find(n->m_hashVal);
-      if (known == costSoFar.end() || next < known->second) {
-        costSoFar[n->m_hashVal] = next;
-        n->cost = next;
-        if (std::find(frontier.begin(), frontier.end(), n) == frontier.end()) frontier.push_back(n);
-        path.cameFrom[n->m_hashVal] = current;
+      const double c = cost(*next, flying);
+      if (c <= 0 || (next->m_tSoldier && !next->m_tSoldier->IsDead())) continue;
+      const double total = here + c;
+      const std::size_t i = next->m_index;
+      if (s.seen[i] != gen || total < s.costSoFar[i]) {
+        s.costSoFar[i] = total;
+        s.seen[i] = gen;
+        next->cost = total;
+        if (s.queued[i] != gen) {
+          s.frontier.push_back(next);
+          s.queued[i] = gen;
+        }
+        setCameFrom(*next, current);
       }
     }
-    sortFrontier(frontier);
+    sortFrontier(s.frontier, head);
   }
-  return std::nullopt;
+  return false;
+}
+
+std::optional<MovePath> CombatMap::FindMovePath(HexTile& start, HexTile& end, bool flying) {
+  if (start.m_map != this || end.m_map != this) return std::nullopt;
+  if (!SearchPath(start, end, flying)) return std::nullopt;
+  std::vector<CameFrom::Entry> entries;
+  entries.reserve(m_search.reached.size());
+  for (std::size_t i : m_search.reached) entries.emplace_back(m_order[i]->m_hashVal, m_search.cameFrom[i]);
+  return MovePath{&end, CameFrom(std::move(entries))};
 }
 
 std::vector<HexTile*> CombatMap::FindEnemysInRange(const HexTile& start, int range, bool stopAtFirst) const {

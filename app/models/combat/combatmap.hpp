@@ -58,18 +58,24 @@ class HexTile {
   friend class CombatMap;
   double m_footCost = 10;
   double m_flyCost = 10;
+  // Its place in the map's construction order, and the tiles beside it by
+  // direction 1..6 (null off the grid), both fixed once the map is built.
+  std::size_t m_index = 0;
+  std::array<HexTile*, 6> m_byDirection{};
+  std::vector<HexTile*> m_neighbors;
 };
 
-// Weight maps by (map id, from tile hash). Maps of one thread may share one;
-// every map without one gets its own, with the same results.
+// Weight maps by (map id, from tile hash): for every tile of the map, in
+// construction order, its weight on foot from that tile, or the number of
+// occupied or walled tiles the way must jump. Maps of one thread may share
+// one; every map without one gets its own, with the same results.
 class MapWeightCache {
  public:
-  struct Entry {
-    bool link = false;
-    double weight = 0;          // a tile reached on foot
-    std::int32_t jumpTile = 0;  // a link: the tile it was reached from
+  struct Reach {
+    std::optional<double> weight;  // nothing: not reached
+    int jumps = 0;
   };
-  using WeightMap = std::map<std::int32_t, Entry>;
+  using WeightMap = std::vector<Reach>;
 
   // Nullptr when absent.
   const WeightMap* find(int fieldId, std::int32_t from) const;
@@ -80,13 +86,26 @@ class MapWeightCache {
   std::map<std::pair<int, std::int32_t>, WeightMap> m_maps;
 };
 
-// (weight or nothing, jump count) of a tile in a weight map.
-std::pair<std::optional<double>, int> GetTileWeightFromMap(const MapWeightCache::WeightMap& map, std::int32_t hash);
+// Reached tile hash -> the tile it was reached from, ascending by hash.
+class CameFrom {
+ public:
+  using Entry = std::pair<std::int32_t, HexTile*>;
+  // Entries in any order, one per hash.
+  explicit CameFrom(std::vector<Entry> entries = {});
+  // Raises std::out_of_range for a hash that was not reached.
+  HexTile* at(std::int32_t hash) const;
+  std::size_t count(std::int32_t hash) const;
+  std::size_t size() const { return m_entries.size(); }
+  std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+  std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+ private:
+  std::vector<Entry> m_entries;
+};
 
 struct MovePath {
   HexTile* end;
-  // Reached tile hash -> the tile it was reached from.
-  std::map<std::int32_t, HexTile*> cameFrom;
+  CameFrom cameFrom;
 };
 
 // The deploy slots 1..17 as the attacker's (col, row).
@@ -115,7 +134,8 @@ class CombatMap {
   const std::vector<HexTile*>& tiles() const { return m_order; }
 
   static double cost(const HexTile& tile, bool flying);
-  std::vector<HexTile*> neighbors(const HexTile& tile) const;
+  // Directions 1..6 that lie on the grid, in that order.
+  const std::vector<HexTile*>& neighbors(const HexTile& tile) const { return tile.m_neighbors; }
   std::vector<HexTile*> directionNeighbors(const HexTile& tile, int direction) const;
 
   std::optional<double> GetMapWeight(const HexTile& from, const HexTile& to, int allowedJumps);
@@ -141,11 +161,27 @@ class CombatMap {
   int m_cols = 0;
 
  private:
+  // The search's state by tile index, kept between searches so a step
+  // allocates nothing; a generation stamp tells this search's entries.
+  struct SearchScratch {
+    std::vector<double> costSoFar;
+    std::vector<HexTile*> cameFrom;
+    std::vector<unsigned> seen, queued;
+    std::vector<HexTile*> frontier;
+    std::vector<std::size_t> reached;  // indices with a cameFrom, in order
+    unsigned generation = 0;
+  };
+
+  // The weight map from a tile of this map, made on first use.
   const MapWeightCache::WeightMap& weightMapFrom(const HexTile& from);
+  // The search behind FindMovePath; true when end was reached.
+  bool SearchPath(HexTile& start, HexTile& end, bool flying);
 
   std::map<std::int32_t, std::unique_ptr<HexTile>> m_tTiles;
   std::vector<HexTile*> m_order;
   std::shared_ptr<MapWeightCache> m_cache;
+  std::vector<const MapWeightCache::WeightMap*> m_weightMaps;  // by from index; null until asked
+  SearchScratch m_search;
 };
 
 }  // namespace combat

@@ -11,7 +11,10 @@ const core::LogDomain kLog("battle");
 
 }  // namespace
 
+bool infoLogged() { return kLog.enabled(core::LogLevel::Info) && core::logHasReceivers(); }
+
 void printInfo(const char* fmt, ...) {
+  if (!infoLogged()) return;
   va_list args;
   va_start(args, fmt);
   kLog.vprint(core::LogLevel::Info, fmt, args);

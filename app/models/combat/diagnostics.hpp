@@ -8,6 +8,9 @@
 namespace combat {
 
 void printInfo(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Whether printInfo would write anything: the level lets info through and
+// someone receives the line. Callers with dear arguments ask first.
+bool infoLogged();
 // Also reaches the error report, as every error line does.
 void printError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

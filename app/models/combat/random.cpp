@@ -1,12 +1,12 @@
 #include "app/models/combat/random.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/diagnostics.hpp"
+#include "core/format.hpp"
 #include "core/whole.hpp"
 
 namespace combat {
@@ -34,19 +34,36 @@ double Random::RandomNum(double n) {
   m_nLastSeed = NextSeed(last);
   const std::uint32_t band = static_cast<std::uint32_t>(m_nLastSeed) & 0x7fffffffu;
   const double result = floorMod(static_cast<double>(band), n);
-  if (m_logFunc && !m_logFunc->gathering()) return result;
-  // n and result in the default number text (%.14g), formatted on the stack.
-  char nText[32], resultText[32], line[160];
-  std::snprintf(nText, sizeof nText, "%.14g", n);
-  std::snprintf(resultText, sizeof resultText, "%.14g", result);
-  const int length =
-      std::snprintf(line, sizeof line, "random number last seed: 0x%x this seed: 0x%x band:0x%x num:%s result:%s",
-                    static_cast<std::uint32_t>(last) & 0x7fffffffu, band, band, nText, resultText);
-  const std::string_view text(line, static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)));
+  if (m_logFunc ? !m_logFunc->gathering() : !infoLogged()) return result;
+  // Written by hand: a draw is the commonest line of a battle, and these
+  // are the texts of "random number last seed: 0x%x this seed: 0x%x
+  // band:0x%x num:%s result:%s" with n and result in the default number
+  // text (%.14g).
+  char text[192];
+  char* at = text;
+  const auto put = [&at]<std::size_t N>(const char(&part)[N]) {
+    std::memcpy(at, part, N - 1);
+    at += N - 1;
+  };
+  const auto hex = [&at](std::uint32_t v) {
+    const int digits = v ? (35 - __builtin_clz(v)) / 4 : 1;
+    for (int i = digits - 1; i >= 0; --i) *at++ = "0123456789abcdef"[(v >> (4 * i)) & 0xfu];
+  };
+  put("random number last seed: 0x");
+  hex(static_cast<std::uint32_t>(last) & 0x7fffffffu);
+  put(" this seed: 0x");
+  hex(band);
+  put(" band:0x");
+  hex(band);
+  put(" num:");
+  at = core::writeNumber(at, n);
+  put(" result:");
+  at = core::writeNumber(at, result);
+  const std::string_view line(text, static_cast<std::size_t>(at - text));
   if (m_logFunc)
-    m_logFunc->writeText(LogSite::RandomNum, text);
+    m_logFunc->writeText(LogSite::RandomNum, line);
   else
-    printInfo("%.*s", static_cast<int>(text.size()), text.data());
+    printInfo("%.*s", static_cast<int>(line.size()), line.data());
   return result;
 }
 

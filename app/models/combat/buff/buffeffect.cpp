@@ -51,8 +51,9 @@ core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmp
 std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                                BattleLog* logFunc) {
   const NestGuard depth(tCreations, BuffField::kMaxTriggerDepth, BuffField::kMaxWalkChecks, "effect creations");
-  owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
-            sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
+  if (owner.Logging())
+    owner.Log(LogSite::EffectCreate, "create buff owner:%s source:%s tmpl:%s level:%s", num(owner.id).c_str(),
+              sourceText(source).c_str(), num(tmplid).c_str(), num(level).c_str());
   core::Value tmpl;
   if (owner.field && owner.field->m_BuffGetter.GetEffectTmpl) tmpl = owner.field->m_BuffGetter.GetEffectTmpl(tmplid);
   if (!tmpl.isTable()) {
@@ -146,7 +147,8 @@ void BuffEffect::SetLife(double level) {
 
 bool BuffEffect::Trig(TRIG_TYPE kind) {
   const int callKind = static_cast<int>(kind);
-  m_tOwner.Log(LogSite::EffectTrig, "Trig buff %s type:%d", core::formatNumber(TmplId()).c_str(), callKind);
+  if (m_tOwner.Logging())
+    m_tOwner.Log(LogSite::EffectTrig, "Trig buff %s type:%d", core::formatNumber(TmplId()).c_str(), callKind);
   const BuffHandleTable* table = m_tOwner.field ? m_tOwner.field->BuffHandlers() : nullptr;
   const BuffHandler* handler = (table ? *table : BuffHandle::Default()).Find(Kind());
   const std::shared_ptr<BuffEffect> keep = shared_from_this();
@@ -159,8 +161,9 @@ bool BuffEffect::Trig(TRIG_TYPE kind) {
     if (!ok) return false;
     if (const int trig = anima(params, "triganima"); trig > 0 && soldier)
       m_tOwner.PlayEffect(trig, core::wholeOr(numberOr(params, "triganchor", 1), 1));
-    m_tOwner.Log(LogSite::EffectTrigSucceed, "Trig buff %s type:%d succeed! loopanimation id %d",
-                 core::formatNumber(TmplId()).c_str(), callKind, loop);
+    if (m_tOwner.Logging())
+      m_tOwner.Log(LogSite::EffectTrigSucceed, "Trig buff %s type:%d succeed! loopanimation id %d",
+                   core::formatNumber(TmplId()).c_str(), callKind, loop);
     if (loop > 0 && soldier)
       m_tOwner.PlayLoopEffect(loop, core::wholeOr(numberOr(params, "loopanchor", 1), 1), TmplId());
   } else if (kind == TRIG_TYPE::EXIT) {

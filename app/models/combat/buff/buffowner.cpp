@@ -34,16 +34,17 @@ BuffOwner::BuffOwner(int ownerType, BattleLog* logFunc) : m_nType(ownerType), m_
 
 BuffOwner::~BuffOwner() = default;
 
+bool BuffOwner::Logging() const { return m_logFunc ? m_logFunc->gathering() : infoLogged(); }
+
 void BuffOwner::Log(LogSite site, const char* fmt, ...) const {
-  if (m_logFunc && !m_logFunc->gathering()) return;
+  if (!Logging()) return;
   va_list args;
   va_start(args, fmt);
-  const std::string text = core::vstrprintf(fmt, args);
-  va_end(args);
   if (m_logFunc)
-    m_logFunc->writeText(site, text);
+    m_logFunc->vwrite(site, fmt, args);
   else
-    printInfo("%s", text.c_str());
+    printInfo("%s", core::vstrprintf(fmt, args).c_str());
+  va_end(args);
 }
 
 int BuffOwner::PopTriggerId() { return ++m_triggerIdSeq; }
@@ -136,8 +137,9 @@ void BuffOwner::RemoveTrigger(const BuffTrigger& trigger) {
 }
 
 void BuffOwner::CheckTrigger(int timing) {
-  Log(LogSite::BuffOwnerCheckTrigger, "owner:%s, check trigger timing:%s", core::formatNumber(id).c_str(),
-      core::formatNumber(timing).c_str());
+  if (Logging())
+    Log(LogSite::BuffOwnerCheckTrigger, "owner:%s, check trigger timing:%s", core::formatNumber(id).c_str(),
+        core::formatNumber(timing).c_str());
   if (m_tTriggerCheckList.find(timing) == m_tTriggerCheckList.end()) return;
   // The live list and map, read again at every step: entries added during
   // the walk are reached, removed ones are dropped where the walk meets

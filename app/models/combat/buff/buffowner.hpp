@@ -28,6 +28,7 @@ namespace combat {
 
 class BuffEffect;
 class BuffField;
+class StackUnit;
 class BuffTrigger;
 class CombatSkill;
 
@@ -127,11 +128,16 @@ class BuffOwner {
   void ApplyBuff();
   std::shared_ptr<BuffTrigger> CreateBuffTrigger(BuffOwner* source, double tmplid, double level);
 
-  // One battle log line at site, printf-style.
+  // One battle log line at site, printf-style. Sites whose arguments cost
+  // something ask Logging() first.
+  bool Logging() const;
   void Log(LogSite site, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
 
   // ---- Fields.
   const int m_nType;
+  // The stack this owner is, when the stack says so (asStack goes by it
+  // and asks the type system only for owners that never did).
+  StackUnit* m_stackSelf = nullptr;
   // Stacks 1 upward in team order (negated on the defending side), weapons
   // after them, the hero 0.
   double id = 0;

@@ -176,11 +176,13 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   const double low = std::floor(minimum * ratio * stack + 0.5);
   const double high = std::floor(maximum * ratio * stack + 0.5);
   double damage = A.m_tSPCondition.Count(Key::MAX_DMG) > 0 ? high : low + draw(A, high - low + 1);
-  A.Log(LogSite::DamageCount, "attack soldier count:%s", num(count).c_str());
-  A.Log(LogSite::DamageInfoCount, "attack soldier infoCount:%s", num(stack).c_str());
-  A.Log(LogSite::DamageMinMax, "min damage:%s max damage:%s", num(minimum).c_str(), num(maximum).c_str());
-  A.Log(LogSite::DamageAtkDef, "attack:%s defence:%s", num(attack).c_str(), num(defence).c_str());
-  A.Log(LogSite::DamageBase, "base damage:%s", num(damage).c_str());
+  if (A.Logging()) {
+    A.Log(LogSite::DamageCount, "attack soldier count:%s", num(count).c_str());
+    A.Log(LogSite::DamageInfoCount, "attack soldier infoCount:%s", num(stack).c_str());
+    A.Log(LogSite::DamageMinMax, "min damage:%s max damage:%s", num(minimum).c_str(), num(maximum).c_str());
+    A.Log(LogSite::DamageAtkDef, "attack:%s defence:%s", num(attack).c_str(), num(defence).c_str());
+    A.Log(LogSite::DamageBase, "base damage:%s", num(damage).c_str());
+  }
 
   const double subtype = e.Param("type").numberOr(0);
   const int physic = static_cast<int>(CombatEnum::DAMAGE_TYPE::PHYSIC);

@@ -44,9 +44,10 @@ class StackUnit : public MapSoldier {
   virtual std::optional<double> FinalAttribute(std::string_view name) const = 0;
   // The soldier template record (tmplid, type, race, isfly, grade, ...).
   virtual core::Value TemplateRecord() const = 0;
-  double TemplateId() const { return templateNumber("tmplid"); }
+  // A stack whose template never changes may keep these two.
+  virtual double TemplateId() const { return templateNumber("tmplid"); }
   // The template's soldier type: 1 ground, 2 ranged, 3 flying.
-  double SoldierType() const { return templateNumber("type"); }
+  virtual double SoldierType() const { return templateNumber("type"); }
   virtual double UnitStar() const = 0;
 
   // The cube coordinate of the tile it stands on; nothing off the grid.
@@ -91,7 +92,7 @@ class StackUnit : public MapSoldier {
   // CombatEnum::ROLE of the damage being computed, 0 outside one.
   int role = 0;
 
- private:
+ protected:
   // A number of the template, a table or a record object; 0 when absent.
   double templateNumber(std::string_view key) const { return app::recordField(TemplateRecord(), key).numberOr(0); }
 };
@@ -99,7 +100,8 @@ class StackUnit : public MapSoldier {
 // The stack behind a soldier owner; nothing for heroes, weapons and any
 // owner that is no stack.
 inline StackUnit* asStack(BuffOwner* owner) {
-  return owner && owner->m_nType == CombatEnum::SOLDIER ? dynamic_cast<StackUnit*>(owner) : nullptr;
+  if (!owner || owner->m_nType != CombatEnum::SOLDIER) return nullptr;
+  return owner->m_stackSelf ? owner->m_stackSelf : dynamic_cast<StackUnit*>(owner);
 }
 inline const StackUnit* asStack(const BuffOwner* owner) { return asStack(const_cast<BuffOwner*>(owner)); }
 

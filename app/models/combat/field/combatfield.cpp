@@ -1,7 +1,6 @@
 #include "app/models/combat/field/combatfield.hpp"
 
 #include <cmath>
-#include <ctime>
 #include <utility>
 
 #include "app/models/combat/buff/buffeffect.hpp"
@@ -18,12 +17,6 @@
 #include "core/whole.hpp"
 
 namespace combat {
-namespace {
-
-double defaultCpuClock() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-}  // namespace
-
 double stepClock(double n) { return std::floor((n * FIELD_CONFIG::UPDATE_DT) * 1000); }
 
 CombatField::CombatField(bool gather, bool animate, FieldSettings settings)
@@ -32,7 +25,6 @@ CombatField::CombatField(bool gather, bool animate, FieldSettings settings)
   m_nInitSeed = m_random.m_nLastSeed;
   m_logFunc.setEditorEcho(m_settings.editor);
   m_logFunc.setDebugLevel(m_settings.debugLevel);
-  if (!m_settings.cpuClock) m_settings.cpuClock = defaultCpuClock;
   // The default buff getter asks the template source (a script error
   // without one); SetBuffTmplGetter replaces it.
   m_BuffGetter = {[this](double id) { return templates().GetEffectTmpl(id); },
@@ -140,7 +132,7 @@ void CombatField::PrepareCombat() {
   m_fErrorTime.reset();
   m_nCombatTime = 0;
   m_nShapeCount = 1;
-  m_debugInfo.clear();
+  m_debugInfo.fill({});
   m_nFieldStatus = IDLE;
   m_tinyTimerQueue.reset();
   m_tinyTimerLogicQueue.reset();
@@ -378,10 +370,10 @@ bool CombatField::Step() {
   }
   FireTimers(m_nCombatTime, m_nCombatLogicTime);
   if (m_bAnimate) {
-    DebugStart("teamMidUpdate");
+    DebugStart(DebugTag::TeamMidUpdate);
     if (m_tAtkTeam) m_tAtkTeam->MiddleUpdate(FIELD_CONFIG::UPDATE_DT);
     if (m_tDefTeam) m_tDefTeam->MiddleUpdate(FIELD_CONFIG::UPDATE_DT);
-    DebugEnd("teamMidUpdate");
+    DebugEnd(DebugTag::TeamMidUpdate);
   }
   FireTimers(m_nCombatTime + 1, m_nCombatLogicTime + 1);
   return false;
@@ -495,11 +487,13 @@ core::Ref<const skill::SkillTmpl> CombatField::GetSoldierSkillTmpl(int id) { ret
 
 core::Value CombatField::GetProjectileTmpl(double id) { return templates().GetProjectileTmpl(id); }
 
-void CombatField::DebugStart(const std::string& tag) { m_debugInfo[tag].start = m_settings.cpuClock(); }
+void CombatField::DebugStart(DebugTag tag) {
+  if (m_settings.cpuClock) m_debugInfo[static_cast<std::size_t>(tag)].start = m_settings.cpuClock();
+}
 
-void CombatField::DebugEnd(const std::string& tag) {
-  DebugEntry& entry = m_debugInfo[tag];
-  entry.total += m_settings.cpuClock() - entry.start;
+void CombatField::DebugEnd(DebugTag tag) {
+  DebugEntry& entry = m_debugInfo[static_cast<std::size_t>(tag)];
+  if (m_settings.cpuClock) entry.total += m_settings.cpuClock() - entry.start;
   entry.count += 1;
 }
 

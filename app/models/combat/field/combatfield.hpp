@@ -6,6 +6,7 @@
 // steps of exactly 1/30 s whatever the display does; both clocks are
 // derived from step counts, never summed.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,8 +47,14 @@ struct FieldSettings {
   bool editor = false;                          // echo every gathered line
   std::optional<double> debugLevel = 2;         // dumps need 2 or more
   std::function<bool()> debugOverlayOpen = {};  // echo new lines each display frame
-  std::function<double()> cpuClock = {};        // seconds of process CPU time
+  // Seconds of process CPU time for the timed sections. Without one the
+  // sections are only counted and the clock is never read: a read is a
+  // kernel call, dearer than most of the sections it would time.
+  std::function<double()> cpuClock = {};
 };
+
+// The timed sections of a step, in the order their totals are printed.
+enum class DebugTag { SoldierFindMoveTarget, SoldierWaitCheckSkill, SoldierWaitTryMove, TeamMidUpdate, Count };
 
 class CombatField final : public BuffField {
  public:
@@ -123,8 +130,8 @@ class CombatField final : public BuffField {
   core::Value GetProjectileTmpl(double id) override;
   // Raises a script error when the field was given no source.
   FieldTemplates& templates();
-  void DebugStart(const std::string& tag);
-  void DebugEnd(const std::string& tag);
+  void DebugStart(DebugTag tag);
+  void DebugEnd(DebugTag tag);
   BattleLog* GetLogFunc() { return m_logFunc.gathering() ? &m_logFunc : nullptr; }
   BattleLog& log() { return m_logFunc; }
 
@@ -217,7 +224,7 @@ class CombatField final : public BuffField {
   FrameScheduler* m_scheduler = nullptr;
   FieldControl* m_control = nullptr;
   std::optional<DisplayPause> m_timeAnimaFunc;
-  std::map<std::string, DebugEntry> m_debugInfo;
+  std::array<DebugEntry, static_cast<std::size_t>(DebugTag::Count)> m_debugInfo{};
   double m_enterSkillStart = 0;
   const SkillKindTables* m_skillKinds = nullptr;
   const BuffHandleTable* m_buffHandlers = nullptr;

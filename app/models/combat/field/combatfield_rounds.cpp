@@ -2,6 +2,7 @@
 // result, restarting, resetting and summoning.
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combatfield.hpp"
@@ -29,8 +30,13 @@ void CombatField::CombatEnd() {
   m_nFieldStatus = COMBATEND;
   m_nCombatUseTime += std::ceil(m_fCombatUseTime * 1000);
   printInfo("combat total use time %f", m_fCombatUseTime);
-  for (const auto& [tag, entry] : m_debugInfo)
-    printInfo("combat debug %s time %f count %d", tag.c_str(), entry.total, entry.count);
+  static constexpr const char* kTagNames[] = {"soldierFindMoveTarget", "soldierWaitCheckSkill", "soldierWaitTryMove",
+                                              "teamMidUpdate"};
+  static_assert(std::size(kTagNames) == static_cast<std::size_t>(DebugTag::Count));
+  // Only the sections that ran this round, as a table keyed by tag would hold them.
+  for (std::size_t i = 0; i < m_debugInfo.size(); ++i)
+    if (const DebugEntry& entry = m_debugInfo[i]; entry.count > 0)
+      printInfo("combat debug %s time %f count %d", kTagNames[i], entry.total, entry.count);
   RemoveEntry();
   if (m_bSyncRecord && m_control) m_control->CombatEnd();
   m_nCurRound += 1;

@@ -35,6 +35,10 @@ CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* t
     : BuffOwner(CombatEnum::SOLDIER, log), info(std::move(soldierInfo)), hero(teamHero) {
   id = stackId;
   tmpl = records::field(info, "template");
+  m_stackSelf = this;
+  m_templateId = templateNumber("tmplid");
+  m_soldierType = templateNumber("type");
+  m_baseRange = core::clampWhole(records::number(tmpl, "baseRange"), 0);
 }
 
 core::Value CombatSoldier::AsScriptValue() {
@@ -64,7 +68,6 @@ CombatSoldier::~CombatSoldier() {
 }
 
 bool CombatSoldier::isFly() const { return records::field(tmpl, "isfly").truthy(); }
-int CombatSoldier::baseRange() const { return core::clampWhole(records::number(tmpl, "baseRange"), 0); }
 double CombatSoldier::now() const { return field->CombatTime(); }
 double CombatSoldier::attr(std::string_view key) const { return records::attr(attributes, key); }
 
@@ -262,13 +265,13 @@ void CombatSoldier::StartEnterSkill() {
 
 void CombatSoldier::CheckWaitStatus() {
   if (combatField().m_nFrameStatus != -1 || m_eCurStatus != UNIT_STATUS_WAIT) return;
-  combatField().DebugStart("soldierWaitCheckSkill");
+  combatField().DebugStart(DebugTag::SoldierWaitCheckSkill);
   const std::optional<bool> started = FindSkillToUse();
-  combatField().DebugEnd("soldierWaitCheckSkill");
+  combatField().DebugEnd(DebugTag::SoldierWaitCheckSkill);
   if (started && *started) return;
-  combatField().DebugStart("soldierWaitTryMove");
+  combatField().DebugStart(DebugTag::SoldierWaitTryMove);
   TryMove();
-  combatField().DebugEnd("soldierWaitTryMove");
+  combatField().DebugEnd(DebugTag::SoldierWaitTryMove);
 }
 
 std::optional<bool> CombatSoldier::FindSkillToUse() {
@@ -318,18 +321,19 @@ bool CombatSoldier::TryMove(double lateness) {
       m_tSPCondition.Count(CombatEnum::SP_CONDITION::STOP) > 0 || !Alive())
     return false;
   if (moveTargetShape != combatField().m_nShapeCount) {
-    combatField().DebugStart("soldierFindMoveTarget");
+    combatField().DebugStart(DebugTag::SoldierFindMoveTarget);
     moveTargetSoldier = FindMoveTarget();
     moveTargetShape = combatField().m_nShapeCount;
-    combatField().DebugEnd("soldierFindMoveTarget");
+    combatField().DebugEnd(DebugTag::SoldierFindMoveTarget);
   }
   if (!moveTargetSoldier) return false;
   HexTile* next = FindMoveDirection(*moveTargetSoldier);
   if (!next || next == tile) return false;
-  Log(LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
-      core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")), static_cast<int>(next->m_tCoord.q),
-      static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
-      core::formatNumber(moveTargetSoldier->id).c_str());
+  if (Logging())
+    Log(LogSite::SoldierMoveSet, "move set soldier %s isFly:%s to tile(%d, %d, %d) target %s",
+        core::formatNumber(id).c_str(), boolText(records::field(tmpl, "isfly")), static_cast<int>(next->m_tCoord.q),
+        static_cast<int>(next->m_tCoord.r), static_cast<int>(next->m_tCoord.s),
+        core::formatNumber(moveTargetSoldier->id).c_str());
   next->SetSoldier(this);
   combatField().ShapeChange();
   if (m_eCurStatus == UNIT_STATUS_MOVE)

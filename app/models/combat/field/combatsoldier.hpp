@@ -42,7 +42,7 @@ class CombatSoldier : public BuffOwner, public StackUnit, public SkillUseUnit {
   bool isDefend() const override { return BuffOwner::isDefend; }
   void setDefend(bool defending) { BuffOwner::isDefend = defending; }
   bool isFly() const override;
-  int baseRange() const override;
+  int baseRange() const override { return m_baseRange; }
   bool Alive() const override { return count > 0; }
   bool IsDead() const override { return m_eCurStatus == UNIT_STATUS_DEAD; }
   bool IsConfused() const override { return m_tSPCondition.Count(CombatEnum::SP_CONDITION::CONFUSED) > 0; }
@@ -126,7 +126,10 @@ class CombatSoldier : public BuffOwner, public StackUnit, public SkillUseUnit {
   bool MoveOnto(HexTile& tile) override;
 
   core::Value info;
-  core::Value tmpl;  // info.template
+  core::Value tmpl;  // info.template, fixed for the stack's life
+
+  double TemplateId() const override { return m_templateId; }
+  double SoldierType() const override { return m_soldierType; }
   CombatHero* hero;
   bool isSummon = false;
   double summoneffectId = 0, summonTag = 0;
@@ -159,6 +162,9 @@ class CombatSoldier : public BuffOwner, public StackUnit, public SkillUseUnit {
   SoldierSpriteView* m_sprSoldier = nullptr;
 
  private:
+  // Read from the template once: asked at every step's choice of targets.
+  double m_templateId = 0, m_soldierType = 0;
+  int m_baseRange = 0;
   // The held times of a dazed skill use: the use timer, then the others.
   struct PauseParam {
     double pauseTime = 0;

@@ -8,15 +8,14 @@
 namespace combat {
 
 void unitLog(BattleLog* log, LogSite site, const char* fmt, ...) {
-  if (log && !log->gathering()) return;
+  if (log ? !log->gathering() : !infoLogged()) return;
   va_list args;
   va_start(args, fmt);
-  const std::string text = core::vstrprintf(fmt, args);
-  va_end(args);
   if (log)
-    log->writeText(site, text);
+    log->vwrite(site, fmt, args);
   else
-    printInfo("%s", text.c_str());
+    printInfo("%s", core::vstrprintf(fmt, args).c_str());
+  va_end(args);
 }
 
 }  // namespace combat

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <set>
 
 #include "core/table.hpp"
@@ -23,6 +25,46 @@ TEST(BattleLogWrite, LinesCarryTheSiteAndPrintfExactText) {
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"[combat/random:RandomNum]frame 3.0 start",
                                       "[combat/random:RandomNum]-3|0.12|1.500000|ff|t", "[battle/random.lua:44]x"}));
+}
+
+std::string viaAppend(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string viaAppend(const char* fmt, ...) {
+  std::string out = "pre:";
+  va_list args;
+  va_start(args, fmt);
+  appendFormat(out, fmt, args);
+  va_end(args);
+  return out;
+}
+
+std::string viaPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string viaPrintf(const char* fmt, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return std::string("pre:") + buf;
+}
+
+// The line writer's own conversions, and the formats it hands to printf,
+// must both read as printf writes them.
+TEST(BattleLogWrite, FormatsAsPrintfDoes) {
+  const double numbers[] = {3.0, -0.0, 0.0, 0.05, -2.5, 2.25, 1e15, 1e20, -123456789.0, 0.125, 1.0 / 3.0};
+  for (double n : numbers) {
+    EXPECT_EQ(viaAppend("frame %.1f start", n), viaPrintf("frame %.1f start", n)) << n;
+    EXPECT_EQ(viaAppend("%f|%.2f|%.0f", n, n, n), viaPrintf("%f|%.2f|%.0f", n, n, n)) << n;
+    EXPECT_EQ(viaAppend("%.14g %5.1f", n, n), viaPrintf("%.14g %5.1f", n, n)) << n;
+  }
+  const int ints[] = {0, 7, -3, 2147483647, -2147483647 - 1};
+  for (int i : ints) {
+    const unsigned u = static_cast<unsigned>(i);
+    EXPECT_EQ(viaAppend("%d %u %x %%", i, u, u), viaPrintf("%d %u %x %%", i, u, u)) << i;
+    EXPECT_EQ(viaAppend("%5d|%-3x|%ld", i, u, static_cast<long>(i)),
+              viaPrintf("%5d|%-3x|%ld", i, u, static_cast<long>(i)));
+  }
+  EXPECT_EQ(viaAppend("%s and %.2s", "text", "text"), viaPrintf("%s and %.2s", "text", "text"));
+  EXPECT_EQ(viaAppend("no conversion"), "pre:no conversion");
 }
 
 TEST(BattleLogSites, EverySiteHasItsOwnText) {
@@ -74,6 +116,23 @@ TEST(BattleLogReset, ResetLogFuncDropsOrStops) {
   log.ResetLogFunc(false);
   log.write(LogSite::RandomNum, "lost");
   EXPECT_TRUE(log.lines().empty());
+}
+
+// Lines of a dropped round are written over by the next round's: none of
+// the old text may show through, whatever the lengths.
+TEST(BattleLogReset, LinesOfTheNextRoundAreTheirOwn) {
+  BattleLog log;
+  log.write(LogSite::RandomNum, "a long line of the first round %d", 1);
+  log.write(LogSite::RandomNum, "x");
+  log.ResetLog();
+  log.write(LogSite::FieldFrameStart, "y");
+  log.writeText(LogSite::RandomNum, "a line longer than every line of the round before it");
+  log.write(LogSite::RandomNum, "%s", "z");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"[combat/field/combatfield:Update:frame]y",
+                                                   "[combat/random:RandomNum]a line longer than every line of the "
+                                                   "round before it",
+                                                   "[combat/random:RandomNum]z"}));
+  testsupport::clearLog();
 }
 
 TEST(BattleLogDump, HeroAttributesExample) {

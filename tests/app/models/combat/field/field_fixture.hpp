@@ -187,7 +187,7 @@ struct Battle {
   CombatField field;
   std::shared_ptr<CombatArmy> atk, def;
 
-  explicit Battle(bool animate = false) : field(true, animate) {
+  explicit Battle(bool animate = false, FieldSettings settings = {}) : field(true, animate, std::move(settings)) {
     field.SetTemplates(templates);
     field.SetMap(map1001());
     field.SetScheduler(&scheduler);

@@ -1,6 +1,10 @@
 // Round ends and their scores, both win rules, restart, reset, summons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -22,6 +26,42 @@ struct Rounds : Battle {
     field.StartCombat(false);
   }
 };
+
+// The timed sections of a step are counted always, and timed only on a
+// clock the field was given: without one the clock is never read.
+TEST(Rounds, TimedSectionsReadOnlyAGivenClock) {
+  for (const bool clocked : {true, false}) {
+    int reads = 0;
+    FieldSettings settings;
+    // Each read one second later: a section takes a second and more for
+    // the sections it holds.
+    if (clocked) settings.cpuClock = [&reads] { return static_cast<double>(++reads); };
+    Battle b(true, std::move(settings));
+    b.field.m_fMaxTime = 1;
+    b.armies({standing()}, {standing()});
+    testsupport::clearLog();
+    b.field.PrepareCombat();
+    b.field.StartCombat(false);
+    for (int i = 0; i < 200 && !b.field.m_bCombatEnd; ++i) b.field.Update(FIELD_CONFIG::UPDATE_DT);
+    ASSERT_TRUE(b.field.m_bCombatEnd);
+    int counted = 0;
+    bool midUpdate = false;
+    for (const std::string& line : testsupport::infoLines()) {
+      char tag[64];
+      double time = -1;
+      int count = 0;
+      if (std::sscanf(line.c_str(), "combat debug %63s time %lf count %d", tag, &time, &count) != 3) continue;
+      counted += count;
+      midUpdate = midUpdate || std::string(tag) == "teamMidUpdate";
+      if (clocked)
+        EXPECT_GE(time, count) << line;
+      else
+        EXPECT_EQ(time, 0) << line;
+    }
+    EXPECT_TRUE(midUpdate) << clocked;
+    EXPECT_EQ(reads, clocked ? 2 * counted : 0);
+  }
+}
 
 TEST(Rounds, TimeLimitPutsBothOutWithoutAWin) {
   Rounds r(RULES_ELIMINATION, {standing()}, {standing()});
