@@ -10,7 +10,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/file_utils.hpp"
@@ -19,8 +18,6 @@
 
 namespace city {
 namespace {
-
-const core::LogDomain kLog("city");
 
 // The building ids of the table in ascending order.
 std::vector<double> sortedIds(const core::Table& buildings) {

@@ -13,7 +13,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -23,8 +22,6 @@
 namespace bag {
 
 namespace {
-
-const core::LogDomain kLog("bag");
 
 double numberField(const core::Value& record, std::string_view name) {
   return app::recordField(record, name).numberOr(0);
