@@ -10,6 +10,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/file_utils.hpp"

@@ -13,6 +13,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
