@@ -6,6 +6,7 @@ function(game_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE ${GAME_FUZZ_COMPILE_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${target})
   # Tests in tests/<same path> link this library.
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

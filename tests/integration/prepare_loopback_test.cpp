@@ -129,7 +129,7 @@ TEST_F(PrepareLoopback, OneEnemyFromTheStartToTheExitCallback) {
   // A warning the forecast may raise is confirmed once.
   testsupport::tapMiddle(*app::ViewUtil::BoundNode(*v, "btnCombat"));
   if (!alerts.shown.empty()) alerts.shown.back().ok();
-  ASSERT_TRUE(until([this] { return madeView(CombatManager::kCombatScene); }));
+  ASSERT_TRUE(until([] { return madeView(CombatManager::kCombatScene); }));
   const std::vector<std::string> uploads = requests(server, "Combat_TeamInfo");
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(1, 701, ", 0), 0u) << uploads[0];
@@ -145,7 +145,7 @@ TEST_F(PrepareLoopback, OneEnemyFromTheStartToTheExitCallback) {
   })));
   ASSERT_TRUE(pumpUntil([&] { return rewarded; }));
   mgr().CombatResult();
-  ASSERT_TRUE(until([this] { return madeView(CombatManager::kMapScene); }));
+  ASSERT_TRUE(until([] { return madeView(CombatManager::kMapScene); }));
 }
 
 TEST_F(PrepareLoopback, ThreeEnemiesGoUpInTheSlotOrderLeftByADrag) {
@@ -166,7 +166,7 @@ TEST_F(PrepareLoopback, ThreeEnemiesGoUpInTheSlotOrderLeftByADrag) {
   EXPECT_FALSE(v->selList()[1]);
   EXPECT_EQ(v->selList()[3], 701);
   testsupport::tapMiddle(*app::ViewUtil::BoundNode(*v, "btnCombat"));
-  ASSERT_TRUE(until([this] { return madeView(CombatManager::kCombatScene); }));
+  ASSERT_TRUE(until([] { return madeView(CombatManager::kCombatScene); }));
   const std::vector<std::string> uploads = requests(server, "Combat_TeamInfo");
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].rfind("Combat_TeamInfo(2, 702, ", 0), 0u) << uploads[0];

@@ -96,7 +96,8 @@ TEST(Schema, BadFilesAreRefusedWithTheFileAndPlaceNamed) {
        "f.json:3: hero.fields[1].type: expected a text, found a number"},
   };
   for (const auto& [text, error] : cases) {
-    EXPECT_EQ(testsupport::errorOf([&] { pd::parseSchema(text, "f.json"); }), error) << text;
+    const auto& file = text;  // clang 14 does not capture structured bindings
+    EXPECT_EQ(testsupport::errorOf([&] { pd::parseSchema(file, "f.json"); }), error) << text;
   }
 }
 

@@ -134,7 +134,8 @@ class CityStandIn final : public app::ManagerBase {
     auto& w = HintWorld::get();
     const core::Value& a = core::arg(args, 0);
     if (method == "GetBuildingTmplOne") {
-      for (const auto& [id, t] : w.buildings) {
+      for (const auto& entry : w.buildings) {
+        const auto& t = entry.second;  // clang 14 does not capture structured bindings
         bool all = true;
         a.asTable().forEach([&](const core::Value& k, const core::Value& v) {
           if (!(t.asTable().get(k) == v)) all = false;

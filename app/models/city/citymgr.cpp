@@ -18,8 +18,6 @@
 namespace city {
 namespace {
 
-const core::LogDomain kLog("city");
-
 // The building ids of the table in ascending order.
 std::vector<double> sortedIds(const core::Table& buildings) {
   std::vector<double> ids;

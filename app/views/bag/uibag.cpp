@@ -25,8 +25,6 @@ namespace bag {
 
 namespace {
 
-const core::LogDomain kLog("bag");
-
 void showNode(app::ViewBase& view, std::string_view name, bool on) {
   if (engine::Node* n = app::ViewUtil::BoundNode(view, name)) n->setVisible(on);
 }

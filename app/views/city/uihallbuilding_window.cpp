@@ -290,7 +290,7 @@ void UIHallBuilding::onUpgrade() {
     if (isOn(fieldValue(row, "vip")) && !haveMonthlyCard()) {
       app::alerts().confirm(
           app::Localization::GetDescText(kCardOffer),
-          [this] {
+          [] {
             if (app::hasService<app::SceneViews>()) {
               const core::Value page("card");
               app::sceneViews().open(kActivityView, core::Args(&page, 1));

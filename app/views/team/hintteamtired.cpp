@@ -22,7 +22,7 @@ void HintTeamTired::onHintCreate(core::Args args) {
   const double tiredTime = soldier::num(core::arg(args, 0), "tiredTime");
   engine::Node* label = app::ViewUtil::BoundNode(*this, "lbTiredTime");
   if (!label) return;
-  const auto write = [label, tiredTime](double left) {
+  const auto write = [label](double left) {
     const core::Value v[] = {core::Value(secondsToNextPoint(left, LogicGlobalDef::War_TiredReduceTime))};
     app::ViewUtil::SetLocalString(label, core::Args(v, 1));
   };

@@ -69,7 +69,8 @@ TEST(ScenarioPlayerData, BadRowsAreRefusedWithThePlaceNamed) {
       {R"({"playerdata": {"rows": {}}})", "playerdata.schema: expected the schema file's path"},
   };
   for (const auto& [text, error] : cases) {
-    const std::string got = testsupport::errorOf([&] { Scenario::parse(text); });
+    const auto& file = text;  // clang 14 does not capture structured bindings
+    const std::string got = testsupport::errorOf([&] { Scenario::parse(file); });
     EXPECT_EQ(got.substr(0, error.size() + 8), "line 1: " + error) << text;
   }
 }

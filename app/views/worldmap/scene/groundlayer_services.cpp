@@ -62,9 +62,9 @@ void GroundLayer::UpdateEnvSound() {
     if (playing) now[node] = core::Ref<engine::Node>(node);
     return true;
   };
-  const int size = AREA_SIZE;
-  const auto lo = [size](double v) { return core::clampWhole(std::floor((v - size) / size), 0); };
-  const auto hi = [size](double v) { return core::clampWhole(std::floor((v + size) / size), 0); };
+  constexpr int size = AREA_SIZE;
+  const auto lo = [](double v) { return core::clampWhole(std::floor((v - size) / size), 0); };
+  const auto hi = [](double v) { return core::clampWhole(std::floor((v + size) / size), 0); };
   for (int ax = lo(p.x); ax <= hi(p.x); ++ax)
     for (int ay = lo(p.y); ay <= hi(p.y); ++ay) {
       auto area = areas_.find(MapDescription::areaKey(ax, ay));
