@@ -13,8 +13,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kGuideManager = "guide.guidemgr";
-
 // The tutorial is optional here: without a guide manager nothing pauses.
 void pauseGuide(engine::Node& boundTo) {
   auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr;

@@ -39,7 +39,6 @@ constexpr const char* kTextGuestPurchase = "您当前使用的是游客账号，
 constexpr const char* kTextBind = "去绑定";
 constexpr const char* kTextCancel = "取消";
 constexpr const char* kPayWaitTag = "pay_waiting";
-constexpr const char* kActivityManager = "activity.activitymanager";
 constexpr const char* kFacebookManager = "sdk.facebookmgr";
 constexpr const char* kBindingSuccess = "BINDING_SUCCESS";
 

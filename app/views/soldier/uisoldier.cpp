@@ -48,7 +48,6 @@ constexpr int kCostTypeItem = 4;
 constexpr const char* kUpLvView = "soldier.uisoldieruplv";
 constexpr const char* kUpStarView = "soldier.uisoldierupstar";
 constexpr const char* kResetView = "soldier.uisoldierreset";
-constexpr const char* kGuideKey = "guide.guidemgr";
 constexpr const char* kAttrHint = "hint.hintheroattrbrief";
 
 core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Value(core::Ref<core::HostObject>(e)); }

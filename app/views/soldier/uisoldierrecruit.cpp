@@ -171,7 +171,7 @@ void UISoldierRecruit::_startTrain(int kind) {
       if ((vip.isNumber() ? vip.asNumber() != 0 : vip.truthy()) && !card) {
         app::alerts().confirm(
             app::Localization::GetDescText(kCardOffer),
-            [this] {
+            [] {
               const core::Value page("card");
               app::sceneViews().open(kActivityView, core::Args(&page, 1));
             },

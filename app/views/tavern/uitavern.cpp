@@ -56,7 +56,7 @@ void UITavern::onCreate(core::Args) {
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"tavern", "item"},
                                         [this](const core::Value&, const core::Value&) { redraw(); });
   for (int i = 1; engine::Node* entry = bound(*this, "tavernExhibition", i); ++i)
-    onTap(bound(*entry, "btShow"), [this, i] {
+    onTap(bound(*entry, "btShow"), [i] {
       if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kExhibitionView)) {
         hero::kLog.info("tavern: no featured-hero list to open");
         return;

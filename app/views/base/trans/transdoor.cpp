@@ -17,8 +17,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kGuideManager = "guide.guidemgr";
-
 void guideTrigger() {
   if (auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr) guide->call("Trigger", {});
 }

@@ -11,9 +11,6 @@
 namespace worldmap {
 namespace {
 
-constexpr int next(int k) { return TriangleMesh::next(k); }
-constexpr int prev(int k) { return TriangleMesh::prev(k); }
-
 // Position along a Hilbert curve over a 2^16 by 2^16 grid: consecutive
 // points lie close, so each walk is short.
 std::uint64_t hilbert(std::uint32_t x, std::uint32_t y) {
