@@ -113,6 +113,7 @@ void Battle(benchmark::State& state, const char* file, bool gather) {
   o.file = (kBattles / file).string();
   o.root = kBattles.string();
   o.gather = gather;
+  o.keepLines = false;  // only the digest, as a comparison run needs
   core::setConsoleLogging(false);
   double seconds = 0;
   for (auto _ : state) {

@@ -214,6 +214,10 @@ std::uint64_t digestOf(const std::vector<std::string>& lines) {
   return static_cast<std::uint64_t>(h);
 }
 
+std::uint64_t digestOf(std::string_view text, std::uint64_t seed) {
+  return static_cast<std::uint64_t>(core::hashBytes(text, static_cast<std::size_t>(seed)));
+}
+
 const std::string kUsage =
     "usage: battle (FILE | --replay RECORD) [--seed N] [--config DIR] [--log OUT] [--no-log] [--compare SERVERLOG]\n"
     "FILE: {map, maxTime (1 to " +
@@ -313,6 +317,10 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
 
   std::shared_ptr<combat::CombatField> built;
   Outcome result;
+  result.digest = digestOf(std::string_view());
+  // All rounds' lines, each followed by "\n", where anything reads them.
+  const bool keep = o.keepLines || o.logOut || o.compare;
+  std::string kept;
   try {
     std::int64_t restarts = 0;
     if (o.replay) {
@@ -377,7 +385,12 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
         out << "round " << ++result.rounds << " atk " << (atk && atk->isOut ? "out" : "in") << " "
             << core::formatNumber(survivors(atk.get())) << " def " << (def && def->isOut ? "out" : "in") << " "
             << core::formatNumber(survivors(def.get())) << "\n";
-        for (const std::string& l : field.log().lines()) result.lines.push_back(l);
+        const combat::BattleLog& log = field.log();
+        result.digest = digestOf(log.text(), result.digest);
+        result.lineCount += log.lineCount();
+        if (keep) kept += log.text();
+        if (o.keepLines)
+          for (std::size_t i = 0; i < log.lineCount(); ++i) result.lines.emplace_back(log.line(i));
       }
     }
   } catch (const BadFile& bad) {
@@ -388,15 +401,14 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     return 2;
   }
   result.result = built->m_nResult;
-  result.digest = digestOf(result.lines);
   out << "result " << resultText(result.result) << " rounds " << result.rounds << "\n";
   if (o.gather)
-    out << "log " << result.lines.size() << " lines digest " << hex16(result.digest) << "\n";
+    out << "log " << result.lineCount << " lines digest " << hex16(result.digest) << "\n";
   else
     out << "log off\n";
   if (o.logOut) {
     std::ofstream log(*o.logOut, std::ios::binary);
-    for (const std::string& l : result.lines) log << l << "\n";
+    log << kept;
     log.close();
     if (!log) {
       err << *o.logOut << ": cannot be written\n";
@@ -411,7 +423,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
       return 1;
     }
     const std::vector<std::string> svr = splitLines(*server);
-    const std::vector<std::string> clt = textLines(result.lines);
+    const std::vector<std::string> clt = splitLines(kept);
     if (const auto i = firstDifference(svr, clt)) {
       auto at = [](const std::vector<std::string>& lines, std::size_t n) {
         return n <= lines.size() ? lines[n - 1] : std::string("nil");

@@ -36,6 +36,7 @@ struct Options {
   bool gather = true;
   bool replay = false;                 // file is a replay record
   std::optional<std::string> compare;  // a server's log to compare with
+  bool keepLines = true;               // the outcome's lines filled
 };
 
 // Problems of the command line; empty when it is good.
@@ -46,7 +47,8 @@ struct Outcome {
   int rounds = 0;
   // Frame-clock time of every round played, in seconds.
   double battleSeconds = 0;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // with Options::keepLines
+  std::size_t lineCount = 0;
   std::uint64_t digest = 0;
 };
 
@@ -81,5 +83,8 @@ std::vector<std::string> textLines(const std::vector<std::string>& logLines);
 
 // The digest of lines, each followed by "\n".
 std::uint64_t digestOf(const std::vector<std::string>& lines);
+// The digest of lines given as their text, each line followed by "\n", in
+// pieces: digestOf(a + b) == digestOf(b, digestOf(a)).
+std::uint64_t digestOf(std::string_view text, std::uint64_t seed = digestOf(std::vector<std::string>{}));
 
 }  // namespace battle

@@ -175,22 +175,21 @@ struct Dumper {
   }
 };
 
-// Buffers of dropped lines kept per thread: about a long round's worth, and
-// none of the long dump lines.
-constexpr std::size_t kMostSpareLines = 1 << 16;
-constexpr std::size_t kLongestSpareLine = 256;
-// Set once the thread's pool is gone: logs that outlive it (held by
-// statics, ended after the thread's own objects) keep nothing.
+// The text buffer of a log ended before on this thread, so the next
+// battle's log writes without growing its buffer again. Set once the
+// thread's spare is gone: logs that outlive it (held by statics, ended after
+// the thread's own objects) keep nothing.
 thread_local bool tSpareGone = false;
-struct SparePool {
-  std::vector<std::string> lines;
-  ~SparePool() { tSpareGone = true; }
+struct SpareText {
+  std::string text;
+  std::vector<std::size_t> ends;
+  ~SpareText() { tSpareGone = true; }
 };
-// Null once the pool is gone.
-std::vector<std::string>* spareLines() {
+// Null once the spare is gone.
+SpareText* spareText() {
   if (tSpareGone) return nullptr;
-  thread_local SparePool pool;
-  return &pool.lines;
+  thread_local SpareText spare;
+  return &spare;
 }
 
 template <class T>
@@ -283,7 +282,13 @@ std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cas
 
 BattleLog::BattleLog(bool gather) : m_gathering(gather) { m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end()); }
 
-BattleLog::~BattleLog() { dropLines(); }
+BattleLog::~BattleLog() {
+  // The larger buffer is kept for the next log.
+  if (SpareText* spare = spareText(); spare && m_text.capacity() > spare->text.capacity()) {
+    spare->text.swap(m_text);
+    spare->ends.swap(m_ends);
+  }
+}
 
 void BattleLog::write(LogSite site, const char* fmt, ...) {
   if (!m_gathering) return;
@@ -295,40 +300,55 @@ void BattleLog::write(LogSite site, const char* fmt, ...) {
 
 void BattleLog::vwrite(LogSite site, const char* fmt, va_list args) {
   if (!m_gathering) return;
-  std::string line = newLine(site, 96);
-  appendFormat(line, fmt, args);
-  if (m_editorEcho) printInfo("fight log:%s", line.c_str());
-  m_gatherInfo.push_back(std::move(line));
+  startLine(site, 96);
+  appendFormat(m_text, fmt, args);
+  endLine();
 }
 
 void BattleLog::writeText(LogSite site, std::string_view text) {
   if (!m_gathering) return;
-  std::string line = newLine(site, text.size());
-  line += text;
-  if (m_editorEcho) printInfo("fight log:%s", line.c_str());
-  m_gatherInfo.push_back(std::move(line));
+  startLine(site, text.size());
+  m_text += text;
+  endLine();
 }
 
-std::string BattleLog::newLine(LogSite site, std::size_t textSize) {
-  std::string line;
-  if (std::vector<std::string>* spare = spareLines(); spare && !spare->empty()) {
-    line = std::move(spare->back());
-    spare->pop_back();
-    line.clear();
-  }
+void BattleLog::startLine(LogSite site, std::size_t textSize) {
+  if (m_text.capacity() == 0)
+    if (SpareText* spare = spareText()) {
+      m_text.swap(spare->text);
+      m_ends.swap(spare->ends);
+      m_text.clear();
+      m_ends.clear();
+    }
   const std::string& location = siteText(site);
-  line.reserve(location.size() + 2 + textSize);
-  line += '[';
-  line += location;
-  line += ']';
-  return line;
+  m_text.reserve(m_text.size() + location.size() + 3 + textSize);
+  m_text += '[';
+  m_text += location;
+  m_text += ']';
+}
+
+void BattleLog::endLine() {
+  m_ends.push_back(m_text.size());
+  if (m_editorEcho) printInfo("fight log:%s", std::string(line(m_ends.size() - 1)).c_str());
+  m_text += '\n';
+}
+
+std::string_view BattleLog::line(std::size_t i) const noexcept {
+  const std::size_t start = i == 0 ? 0 : m_ends[i - 1] + 1;
+  return std::string_view(m_text).substr(start, m_ends[i] - start);
+}
+
+const std::vector<std::string>& BattleLog::lines() const {
+  if (m_lines.size() > m_ends.size()) m_lines.clear();
+  m_lines.reserve(m_ends.size());
+  for (std::size_t i = m_lines.size(); i < m_ends.size(); ++i) m_lines.emplace_back(line(i));
+  return m_lines;
 }
 
 void BattleLog::dropLines() {
-  if (std::vector<std::string>* spare = spareLines())
-    for (std::string& line : m_gatherInfo)
-      if (spare->size() < kMostSpareLines && line.capacity() <= kLongestSpareLine) spare->push_back(std::move(line));
-  m_gatherInfo.clear();
+  m_lines.clear();
+  m_ends.clear();
+  m_text.clear();
 }
 
 void BattleLog::CombatDump(const core::Value& record, const core::Value& title, const core::Value& depth,
@@ -352,7 +372,7 @@ void BattleLog::ResetLogFunc(bool gather) {
 
 void BattleLog::ResetLog() {
   if (!m_gathering) return;
-  for (const std::string& line : m_gatherInfo) printInfo(" reset log %s", line.c_str());
+  for (std::size_t i = 0; i < m_ends.size(); ++i) printInfo(" reset log %s", std::string(line(i)).c_str());
   dropLines();
 }
 

@@ -154,7 +154,14 @@ class BattleLog {
   // Prints the gathered lines to the info log and starts a new list.
   void ResetLog();
 
-  const std::vector<std::string>& lines() const noexcept { return m_gatherInfo; }
+  // The gathered lines kept in one buffer: their count, one line, and all
+  // of them each followed by "\n".
+  std::size_t lineCount() const noexcept { return m_ends.size(); }
+  std::string_view line(std::size_t i) const noexcept;
+  std::string_view text() const noexcept { return m_text; }
+  // The same lines as strings, made when asked; the list grows by the lines
+  // written since the last call.
+  const std::vector<std::string>& lines() const;
 
   void setSiteText(LogSite site, std::string text);
   const std::string& siteText(LogSite site) const;
@@ -168,10 +175,12 @@ class BattleLog {
   bool m_gathering;
   bool m_editorEcho = false;
   std::optional<double> m_debugLevel = 2;
-  std::vector<std::string> m_gatherInfo;
-  // A line starts in the buffer of a line dropped before on this thread
-  // (by any log), so battles of steady length write without allocating.
-  std::string newLine(LogSite site, std::size_t textSize);
+  // Every line followed by "\n"; m_ends holds where each line ends.
+  std::string m_text;
+  std::vector<std::size_t> m_ends;
+  mutable std::vector<std::string> m_lines;
+  void startLine(LogSite site, std::size_t textSize);
+  void endLine();
   void dropLines();
   std::vector<std::string> m_siteTexts;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -41,11 +42,12 @@ struct Played {
   std::string out, err;
 };
 
-Played play(Session& session, const std::string& file, bool gather = true) {
+Played play(Session& session, const std::string& file, bool gather = true, bool keepLines = true) {
   Options o;
   o.file = kBattles + file;
   o.root = kBattles;
   o.gather = gather;
+  o.keepLines = keepLines;
   Played p;
   std::ostringstream out, err;
   p.code = session.Play(o, out, err, &p.outcome);
@@ -94,6 +96,42 @@ TEST_F(BattleRuns, StoredDigestsHoldTwiceAndOnTwoThreadsAtOnce) {
     EXPECT_EQ(digests[0].at(i), kStored[i].digest) << kStored[i].file;
     EXPECT_EQ(digests[1].at(i), kStored[i].digest) << kStored[i].file;
   }
+}
+
+// Without the outcome's lines the digest comes from the log's text round
+// by round: the same digest, line count and log file.
+TEST_F(BattleRuns, DigestWithoutKeptLinesIsTheSame) {
+  const std::string logFile =
+      ::testing::TempDir() + "battle_kept_" + std::to_string(static_cast<long long>(::getpid()));
+  for (const Stored& s : kStored) {
+    SCOPED_TRACE(s.file);
+    const Played kept = play(*session_, s.file);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(kept.outcome.lineCount, kept.outcome.lines.size());
+    EXPECT_EQ(digestOf(kept.outcome.lines), s.digest);
+    std::string text;
+    for (const std::string& l : kept.outcome.lines) text += l + "\n";
+    EXPECT_EQ(digestOf(text), s.digest);
+    const std::size_t half = text.size() / 2;
+    EXPECT_EQ(digestOf(std::string_view(text).substr(half), digestOf(std::string_view(text).substr(0, half))),
+              s.digest);
+
+    Options o;
+    o.file = kBattles + s.file;
+    o.root = kBattles;
+    o.keepLines = false;
+    o.logOut = logFile;
+    Outcome outcome;
+    std::ostringstream out, err;
+    ASSERT_EQ(session_->Play(o, out, err, &outcome), 0) << err.str();
+    EXPECT_TRUE(outcome.lines.empty());
+    EXPECT_EQ(outcome.lineCount, kept.outcome.lines.size());
+    EXPECT_EQ(outcome.digest, s.digest);
+    EXPECT_EQ(out.str(), kept.out);
+    std::ifstream written(logFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), text);
+  }
+  std::filesystem::remove(logFile);
 }
 
 TEST_F(BattleRuns, WithoutGatheringTheBattleEndsAlikeAndLogsNothing) {

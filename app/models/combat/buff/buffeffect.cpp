@@ -36,6 +36,7 @@ BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwn
     : m_nLevel(level),
       m_nOldLevel(level),
       m_tTmpl(std::move(tmpl)),
+      m_params(field(m_tTmpl, "params")),
       m_tSource(source),
       m_tOwner(owner),
       m_logFunc(logFunc) {}
@@ -46,7 +47,7 @@ std::optional<double> BuffEffect::Kind() const { return record::number(field(m_t
 
 std::optional<double> BuffEffect::Group() const { return record::number(field(m_tTmpl, "group")); }
 
-core::Value BuffEffect::Param(const char* key) const { return field(field(m_tTmpl, "params"), key); }
+core::Value BuffEffect::Param(const char* key) const { return field(m_params, key); }
 
 std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                                BattleLog* logFunc) {
@@ -122,7 +123,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
 void BuffEffect::SetLife(double level) {
   const auto group = Group();
   const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
-  const core::Value params = field(m_tTmpl, "params");
+  const core::Value& params = m_params;
   const double life = numberOr(params, "lifebase", 0) + groupTime + level * numberOr(params, "lifegrowth", 0);
   // A timer due at no time would stall the logic queue for good.
   if (std::isnan(life)) core::raise("buff " + core::formatNumber(TmplId()) + ": life is not a number");
@@ -154,7 +155,7 @@ bool BuffEffect::Trig(TRIG_TYPE kind) {
   const std::shared_ptr<BuffEffect> keep = shared_from_this();
   const bool ok = handler && (*handler)(*this, kind);
 
-  const core::Value params = field(m_tTmpl, "params");
+  const core::Value& params = m_params;
   const bool soldier = m_tOwner.m_nType == CombatEnum::SOLDIER;
   const int loop = anima(params, "loopanima");
   if (kind == TRIG_TYPE::EFFECT || kind == TRIG_TYPE::STACK) {

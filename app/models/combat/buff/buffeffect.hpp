@@ -51,6 +51,8 @@ class BuffEffect : public std::enable_shared_from_this<BuffEffect> {
   double m_nLevel;
   double m_nOldLevel;
   const core::Value m_tTmpl;
+  // The record's params table, found once: handlers ask it many times a step.
+  const core::Value m_params;
   BuffOwner* m_tSource;
   BuffOwner& m_tOwner;
   TimerRef m_timer;

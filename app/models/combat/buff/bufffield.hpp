@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/models/combat/buff/ownerlist.hpp"
 #include "app/models/combat/hexlib.hpp"
 #include "app/models/combat/random.hpp"
 #include "app/models/combat/tinytimer.hpp"
@@ -71,7 +72,7 @@ class BuffField {
   // The team of a side: its hero (every placed team has one) and its stacks
   // in team order, dead ones included.
   virtual BuffOwner* TeamHero(bool isDefend) = 0;
-  virtual std::vector<BuffOwner*> TeamSoldiers(bool isDefend) = 0;
+  virtual OwnerList TeamSoldiers(bool isDefend) = 0;
 
   // Drawing; a field without a scene draws nothing.
   virtual bool HasScene() const { return false; }

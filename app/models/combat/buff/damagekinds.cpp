@@ -264,8 +264,7 @@ double raceFactor(const BuffEffect& e, BuffOwner& soldier, double f) {
       if (x == v) return true;
     return false;
   };
-  std::vector<BuffOwner*> team =
-      soldier.field ? soldier.field->TeamSoldiers(soldier.isDefend) : std::vector<BuffOwner*>{};
+  const OwnerList team = soldier.field ? soldier.field->TeamSoldiers(soldier.isDefend) : OwnerList{};
   double count = 0;
   std::set<double> counted;
   const auto tmplId = [](BuffOwner* u) {

@@ -101,8 +101,8 @@ void CombatField::SetBuffTmplGetter(BuffTmplGetter getter) {
 
 BuffOwner* CombatField::TeamHero(bool isDefend) { return GetTeamHero(isDefend); }
 
-std::vector<BuffOwner*> CombatField::TeamSoldiers(bool isDefend) {
-  std::vector<BuffOwner*> out;
+OwnerList CombatField::TeamSoldiers(bool isDefend) {
+  OwnerList out;
   if (CombatTeam* team = GetTeam(isDefend))
     for (const auto& stack : team->m_tSoldiers) out.push_back(stack.get());
   return out;

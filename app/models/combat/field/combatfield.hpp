@@ -110,7 +110,7 @@ class CombatField final : public BuffField {
   void UpdateLogicTimer(const TimerRef& timer) override;
   Random& GetRandom() override { return m_random; }
   BuffOwner* TeamHero(bool isDefend) override;
-  std::vector<BuffOwner*> TeamSoldiers(bool isDefend) override;
+  OwnerList TeamSoldiers(bool isDefend) override;
   bool HasScene() const override { return m_bAnimate && m_sceneCombat; }
   void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) override;
   void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,

@@ -9,14 +9,14 @@ bool Eligible(const BuffOwner* unit) {
   return stack && unit->Count() > 0 && stack->TileCoord();
 }
 
-std::vector<BuffOwner*> OpposingSide(const BuffOwner& owner) {
+OwnerList OpposingSide(const BuffOwner& owner) {
   if (!owner.field) return {};
   const bool soldier = owner.m_nType == CombatEnum::SOLDIER;
   const bool confused = soldier && IsConfused(owner);
   return owner.field->TeamSoldiers(confused ? owner.isDefend : !owner.isDefend);
 }
 
-std::vector<BuffOwner*> OwnSide(const BuffOwner& owner) {
+OwnerList OwnSide(const BuffOwner& owner) {
   if (!owner.field) return {};
   return owner.field->TeamSoldiers(owner.isDefend);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffowner.hpp"
+#include "app/models/combat/buff/ownerlist.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 
 namespace combat::targetterms {
@@ -18,9 +19,9 @@ bool Eligible(const BuffOwner* unit);
 // A soldier's enemies are the other team, its own (itself included) while
 // it is confused; a hero's or weapon's always the other team. Team order,
 // dead stacks included.
-std::vector<BuffOwner*> OpposingSide(const BuffOwner& owner);
+OwnerList OpposingSide(const BuffOwner& owner);
 // The owner's own team, whatever its confusion.
-std::vector<BuffOwner*> OwnSide(const BuffOwner& owner);
+OwnerList OwnSide(const BuffOwner& owner);
 bool IsConfused(const BuffOwner& unit);
 // Hex distance between the tiles of two eligible stacks.
 double Distance(const BuffOwner& a, const BuffOwner& b);

@@ -135,6 +135,49 @@ TEST(BattleLogReset, LinesOfTheNextRoundAreTheirOwn) {
   testsupport::clearLog();
 }
 
+// The one-buffer view and the string list tell the same lines, also when
+// the list was asked for before later lines or before a reset.
+TEST(BattleLogView, TextLinesAndListAgree) {
+  BattleLog log;
+  log.write(LogSite::RandomNum, "a %d", 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+  log.writeText(LogSite::FieldFrameStart, "");
+  log.writeText(LogSite::RandomNum, "two\nparts");  // a dump: one line of two texts
+  log.write(LogSite::RandomNum, "b");
+  const std::vector<std::string> want{"[combat/random:RandomNum]a 1", "[combat/field/combatfield:Update:frame]",
+                                      "[combat/random:RandomNum]two\nparts", "[combat/random:RandomNum]b"};
+  EXPECT_EQ(log.lines(), want);
+  ASSERT_EQ(log.lineCount(), want.size());
+  std::string text;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(log.line(i), want[i]) << i;
+    text += want[i] + "\n";
+  }
+  EXPECT_EQ(log.text(), text);
+
+  log.ResetLogFunc(true);
+  EXPECT_EQ(log.lineCount(), 0u);
+  EXPECT_EQ(log.text(), "");
+  log.write(LogSite::RandomNum, "c");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"[combat/random:RandomNum]c"});
+  EXPECT_EQ(log.text(), "[combat/random:RandomNum]c\n");
+}
+
+// A log made after another ended starts empty, though it takes over the
+// ended log's buffer.
+TEST(BattleLogView, NextLogStartsEmpty) {
+  {
+    BattleLog first;
+    for (int i = 0; i < 100; ++i) first.write(LogSite::RandomNum, "old %d", i);
+  }
+  BattleLog next;
+  EXPECT_EQ(next.lineCount(), 0u);
+  next.write(LogSite::RandomNum, "new");
+  EXPECT_EQ(next.text(), "[combat/random:RandomNum]new\n");
+  const BattleLog copy = next;
+  EXPECT_EQ(copy.lines(), next.lines());
+}
+
 TEST(BattleLogDump, HeroAttributesExample) {
   BattleLog log;
   log.CombatDump(Table::map({{1, 100}, {2, 50}}), "atkteam hero attr", Value(), "team.lua:12 Init");

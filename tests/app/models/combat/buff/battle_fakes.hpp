@@ -75,7 +75,7 @@ class FakeField : public BuffField {
   Random& GetRandom() override { return random; }
 
   BuffOwner* TeamHero(bool isDefend) override { return isDefend ? defHero : atkHero; }
-  std::vector<BuffOwner*> TeamSoldiers(bool isDefend) override { return isDefend ? defSoldiers : atkSoldiers; }
+  OwnerList TeamSoldiers(bool isDefend) override { return isDefend ? defSoldiers : atkSoldiers; }
 
   bool HasScene() const override { return scene; }
   void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) override {
