@@ -34,6 +34,12 @@ void TransitionUtil::RootBackStackAt(const std::string& scene) {
   ViewStack::pushView(core::function([scene](core::Args) { TransitionScene("base.trans.transdoor", scene); }));
 }
 
+void TransitionUtil::ResumeAfterEntry() {
+  if (!AppStatic) return;
+  if (auto task = AppStatic->optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
+  if (auto war = AppStatic->optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
+}
+
 void TransitionUtil::TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args) {
   (void)transitionView;
   if (current_) {

@@ -22,6 +22,9 @@ class TransitionUtil {
   // scene again through the door transition, so backing out of any screen
   // opened over it comes back to it.
   static void RootBackStackAt(const std::string& scene);
+  // A top-level scene settled after its entry (out of the doors): the
+  // quest's paused go-to resumes and the war tutorial watches again.
+  static void ResumeAfterEntry();
   // outScene: the scene the transition lies on; null for the running one.
   static void realTransitionScene(bool push, std::function<void()> callback, const std::string& transitionView,
                                   const std::string& scene, core::Args args = {}, engine::Node* outScene = nullptr);

@@ -155,8 +155,7 @@ void CityScene::afterEnter(float dt) {
   if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
   app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
   afterEnterFired_ = true;
-  if (auto task = getApp().optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
-  if (auto war = getApp().optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
+  app::TransitionUtil::ResumeAfterEntry();
 }
 
 void CityScene::loadSky(const char* path, engine::Node& layer, core::Ref<engine::skeleton::SkeletonNode>& slot) {

@@ -333,8 +333,7 @@ void MapScene::afterEnter(float dt) {
   if (afterEnterTime_ <= kAfterEnterSeconds || !app::ViewUtil::FindSceneView(kViewName)) return;
   app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");
   afterEnterFired_ = true;
-  if (auto task = getApp().optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
-  if (auto war = getApp().optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
+  app::TransitionUtil::ResumeAfterEntry();
   const core::Value transfer = getApp().manager<MapManager>()->getTransferMap(m_nMapId);
   if (transfer.isTable() && app::ModuleCatalog::instance().findView(std::string("app.views.") + kBanner)) {
     const core::Value name = transfer.asTable().get("name");
