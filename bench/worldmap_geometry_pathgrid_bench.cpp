@@ -22,7 +22,7 @@
 #include <boost/graph/astar_search.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 #include "core/random.hpp"
 
 namespace {

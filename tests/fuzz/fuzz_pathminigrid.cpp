@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 
 namespace {
 

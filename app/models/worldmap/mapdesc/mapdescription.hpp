@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 #include "core/data_error.hpp"
 
 namespace worldmap {

@@ -1,7 +1,7 @@
 // The triangulation's steps, with grids that hand each step only the
 // vertices and constraint edges that can change its answer.
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/views/worldmap/navmesh/triangle_mesh.hpp"
+#include "app/models/worldmap/navmesh/triangle_mesh.hpp"
 #include "core/log.hpp"
 
 namespace worldmap {

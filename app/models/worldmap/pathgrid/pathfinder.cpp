@@ -1,4 +1,4 @@
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 
 #include <algorithm>
 #include <cmath>

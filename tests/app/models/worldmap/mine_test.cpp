@@ -3,19 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/worldmap/hint/minemanager.hpp"
-#include "app/views/worldmap/hint/registration.hpp"
-#include "tests/app/views/worldmap/hint/hint_fixture.hpp"
+#include "app/models/worldmap/minemanager.hpp"
+#include "app/models/worldmap/registration.hpp"
+#include "tests/app/models/worldmap/worldmap_fixture.hpp"
 
 namespace {
 
 using worldmap::MineManager;
 using worldmap::MonsterLair;
 
-class Mines : public hinttest::HintFixture {
+class Mines : public worldmaptest::WorldMapFixture {
  protected:
   void SetUp() override {
-    HintFixture::SetUp();
+    WorldMapFixture::SetUp();
     worldmap::registerWorldMapOlderModels();
     wire.serverClockAt(worldmaptest::kNoon);
   }

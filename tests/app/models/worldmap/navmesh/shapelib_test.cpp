@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace worldmap {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 
 #include <cmath>
 #include <limits>

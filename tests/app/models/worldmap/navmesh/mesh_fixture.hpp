@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
-#include "app/views/worldmap/navmesh/pathfinder.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/pathfinder.hpp"
 
 namespace testsupport {
 

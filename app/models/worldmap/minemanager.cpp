@@ -1,4 +1,4 @@
-#include "app/views/worldmap/hint/minemanager.hpp"
+#include "app/models/worldmap/minemanager.hpp"
 
 #include <cmath>
 

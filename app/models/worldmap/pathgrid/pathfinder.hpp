@@ -21,8 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 #include "core/data_error.hpp"
 
 namespace worldmap::pathgrid {

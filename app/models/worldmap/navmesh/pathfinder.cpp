@@ -2,7 +2,7 @@
 // first bad value, named in the error), the backward A* over triangles and
 // border nodes, and the funnel over the found triangles' portals.
 
-#include "app/views/worldmap/navmesh/pathfinder.hpp"
+#include "app/models/worldmap/navmesh/pathfinder.hpp"
 
 #include <charconv>
 #include <climits>

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 #include "core/random.hpp"
-#include "tests/app/views/worldmap/pathgrid/grid_art.hpp"
+#include "tests/app/models/worldmap/pathgrid/grid_art.hpp"
 
 namespace worldmap::pathgrid {
 

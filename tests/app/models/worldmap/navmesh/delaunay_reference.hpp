@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 // Plane geometry: the side and crossing tests with their absolute 1e-6
 // tolerance, and the boundary-walk union of clockwise polygons.
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "core/random.hpp"
-#include "tests/app/views/worldmap/navmesh/delaunay_reference.hpp"
-#include "tests/app/views/worldmap/navmesh/seeded_regions.hpp"
+#include "tests/app/models/worldmap/navmesh/delaunay_reference.hpp"
+#include "tests/app/models/worldmap/navmesh/seeded_regions.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace worldmap {

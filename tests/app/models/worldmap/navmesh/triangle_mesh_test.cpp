@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/exact_predicates.hpp"
-#include "app/views/worldmap/navmesh/triangle_mesh.hpp"
+#include "app/models/worldmap/navmesh/exact_predicates.hpp"
+#include "app/models/worldmap/navmesh/triangle_mesh.hpp"
 #include "core/random.hpp"
 
 namespace worldmap {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 
 namespace testsupport {
 

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace worldmap {
 

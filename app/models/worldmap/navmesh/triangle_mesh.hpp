@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace worldmap {
 

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "core/random.hpp"
 
 namespace testsupport {

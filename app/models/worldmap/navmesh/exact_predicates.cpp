@@ -2,7 +2,7 @@
 // not overlap (smallest first), so the largest part carries the sign. Only
 // near-degenerate calls get here, so plain vectors serve.
 
-#include "app/views/worldmap/navmesh/exact_predicates.hpp"
+#include "app/models/worldmap/navmesh/exact_predicates.hpp"
 
 #include <cmath>
 #include <vector>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/pathfinder.hpp"
-#include "tests/app/views/worldmap/navmesh/mesh_fixture.hpp"
+#include "app/models/worldmap/navmesh/pathfinder.hpp"
+#include "tests/app/models/worldmap/navmesh/mesh_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace worldmap::navmesh {

@@ -1,12 +1,12 @@
 // Building the mesh: the insertion order, the walk, the cavity, the flips and
 // the constraint segments.
 
-#include "app/views/worldmap/navmesh/triangle_mesh.hpp"
+#include "app/models/worldmap/navmesh/triangle_mesh.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/views/worldmap/navmesh/exact_predicates.hpp"
+#include "app/models/worldmap/navmesh/exact_predicates.hpp"
 
 namespace worldmap {
 namespace {

@@ -4,7 +4,7 @@
 // summed without rounding. The mesh's shape rests on these signs alone, so
 // no rounding can make it fold or loop.
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace worldmap::exact {
 

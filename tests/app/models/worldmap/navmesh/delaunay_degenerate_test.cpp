@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
 #include "core/random.hpp"
-#include "tests/app/views/worldmap/navmesh/delaunay_reference.hpp"
-#include "tests/app/views/worldmap/navmesh/seeded_regions.hpp"
+#include "tests/app/models/worldmap/navmesh/delaunay_reference.hpp"
+#include "tests/app/models/worldmap/navmesh/seeded_regions.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace worldmap {

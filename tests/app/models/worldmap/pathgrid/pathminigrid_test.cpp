@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 
 namespace worldmap::pathgrid {
 namespace {
