@@ -217,33 +217,8 @@ class PathFinder::Search {
   std::unique_ptr<SearchState> s_;
 };
 
-core::Decoded<PathFinder> PathFinder::create(const nlohmann::json& description, const std::string& file,
-                                             BuildingOpened opened) {
-  auto bad = [&](const std::string& path, const std::string& message) -> core::DataError {
-    return {file, 0, path, message};
-  };
-  if (!description.is_object()) return bad("", "expected a map description object");
-  double size[4];
-  const char* names[4] = {"width", "height", "tilewidth", "tileheight"};
-  for (int i = 0; i < 4; ++i) {
-    auto it = description.find(names[i]);
-    if (it == description.end()) return bad(names[i], "missing");
-    if (!it->is_number()) return bad(names[i], "expected a number");
-    size[i] = it->get<double>();
-    if (!(size[i] > 0) || !std::isfinite(size[i])) return bad(names[i], "expected a number above 0");
-  }
-  const double columns = size[0] / size[2];
-  const double rows = size[1] / size[3];
-  if (std::floor(columns) != columns || std::floor(rows) != rows)
-    return bad("", "width and height must be whole numbers of tiles");
-  if (columns * rows > static_cast<double>(kMaxGridTiles))
-    return bad("", "the map has more than " + std::to_string(kMaxGridTiles) + " tiles");
-  auto grid = description.find("pathminigrid");
-  if (grid == description.end()) return bad("pathminigrid", "missing");
-  core::Decoded<PathMiniGrid> decoded =
-      PathMiniGrid::decode(*grid, static_cast<int>(columns), static_cast<int>(rows), file);
-  if (!decoded) return decoded.error();
-  return PathFinder(std::move(decoded).value(), size[2], size[3], std::move(opened));
+PathFinder PathFinder::create(PathMiniGrid grid, double tileWidth, double tileHeight, BuildingOpened opened) {
+  return PathFinder(std::move(grid), tileWidth, tileHeight, std::move(opened));
 }
 
 PathFinder::PathFinder(PathMiniGrid grid, double tileWidth, double tileHeight, BuildingOpened opened)

@@ -19,11 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "app/models/worldmap/pathgrid/pathminigrid.hpp"
-#include "core/data_error.hpp"
 
 namespace worldmap::pathgrid {
 
@@ -85,10 +82,9 @@ class PathFinder {
   // record has status bit 0x2). Called from every thread that searches.
   using BuildingOpened = std::function<bool(std::int64_t buildingId)>;
 
-  // Reads `width`, `height`, `tilewidth`, `tileheight` and `pathminigrid` of
-  // a map description; file names the description in errors.
-  static core::Decoded<PathFinder> create(const nlohmann::json& description, const std::string& file,
-                                          BuildingOpened opened);
+  // Over a walking grid already decoded (the map description's), its tiles
+  // tileWidth x tileHeight map pixels, both above 0.
+  static PathFinder create(PathMiniGrid grid, double tileWidth, double tileHeight, BuildingOpened opened);
 
   PathFinder(PathFinder&&) noexcept;
   PathFinder& operator=(PathFinder&&) noexcept;

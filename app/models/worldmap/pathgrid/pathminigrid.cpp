@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/format.hpp"
@@ -12,10 +13,6 @@ namespace {
 
 // Whole numbers a double holds exactly.
 constexpr double kMaxWhole = 9007199254740992.0;  // 2^53
-
-[[noreturn]] void fail(const std::string& file, const std::string& path, std::string message) {
-  core::failData({file, 0, path, std::move(message)});
-}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -36,18 +33,25 @@ std::optional<std::int64_t> cellKey(std::string_view key) {
   return n;
 }
 
-std::vector<std::int64_t> readObsid(const nlohmann::json& grid, const std::string& file) {
+// Whether the table gives the key, as null too.
+bool given(const core::DataNode& table, std::string_view key) {
+  if (table.has(key)) return true;
+  const core::Document* doc = table.document();
+  return table.isTable() && doc && doc->lines->hasEntry(table.value().asTable(), core::Value(key));
+}
+
+std::vector<std::int64_t> readObsid(const core::DataNode& grid) {
   std::vector<std::int64_t> ids;
-  auto it = grid.find("obsid");
-  if (it == grid.end()) return ids;
-  const std::string path = "pathminigrid.obsid";
-  if (!it->is_array()) fail(file, path, "expected a list of building ids");
-  ids.reserve(it->size());
-  for (std::size_t i = 0; i < it->size(); ++i) {
-    const nlohmann::json& v = (*it)[i];
-    const double d = v.is_number() ? v.get<double>() : 0;
-    if (!v.is_number() || !(d >= 1 && d <= kMaxWhole) || std::floor(d) != d)
-      fail(file, core::strprintf("%s[%zu]", path.c_str(), i + 1), "expected a building id (a whole number above 0)");
+  if (!given(grid, "obsid")) return ids;
+  const core::DataNode list = grid["obsid"];
+  if (!list.isArray()) list.fail("expected a list of building ids");
+  const std::size_t n = list.length();
+  ids.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const core::DataNode v = list.at(i);
+    const double d = v.isNumber() ? v.number() : 0;
+    if (!v.isNumber() || !(d >= 1 && d <= kMaxWhole) || std::floor(d) != d)
+      v.fail("expected a building id (a whole number above 0)");
     ids.push_back(static_cast<std::int64_t>(d));
   }
   return ids;
@@ -55,28 +59,25 @@ std::vector<std::int64_t> readObsid(const nlohmann::json& grid, const std::strin
 
 }  // namespace
 
-core::Decoded<PathMiniGrid> PathMiniGrid::decode(const nlohmann::json& grid, int columns, int rows,
-                                                 const std::string& file) {
+core::Decoded<PathMiniGrid> PathMiniGrid::decode(const core::DataNode& grid, int columns, int rows) {
   try {
-    if (!grid.is_object()) fail(file, "pathminigrid", "expected an object");
+    if (!grid.isObject()) grid.fail("expected an object");
     if (columns < 1 || rows < 1 || static_cast<std::int64_t>(columns) * rows > kMaxGridTiles)
-      fail(file, "pathminigrid",
-           core::strprintf("a grid of %d x %d tiles is outside 1 to %lld tiles", columns, rows,
-                           static_cast<long long>(kMaxGridTiles)));
+      grid.fail(core::strprintf("a grid of %d x %d tiles is outside 1 to %lld tiles", columns, rows,
+                                static_cast<long long>(kMaxGridTiles)));
     PathMiniGrid out;
     out.columns_ = columns;
     out.rows_ = rows;
     const std::int64_t tiles = static_cast<std::int64_t>(columns) * rows;
     out.cells_.assign(static_cast<std::size_t>(tiles), -1);
 
-    auto data = grid.find("data");
-    if (data == grid.end()) fail(file, "pathminigrid.data", "missing");
-    if (!data->is_string()) fail(file, "pathminigrid.data", "expected a text of hexadecimal digits");
-    const std::string& bits = data->get_ref<const std::string&>();
+    const core::DataNode data = grid["data"];
+    if (!given(grid, "data")) data.fail("missing");
+    if (!data.isText()) data.fail("expected a text of hexadecimal digits");
+    const std::string_view bits = data.text();
     for (std::size_t i = 0; i < bits.size(); ++i) {
       const int digit = hexDigit(bits[i]);
-      if (digit < 0)
-        fail(file, "pathminigrid.data", core::strprintf("character %zu is not a hexadecimal digit", i + 1));
+      if (digit < 0) data.fail(core::strprintf("character %zu is not a hexadecimal digit", i + 1));
       for (int b = 0; b < 4; ++b) {
         const std::int64_t cell = static_cast<std::int64_t>(i) * 4 + b;
         if (cell >= tiles) break;
@@ -87,14 +88,17 @@ core::Decoded<PathMiniGrid> PathMiniGrid::decode(const nlohmann::json& grid, int
       }
     }
 
-    out.obsid_ = readObsid(grid, file);
-    for (const auto& [key, value] : grid.items()) {
-      const std::optional<std::int64_t> cell = cellKey(key);
+    out.obsid_ = readObsid(grid);
+    // Every key given, null too: a cell written null is refused, not skipped.
+    const core::Document* doc = grid.document();
+    for (const core::LineMap::EntryLine& e :
+         doc ? doc->lines->entryLines(grid.value().asTable()) : std::span<const core::LineMap::EntryLine>()) {
+      const std::optional<std::int64_t> cell = e.key.isText() ? cellKey(e.key.asText()) : std::nullopt;
       if (!cell) continue;
-      const std::string path = "pathminigrid[\"" + key + "\"]";
-      if (!value.is_number()) fail(file, path, "expected the position of a building in obsid");
+      const core::DataNode value = grid.child(e.key);
+      if (!value.isNumber()) value.fail("expected the position of a building in obsid");
       if (*cell >= tiles) continue;
-      const double pos = value.get<double>();
+      const double pos = value.number();
       if (!(pos >= 0 && pos < static_cast<double>(out.obsid_.size())) || std::floor(pos) != pos) continue;
       const int x = static_cast<int>(*cell % columns);
       const int y = rows - 1 - static_cast<int>(*cell / columns);

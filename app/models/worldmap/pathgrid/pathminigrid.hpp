@@ -3,15 +3,14 @@
 // one bit per tile in a text of hexadecimal digits (set: walkable), plus the
 // tiles that buildings stand on, each naming its building by position in
 // `obsid`. Decoded once into one value per tile; bad input is refused with
-// the description's file and the field at fault.
+// the description's file, the line and the field at fault.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/data_error.hpp"
+#include "core/document.hpp"
 
 namespace worldmap::pathgrid {
 
@@ -26,11 +25,11 @@ inline constexpr std::int64_t kMaxGridTiles = std::int64_t{1} << 20;
 
 class PathMiniGrid {
  public:
-  // grid: the `pathminigrid` object, for a map of columns x rows tiles.
+  // grid: the description's `pathminigrid`, for a map of columns x rows tiles.
   // Tiles past the end of a short `data` are blocked. A tile's entry that
   // points past the end of `obsid` leaves the tile to the bitmap; keys that
   // are not cell numbers are the map tools' own and are skipped.
-  static core::Decoded<PathMiniGrid> decode(const nlohmann::json& grid, int columns, int rows, const std::string& file);
+  static core::Decoded<PathMiniGrid> decode(const core::DataNode& grid, int columns, int rows);
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -25,6 +25,7 @@ void PrintTo(const TileCoord& t, std::ostream* os) { *os << "tile (" << t.x << "
 
 namespace {
 
+using testsupport::finderOf;
 using testsupport::gridDescription;
 using testsupport::gridFinder;
 
@@ -135,9 +136,8 @@ TEST(GridPathFinder, FindPathEdgeCases) {
     SCOPED_TRACE(c.name);
     nlohmann::json desc = gridDescription(c.art, 32, 32, {kTower, kGate});
     if (c.data) desc["pathminigrid"]["data"] = c.data;
-    auto finder = PathFinder::create(desc, "art.json", openedOf(c.opened));
-    ASSERT_TRUE(finder) << finder.error().text();
-    const PathResult r = finder->FindPath(c.start, c.end, c.maxLength, c.target);
+    const PathFinder finder = finderOf(desc, openedOf(c.opened));
+    const PathResult r = finder.FindPath(c.start, c.end, c.maxLength, c.target);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.endPoint, c.endPoint);
     if (c.status != found) {
@@ -147,7 +147,7 @@ TEST(GridPathFinder, FindPathEdgeCases) {
     ASSERT_FALSE(r.path.empty());
     EXPECT_EQ(r.path.front().coord, c.first);
     EXPECT_EQ(r.path.back().coord, c.last);
-    expectWellFormed(*finder, r.path);
+    expectWellFormed(finder, r.path);
   }
 }
 

@@ -3,15 +3,19 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 #include "app/models/worldmap/pathgrid/pathminigrid.hpp"
+#include "core/json.hpp"
 
 namespace worldmap::pathgrid {
 namespace {
 
-using nlohmann::json;
+// The grid text as the `pathminigrid` of a description named "map.json",
+// through the one JSON reader.
+core::Decoded<PathMiniGrid> decodeGrid(const std::string& grid, int columns, int rows) {
+  core::Decoded<core::Document> doc = core::readJson("{\"pathminigrid\": " + grid + "}", "map.json");
+  if (!doc) return doc.error();
+  return PathMiniGrid::decode(core::DataNode(*doc)["pathminigrid"], columns, rows);
+}
 
 // The decoded grid drawn as the tests draw maps: top row first, '.' open,
 // '#' blocked, 'A' + k the building obsid[k].
@@ -65,14 +69,14 @@ TEST(PathMiniGrid, DecodesBitsRowsFromTheTopAndBuildingEntries) {
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto grid = PathMiniGrid::decode(json::parse(c.grid), c.columns, c.rows, "map.json");
+    auto grid = decodeGrid(c.grid, c.columns, c.rows);
     ASSERT_TRUE(grid) << grid.error().text();
     EXPECT_EQ(draw(*grid), c.expected);
   }
 }
 
 TEST(PathMiniGrid, BuildingTilesGiveTheBuildingIdAsCellValue) {
-  auto grid = PathMiniGrid::decode(json::parse(R"({"data": "f", "2": 1, "obsid": [7, 1001001]})"), 4, 1, "m");
+  auto grid = decodeGrid(R"({"data": "f", "2": 1, "obsid": [7, 1001001]})", 4, 1);
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->valueAt(2, 0), 1001001);
   EXPECT_EQ(grid->valueAt(1, 0), kOpenCell);
@@ -88,53 +92,50 @@ struct RefusalCase {
 
 TEST(PathMiniGrid, RefusesBadGridsNamingTheFileAndField) {
   const RefusalCase cases[] = {
-      {R"([1, 2])", 2, 2, "map.json: pathminigrid: expected an object"},
-      {R"({"obsid": []})", 2, 2, "map.json: pathminigrid.data: missing"},
-      {R"({"data": 15})", 2, 2, "map.json: pathminigrid.data: expected a text of hexadecimal digits"},
-      {R"({"data": "f0g"})", 2, 2, "map.json: pathminigrid.data: character 3 is not a hexadecimal digit"},
-      {R"({"data": "f", "obsid": {"a": 1}})", 2, 2, "map.json: pathminigrid.obsid: expected a list of building ids"},
+      {R"([1, 2])", 2, 2, "map.json:1: pathminigrid: expected an object"},
+      {R"({"obsid": []})", 2, 2, "map.json:1: pathminigrid.data: missing"},
+      {R"({"data": 15})", 2, 2, "map.json:1: pathminigrid.data: expected a text of hexadecimal digits"},
+      {R"({"data": "f0g"})", 2, 2, "map.json:1: pathminigrid.data: character 3 is not a hexadecimal digit"},
+      {R"({"data": "f", "obsid": {"a": 1}})", 2, 2, "map.json:1: pathminigrid.obsid: expected a list of building ids"},
       {R"({"data": "f", "obsid": [3, 0]})", 2, 2,
-       "map.json: pathminigrid.obsid[2]: expected a building id (a whole number above 0)"},
+       "map.json:1: pathminigrid.obsid[2]: expected a building id (a whole number above 0)"},
       {R"({"data": "f", "obsid": [2.5]})", 2, 2,
-       "map.json: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
+       "map.json:1: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
       {R"({"data": "f", "obsid": ["7"]})", 2, 2,
-       "map.json: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
+       "map.json:1: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
       {R"({"data": "f", "3": "0", "obsid": [7]})", 2, 2,
-       "map.json: pathminigrid[\"3\"]: expected the position of a building in obsid"},
-      {R"({"data": "f"})", 0, 2, "map.json: pathminigrid: a grid of 0 x 2 tiles is outside 1 to 1048576 tiles"},
+       "map.json:1: pathminigrid[\"3\"]: expected the position of a building in obsid"},
+      {R"({"data": "f"})", 0, 2, "map.json:1: pathminigrid: a grid of 0 x 2 tiles is outside 1 to 1048576 tiles"},
       {R"({"data": "f"})", 1024, 1025,
-       "map.json: pathminigrid: a grid of 1024 x 1025 tiles is outside 1 to 1048576 tiles"},
+       "map.json:1: pathminigrid: a grid of 1024 x 1025 tiles is outside 1 to 1048576 tiles"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.grid);
-    auto grid = PathMiniGrid::decode(json::parse(c.grid), c.columns, c.rows, "map.json");
+    auto grid = decodeGrid(c.grid, c.columns, c.rows);
     ASSERT_FALSE(grid);
     EXPECT_EQ(grid.error().text(), c.error);
   }
 }
 
-TEST(PathMiniGrid, DescriptionsWithBadSizesAreRefused) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"("map")", "map.json: expected a map description object"},
-      {R"({"height": 64, "tilewidth": 32, "tileheight": 32, "pathminigrid": {"data": "f"}})",
-       "map.json: width: missing"},
-      {R"({"width": "64", "height": 64, "tilewidth": 32, "tileheight": 32, "pathminigrid": {"data": "f"}})",
-       "map.json: width: expected a number"},
-      {R"({"width": 64, "height": 64, "tilewidth": 0, "tileheight": 32, "pathminigrid": {"data": "f"}})",
-       "map.json: tilewidth: expected a number above 0"},
-      {R"({"width": 64, "height": 64, "tilewidth": 30, "tileheight": 32, "pathminigrid": {"data": "f"}})",
-       "map.json: width and height must be whole numbers of tiles"},
-      {R"({"width": 64, "height": 64, "tilewidth": 32, "tileheight": 32})", "map.json: pathminigrid: missing"},
-      {R"({"width": 64, "height": 64, "tilewidth": 32, "tileheight": 32, "pathminigrid": {"data": "x"}})",
-       "map.json: pathminigrid.data: character 1 is not a hexadecimal digit"},
-      {R"({"width": 1e9, "height": 1e9, "tilewidth": 1, "tileheight": 1, "pathminigrid": {"data": ""}})",
-       "map.json: the map has more than 1048576 tiles"},
+TEST(PathMiniGrid, ErrorsNameTheLineOfTheFieldAtFault) {
+  const struct {
+    const char* grid;
+    const char* error;
+  } cases[] = {
+      {"{\n  \"data\": \"f\",\n  \"obsid\": [\n    7,\n    0\n  ]\n}",
+       "map.json:5: pathminigrid.obsid[2]: expected a building id (a whole number above 0)"},
+      {"{\n  \"data\": \"f\",\n  \"3\": \"0\"\n}",
+       "map.json:3: pathminigrid[\"3\"]: expected the position of a building in obsid"},
+      {"{\n  \"data\": \"f\",\n  \"3\": null\n}",
+       "map.json:3: pathminigrid[\"3\"]: expected the position of a building in obsid"},
+      {"{\n\n  \"data\": \"f0g\"\n}", "map.json:3: pathminigrid.data: character 3 is not a hexadecimal digit"},
+      {"{\n  \"data\": null\n}", "map.json:2: pathminigrid.data: expected a text of hexadecimal digits"},
   };
-  for (const auto& [text, error] : cases) {
-    SCOPED_TRACE(text);
-    auto finder = PathFinder::create(json::parse(text), "map.json", {});
-    ASSERT_FALSE(finder);
-    EXPECT_EQ(finder.error().text(), error);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    auto grid = decodeGrid(c.grid, 2, 2);
+    ASSERT_FALSE(grid);
+    EXPECT_EQ(grid.error().text(), c.error);
   }
 }
 
