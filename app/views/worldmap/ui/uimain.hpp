@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace engine::ui {
