@@ -16,12 +16,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/views/academy/academyscene.hpp"
 #include "app/views/academy/registration.hpp"
@@ -51,6 +46,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -63,16 +59,12 @@ using loopback::pumpUntil;
 using native::NetWork;
 namespace tag = native::MSG_TAG;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
 class HeroScreens : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     hero::registerHeroModels();
@@ -95,9 +87,7 @@ class HeroScreens : public loopback::ScreenLoopback {
 
 TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
 
@@ -159,9 +149,7 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
 }
 
 TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
   core::Ref<app::ViewBase> made = app_->createView(heroview::UIHeroTrain::kViewName);
@@ -194,9 +182,7 @@ TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
 
 TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("skill") == 2; }));
   core::Ref<app::ViewBase> scene = app_->createView(academy::AcademyScene::kViewName);

@@ -14,12 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -44,6 +39,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -61,11 +57,7 @@ class TavernLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
     toastErrors(toasts, true);
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     hero::registerHeroModels();
     tavern::registerTavernModels();
     app::registerHintViews();
@@ -118,9 +110,7 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   app::services().sceneViews = nullptr;
   app::installBaseServices();
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("tavern") != nullptr; }));
