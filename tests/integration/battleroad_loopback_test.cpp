@@ -19,7 +19,6 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/combatscene.hpp"
@@ -60,7 +59,6 @@ class BattleRoadLoopback : public loopback::ScreenLoopback {
   void registerModules(testsupport::StandIns& standIns) override {
     NamedStandIn::made.clear();
     testsupport::registerBattleTeamModels();
-    drop::registerDropModels();
     combat::registerCombatControlModels();
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();

@@ -40,6 +40,7 @@
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -124,16 +125,7 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
 
   const auto shoot = [&](const char* name) -> std::optional<engine::render::Image> {
     if (!screen.context) return std::nullopt;
-    screen.scenes->renderFrame({0, 0, 0, 255});
-    if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
-      const std::string path =
-          (std::filesystem::path(::testing::TempDir()) /
-           ("cscene_watch_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-              .string();
-      engine::render::saveScreenshot(*screen.renderer, path);
-      std::printf("picture: %s\n", path.c_str());
-    }
-    return engine::render::screenshot(*screen.renderer);
+    return testsupport::shootPicture(screen, "cscene_watch_" + std::string(name) + ".png");
   };
   if (const auto deploy = shoot("deploy")) {
     // An open slot's marker, off its centre: green over the meadow.

@@ -3,8 +3,7 @@
 // the next level, the server pushes the running step before its reply, the
 // window closes and the building shows its next image with a count-down;
 // with 299 s left its bubble finishes the step for free, the server raises
-// the level and the city toasts it. Pictures of each stage are kept when
-// GAME_KEEP_CITYUP_PICTURE is set.
+// the level and the city toasts it, a picture saved at each stage.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +35,7 @@
 #include "tests/integration/model_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -91,13 +91,7 @@ class CityUpgradeRoad : public loopback::ModelLoopback {
     engine::Director::instance().eventDispatcher().tap({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
   }
   void picture(engine::render::testing::PictureScreen& made, const char* name) {
-    if (!made.context) return;
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const char* keep = std::getenv("GAME_KEEP_CITYUP_PICTURE");  // a folder
-    if (!keep) return;
-    const std::string file = (std::filesystem::path(keep) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    std::printf("picture: %s\n", file.c_str());
+    if (made.context) testsupport::shootPicture(made, name);
   }
 
   testsupport::RecordingToasts toasts;

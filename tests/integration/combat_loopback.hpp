@@ -15,7 +15,6 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "engine/director.hpp"
@@ -47,7 +46,6 @@ class Fixture : public loopback::ScreenLoopback {
     PrepareView::reset();
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
-    drop::registerDropModels();
     worldmap::registerWorldMapModels();
     standIns.manager<ReportsStandIn>(CombatManager::kLoginKey)
         .view<PrepareView>(CombatManager::kSinglePrepare)

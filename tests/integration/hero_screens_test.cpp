@@ -41,13 +41,13 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -126,12 +126,7 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   EXPECT_EQ(choice()->selected(), 1001);
   for (int i = 0; i < 90; ++i) frame();  // the fade ends
   if (made.context) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / "heroselectskill.png").string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv("GAME_KEEP_HEROCHOICE_PICTURE"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / "heroselectskill.png",
-                                 std::filesystem::copy_options::overwrite_existing);
+    testsupport::shootPicture(made, "heroselectskill.png");
   }
 
   // One touch away from the skills: the first skill goes to the server.
@@ -191,7 +186,7 @@ TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
   ASSERT_EQ(hall.listed().size(), 1u);
   EXPECT_EQ(hall.slots()[0]->progress(), 40);
   for (int i = 0; i < 30; ++i) frame();
-  if (made.context) heroviewtest::shootPicture(made, "academy_loopback.png");
+  if (made.context) testsupport::shootPicture(made, "academy_loopback.png");
 
   hall.slots()[0]->tap();
   ASSERT_EQ(views.opened.size(), 1u);

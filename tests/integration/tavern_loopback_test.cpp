@@ -41,6 +41,7 @@
 #include "tests/support/app_reset.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -85,13 +86,9 @@ class TavernLoopback : public loopback::ScreenLoopback {
       frame();
     }
   }
-  void shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
+  void shoot(engine::render::testing::PictureScreen& made, const char* name) {
     for (int i = 0; i < 3; ++i) frame();
-    made.scenes->renderFrame({0, 0, 0, 255});
-    EXPECT_EQ(
-        engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(testsupport::tempDir()) / name).string()),
-        "");
-    if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
+    testsupport::shootPicture(made, name);
   }
   std::vector<std::string> draws(const localserver::LocalServer& server) const {
     std::vector<std::string> out;
@@ -118,7 +115,7 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   tavern_ = app_->createView(tavern::UITavern::kViewName);
   scene_->addChild(tavern_);
   auto& tavern = dynamic_cast<tavern::UITavern&>(*tavern_);
-  if (made.context) shoot(made, "tavern.png", "GAME_KEEP_TAVERN_PICTURE");
+  if (made.context) shoot(made, "tavern.png");
 
   // The ten-draw: ten entries, purples at 3 and 7 each through the reveal.
   tavern.pressBuy(3);
@@ -130,14 +127,14 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   int revealed = 0;
   for (settle(); reveal(); settle()) {
     ++revealed;
-    if (revealed == 1 && made.context) shoot(made, "reveal.png", "GAME_KEEP_TAVERN_REVEAL_PICTURE");
+    if (revealed == 1 && made.context) shoot(made, "reveal.png");
     reveal()->tapBackground();
   }
   EXPECT_EQ(revealed, 2);
   ASSERT_TRUE(p.offering());
   EXPECT_EQ(p.offeredRow(), 3);
   for (const auto& cell : p.cells()) EXPECT_TRUE(cell->isVisible());
-  if (made.context) shoot(made, "grid.png", "GAME_KEEP_TAVERN_GRID_PICTURE");
+  if (made.context) shoot(made, "grid.png");
 
   // A refused re-draw: the offer comes back, touches free.
   server.setVar("tavernMode", std::int64_t{1});

@@ -34,13 +34,13 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -202,7 +202,7 @@ class WatchSceneLoopback : public loopback::ScreenLoopback {
 std::optional<engine::render::Image> shoot(engine::render::testing::PictureScreen& screen, const char* name) {
   if (!screen.context) return std::nullopt;
   screen.scenes->renderFrame({0, 0, 0, 255});
-  combatviewtest::keepPicture(screen, "GAME_KEEP_WATCH_PICTURE", "watch_" + std::string(name));
+  testsupport::keepPicture(*screen.renderer, "watch_" + std::string(name) + ".png");
   return engine::render::screenshot(*screen.renderer);
 }
 

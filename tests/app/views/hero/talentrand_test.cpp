@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/views/hero/uiherotalentrand.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -23,8 +21,6 @@ class TalentRand : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     writePng("icon/currency/gold.png");
     for (double id : {21, 22, 23, 24, 31})
       heroviewtest::SkillStandIn::templates[id] =
@@ -135,7 +131,7 @@ TEST_F(TalentRand, Picture) {
   talent(3, 3, 23, 0);
   open(5).setPosition({180, 80});
   frames(30);
-  heroviewtest::shootPicture(made, "talent_reroll.png");
+  testsupport::shootPicture(made, "talent_reroll.png");
 }
 
 TEST(TalentRandCost, EveryHeroQualityHasAPriceAndNothingElseDoes) {
