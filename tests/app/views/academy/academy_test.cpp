@@ -272,14 +272,14 @@ TEST_F(Academy, Pictures) {
   research(4, 34102, 90);
   hero(1, 201);
   hero(2, 103);
-  open<AcademyScene>(AcademyScene::kViewName);
+  auto& hall = open<AcademyScene>(AcademyScene::kViewName);
   frames(30);
-  testsupport::shootPicture(made, "academy.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy.png"), hall)) << "the academy";
   auto& v = dev(4);
   v.setPosition({118, 40});
   v.tapHero(at(v.heroes(), 1));
   frames(30);
-  testsupport::shootPicture(made, "academy_dev.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy_dev.png"), v)) << "the research window";
 }
 
 }  // namespace

@@ -244,9 +244,9 @@ TEST_F(HeroTrain, Picture) {
   hero(2, 9);
   hero(3, 2);
   training(1, 2, now_ + 100);
-  open<UIHeroTrain>(UIHeroTrain::kViewName, {});
+  auto& train = open<UIHeroTrain>(UIHeroTrain::kViewName, {});
   frames(30);
-  testsupport::shootPicture(made, "hero_train.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "hero_train.png"), train)) << "the training view";
 }
 
 }  // namespace

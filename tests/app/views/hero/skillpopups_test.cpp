@@ -381,15 +381,15 @@ TEST_F(SkillPopups, Pictures) {
   row("herotalent", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(700)}});
   const auto shoot = [&](const char* name) {
     frames(30);
-    testsupport::shootPicture(made, name);
+    return testsupport::shootPicture(made, name);
   };
   auto& l = learn();
   l.setPosition({180, 80});
-  shoot("skill_learn.png");
+  EXPECT_TRUE(testsupport::drawnOver(shoot("skill_learn.png"), l)) << "the learn popup";
   l.close();
   auto& u = upgrade(3);
   u.setPosition({180, 40});
-  shoot("skill_upgrade.png");
+  EXPECT_TRUE(testsupport::drawnOver(shoot("skill_upgrade.png"), u)) << "the upgrade popup";
 }
 
 }  // namespace

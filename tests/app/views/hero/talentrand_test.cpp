@@ -129,9 +129,10 @@ TEST_F(TalentRand, Picture) {
   talent(1, 1, 21, 31);
   talent(2, 2, 22, 24);
   talent(3, 3, 23, 0);
-  open(5).setPosition({180, 80});
+  auto& v = open(5);
+  v.setPosition({180, 80});
   frames(30);
-  testsupport::shootPicture(made, "talent_reroll.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "talent_reroll.png"), v)) << "the reroll popup";
 }
 
 TEST(TalentRandCost, EveryHeroQualityHasAPriceAndNothingElseDoes) {

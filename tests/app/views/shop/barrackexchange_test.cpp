@@ -245,7 +245,7 @@ TEST_F(BarrackExchange, PictureOfTheTab) {
   t.setPosition({screen.width / 2, screen.height / 2});
   passSeconds(1);
   frames(40);
-  testsupport::shootPicture(made, "barrack_exchange.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "barrack_exchange.png"), t)) << "the tab";
   EXPECT_EQ(t.items().size(), 3u);
 }
 
