@@ -90,8 +90,10 @@ class CityUpgradeRoad : public loopback::ModelLoopback {
     const engine::Rect b = n.getCascadeBoundingBox();
     engine::Director::instance().eventDispatcher().tap({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
   }
+  // The city drawn, saved as name.
   void picture(engine::render::testing::PictureScreen& made, const char* name) {
-    if (made.context) testsupport::shootPicture(made, name);
+    if (!made.context) return;
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, name), *root_)) << name;
   }
 
   testsupport::RecordingToasts toasts;

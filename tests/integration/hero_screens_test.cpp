@@ -126,7 +126,7 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   EXPECT_EQ(choice()->selected(), 1001);
   for (int i = 0; i < 90; ++i) frame();  // the fade ends
   if (made.context) {
-    testsupport::shootPicture(made, "heroselectskill.png");
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "heroselectskill.png"), *choice()));
   }
 
   // One touch away from the skills: the first skill goes to the server.
@@ -186,7 +186,9 @@ TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
   ASSERT_EQ(hall.listed().size(), 1u);
   EXPECT_EQ(hall.slots()[0]->progress(), 40);
   for (int i = 0; i < 30; ++i) frame();
-  if (made.context) testsupport::shootPicture(made, "academy_loopback.png");
+  if (made.context) {
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy_loopback.png"), hall));
+  }
 
   hall.slots()[0]->tap();
   ASSERT_EQ(views.opened.size(), 1u);

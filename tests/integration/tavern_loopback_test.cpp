@@ -86,9 +86,10 @@ class TavernLoopback : public loopback::ScreenLoopback {
       frame();
     }
   }
+  // A few frames on, the tavern drawn and saved as name.
   void shoot(engine::render::testing::PictureScreen& made, const char* name) {
     for (int i = 0; i < 3; ++i) frame();
-    testsupport::shootPicture(made, name);
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, name), *scene_)) << name;
   }
   std::vector<std::string> draws(const localserver::LocalServer& server) const {
     std::vector<std::string> out;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,15 +74,17 @@ inline bool nearColour(engine::render::Rgba p, engine::render::Rgba c, int toler
 }
 
 // How many picture pixels inside a world box are near the colour (or, with
-// near false, far from it). One sample a picture pixel.
+// near false, far from it). One sample a picture pixel; the part of the box
+// off the screen is left out.
 inline int pixelsIn(const engine::render::Image& shot, const engine::Rect& box, engine::render::Rgba colour,
                     bool near = true, int tolerance = 40) {
   const engine::Size seen = engine::Director::instance().getVisibleSize();
   const float stepX = seen.width / static_cast<float>(shot.width);
   const float stepY = seen.height / static_cast<float>(shot.height);
+  const float top = std::min(box.maxY(), seen.height), right = std::min(box.maxX(), seen.width);
   int n = 0;
-  for (float y = box.minY() + stepY / 2; y < box.maxY(); y += stepY)
-    for (float x = box.minX() + stepX / 2; x < box.maxX(); x += stepX)
+  for (float y = std::max(box.minY(), 0.0f) + stepY / 2; y < top; y += stepY)
+    for (float x = std::max(box.minX(), 0.0f) + stepX / 2; x < right; x += stepX)
       n += nearColour(pictureAt(shot, x, y), colour, tolerance) == near;
   return n;
 }
