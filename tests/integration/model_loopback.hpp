@@ -54,7 +54,7 @@ class ModelLoopback : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths(searchPaths());
-    if (onDesignScreen()) engine::Director::instance().setFrameSize({1136, 640});
+    if (onDesignScreen()) engine::Director::instance().setFrameSize(engine::Director::kDesignSize);
     if (holdsDeviceClock()) {
       device_ = kNow;
       engine::setDeviceClock([this] { return device_; });
