@@ -20,6 +20,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/login/loginmanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/hudtap.hpp"
@@ -180,14 +181,9 @@ void UIMain::listenPlayerData() {
 
 void UIMain::onAssembleTap() {
   auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Table mine;
-  mine.set("infoPlayerId", data.m_nPlayerID);
-  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
-  if (!war || !info) return;
-  core::Table country;
-  country.set("countryId", info->member("countryId"));
-  auto c = data.GetPlayerDataOne("warcountry", &country);
+  const playerdata::MyCountry mine = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>());
+  if (!war || !mine.info) return;
+  const auto& c = mine.record;
   const core::Value types = war->member("CITY_OPT_TYPE");
   const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
   if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
@@ -561,16 +557,10 @@ void UIMain::refreshAssemble() {
   if (auto guide = getApp().optionalManager(app::unbuilt::kGuideWar); guide && guide->member("isGuide").truthy())
     return;
   if (typeUI_ == CAMPAIGN) return;
-  core::Table mine;
-  mine.set("infoPlayerId", data.m_nPlayerID);
-  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
-  if (!info) return;
-  const double countryId = info->member("countryId").numberOr(0);
-  core::Table country;
-  country.set("countryId", core::Value(countryId));
-  auto c = data.GetPlayerDataOne("warcountry", &country);
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
+  const auto& c = mine.record;
   auto p = data.GetPlayerDataOne("player");
-  if (!c || !(countryId > 0) || !p || p->member("warGuide").numberOr(0) < 3) return;
+  if (!c || !mine.has() || !p || p->member("warGuide").numberOr(0) < 3) return;
   if (c->member("assembleCityId").numberOr(0) == 0) return;
   const double end = c->member("assembleEndTime").numberOr(0);
   if (!(app::serverTime() < end)) return;
@@ -640,11 +630,8 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
   core::Table mine;
   mine.set("warPlayerId", data.m_nPlayerID);
   double home = 0;
-  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine)) {
-    core::Table country;
-    country.set("countryId", joiner->member("countryId"));
-    if (auto c = data.GetPlayerDataOne("warcountry", &country)) home = c->member("homeCity").numberOr(0);
-  }
+  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine))
+    if (auto c = playerdata::countryRecord(data, joiner->member("countryId"))) home = c->member("homeCity").numberOr(0);
   const auto pos = posOf(war->invoke("GetCityConfig", core::Value(home)));
   if (!pos) return std::nullopt;
   const engine::Vec2 p = map->convertToWorldSpace(*pos);
