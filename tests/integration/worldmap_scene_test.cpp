@@ -175,11 +175,14 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
       {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
   ASSERT_TRUE(pumpUntil([&] {
     engine::Director::instance().step(0.05f);
-    return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy;
-  })) << "the server got the occupation and its push redrew the building held";
+    // The push that redraws the building and the reply that closes the
+    // hint are two messages; a loaded machine can hand them over in
+    // different frames.
+    return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy &&
+           shownHint() == nullptr;
+  })) << "the server got the occupation, its push redrew the building held and the reply closed the hint";
   EXPECT_FALSE(ground->title()->gray());
   EXPECT_EQ(ground->title()->icon(), "other/battle");
-  EXPECT_EQ(shownHint(), nullptr) << "the reply closed the hint";
 }
 
 // A "map" record naming a map without its description: the world map is
