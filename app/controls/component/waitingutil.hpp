@@ -43,7 +43,6 @@ class WaitingUtil {
   static constexpr const char* kSpinnerJson = "skeleton/ui/loading/skeleton.json";
   static constexpr const char* kSpinnerAtlas = "skeleton/ui/loading/skeleton.atlas";
   static constexpr const char* kSpinnerAnimation = "animation";
-  static constexpr const char* kLoginManager = "login.loginmanager";
 
   // The module as data sees it: StartWait(tag), StopWait(tag), isWaiting.
   static core::Value module();

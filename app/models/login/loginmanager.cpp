@@ -17,9 +17,14 @@ namespace detail {
 const core::LogDomain kLog("login");
 }  // namespace detail
 
-LoginManager::LoginManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {}
+LoginManager::LoginManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {
+  // The newest app's session is the one asked; a stand-in a test installed stays.
+  app::Session*& slot = app::services().slot<app::Session>();
+  if (!slot || dynamic_cast<SessionLink*>(slot)) slot = &session_;
+}
 
 LoginManager::~LoginManager() {
+  app::uninstallService<app::Session>(session_);
   *alive_ = false;
   if (scheduleId) engine::Director::instance().scheduler().unschedule(*scheduleId);
   if (replyTimer_) engine::Director::instance().scheduler().unschedule(*replyTimer_);

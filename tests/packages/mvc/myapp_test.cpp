@@ -171,6 +171,23 @@ TEST_F(MyAppTest, TheTypedManagerRaisesWhenItsKeyHoldsAnotherType) {
   EXPECT_NE(error.find("\"test.counting\" is not of the asked type"), std::string::npos) << error;
 }
 
+// A neighbour a build may leave out: null when nothing is registered, the
+// one manager when it is, the same clear error for another type.
+struct AbsentManager : ManagerBase {
+  static constexpr const char* kKey = "test.absent";
+  using ManagerBase::ManagerBase;
+};
+
+TEST_F(MyAppTest, TheTypedManagerIfAnyIsNullOnlyWhileNothingIsRegistered) {
+  auto a = makeApp();
+  EXPECT_EQ(a->managerIfAny<AbsentManager>().get(), nullptr);
+  EXPECT_TRUE(testsupport::loggedLines().empty());
+  EXPECT_EQ(a->managerIfAny<CountingManager>().get(), a->getManager("test.counting").get());
+  app::registerManager<WrongTypeUnderCountingKey>(AbsentManager::kKey);
+  std::string error = testsupport::errorOf([&] { a->managerIfAny<AbsentManager>(); });
+  EXPECT_NE(error.find("\"test.absent\" is not of the asked type"), std::string::npos) << error;
+}
+
 TEST_F(MyAppTest, AManagerAskingForItselfInInitFailsInsteadOfRecursing) {
   auto a = makeApp();
   std::string error = testsupport::errorOf([&] { a->getManager("test.selfasking"); });

@@ -14,6 +14,7 @@
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
+#include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
 
@@ -26,6 +27,7 @@ struct Services {
   SceneEntry* sceneEntry = nullptr;
   Music* music = nullptr;
   SceneViews* sceneViews = nullptr;
+  Session* session = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
@@ -55,6 +57,10 @@ inline Music*& Services::slot<Music>() {
 template <>
 inline SceneViews*& Services::slot<SceneViews>() {
   return sceneViews;
+}
+template <>
+inline Session*& Services::slot<Session>() {
+  return session;
 }
 
 // The one hub of the process.
@@ -97,5 +103,7 @@ inline WaitSpinner& waitSpinner() { return service<WaitSpinner>(); }
 inline SceneEntry& sceneEntry() { return service<SceneEntry>(); }
 inline Music& music() { return service<Music>(); }
 inline SceneViews& sceneViews() { return service<SceneViews>(); }
+// The signed-in session, or null in a build (a tool, a test) without one.
+inline Session* session() { return services().slot<Session>(); }
 
 }  // namespace app
