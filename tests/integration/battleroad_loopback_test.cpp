@@ -72,7 +72,7 @@ class BattleRoadLoopback : public ::testing::Test {
     combatview::registerCombatHudViews();
     combatresult::registerCombatResultViews();
     combatprepare::UISinglePrepare::lastTeamId.reset();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns_.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kMapScene)
         .service<app::Toasts>(toasts_)
@@ -132,6 +132,7 @@ class BattleRoadLoopback : public ::testing::Test {
 
   testsupport::RecordingToasts toasts_;
   testsupport::RecordingAlerts alerts_;
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;

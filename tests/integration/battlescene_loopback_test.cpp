@@ -65,7 +65,7 @@ class BattleSceneLoopback : public ::testing::Test {
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns_.service<app::Session>(session_)
         .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
         .view<testsupport::PrepareStandIn>(CombatManager::kMultiPrepare)
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
@@ -111,6 +111,7 @@ class BattleSceneLoopback : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts_;
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;

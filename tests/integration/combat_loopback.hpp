@@ -55,7 +55,7 @@ class Fixture : public ::testing::Test {
     combat::registerCombatControlModels();
     drop::registerDropModels();
     worldmap::registerWorldMapModels();
-    standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
+    standIns_.service<app::Session>(session_)
         .view<PrepareView>(CombatManager::kSinglePrepare)
         .view<PrepareView>(CombatManager::kMultiPrepare)
         .view<PrepareView>(CombatManager::kCombatScene)
@@ -101,6 +101,7 @@ class Fixture : public ::testing::Test {
   core::Ref<engine::Node> scene_;
 
  private:
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns standIns_;
   bool connected_ = false;
 };

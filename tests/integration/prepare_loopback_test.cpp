@@ -58,7 +58,7 @@ class PrepareLoopback : public ::testing::Test {
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
     UISinglePrepare::lastTeamId.reset();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns_.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kCombatScene)
         .view<NamedStandIn>(CombatManager::kMapScene)
@@ -116,6 +116,7 @@ class PrepareLoopback : public ::testing::Test {
   core::Ref<engine::Node> scene_;
 
  private:
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns standIns_;
   bool connected_ = false;
 };

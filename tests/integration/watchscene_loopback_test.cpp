@@ -164,7 +164,7 @@ class WatchSceneLoopback : public ::testing::Test {
     app::registerFloatMsg();
     combatview::registerCombatHudViews();
     combatview::registerWarScenes();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey);
+    standIns_.service<app::Session>(session_);
     app_ = app::MyApp::create();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
@@ -209,6 +209,7 @@ class WatchSceneLoopback : public ::testing::Test {
     return lines;
   }
 
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns standIns_;
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;

@@ -56,7 +56,7 @@ class WorldMapLoopback : public ::testing::Test {
     worldmap::registerWorldMapModels();
     standIns_.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
-        .manager<testsupport::CombatStandIn>("combat.combatmanager")
+        .service<app::Battles>(battles)
         .manager<testsupport::GuideStandIn>("guide.guidemgr");
     app_ = app::MyApp::create();
     NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
@@ -93,6 +93,7 @@ class WorldMapLoopback : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts;
+  testsupport::CombatStandIn battles;
   testsupport::RecordingSceneViews views;
   core::Ref<app::MyApp> app_;
 

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/common/services/session.hpp"
 #include "core/table.hpp"
 #include "engine/scheduler.hpp"
 #include "native/qelnetmsg.hpp"
@@ -299,15 +298,6 @@ class LoginManager final : public app::ManagerBase {
   void addRoleFields(core::Table& record);
   void sendSignedReport(const core::Ref<core::Table>& fields);
   bool haveCredentials_ = false;  // Login has stored an account and a password
-  // The session the layers below the models reach through the services hub.
-  struct SessionLink final : app::Session {
-    explicit SessionLink(LoginManager& m) : m(m) {}
-    void reportBug(const std::string& text) override { m.ReportBug(text); }
-    void returnToLoginScene() override { m.DoReturnToLoginScene(); }
-    std::optional<bool> testServer() override { return m.testServer; }
-    LoginManager& m;
-  };
-  SessionLink session_{*this};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // fn as a callback that does nothing once the manager is gone.
   template <class F>

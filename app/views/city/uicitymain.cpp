@@ -54,8 +54,8 @@ void UICityMain::onCreate(core::Args) {
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto hero = data.m_tDataStruct.count("hero") ? data.GetPlayerDataOne("hero", filter.get()) : nullptr;
     if (hero) {
-      core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager");
-      const core::Value tmpl = heroes ? heroes->invoke("GetHeroTemplate", hero->member("tmplId")) : core::Value();
+      app::HeroTemplates* heroes = app::heroTemplates();
+      const core::Value tmpl = heroes ? heroes->heroTemplate(hero->member("tmplId").numberOr(0)) : core::Value();
       iconNow(bound(*this, "nodeTeamIcon"), "head/" + core::toDisplayText(fieldValue(tmpl, "icon")));
       showNode(bound(*this, "sprDotTeam"), static_cast<double>(all.asTable().length()) < city.GetMaxTeam());
     }

@@ -139,8 +139,8 @@ TEST_F(MyAppTest, GetManagerOfAnAbsentKeyRaisesTheNotFoundText) {
   EXPECT_TRUE(a->getManager("playerdata.nosuchmgr"));
 }
 
-// Services below the app (sync timer, error road) ask for the login manager
-// this way: a build without it gets null, no raise and no log line.
+// A manager a build leaves out is null through the host, with no raise and
+// no log line.
 TEST_F(MyAppTest, AnOptionalManagerThroughTheHostIsNullWhenAbsent) {
   auto a = makeApp();
   app::AppHost& host = *a;

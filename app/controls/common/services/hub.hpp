@@ -10,7 +10,10 @@
 
 #include <string>
 
+#include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
+#include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
@@ -28,6 +31,9 @@ struct Services {
   Music* music = nullptr;
   SceneViews* sceneViews = nullptr;
   Session* session = nullptr;
+  Battles* battles = nullptr;
+  ActionPoints* actionPoints = nullptr;
+  HeroTemplates* heroTemplates = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
@@ -61,6 +67,18 @@ inline SceneViews*& Services::slot<SceneViews>() {
 template <>
 inline Session*& Services::slot<Session>() {
   return session;
+}
+template <>
+inline Battles*& Services::slot<Battles>() {
+  return battles;
+}
+template <>
+inline ActionPoints*& Services::slot<ActionPoints>() {
+  return actionPoints;
+}
+template <>
+inline HeroTemplates*& Services::slot<HeroTemplates>() {
+  return heroTemplates;
 }
 
 // The one hub of the process.
@@ -105,5 +123,11 @@ inline Music& music() { return service<Music>(); }
 inline SceneViews& sceneViews() { return service<SceneViews>(); }
 // The signed-in session, or null in a build (a tool, a test) without one.
 inline Session* session() { return services().slot<Session>(); }
+// The battle starter, or null in a build without battles.
+inline Battles* battles() { return services().slot<Battles>(); }
+// The action-point pools, or null in a build without them.
+inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
+// The hero templates, or null in a build without heroes.
+inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
 
 }  // namespace app

@@ -270,7 +270,7 @@ void UIMultiPrepare::addSoldier() {
   for (int i = 1; i <= kSlots; ++i)
     if (const std::optional<double>& id = m_tSelList[static_cast<std::size_t>(i)])
       if (Record rec = record(getApp(), "team", *id)) teams.push_back(rec);
-  auto* mgr = dynamic_cast<team::TeamManager*>(getApp().optionalManager(team::TeamManager::kKey).get());
+  auto* mgr = getApp().managerIfAny<team::TeamManager>().get();
   if (teams.empty() || !mgr) return;
   mgr->DoTeamAutoAdd(teams);
 }

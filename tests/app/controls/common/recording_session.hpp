@@ -21,6 +21,7 @@ class ScopedRecordingSession final : public app::Session {
 
   void reportBug(const std::string& text) override { reports.push_back(text); }
   void returnToLoginScene() override { ++returns; }
+  void gatherGameData(int, core::Args) override {}
   std::optional<bool> testServer() override { return std::nullopt; }
 
   std::vector<std::string> reports;

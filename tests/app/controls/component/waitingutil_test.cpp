@@ -39,6 +39,7 @@ class RecordingSession final : public app::Session {
  public:
   void reportBug(const std::string& text) override { g_reports.push_back({g_clock, text}); }
   void returnToLoginScene() override {}
+  void gatherGameData(int, core::Args) override {}
   std::optional<bool> testServer() override { return std::nullopt; }
 };
 

@@ -33,6 +33,7 @@ class RecordingSession final : public app::Session {
     if (duringReport) duringReport();
   }
   void returnToLoginScene() override { calls.push_back("DoReturnToLoginScene"); }
+  void gatherGameData(int, core::Args) override {}
   std::optional<bool> testServer() override { return onTestServer; }
 };
 
