@@ -74,8 +74,8 @@ double heroCommand(app::MyApp& app, const core::Value& hero) {
 }
 
 double teamFightPower(app::MyApp& app, double teamId) {
-  core::Ref<core::HostObject> sm = app.optionalManager(soldier::SoldierManager::kKey);
-  return sm ? sm->invoke("GetTeamFightPower", teamId).numberOr(0) : 0;
+  core::Ref<soldier::SoldierManager> sm = app.managerIfAny<soldier::SoldierManager>();
+  return sm ? sm->GetTeamFightPower(teamId) : 0;
 }
 
 double powerRatio(double own, double enemy) {

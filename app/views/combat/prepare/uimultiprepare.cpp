@@ -184,8 +184,8 @@ double UIMultiPrepare::UpdateTeamInfo(int slot, const core::Value& enemy) {
       });
     }
   }
-  core::Ref<core::HostObject> sm = getApp().optionalManager(soldier::SoldierManager::kKey);
-  return sm ? sm->invoke("GetTeamInfoFightPower", enemy).numberOr(0) : 0;
+  core::Ref<soldier::SoldierManager> sm = getApp().managerIfAny<soldier::SoldierManager>();
+  return sm ? sm->GetTeamInfoFightPower(enemy) : 0;
 }
 
 void UIMultiPrepare::_update() {
