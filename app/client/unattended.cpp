@@ -53,10 +53,8 @@ void PressSequence::frame(engine::Node* running) {
 bool BattleStart::frame() {
   if (sent_) return true;
   if (!app::AppStatic) return false;
-  auto* data =
-      dynamic_cast<playerdata::PlayerDataMgr*>(app::AppStatic->optionalManager(playerdata::PlayerDataMgr::kKey).get());
-  auto* battles =
-      dynamic_cast<combat::CombatManager*>(app::AppStatic->optionalManager(combat::CombatManager::kKey).get());
+  auto* data = app::AppStatic->managerIfAny<playerdata::PlayerDataMgr>().get();
+  auto* battles = app::AppStatic->managerIfAny<combat::CombatManager>().get();
   // Logged in (the player's own record has come) and out of the login
   // scene, settled for a while: the game's first scene runs.
   engine::Node* running = engine::Director::instance().getRunningScene();

@@ -171,8 +171,12 @@ std::string MyApp::managerPath(std::string_view key) {
   return core::strprintf("app.models.%.*s", static_cast<int>(key.size()), key.data());
 }
 
+bool MyApp::hasManager(std::string_view key) const {
+  return ModuleCatalog::instance().findManager(managerPath(key)) != nullptr;
+}
+
 core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {
-  if (!ModuleCatalog::instance().findManager(managerPath(key))) return nullptr;
+  if (!hasManager(key)) return nullptr;
   return getManager(key);
 }
 

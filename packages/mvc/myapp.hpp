@@ -46,6 +46,15 @@ class MyApp final : public core::HostObject, public AppHost {
     if (!t) core::raise("MyApp:getManager() - manager \"" + std::string(key) + "\" is not of the asked type");
     return core::Ref<T>(t);
   }
+  // As manager<T>() for a neighbour a build (a tool, a test) may leave out:
+  // null, as optionalManager gives, when nothing is registered under T::kKey.
+  template <class T>
+  core::Ref<T> managerIfAny() {
+    if (!hasManager(T::kKey)) return nullptr;
+    return manager<T>();
+  }
+  // Whether this build registers a manager under key.
+  bool hasManager(std::string_view key) const;
   core::Ref<ViewBase> PopUpView(const core::Ref<ViewBase>& view);
   void preEnterScene();
   void debugTime(const std::string& tag);

@@ -66,7 +66,7 @@ class BattleRoadLoopback : public loopback::ScreenLoopback {
     combatview::registerCombatHudViews();
     combatresult::registerCombatResultViews();
     combatprepare::UISinglePrepare::lastTeamId.reset();
-    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kMapScene)
         .service<app::Toasts>(toasts_)
@@ -123,6 +123,7 @@ class BattleRoadLoopback : public loopback::ScreenLoopback {
 
   testsupport::RecordingToasts toasts_;
   testsupport::RecordingAlerts alerts_;
+  testsupport::ReportsStandIn session_;
 };
 
 TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {

@@ -62,7 +62,7 @@ class BattleSceneLoopback : public loopback::ScreenLoopback {
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
-    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.service<app::Session>(session_)
         .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
         .view<testsupport::PrepareStandIn>(CombatManager::kMultiPrepare)
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
@@ -101,6 +101,7 @@ class BattleSceneLoopback : public loopback::ScreenLoopback {
   }
 
   testsupport::RecordingToasts toasts_;
+  testsupport::ReportsStandIn session_;
 };
 
 TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {

@@ -47,7 +47,7 @@ class Fixture : public loopback::ScreenLoopback {
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     worldmap::registerWorldMapModels();
-    standIns.manager<ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.service<app::Session>(session_)
         .view<PrepareView>(CombatManager::kSinglePrepare)
         .view<PrepareView>(CombatManager::kMultiPrepare)
         .view<PrepareView>(CombatManager::kCombatScene)
@@ -84,6 +84,7 @@ class Fixture : public loopback::ScreenLoopback {
   }
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
+  testsupport::ReportsStandIn session_;
 };
 
 }  // namespace combatloopback

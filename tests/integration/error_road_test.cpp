@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -18,28 +19,19 @@ namespace tag = native::MSG_TAG;
 
 namespace {
 
-// The login manager's ReportBug as the client's own: the text goes straight
-// to the server as a BugReport message.
-class ReportingLoginManager final : public core::HostObject {
+// The session's bug report as the client's own: the text goes straight to
+// the server as a BugReport message.
+class ReportingSession final : public app::Session {
  public:
-  std::string_view typeName() const override { return "LoginManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "ReportBug") return core::HostObject::call(method, args);
+  void reportBug(const std::string& text) override {
     auto m = native::QelNetMsg::create();
     m->WriteType(tag::BugReport);
-    m->WriteString(core::toDisplayText(core::arg(args, 0)));
+    m->WriteString(text);
     native::NetWork::instance().SendMsg(m);
-    return {};
   }
-};
-
-class Host final : public app::AppHost {
- public:
-  core::Ref<core::HostObject> getManager(std::string_view key) override {
-    if (key == "login.loginmanager") return login;
-    core::raise("no manager " + std::string(key));
-  }
-  core::Ref<ReportingLoginManager> login = core::make<ReportingLoginManager>();
+  void returnToLoginScene() override {}
+  void gatherGameData(int, core::Args) override {}
+  std::optional<bool> testServer() override { return std::nullopt; }
 };
 
 }  // namespace
@@ -51,9 +43,9 @@ TEST(ErrorRoadOverLoopback, ErrorInAMessageHandlerReachesTheServerAsABugReport) 
   net.reset();
   localserver::LocalServer server(loopback::scenarioOptions());
 
-  Host host;
-  app::AppHost* previous = app::appHost();
-  app::setAppHost(&host);
+  ReportingSession session;
+  app::Session* previous = app::services().slot<app::Session>();
+  app::services().slot<app::Session>() = &session;
   app::globalSettings().set(app::kTestServerSetting, true);  // an alert, not a disconnect
   std::vector<std::string> hooked;
   app::installErrorReporting([&](const std::string& m) { hooked.push_back(m); });
@@ -73,7 +65,7 @@ TEST(ErrorRoadOverLoopback, ErrorInAMessageHandlerReachesTheServerAsABugReport) 
 
   app::uninstallErrorReporting();
   app::globalSettings().set(app::kTestServerSetting, core::Value());
-  app::setAppHost(previous);
+  app::services().slot<app::Session>() = previous;
   net.reset();
   testsupport::takeErrors();
 }

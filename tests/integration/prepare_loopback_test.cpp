@@ -49,7 +49,7 @@ class PrepareLoopback : public loopback::ScreenLoopback {
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
     UISinglePrepare::lastTeamId.reset();
-    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kCombatScene)
         .view<NamedStandIn>(CombatManager::kMapScene)
@@ -100,6 +100,7 @@ class PrepareLoopback : public loopback::ScreenLoopback {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingSceneViews views;
+  testsupport::ReportsStandIn session_;
 };
 
 TEST_F(PrepareLoopback, OneEnemyFromTheStartToTheExitCallback) {

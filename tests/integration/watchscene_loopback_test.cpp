@@ -163,7 +163,7 @@ class WatchSceneLoopback : public loopback::ScreenLoopback {
     app::registerFloatMsg();
     combatview::registerCombatHudViews();
     combatview::registerWarScenes();
-    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey);
+    standIns.service<app::Session>(session_);
   }
   void dropViews() override { scene_->removeAllChildren(); }
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
@@ -196,6 +196,7 @@ class WatchSceneLoopback : public loopback::ScreenLoopback {
     return lines;
   }
 
+  testsupport::ReportsStandIn session_;
   double elapsed_ = 0;
 };
 

@@ -48,7 +48,7 @@ class WorldMapLoopback : public loopback::ModelLoopback {
     worldmap::registerWorldMapModels();
     standIns.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
-        .manager<testsupport::CombatStandIn>("combat.combatmanager")
+        .service<app::Battles>(battles)
         .manager<testsupport::GuideStandIn>("guide.guidemgr");
   }
 
@@ -69,6 +69,7 @@ class WorldMapLoopback : public loopback::ModelLoopback {
   }
 
   testsupport::RecordingToasts toasts;
+  testsupport::CombatStandIn battles;
   testsupport::RecordingSceneViews views;
 };
 

@@ -135,8 +135,9 @@ app::HintBase* shownHint() {
 
 TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupiesIt) {
   testsupport::CombatStandIn::reset();
+  testsupport::CombatStandIn battles;
   testsupport::StandIns more;
-  more.manager<testsupport::CombatStandIn>("combat.combatmanager");
+  more.service<app::Battles>(battles);
   worldmap::registerWorldMapHintViews();
   localserver::LocalServer server(options());
   data();

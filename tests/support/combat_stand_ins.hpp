@@ -1,5 +1,5 @@
 #pragma once
-// What battle control tests stand in for: the login manager's bug reports,
+// What battle control tests stand in for: the session's bug reports,
 // the prepare views (with their combat button), and the server's round end
 // written from a round result.
 
@@ -13,19 +13,9 @@
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/support/session_stand_in.hpp"
 
 namespace testsupport {
-
-// "login.loginmanager": keeps every ReportBug text.
-struct ReportsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ReportBug") return ManagerBase::call(method, a);
-    reports.emplace_back(core::arg(a, 0).asText());
-    return {};
-  }
-};
 
 // The combat button of a prepare view: records what it is set to.
 struct ButtonStandIn final : core::HostObject {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/battles.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -19,33 +20,23 @@
 
 namespace testsupport {
 
-// "combat.combatmanager": DoStartCombat (number, values, callback);
-// CacheBattleBuilding (template) keeps the template's id in `cached`.
-class CombatStandIn final : public app::ManagerBase {
+// The battle starter: a start (number, fields, reply) is kept in `started`
+// and sent waiting unless a battle is pending; a cached building template
+// keeps its id in `cached`. Installed as .service<app::Battles>(battles).
+class CombatStandIn final : public app::Battles {
  public:
-  using ManagerBase::ManagerBase;
   static inline bool pending = false;
   static inline std::vector<std::string> started;
   static inline std::vector<double> cached;
-  std::string_view typeName() const override { return "CombatManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "CacheBattleBuilding") {
-      const core::Value& t = core::arg(a, 0);
-      cached.push_back(t.isTable() ? t.asTable().get("id").numberOr(0) : 0);
-      return {};
-    }
-    if (method != "DoStartCombat") return ManagerBase::call(method, a);
-    if (pending) return {};
-    const core::Value& values = core::arg(a, 1);
-    std::vector<core::Value> fields;
-    for (double i = 1; values.isTable() && !values.asTable().get(core::Value(i)).isNil(); ++i)
-      fields.push_back(values.asTable().get(core::Value(i)));
-    std::string shown = core::formatNumber(core::arg(a, 0).numberOr(0)) + "(";
+  void cacheBattleBuilding(core::Value t) override {
+    cached.push_back(t.isTable() ? t.asTable().get("id").numberOr(0) : 0);
+  }
+  void startBattle(int number, const std::vector<core::Value>& fields, core::Value reply) override {
+    if (pending) return;
+    std::string shown = std::to_string(number) + "(";
     for (std::size_t i = 0; i < fields.size(); ++i) shown += (i ? "," : "") + core::toDisplayText(fields[i]);
     started.push_back(shown + ")");
-    app::MessageDelegate::SendSimpleWaitingMsg(static_cast<int>(core::arg(a, 0).numberOr(0)), fields, true,
-                                               core::arg(a, 2));
-    return {};
+    app::MessageDelegate::SendSimpleWaitingMsg(number, fields, true, reply);
   }
   static void reset() {
     pending = false;

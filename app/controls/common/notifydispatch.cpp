@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/notifydefine.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/staticresets.hpp"
 #include "core/host.hpp"
 #include "core/log.hpp"
@@ -66,13 +66,11 @@ class TagTally {
 };
 
 void reportSlowRun(std::int64_t seconds, const TagTally& tally) {
-  AppHost* host = appHost();
-  if (!host) return;
-  core::Ref<core::HostObject> login = host->optionalManager("login.loginmanager");
-  if (!login) return;
-  login->invoke("ReportBug", "DispatchNotifications use long time " + std::to_string(seconds));
+  Session* session = app::session();
+  if (!session) return;
+  session->reportBug("DispatchNotifications use long time " + std::to_string(seconds));
   for (const auto& [tag, n] : tally.counts())
-    login->invoke("ReportBug", "data " + tag + " dispatch " + std::to_string(n) + " times");
+    session->reportBug("data " + tag + " dispatch " + std::to_string(n) + " times");
 }
 
 }  // namespace

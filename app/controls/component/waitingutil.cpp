@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/staticresets.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/callable.hpp"
@@ -109,9 +110,8 @@ void WaitingUtil::showSpinner() {
 void WaitingUtil::report() {
   std::optional<std::string> desc = MessageDelegate::GetWaitingDesc();
   if (!desc) return;
-  // The login manager is a feature of its own; without it nothing is sent.
-  if (!AppStatic) return;
-  if (auto login = AppStatic->optionalManager(kLoginManager)) login->invoke("ReportBug", *desc);
+  // The session is a feature of its own; without it nothing is sent.
+  if (Session* session = app::session()) session->reportBug(*desc);
 }
 
 void WaitingUtil::watchdog(float dt) {

@@ -3,7 +3,7 @@
 // is, touches are locked (touch-lock tag "WaitingUtil"). Once the lock has
 // been on for more than 3 s a spinner shows over the running scene, and
 // then, at once and every 10 s, the message delegate's awaited request, if
-// any, is reported to the server through the login manager's ReportBug.
+// any, is reported to the server through the session (app::Session).
 // The message delegate opens and closes the tag "default".
 
 #include <functional>
@@ -43,7 +43,6 @@ class WaitingUtil {
   static constexpr const char* kSpinnerJson = "skeleton/ui/loading/skeleton.json";
   static constexpr const char* kSpinnerAtlas = "skeleton/ui/loading/skeleton.atlas";
   static constexpr const char* kSpinnerAnimation = "animation";
-  static constexpr const char* kLoginManager = "login.loginmanager";
 
   // The module as data sees it: StartWait(tag), StopWait(tag), isWaiting.
   static core::Value module();

@@ -2,10 +2,11 @@
 
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <utility>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -15,7 +16,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kLoginManager = "login.loginmanager";
 constexpr float kDisconnectDelay = 1.0f;
 
 struct Road {
@@ -82,12 +82,12 @@ void scheduleDisconnect() {
       kDisconnectDelay);
 }
 
-// The login manager's flag decides; the global setting stands in only
-// while no login manager answers with one.
-bool onTestServer(const core::Ref<core::HostObject>& login) {
-  core::Value flag;
-  if (login) step("testServer", [&] { flag = login->member(kTestServerSetting); });
-  if (flag.isBool()) return flag.asBool();
+// The session's flag decides; the global setting stands in only while no
+// session answers with one.
+bool onTestServer(Session* session) {
+  std::optional<bool> flag;
+  if (session) step("testServer", [&] { flag = session->testServer(); });
+  if (flag) return *flag;
   return globalSettings().get(kTestServerSetting).truthy();
 }
 
@@ -126,20 +126,15 @@ void printErrorWithoutThrow(const char* fmt, ...) {
 void PopError(const std::string& text, bool skipReset) {
   if (road().busy) return;
   BusyScope busy;
-  core::Ref<core::HostObject> login;
-  if (AppHost* host = appHost())
-    step("ReportBug", [&] {
-      login = host->optionalManager(kLoginManager);
-      if (login) login->invoke("ReportBug", text);
-    });
+  Session* session = app::session();
+  if (session) step("ReportBug", [&] { session->reportBug(text); });
   if (!skipReset) step("MsgDelegate Reset", [] { MessageDelegate::Reset(); });
-  if (onTestServer(login)) {
+  if (onTestServer(session)) {
     if (!road().alert) return;
     step("alert", [&] {
       road().alert(text, [skipReset] {
         if (skipReset) return;
-        AppHost* host = appHost();
-        if (auto login = host ? host->optionalManager(kLoginManager) : nullptr) login->invoke("DoReturnToLoginScene");
+        if (Session* now = app::session()) now->returnToLoginScene();
       });
     });
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -150,12 +151,10 @@ void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
   if (ahead) {
     if (--s.m_nErrorCount <= 0) {
       s.m_nErrorCount = s.m_nErrReport;
-      AppHost* host = appHost();
-      core::Ref<core::HostObject> login = host ? host->optionalManager("login.loginmanager") : nullptr;
-      if (login)
-        login->invoke("ReportBug", "syncTime find error ratio " + core::formatNumber(ratio) + "/" +
-                                       core::formatNumber(newRatio) + " checkDelta " + core::formatNumber(interval) +
-                                       " diff " + std::to_string(clientClock - serverTime));
+      if (Session* session = app::session())
+        session->reportBug("syncTime find error ratio " + core::formatNumber(ratio) + "/" +
+                           core::formatNumber(newRatio) + " checkDelta " + core::formatNumber(interval) + " diff " +
+                           std::to_string(clientClock - serverTime));
     }
   } else {
     s.m_nErrorCount = s.m_nErrReport;

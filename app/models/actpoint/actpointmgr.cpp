@@ -57,10 +57,28 @@ double poolValue(const RecoverTmpl& recover, double balance, double elapsed) {
   return std::min(balance + periods * recover.recoverPoint, recover.maxPoint);
 }
 
+namespace {
+
+// The pools the cost checks below this model read: the running app's
+// action-point manager, made on first use as any manager is.
+class AppActionPoints final : public app::ActionPoints {
+ public:
+  std::optional<double> currentActPoint(int code) override {
+    if (!app::AppStatic) return std::nullopt;
+    return app::AppStatic->manager<ActPointMgr>()->GetCurrentActPoint(code);
+  }
+};
+
+AppActionPoints appActionPoints;
+
+}  // namespace
+
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key) : ActPointMgr(app, std::move(key), Options{}) {}
 
 ActPointMgr::ActPointMgr(app::MyApp& app, std::string key, Options options)
-    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {}
+    : ManagerBase(app, std::move(key)), reader_(app::readerOr(std::move(options.reader))) {
+  app::installService<app::ActionPoints>(appActionPoints);
+}
 
 void ActPointMgr::init() {
   tables_ = readPoolTables(reader_);
@@ -156,11 +174,15 @@ void ActPointMgr::confirmPurchase(int code, double costValue) {
 }
 
 void ActPointMgr::reportPurchase(double costValue) {
-  core::Ref<core::HostObject> login = getApp().optionalManager(kLoginKey);
-  if (!login) return;
-  login->invoke("GatherGameData", kPurchaseReport, costValue, "", 1, costValue);
+  app::Session* session = app::session();
+  if (!session) return;
+  const core::Value values[] = {core::Value(costValue), core::Value(""), core::Value(1), core::Value(costValue)};
+  session->gatherGameData(kPurchaseReport, values);
 }
 
-void registerActPointMgr() { app::registerManager<ActPointMgr>(ActPointMgr::kKey); }
+void registerActPointMgr() {
+  app::registerManager<ActPointMgr>(ActPointMgr::kKey);
+  app::installService<app::ActionPoints>(appActionPoints);
+}
 
 }  // namespace actpoint

@@ -29,7 +29,6 @@ class ActPointMgr final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "actpoint.actpointmgr";
   static constexpr const char* kActivityKey = "activity.activitymgr";
-  static constexpr const char* kLoginKey = "login.loginmanager";
   static constexpr const char* kBuyView = "base.view.uialertdropbuy";
   static constexpr const char* kActivityView = "activity.uiactivitymain";
   // The channel report event of a purchase with premium currency.

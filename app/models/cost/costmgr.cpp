@@ -23,10 +23,8 @@ constexpr const char* kUnknownItem = "未知物品";
 }  // namespace
 
 double CostMgr::currencyHeld(int code) {
-  if (core::Ref<core::HostObject> pools = getApp().optionalManager(kActPointKey)) {
-    const core::Value pool = pools->invoke("GetCurrentActPoint", code);
-    if (pool.isNumber()) return pool.asNumber();
-  }
+  if (app::ActionPoints* pools = app::actionPoints())
+    if (std::optional<double> pool = pools->currentActPoint(code)) return *pool;
   return getApp().manager<currency::CurrencyManager>()->GetCurrency(code);
 }
 

@@ -61,10 +61,8 @@ struct CostWidgets {
 class CostMgr final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "cost.costmgr";
-  static constexpr const char* kActPointKey = "actpoint.actpointmgr";
   static constexpr const char* kItemKey = "item.itemmanager";
   static constexpr const char* kLackOfMoneyView = "base.view.uialertlackofmoney";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kHintView = "hint.hintcost";
   // The widget's named children, made on the first call and reused.
   static constexpr const char* kIconSlot = "costIcon";

@@ -110,8 +110,7 @@ std::optional<engine::Size> CostMgr::drawCost(engine::Node* icon, engine::ui::Te
     }
   } else if (cost.type == CostType::Hero || cost.type == CostType::HeroSoul) {
     core::Value tmpl;
-    if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
-      tmpl = heroes->invoke("GetHeroTemplate", cost.param);
+    if (app::HeroTemplates* heroes = app::heroTemplates()) tmpl = heroes->heroTemplate(cost.param);
     const core::Value head = app::recordField(tmpl, "icon");
     if (icon && !head.isNil()) {
       app::PortraitUtil::IconOptions sync;

@@ -5,6 +5,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/hero/herolog.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
@@ -54,6 +55,18 @@ app::RecordFamily::Options templateOptions(const HeroManager::Options& options) 
   return family;
 }
 
+// The templates the models below this one read: the running app's hero
+// manager, made on first use as any manager is.
+class AppHeroTemplates final : public app::HeroTemplates {
+ public:
+  core::Value heroTemplate(double id) override {
+    if (!app::AppStatic) return {};
+    return app::AppStatic->manager<HeroManager>()->GetHeroTemplate(id);
+  }
+};
+
+AppHeroTemplates appHeroTemplates;
+
 }  // namespace
 
 HeroManager::HeroManager(app::MyApp& app, std::string key) : HeroManager(app, std::move(key), Options{}) {}
@@ -64,7 +77,9 @@ HeroManager::HeroManager(app::MyApp& app, std::string key, Options options)
       attrSchoolTmpl(kAttrSchoolFolder, options.reader),
       reader_(app::readerOr(std::move(options.reader))),
       editor_(options.editor),
-      heroSaleSkill_(options.heroSaleSkill) {}
+      heroSaleSkill_(options.heroSaleSkill) {
+  app::installService<app::HeroTemplates>(appHeroTemplates);
+}
 
 void HeroManager::init() {
   m_tHeroTemplate.clear();
@@ -187,6 +202,9 @@ core::Ref<core::Table> HeroManager::GetSkillUpgradeRevertCost(const core::Value&
   return out;
 }
 
-void registerHeroManager() { app::registerManager<HeroManager>(HeroManager::kKey); }
+void registerHeroManager() {
+  app::registerManager<HeroManager>(HeroManager::kKey);
+  app::installService<app::HeroTemplates>(appHeroTemplates);
+}
 
 }  // namespace hero

@@ -7,6 +7,7 @@
 #include "engine/director.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "packages/mvc/scenestack.hpp"
 
 namespace login {
@@ -17,7 +18,37 @@ namespace detail {
 const core::LogDomain kLog("login");
 }  // namespace detail
 
-LoginManager::LoginManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {}
+namespace {
+
+// The session the layers below the models reach: the running app's login
+// manager, made on first use as any manager is. Nothing before the app.
+class AppSession final : public app::Session {
+ public:
+  void reportBug(const std::string& text) override {
+    if (app::AppStatic) login().ReportBug(text);
+  }
+  void returnToLoginScene() override {
+    if (app::AppStatic) login().DoReturnToLoginScene();
+  }
+  void gatherGameData(int type, core::Args values) override {
+    if (app::AppStatic) login().GatherGameData(type, values);
+  }
+  std::optional<bool> testServer() override {
+    if (!app::AppStatic) return std::nullopt;
+    return login().testServer;
+  }
+
+ private:
+  static LoginManager& login() { return *app::AppStatic->manager<LoginManager>(); }
+};
+
+AppSession appSession;
+
+}  // namespace
+
+LoginManager::LoginManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {
+  app::installService<app::Session>(appSession);
+}
 
 LoginManager::~LoginManager() {
   *alive_ = false;
@@ -81,6 +112,9 @@ void LoginManager::showToast(const std::string& text, bool good) {
   app::toasts().show(text, good);
 }
 
-void registerLoginManager() { app::registerManager<LoginManager>(LoginManager::kKey); }
+void registerLoginManager() {
+  app::registerManager<LoginManager>(LoginManager::kKey);
+  app::installService<app::Session>(appSession);
+}
 
 }  // namespace login

@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/clock.hpp"
@@ -233,13 +233,12 @@ void PlayerDataMirror::finishSync(const char* what, std::int64_t started) {
 }
 
 void PlayerDataMirror::reportSlow(const char* what, std::int64_t seconds) {
-  app::AppHost* host = app::appHost();
-  core::Ref<core::HostObject> login = host ? host->optionalManager("login.loginmanager") : nullptr;
-  // Without a login manager (tools, tests) the lines still reach the log,
-  // as the login manager would have logged them.
+  app::Session* session = app::session();
+  // Without a session (tools, tests) the lines still reach the log, as the
+  // session would have logged them.
   auto report = [&](const std::string& text) {
-    if (login)
-      login->invoke("ReportBug", text);
+    if (session)
+      session->reportBug(text);
     else
       core::printInfo("%s", text.c_str());
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/schoolnames.hpp"
 #include "app/models/skill/skilllog.hpp"
@@ -46,9 +47,9 @@ core::Value SkillManager::GetHeroSkillExpTmpl(double quality, double star) const
 }
 
 double SkillManager::GetHeroSkillResearch(int skillId, double heroTmplId) {
-  core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroManagerKey);
+  app::HeroTemplates* heroes = app::heroTemplates();
   if (!heroes) return 0;
-  const core::Value hero = heroes->invoke("GetHeroTemplate", heroTmplId);
+  const core::Value hero = heroes->heroTemplate(heroTmplId);
   const core::Value heroQuality = app::recordField(hero, "quality");
   if (!heroQuality.isNumber()) return 0;
   core::Ref<const SkillTmpl> tmpl = GetSkillTmpl(skillId);

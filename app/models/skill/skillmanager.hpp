@@ -34,7 +34,6 @@ namespace skill {
 class SkillManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "skill.skillmanager";
-  static constexpr const char* kHeroManagerKey = "hero.heromanager";
 
   struct Options {
     app::FileReader reader;  // the game's files when empty

@@ -150,10 +150,8 @@ std::optional<bool> BuildingManager::OccupyBuilding(double id, core::Value callb
     app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_Occupy, fields, true, reply);
     return true;
   }
-  if (core::Ref<core::HostObject> combat = getApp().optionalManager(kCombatKey)) {
-    auto list = core::Table::make();
-    list->push(core::Value(id));
-    combat->invoke("DoStartCombat", static_cast<double>(native::MSG_TAG::Building_Occupy), core::Value(list), callback);
+  if (app::Battles* battles = app::battles()) {
+    battles->startBattle(native::MSG_TAG::Building_Occupy, {core::Value(id)}, callback);
   } else {
     kLog.info("no battle manager to start the battle for building %s", idText(id).c_str());
   }

@@ -12,7 +12,6 @@
 
 namespace worldmap {
 
-inline constexpr const char* kCombatKey = "combat.combatmanager";
 inline constexpr const char* kGuideKey = "guide.guidemgr";
 inline constexpr const char* kTaskKey = "task.taskmgr";
 inline constexpr const char* kMapSceneName = "worldmap.mapscene";

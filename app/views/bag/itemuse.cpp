@@ -120,8 +120,10 @@ void OnUseReply(app::MyApp& app, double tmplId, double choosePos, double count, 
     const core::Value args[] = {tempDrops(app)};
     app::sceneViews().open(kBagGetView, args);
   }
-  if (core::Ref<core::HostObject> login = app.optionalManager(kLoginKey))
-    login->invoke("GatherGameData", kPurchaseToolsReport, 0, app::recordField(tmpl, "name"), count, 0);
+  if (app::Session* session = app::session()) {
+    const core::Value values[] = {core::Value(0), app::recordField(tmpl, "name"), core::Value(count), core::Value(0)};
+    session->gatherGameData(kPurchaseToolsReport, values);
+  }
 }
 
 }  // namespace bag

@@ -17,7 +17,6 @@ class MyApp;
 namespace bag {
 
 inline constexpr const char* kAcademyKey = "barrack.barrackmgr";
-inline constexpr const char* kLoginKey = "login.loginmanager";
 inline constexpr const char* kDecomposeView = "barrack.barrackdecompose";
 inline constexpr const char* kChooseView = "worldmap.ui.uitreasurechoose";
 inline constexpr const char* kBagGetView = "bag.uibagget";

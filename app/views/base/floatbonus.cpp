@@ -66,8 +66,7 @@ std::map<double, double> itemTotals() {
   std::map<double, double> out;
   MyApp* app = AppStatic;
   if (!app) return out;
-  auto held = app->optionalManager(playerdata::PlayerDataMgr::kKey);
-  auto* data = dynamic_cast<playerdata::PlayerDataMgr*>(held.get());
+  auto* data = app->managerIfAny<playerdata::PlayerDataMgr>().get();
   if (!data) return out;
   core::Ref<core::Table> rows = data->GetPlayerDataAll("item");
   if (!rows) return out;

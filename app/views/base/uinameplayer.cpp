@@ -105,8 +105,7 @@ void UIPlayerName::onReply(const std::string& sent, const core::Value& reply) {
 }
 
 void UIPlayerName::showCountry() {
-  auto held = getApp().optionalManager(playerdata::PlayerDataMgr::kKey);
-  auto* data = dynamic_cast<playerdata::PlayerDataMgr*>(held.get());
+  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
   if (!data) return;
   const double countryId = playerdata::myCountry(*data).id;
 

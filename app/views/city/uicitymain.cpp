@@ -1,5 +1,7 @@
 #include "app/views/city/uicitymain.hpp"
 
+#include <vector>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
@@ -8,6 +10,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/team/teammgr.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "core/table.hpp"
 #include "engine/ui/widget.hpp"
@@ -46,18 +49,19 @@ void UICityMain::onCreate(core::Args) {
   clickOn(bound(*this, "btOutCity"), [this] { onOutCity(); });
 
   // The first team's portrait, drawn once.
-  core::Ref<core::HostObject> teams = getApp().optionalManager("team.teammgr");
-  const core::Value all = teams ? teams->invoke("GetAllTeams") : core::Value();
-  if (all.isTable() && all.asTable().length() > 0) {
-    const core::Value first = all.asTable().arrayPart()[0];
+  core::Ref<team::TeamManager> teams = getApp().managerIfAny<team::TeamManager>();
+  const std::vector<core::Ref<core::HostObject>> all =
+      teams ? teams->GetAllTeams() : std::vector<core::Ref<core::HostObject>>{};
+  if (!all.empty()) {
+    const core::Value first(all.front());
     auto filter = core::Table::map({{core::Value("dataId"), fieldValue(first, "heroId")}});
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto hero = data.m_tDataStruct.count("hero") ? data.GetPlayerDataOne("hero", filter.get()) : nullptr;
     if (hero) {
-      core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager");
-      const core::Value tmpl = heroes ? heroes->invoke("GetHeroTemplate", hero->member("tmplId")) : core::Value();
+      app::HeroTemplates* heroes = app::heroTemplates();
+      const core::Value tmpl = heroes ? heroes->heroTemplate(hero->member("tmplId").numberOr(0)) : core::Value();
       iconNow(bound(*this, "nodeTeamIcon"), "head/" + core::toDisplayText(fieldValue(tmpl, "icon")));
-      showNode(bound(*this, "sprDotTeam"), static_cast<double>(all.asTable().length()) < city.GetMaxTeam());
+      showNode(bound(*this, "sprDotTeam"), static_cast<double>(all.size()) < city.GetMaxTeam());
     }
   }
   greyNode(bound(*this, "nodeTeamIcon"), false);

@@ -42,10 +42,10 @@ struct Feature {
   const char* managerKey;
 };
 const Feature kFeatures[] = {
-    {"btMail", "mail.mailmgr"},
-    {"btnAcitiviy", "activity.activitymgr"},
-    {"btChat", "chat.chatmgr"},
-    {"btTask", "task.taskmgr"},
+    {"btMail", app::unbuilt::kMail},
+    {"btnAcitiviy", app::unbuilt::kActivity},
+    {"btChat", app::unbuilt::kChat},
+    {"btTask", app::unbuilt::kTask},
 };
 // Lifted 30 while the liveness panel is hidden.
 const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};
@@ -151,7 +151,7 @@ void UICityMainUi::dinnerWatch() {
 
 bool UICityMainUi::featurePresent(const std::string& name) const {
   for (const Feature& f : kFeatures)
-    if (name == f.control) return getApp().optionalManager(f.managerKey) != nullptr;
+    if (name == f.control) return getApp().hasManager(f.managerKey);
   return true;
 }
 

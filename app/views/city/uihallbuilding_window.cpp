@@ -170,8 +170,8 @@ void UIHallBuilding::fillCosts() {
     shortfall_ = c;
     std::string name;
     if (c.type == drop::DROP_TYPE::Item) {
-      core::Ref<core::HostObject> items = getApp().optionalManager(item::ItemManager::kKey);
-      const core::Value tmpl = items ? items->invoke("GetItemTemplate", core::Value(c.param)) : core::Value();
+      core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>();
+      const core::Value tmpl = items ? items->GetItemTemplate(c.param) : core::Value();
       name = tmpl.isTable() ? core::toDisplayText(fieldValue(tmpl, "name")) : std::string(kUnknownItem);
     } else {
       name = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(core::wholeOr(c.param, 0));

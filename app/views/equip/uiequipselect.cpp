@@ -197,9 +197,9 @@ void UIEquipSelect::showPiece() {
   show(wearer, hero != 0);
   if (hero != 0) {
     const core::Value record = recordById(getApp(), "hero", hero);
-    core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
+    app::HeroTemplates* heroes = app::heroTemplates();
     const core::Value heroTmpl =
-        heroes ? heroes->invoke("GetHeroTemplate", app::recordField(record, "tmplId")) : core::Value();
+        heroes ? heroes->heroTemplate(app::recordField(record, "tmplId").numberOr(0)) : core::Value();
     const core::Value a[] = {app::recordField(heroTmpl, "name")};
     setFormat(wearer, a);
   }

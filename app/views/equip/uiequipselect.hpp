@@ -64,7 +64,6 @@ class UIEquipSelect final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "bag.uiequipselect";
   static constexpr const char* kInfoView = "bag.uiequipinfo";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr float kCell = 110;
   static inline const app::ViewClass<UIEquipSelect> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hero_equip"}};
 

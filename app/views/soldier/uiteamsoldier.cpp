@@ -89,8 +89,7 @@ void SoldierStar::setStar(int n) {
 std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double tmplId, double level, double star) {
   if (hero.isNil()) return std::nullopt;
   core::Ref<core::HostObject> heroes = app.optionalManager(kHeroKey);
-  core::Ref<core::HostObject> skillHost = app.optionalManager(skill::SkillManager::kKey);
-  auto* skills = dynamic_cast<skill::SkillManager*>(skillHost.get());
+  auto* skills = app.managerIfAny<skill::SkillManager>().get();
   if (!skills) return std::nullopt;
   const core::Value soldierTmpl = app.manager<soldier::SoldierManager>()->GetSoldierTemplate(tmplId);
   const auto tryId = [&](const core::Value& id) -> std::optional<int> {

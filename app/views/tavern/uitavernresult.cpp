@@ -222,8 +222,8 @@ void UITavernResult::onRefused() {
 }
 
 void UITavernResult::report(double amount) {
-  core::Ref<core::HostObject> login = getApp().optionalManager(kLoginKey);
-  if (!login) return;
+  app::Session* session = app::session();
+  if (!session) return;
   double unit = 0, money = 0;
   if (style_ == TavernMgr::kNormal) unit = g::TavernNormalPay;
   if (style_ == TavernMgr::kDaily) unit = g::TavernVIPPay;
@@ -233,7 +233,8 @@ void UITavernResult::report(double amount) {
   } else {
     money = unit * amount;
   }
-  login->invoke("GatherGameData", kPurchaseEvent, money, "", amount, unit);
+  const core::Value values[] = {core::Value(money), core::Value(""), core::Value(amount), core::Value(unit)};
+  session->gatherGameData(kPurchaseEvent, values);
 }
 
 void UITavernResult::showResult() {

@@ -71,7 +71,6 @@ class UITavernResult final : public app::ViewBase {
   static constexpr const char* kEffectSkeleton = "skeleton/ui/barrackresult";
   static constexpr const char* kHeroSound = "audio/sound/tavern/hero.mp3";
   static constexpr const char* kNormalSound = "audio/sound/tavern/normal.mp3";
-  static constexpr const char* kLoginKey = "login.loginmanager";
   static constexpr int kPurchaseEvent = 6;
   static constexpr int kRareZOrder = 3;
   static inline const app::ViewClass<UITavernResult> kViewClass{{.RESOURCE_FILENAME = "ui/tavern/tavern_result"}};

@@ -173,8 +173,8 @@ void UITeamPage::UpdateTeam() {
       ++n;
     }
   }
-  core::Ref<core::HostObject> sm = getApp().optionalManager(soldier::SoldierManager::kKey);
-  const double power = t.isNil() || !sm ? 0 : sm->invoke("GetTeamFightPower", num(t, "dataId")).numberOr(0);
+  core::Ref<soldier::SoldierManager> sm = getApp().managerIfAny<soldier::SoldierManager>();
+  const double power = t.isNil() || !sm ? 0 : sm->GetTeamFightPower(num(t, "dataId"));
 
   // The first empty slots up to the slot limit are open; later ones show
   // the troops level at which the team could hold that many kinds.

@@ -117,8 +117,8 @@ void UIWallNode::onUpdate(int pos) {
       w->setVisible(!s.isNil());
       if (!s.isNil()) w->Update(s, cap, false, {}, {});
     }
-    core::Ref<core::HostObject> sm = app.optionalManager(soldier::SoldierManager::kKey);
-    fillPower(*this, sm ? sm->invoke("GetTeamFightPower", num(entry, "teamId")).numberOr(0) : 0);
+    core::Ref<soldier::SoldierManager> sm = app.managerIfAny<soldier::SoldierManager>();
+    fillPower(*this, sm ? sm->GetTeamFightPower(num(entry, "teamId")) : 0);
     show(bt1, false);
     show(bt2, true);
     title(bt2, "停止防守");

@@ -139,8 +139,8 @@ TEST_F(MyAppTest, GetManagerOfAnAbsentKeyRaisesTheNotFoundText) {
   EXPECT_TRUE(a->getManager("playerdata.nosuchmgr"));
 }
 
-// Services below the app (sync timer, error road) ask for the login manager
-// this way: a build without it gets null, no raise and no log line.
+// A manager a build leaves out is null through the host, with no raise and
+// no log line.
 TEST_F(MyAppTest, AnOptionalManagerThroughTheHostIsNullWhenAbsent) {
   auto a = makeApp();
   app::AppHost& host = *a;
@@ -169,6 +169,23 @@ TEST_F(MyAppTest, TheTypedManagerRaisesWhenItsKeyHoldsAnotherType) {
   auto a = makeApp();
   std::string error = testsupport::errorOf([&] { a->manager<CountingManager>(); });
   EXPECT_NE(error.find("\"test.counting\" is not of the asked type"), std::string::npos) << error;
+}
+
+// A neighbour a build may leave out: null when nothing is registered, the
+// one manager when it is, the same clear error for another type.
+struct AbsentManager : ManagerBase {
+  static constexpr const char* kKey = "test.absent";
+  using ManagerBase::ManagerBase;
+};
+
+TEST_F(MyAppTest, TheTypedManagerIfAnyIsNullOnlyWhileNothingIsRegistered) {
+  auto a = makeApp();
+  EXPECT_EQ(a->managerIfAny<AbsentManager>().get(), nullptr);
+  EXPECT_TRUE(testsupport::loggedLines().empty());
+  EXPECT_EQ(a->managerIfAny<CountingManager>().get(), a->getManager("test.counting").get());
+  app::registerManager<WrongTypeUnderCountingKey>(AbsentManager::kKey);
+  std::string error = testsupport::errorOf([&] { a->managerIfAny<AbsentManager>(); });
+  EXPECT_NE(error.find("\"test.absent\" is not of the asked type"), std::string::npos) << error;
 }
 
 TEST_F(MyAppTest, AManagerAskingForItselfInInitFailsInsteadOfRecursing) {

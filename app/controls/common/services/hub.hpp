@@ -10,10 +10,14 @@
 
 #include <string>
 
+#include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
+#include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
+#include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
 
@@ -26,6 +30,10 @@ struct Services {
   SceneEntry* sceneEntry = nullptr;
   Music* music = nullptr;
   SceneViews* sceneViews = nullptr;
+  Session* session = nullptr;
+  Battles* battles = nullptr;
+  ActionPoints* actionPoints = nullptr;
+  HeroTemplates* heroTemplates = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
@@ -55,6 +63,22 @@ inline Music*& Services::slot<Music>() {
 template <>
 inline SceneViews*& Services::slot<SceneViews>() {
   return sceneViews;
+}
+template <>
+inline Session*& Services::slot<Session>() {
+  return session;
+}
+template <>
+inline Battles*& Services::slot<Battles>() {
+  return battles;
+}
+template <>
+inline ActionPoints*& Services::slot<ActionPoints>() {
+  return actionPoints;
+}
+template <>
+inline HeroTemplates*& Services::slot<HeroTemplates>() {
+  return heroTemplates;
 }
 
 // The one hub of the process.
@@ -97,5 +121,13 @@ inline WaitSpinner& waitSpinner() { return service<WaitSpinner>(); }
 inline SceneEntry& sceneEntry() { return service<SceneEntry>(); }
 inline Music& music() { return service<Music>(); }
 inline SceneViews& sceneViews() { return service<SceneViews>(); }
+// The signed-in session, or null in a build (a tool, a test) without one.
+inline Session* session() { return services().slot<Session>(); }
+// The battle starter, or null in a build without battles.
+inline Battles* battles() { return services().slot<Battles>(); }
+// The action-point pools, or null in a build without them.
+inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
+// The hero templates, or null in a build without heroes.
+inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
 
 }  // namespace app

@@ -38,5 +38,7 @@ inline constexpr const char* kLiveness = "liveness.livenessmgr";
 inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // CheckInput(text)
 inline constexpr const char* kAlliance = "alliance.alliancemanager";
+// (present or not: the city's mail button)
+inline constexpr const char* kMail = "mail.mailmgr";
 
 }  // namespace app::unbuilt

@@ -62,8 +62,28 @@ std::vector<core::Value> teamIds(const CombatArmy* army) {
 
 }  // namespace
 
+namespace {
+
+// The battles the models below this one start: the running app's battle
+// manager, made on first use as any manager is.
+class AppBattles final : public app::Battles {
+ public:
+  void startBattle(int number, const std::vector<core::Value>& fields, core::Value reply) override {
+    if (app::AppStatic) app::AppStatic->manager<CombatManager>()->DoStartCombat(number, fields, std::move(reply));
+  }
+  void cacheBattleBuilding(core::Value buildingTmpl) override {
+    if (app::AppStatic) app::AppStatic->manager<CombatManager>()->CacheBattleBuilding(std::move(buildingTmpl));
+  }
+};
+
+AppBattles appBattles;
+
+}  // namespace
+
 CombatManager::CombatManager(app::MyApp& app, std::string key)
-    : ManagerBase(app, std::move(key)), self_(std::make_shared<CombatManager*>(this)) {}
+    : ManagerBase(app, std::move(key)), self_(std::make_shared<CombatManager*>(this)) {
+  app::installService<app::Battles>(appBattles);
+}
 
 CombatManager::~CombatManager() {
   *self_ = nullptr;
@@ -91,8 +111,8 @@ void CombatManager::init() {
 core::Ref<core::HostObject> CombatManager::neighbour(const char* key) { return getApp().optionalManager(key); }
 
 void CombatManager::reportBug(const std::string& text) {
-  if (core::Ref<core::HostObject> login = neighbour(kLoginKey))
-    login->invoke("ReportBug", text);
+  if (app::Session* session = app::session())
+    session->reportBug(text);
   else
     printError("no login manager to report: %s", text.c_str());
 }
@@ -394,6 +414,9 @@ std::optional<std::pair<CombatManager::TeamList, CombatManager::TeamList>> Comba
   return s_teams;
 }
 
-void registerCombatManager() { app::registerManager<CombatManager>(CombatManager::kKey); }
+void registerCombatManager() {
+  app::registerManager<CombatManager>(CombatManager::kKey);
+  app::installService<app::Battles>(appBattles);
+}
 
 }  // namespace combat

@@ -45,7 +45,6 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kSoldierKey = "soldier.soldiermanager";
   static constexpr const char* kSkillKey = "skill.skillmanager";
-  static constexpr const char* kLoginKey = "login.loginmanager";
   static constexpr const char* kWorldMapKey = "worldmap.mapmanager";
   static constexpr const char* kSinglePrepare = "combat.uisingleprepare";
   static constexpr const char* kMultiPrepare = "combat.uimultiprepare";

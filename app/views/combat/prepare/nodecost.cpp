@@ -11,7 +11,7 @@ namespace combatprepare {
 void NodeCost::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const std::optional<cost::Cost> c = cost::costOf(core::arg(args, 0));
-  auto* costs = dynamic_cast<cost::CostMgr*>(getApp().optionalManager(cost::CostMgr::kKey).get());
+  auto* costs = getApp().managerIfAny<cost::CostMgr>().get();
   if (!c || !costs) {
     core::printError("combat.nodecost: no cost to draw");
     return;

@@ -74,8 +74,8 @@ double heroCommand(app::MyApp& app, const core::Value& hero) {
 }
 
 double teamFightPower(app::MyApp& app, double teamId) {
-  core::Ref<core::HostObject> sm = app.optionalManager(soldier::SoldierManager::kKey);
-  return sm ? sm->invoke("GetTeamFightPower", teamId).numberOr(0) : 0;
+  core::Ref<soldier::SoldierManager> sm = app.managerIfAny<soldier::SoldierManager>();
+  return sm ? sm->GetTeamFightPower(teamId) : 0;
 }
 
 double powerRatio(double own, double enemy) {
@@ -132,7 +132,7 @@ core::Value stackOf(const core::Value& info) {
 std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node& holder,
                                                   const std::vector<core::Value>& costs) {
   std::vector<core::Ref<engine::Node>> cells;
-  auto* cm = dynamic_cast<cost::CostMgr*>(app.optionalManager(cost::CostMgr::kKey).get());
+  auto* cm = app.managerIfAny<cost::CostMgr>().get();
   if (!cm) return cells;
   std::vector<float> widths;
   for (const core::Value& c : costs) {
@@ -156,7 +156,7 @@ std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node&
 }
 
 bool checkCosts(app::MyApp& app, const std::vector<core::Value>& costs) {
-  auto* cm = dynamic_cast<cost::CostMgr*>(app.optionalManager(cost::CostMgr::kKey).get());
+  auto* cm = app.managerIfAny<cost::CostMgr>().get();
   if (!cm) return costs.empty();
   for (const core::Value& c : costs)
     if (!cm->CheckCost(cost::CostType::Currency, field(c, "type"), field(c, "amount"), true).first) return false;

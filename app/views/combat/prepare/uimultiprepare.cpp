@@ -184,8 +184,8 @@ double UIMultiPrepare::UpdateTeamInfo(int slot, const core::Value& enemy) {
       });
     }
   }
-  core::Ref<core::HostObject> sm = getApp().optionalManager(soldier::SoldierManager::kKey);
-  return sm ? sm->invoke("GetTeamInfoFightPower", enemy).numberOr(0) : 0;
+  core::Ref<soldier::SoldierManager> sm = getApp().managerIfAny<soldier::SoldierManager>();
+  return sm ? sm->GetTeamInfoFightPower(enemy) : 0;
 }
 
 void UIMultiPrepare::_update() {
@@ -270,7 +270,7 @@ void UIMultiPrepare::addSoldier() {
   for (int i = 1; i <= kSlots; ++i)
     if (const std::optional<double>& id = m_tSelList[static_cast<std::size_t>(i)])
       if (Record rec = record(getApp(), "team", *id)) teams.push_back(rec);
-  auto* mgr = dynamic_cast<team::TeamManager*>(getApp().optionalManager(team::TeamManager::kKey).get());
+  auto* mgr = getApp().managerIfAny<team::TeamManager>().get();
   if (teams.empty() || !mgr) return;
   mgr->DoTeamAutoAdd(teams);
 }

@@ -237,7 +237,7 @@ void UISinglePrepare::changeTeam() {
 void UISinglePrepare::addSoldier() {
   if (!selectTeamId) return;
   const Record team = record(getApp(), "team", *selectTeamId);
-  auto* teams = dynamic_cast<team::TeamManager*>(getApp().optionalManager(team::TeamManager::kKey).get());
+  auto* teams = getApp().managerIfAny<team::TeamManager>().get();
   if (!team || !teams) return;
   core::Value done(app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args) {
                                                 CheckSoldierAnimation();

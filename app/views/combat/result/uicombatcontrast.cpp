@@ -132,8 +132,8 @@ std::array<double, 7> UICombatContrast::getScore(const core::Value& teamInfo) {
     };
     src.starPower = [soldiers](double star) { return soldiers->invoke("GetSoldierStarPower", star).numberOr(0); };
   }
-  if (core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager"))
-    src.heroTemplate = [heroes](double id) { return heroes->invoke("GetHeroTemplate", id); };
+  if (app::HeroTemplates* heroes = app::heroTemplates())
+    src.heroTemplate = [heroes](double id) { return heroes->heroTemplate(id); };
   src.skillRatio = soldier::LogicGlobalDef::FightPower_SkillRatio();
   src.talentRatio = soldier::LogicGlobalDef::FightPower_TalentRatio();
   return GetScore(teamInfo, src);

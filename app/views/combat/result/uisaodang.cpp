@@ -51,8 +51,7 @@ bool failed(const std::string& error) {
 }
 
 void drawDrop(app::MyApp& app, engine::Node& slot, const drop::Drop& d, bool withName) {
-  auto drops = app.optionalManager(drop::DropManager::kKey);
-  auto* dm = dynamic_cast<drop::DropManager*>(drops.get());
+  auto* dm = app.managerIfAny<drop::DropManager>().get();
   if (!dm) return;
   dm->SetDrop(d, at(slot, "ndIcon"), dynamic_cast<engine::ui::Text*>(at(slot, "lbAmt")),
               withName ? dynamic_cast<engine::ui::Text*>(at(slot, "lbName")) : nullptr,

@@ -128,8 +128,7 @@ void Building::fitCamera(bool animate, std::function<void()> done) {
 void Building::OpenHint(CompleteFunc completeFunc, bool directly) {
   // A building without its template has nothing to open.
   if (!m_buildingTmpl.isTable()) return;
-  if (core::Ref<core::HostObject> combat = app_.optionalManager(kCombatKey))
-    combat->invoke("CacheBattleBuilding", m_buildingTmpl);
+  if (app::Battles* battles = app::battles()) battles->cacheBattleBuilding(m_buildingTmpl);
   if (directly) {
     innerOpen(std::move(completeFunc));
     return;

@@ -829,12 +829,12 @@ std::optional<engine::Vec2> UIMain::worldPosOf(const engine::Node* n) const {
 void UIMain::facebookButton() {
   auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnFacebook"));
   if (!bt) return;
-  auto* login = dynamic_cast<login::LoginManager*>(getApp().optionalManager(login::LoginManager::kKey).get());
+  auto* login = getApp().managerIfAny<login::LoginManager>().get();
   const bool offered = login && login->OffersFacebook();
   bt->setVisible(offered);
   if (!offered) return;
   onTap(*bt, [this] {
-    if (auto* lm = dynamic_cast<login::LoginManager*>(getApp().optionalManager(login::LoginManager::kKey).get()))
+    if (auto* lm = getApp().managerIfAny<login::LoginManager>().get())
       lm->DoPlatformOpt(login::PlatOpt::OptTp_Facebook);
   });
 }

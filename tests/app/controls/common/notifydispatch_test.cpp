@@ -14,7 +14,7 @@
 #include "core/error.hpp"
 #include "core/table.hpp"
 #include "engine/clock.hpp"
-#include "tests/app/controls/common/fake_app_host.hpp"
+#include "tests/app/controls/common/recording_session.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace {
@@ -34,12 +34,12 @@ std::string join(core::Args values) {
   return out;
 }
 
-// A bus on its own scheduler and device clock, with a stand-in login manager.
+// A bus on its own scheduler and device clock, with a stand-in session.
 struct Bus {
   std::vector<std::string> trace;
   engine::Scheduler scheduler;
   std::int64_t now = 1000;
-  testsupport::ScopedFakeAppHost app;
+  testsupport::ScopedRecordingSession session;
 
   Bus() {
     NotifyDispatch::Reset();
@@ -203,7 +203,7 @@ TEST_P(NotifyDelivery, FollowsTheDeliveryRules) {
   const DeliveryCase& c = GetParam();
   Bus bus;
   c.run(bus);
-  for (const auto& r : bus.app.host.login->reports) bus.trace.push_back("ReportBug: " + r);
+  for (const auto& r : bus.session.reports) bus.trace.push_back("ReportBug: " + r);
   EXPECT_EQ(bus.trace, c.trace);
   EXPECT_EQ(testsupport::takeErrors(), c.errors);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/services.hpp"
 #include "core/callable.hpp"
@@ -33,14 +35,12 @@ struct Report {
 std::vector<Report> g_reports;
 double g_clock = 0;
 
-class FakeLoginManager final : public app::ManagerBase {
+class RecordingSession final : public app::Session {
  public:
-  FakeLoginManager(app::MyApp& a, std::string key) : ManagerBase(a, std::move(key)) {}
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "ReportBug") return ManagerBase::call(method, args);
-    g_reports.push_back({g_clock, std::string(core::arg(args, 0).asText())});
-    return {};
-  }
+  void reportBug(const std::string& text) override { g_reports.push_back({g_clock, text}); }
+  void returnToLoginScene() override {}
+  void gatherGameData(int, core::Args) override {}
+  std::optional<bool> testServer() override { return std::nullopt; }
 };
 
 class WaitingUtilTest : public ::testing::Test {
@@ -63,7 +63,7 @@ class WaitingUtilTest : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({testsupport::tempDir(), GAME_SOURCE_DIR});
     app::registerMessageServices();
     app::registerWaitingUtil();
-    if (withLogin) app::registerManager<FakeLoginManager>("login.loginmanager");
+    if (withLogin) app::installService<app::Session>(session_);
     app_ = app::MyApp::create();
     scene_ = engine::Node::create();
     director().runWithScene(scene_);
@@ -96,6 +96,7 @@ class WaitingUtilTest : public ::testing::Test {
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> scene_;
   std::vector<std::string> locks_;
+  RecordingSession session_;
 };
 
 TEST_F(WaitingUtilTest, ALongWaitReportsAtAboutThreeThirteenAndTwentyThreeSeconds) {
@@ -240,7 +241,7 @@ TEST_F(WaitingUtilTest, ANewRunningSceneGetsANewSpinnerAndAReportAtOnce) {
   EXPECT_EQ(g_reports.size(), 2u);
 }
 
-TEST_F(WaitingUtilTest, WithoutALoginManagerReportsAreSkipped) {
+TEST_F(WaitingUtilTest, WithoutASessionReportsAreSkipped) {
   start(false);
   waitFor(kReq);
   stepFor(25);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/error.hpp"
@@ -22,39 +22,27 @@ using Lines = std::vector<std::string>;
 
 constexpr int kReq = 9300;
 
-class RecordingLogin final : public core::HostObject {
+class RecordingSession final : public app::Session {
  public:
   Lines calls;
   std::function<void()> duringReport;
-  std::optional<bool> testServer;  // the manager's own flag, when it has one
+  std::optional<bool> onTestServer;  // the session's own flag, when it has one
 
-  std::string_view typeName() const override { return "LoginManager"; }
-  core::Value member(std::string_view name) override {
-    if (name == "testServer" && testServer) return core::Value(*testServer);
-    return core::HostObject::member(name);
+  void reportBug(const std::string& text) override {
+    calls.push_back("ReportBug:" + text);
+    if (duringReport) duringReport();
   }
-  core::Value call(std::string_view method, core::Args args) override {
-    calls.push_back(std::string(method) + (args.empty() ? "" : ":" + core::toDisplayText(args[0])));
-    if (method == "ReportBug" && duringReport) duringReport();
-    return {};
-  }
-};
-
-class OneLoginHost final : public app::AppHost {
- public:
-  core::Ref<RecordingLogin> login = core::make<RecordingLogin>();
-  core::Ref<core::HostObject> getManager(std::string_view key) override {
-    if (key != "login.loginmanager") core::raise("no manager " + std::string(key));
-    return login;
-  }
+  void returnToLoginScene() override { calls.push_back("DoReturnToLoginScene"); }
+  void gatherGameData(int, core::Args) override {}
+  std::optional<bool> testServer() override { return onTestServer; }
 };
 
 class ErrorRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::instance().reset();
-    previousHost = app::appHost();
-    app::setAppHost(&host);
+    previousSession = app::services().slot<app::Session>();
+    app::services().slot<app::Session>() = &session;
     app::installErrorReporting([this](const std::string& m) { earlier.push_back(m); });
     app::setDisconnectHook([this] { ++disconnects; });
     app::setImportantAlertHook([this](const std::string& text, std::function<void()> ok) {
@@ -69,7 +57,7 @@ class ErrorRoad : public ::testing::Test {
     app::setDisconnectHook(nullptr);
     app::setImportantAlertHook(nullptr);
     app::globalSettings().set(app::kTestServerSetting, core::Value());
-    app::setAppHost(previousHost);
+    app::services().slot<app::Session>() = previousSession;
     engine::Director::instance().reset();
   }
 
@@ -80,11 +68,11 @@ class ErrorRoad : public ::testing::Test {
   }
   bool stillAwaited() const { return MessageDelegate::isWaiting(kReq) && MessageDelegate::callbackCount(kReq) == 1; }
   void seconds(float s) { engine::Director::instance().step(s); }
-  const Lines& loginCalls() const { return host.login->calls; }
+  const Lines& loginCalls() const { return session.calls; }
 
   testsupport::Wire wire;
-  OneLoginHost host;
-  app::AppHost* previousHost = nullptr;
+  RecordingSession session;
+  app::Session* previousSession = nullptr;
   Lines earlier, alerts;
   std::function<void()> alertOk;
   int disconnects = 0;
@@ -119,7 +107,7 @@ TEST_F(ErrorRoad, ScriptErrorOnATestServerAlertsAndItsOkReturnsToTheLoginScene) 
   EXPECT_EQ(loginCalls(), (Lines{"ReportBug:boom", "DoReturnToLoginScene"}));
 }
 
-TEST_F(ErrorRoad, TheLoginManagersFlagOverridesTheGlobalSetting) {
+TEST_F(ErrorRoad, TheSessionsFlagOverridesTheGlobalSetting) {
   struct Case {
     std::optional<bool> manager;
     bool global;
@@ -132,7 +120,7 @@ TEST_F(ErrorRoad, TheLoginManagersFlagOverridesTheGlobalSetting) {
       {std::nullopt, false, false},
   };
   for (const Case& c : cases) {
-    host.login->testServer = c.manager;
+    session.onTestServer = c.manager;
     useTestServer(c.global);
     alerts.clear();
     disconnects = 0;
@@ -177,7 +165,7 @@ TEST_F(ErrorRoad, PrintErrorWithoutThrowOnATestServerAlertsButItsOkStaysPut) {
 }
 
 TEST_F(ErrorRoad, ErrorsWhileReportingAreLoggedButNeverReportedAgain) {
-  host.login->duringReport = [] {
+  session.duringReport = [] {
     core::printError("inner line");
     core::reportError("inner error");
     app::printErrorWithoutThrow("inner print");
@@ -192,7 +180,7 @@ TEST_F(ErrorRoad, ErrorsWhileReportingAreLoggedButNeverReportedAgain) {
 
 TEST_F(ErrorRoad, AFailingReportStillResetsAndDisconnects) {
   awaitRequest();
-  host.login->duringReport = [] { core::raise("login gone"); };
+  session.duringReport = [] { core::raise("login gone"); };
   core::reportError("outer");
   EXPECT_EQ(testsupport::takeErrors(), Lines{"error report: ReportBug failed: login gone"});
   EXPECT_FALSE(MessageDelegate::isWaiting(kReq));
@@ -207,8 +195,8 @@ TEST_F(ErrorRoad, EarlierHookThatLogsTheErrorDoesNotReportItTwice) {
   EXPECT_EQ(loginCalls(), Lines{"ReportBug:boom"});
 }
 
-TEST_F(ErrorRoad, BeforeTheAppObjectNothingIsReportedButTheRestRuns) {
-  app::setAppHost(nullptr);
+TEST_F(ErrorRoad, WithoutASessionNothingIsReportedButTheRestRuns) {
+  app::services().slot<app::Session>() = nullptr;
   awaitRequest();
   core::printError("early");
   EXPECT_EQ(testsupport::takeErrors(), Lines{"early"});

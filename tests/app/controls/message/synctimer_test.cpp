@@ -17,7 +17,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/controls/common/fake_app_host.hpp"
+#include "tests/app/controls/common/recording_session.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
@@ -174,20 +174,20 @@ TEST_F(ServerClock, RebaseIsLogged) {
 }
 
 TEST_F(ServerClock, ThirdReplyInARowThatFindsTheClientAheadIsReported) {
-  testsupport::ScopedFakeAppHost app;
+  testsupport::ScopedRecordingSession session;
   serverSends(1000);
   seconds(5);
   serverSends(1004);
   seconds(5);
   serverSends(1007);
-  EXPECT_TRUE(app.host.login->reports.empty());
+  EXPECT_TRUE(session.reports.empty());
   EXPECT_EQ(st().m_nErrorCount, 1);
   const double ratioBefore = st().m_nServerTickRatio;
   seconds(5);
   serverSends(1010);  // the client reads 1011; the estimate is the upper bound 3.5 / 5.001
-  ASSERT_EQ(app.host.login->reports.size(), 1u);
-  EXPECT_EQ(app.host.login->reports[0], "syncTime find error ratio " + core::formatNumber(ratioBefore) + "/" +
-                                            core::formatNumber(3.5 / 5.001) + " checkDelta 5 diff 1");
+  ASSERT_EQ(session.reports.size(), 1u);
+  EXPECT_EQ(session.reports[0], "syncTime find error ratio " + core::formatNumber(ratioBefore) + "/" +
+                                    core::formatNumber(3.5 / 5.001) + " checkDelta 5 diff 1");
   EXPECT_EQ(core::formatNumber(ratioBefore).substr(0, 6), "0.8248");
   EXPECT_EQ(st().m_nErrorCount, 3);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
@@ -12,6 +13,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/session_stand_in.hpp"
 
 namespace {
 
@@ -35,20 +37,7 @@ class ActivityStandIn final : public app::ManagerBase {
   }
 };
 
-// The channel reports, each as its values joined by ",".
-class LoginStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  std::string_view typeName() const override { return "LoginManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GatherGameData") return ManagerBase::call(method, args);
-    std::string line;
-    for (const core::Value& v : args) line += (line.empty() ? "" : ",") + core::toDisplayText(v);
-    reports.push_back(line);
-    return {};
-  }
-};
+using LoginStandIn = testsupport::ReportsStandIn;
 
 // The pools on the server clock, injected through Base_TimeSync on a
 // connection without sockets (the device clock until then).
@@ -64,8 +53,8 @@ class ActPointTest : public economytest::EconomyFixture {
     cost::registerCostMgr();
     actpoint::registerActPointMgr();
     ActivityStandIn::card = false;
-    LoginStandIn::reports.clear();
-    standIns_.manager<ActivityStandIn>(ActPointMgr::kActivityKey).manager<LoginStandIn>(ActPointMgr::kLoginKey);
+    LoginStandIn::gameData.clear();
+    standIns_.manager<ActivityStandIn>(ActPointMgr::kActivityKey).service<app::Session>(session_);
   }
   // The server clock now reads time, with the zone's offset in seconds.
   void clockAt(std::int64_t time, std::int64_t zone = 0) {
@@ -103,6 +92,7 @@ class ActPointTest : public economytest::EconomyFixture {
   testsupport::Wire wire;
 
  private:
+  LoginStandIn session_;
   testsupport::StandIns standIns_;
 };
 
@@ -146,6 +136,18 @@ TEST_F(ActPointTest, PoolValues) {
     EXPECT_EQ(pools().GetCurrentActPoint(c.code), c.shown);
   }
   EXPECT_EQ(pools().GetCurrentActPoint(currency::CURRENCY_TYPE::Coin), std::nullopt) << "no recovery row";
+}
+
+// The cost checks below this model read the pools through the service.
+TEST_F(ActPointTest, TheCostChecksReadThePoolsThroughTheService) {
+  balances(0, kActionPt, 100);
+  pool(kActionPt, 0, static_cast<double>(kNoon) - 3600);
+  ASSERT_NE(app::actionPoints(), nullptr);
+  EXPECT_EQ(app::actionPoints()->currentActPoint(kActionPt), std::optional<double>(110));
+  EXPECT_EQ(app::actionPoints()->currentActPoint(currency::CURRENCY_TYPE::Coin), std::nullopt);
+  auto& costs = *app_->manager<cost::CostMgr>();
+  EXPECT_TRUE(costs.CheckCost(cost::CostType::Currency, kActionPt, 110).first);
+  EXPECT_FALSE(costs.CheckCost(cost::CostType::Currency, kActionPt, 111).first);
 }
 
 TEST(PoolValue, APeriodOfZeroOrLessAddsNothing) {
@@ -243,7 +245,7 @@ TEST_F(ActPointTest, AConfirmedPurchaseSendsAndReports) {
   EXPECT_EQ(buysSent(), 1);
   EXPECT_NE(std::find(wire.trace.begin(), wire.trace.end(), "sent 700[8]"), wire.trace.end());
   EXPECT_TRUE(app::MessageDelegate::isWaiting(native::MSG_TAG::ActPint_Buy));
-  EXPECT_EQ(LoginStandIn::reports, std::vector<std::string>{"6,60,,1,60"});
+  EXPECT_EQ(LoginStandIn::gameData, std::vector<std::string>{"6,60,,1,60"});
 }
 
 TEST_F(ActPointTest, ShortPremiumCurrencyOpensThePopupAndSendsNothing) {
@@ -254,7 +256,7 @@ TEST_F(ActPointTest, ShortPremiumCurrencyOpensThePopupAndSendsNothing) {
   EXPECT_EQ(views.opened[1].name, "base.view.uialertlackofmoney");
   EXPECT_EQ(views.opened[1].args.at(0).asNumber(), kGold);
   EXPECT_EQ(buysSent(), 0);
-  EXPECT_TRUE(LoginStandIn::reports.empty());
+  EXPECT_TRUE(LoginStandIn::gameData.empty());
 }
 
 TEST_F(ActPointTest, ARequestTheDelegateDropsIsNotReported) {
@@ -263,14 +265,14 @@ TEST_F(ActPointTest, ARequestTheDelegateDropsIsNotReported) {
   pools().BuyActPoint(kActionPt);
   confirmDialog();
   EXPECT_EQ(buysSent(), 0);
-  EXPECT_TRUE(LoginStandIn::reports.empty()) << "locked";
+  EXPECT_TRUE(LoginStandIn::gameData.empty()) << "locked";
   app::MessageDelegate::UnLockSendMsg("login");
   // The first goes out; the second finds it still awaited.
   pools().BuyActPoint(kActionPt);
   confirmDialog();
   confirmDialog();
   EXPECT_EQ(buysSent(), 1);
-  EXPECT_EQ(LoginStandIn::reports.size(), 1u);
+  EXPECT_EQ(LoginStandIn::gameData.size(), 1u);
   testsupport::clearLog();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
@@ -15,15 +16,13 @@ namespace {
 using cost::CostMgr;
 
 // Pools by currency code, as the action-point manager answers them.
-class PoolsStandIn final : public app::ManagerBase {
+class PoolsStandIn final : public app::ActionPoints {
  public:
-  using ManagerBase::ManagerBase;
   static inline std::map<int, double> pools;
-  std::string_view typeName() const override { return "ActPointMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetCurrentActPoint") return ManagerBase::call(method, args);
-    auto it = pools.find(static_cast<int>(core::arg(args, 0).numberOr(0)));
-    return it == pools.end() ? core::Value() : core::Value(it->second);
+  std::optional<double> currentActPoint(int code) override {
+    auto it = pools.find(code);
+    if (it == pools.end()) return std::nullopt;
+    return it->second;
   }
 };
 
@@ -47,11 +46,12 @@ class CostTest : public economytest::EconomyFixture {
     cost::registerCostMgr();
     PoolsStandIn::pools = {{8, 60}};
     ItemsStandIn::names = {{501, "铁锤"}};
-    standIns_.manager<PoolsStandIn>(CostMgr::kActPointKey).manager<ItemsStandIn>(CostMgr::kItemKey);
+    standIns_.service<app::ActionPoints>(pools_).manager<ItemsStandIn>(CostMgr::kItemKey);
   }
   CostMgr& costs() { return *app_->manager<CostMgr>(); }
 
  private:
+  PoolsStandIn pools_;
   testsupport::StandIns standIns_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/hub.hpp"
 #include "tests/app/models/hero/hero_fixture.hpp"
 
 namespace herotest {
@@ -33,6 +34,17 @@ TEST_F(HeroAttrs, TemplatesAreReadOnceAndTheirBodyDefaultsToTheirId) {
   EXPECT_EQ(heroes().GetHeroTemplate(2).asTable().get("resid").numberOr(0), 77);
   EXPECT_EQ(&heroes().GetHeroTemplate(1).asTable(), &one.asTable()) << "the very same record";
   EXPECT_EQ(reads["config/heros/1"], 1);
+}
+
+// The models below this one (the skill research table) read the templates
+// through the service.
+TEST_F(HeroAttrs, TheHeroTemplatesServiceGivesTheManagersRecords) {
+  heroTmpl(2, "name = \"乙\", resid = 77, quality = 3");
+  heroes();
+  app::HeroTemplates* templates = app::heroTemplates();
+  ASSERT_NE(templates, nullptr) << "a hero manager made gives the service";
+  EXPECT_EQ(&templates->heroTemplate(2).asTable(), &heroes().GetHeroTemplate(2).asTable());
+  EXPECT_TRUE(templates->heroTemplate(404).isNil());
 }
 
 TEST_F(HeroAttrs, AMissingTemplateIsReadAndToldOnEveryCall) {

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/models/login/login_fixture.hpp"
 #include "tests/support/errors.hpp"
@@ -135,6 +137,17 @@ TEST_F(LoginManagerTest, CreationRegistersTheScenesAndStartsDisconnected) {
   EXPECT_FALSE(mgr().IsUsePlatform());
   mgr().usePlatform = true;
   EXPECT_TRUE(mgr().IsUsePlatform()) << "a preset choice stays";
+}
+
+// The layers below the models reach the login manager as the session.
+TEST_F(LoginManagerTest, TheManagerIsTheSessionOfTheLayersBelow) {
+  mgr().testServer = true;
+  app::Session* session = app::session();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->testServer(), std::optional<bool>(true));
+  session->reportBug("slow frame");
+  ASSERT_EQ(sentOf(tag::BugReport).size(), 1u);
+  EXPECT_EQ(sentOf(tag::BugReport)[0]->ReadString(), "slow frame");
 }
 
 TEST_F(LoginManagerTest, ConnectTakesTheLockAndTheSessionSendsTheStoredLogin) {

@@ -3,7 +3,7 @@
 
 #include "native/msgtag.hpp"
 
-#include "tests/app/controls/common/fake_app_host.hpp"
+#include "tests/app/controls/common/recording_session.hpp"
 #include "tests/app/models/playerdata/mirror_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -247,16 +247,16 @@ class SlowSync : public MirrorTest {
                                            "data item changed amt 1"};
 };
 
-TEST_F(SlowSync, ASlowSyncIsLoggedWithoutALoginManager) {
-  ASSERT_EQ(app::appHost(), nullptr);
+TEST_F(SlowSync, ASlowSyncIsLoggedWithoutASession) {
+  ASSERT_EQ(app::session(), nullptr);
   syncTwoTables();
   EXPECT_EQ(testsupport::infoLines(), report) << "the lines the login manager would have logged and sent";
 }
 
-TEST_F(SlowSync, ASlowSyncIsReportedThroughTheLoginManager) {
-  testsupport::ScopedFakeAppHost app;
+TEST_F(SlowSync, ASlowSyncIsReportedThroughTheSession) {
+  testsupport::ScopedRecordingSession session;
   syncTwoTables();
-  EXPECT_EQ(app.host.login->reports, report);
+  EXPECT_EQ(session.reports, report);
 }
 
 // Bad pushes: nothing crashes, and rows held before are exactly as they were.

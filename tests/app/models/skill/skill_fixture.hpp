@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "core/table.hpp"
@@ -60,14 +61,11 @@ class FixtureFiles {
 };
 
 // Hero templates by id, each {quality = q}.
-class HeroManagerStandIn final : public app::ManagerBase {
+class HeroManagerStandIn final : public app::HeroTemplates {
  public:
-  using ManagerBase::ManagerBase;
   static inline std::map<double, double> qualities;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetHeroTemplate") return ManagerBase::call(method, args);
-    auto it = qualities.find(core::arg(args, 0).numberOr(-1));
+  core::Value heroTemplate(double id) override {
+    auto it = qualities.find(id);
     if (it == qualities.end()) return {};
     return core::Value(core::Table::map({{core::Value("quality"), core::Value(it->second)}}));
   }
@@ -89,7 +87,7 @@ class SkillAcademyFixture : public ::testing::Test {
     standIns_.manager("skill.skillmanager", [this](app::MyApp& a, const std::string& key) {
       return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {files.reader(), false}));
     });
-    if (withHeroes) standIns_.manager<HeroManagerStandIn>(skill::SkillManager::kHeroManagerKey);
+    if (withHeroes) standIns_.service<app::HeroTemplates>(heroes_);
     app_ = app::MyApp::create();
     data().setDataStruct(native::playerdata::parseSchema(kAcademySchema, "academy schema"));
     data().resetData();
@@ -122,6 +120,7 @@ class SkillAcademyFixture : public ::testing::Test {
   core::Ref<app::MyApp> app_;
 
  private:
+  HeroManagerStandIn heroes_;
   testsupport::StandIns standIns_;
 };
 

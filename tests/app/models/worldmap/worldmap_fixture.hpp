@@ -66,7 +66,7 @@ class WorldMapFixture : public ::testing::Test {
     worldmap::registerWorldMapModels();
     standIns_.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
-        .manager<testsupport::CombatStandIn>("combat.combatmanager")
+        .service<app::Battles>(battles)
         .manager<testsupport::GuideStandIn>("guide.guidemgr")
         .manager<testsupport::TaskStandIn>("task.taskmgr")
         .view<testsupport::OccupyViewStandIn>(worldmap::MapManager::kOccupyView);
@@ -151,6 +151,7 @@ class WorldMapFixture : public ::testing::Test {
   std::int64_t now = kNoon;
   testsupport::Wire wire;
   testsupport::RecordingToasts toasts;
+  testsupport::CombatStandIn battles;
   testsupport::RecordingSceneViews views;
   core::Ref<app::MyApp> app_;
 

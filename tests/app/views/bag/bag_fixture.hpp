@@ -19,6 +19,7 @@
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/session_stand_in.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace bagtest {
@@ -52,20 +53,7 @@ class AcademyStandIn final : public app::ManagerBase {
   }
 };
 
-// The channel reports, each as its values joined by ",".
-class LoginStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  std::string_view typeName() const override { return "LoginManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GatherGameData") return ManagerBase::call(method, args);
-    std::string line;
-    for (const core::Value& v : args) line += (line.empty() ? "" : ",") + core::toDisplayText(v);
-    reports.push_back(line);
-    return {};
-  }
-};
+using LoginStandIn = testsupport::ReportsStandIn;
 
 class BagFixture : public mvctest::MvcTest {
  protected:
@@ -75,12 +63,12 @@ class BagFixture : public mvctest::MvcTest {
     app::registerRichText();
     RecordingView::made.clear();
     AcademyStandIn::takes.clear();
-    LoginStandIn::reports.clear();
+    LoginStandIn::gameData.clear();
     testsupport::registerEconomyModels();
     bag::registerBagViews();
     standIns_.view<RecordingView>("bag.uiequipinfo")
         .manager<AcademyStandIn>("barrack.barrackmgr")
-        .manager<LoginStandIn>("login.loginmanager")
+        .service<app::Session>(session_)
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);
@@ -133,6 +121,7 @@ class BagFixture : public mvctest::MvcTest {
   core::Ref<engine::Node> scene_;
 
  private:
+  LoginStandIn session_;
   testsupport::StandIns standIns_;
 };
 

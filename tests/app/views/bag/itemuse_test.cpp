@@ -94,7 +94,7 @@ TEST_F(ItemUseTest, AGeneralChestSendsPositionZeroAndShowsTheTempDrops) {
   ASSERT_EQ(list.length(), 2u);
   EXPECT_EQ(core::toDisplayText(app::recordField(list.get(1.0), "dropamount")), "500");
   EXPECT_EQ(core::toDisplayText(app::recordField(list.get(2.0), "dropparam")), "101");
-  EXPECT_EQ(bagtest::LoginStandIn::reports, (std::vector<std::string>{"6,0,木质宝箱,1,0"}));
+  EXPECT_EQ(bagtest::LoginStandIn::gameData, (std::vector<std::string>{"6,0,木质宝箱,1,0"}));
 }
 
 TEST_F(ItemUseTest, AChoiceChestSendsTheChosenPositionAndShowsThatEntry) {
@@ -130,7 +130,7 @@ TEST_F(ItemUseTest, AChoiceWithoutAnEntryStillSendsAndShowsNothing) {
   EXPECT_EQ(sent(native::MSG_TAG::Item_UseItem), (std::vector<std::string>{"802[5,1,7]"}));
   reply("");
   EXPECT_EQ(views.opened.size(), 1u);
-  EXPECT_EQ(bagtest::LoginStandIn::reports.size(), 1u);
+  EXPECT_EQ(bagtest::LoginStandIn::gameData.size(), 1u);
 }
 
 TEST_F(ItemUseTest, AnErrorTextIsAToastAndNothingElse) {
@@ -139,7 +139,7 @@ TEST_F(ItemUseTest, AnErrorTextIsAToastAndNothingElse) {
   reply("物品数量不足");
   EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"物品数量不足", false}}));
   EXPECT_TRUE(views.opened.empty());
-  EXPECT_TRUE(bagtest::LoginStandIn::reports.empty());
+  EXPECT_TRUE(bagtest::LoginStandIn::gameData.empty());
 }
 
 TEST_F(ItemUseTest, AGiftCardPieceAsksFirstAndCancelSendsNothing) {
@@ -186,7 +186,7 @@ TEST_F(ItemUseTest, TheUseSeveralDialogSendsTheChosenAmount) {
   reply("");
   ASSERT_EQ(views.opened.size(), 1u);
   EXPECT_EQ(views.opened[0].name, "bag.uibagget");
-  EXPECT_EQ(bagtest::LoginStandIn::reports, (std::vector<std::string>{"6,0,木质宝箱,3,0"}));
+  EXPECT_EQ(bagtest::LoginStandIn::gameData, (std::vector<std::string>{"6,0,木质宝箱,3,0"}));
 }
 
 TEST_F(ItemUseTest, AStackCountFromOutsideIsClampedNotWrapped) {

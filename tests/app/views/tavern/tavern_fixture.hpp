@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -16,34 +17,22 @@
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
+#include "tests/support/session_stand_in.hpp"
 
 namespace taverntest {
 
 using core::Value;
 
-// GatherGameData(event, money, name, count, price) calls, as text.
-class LoginStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> reports;
-  std::string_view typeName() const override { return "LoginStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "GatherGameData") return ManagerBase::call(method, a);
-    std::string line;
-    for (std::size_t i = 0; i < 5; ++i) line += (i ? "," : "") + core::toDisplayText(core::arg(a, i));
-    reports.push_back(line);
-    return {};
-  }
-};
+using LoginStandIn = testsupport::ReportsStandIn;
 
 class TavernFixture : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    LoginStandIn::reports.clear();
+    LoginStandIn::gameData.clear();
     tavern::registerTavernModels();
     tavern::registerTavernViews();
-    app::registerManager<LoginStandIn>("login.loginmanager");
+    app::services().slot<app::Session>() = &session_;
     // The currency icons; the shipped tree has none yet.
     for (const char* icon : {"icon/currency/gold.png", "icon/currency/crystal.png"})
       writePng(icon, {230, 190, 40, 255});
@@ -105,6 +94,8 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
 
   testsupport::Wire wire;
   core::Ref<app::ViewBase> popup_;
+
+  LoginStandIn session_;
 };
 
 }  // namespace taverntest

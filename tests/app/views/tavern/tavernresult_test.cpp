@@ -252,12 +252,12 @@ TEST_F(TavernFixture, TheGoldReportGivesTheGoldReallyPaid) {
   };
   holdings(100000, 100000);
   for (const Case& c : cases) {
-    taverntest::LoginStandIn::reports.clear();
+    taverntest::LoginStandIn::gameData.clear();
     coupons(c.coupons);
     tavernRecord(now_ + c.freeAt, 10);
     UITavernResult& p = popup(3, c.amount, 2);
     reply(1, 1, entries({{kHero, kGreen}}));
-    EXPECT_EQ(taverntest::LoginStandIn::reports, (std::vector<std::string>{c.report})) << c.what;
+    EXPECT_EQ(taverntest::LoginStandIn::gameData, (std::vector<std::string>{c.report})) << c.what;
     settle();
     p.pressClose();
     frames60(30);
@@ -286,7 +286,7 @@ TEST_F(TavernFixture, TheScreensAndTheDotsEachReadAMissingRecordTheirOwnWay) {
     data().resetData();
     holdings(100000, 100000);
     if (c.record) tavernRecord(now_ + c.freeAt, 10);
-    taverntest::LoginStandIn::reports.clear();
+    taverntest::LoginStandIn::gameData.clear();
     EXPECT_EQ(app_->manager<tavern::TavernMgr>()->HaveFreeTimes(), c.dot) << c.what;
     EXPECT_EQ(tavern::freeDrawReady(*app_), c.freeShown) << c.what;
     auto& scene = make<tavern::UITavern>(tavern::UITavern::kViewName);
@@ -296,7 +296,7 @@ TEST_F(TavernFixture, TheScreensAndTheDotsEachReadAMissingRecordTheirOwnWay) {
     reply(1, 1, entries({{kHero, kGreen}}));
     settle();
     EXPECT_EQ(p.offeredRow(), c.row) << c.what;
-    EXPECT_EQ(taverntest::LoginStandIn::reports, (std::vector<std::string>{c.report})) << c.what;
+    EXPECT_EQ(taverntest::LoginStandIn::gameData, (std::vector<std::string>{c.report})) << c.what;
     p.pressClose();
     frames60(30);
     scene.removeFromParent();

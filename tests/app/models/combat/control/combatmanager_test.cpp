@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
@@ -163,6 +164,19 @@ TEST_F(CombatManagerTest, StartRequestsWaitWhileAPrepareViewIsOpenWhateverFieldI
     replyText(native::MSG_TAG::Map_Monster, "");
   }
   EXPECT_EQ(replies, 2);
+}
+
+// The models below this one (the world map's buildings) reach the battle
+// manager as the battles service; the session gets its bug reports.
+TEST_F(CombatManagerTest, TheBattlesServiceStartsAndCachesThroughTheManager) {
+  app::Battles* battles = app::battles();
+  ASSERT_NE(battles, nullptr) << "registering the battle manager gives the service";
+  const core::Value building = parse("{id = 2001}");
+  battles->cacheBattleBuilding(building);
+  EXPECT_EQ(mgr().GetCachedBattleBuilding().asTable().get("id").numberOr(0), 2001);
+  wire.trace.clear();
+  battles->startBattle(native::MSG_TAG::Map_Monster, {core::Value(77)}, {});
+  EXPECT_EQ(sent(), std::vector<std::string>{"350[77]"});
 }
 
 TEST_F(CombatManagerTest, UploadSendsTheTeamsAsLaidOutAndTheAcceptanceSetsTheAttackingArmy) {

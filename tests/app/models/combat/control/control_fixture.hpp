@@ -97,13 +97,13 @@ class ControlFixture : public ::testing::Test {
     PrepareStandIn::reset();
     combat::registerCombatControlModels();
     standIns_.manager<TeamsStandIn>("combatteam.combatteammgr")
-        .manager<LoginStandIn>("login.loginmanager")
         .manager<MapStandIn>("worldmap.mapmanager")
         .manager<RosterStandIn>("hero.heromanager")
         .manager<RosterStandIn>("soldier.soldiermanager")
         .view<PrepareStandIn>(combat::CombatManager::kSinglePrepare)
         .view<PrepareStandIn>(combat::CombatManager::kMultiPrepare)
-        .service<app::Toasts>(toasts);
+        .service<app::Toasts>(toasts)
+        .service<app::Session>(session);
     app_ = app::MyApp::create();
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
@@ -150,6 +150,7 @@ class ControlFixture : public ::testing::Test {
 
   testsupport::Wire wire;
   testsupport::RecordingToasts toasts;
+  LoginStandIn session;
   std::shared_ptr<combat::fieldtest::FakeTemplates> templates = std::make_shared<combat::fieldtest::FakeTemplates>();
   core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> scene_;

@@ -100,7 +100,7 @@ class PrepareFixture : public troopstest::TroopsFixture {
     combatprepare::registerPrepareViews();
     app::Localization::InitLanguage();
     more_.manager<BattleTeamsStandIn>(combatprepare::kTeamMgrKey)
-        .manager<testsupport::ReportsStandIn>("login.loginmanager")
+        .service<app::Session>(session_)
         .view<soldierviewtest::MadeView>("worldmap.mapscene")
         .view<soldierviewtest::MadeView>("combat.combatscene");
     battles().templatesSource = [t = templates] { return t; };
@@ -153,6 +153,7 @@ class PrepareFixture : public troopstest::TroopsFixture {
   std::shared_ptr<combat::fieldtest::FakeTemplates> templates = std::make_shared<combat::fieldtest::FakeTemplates>();
 
  private:
+  testsupport::ReportsStandIn session_;
   testsupport::StandIns more_;
 };
 
