@@ -1,5 +1,6 @@
 #include "app/models/combat/random.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -11,6 +12,16 @@
 
 namespace combat {
 namespace {
+
+// "00" to "ff", the two digits of every byte.
+constexpr auto kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (int b = 0; b < 256; ++b) {
+    pairs[2 * b] = "0123456789abcdef"[b >> 4];
+    pairs[2 * b + 1] = "0123456789abcdef"[b & 0xf];
+  }
+  return pairs;
+}();
 
 // Floored remainder on doubles, as the draw and the constant pick use it.
 double floorMod(double a, double n) { return a - std::floor(a / n) * n; }
@@ -46,8 +57,13 @@ double Random::RandomNum(double n) {
     at += N - 1;
   };
   const auto hex = [&at](std::uint32_t v) {
+    // All eight digits two at a time, then the significant ones moved in
+    // one fixed-size copy (the spare bytes behind are written over next).
     const int digits = v ? (35 - __builtin_clz(v)) / 4 : 1;
-    for (int i = digits - 1; i >= 0; --i) *at++ = "0123456789abcdef"[(v >> (4 * i)) & 0xfu];
+    char all[16] = {};
+    for (int pair = 3; pair >= 0; --pair, v >>= 8) std::memcpy(all + 2 * pair, kHexPairs.data() + 2 * (v & 0xffu), 2);
+    std::memcpy(at, all + 8 - digits, 8);
+    at += digits;
   };
   put("random number last seed: 0x");
   hex(static_cast<std::uint32_t>(last) & 0x7fffffffu);

@@ -26,14 +26,15 @@ void giveBlock(void* block, std::size_t size) noexcept;
 
 // A callback with shared, counted storage: a copy costs a count, so a
 // running callback is kept alive by its caller's copy while the timer's own
-// is replaced or cleared.
+// is replaced or cleared. Callbacks are called as const (no mutable
+// lambdas), so sharing one closure is the same as copying it.
 class TimerCall {
  public:
   TimerCall() noexcept = default;
   TimerCall(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor): as std::function
   template <class F, class Fn = std::decay_t<F>,
             class = std::enable_if_t<!std::is_same_v<Fn, TimerCall> && !std::is_same_v<Fn, std::nullptr_t> &&
-                                     std::is_invocable_v<Fn&>>>
+                                     std::is_invocable_v<const Fn&>>>
   TimerCall(F&& f) {  // NOLINT(google-explicit-constructor): a lambda converts as to std::function
     if constexpr (std::is_constructible_v<bool, const Fn&>)
       if (!static_cast<bool>(f)) return;  // an empty function or a null pointer stays empty
@@ -59,14 +60,14 @@ class TimerCall {
   struct Base {
     int refs = 1;
     virtual ~Base() = default;
-    virtual void call() = 0;
+    virtual void call() const = 0;
     virtual std::size_t size() const noexcept = 0;
   };
   template <class Fn>
   struct Closure final : Base {
     template <class G>
     explicit Closure(G&& g) : fn(std::forward<G>(g)) {}
-    void call() override { fn(); }
+    void call() const override { fn(); }
     std::size_t size() const noexcept override { return sizeof(Closure); }
     Fn fn;
   };
