@@ -1,6 +1,6 @@
 #include "app/models/combat/random.hpp"
 
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -12,16 +12,6 @@
 
 namespace combat {
 namespace {
-
-// "00" to "ff", the two digits of every byte.
-constexpr auto kHexPairs = [] {
-  std::array<char, 512> pairs{};
-  for (int b = 0; b < 256; ++b) {
-    pairs[2 * b] = "0123456789abcdef"[b >> 4];
-    pairs[2 * b + 1] = "0123456789abcdef"[b & 0xf];
-  }
-  return pairs;
-}();
 
 // Floored remainder on doubles, as the draw and the constant pick use it.
 double floorMod(double a, double n) { return a - std::floor(a / n) * n; }
@@ -57,14 +47,22 @@ double Random::RandomNum(double n) {
     at += N - 1;
   };
   const auto hex = [&at](std::uint32_t v) {
-    // All eight digits two at a time, then the significant ones moved in
-    // one fixed-size copy (the spare bytes behind are written over next).
+    // The eight digits built in one word, one nibble a byte, most
+    // significant first in memory, then stored at once (the bytes past the
+    // significant digits are written over next).
     const int digits = v ? (35 - __builtin_clz(v)) / 4 : 1;
-    char all[16] = {};
-    for (int pair = 3; pair >= 0; --pair, v >>= 8) std::memcpy(all + 2 * pair, kHexPairs.data() + 2 * (v & 0xffu), 2);
-    std::memcpy(at, all + 8 - digits, 8);
+    std::uint64_t x = v;
+    x = ((x & 0xffff0000u) << 16) | (x & 0xffffu);
+    x = ((x & 0x0000ff000000ff00u) << 8) | (x & 0x000000ff000000ffu);
+    x = ((x & 0x00f000f000f000f0u) << 4) | (x & 0x000f000f000f000fu);
+    x = __builtin_bswap64(x);
+    const std::uint64_t letters = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    const std::uint64_t word = (x + 0x3030303030303030u + letters * ('a' - '0' - 10)) >> (8 * (8 - digits));
+    static_assert(std::endian::native == std::endian::little, "the first byte in memory is the lowest");
+    std::memcpy(at, &word, sizeof word);
     at += digits;
   };
+
   put("random number last seed: 0x");
   hex(static_cast<std::uint32_t>(last) & 0x7fffffffu);
   put(" this seed: 0x");
