@@ -16,26 +16,8 @@ namespace {
 // Floored remainder on doubles, as the draw and the constant pick use it.
 double floorMod(double a, double n) { return a - std::floor(a / n) * n; }
 
-}  // namespace
-
-std::int32_t Random::NextSeed(std::int64_t seed) {
-  const std::uint32_t num = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed) * 0x16807u);
-  const std::uint32_t swapped = (num << 16) | (num >> 16);
-  return static_cast<std::int32_t>(swapped);
-}
-
-std::int32_t Random::seedFrom(double seed) {
-  const std::int64_t whole = core::wholeOr<std::int64_t>(std::trunc(seed), 0);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
-}
-
-double Random::RandomNum(double n) {
-  if (!(n > 0)) return 0;
-  const std::int32_t last = m_nLastSeed;
-  m_nLastSeed = NextSeed(last);
-  const std::uint32_t band = static_cast<std::uint32_t>(m_nLastSeed) & 0x7fffffffu;
-  const double result = floorMod(static_cast<double>(band), n);
-  if (m_logFunc ? !m_logFunc->gathering() : !infoLogged()) return result;
+// Out of line, so a draw nobody logs stays a few instructions.
+[[gnu::noinline]] void logDraw(BattleLog* log, std::int32_t last, std::uint32_t band, double n, double result) {
   // Written by hand: a draw is the commonest line of a battle, and these
   // are the texts of "random number last seed: 0x%x this seed: 0x%x
   // band:0x%x num:%s result:%s" with n and result in the default number
@@ -74,10 +56,32 @@ double Random::RandomNum(double n) {
   put(" result:");
   at = core::writeNumber(at, result);
   const std::string_view line(text, static_cast<std::size_t>(at - text));
-  if (m_logFunc)
-    m_logFunc->writeText(LogSite::RandomNum, line);
+  if (log)
+    log->writeText(LogSite::RandomNum, line);
   else
     printInfo("%.*s", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+std::int32_t Random::NextSeed(std::int64_t seed) {
+  const std::uint32_t num = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed) * 0x16807u);
+  const std::uint32_t swapped = (num << 16) | (num >> 16);
+  return static_cast<std::int32_t>(swapped);
+}
+
+std::int32_t Random::seedFrom(double seed) {
+  const std::int64_t whole = core::wholeOr<std::int64_t>(std::trunc(seed), 0);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+}
+
+double Random::RandomNum(double n) {
+  if (!(n > 0)) return 0;
+  const std::int32_t last = m_nLastSeed;
+  m_nLastSeed = NextSeed(last);
+  const std::uint32_t band = static_cast<std::uint32_t>(m_nLastSeed) & 0x7fffffffu;
+  const double result = floorMod(static_cast<double>(band), n);
+  if (m_logFunc ? m_logFunc->gathering() : infoLogged()) logDraw(m_logFunc, last, band, n, result);
   return result;
 }
 
