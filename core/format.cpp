@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "core/whole.hpp"
 
@@ -15,6 +16,11 @@ char* writeNumber(char* out, double n) {
   constexpr long long kBelow = 100000000000000;  // 1e14: from here on %.14g writes an exponent
   if (const auto whole = wholeIn<long long>(n, {-kBelow + 1, kBelow - 1}); whole && (*whole != 0 || !std::signbit(n)))
     return std::to_chars(out, out + kNumberRoom, *whole).ptr;
+  // %.14g's text, the same digits and exponent form, without its cost.
+  if (std::isfinite(n))
+    if (const auto r = std::to_chars(out, out + kNumberRoom - 1, n, std::chars_format::general, 14);
+        r.ec == std::errc())
+      return r.ptr;
   const int len = std::snprintf(out, kNumberRoom, "%.14g", n);
   return out + std::min(std::max(len, 0), kNumberRoom - 1);
 }

@@ -28,6 +28,7 @@
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/registration.hpp"
+#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/assetsupdater.hpp"

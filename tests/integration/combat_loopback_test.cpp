@@ -14,6 +14,7 @@
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "core/format.hpp"
 #include "tests/integration/combat_loopback.hpp"
 
 namespace {

@@ -52,6 +52,36 @@ std::string keyText(const K& key) {
     return std::string(std::string_view(key));
 }
 
+// The heap's steps over positions 1..size, for any heap that must order
+// its elements as this queue does. before(a, b): the element at a goes
+// first; swapAt(a, b) exchanges two positions. An element equal to its
+// parent stays below it; of two equal children the left one is taken.
+template <class Before, class SwapAt>
+bool siftUp(std::size_t p, Before before, SwapAt swapAt) {
+  const std::size_t start = p;
+  while (p > 1) {
+    const std::size_t parent = p / 2;
+    if (!before(p, parent)) break;
+    swapAt(p, parent);
+    p = parent;
+  }
+  return p != start;
+}
+
+template <class Before, class SwapAt>
+void siftDown(std::size_t p, std::size_t size, Before before, SwapAt swapAt) {
+  for (;;) {
+    const std::size_t left = 2 * p;
+    if (left > size) return;
+    std::size_t candidate = p;
+    if (before(left, candidate)) candidate = left;
+    if (left + 1 <= size && before(left + 1, candidate)) candidate = left + 1;
+    if (candidate == p) return;
+    swapAt(p, candidate);
+    p = candidate;
+  }
+}
+
 }  // namespace pq_detail
 
 template <class T, class KeyFn, class Less,
@@ -157,30 +187,15 @@ class PriorityQueue {
     *m_posRef[b] = b;
   }
 
-  // An element equal to its parent stays below it.
   bool siftUp(std::size_t p) {
-    const std::size_t start = p;
-    while (p > 1) {
-      const std::size_t parent = p / 2;
-      if (!before(p, parent)) break;
-      swapAt(p, parent);
-      p = parent;
-    }
-    return p != start;
+    return pq_detail::siftUp(
+        p, [this](std::size_t a, std::size_t b) { return before(a, b); },
+        [this](std::size_t a, std::size_t b) { swapAt(a, b); });
   }
-
-  // Of two equal children the left one is taken.
   void siftDown(std::size_t p) {
-    for (;;) {
-      const std::size_t left = 2 * p;
-      if (left > m_dataAmt) return;
-      std::size_t candidate = p;
-      if (before(left, candidate)) candidate = left;
-      if (left + 1 <= m_dataAmt && before(left + 1, candidate)) candidate = left + 1;
-      if (candidate == p) return;
-      swapAt(p, candidate);
-      p = candidate;
-    }
+    pq_detail::siftDown(
+        p, m_dataAmt, [this](std::size_t a, std::size_t b) { return before(a, b); },
+        [this](std::size_t a, std::size_t b) { swapAt(a, b); });
   }
 
   using PosMap = std::unordered_map<Key, std::size_t, Hash>;

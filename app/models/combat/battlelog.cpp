@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "app/models/combat/diagnostics.hpp"
@@ -17,161 +19,220 @@
 namespace combat {
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)> kSiteTexts = {
-    "combat/random:RandomNum",
-    "combat/battlelog:CombatDump",
-    "combat/field/combatfield:StartCombat:seed",
-    "combat/field/combatfield:StartCombat:heroattr",
-    "combat/field/combatfield:StartCombat:atkherobuff",
-    "combat/field/combatfield:StartCombat:defherobuff",
-    "combat/field/combatfield:StartCombat:soldier",
-    "combat/field/combatfield:StartCombat:soldierattr",
-    "combat/field/combatfield:StartCombat:mapstack",
-    "combat/field/combatfield:StartCombat:mapempty",
-    "combat/field/combatfield:Update:frame",
-    "combat/field/combatteam:Reset:index",
-    "combat/field/combatteam:Reset:checkinitpos",
-    "combat/field/combatteam:Reset:checkpos",
-    "combat/field/combatteam:Reset:aftercheck",
-    "combat/field/combatteam:Reset:initposerror",
-    "combat/field/combatteam:Reset:settile",
-    "combat/field/combatteam:Reset:duplicate",
-    "combat/field/combatteam:ChangeSoldierInitPos",
-    "combat/field/combatsoldier:Reset:defence",
-    "combat/field/combatsoldier:Reset:herodefence",
-    "combat/field/combatsoldier:Reset:combatdefence",
-    "combat/field/combatsoldier:OnMoveComplete",
-    "combat/field/combatsoldier:TryMove",
-    "combat/field/combatsoldier:SwitchStatus",
-    "combat/field/combatsoldier:FindSkillToUse",
-    "combat/field/combatsoldier:FindEnterSkillToUse",
-    "combat/field/combatsoldier:ApplyDamage",
-    "combat/field/combathero:UseSkill",
-    "combat/field/combatweapon:UseSkill",
-    "combat/buffowner:CheckTrigger",
-    "combat/buffowner:RemoveTrigger",
-    "combat/bufftrigger:Create",
-    "combat/bufftrigger:Create:missing",
-    "combat/bufftrigger:CheckTrigger",
-    "combat/bufftrigger:CheckTrigger:createBuff",
-    "combat/buffeffect:Create",
-    "combat/buffeffect:Create:missing",
-    "combat/buffeffect:Create:immune",
-    "combat/buffeffect:Create:new",
-    "combat/buffeffect:Create:ownertype",
-    "combat/buffeffect:Create:stack",
-    "combat/buffeffect:Trig",
-    "combat/buffeffect:Trig:succeed",
-    "combat/skill:Create",
-    "combat/skill:Create:success",
-    "combat/skill:Hit",
-    "combat/skill:Hit:noTarget",
-    "combat/skill:Hit:targetAmount",
-    "combat/skill:RealHit:projectile",
-    "combat/skill:RealHit:userBuff",
-    "combat/skill:RealHit:buff",
-    "combat/buffhandle:Collide",
-    "combat/buffhandle:DefenceShield:pursuit",
-    "combat/buffhandle:DefenceShield:condition",
-    "combat/buffhandle:DefenceShield:create",
-    "combat/buffhandle:Summon:checkpos",
-    "combat/buff/statekinds:Disable",
-    "combat/buff/attackkinds:SPConditionBuff",
-    "combat/buff/attackkinds:SPConditionBuff:added",
-    "combat/buff/attackkinds:Critical",
-    "combat/buff/attackkinds:Counter",
-    "combat/buff/attackkinds:Streak",
-    "combat/buff/attackkinds:Jump",
-    "combat/buff/attrkinds:Trigger",
-    "combat/buff/attrkinds:Trigger:create",
-    "combat/buff/damagekinds:NormalDamage",
-    "combat/buff/damagekinds:NormalDamage:accuracy",
-    "combat/buff/damagekinds:NormalDamage:count",
-    "combat/buff/damagekinds:NormalDamage:infocount",
-    "combat/buff/damagekinds:NormalDamage:minmax",
-    "combat/buff/damagekinds:NormalDamage:atkdef",
-    "combat/buff/damagekinds:NormalDamage:base",
-    "combat/buff/damagekinds:NormalDamage:add",
-    "combat/buff/damagekinds:NormalDamage:multiply",
-    "combat/buff/damagekinds:NormalDamage:criticalpercent",
-    "combat/buff/damagekinds:NormalDamage:precritical",
-    "combat/buff/damagekinds:NormalDamage:critical",
-    "combat/buff/damagekinds:NormalDamage:final",
-    "combat/buff/damagekinds:CounterAttack",
-    "combat/buff/damagekinds:MagicDamage",
-    "combat/buff/damagekinds:MagicDamage:magic",
-    "combat/buff/damagekinds:MagicDamage:base",
-    "combat/buff/damagekinds:MagicDamage:add",
-    "combat/buff/damagekinds:MagicDamage:multiply",
-    "combat/buff/damagekinds:MagicDamage:criticalpercent",
-    "combat/buff/damagekinds:MagicDamage:critical",
-    "combat/buff/damagekinds:MagicDamage:final",
-    "combat/buff/damagekinds:MagicHeal",
-    "combat/buff/damagekinds:MagicHeal:magic",
-    "combat/buff/damagekinds:MagicHeal:base",
-    "combat/buff/damagekinds:MagicHeal:final",
-    "combat/skillusage:Normal",
-    "combat/skillusage:Weapon:soldier",
-    "combat/skillusage:Weapon",
-    "combat/buffhandle:ChangeSkillCold",
-    "combat/buffhandle:ChangeSkillCold:type",
-    "combat/buffhandle:Shackles",
-    "combat/buffhandle:Pursuit",
+// Every site's default location as it opens a line, in brackets.
+constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)> kSitePrefixes = {
+    "[combat/random:RandomNum]",
+    "[combat/battlelog:CombatDump]",
+    "[combat/field/combatfield:StartCombat:seed]",
+    "[combat/field/combatfield:StartCombat:heroattr]",
+    "[combat/field/combatfield:StartCombat:atkherobuff]",
+    "[combat/field/combatfield:StartCombat:defherobuff]",
+    "[combat/field/combatfield:StartCombat:soldier]",
+    "[combat/field/combatfield:StartCombat:soldierattr]",
+    "[combat/field/combatfield:StartCombat:mapstack]",
+    "[combat/field/combatfield:StartCombat:mapempty]",
+    "[combat/field/combatfield:Update:frame]",
+    "[combat/field/combatteam:Reset:index]",
+    "[combat/field/combatteam:Reset:checkinitpos]",
+    "[combat/field/combatteam:Reset:checkpos]",
+    "[combat/field/combatteam:Reset:aftercheck]",
+    "[combat/field/combatteam:Reset:initposerror]",
+    "[combat/field/combatteam:Reset:settile]",
+    "[combat/field/combatteam:Reset:duplicate]",
+    "[combat/field/combatteam:ChangeSoldierInitPos]",
+    "[combat/field/combatsoldier:Reset:defence]",
+    "[combat/field/combatsoldier:Reset:herodefence]",
+    "[combat/field/combatsoldier:Reset:combatdefence]",
+    "[combat/field/combatsoldier:OnMoveComplete]",
+    "[combat/field/combatsoldier:TryMove]",
+    "[combat/field/combatsoldier:SwitchStatus]",
+    "[combat/field/combatsoldier:FindSkillToUse]",
+    "[combat/field/combatsoldier:FindEnterSkillToUse]",
+    "[combat/field/combatsoldier:ApplyDamage]",
+    "[combat/field/combathero:UseSkill]",
+    "[combat/field/combatweapon:UseSkill]",
+    "[combat/buffowner:CheckTrigger]",
+    "[combat/buffowner:RemoveTrigger]",
+    "[combat/bufftrigger:Create]",
+    "[combat/bufftrigger:Create:missing]",
+    "[combat/bufftrigger:CheckTrigger]",
+    "[combat/bufftrigger:CheckTrigger:createBuff]",
+    "[combat/buffeffect:Create]",
+    "[combat/buffeffect:Create:missing]",
+    "[combat/buffeffect:Create:immune]",
+    "[combat/buffeffect:Create:new]",
+    "[combat/buffeffect:Create:ownertype]",
+    "[combat/buffeffect:Create:stack]",
+    "[combat/buffeffect:Trig]",
+    "[combat/buffeffect:Trig:succeed]",
+    "[combat/skill:Create]",
+    "[combat/skill:Create:success]",
+    "[combat/skill:Hit]",
+    "[combat/skill:Hit:noTarget]",
+    "[combat/skill:Hit:targetAmount]",
+    "[combat/skill:RealHit:projectile]",
+    "[combat/skill:RealHit:userBuff]",
+    "[combat/skill:RealHit:buff]",
+    "[combat/buffhandle:Collide]",
+    "[combat/buffhandle:DefenceShield:pursuit]",
+    "[combat/buffhandle:DefenceShield:condition]",
+    "[combat/buffhandle:DefenceShield:create]",
+    "[combat/buffhandle:Summon:checkpos]",
+    "[combat/buff/statekinds:Disable]",
+    "[combat/buff/attackkinds:SPConditionBuff]",
+    "[combat/buff/attackkinds:SPConditionBuff:added]",
+    "[combat/buff/attackkinds:Critical]",
+    "[combat/buff/attackkinds:Counter]",
+    "[combat/buff/attackkinds:Streak]",
+    "[combat/buff/attackkinds:Jump]",
+    "[combat/buff/attrkinds:Trigger]",
+    "[combat/buff/attrkinds:Trigger:create]",
+    "[combat/buff/damagekinds:NormalDamage]",
+    "[combat/buff/damagekinds:NormalDamage:accuracy]",
+    "[combat/buff/damagekinds:NormalDamage:count]",
+    "[combat/buff/damagekinds:NormalDamage:infocount]",
+    "[combat/buff/damagekinds:NormalDamage:minmax]",
+    "[combat/buff/damagekinds:NormalDamage:atkdef]",
+    "[combat/buff/damagekinds:NormalDamage:base]",
+    "[combat/buff/damagekinds:NormalDamage:add]",
+    "[combat/buff/damagekinds:NormalDamage:multiply]",
+    "[combat/buff/damagekinds:NormalDamage:criticalpercent]",
+    "[combat/buff/damagekinds:NormalDamage:precritical]",
+    "[combat/buff/damagekinds:NormalDamage:critical]",
+    "[combat/buff/damagekinds:NormalDamage:final]",
+    "[combat/buff/damagekinds:CounterAttack]",
+    "[combat/buff/damagekinds:MagicDamage]",
+    "[combat/buff/damagekinds:MagicDamage:magic]",
+    "[combat/buff/damagekinds:MagicDamage:base]",
+    "[combat/buff/damagekinds:MagicDamage:add]",
+    "[combat/buff/damagekinds:MagicDamage:multiply]",
+    "[combat/buff/damagekinds:MagicDamage:criticalpercent]",
+    "[combat/buff/damagekinds:MagicDamage:critical]",
+    "[combat/buff/damagekinds:MagicDamage:final]",
+    "[combat/buff/damagekinds:MagicHeal]",
+    "[combat/buff/damagekinds:MagicHeal:magic]",
+    "[combat/buff/damagekinds:MagicHeal:base]",
+    "[combat/buff/damagekinds:MagicHeal:final]",
+    "[combat/skillusage:Normal]",
+    "[combat/skillusage:Weapon:soldier]",
+    "[combat/skillusage:Weapon]",
+    "[combat/buffhandle:ChangeSkillCold]",
+    "[combat/buffhandle:ChangeSkillCold:type]",
+    "[combat/buffhandle:Shackles]",
+    "[combat/buffhandle:Pursuit]",
 };
 
-std::string keyText(const core::Value& key) {
-  if (key.isText()) return std::string(key.asText());
-  return core::toDisplayText(key);
+// The name a dump gives a key or title, and its length.
+void appendName(std::string& out, const core::Value& key) {
+  if (key.isNil()) {
+    out += "<var>";
+  } else if (key.isText()) {
+    out += '"';
+    out += key.asText();
+    out += '"';
+  } else if (key.isNumber()) {
+    core::appendNumber(out, key.asNumber());
+  } else {
+    out += core::toDisplayText(key);
+  }
+}
+std::size_t nameLength(const core::Value& key) {
+  if (key.isNil()) return 5;
+  if (key.isText()) return key.asText().size() + 2;
+  if (key.isNumber()) {
+    char digits[core::kNumberRoom];
+    return static_cast<std::size_t>(core::writeNumber(digits, key.asNumber()) - digits);
+  }
+  return core::toDisplayText(key).size();
 }
 
-std::string nameOf(const core::Value& key) {
-  if (key.isNil()) return "<var>";
-  if (key.isText()) return "\"" + std::string(key.asText()) + "\"";
-  return core::toDisplayText(key);
+void appendValue(std::string& out, const core::Value& v) {
+  if (v.isText()) {
+    out += '"';
+    out += v.asText();
+    out += '"';
+  } else if (v.isBool()) {
+    out += v.asBool() ? "true" : "false";
+  } else if (v.isNumber()) {
+    core::appendNumber(out, v.asNumber());
+  } else {
+    out += core::toDisplayText(v);
+  }
 }
 
-std::string valueText(const core::Value& v) {
-  if (v.isText()) return "\"" + std::string(v.asText()) + "\"";
-  if (v.isBool()) return v.asBool() ? "true" : "false";
-  return core::toDisplayText(v);
+// One entry of a dumped table: numbers sort by value, other pairs by their
+// texts (a number's display text, when it meets a text key).
+struct DumpEntry {
+  core::Value key, value;
+  std::string display;  // a key's text when it is not a text itself
+  std::size_t nameLength = 0;
+  std::string_view sortText() const { return key.isText() ? key.asText() : std::string_view(display); }
+};
+
+bool keyBefore(const DumpEntry& a, const DumpEntry& b) {
+  if (a.key.isNumber() && b.key.isNumber()) return a.key.asNumber() < b.key.asNumber();
+  return a.sortText() < b.sortText();
 }
 
-bool keyBefore(const core::Value& a, const core::Value& b) {
-  if (a.isNumber() && b.isNumber()) return a.asNumber() < b.asNumber();
-  return keyText(a) < keyText(b);
-}
-
+// Writes a record's lines into text, each after a line end; starts, when
+// given, gets where each line begins.
 struct Dumper {
   double depth;
-  std::vector<std::string>& out;
+  std::string& text;
+  std::vector<std::size_t>* starts = nullptr;
   // Membership only; never iterated.
   std::set<const void*> written;
 
-  void item(const std::string& indent, const std::string& name, std::size_t fill, const core::Value& value, int level) {
-    const std::string padded = name + std::string(fill > name.size() ? fill - name.size() : 0, ' ');
+  void lineStart(int level) {
+    text += '\n';
+    if (starts) starts->push_back(text.size());
+    text += "- ";
+    text.append(4 * static_cast<std::size_t>(level - 1), ' ');
+  }
+
+  void head(int level, const core::Value& name, std::size_t fill) {
+    lineStart(level);
+    const std::size_t before = text.size();
+    appendName(text, name);
+    const std::size_t wrote = text.size() - before;
+    if (fill > wrote) text.append(fill - wrote, ' ');
+  }
+
+  void item(int level, const core::Value& name, std::size_t fill, const core::Value& value) {
     if (!value.isTable()) {
-      out.push_back(indent + padded + " = " + valueText(value));
+      head(level, name, fill);
+      text += " = ";
+      appendValue(text, value);
       return;
     }
-    if (written.count(value.identity())) {
-      out.push_back(indent + padded + " = *REF*");
+    if (!written.insert(value.identity()).second) {
+      head(level, name, fill);
+      text += " = *REF*";
       return;
     }
-    written.insert(value.identity());
     if (level > depth) {
-      out.push_back(indent + name + " = *MAX NESTING*");
+      head(level, name, 0);
+      text += " = *MAX NESTING*";
       return;
     }
-    out.push_back(indent + name + " = {");
-    std::vector<std::pair<core::Value, core::Value>> items;
-    value.asTable().forEach([&](const core::Value& k, const core::Value& v) { items.emplace_back(k, v); });
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return keyBefore(a.first, b.first); });
+    head(level, name, 0);
+    text += " = {";
+    std::vector<DumpEntry> items;
+    items.reserve(value.asTable().size());
+    bool mixed = false;
+    value.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+      items.push_back({k, v, {}, nameLength(k)});
+      mixed = mixed || !k.isNumber();
+    });
+    if (mixed)
+      for (DumpEntry& e : items)
+        if (!e.key.isText()) e.display = core::toDisplayText(e.key);
+    std::stable_sort(items.begin(), items.end(), keyBefore);
     std::size_t longest = 0;
-    for (const auto& [k, v] : items) longest = std::max(longest, nameOf(k).size());
-    const std::string inner = indent + "    ";
-    for (const auto& [k, v] : items) item(inner, nameOf(k), longest, v, level + 1);
-    out.push_back(indent + "}");
+    for (const DumpEntry& e : items) longest = std::max(longest, e.nameLength);
+    for (const DumpEntry& e : items) item(level + 1, e.key, longest, e.value);
+    lineStart(level);
+    text += '}';
   }
 };
 
@@ -211,6 +272,13 @@ void appendFixed(std::string& out, double v, int precision) {
     return;
   }
   char buf[512];
+  // printf's digits for this precision, without its cost.
+  if (std::isfinite(v))
+    if (const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+        r.ec == std::errc()) {
+      out.append(buf, r.ptr);
+      return;
+    }
   const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, v);
   if (n > 0 && static_cast<std::size_t>(n) < sizeof buf)
     out.append(buf, static_cast<std::size_t>(n));
@@ -222,11 +290,13 @@ void appendFixed(std::string& out, double v, int precision) {
 // the line.
 bool appendKnown(std::string& out, const char* fmt, va_list args) {
   for (const char* p = fmt; *p; ++p) {
-    const char* run = p;
-    while (*p && *p != '%') ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (!*p) break;
-    ++p;
+    const char* conversion = std::strchr(p, '%');
+    if (!conversion) {
+      out += p;
+      break;
+    }
+    out.append(p, static_cast<std::size_t>(conversion - p));
+    p = conversion + 1;
     int precision = -1;
     if (*p == '.') {
       precision = 0;
@@ -278,9 +348,12 @@ void appendFormat(std::string& out, const char* fmt, va_list args) {
   out += core::vstrprintf(fmt, args);
 }
 
-std::string_view defaultSiteText(LogSite site) { return kSiteTexts.at(static_cast<std::size_t>(site)); }
+std::string_view defaultSiteText(LogSite site) {
+  const std::string_view prefix = kSitePrefixes.at(static_cast<std::size_t>(site));
+  return prefix.substr(1, prefix.size() - 2);
+}
 
-BattleLog::BattleLog(bool gather) : m_gathering(gather) { m_siteTexts.assign(kSiteTexts.begin(), kSiteTexts.end()); }
+BattleLog::BattleLog(bool gather) : m_gathering(gather) {}
 
 BattleLog::~BattleLog() {
   // The larger buffer is kept for the next log.
@@ -313,18 +386,22 @@ void BattleLog::writeText(LogSite site, std::string_view text) {
 }
 
 void BattleLog::startLine(LogSite site, std::size_t textSize) {
-  if (m_text.capacity() == 0)
-    if (SpareText* spare = spareText()) {
+  if (m_ends.empty())
+    if (SpareText* spare = spareText(); spare && spare->text.capacity() > m_text.capacity()) {
       m_text.swap(spare->text);
       m_ends.swap(spare->ends);
       m_text.clear();
       m_ends.clear();
     }
-  const std::string& location = siteText(site);
-  m_text.reserve(m_text.size() + location.size() + 3 + textSize);
-  m_text += '[';
-  m_text += location;
-  m_text += ']';
+  const std::string_view prefix = sitePrefix(site);
+  m_text.reserve(m_text.size() + prefix.size() + 1 + textSize);
+  m_text += prefix;
+}
+
+std::string_view BattleLog::sitePrefix(LogSite site) const {
+  const auto i = static_cast<std::size_t>(site);
+  if (i < m_ownPrefixes.size() && !m_ownPrefixes[i].empty()) return m_ownPrefixes[i];
+  return kSitePrefixes.at(i);
 }
 
 void BattleLog::endLine() {
@@ -355,14 +432,19 @@ void BattleLog::CombatDump(const core::Value& record, const core::Value& title, 
                            std::string_view origin) {
   if (!m_gathering) return;
   if (!m_debugLevel || *m_debugLevel < 2) return;
-  std::string entry = "dump from: ";
-  entry += origin;
-  for (const std::string& line : dumpLines(record, title, depth)) {
-    entry += '\n';
-    entry += line;
+  // Written in place as one entry, its lines joined by line ends; a dump
+  // that fails leaves no part of it.
+  const std::size_t start = m_text.size();
+  startLine(LogSite::CombatDump, 256);
+  m_text += "dump from: ";
+  m_text += origin;
+  try {
+    Dumper{depth.isNumber() ? depth.asNumber() : 3.0, m_text, nullptr, {}}.item(1, title, 0, record);
+  } catch (...) {
+    m_text.resize(start);
+    throw;
   }
-  // Taken literally: a percent sign in a dumped text is not a conversion.
-  writeText(LogSite::CombatDump, entry);
+  endLine();
 }
 
 void BattleLog::ResetLogFunc(bool gather) {
@@ -372,20 +454,38 @@ void BattleLog::ResetLogFunc(bool gather) {
 
 void BattleLog::ResetLog() {
   if (!m_gathering) return;
-  for (std::size_t i = 0; i < m_ends.size(); ++i) printInfo(" reset log %s", std::string(line(i)).c_str());
+  for (std::size_t i = 0; i < m_ends.size(); ++i) {
+    const std::string_view text = line(i);
+    printInfo(" reset log %.*s", static_cast<int>(text.size()), text.data());
+  }
   dropLines();
 }
 
-void BattleLog::setSiteText(LogSite site, std::string text) {
-  m_siteTexts.at(static_cast<std::size_t>(site)) = std::move(text);
+void BattleLog::setSiteText(LogSite site, std::string_view text) {
+  const auto i = static_cast<std::size_t>(site);
+  (void)kSitePrefixes.at(i);  // a site out of range throws as before
+  if (m_ownPrefixes.empty()) m_ownPrefixes.resize(kSitePrefixes.size());
+  std::string& prefix = m_ownPrefixes[i];
+  prefix.assign(1, '[');
+  prefix += text;
+  prefix += ']';
 }
 
-const std::string& BattleLog::siteText(LogSite site) const { return m_siteTexts.at(static_cast<std::size_t>(site)); }
+std::string_view BattleLog::siteText(LogSite site) const {
+  const std::string_view prefix = sitePrefix(site);
+  return prefix.substr(1, prefix.size() - 2);
+}
 
 std::vector<std::string> dumpLines(const core::Value& record, const core::Value& title, const core::Value& depth) {
+  std::string text;
+  std::vector<std::size_t> starts;
+  Dumper{depth.isNumber() ? depth.asNumber() : 3.0, text, &starts, {}}.item(1, title, 0, record);
   std::vector<std::string> out;
-  Dumper dumper{depth.isNumber() ? depth.asNumber() : 3.0, out, {}};
-  dumper.item("- ", nameOf(title), 0, record, 1);
+  out.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
+    out.emplace_back(text, starts[i], end - starts[i]);
+  }
   return out;
 }
 

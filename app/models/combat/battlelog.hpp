@@ -163,8 +163,8 @@ class BattleLog {
   // written since the last call.
   const std::vector<std::string>& lines() const;
 
-  void setSiteText(LogSite site, std::string text);
-  const std::string& siteText(LogSite site) const;
+  void setSiteText(LogSite site, std::string_view text);
+  std::string_view siteText(LogSite site) const;
 
   // The global DEBUG level as this field sees it; dumps need 2 or more.
   void setDebugLevel(std::optional<double> level) { m_debugLevel = level; }
@@ -182,7 +182,10 @@ class BattleLog {
   void startLine(LogSite site, std::size_t textSize);
   void endLine();
   void dropLines();
-  std::vector<std::string> m_siteTexts;
+  // "[" + location + "]" of a site: the default unless replaced.
+  std::string_view sitePrefix(LogSite site) const;
+  // The replaced ones, by site; empty until a site's text is replaced.
+  std::vector<std::string> m_ownPrefixes;
 };
 
 // Appends fmt applied to args, as vsnprintf writes it; the conversions of

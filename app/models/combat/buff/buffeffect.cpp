@@ -39,13 +39,10 @@ BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwn
       m_params(field(m_tTmpl, "params")),
       m_tSource(source),
       m_tOwner(owner),
-      m_logFunc(logFunc) {}
-
-double BuffEffect::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
-
-std::optional<double> BuffEffect::Kind() const { return record::number(field(m_tTmpl, "type")); }
-
-std::optional<double> BuffEffect::Group() const { return record::number(field(m_tTmpl, "group")); }
+      m_logFunc(logFunc),
+      m_tmplId(numberOr(m_tTmpl, "tmplid", 0)),
+      m_kind(record::number(field(m_tTmpl, "type"))),
+      m_group(record::number(field(m_tTmpl, "group"))) {}
 
 core::Value BuffEffect::Param(const char* key) const { return field(m_params, key); }
 

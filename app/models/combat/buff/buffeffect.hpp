@@ -39,12 +39,12 @@ class BuffEffect : public std::enable_shared_from_this<BuffEffect> {
   // Takes the life timer off the logic queue.
   void Reset();
 
-  // Record fields.
-  double TmplId() const;
+  // Record fields, read once when the effect is made.
+  double TmplId() const { return m_tmplId; }
   // The kind; nothing when the record has none.
-  std::optional<double> Kind() const;
+  std::optional<double> Kind() const { return m_kind; }
   // Nothing for a record without a group.
-  std::optional<double> Group() const;
+  std::optional<double> Group() const { return m_group; }
   // The record's params table entry (nothing when absent).
   core::Value Param(const char* key) const;
 
@@ -62,6 +62,8 @@ class BuffEffect : public std::enable_shared_from_this<BuffEffect> {
 
  private:
   void SetLife(double level);
+  double m_tmplId;
+  std::optional<double> m_kind, m_group;
 };
 
 }  // namespace combat

@@ -58,12 +58,10 @@ class BuffField {
   // 1/30 s.
   virtual double UpdateDt() const { return 1.0 / 30.0; }
 
-  virtual TimerRef AddTimer(double startTime, std::function<void()> callBack, double callAmt = 1,
-                            double interval = 1) = 0;
+  virtual TimerRef AddTimer(double startTime, TimerCall callBack, double callAmt = 1, double interval = 1) = 0;
   virtual void RemoveTimer(const TimerRef& timer) = 0;
   virtual void UpdateTimer(const TimerRef& timer) = 0;
-  virtual TimerRef AddLogicTimer(double startTime, std::function<void()> callBack, double callAmt = 1,
-                                 double interval = 1) = 0;
+  virtual TimerRef AddLogicTimer(double startTime, TimerCall callBack, double callAmt = 1, double interval = 1) = 0;
   virtual void RemoveLogicTimer(const TimerRef& timer) = 0;
   virtual void UpdateLogicTimer(const TimerRef& timer) = 0;
 
@@ -80,7 +78,7 @@ class BuffField {
   // A missile from start to target, calling arrive at now + floor(d * 1000)
   // ms on the frame-clock queue; d is fixDuration, or 0.1 * distance / 150.
   virtual void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl,
-                                bool flip, std::function<void()> arrive, std::optional<double> fixDuration) = 0;
+                                bool flip, TimerCall arrive, std::optional<double> fixDuration) = 0;
 
   // The tables behind effect kinds, and behind target selections and
   // usage kinds; nothing means the built-in ones.

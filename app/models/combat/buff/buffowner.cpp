@@ -138,8 +138,7 @@ void BuffOwner::RemoveTrigger(const BuffTrigger& trigger) {
 
 void BuffOwner::CheckTrigger(int timing) {
   if (Logging())
-    Log(LogSite::BuffOwnerCheckTrigger, "owner:%s, check trigger timing:%s", core::formatNumber(id).c_str(),
-        core::formatNumber(timing).c_str());
+    Log(LogSite::BuffOwnerCheckTrigger, "owner:%s, check trigger timing:%d", core::formatNumber(id).c_str(), timing);
   if (m_tTriggerCheckList.find(timing) == m_tTriggerCheckList.end()) return;
   // The live list and map, read again at every step: entries added during
   // the walk are reached, removed ones are dropped where the walk meets

@@ -54,8 +54,10 @@ std::shared_ptr<BuffTrigger> BuffTrigger::Create(BuffOwner* owner, BuffOwner* so
     else
       printInfo("%s", text.c_str());
   };
-  log(LogSite::TriggerCreate, core::strprintf("create buff trigger owner %.1f, source %.1f, tmplid %.1f, level %.1f",
-                                              owner ? owner->id : 0.0, source ? source->id : 0.0, tmplid, level));
+  // Formatted only for a log that takes it.
+  if (owner ? owner->Logging() : infoLogged())
+    log(LogSite::TriggerCreate, core::strprintf("create buff trigger owner %.1f, source %.1f, tmplid %.1f, level %.1f",
+                                                owner ? owner->id : 0.0, source ? source->id : 0.0, tmplid, level));
   core::Value tmpl;
   if (owner && owner->field && owner->field->m_BuffGetter.GetTriggerTmpl)
     tmpl = owner->field->m_BuffGetter.GetTriggerTmpl(tmplid);

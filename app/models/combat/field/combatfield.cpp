@@ -113,7 +113,7 @@ void CombatField::PlayFieldEffect(int effectId, const Point& position, int zOrde
 }
 
 void CombatField::LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl,
-                                   bool flip, std::function<void()> arrive, std::optional<double> fixDuration) {
+                                   bool flip, TimerCall arrive, std::optional<double> fixDuration) {
   Projectile(start, target, projectileTmpl.record, *this, flip, std::move(arrive), fixDuration);
 }
 
@@ -437,13 +437,13 @@ void CombatField::SetTimeScale(double scale) {
   for (SoldierSpriteView* sprite : m_sceneCombat->soldierSprites()) sprite->SetTimeScale(scale);
 }
 
-TimerRef CombatField::AddTimer(double start, std::function<void()> fn, double count, double interval) {
+TimerRef CombatField::AddTimer(double start, TimerCall fn, double count, double interval) {
   TimerRef timer = TinyTimer::Create(start, std::move(fn), count, interval, m_keys);
   m_tinyTimerQueue.pushData(timer);
   return timer;
 }
 
-TimerRef CombatField::AddLogicTimer(double start, std::function<void()> fn, double count, double interval) {
+TimerRef CombatField::AddLogicTimer(double start, TimerCall fn, double count, double interval) {
   TimerRef timer = TinyTimer::Create(start, std::move(fn), count, interval, m_keys);
   m_tinyTimerLogicQueue.pushData(timer);
   return timer;

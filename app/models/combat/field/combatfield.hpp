@@ -107,8 +107,8 @@ class CombatField final : public BuffField {
   double CombatTime() const override { return m_nCombatTime; }
   double CombatLogicTime() const override { return m_nCombatLogicTime; }
   double UpdateDt() const override { return FIELD_CONFIG::UPDATE_DT; }
-  TimerRef AddTimer(double start, std::function<void()> fn, double count = 1, double interval = 1) override;
-  TimerRef AddLogicTimer(double start, std::function<void()> fn, double count = 1, double interval = 1) override;
+  TimerRef AddTimer(double start, TimerCall fn, double count = 1, double interval = 1) override;
+  TimerRef AddLogicTimer(double start, TimerCall fn, double count = 1, double interval = 1) override;
   void RemoveTimer(const TimerRef& timer) override;
   void RemoveLogicTimer(const TimerRef& timer) override;
   void UpdateTimer(const TimerRef& timer) override;
@@ -119,7 +119,7 @@ class CombatField final : public BuffField {
   bool HasScene() const override { return m_bAnimate && m_sceneCombat; }
   void PlayFieldEffect(int effectId, const Point& position, int zOrderMode) override;
   void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl& projectileTmpl, bool flip,
-                        std::function<void()> arrive, std::optional<double> fixDuration) override;
+                        TimerCall arrive, std::optional<double> fixDuration) override;
   // Target and usage kinds; the built-in ones unless a table is given.
   const SkillKindTables* SkillKinds() const override { return m_skillKinds; }
   void SetSkillKinds(const SkillKindTables* kinds) { m_skillKinds = kinds; }

@@ -39,6 +39,8 @@ CombatSoldier::CombatSoldier(int stackId, core::Value soldierInfo, CombatHero* t
   m_templateId = templateNumber("tmplid");
   m_soldierType = templateNumber("type");
   m_baseRange = core::clampWhole(records::number(tmpl, "baseRange"), 0);
+  m_race = core::wholeOr(records::number(tmpl, "race"), 0);
+  m_moveTarget = core::wholeOr(records::number(tmpl, "moveTarget"), int{MOVE_TARGET_NEAREST_ENEMY});
 }
 
 core::Value CombatSoldier::AsScriptValue() {
@@ -54,7 +56,7 @@ std::optional<double> CombatSoldier::GetAttribute(std::string_view name) const {
 void CombatSoldier::SetAttribute(std::string_view name, std::optional<double> value) {
   setTableAttribute(attributes, name, value);
 }
-int CombatSoldier::TemplateRace() const { return core::wholeOr(records::number(tmpl, "race"), 0); }
+int CombatSoldier::TemplateRace() const { return m_race; }
 
 void CombatSoldier::SetCurSkill(CombatSkillRef skill) {
   m_curSkillRef = std::move(skill);
@@ -384,7 +386,7 @@ void CombatSoldier::OnMoveComplete() {
 
 CombatSoldier* CombatSoldier::FindMoveTarget() {
   const MoveTargetTable& table = combatField().m_moveTargets;
-  auto it = table.find(core::wholeOr(records::number(tmpl, "moveTarget"), int{MOVE_TARGET_NEAREST_ENEMY}));
+  auto it = table.find(m_moveTarget);
   if (it == table.end()) it = table.find(MOVE_TARGET_NEAREST_ENEMY);
   return it == table.end() ? nullptr : it->second(*this);
 }

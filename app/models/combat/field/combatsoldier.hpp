@@ -164,7 +164,7 @@ class CombatSoldier : public BuffOwner, public StackUnit, public SkillUseUnit {
  private:
   // Read from the template once: asked at every step's choice of targets.
   double m_templateId = 0, m_soldierType = 0;
-  int m_baseRange = 0;
+  int m_baseRange = 0, m_race = 0, m_moveTarget = 0;
   // The held times of a dazed skill use: the use timer, then the others.
   struct PauseParam {
     double pauseTime = 0;

@@ -29,7 +29,7 @@ double flightTime(const Point& start, const Point& target, std::optional<double>
 }
 
 Projectile::Projectile(std::optional<Point> start, const Point& target, const core::Value& record, CombatField& field,
-                       bool flip, std::function<void()> hit, std::optional<double> fixedDuration) {
+                       bool flip, TimerCall hit, std::optional<double> fixedDuration) {
   // A missile without a start point has a fixed flight: the hero's, 0.4 s.
   m_fFlight = start ? flightTime(*start, target, fixedDuration) : fixedDuration.value_or(0);
   m_tTimer = field.AddTimer(field.m_nCombatTime + std::floor(m_fFlight * 1000), std::move(hit));

@@ -24,7 +24,7 @@ class Projectile {
   // shooter is the defender (it fires leftwards). Start may be absent for a
   // hero's missile in a battle that is not shown.
   Projectile(std::optional<Point> start, const Point& target, const core::Value& record, CombatField& field, bool flip,
-             std::function<void()> hit, std::optional<double> fixedDuration = std::nullopt);
+             TimerCall hit, std::optional<double> fixedDuration = std::nullopt);
 
   double m_fFlight = 0;
   TimerRef m_tTimer;

@@ -95,7 +95,7 @@ const SkillKindTables& CombatSkill::Kinds() const {
   return tables ? *tables : DefaultSkillKinds();
 }
 
-void CombatSkill::StartUse(std::function<void()> completeFunc) {
+void CombatSkill::StartUse(TimerCall completeFunc) {
   m_completeFunc = std::move(completeFunc);
   m_tOwner.CheckTrigger(TriggerHandle::BEFORE_SKILL_USE);
   if (!m_tTmpl->usage) return;
@@ -123,7 +123,7 @@ void CombatSkill::Complete() {
   m_timer.reset();
   StopUse();
   if (m_completeFunc) {
-    const std::function<void()> done = m_completeFunc;
+    const TimerCall done = m_completeFunc;
     done();
   }
 }

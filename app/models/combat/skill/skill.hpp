@@ -43,7 +43,7 @@ class CombatSkill : public std::enable_shared_from_this<CombatSkill> {
   // The prerequisite kind's verdict.
   bool CheckPreReq();
   // Raises BEFORE_SKILL_USE on the owner, then runs the usage kind.
-  void StartUse(std::function<void()> completeFunc);
+  void StartUse(TimerCall completeFunc);
   // Cancels the step timers and the completion timer; missiles fly on.
   void StopUse();
   // The completion timer's callback.
@@ -65,7 +65,7 @@ class CombatSkill : public std::enable_shared_from_this<CombatSkill> {
   bool isNormal;
   TimerRef m_timer;
   std::vector<TimerRef> m_tOtherTimer;
-  std::function<void()> m_completeFunc;
+  TimerCall m_completeFunc;
   BattleLog* m_logFunc;
 };
 

@@ -53,13 +53,13 @@ bool wins(BuffOwner& owner, double chance) { return owner.field->GetRandom().Ran
 
 // Held weakly: a timer that outlives its skill calls nothing.
 template <class F>
-std::function<void()> onSkill(CombatSkill& skill, F fn) {
+TimerCall onSkill(CombatSkill& skill, F fn) {
   return [weak = skill.weak_from_this(), fn = std::move(fn)] {
     if (const std::shared_ptr<CombatSkill> held = weak.lock()) fn(*held);
   };
 }
 
-void addStep(CombatSkill& skill, double start, std::function<void()> call, double calls = 1, double interval = 1) {
+void addStep(CombatSkill& skill, double start, TimerCall call, double calls = 1, double interval = 1) {
   skill.m_tOtherTimer.push_back(skill.m_tOwner.field->AddTimer(start, std::move(call), calls, interval));
 }
 

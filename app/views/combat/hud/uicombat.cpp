@@ -16,6 +16,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/action.hpp"

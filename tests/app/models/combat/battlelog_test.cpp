@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <set>
 
+#include "core/format.hpp"
 #include "core/table.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -65,6 +71,36 @@ TEST(BattleLogWrite, FormatsAsPrintfDoes) {
   }
   EXPECT_EQ(viaAppend("%s and %.2s", "text", "text"), viaPrintf("%s and %.2s", "text", "text"));
   EXPECT_EQ(viaAppend("no conversion"), "pre:no conversion");
+}
+
+// Numbers that are not whole: random bit patterns (small enough for the
+// helper's 512 bytes of printf text), exact halves at every precision, and
+// thousandths, against printf's digits.
+TEST(BattleLogWrite, FractionsFormatAsPrintfDoes) {
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 5000; ++i) {
+    const std::uint64_t bits = rng();
+    double n;
+    std::memcpy(&n, &bits, sizeof n);
+    if (!std::isfinite(n) || std::fabs(n) > 1e30) n = static_cast<double>(static_cast<std::int64_t>(bits)) / 1e9;
+    const double halves = static_cast<double>(static_cast<std::int64_t>(rng() % 200001) - 100000) / 8;
+    const double thousandths = static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) / 1000;
+    for (double v : {n, halves, thousandths}) {
+      ASSERT_EQ(viaAppend("%f|%.1f|%.2f|%.0f|%.3f", v, v, v, v, v), viaPrintf("%f|%.1f|%.2f|%.0f|%.3f", v, v, v, v, v))
+          << v;
+      char want[32];
+      std::snprintf(want, sizeof want, "%.14g", v);
+      ASSERT_EQ(core::formatNumber(v), want);
+    }
+  }
+  const double odd[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN(), 5e-324, -1e-300};
+  for (double v : odd) {
+    EXPECT_EQ(viaAppend("%f %.2f", v, v), viaPrintf("%f %.2f", v, v));
+    char want[32];
+    std::snprintf(want, sizeof want, "%.14g", v);
+    EXPECT_EQ(core::formatNumber(v), want);
+  }
 }
 
 TEST(BattleLogSites, EverySiteHasItsOwnText) {
@@ -176,6 +212,21 @@ TEST(BattleLogView, NextLogStartsEmpty) {
   EXPECT_EQ(next.text(), "[combat/random:RandomNum]new\n");
   const BattleLog copy = next;
   EXPECT_EQ(copy.lines(), next.lines());
+}
+
+// The next log writes into the very buffer the ended one grew, so a run of
+// battles on one thread stops growing its buffer after the first.
+TEST(BattleLogView, NextLogTakesTheEndedBuffer) {
+  const char* grown = nullptr;
+  {
+    BattleLog first;
+    for (int i = 0; i < 2000; ++i) first.write(LogSite::RandomNum, "line %d of an ended battle", i);
+    grown = first.text().data();
+  }
+  BattleLog next;
+  next.write(LogSite::RandomNum, "new");
+  EXPECT_EQ(next.text().data(), grown);
+  EXPECT_EQ(next.text(), "[combat/random:RandomNum]new\n");
 }
 
 TEST(BattleLogDump, HeroAttributesExample) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/controls/common/priorityqueue.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace combat {
@@ -211,6 +218,159 @@ TEST(TinyTimerRecord, PrintAndDeadTimer) {
   EXPECT_EQ(TinyTimer::Print(*t), "start 2.000000 call amt 0/3 intv 100 next 2.000000");
   t->m_callBack = nullptr;
   EXPECT_FALSE(TinyTimer::Update(*t, 1000));
+}
+
+// The keyed heap the timer queue replaced, as the reference for its order.
+struct RawKey {
+  int operator()(TinyTimer* t) const { return t->m_key; }
+};
+struct RawBefore {
+  bool operator()(const TinyTimer* a, const TinyTimer* b) const {
+    return a->m_nextTime < b->m_nextTime || (a->m_nextTime == b->m_nextTime && a->m_key < b->m_key);
+  }
+};
+using ReferenceQueue = app::PriorityQueue<TinyTimer*, RawKey, RawBefore>;
+
+// Random pushes, removals by key and by identity and moved times, with many
+// equal times, keys taken again after a wrap and now and then a NaN time:
+// the same front after every step and the same order at the end.
+TEST(TimerQueueOrder, MatchesTheKeyedHeapStepByStep) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    TimerKeyHolder keys;
+    TimerQueue queue;
+    ReferenceQueue reference;
+    std::vector<TimerRef> made;
+    const auto pick = [&]() -> TimerRef& { return made[rng() % made.size()]; };
+    const auto timeOf = [&]() {
+      const unsigned r = rng() % 40;
+      return r == 0 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(r % 8);
+    };
+    for (int step = 0; step < 400; ++step) {
+      const unsigned op = made.empty() ? 0 : rng() % 6;
+      if (op <= 1) {
+        if (rng() % 16 == 0) keys.keySeq = static_cast<int>(rng() % 8);  // a wrap: old keys come again
+        TimerRef t = TinyTimer::Create(
+            timeOf(), [] {}, 1, 1, keys);
+        made.push_back(t);
+        queue.pushData(t);
+        reference.pushData(t.get());
+      } else if (op == 2) {
+        const int key = pick()->m_key;
+        const TimerRef got = queue.popData(key);
+        const auto want = reference.popData(key);
+        ASSERT_EQ(got.get(), want.value_or(nullptr)) << "seed " << seed << " step " << step;
+      } else if (op == 3) {
+        const TimerRef& t = pick();
+        ASSERT_EQ(queue.popElement(t).get(), reference.popElement(t.get()).value_or(nullptr));
+      } else if (op == 4) {
+        const TimerRef& t = pick();
+        t->m_nextTime = timeOf();
+        queue.changeElement(t);
+        reference.changeElement(t.get());
+      } else {
+        const TimerRef& t = pick();
+        t->m_nextTime = timeOf();
+        queue.changeData(t->m_key);
+        reference.changeData(t->m_key);
+      }
+      ASSERT_EQ(queue.size(), reference.size());
+      ASSERT_EQ(queue.orphanCount(), reference.orphanCount());
+      ASSERT_EQ(queue.front() ? queue.front()->get() : nullptr, reference.front() ? *reference.front() : nullptr)
+          << "seed " << seed << " step " << step;
+    }
+    while (const TimerRef* front = queue.front()) {
+      const TimerRef first = *front;
+      ASSERT_EQ(first.get(), *reference.front());
+      queue.popElement(first);
+      reference.popFront();
+    }
+    EXPECT_TRUE(reference.empty());
+    testsupport::takeErrors();  // the duplicate keys, reported by both
+  }
+}
+
+TEST(TimerQueueOrder, TimerOfAnotherQueueOrPushedTwiceIsLeftAlone) {
+  TimerField f;
+  TimerQueue other;
+  TimerRef t = f.add(5, "t");
+  EXPECT_FALSE(other.popElement(t));
+  other.changeElement(t);
+  f.queue.pushData(t);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"timer 1 is queued already"});
+  EXPECT_EQ(f.queue.size(), 1u);
+  EXPECT_TRUE(f.queue.contains(t));
+  EXPECT_FALSE(other.contains(t));
+}
+
+TEST(TimerQueueOrder, TimersOutliveTheirQueue) {
+  TimerKeyHolder keys;
+  TimerRef t;
+  {
+    TimerQueue gone;
+    t = TinyTimer::Create(
+        1, [] {}, 1, 1, keys);
+    gone.pushData(t);
+  }
+  TimerQueue next;
+  EXPECT_FALSE(next.contains(t));
+  next.pushData(t);
+  EXPECT_TRUE(next.contains(t));
+  next.reset();
+  EXPECT_FALSE(next.contains(t));
+  EXPECT_TRUE(next.empty());
+}
+
+// The running callback stays whole while it replaces its own timer's
+// callback; the new one makes the next call.
+TEST(TimerCallLife, CallbackReplacingItselfKeepsRunning) {
+  TimerField f;
+  TimerRef t = f.add(0, "x", 2, 10);
+  const std::string name(64, 'n');  // beyond a short string's room, so a freed closure would show
+  t->m_callBack = [&f, &t, name] {
+    t->m_callBack = [&f] { f.calls.push_back("second"); };
+    f.calls.push_back(name);
+  };
+  triggerTinyTimer(f.queue, 10);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{name, "second"}));
+}
+
+TEST(TimerCallLife, EmptyFunctionsStayEmptyAndCopiesShareTheClosure) {
+  EXPECT_FALSE(TimerCall(std::function<void()>()));
+  EXPECT_FALSE(TimerCall(static_cast<void (*)()>(nullptr)));
+  int calls = 0;
+  const auto counted = std::make_shared<int>(0);
+  TimerCall a = [&calls, counted] { ++calls; };
+  TimerCall b = a;
+  EXPECT_EQ(counted.use_count(), 2);  // one closure for both
+  a = nullptr;
+  b();
+  EXPECT_EQ(calls, 1);
+  b = nullptr;
+  EXPECT_EQ(counted.use_count(), 1);
+}
+
+// Timers made and dropped on two threads at once, each on its own store.
+TEST(TimerCallLife, ThreadsMakeAndDropTheirOwnTimers) {
+  const auto run = [] {
+    TimerKeyHolder keys;
+    TimerQueue queue;
+    int calls = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const auto held = std::make_shared<int>(i);
+      queue.pushData(TinyTimer::Create(
+          i % 50, [&calls, held] { calls += *held >= 0; }, 1, 1, keys));
+      if (i % 50 == 49) triggerTinyTimer(queue, 50);
+    }
+    return calls;
+  };
+  int a = 0, b = 0;
+  std::thread ta([&] { a = run(); });
+  std::thread tb([&] { b = run(); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, 2000);
+  EXPECT_EQ(b, 2000);
 }
 
 TEST(CombatTimer, OneShotCallsAtSecondUpdateThenInvalid) {

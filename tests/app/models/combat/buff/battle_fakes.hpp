@@ -57,14 +57,14 @@ class FakeField : public BuffField {
   double CombatTime() const override { return frameTime; }
   double CombatLogicTime() const override { return logicTime; }
 
-  TimerRef AddTimer(double startTime, std::function<void()> callBack, double callAmt, double interval) override {
+  TimerRef AddTimer(double startTime, TimerCall callBack, double callAmt, double interval) override {
     TimerRef t = TinyTimer::Create(startTime, std::move(callBack), callAmt, interval, keys);
     frameQueue.pushData(t);
     return t;
   }
   void RemoveTimer(const TimerRef& timer) override { frameQueue.popElement(timer); }
   void UpdateTimer(const TimerRef& timer) override { frameQueue.changeElement(timer); }
-  TimerRef AddLogicTimer(double startTime, std::function<void()> callBack, double callAmt, double interval) override {
+  TimerRef AddLogicTimer(double startTime, TimerCall callBack, double callAmt, double interval) override {
     TimerRef t = TinyTimer::Create(startTime, std::move(callBack), callAmt, interval, keys);
     logicQueue.pushData(t);
     return t;
@@ -87,7 +87,7 @@ class FakeField : public BuffField {
     std::optional<double> fixDuration;
   };
   void LaunchProjectile(const Point& start, const Point& target, const skill::ProjectileTmpl&, bool flip,
-                        std::function<void()> arrive, std::optional<double> fixDuration) override {
+                        TimerCall arrive, std::optional<double> fixDuration) override {
     launches.push_back({start, target, flip, fixDuration});
     const double dx = target.x - start.x, dy = target.y - start.y;
     const double d = fixDuration ? *fixDuration : 0.1 * std::sqrt(dx * dx + dy * dy) / 150;

@@ -19,6 +19,7 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/skill/skillkinds.hpp"
 #include "app/models/combat/templates.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
 
 namespace combat::fieldtest {
