@@ -11,11 +11,9 @@
 
 #include "core/callable.hpp"
 #include "engine/node.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 
-namespace engine::ui {
-class Button;
-class Text;
-}  // namespace engine::ui
 namespace app {
 class RichText;
 }
