@@ -27,6 +27,10 @@ engine::Node* bound(engine::Node& view, std::string_view name, double index);
 engine::ui::Button* boundButton(engine::Node& view, std::string_view name);
 engine::ui::Button* boundButton(engine::Node& view, std::string_view name, double index);
 engine::ui::Text* boundText(engine::Node& view, std::string_view name);
+template <class T>
+T* boundAs(engine::Node& view, std::string_view name) {
+  return dynamic_cast<T*>(bound(view, name));
+}
 // The nodes of an array field from slot 1 while present.
 std::vector<engine::Node*> boundList(engine::Node& view, std::string_view name);
 // The nodes bound as prefix1 .. prefixCount, null where one is missing.
