@@ -42,10 +42,7 @@ void place(app::ViewBase& view) {
 }
 
 void onRootTap(app::ViewBase& view, std::function<void()> fn) {
-  if (auto* root = dynamic_cast<engine::ui::Widget*>(bound(view, "lyRoot"))) {
-    root->setTouchEnabled(true);
-    root->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-  }
+  app::nodebits::onTap(bound(view, "lyRoot"), std::move(fn));
 }
 
 void fadeIn(engine::Node* n) {
