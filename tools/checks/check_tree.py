@@ -2,7 +2,8 @@
 """Checks the tree against its conventions: #include lines against the layer
 order, outside headers (SDL, GL) against the folders allowed to use them,
 forbidden texts, file names per top folder, and tests mirroring source
-folders, calls between features by name. The rules live in one data file (rules.toml beside this script).
+folders, calls between features by name, and includes between features'
+view folders. The rules live in one data file (rules.toml beside this script).
 
 Usage: check_tree.py [--root DIR] [--rules FILE]
 Prints one line per finding ("path:line: what") and exits 1 on any."""
@@ -68,12 +69,26 @@ class Rules:
         self.names = [dict(n, regexes=[re.compile(p) for p in n["patterns"]]) for n in data.get("names", [])]
         self.mirror_free = data.get("mirror", {}).get("free", [])
         self.allow = data.get("allow", [])
+        views = data.get("views", {})
+        self.views_root = views.get("root")
+        self.views_shared = views.get("shared", [])
+        self.reuse = data.get("reuse", [])
+        for entry in self.reuse:
+            if not entry.get("header") or not entry.get("by"):
+                raise ValueError(f"reuse entry {entry!r}: needs a header and the folders (by) that take it")
 
     def skipped(self, path):
         return any(path.startswith(s) for s in self.skip)
 
     def layer_of(self, path):
         return longest_prefix(path, self.layers, "paths")
+
+    def view_folder(self, path):
+        """The feature folder name of a view file (app/views/<feature>/...)."""
+        if not self.views_root or not path.startswith(self.views_root):
+            return None
+        rest = path[len(self.views_root):].split("/")
+        return rest[0] if len(rest) > 1 else None
 
     def may_include(self, source, target):
         if source is target:
@@ -94,7 +109,7 @@ def resolve(root, path, header):
     return None
 
 
-def check_file(root, rules, path, findings):
+def check_file(root, rules, path, findings, reused):
     try:
         with open(os.path.join(root, path), encoding="utf-8") as f:
             lines = f.read().splitlines()
@@ -129,6 +144,25 @@ def check_file(root, rules, path, findings):
         elif not rules.may_include(layer, target):
             findings.append((path, number, header,
                              f"{layer['name']} may not include {target['name']} (\"{header}\")"))
+        else:
+            check_view_include(rules, path, number, header, target_path, findings, reused)
+
+
+def check_view_include(rules, path, number, header, target_path, findings, reused):
+    """A feature's views include their own folder, the shared view folders
+    and lower layers; a header reused across features is listed by name."""
+    source, target = rules.view_folder(path), rules.view_folder(target_path)
+    if source is None or target is None or source == target:
+        return
+    if any(target_path.startswith(p) for p in rules.views_shared):
+        return
+    for i, entry in enumerate(rules.reuse):
+        if entry["header"] == target_path and source in entry["by"]:
+            reused.add((i, source))
+            return
+    findings.append((path, number, "feature views",
+                     f"the {source} views may not include the {target} views (\"{header}\"): "
+                     f"share it through app/views/base or list it under [[reuse]]"))
 
 
 def check_name(rules, path, findings):
@@ -152,6 +186,7 @@ def check_mirror(root, rules, dirs, findings):
 
 def run(root, rules):
     findings = []
+    reused = set()
     test_dirs = set()
     for path in list_files(root):
         if rules.skipped(path):
@@ -162,8 +197,15 @@ def run(root, rules):
         if path.endswith(SOURCE_SUFFIXES):
             if rules.layer_of(path) is None:
                 findings.append((path, 0, "layer", "source file outside every layer"))
-            check_file(root, rules, path, findings)
+            check_file(root, rules, path, findings, reused)
     check_mirror(root, rules, test_dirs, findings)
+    # A reuse entry names each folder that takes the header; one that no
+    # longer does is reported, so the list only shrinks.
+    for i, entry in enumerate(rules.reuse):
+        for folder in entry["by"]:
+            if (i, folder) not in reused:
+                findings.append((entry["header"], 0, "reuse",
+                                 f"reuse entry: the {folder} views no longer include it"))
 
     # Known violations: each entry silences matching findings; an entry that
     # matches nothing is stale and reported, so the list only shrinks.

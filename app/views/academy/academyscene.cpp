@@ -1,8 +1,10 @@
 #include "app/views/academy/academyscene.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -10,7 +12,6 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/academy/academyutil.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
@@ -21,9 +22,9 @@
 
 namespace academy {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -44,7 +45,7 @@ void UISkillNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 void UISkillNode::Update(const core::Value& info) {
   drawSkillIcons(info, bound(*this, "nodeIcon"), bound(*this, "schoolNode"));
   qualityColour(bound(*this, "spriteQuality"), bound(*this, "labelName"), numberField(info, "quality"));
-  equip::setText(bound(*this, "labelName"), core::toDisplayText(app::recordField(info, "name")));
+  app::nodebits::setText(bound(*this, "labelName"), core::toDisplayText(app::recordField(info, "name")));
   engine::Node* mark = bound(*this, "nodeLabel");
   const bool single = numberField(info, "learnAmt") == 1;
   // Cells are reused: a skill of many learners clears the mark.
@@ -58,7 +59,7 @@ void UIDevNode::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   if (auto* sprite = dynamic_cast<engine::render::SpriteNode*>(bound(*this, "spriteProgress")))
     radial_ = app::ViewUtil::CreateRadialProgress(*sprite);
-  heroview::onTap(bound(*this, "button"), [this] { tap(); });
+  app::nodebits::onTap(bound(*this, "button"), [this] { tap(); });
   Update({});
 }
 
@@ -82,7 +83,7 @@ void UIDevNode::Update(const core::Value& info) {
   }
   engine::Node* label = bound(*this, "labelProgress");
   show(label, has);
-  if (has) equip::setText(label, core::formatNumber(exp) + "%");
+  if (has) app::nodebits::setText(label, core::formatNumber(exp) + "%");
 }
 
 void UIDevNode::tap() {
@@ -115,7 +116,7 @@ void AcademyScene::onCreate(core::Args) {
     holder->addChild(slot);
     slots_.push_back(core::Ref<UIDevNode>(dynamic_cast<UIDevNode*>(slot.get())));
   }
-  heroview::onTap(bound(*this, "btnClose"), [] { app::ViewStack::openBottom(); });
+  app::nodebits::onTap(bound(*this, "btnClose"), [] { app::ViewStack::openBottom(); });
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"skill"},
                                         [this](const core::Value&, const core::Value&) { redrawList(); });
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"skill"},

@@ -1,10 +1,11 @@
 #include "app/views/academy/academyutil.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -14,7 +15,7 @@ namespace academy {
 
 core::Value skillTemplateOf(app::MyApp& app, const core::Value& info) {
   return skill::templateValue(
-      app.manager<skill::SkillManager>()->GetSkillTmpl(core::wholeOr(equip::numberField(info, "tmplId"), 0)));
+      app.manager<skill::SkillManager>()->GetSkillTmpl(core::wholeOr(app::numberField(info, "tmplId"), 0)));
 }
 
 void iconNow(engine::Node* node, const core::Value& name) {
@@ -37,7 +38,7 @@ bool inTeam(app::MyApp& app, double heroId) {
 core::Ref<app::UtilTableView> heroStrip(engine::Node& view, std::vector<core::Value> heroes,
                                         std::function<void(engine::Node&, const core::Value&)> draw,
                                         std::function<void(std::size_t)> tap) {
-  engine::Node* area = equip::bound(view, "panelHeroList");
+  engine::Node* area = app::nodebits::bound(view, "panelHeroList");
   if (!area) return {};
   core::Ref<app::UtilTableView> list = app::TableViewUtil::CreateTableView(
       835, 170, heroview::UITinyHero::kViewName, 150.0f, 170.0f, std::move(heroes),

@@ -4,15 +4,18 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/academy/academyscene.hpp"
 #include "app/views/academy/academyutil.hpp"
+#include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
@@ -27,9 +30,9 @@
 
 namespace academy {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -60,10 +63,10 @@ void UISkillDev::onCreate(core::Args args) {
     head->setScale(0.45f);
     bound(*this, "useHero", i)->addChild(head);
   }
-  heroview::onTap(bound(*this, "btnClose"), [this] { close(); });
-  heroview::onTap(bound(*this, "btnCancelResearch"), [this] { pressAbandon(); });
-  heroview::onTap(bound(*this, "btnResearch"), [this] { pressResearch(); });
-  equip::setText(bound(*this, "skillname"), core::toDisplayText(app::recordField(info_, "name")));
+  app::nodebits::onTap(bound(*this, "btnClose"), [this] { close(); });
+  app::nodebits::onTap(bound(*this, "btnCancelResearch"), [this] { pressAbandon(); });
+  app::nodebits::onTap(bound(*this, "btnResearch"), [this] { pressResearch(); });
+  app::nodebits::setText(bound(*this, "skillname"), core::toDisplayText(app::recordField(info_, "name")));
   if (engine::Node* holder = bound(*this, "nodeDevInfo")) {
     core::Ref<app::ViewBase> dev = app.createView(UIDevNode::kViewName);
     holder->addChild(dev);
@@ -87,7 +90,7 @@ void UISkillDev::onCreate(core::Args args) {
 
 double UISkillDev::value(double heroId) const {
   app::MyApp& app = const_cast<UISkillDev*>(this)->getApp();
-  const core::Value h = equip::recordById(app, "hero", heroId);
+  const core::Value h = app::recordById(app, "hero", heroId);
   return app.manager<skill::SkillManager>()->GetHeroSkillResearch(core::wholeOr(numberField(info_, "tmplId"), 0),
                                                                   numberField(h, "tmplId"));
 }
@@ -128,13 +131,13 @@ void UISkillDev::redraw(bool rebuild) {
       tapSlot(i);
       return core::Value();
     });
-    head->Update(equip::recordById(app, "hero", *s), core::Value(empty), {.showCha = true});
+    head->Update(app::recordById(app, "hero", *s), core::Value(empty), {.showCha = true});
   }
   bar(bound(*this, "progressResearch"), exp + total_);
   full_ = exp + total_ >= 100;
   const core::Value a[] = {core::Value(core::formatNumber(exp) + "%"),
                            core::Value(total_ > 0 ? "+" + core::formatNumber(total_) + "%" : std::string())};
-  equip::setFormat(bound(*this, "labelProgress"), core::Args(a, 2));
+  app::nodebits::setFormat(bound(*this, "labelProgress"), core::Args(a, 2));
 }
 
 void UISkillDev::tapSlot(int slot) {

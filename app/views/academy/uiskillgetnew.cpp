@@ -2,15 +2,18 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/academy/academyutil.hpp"
+#include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
@@ -24,16 +27,16 @@
 
 namespace academy {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 void UISkillGetNew::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp& app = getApp();
   parent_ = heroview::parentArg(core::arg(args, 0));
-  heroview::onTap(bound(*this, "btnClose"), [this] { close(); });
-  heroview::onTap(bound(*this, "buttonGetNew"), [this] { pressResearch(); });
+  app::nodebits::onTap(bound(*this, "btnClose"), [this] { close(); });
+  app::nodebits::onTap(bound(*this, "buttonGetNew"), [this] { pressResearch(); });
   if (engine::Node* holder = bound(*this, "consumHero")) {
     core::Ref<app::ViewBase> head = app.createView(heroview::UIHeroHead::kViewName);
     holder->addChild(head);
@@ -97,7 +100,7 @@ void UISkillGetNew::redraw(bool rebuild) {
       redraw(false);
       return core::Value();
     });
-    head_->Update(equip::recordById(app, "hero", *hero_), core::Value(clear), {.showCha = true});
+    head_->Update(app::recordById(app, "hero", *hero_), core::Value(clear), {.showCha = true});
   }
   const std::optional<double> id = newSkill(*hero_);
   const core::Value tmpl =
@@ -106,16 +109,16 @@ void UISkillGetNew::redraw(bool rebuild) {
   show(panel, !tmpl.isNil());
   if (tmpl.isNil()) return;
   const double q = numberField(tmpl, "quality");
-  equip::setText(bound(*this, "skillName"), core::toDisplayText(app::recordField(tmpl, "name")));
-  if (auto* t = equip::boundText(*this, "skillName")) {
+  app::nodebits::setText(bound(*this, "skillName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  if (auto* t = app::nodebits::boundText(*this, "skillName")) {
     const engine::Color3B c = app::QualityUtil::GetQualityColor(q);
     t->setTextColor({c.r, c.g, c.b, 255});
   }
   if (engine::Node* f = bound(*this, "skillQuality")) app::QualityUtil::SetQuality(*f, q);
-  equip::setText(bound(*this, "skillDesc"), heroview::skillDescAt(app, tmpl, 1));
+  app::nodebits::setText(bound(*this, "skillDesc"), heroview::skillDescAt(app, tmpl, 1));
   drawSkillIcons(tmpl, bound(*this, "skillIcon"), bound(*this, "schoolNode"));
-  equip::setText(bound(*this, "schoolName"),
-                 app.manager<skill::SkillManager>()->GetSchoolName(core::wholeOr(numberField(tmpl, "school"), 0)));
+  app::nodebits::setText(bound(*this, "schoolName"), app.manager<skill::SkillManager>()->GetSchoolName(
+                                                         core::wholeOr(numberField(tmpl, "school"), 0)));
 }
 
 void UISkillGetNew::tapHero(std::size_t index) {

@@ -6,6 +6,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -24,14 +25,9 @@ namespace {
 
 const core::LogDomain kLog("bag");
 
-engine::ui::Button* button(app::ViewBase& view, std::string_view name) {
-  return dynamic_cast<engine::ui::Button*>(app::ViewUtil::BoundNode(view, name));
-}
-
+using app::nodebits::boundButton;
 // A grey button still takes taps: the panel decides what a tap does.
-void setGrey(engine::ui::Button* bt, bool grey) {
-  if (bt) bt->setBright(!grey);
-}
+using app::nodebits::setGrey;
 
 }  // namespace
 
@@ -45,7 +41,7 @@ core::Value BagPanel::call(std::string_view method, core::Args args) {
 
 void UIBagItem::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  if (auto* bt = button(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });
+  if (auto* bt = boundButton(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });
   if (engine::Node* many = app::ViewUtil::BoundNode(*this, "btUseMany")) many->setVisible(false);
 }
 
@@ -66,7 +62,7 @@ void UIBagItem::update(const core::Value& record) {
     action_ = Action::Use;
   else
     action_ = Action::None;
-  if (auto* bt = button(*this, "btAction")) {
+  if (auto* bt = boundButton(*this, "btAction")) {
     bt->setVisible(action_ != Action::None);
     if (action_ != Action::None) bt->setTitleText(action_ == Action::Decompose ? kDecomposeCaption : kUseCaption);
   }
@@ -102,8 +98,9 @@ void UIBagItem::onAction() {
 
 void UIBagEquip::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  if (auto* bt = button(*this, "btDissolve")) bt->addClickEventListener([this](engine::ui::Widget*) { onDissolve(); });
-  if (auto* bt = button(*this, "btRand")) bt->addClickEventListener([this](engine::ui::Widget*) { onRand(); });
+  if (auto* bt = boundButton(*this, "btDissolve"))
+    bt->addClickEventListener([this](engine::ui::Widget*) { onDissolve(); });
+  if (auto* bt = boundButton(*this, "btRand")) bt->addClickEventListener([this](engine::ui::Widget*) { onRand(); });
 }
 
 bool UIBagEquip::hasExAttr() const {
@@ -122,8 +119,8 @@ void UIBagEquip::update(const core::Value& record) {
   } else {
     kLog.info("no %s to fill the piece's details", kInfoView);
   }
-  setGrey(button(*this, "btDissolve"), app::numberField(tmpl_, "dissolve") <= 0);
-  setGrey(button(*this, "btRand"), !hasExAttr());
+  setGrey(boundButton(*this, "btDissolve"), app::numberField(tmpl_, "dissolve") <= 0);
+  setGrey(boundButton(*this, "btRand"), !hasExAttr());
 }
 
 void UIBagEquip::onDissolve() {

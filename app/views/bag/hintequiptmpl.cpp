@@ -4,6 +4,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -13,13 +14,7 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace bag {
-namespace {
-
-void hide(engine::Node* node) {
-  if (node) node->setVisible(false);
-}
-
-}  // namespace
+using app::nodebits::show;
 
 void HintEquipTmpl::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -33,7 +28,7 @@ void HintEquipTmpl::onHintCreate(core::Args args) {
   const double sympId = app::recordField(tmpl, "symp").numberOr(0);
   const core::Value symp = sympId > 0 ? items->GetEquipSympTemplate(sympId) : core::Value();
   if (symp.isNil()) {
-    hide(bound("ndSymp"));
+    show(bound("ndSymp"), false);
   } else {
     const core::Value nameArg[] = {app::recordField(symp, "name")};
     if (engine::Node* n = bound("lbSympName")) app::ViewUtil::SetLocalString(n, nameArg);
@@ -61,10 +56,10 @@ void HintEquipTmpl::onHintCreate(core::Args args) {
       setText(first, app::Localization::GetDescText(kRandomLines, exAttr));
     }
   } else {
-    hide(bound("lbHaveExAttr"));
+    show(bound("lbHaveExAttr"), false);
   }
-  hide(bound("btRandExAttr"));
-  hide(bound("btEquip"));
+  show(bound("btRandExAttr"), false);
+  show(bound("btEquip"), false);
 }
 
 void registerHintEquipTmpl() { app::registerView<HintEquipTmpl>(HintEquipTmpl::kViewName); }

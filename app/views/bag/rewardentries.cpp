@@ -5,6 +5,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -33,8 +34,7 @@ core::Value firstOf(const core::Value& record, std::initializer_list<const char*
 }
 
 void show(engine::Node& entry, const char* name, bool on, std::optional<double> index = {}) {
-  engine::Node* n = index ? app::ViewUtil::BoundNode(entry, name, *index) : app::ViewUtil::BoundNode(entry, name);
-  if (n) n->setVisible(on);
+  app::nodebits::show(index ? app::nodebits::bound(entry, name, *index) : app::nodebits::bound(entry, name), on);
 }
 
 // The star row of an equipment reward.

@@ -4,6 +4,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/tab.hpp"
@@ -25,9 +26,7 @@ namespace bag {
 
 namespace {
 
-void showNode(app::ViewBase& view, std::string_view name, bool on) {
-  if (engine::Node* n = app::ViewUtil::BoundNode(view, name)) n->setVisible(on);
-}
+using app::nodebits::show;
 
 // The cells of one list row, made once per row node.
 constexpr const char* kRowCell = "cell";
@@ -39,7 +38,7 @@ void UIBagNode::onCreate(core::Args) {
   setContentSize({kWidth, kHeight});
 }
 
-void UIBagNode::setHighlight(bool on) { showNode(*this, "imgSelect", on); }
+void UIBagNode::setHighlight(bool on) { show(*this, "imgSelect", on); }
 
 void UIBagNode::onUpdate(const BagEntry& entry) {
   entry_ = entry;
@@ -76,7 +75,7 @@ void UIBagNode::onUpdate(const BagEntry& entry) {
       if (engine::Node* n = app::ViewUtil::BoundNode(*this, "starGray", i)) n->setVisible(placed && i > star);
     }
   }
-  showNode(*this, "imgNew", app::numberField(entry.record, "new") != 0);
+  show(*this, "imgNew", app::numberField(entry.record, "new") != 0);
 }
 
 void UIBag::onCreate(core::Args args) {

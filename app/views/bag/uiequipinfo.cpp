@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/item/itemmanager.hpp"
@@ -22,20 +23,8 @@ namespace {
 
 using engine::Node;
 
-// The lines of a list field, 1-based, as bound.
-std::vector<Node*> lines(Node& target, const char* name) {
-  std::vector<Node*> out;
-  for (double i = 1;; ++i) {
-    Node* n = app::ViewUtil::BoundNode(target, name, i);
-    if (!n) break;
-    out.push_back(n);
-  }
-  return out;
-}
-
-void showNode(Node* node, bool on) {
-  if (node) node->setVisible(on);
-}
+using app::nodebits::boundList;
+using app::nodebits::show;
 
 // Stacks the first count lines down from the top of the scroll area at the
 // spacing measured at the first fill (kept on target under key).
@@ -83,7 +72,7 @@ void UIEquipInfo::onCreate(core::Args args) {
   // 3, 4. The set and its tiers by piece count.
   const double sympId = app::recordField(tmpl, "symp").numberOr(0);
   const core::Value symp = sympId > 0 ? items->GetEquipSympTemplate(sympId) : core::Value();
-  const std::vector<Node*> sympLines = lines(*target, "lbSympAttr");
+  const std::vector<Node*> sympLines = boundList(*target, "lbSympAttr");
   std::size_t shown = 0;
   if (!symp.isNil()) {
     const core::Value sympName = app::recordField(symp, "name");
@@ -102,7 +91,7 @@ void UIEquipInfo::onCreate(core::Args args) {
     const core::Value noSet[] = {core::Value(kNoSet)};
     if (Node* n = bound("lbSympName")) fillLine(n, noSet);
   }
-  showNode(bound("lbSympEmpty"), symp.isNil());
+  show(bound("lbSympEmpty"), symp.isNil());
   for (std::size_t i = 0; i < sympLines.size(); ++i) sympLines[i]->setVisible(i < shown);
   stack(*target, "equipInfoSympSpace", bound("lyScrollSymp"), sympLines, shown);
 
@@ -116,7 +105,7 @@ void UIEquipInfo::onCreate(core::Args args) {
   std::sort(records.begin(), records.end(), [](const core::Value& a, const core::Value& b) {
     return app::recordField(a, "dataId").numberOr(0) < app::recordField(b, "dataId").numberOr(0);
   });
-  const std::vector<Node*> exLines = lines(*target, "lbExAttr");
+  const std::vector<Node*> exLines = boundList(*target, "lbExAttr");
   const std::size_t exShown = std::min(records.size(), exLines.size());
   for (std::size_t i = 0; i < exLines.size(); ++i) {
     exLines[i]->setVisible(i < exShown);
@@ -126,7 +115,7 @@ void UIEquipInfo::onCreate(core::Args args) {
                                     app::recordField(exTmpl, "attrValueMax")};
     fillLine(exLines[i], lineArgs);
   }
-  showNode(bound("lbExAttrEmpty"), records.empty());
+  show(bound("lbExAttrEmpty"), records.empty());
   stack(*target, "equipInfoExAttrSpace", bound("lyScrollExAttr"), exLines, exShown);
 }
 

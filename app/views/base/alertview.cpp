@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
@@ -30,18 +31,12 @@ std::pair<core::Value, bool>* findSkip(const core::Value& tag) {
   return it == tags.end() ? nullptr : &*it;
 }
 
-template <class T>
-T* field(ViewBase& view, std::string_view name) {
-  return dynamic_cast<T*>(ViewUtil::BoundNode(view, name));
-}
+using nodebits::boundAs;
+using nodebits::show;
 
 void setTitle(ViewBase& view, std::string_view name, const std::optional<std::string>& title) {
   if (!title) return;
-  if (auto* t = field<engine::ui::Text>(view, name)) t->setString(*title);
-}
-
-void showNode(ViewBase& view, std::string_view name, bool on) {
-  if (engine::Node* n = ViewUtil::BoundNode(view, name)) n->setVisible(on);
+  if (auto* t = boundAs<engine::ui::Text>(view, name)) t->setString(*title);
 }
 
 }  // namespace
@@ -80,7 +75,7 @@ void UIAlert::flipSkip(const core::Value& tag) {
     e = &skipTags().back();
   }
   e->second = !e->second;
-  showNode(*this, "imgSkipTag", e->second);
+  show(*this, "imgSkipTag", e->second);
 }
 
 UIAlert::Content UIAlert::contentFromArgs(core::Args args, std::size_t first) {
@@ -117,7 +112,7 @@ void UIAlert::setDesc(const std::string& text) {
 
 void UIAlert::clearHandlers() {
   for (const char* name : {"btAlertSure", "btSure", "btCancel"})
-    if (auto* b = field<engine::ui::Button>(*this, name)) b->addClickEventListener({});
+    if (auto* b = boundAs<engine::ui::Button>(*this, name)) b->addClickEventListener({});
 }
 
 void UIAlert::closeThen(const Callback& fn) {
@@ -131,17 +126,17 @@ bool UIAlert::showAlert(const Content& content, bool refill) {
   // nodes, so they never outlive it.
   UIAlert* self = this;
   if (content.hideCancel) {
-    showNode(*this, "nodeAlert", true);
-    showNode(*this, "nodeConfirm", false);
-    if (auto* b = field<engine::ui::Button>(*this, "btAlertSure"))
+    show(*this, "nodeAlert", true);
+    show(*this, "nodeConfirm", false);
+    if (auto* b = boundAs<engine::ui::Button>(*this, "btAlertSure"))
       b->addClickEventListener([self, fn = content.confirm](engine::ui::Widget*) { self->closeThen(fn); });
     setTitle(*this, "btAlertSureTitle", content.confirmTitle);
   } else {
-    showNode(*this, "nodeConfirm", true);
-    showNode(*this, "nodeAlert", false);
-    if (auto* b = field<engine::ui::Button>(*this, "btCancel"))
+    show(*this, "nodeConfirm", true);
+    show(*this, "nodeAlert", false);
+    if (auto* b = boundAs<engine::ui::Button>(*this, "btCancel"))
       b->addClickEventListener([self, fn = content.cancel](engine::ui::Widget*) { self->closeThen(fn); });
-    if (auto* b = field<engine::ui::Button>(*this, "btSure"))
+    if (auto* b = boundAs<engine::ui::Button>(*this, "btSure"))
       b->addClickEventListener([self, fn = content.confirm](engine::ui::Widget*) { self->closeThen(fn); });
     setTitle(*this, "btSureTitle", content.confirmTitle);
     setTitle(*this, "btCancelTitle", content.cancelTitle);
@@ -157,14 +152,14 @@ bool UIAlert::showAlert(const Content& content, bool refill) {
       if (content.confirm) core::guarded(content.confirm);
       return false;
     }
-    showNode(*this, "ndSkipTag", true);
-    showNode(*this, "imgSkipTag", false);
-    if (auto* row = field<engine::ui::Widget>(*this, "lySkipTag")) {
+    show(*this, "ndSkipTag", true);
+    show(*this, "imgSkipTag", false);
+    if (auto* row = boundAs<engine::ui::Widget>(*this, "lySkipTag")) {
       row->setTouchEnabled(true);
       row->addClickEventListener([self, tag = content.skipTag](engine::ui::Widget*) { self->flipSkip(tag); });
     }
   } else {
-    showNode(*this, "ndSkipTag", false);
+    show(*this, "ndSkipTag", false);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/error.hpp"
@@ -63,16 +64,14 @@ void PurchaseDialog::closeThen(const std::function<void()>& fn) {
   if (fn) core::guarded(fn);
 }
 
+// The buttons are the dialog's own nodes: they never outlive it.
 void PurchaseDialog::onClick(std::string_view button, std::function<void()> fn) {
-  auto* b = dynamic_cast<engine::ui::Widget*>(node(button));
-  if (!b) return;
-  // The buttons are the dialog's own nodes: they never outlive it.
-  b->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
+  nodebits::onClick(node(button), std::move(fn));
 }
 
-engine::Node* PurchaseDialog::node(std::string_view name) { return ViewUtil::BoundNode(*this, name); }
+engine::Node* PurchaseDialog::node(std::string_view name) { return nodebits::bound(*this, name); }
 
-engine::ui::Text* PurchaseDialog::text(std::string_view name) { return dynamic_cast<engine::ui::Text*>(node(name)); }
+engine::ui::Text* PurchaseDialog::text(std::string_view name) { return nodebits::boundText(*this, name); }
 
 core::Ref<core::HostObject> PurchaseDialog::neighbour(const char* key) { return getApp().optionalManager(key); }
 

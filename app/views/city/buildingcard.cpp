@@ -5,6 +5,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/component/btpressaction.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -21,6 +22,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
+using app::nodebits::grey;
+using app::nodebits::setText;
+using app::nodebits::show;
 
 namespace {
 
@@ -57,7 +63,7 @@ void photoRefresh(PhotoState& s, engine::Node& target) {
   if (!s.end) return;
   const double remaining = *s.end - app::serverTime();
   if (!(remaining > 0)) return;
-  setLabel(bound(target, "upgradeTime"), clock(remaining));
+  setText(bound(target, "upgradeTime"), clock(remaining));
   if (s.total && *s.total > 0)
     if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(target, "upgradeBar")))
       bar->setPercent(static_cast<float>(100 - 100 * remaining / *s.total));
@@ -144,7 +150,7 @@ engine::Node* UITinyHallBuild::background() const { return bound(const_cast<UITi
 void UITinyHallBuild::redraw() {
   state_ = CardStateOf(getApp(), building_);
   iconNow(bound(*this, "ndBuildIcon"), CardIconName(building_, state_.level));
-  setLabel(bound(*this, "lbBuildName"), core::toDisplayText(fieldValue(building_, "name")));
+  setText(bound(*this, "lbBuildName"), core::toDisplayText(fieldValue(building_, "name")));
   localText(bound(*this, "lbBuildLv"), {core::Value(state_.level), core::Value(CardHighestLevel(building_))});
   engine::Node* block = bound(*this, "ndUpgradeTime");
   engine::Node* label = bound(*this, "lbUpgradeTime");
@@ -152,14 +158,14 @@ void UITinyHallBuild::redraw() {
   auto record = buildingRecord(getApp(), id_);
   const double end = record ? record->member("upgradeTime").numberOr(0) : 0;
   if (!state_.built) {
-    showNode(block, false);
-    greyNode(bound(*this, "lyBuilding"), !state_.shown);
+    show(block, false);
+    grey(bound(*this, "lyBuilding"), !state_.shown);
     arrow(up, state_.upgradable);
     return;
   }
-  greyNode(bound(*this, "lyBuilding"), false);
+  grey(bound(*this, "lyBuilding"), false);
   if (end != 0) {
-    showNode(block, true);
+    show(block, true);
     arrow(up, false);
     // A count-down that ends before the push redraws on the next frame,
     // never from inside its own refresh.
@@ -167,7 +173,7 @@ void UITinyHallBuild::redraw() {
     return;
   }
   if (label) app::TimeUtil::StopTimeCountDown(*label);
-  showNode(block, false);
+  show(block, false);
   arrow(up, state_.upgradable);
 }
 
@@ -201,43 +207,43 @@ void UITinyHallBuildOld::doUpdate(app::ViewBase& owner, engine::Node& target, co
   engine::Node* canUp = bound(target, "buildCanUpgrade");
   if (canUp) app::PortraitUtil::SetSkeletonAnima(canUp, std::string(UITinyHallBuild::kArrowSkeleton));
   iconNow(bound(target, "buildIcon"), CardIconName(in.building, in.level));
-  setLabel(bound(target, "buildName"), core::toDisplayText(fieldValue(in.building, "name")));
+  setText(bound(target, "buildName"), core::toDisplayText(fieldValue(in.building, "name")));
   auto record = buildingRecord(app, field(in.building, "id"));
   engine::Node* gray = bound(target, "grayNode");
   engine::Node* stateLabel = bound(target, "buildState");
   engine::Node* progress = bound(target, "upgradeBarBg");
   if (in.level == 0 && !record) {
-    showNode(bound(target, "buildLevelBg"), false);
+    show(bound(target, "buildLevelBg"), false);
     if (in.canBuild) {
-      greyNode(gray, false);
-      showNode(stateLabel, false);
-      showNode(canUp, in.canUpgrade);
+      grey(gray, false);
+      show(stateLabel, false);
+      show(canUp, in.canUpgrade);
     } else {
-      greyNode(gray, true);
-      showNode(stateLabel, true);
+      grey(gray, true);
+      show(stateLabel, true);
       const core::Value named = app.manager<city::CityMgr>()->GetBuildingTmpl(field(in.buildCondition, "build"));
       const core::Value need = fieldValue(in.buildCondition, "level");
       if (named.isTable())
         localText(stateLabel, {fieldValue(named, "name"), need});
       else
         localText(stateLabel, {core::Value(), need});
-      showNode(canUp, false);
+      show(canUp, false);
     }
-    showNode(progress, false);
+    show(progress, false);
     state->end.reset();
   } else {
-    greyNode(gray, false);
-    showNode(stateLabel, false);
-    showNode(bound(target, "buildLevelBg"), true);
+    grey(gray, false);
+    show(stateLabel, false);
+    show(bound(target, "buildLevelBg"), true);
     localText(bound(target, "buildLevel"), {core::Value(in.level)});
     const double end = record ? record->member("upgradeTime").numberOr(0) : 0;
     if (!record || end == 0 || skipTimer) {
-      showNode(progress, false);
+      show(progress, false);
       state->end.reset();
-      showNode(canUp, in.canUpgrade);
+      show(canUp, in.canUpgrade);
     } else {
-      showNode(progress, true);
-      showNode(canUp, false);
+      show(progress, true);
+      show(canUp, false);
       state->end = end;
       if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(target, "upgradeBar"))) bar->setScale9Enabled(true);
       if (!first) photoRefresh(*state, target);

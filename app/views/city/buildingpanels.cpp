@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -19,6 +20,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -128,14 +132,14 @@ void CastleInfoNode::onUpdate(const core::Value& building) {
 void BuildingPanel::put(std::string_view node, const core::Value& value) {
   engine::Node* n = bound(*this, node);
   if (!n) return;
-  showNode(n, !value.isNil());
+  show(n, !value.isNil());
   if (!value.isNil()) localText(n, {value});
 }
 
 void BuildingPanel::put2(std::string_view node, const core::Value& first, const core::Value& second) {
   engine::Node* n = bound(*this, node);
   if (!n) return;
-  showNode(n, true);
+  show(n, true);
   localText(n, {first, second});
 }
 
@@ -202,7 +206,7 @@ const std::vector<PanelKind>& buildingPanelKinds() {
          p.put("buildNextAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l + 1));
          const bool more = soldiers(p.getApp(), "GetSoldierBuildQueue", l + 1).numberOr(0) >
                            soldiers(p.getApp(), "GetSoldierBuildQueue", l).numberOr(0);
-         showNode(bound(p, "buildNew"), more);
+         show(bound(p, "buildNew"), more);
        }},
       {"uibarrackmaxlv", "ui/city/city_building_barrackmaxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {

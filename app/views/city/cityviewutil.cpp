@@ -1,4 +1,5 @@
 #include "app/views/city/cityviewutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 
 #include <memory>
 
@@ -24,20 +25,11 @@
 
 namespace city {
 
-engine::Node* bound(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
-engine::Node* bound(engine::Node& view, std::string_view name, double index) {
-  return app::ViewUtil::BoundNode(view, name, index);
-}
-void showNode(engine::Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
-void greyNode(engine::Node* n, bool on) {
-  if (n) app::ColorUtil::GrayNode(*n, on);
-}
-void clickOn(engine::Node* n, std::function<void()> fn) {
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(n))
-    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-}
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 void localText(engine::Node* label, std::initializer_list<core::Value> args) {
   if (!label) return;
   std::vector<core::Value> a(args);
@@ -95,10 +87,6 @@ std::vector<cost::Cost> priceOf(const core::Value& row) {
   return out;
 }
 
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
 BusyQueues busyQueues(app::MyApp& app) {
   BusyQueues q;
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
@@ -116,8 +104,8 @@ BusyQueues busyQueues(app::MyApp& app) {
 void setQueueBadge(engine::Node& panel, int tab, double free) {
   engine::Node* bt = bound(panel, "btTab", tab);
   if (!bt) return;
-  showNode(bound(*bt, "emptyAmtBg"), free > 0);
-  if (free > 0) setLabel(bound(*bt, "emptyAmt"), core::formatNumber(free));
+  show(bound(*bt, "emptyAmtBg"), free > 0);
+  if (free > 0) setText(bound(*bt, "emptyAmt"), core::formatNumber(free));
 }
 
 void startQueuePanel(engine::Node& panel, const std::string& key, std::function<void(int tab)> selectTab,
@@ -126,7 +114,7 @@ void startQueuePanel(engine::Node& panel, const std::string& key, std::function<
     engine::Node* bt = bound(panel, "btTab", t);
     if (!bt) continue;
     iconNow(bound(*bt, "nodeIcon"), t == 1 ? "other/btn_build" : "other/btn_train");
-    clickOn(bt, [selectTab, t] { selectTab(t); });
+    onClick(bt, [selectTab, t] { selectTab(t); });
   }
   app::ViewUtil::ListenPlayerDataChange(&panel, {"homebuilding", "player", "trainsoldier"},
                                         [redraw](const core::Value&, const core::Value&) { redraw(); });
@@ -144,9 +132,9 @@ void showSpeedUpPrice(app::MyApp& app, engine::Node& view, double remaining) {
   engine::Node* type = bound(view, "speedUpCostType");
   engine::Node* value = bound(view, "speedUpCostValue");
   const bool priced = remaining >= CityMgr::kFreeFinishSeconds;
-  showNode(type, priced);
-  showNode(value, priced);
-  showNode(bound(view, "speedUpCostFree"), !priced);
+  show(type, priced);
+  show(value, priced);
+  show(bound(view, "speedUpCostFree"), !priced);
   if (priced)
     app.manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB,
                                                           CityMgr::GetFastBuildCostGold(remaining), type,

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the city's windows share: bound nodes that may be missing,
-// texts, grey and clicks that take null, the managers and record fields.
+// Small helpers the city's windows share: count-downs, layout texts,
+// popups, icons, the managers and record fields.
 
 #include <functional>
 #include <string>
@@ -29,12 +29,6 @@ namespace city {
 
 class CityMgr;
 
-engine::Node* bound(engine::Node& view, std::string_view name);
-engine::Node* bound(engine::Node& view, std::string_view name, double index);
-void showNode(engine::Node* n, bool on);
-void greyNode(engine::Node* n, bool on);
-void clickOn(engine::Node* n, std::function<void()> fn);
-void setLabel(engine::Node* n, const std::string& text);
 // Seconds as the windows' count-downs show them ("%.2hh:%.2mm:%.2ss").
 std::string clock(double seconds);
 // The label's layout text is the key; args fill {1}, {2}.

@@ -2,6 +2,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -15,6 +16,11 @@
 
 namespace city {
 
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 void HintHallBuilding::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value building = core::arg(args, 0);
@@ -23,25 +29,25 @@ void HintHallBuilding::onHintCreate(core::Args args) {
   CityMgr& city = *getApp().manager<city::CityMgr>();
   const int level = city.GetBuildingLevel(id_);
   const core::Value step = entry(fieldValue(building, "upgrade"), level);
-  setLabel(bound(*this, "labelTitle"), core::toDisplayText(fieldValue(building, "name")));
+  setText(bound(*this, "labelTitle"), core::toDisplayText(fieldValue(building, "name")));
   engine::Node* go = bound(*this, "btGo");
   engine::Node* reason = bound(*this, "lbUpgradeErr");
   const bool top = !step.isTable();
   const char* title = top          ? UIHallBuilding::kMaxTitle
                       : level == 0 ? UIHallBuilding::kZeroTitle
                                    : UIHallBuilding::kUpgradeTitle;
-  setLabel(bound(*this, "labelEffectName"), app::Localization::GetDescText(title));
+  setText(bound(*this, "labelEffectName"), app::Localization::GetDescText(title));
   for (int n = 1;; ++n) {
     engine::Node* line = bound(*this, "upgradeEffect", n);
     if (!line) break;
-    setLabel(line, top          ? UIHallBuilding::GetMaxInfo(building, level, n)
-                   : level == 0 ? UIHallBuilding::GetZeroInfo(building, level, n)
-                                : UIHallBuilding::GetUpgradeInfo(building, level, n));
+    setText(line, top          ? UIHallBuilding::GetMaxInfo(building, level, n)
+                  : level == 0 ? UIHallBuilding::GetZeroInfo(building, level, n)
+                               : UIHallBuilding::GetUpgradeInfo(building, level, n));
   }
   if (top) {
-    showNode(go, false);
-    showNode(reason, true);
-    setLabel(reason, core::toDisplayText(fieldValue(building, "maxLvHint")));
+    show(go, false);
+    show(reason, true);
+    setText(reason, core::toDisplayText(fieldValue(building, "maxLvHint")));
     return;
   }
   std::string why;
@@ -55,10 +61,10 @@ void HintHallBuilding::onHintCreate(core::Args args) {
   } else if (lord.isNumber() && playerField(getApp(), "level") < lord.asNumber()) {
     why = app::Localization::GetDescText(kNeedLord, lord.asNumber());
   }
-  showNode(reason, !why.empty());
-  showNode(go, why.empty());
-  setLabel(reason, why);
-  if (why.empty()) clickOn(go, [this] { onGo(); });
+  show(reason, !why.empty());
+  show(go, why.empty());
+  setText(reason, why);
+  if (why.empty()) onClick(go, [this] { onGo(); });
 }
 
 void HintHallBuilding::onGo() {

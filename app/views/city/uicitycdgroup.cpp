@@ -6,6 +6,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -32,6 +33,11 @@
 
 namespace city {
 
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 namespace {
 
 constexpr int kHallDotBelow = 5;  // the rows' red dot while the hall is below this level
@@ -55,14 +61,14 @@ void UICityCdGroupNode::Update(UICityCdGroup& panel, int kind, int index) {
   if (engine::Node* dot = bound(*this, "imgDot")) {
     CityMgr& city = *getApp().manager<city::CityMgr>();
     const core::Value hall = city.GetBuildingTmplOne("func", CityMgr::BuildingFunc_Hall);
-    showNode(dot, hall.isTable() && city.GetBuildingLevel(field(hall, "id")) < kHallDotBelow);
+    show(dot, hall.isTable() && city.GetBuildingLevel(field(hall, "id")) < kHallDotBelow);
   }
-  showNode(bound(*this, "bgimage2"), kind == kBuild);
-  showNode(bound(*this, "bgimage1"), kind == kTrain);
-  clickOn(bound(*this, "btSpeed"), [this] { onSpeed(); });
-  clickOn(bound(*this, "btHelp"), [this] { onHelp(); });
-  clickOn(bound(*this, "btOpon"), [this] { onHire(); });
-  clickOn(bound(*this, "btAdd"), [this] { onAdd(); });
+  show(bound(*this, "bgimage2"), kind == kBuild);
+  show(bound(*this, "bgimage1"), kind == kTrain);
+  onClick(bound(*this, "btSpeed"), [this] { onSpeed(); });
+  onClick(bound(*this, "btHelp"), [this] { onHelp(); });
+  onClick(bound(*this, "btOpon"), [this] { onHire(); });
+  onClick(bound(*this, "btAdd"), [this] { onAdd(); });
 }
 
 core::Ref<core::HostObject> UICityCdGroupNode::current() {
@@ -76,7 +82,7 @@ bool UICityCdGroupNode::helpShown() const {
 }
 
 void UICityCdGroupNode::_Update(const core::Ref<core::HostObject>& record) {
-  for (const char* group : {"working", "unlock", "rest"}) showNode(bound(*this, group), false);
+  for (const char* group : {"working", "unlock", "rest"}) show(bound(*this, group), false);
   price_.reset();
   look_ = Look::None;
   if (kind_ == kBuild)
@@ -91,32 +97,32 @@ void UICityCdGroupNode::drawBuild(const core::Ref<core::HostObject>& record) {
   if (!record || record->member("upgradeTime").numberOr(0) <= now) {
     if (index_ <= queues) {
       look_ = Look::Free;
-      showNode(bound(*this, "rest"), true);
-      setLabel(bound(*this, "restDesc"), app::Localization::GetDescText("建筑工人空闲中"));
+      show(bound(*this, "rest"), true);
+      setText(bound(*this, "restDesc"), app::Localization::GetDescText("建筑工人空闲中"));
       iconNow(bound(*this, "restNodeIcon1"), "other/btn_build");
     } else if (index_ == queues + 1) {
       look_ = Look::Hire;
-      showNode(bound(*this, "unlock"), true);
-      setLabel(bound(*this, "unlockDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
+      show(bound(*this, "unlock"), true);
+      setText(bound(*this, "unlockDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
       iconNow(bound(*this, "unlockNodeIcon1"), "other/newhomework");
     }
     return;
   }
   look_ = Look::Busy;
-  showNode(bound(*this, "working"), true);
+  show(bound(*this, "working"), true);
   const core::Value building = getApp().manager<city::CityMgr>()->GetBuildingTmpl(record->member("tmplId").numberOr(0));
   const double level = record->member("level").numberOr(0);
-  setLabel(bound(*this, "workDesc"),
-           app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(building, "name"))));
+  setText(bound(*this, "workDesc"),
+          app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(building, "name"))));
   engine::Node* icon = bound(*this, "workNodeBuild");
-  showNode(icon, true);
-  showNode(bound(*this, "workNodeSoldier"), false);
+  show(icon, true);
+  show(bound(*this, "workNodeSoldier"), false);
   const core::Value icons = fieldValue(building, "icon");
   if (icons.isTable() && icons.asTable().length() > 0)
     iconNow(icon, "city/icon_" + core::toDisplayText(icons.asTable().arrayPart()[0]));
-  setLabel(bound(*this, "soldierAmt"), app::Localization::GetDescText("lv{1}", level));
+  setText(bound(*this, "soldierAmt"), app::Localization::GetDescText("lv{1}", level));
   const double remaining = std::max(0.0, record->member("upgradeTime").numberOr(0) - now);
-  setLabel(bound(*this, "upgradeTime"), clock(remaining));
+  setText(bound(*this, "upgradeTime"), clock(remaining));
   const core::Value step = entry(fieldValue(building, "upgrade"), level);
   // A step without a build time keeps the bar where it is.
   if (step.isTable() && field(step, "buildTime") > 0)
@@ -126,19 +132,19 @@ void UICityCdGroupNode::drawBuild(const core::Ref<core::HostObject>& record) {
   engine::Node* type = bound(*this, "optCostType");
   engine::Node* value = bound(*this, "optCostValue");
   engine::Node* free = bound(*this, "optCostFree");
-  showNode(free, remaining <= CityMgr::kFreeFinishSeconds);
+  show(free, remaining <= CityMgr::kFreeFinishSeconds);
   if (remaining <= CityMgr::kFreeFinishSeconds) {
-    showNode(speed, true);
-    showNode(help, false);
-    showNode(type, false);
-    showNode(value, false);
+    show(speed, true);
+    show(help, false);
+    show(type, false);
+    show(value, false);
     return;
   }
   const bool asks = canAskCountryHelp(getApp(), record);
-  showNode(help, asks);
-  showNode(speed, !asks);
-  showNode(type, !asks);
-  showNode(value, !asks);
+  show(help, asks);
+  show(speed, !asks);
+  show(type, !asks);
+  show(value, !asks);
   if (asks) return;
   price_ = CityMgr::GetFastBuildCostGold(remaining - CityMgr::kFreeFinishSeconds);
   getApp().manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, *price_, type,
@@ -150,33 +156,33 @@ void UICityCdGroupNode::drawTrain(const core::Ref<core::HostObject>& record) {
   if (!record) {
     if (index_ <= queues) {
       look_ = Look::Free;
-      showNode(bound(*this, "rest"), true);
-      setLabel(bound(*this, "restDesc"), app::Localization::GetDescText("训练场地空闲中"));
+      show(bound(*this, "rest"), true);
+      setText(bound(*this, "restDesc"), app::Localization::GetDescText("训练场地空闲中"));
       iconNow(bound(*this, "restNodeIcon1"), "other/btn_train");
     } else if (index_ == queues + 1) {
       look_ = Look::Hire;
-      showNode(bound(*this, "unlock"), true);
-      setLabel(bound(*this, "unlockDesc"), app::Localization::GetDescText("雇佣一个新的训练工"));
+      show(bound(*this, "unlock"), true);
+      setText(bound(*this, "unlockDesc"), app::Localization::GetDescText("雇佣一个新的训练工"));
       iconNow(bound(*this, "unlockNodeIcon1"), "other/newhomework");
     }
     return;
   }
   look_ = Look::Busy;
-  showNode(bound(*this, "working"), true);
-  showNode(bound(*this, "btHelp"), false);
-  showNode(bound(*this, "btSpeed"), true);
+  show(bound(*this, "working"), true);
+  show(bound(*this, "btHelp"), false);
+  show(bound(*this, "btSpeed"), true);
   core::Ref<core::HostObject> soldiers = getApp().optionalManager(UICityCdGroup::kSoldierKey);
   const core::Value tmpl = soldiers ? soldiers->invoke("GetSoldierTemplate", record->member("tmplId")) : core::Value();
-  setLabel(bound(*this, "workDesc"),
-           app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
+  setText(bound(*this, "workDesc"),
+          app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
   engine::Node* head = bound(*this, "workNodeSoldier");
-  showNode(head, true);
-  showNode(bound(*this, "workNodeBuild"), false);
+  show(head, true);
+  show(bound(*this, "workNodeBuild"), false);
   iconNow(head, "head/" + core::toDisplayText(fieldValue(tmpl, "resid")));
   const double amount = record->member("amount").numberOr(0);
-  setLabel(bound(*this, "soldierAmt"), core::formatNumber(amount));
+  setText(bound(*this, "soldierAmt"), core::formatNumber(amount));
   const double remaining = std::max(0.0, record->member("endTime").numberOr(0) - app::serverTime());
-  setLabel(bound(*this, "upgradeTime"), clock(remaining));
+  setText(bound(*this, "upgradeTime"), clock(remaining));
   const double one = entry(fieldValue(tmpl, "buildTime"), record->member("level").numberOr(0)).numberOr(0);
   if (amount * one > 0) setBar(bound(*this, "upgradeTimeBar"), 100 * remaining / (amount * one));
 }
@@ -295,7 +301,7 @@ void UICityCdGroup::onCreate(core::Args args) {
   const core::Value parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
   const int start = core::arg(args, 1).numberOr(1) == 2 ? 2 : 1;
-  clickOn(bound(*this, "btClose"), [this] { close(); });
+  onClick(bound(*this, "btClose"), [this] { close(); });
   auto addRows = [this](const char* holders, int kind, std::vector<UICityCdGroupNode*>& rows) {
     for (int i = 1;; ++i) {
       engine::Node* holder = bound(*this, holders, i);
@@ -323,12 +329,12 @@ void UICityCdGroup::selectTab(int tab) {
   for (int i = 1;; ++i) {
     engine::Node* h = bound(*this, "homeWork", i);
     if (!h) break;
-    showNode(h, tab == 1);
+    show(h, tab == 1);
   }
   for (int i = 1;; ++i) {
     engine::Node* h = bound(*this, "soldierWork", i);
     if (!h) break;
-    showNode(h, tab == 2);
+    show(h, tab == 2);
   }
   for (int t = 1; t <= 2; ++t)
     if (engine::Node* bt = bound(*this, "btTab", t))

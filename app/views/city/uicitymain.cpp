@@ -6,6 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -18,6 +19,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
+using app::nodebits::grey;
+using app::nodebits::onClick;
+using app::nodebits::show;
 
 namespace {
 
@@ -44,9 +50,9 @@ void UICityMain::onCreate(core::Args) {
     if (!city.GetBuildingTmplOne("func", i).isTable()) continue;
     iconNow(bound(*bt, "nameNode"), "city/text_" + std::to_string(i));
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bt)) w->setSwallowTouches(true);
-    clickOn(bt, [this, i] { onQuick(i); });
+    onClick(bt, [this, i] { onQuick(i); });
   }
-  clickOn(bound(*this, "btOutCity"), [this] { onOutCity(); });
+  onClick(bound(*this, "btOutCity"), [this] { onOutCity(); });
 
   // The first team's portrait, drawn once.
   core::Ref<team::TeamManager> teams = getApp().managerIfAny<team::TeamManager>();
@@ -61,12 +67,12 @@ void UICityMain::onCreate(core::Args) {
       app::HeroTemplates* heroes = app::heroTemplates();
       const core::Value tmpl = heroes ? heroes->heroTemplate(hero->member("tmplId").numberOr(0)) : core::Value();
       iconNow(bound(*this, "nodeTeamIcon"), "head/" + core::toDisplayText(fieldValue(tmpl, "icon")));
-      showNode(bound(*this, "sprDotTeam"), static_cast<double>(all.size()) < city.GetMaxTeam());
+      show(bound(*this, "sprDotTeam"), static_cast<double>(all.size()) < city.GetMaxTeam());
     }
   }
-  greyNode(bound(*this, "nodeTeamIcon"), false);
+  grey(bound(*this, "nodeTeamIcon"), false);
   if (auto* frame = dynamic_cast<engine::ui::Widget*>(bound(*this, "teamIconBg"))) frame->setSwallowTouches(true);
-  clickOn(bound(*this, "teamIconBg"), [] {
+  onClick(bound(*this, "teamIconBg"), [] {
     if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("team.uiteam");
   });
   onUpdate();
@@ -94,7 +100,7 @@ void UICityMain::refreshDots() {
     engine::Node* bt = bound(*this, "btQuick", i);
     if (!bt) break;
     const bool has = city.GetBuildingTmplOne("func", i).isTable();
-    showNode(bound(*bt, "sprDot"), has && IsDotOn(i));
+    show(bound(*bt, "sprDot"), has && IsDotOn(i));
   }
 }
 
@@ -104,11 +110,11 @@ void UICityMain::onUpdate() {
     engine::Node* bt = bound(*this, "btQuick", i);
     if (!bt) break;
     const core::Value b = city.GetBuildingTmplOne("func", i);
-    greyNode(bt, !b.isTable() || city.GetBuildingLevel(field(b, "id")) == 0);
+    grey(bt, !b.isTable() || city.GetBuildingLevel(field(b, "id")) == 0);
   }
   refreshDots();
   core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
-  showNode(bound(*this, "btOutCity"), guide && guide->invoke("IsFuncOpen", core::Value(FuncDef_City)).truthy());
+  show(bound(*this, "btOutCity"), guide && guide->invoke("IsFuncOpen", core::Value(FuncDef_City)).truthy());
 }
 
 void UICityMain::onQuick(int func) {

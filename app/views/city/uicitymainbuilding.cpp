@@ -7,6 +7,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -37,6 +38,8 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -30,6 +31,11 @@
 
 namespace city {
 
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -53,12 +59,12 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
   ui_ = nodeOf(2);
   for (const char* name : {"btInfo", "btFunc", "btSpeedUp"})
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, name))) w->setSwallowTouches(true);
-  clickOn(bound(*this, "btInfo"), [this] { onInfo(); });
-  clickOn(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); });
+  onClick(bound(*this, "btInfo"), [this] { onInfo(); });
+  onClick(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); });
   const int func = core::wholeOr(field(tmpl_, "func"), 0);
   if (func > 0 && getApp().manager<city::CityMgr>()->IsCanOpenFuncView(func)) {
     app::ViewUtil::SetSpriteFrame(bound(*this, "iconSpr"), "mainmenu/func_" + std::to_string(func) + ".png");
-    clickOn(bound(*this, "btFunc"), [this] { onFunc(); });
+    onClick(bound(*this, "btFunc"), [this] { onFunc(); });
   }
   onUpdate(0);
 }
@@ -88,14 +94,14 @@ void UICityMainBuildingOpt::onUpdate(int style) {
   const bool hasStep = entry(fieldValue(tmpl_, "upgrade"), level_).isTable();
   engine::Node* group = bound(*this, "upgradeTimeBg");
   if (open && running) {
-    showNode(group, true);
+    show(group, true);
     if (group) group->setPosition({group->getPosition().x, (top + bottom) / 2});
     barEnd_ = record_->member("upgradeTime").numberOr(0);
   } else {
     barEnd_.reset();
-    showNode(group, false);
-    showNode(bound(*this, "sprInfo"), !hasStep);
-    showNode(bound(*this, "sprUpgrade"), hasStep);
+    show(group, false);
+    show(bound(*this, "sprInfo"), !hasStep);
+    show(bound(*this, "sprUpgrade"), hasStep);
   }
   engine::Node* plate = bound(*this, "buildInfoBg");
   if (open) {
@@ -201,7 +207,7 @@ void UICityMainBuildingOpt::refresh() {
     app::PortraitUtil::SetSkeletonAnima(attention, std::nullopt);
     return;
   }
-  setLabel(bound(*this, "upgradeTime"), app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, remaining));
+  setText(bound(*this, "upgradeTime"), app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, remaining));
   const core::Value step = entry(fieldValue(tmpl_, "upgrade"), level_);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "upgradeTimeBar"))) {
     bar->setScale9Enabled(true);

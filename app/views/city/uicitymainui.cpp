@@ -6,6 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -15,7 +16,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
-#include "app/views/city/hudtap.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -50,11 +50,8 @@ const Feature kFeatures[] = {
 // Lifted 30 while the liveness panel is hidden.
 const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};
 
-using hud::onTap;
-
-void show(engine::Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
+using app::nodebits::onTapSwallowed;
+using app::nodebits::show;
 
 // Opens a feature's view over the running scene; a feature missing from
 // this build opens nothing.
@@ -91,22 +88,22 @@ void UICityMainUi::onCreate(core::Args) {
                                         {"player", "actPoint", "homebuilding", "openfuncEx", "playermail", "talk",
                                          "dsplayerinfo", "dsmail", "warcountry", "waractivity"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
-  onTap(bound("btMail"), [this] { onMail(); });
-  onTap(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
+  onTapSwallowed(bound("btMail"), [this] { onMail(); });
+  onTapSwallowed(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
   app::ViewUtil::ListenPlayerDataChange(this, {"task"},
                                         [this](const core::Value&, const core::Value&) { onUpdateTask(); });
-  onTap(bound("btTask"), [this] {
+  onTapSwallowed(bound("btTask"), [this] {
     openOnScene(getApp(), "task.uitask");
     setBtTaskLightTag("guowangrenwu", false);
     setTaskQuickLightTag("guowangrenwu", false);
   });
-  onTap(bound("taskQuick"), [this] { onStripTap(); });
+  onTapSwallowed(bound("taskQuick"), [this] { onStripTap(); });
   rankGate();
   app::ViewUtil::ListenPlayerDataChange(this, {"player"},
                                         [this](const core::Value&, const core::Value&) { rankGate(); });
-  onTap(bound("btnRank"), [this] { onRank(); });
-  onTap(bound("lyWarActivity"), [this] { onWarActivity(); });
-  onTap(bound("lyActive"), [this] {
+  onTapSwallowed(bound("btnRank"), [this] { onRank(); });
+  onTapSwallowed(bound("lyWarActivity"), [this] { onWarActivity(); });
+  onTapSwallowed(bound("lyActive"), [this] {
     const core::Value tab(3);
     openOnScene(getApp(), "war.season.uiseason", core::Args(&tab, 1));
   });

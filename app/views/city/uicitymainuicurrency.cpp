@@ -7,6 +7,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -15,7 +16,6 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
-#include "app/views/city/hudtap.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -87,9 +87,9 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
 }
 
 void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
-  hud::onTap(app::ViewUtil::BoundNode(frame, "btBuy"),
-             [this, type] { getApp().manager<actpoint::ActPointMgr>()->BuyActPoint(type); });
-  hud::onTap(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
+  app::nodebits::onTapSwallowed(app::ViewUtil::BoundNode(frame, "btBuy"),
+                                [this, type] { getApp().manager<actpoint::ActPointMgr>()->BuyActPoint(type); });
+  app::nodebits::onTapSwallowed(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
 }
 
 void UICityMainUiCurrency::onSlotTap(engine::Node& frame, int type) {

@@ -5,6 +5,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -33,6 +34,11 @@
 
 namespace city {
 
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 namespace {
 
 constexpr float kSlideTime = 0.2f;
@@ -48,41 +54,41 @@ core::Value soldierTmpl(app::MyApp& app, const core::Ref<core::HostObject>& orde
 
 void UITinySidebar::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  clickOn(bound(*this, "btOpt"), [this] { onOpt(); });
-  clickOn(bound(*this, "btEmpty"), [this] { onEmpty(); });
+  onClick(bound(*this, "btOpt"), [this] { onOpt(); });
+  onClick(bound(*this, "btEmpty"), [this] { onEmpty(); });
 }
 
 void UITinySidebar::onUpdate(const SidebarEntry& entry) {
   entry_ = entry;
   const bool busy = static_cast<bool>(entry.record);
-  showNode(bound(*this, "upgradeTimeBg"), busy);
-  showNode(bound(*this, "optDesc"), busy);
-  showNode(bound(*this, "emptyDesc"), !busy);
+  show(bound(*this, "upgradeTimeBg"), busy);
+  show(bound(*this, "optDesc"), busy);
+  show(bound(*this, "emptyDesc"), !busy);
   engine::Node* opt = bound(*this, "btOpt");
   engine::Node* empty = bound(*this, "btEmpty");
   if (entry.kind == 1) {
-    showNode(opt, busy);
-    showNode(empty, !busy);
+    show(opt, busy);
+    show(empty, !busy);
     if (busy) {
       const core::Value b =
           getApp().manager<city::CityMgr>()->GetBuildingTmpl(entry.record->member("tmplId").numberOr(0));
-      setLabel(bound(*this, "optDesc"),
-               app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
+      setText(bound(*this, "optDesc"),
+              app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
     } else {
-      setLabel(bound(*this, "emptyDesc"), app::Localization::GetDescText("建造队列空闲中"));
-      setLabel(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("建造"));
+      setText(bound(*this, "emptyDesc"), app::Localization::GetDescText("建造队列空闲中"));
+      setText(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("建造"));
     }
   } else {
-    showNode(opt, false);
-    showNode(empty, true);
+    show(opt, false);
+    show(empty, true);
     if (busy) {
-      setLabel(bound(*this, "optDesc"),
-               app::Localization::GetDescText(
-                   "{1}训练中", core::toDisplayText(fieldValue(soldierTmpl(getApp(), entry.record), "name"))));
-      setLabel(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("终止训练"));
+      setText(bound(*this, "optDesc"),
+              app::Localization::GetDescText(
+                  "{1}训练中", core::toDisplayText(fieldValue(soldierTmpl(getApp(), entry.record), "name"))));
+      setText(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("终止训练"));
     } else {
-      setLabel(bound(*this, "emptyDesc"), app::Localization::GetDescText("训练队列空闲中"));
-      setLabel(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("训练"));
+      setText(bound(*this, "emptyDesc"), app::Localization::GetDescText("训练队列空闲中"));
+      setText(bound(*this, "btEmptyTitle"), app::Localization::GetDescText("训练"));
     }
   }
   if (!timer_) {
@@ -108,16 +114,16 @@ void UITinySidebar::timed() {
   engine::Node* free = bound(*this, "optCostFree");
   if (entry_.kind == 1) {
     const double remaining = std::max(0.0, entry_.record->member("upgradeTime").numberOr(0) - now);
-    setLabel(bound(*this, "upgradeTime"), clock(remaining));
+    setText(bound(*this, "upgradeTime"), clock(remaining));
     const core::Value b =
         getApp().manager<city::CityMgr>()->GetBuildingTmpl(entry_.record->member("tmplId").numberOr(0));
     const core::Value step = entry(fieldValue(b, "upgrade"), entry_.record->member("level").numberOr(0));
     if (bar && field(step, "buildTime") > 0)
       bar->setPercent(static_cast<float>(100 - 100 * remaining / field(step, "buildTime")));
     const bool priced = remaining > CityMgr::kFreeFinishSeconds;
-    showNode(type, priced);
-    showNode(value, priced);
-    showNode(free, !priced);
+    show(type, priced);
+    show(value, priced);
+    show(free, !priced);
     if (priced) {
       // The whole remaining time is shown; the button tests it less the free part.
       price_ = CityMgr::GetFastBuildCostGold(remaining);
@@ -127,7 +133,7 @@ void UITinySidebar::timed() {
     return;
   }
   const double remaining = std::max(0.0, entry_.record->member("endTime").numberOr(0) - now);
-  setLabel(bound(*this, "upgradeTime"), clock(remaining));
+  setText(bound(*this, "upgradeTime"), clock(remaining));
   const core::Value tmpl = soldierTmpl(getApp(), entry_.record);
   const double one = entry(fieldValue(tmpl, "buildTime"), entry_.record->member("level").numberOr(0)).numberOr(0);
   const double whole = one * entry_.record->member("amount").numberOr(0);
@@ -190,7 +196,7 @@ void UICitySideBar::onCreate(core::Args) {
     box->setTouchEnabled(true);
     box->setSwallowTouches(true);
   }
-  clickOn(bound(*this, "btSideBar"), [this] { close(); });
+  onClick(bound(*this, "btSideBar"), [this] { close(); });
   onUpdate();
 }
 

@@ -5,6 +5,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -30,6 +31,11 @@
 
 namespace city {
 
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
+
 namespace {
 
 constexpr int kBuild = 1;
@@ -44,13 +50,13 @@ void UICityWork::onCreate(core::Args args) {
   const core::Value parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
   const int start = core::arg(args, 1).numberOr(1) == 2 ? 2 : 1;
-  clickOn(bound(*this, "btClose"), [this] { close(); });
+  onClick(bound(*this, "btClose"), [this] { close(); });
   for (int kind : {kBuild, kTrain})
     for (int i = 1;; ++i) {
       engine::Node* holder = bound(*this, holderName(kind), i);
       if (!holder) break;
-      clickOn(bound(*holder, "btOpt"), [this, kind, i] { onOpt(kind, i); });
-      clickOn(bound(*holder, "btEmpty"), [this, kind, i] { onEmpty(kind, i); });
+      onClick(bound(*holder, "btOpt"), [this, kind, i] { onOpt(kind, i); });
+      onClick(bound(*holder, "btEmpty"), [this, kind, i] { onEmpty(kind, i); });
     }
   startQueuePanel(
       *this, "workPanel", [this](int t) { selectTab(t); }, [this] { onUpdate(); });
@@ -60,8 +66,8 @@ void UICityWork::onCreate(core::Args args) {
 
 void UICityWork::selectTab(int tab) {
   tab_ = tab;
-  showNode(bound(*this, "homeWorkBg"), tab == 1);
-  showNode(bound(*this, "soldierWorkBg"), tab == 2);
+  show(bound(*this, "homeWorkBg"), tab == 1);
+  show(bound(*this, "soldierWorkBg"), tab == 2);
   onUpdate();
 }
 
@@ -91,7 +97,7 @@ void UICityWork::onUpdate() {
   std::stable_sort(soldierWorkAry.begin(), soldierWorkAry.end(), [](const auto& a, const auto& b) {
     return a->member("bgTime").numberOr(0) < b->member("bgTime").numberOr(0);
   });
-  showNode(bound(*this, "btTab", 2), trainingTabShown());
+  show(bound(*this, "btTab", 2), trainingTabShown());
   setQueueBadge(*this, 1, playerField(getApp(), "worker") - static_cast<double>(homeWorkAry.size()));
   setQueueBadge(*this, 2, playerField(getApp(), "trainer") - static_cast<double>(soldierWorkAry.size()));
   const int kind = tab_ == 1 ? kBuild : kTrain;
@@ -117,45 +123,45 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
   engine::Node* free = bound(row, "optCostFree");
   auto& cur = *getApp().manager<currency::CurrencyManager>();
   auto price = [&](int code, double amount) {
-    showNode(type, true);
-    showNode(value, true);
-    showNode(free, false);
+    show(type, true);
+    show(value, true);
+    show(free, false);
     cur.SetCurrency(code, amount, type, dynamic_cast<engine::ui::Text*>(value), nullptr, false);
     buildPrices_[static_cast<std::size_t>(i - 1)] = amount;
   };
-  for (engine::Node* n : {type, value, free}) showNode(n, false);
+  for (engine::Node* n : {type, value, free}) show(n, false);
   if (!r) {
-    showNode(group, false);
-    showNode(bound(row, "optDesc"), false);
+    show(group, false);
+    show(bound(row, "optDesc"), false);
     const bool isFree = i <= worker, hire = i == worker + 1;
-    showNode(bound(row, "emptyDesc"), isFree || hire);
-    showNode(bound(row, "btOpt"), hire);
-    showNode(bound(row, "btEmpty"), isFree);
+    show(bound(row, "emptyDesc"), isFree || hire);
+    show(bound(row, "btOpt"), hire);
+    show(bound(row, "btEmpty"), isFree);
     if (isFree) {
-      setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("建筑工人空闲中"));
-      setLabel(bound(row, "btEmptyTitle"), app::Localization::GetDescText("立即建造"));
+      setText(bound(row, "emptyDesc"), app::Localization::GetDescText("建筑工人空闲中"));
+      setText(bound(row, "btEmptyTitle"), app::Localization::GetDescText("立即建造"));
       iconNow(bound(row, "iconNode"), "other/btn_build");
     } else if (hire) {
-      setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
+      setText(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的建筑工"));
       iconNow(bound(row, "iconNode"), "other/newhomework");
       const std::vector<cost::Cost> p = priceOf(getApp().manager<city::CityMgr>()->GetBuyWorkerTmpl());
       if (!p.empty()) price(core::wholeOr(p.front().param, 0), p.front().value);
     }
     return;
   }
-  showNode(group, true);
-  showNode(bound(row, "optDesc"), true);
-  showNode(bound(row, "emptyDesc"), false);
-  showNode(bound(row, "btOpt"), true);
-  showNode(bound(row, "btEmpty"), false);
+  show(group, true);
+  show(bound(row, "optDesc"), true);
+  show(bound(row, "emptyDesc"), false);
+  show(bound(row, "btOpt"), true);
+  show(bound(row, "btEmpty"), false);
   const core::Value b = getApp().manager<city::CityMgr>()->GetBuildingTmpl(r->member("tmplId").numberOr(0));
-  setLabel(bound(row, "optDesc"),
-           app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
+  setText(bound(row, "optDesc"),
+          app::Localization::GetDescText("{1}升级中", core::toDisplayText(fieldValue(b, "name"))));
   const core::Value icons = fieldValue(b, "icon");
   if (icons.isTable() && icons.asTable().length() > 0)
     iconNow(bound(row, "iconNode"), "city/icon_" + core::toDisplayText(icons.asTable().arrayPart()[0]));
   const double remaining = std::max(0.0, r->member("upgradeTime").numberOr(0) - app::serverTime());
-  setLabel(bound(row, "upgradeTime"), clock(remaining));
+  setText(bound(row, "upgradeTime"), clock(remaining));
   const core::Value step = entry(fieldValue(b, "upgrade"), r->member("level").numberOr(0));
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(row, "upgradeTimeBar")))
     if (field(step, "buildTime") > 0)
@@ -163,7 +169,7 @@ void UICityWork::drawBuild(engine::Node& row, int i) {
   if (remaining > CityMgr::kFreeFinishSeconds)
     price(currency::CURRENCY_TYPE::RMB, CityMgr::GetFastBuildCostGold(remaining));  // the whole remaining time
   else
-    showNode(free, true);
+    show(free, true);
 }
 
 void UICityWork::drawTrain(engine::Node& row, int i) {
@@ -171,48 +177,48 @@ void UICityWork::drawTrain(engine::Node& row, int i) {
   const double trainer = playerField(getApp(), "trainer");
   engine::Node* type = bound(row, "optCostType");
   engine::Node* value = bound(row, "optCostValue");
-  for (engine::Node* n : {type, value, bound(row, "optCostFree")}) showNode(n, false);
+  for (engine::Node* n : {type, value, bound(row, "optCostFree")}) show(n, false);
   if (!r) {
-    showNode(bound(row, "upgradeTimeBg"), false);
-    showNode(bound(row, "optDesc"), false);
-    showNode(bound(row, "soldierIconNodeBg"), false);
-    showNode(bound(row, "iconNode"), true);
+    show(bound(row, "upgradeTimeBg"), false);
+    show(bound(row, "optDesc"), false);
+    show(bound(row, "soldierIconNodeBg"), false);
+    show(bound(row, "iconNode"), true);
     const bool isFree = i <= trainer, hire = i == trainer + 1;
-    showNode(bound(row, "emptyDesc"), isFree || hire);
-    showNode(bound(row, "btOpt"), hire);
-    showNode(bound(row, "btEmpty"), isFree);
+    show(bound(row, "emptyDesc"), isFree || hire);
+    show(bound(row, "btOpt"), hire);
+    show(bound(row, "btEmpty"), isFree);
     if (isFree) {
-      setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("训练场地空闲中"));
-      setLabel(bound(row, "btEmptyTitle"), app::Localization::GetDescText("立即训练"));
+      setText(bound(row, "emptyDesc"), app::Localization::GetDescText("训练场地空闲中"));
+      setText(bound(row, "btEmptyTitle"), app::Localization::GetDescText("立即训练"));
       iconNow(bound(row, "iconNode"), "other/btn_train");
     } else if (hire) {
-      setLabel(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的训练工"));
+      setText(bound(row, "emptyDesc"), app::Localization::GetDescText("雇佣一个新的训练工"));
       iconNow(bound(row, "iconNode"), "other/newhomework");
     }
     return;
   }
   core::Ref<core::HostObject> soldiers = getApp().optionalManager(UICityCdGroup::kSoldierKey);
   const core::Value tmpl = soldiers ? soldiers->invoke("GetSoldierTemplate", r->member("tmplId")) : core::Value();
-  showNode(bound(row, "upgradeTimeBg"), true);
-  showNode(bound(row, "optDesc"), true);
-  showNode(bound(row, "emptyDesc"), false);
-  showNode(bound(row, "soldierIconNodeBg"), true);
-  showNode(bound(row, "iconNode"), false);
-  showNode(bound(row, "btOpt"), true);
-  showNode(bound(row, "btEmpty"), false);
-  setLabel(bound(row, "optDesc"),
-           app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
+  show(bound(row, "upgradeTimeBg"), true);
+  show(bound(row, "optDesc"), true);
+  show(bound(row, "emptyDesc"), false);
+  show(bound(row, "soldierIconNodeBg"), true);
+  show(bound(row, "iconNode"), false);
+  show(bound(row, "btOpt"), true);
+  show(bound(row, "btEmpty"), false);
+  setText(bound(row, "optDesc"),
+          app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
   iconNow(bound(row, "soldierIconNode"), "head/" + core::toDisplayText(fieldValue(tmpl, "resid")));
   const double amount = r->member("amount").numberOr(0);
   localText(bound(row, "soldierAmt"), {core::Value(amount)});
   const double remaining = std::max(0.0, r->member("endTime").numberOr(0) - app::serverTime());
-  setLabel(bound(row, "upgradeTime"), clock(remaining));
+  setText(bound(row, "upgradeTime"), clock(remaining));
   const double one = entry(fieldValue(tmpl, "buildTime"), r->member("level").numberOr(0)).numberOr(0);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(row, "upgradeTimeBar")))
     if (amount * one > 0) bar->setPercent(static_cast<float>(100 * remaining / (amount * one)));
   const double price = soldiers ? soldiers->invoke("GetFastTrainCostGold", core::Value(amount * one)).numberOr(0) : 0;
-  showNode(type, true);
-  showNode(value, true);
+  show(type, true);
+  show(value, true);
   getApp().manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, price, type,
                                                              dynamic_cast<engine::ui::Text*>(value), nullptr, false);
   trainPrices_[static_cast<std::size_t>(i - 1)] = price;

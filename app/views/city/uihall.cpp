@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -19,6 +20,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
+using app::nodebits::onClick;
 
 namespace {
 
@@ -43,7 +47,7 @@ void UIHall::onCreate(core::Args args) {
   posId_ = core::arg(args, 1).numberOr(0);
   auto* board = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "cityhallScroll"));
   if (board) board->setBounceEnabled(true);
-  clickOn(bound(*this, "btClose"), [this] { close(); });
+  onClick(bound(*this, "btClose"), [this] { close(); });
 
   CityMgr& city = *getApp().manager<city::CityMgr>();
   const core::Value holders = app::ViewUtil::BoundField(*this, "ndBuilding");

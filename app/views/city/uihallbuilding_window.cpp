@@ -12,6 +12,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -40,6 +41,12 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
+
+using app::nodebits::bound;
+using app::nodebits::grey;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
 
 namespace {
 
@@ -78,11 +85,11 @@ void UIHallBuilding::onCreate(core::Args args) {
   const double end = record ? record->member("upgradeTime").numberOr(0) : 0;
   if (end > 0) end_ = end;
 
-  setLabel(bound(*this, "lbBuildTitle"), core::toDisplayText(fieldValue(building_, "name")));
-  clickOn(bound(*this, "btClose"), [this] { close(); });
+  setText(bound(*this, "lbBuildTitle"), core::toDisplayText(fieldValue(building_, "name")));
+  onClick(bound(*this, "btClose"), [this] { close(); });
   engine::Node* mines = bound(*this, "btnShow");
-  showNode(mines, field(building_, "func") == CityMgr::BuildingFunc_Hall);
-  clickOn(mines, [] {
+  show(mines, field(building_, "func") == CityMgr::BuildingFunc_Hall);
+  onClick(mines, [] {
     if (app::hasService<app::SceneViews>()) app::sceneViews().open(kMinesView);
   });
 
@@ -95,7 +102,7 @@ void UIHallBuilding::onCreate(core::Args args) {
   const std::string desc = core::toDisplayText(fieldValue(building_, "desc"));
   if (auto* click = dynamic_cast<engine::ui::Widget*>(bound(*this, "buildPhotoClick")))
     app::BaseUtil::SetHintString(click, desc, click, app::HintBase::RIGHT);
-  setLabel(bound(*this, "labelFunction"), desc);
+  setText(bound(*this, "labelFunction"), desc);
 
   chooseState();
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("upgradeWindow", [this](float dt) {
@@ -130,11 +137,11 @@ void UIHallBuilding::chooseState() {
   } else {
     state_ = State::Ready;
   }
-  showNode(speed, state_ == State::Running);
-  showNode(normal, state_ == State::Ready);
-  showNode(cond, state_ == State::BlockedByBuilding || state_ == State::BlockedByLord);
+  show(speed, state_ == State::Running);
+  show(normal, state_ == State::Ready);
+  show(cond, state_ == State::BlockedByBuilding || state_ == State::BlockedByLord);
   switch (state_) {
-    case State::Running: clickOn(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); }); break;
+    case State::Running: onClick(bound(*this, "btSpeedUp"), [this] { onSpeedUp(); }); break;
     case State::BlockedByBuilding: {
       const double need = field(build, "build");
       const core::Value named = getApp().manager<city::CityMgr>()->GetBuildingTmpl(need);
@@ -142,8 +149,8 @@ void UIHallBuilding::chooseState() {
         label->setString(app::Localization::GetDescText(kNeedBuilding, core::toDisplayText(fieldValue(named, "name")),
                                                         field(build, "level")));
       engine::Node* go = bound(*this, "btnGo");
-      showNode(go, true);
-      clickOn(go, [this, need] {
+      show(go, true);
+      onClick(go, [this, need] {
         if (auto found = app::ViewUtil::FindSceneView(CityScene::kViewName))
           if (auto* scene = dynamic_cast<CityScene*>(found->view)) scene->FocusToBuilding(need, true);
         close();
@@ -151,12 +158,12 @@ void UIHallBuilding::chooseState() {
       break;
     }
     case State::BlockedByLord:
-      setLabel(bound(*this, "upgradeCondition"), app::Localization::GetDescText(kNeedLord, lord.asNumber()));
-      showNode(bound(*this, "btnGo"), false);
+      setText(bound(*this, "upgradeCondition"), app::Localization::GetDescText(kNeedLord, lord.asNumber()));
+      show(bound(*this, "btnGo"), false);
       break;
     case State::Ready:
       fillCosts();
-      clickOn(bound(*this, "btUpgrade"), [this] { onUpgrade(); });
+      onClick(bound(*this, "btUpgrade"), [this] { onUpgrade(); });
       break;
     case State::Highest: break;
   }
@@ -197,43 +204,43 @@ void UIHallBuilding::fillCosts() {
   if (engine::Node* name = bound(*this, "upgradeCostName"))
     name->setPosition({name->getPosition().x, (holder ? holder->getPosition().y : 0) + top});
   iconNow(bound(*this, "upgradeCostType"), kSandglass);
-  setLabel(bound(*this, "upgradeCostValue"), clock(field(step_, "buildTime")));
+  setText(bound(*this, "upgradeCostValue"), clock(field(step_, "buildTime")));
   engine::Node* exp = bound(*this, "ndPlayerExp");
   const double xp = field(step_, "playerExp");
-  showNode(exp, xp > 0);
+  show(exp, xp > 0);
   if (exp && xp > 0)
     getApp().manager<drop::DropManager>()->SetNodeDropAry(
         {drop::Drop{static_cast<double>(drop::DROP_TYPE::PlayerXP), 0, xp}}, *exp, true);
-  greyNode(bound(*this, "btUpgrade"), shortfall_.has_value());
+  grey(bound(*this, "btUpgrade"), shortfall_.has_value());
 }
 
 void UIHallBuilding::fillInfo() {
   const bool highest = !step_.isTable();
   const char* title = highest ? kMaxTitle : level_ == 0 ? kZeroTitle : kUpgradeTitle;
-  setLabel(bound(*this, "labelEffectName"), app::Localization::GetDescText(title));
+  setText(bound(*this, "labelEffectName"), app::Localization::GetDescText(title));
   // The layout decides how many lines there are.
   for (int n = 1;; ++n) {
     engine::Node* label = bound(*this, "upgradeEffect", n);
     if (!label) break;
-    setLabel(label, highest       ? GetMaxInfo(building_, level_, n)
-                    : level_ == 0 ? GetZeroInfo(building_, level_, n)
-                                  : GetUpgradeInfo(building_, level_, n));
+    setText(label, highest       ? GetMaxInfo(building_, level_, n)
+                   : level_ == 0 ? GetZeroInfo(building_, level_, n)
+                                 : GetUpgradeInfo(building_, level_, n));
   }
   if (highest) {
-    showNode(bound(*this, "nodeSpeedUp"), state_ == State::Running);
-    showNode(bound(*this, "nodeNormal"), false);
-    showNode(bound(*this, "nodeCondition"), false);
+    show(bound(*this, "nodeSpeedUp"), state_ == State::Running);
+    show(bound(*this, "nodeNormal"), false);
+    show(bound(*this, "nodeCondition"), false);
   }
   engine::Node* maxLv = bound(*this, "nodeMaxLv");
-  showNode(maxLv, highest && state_ != State::Running);
-  if (highest) setLabel(bound(*this, "labelMaxLv"), core::toDisplayText(fieldValue(building_, "maxLvHint")));
+  show(maxLv, highest && state_ != State::Running);
+  if (highest) setText(bound(*this, "labelMaxLv"), core::toDisplayText(fieldValue(building_, "maxLvHint")));
 }
 
 void UIHallBuilding::refresh() {
   if (!end_) return;
   const double remaining = *end_ - app::serverTime();
   if (!(remaining > 0)) return;
-  setLabel(bound(*this, "buildTime"), clock(remaining));
+  setText(bound(*this, "buildTime"), clock(remaining));
   const double total = field(step_, "buildTime");
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "buildTimeBar"))) {
     bar->setScale9Enabled(true);

@@ -1,13 +1,15 @@
 #include "app/views/equip/uiequipdissolve.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/floatbonus.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -16,6 +18,10 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::sendWaiting;
+using namespace app::nodebits;
 
 float placeOffset(int k, int n, float pitch) { return (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * pitch; }
 

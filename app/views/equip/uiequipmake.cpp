@@ -2,7 +2,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -11,7 +13,7 @@
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -23,6 +25,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::sendWaiting;
+using namespace app::nodebits;
+
 namespace {
 
 constexpr const char* kNeedLevelHint = "ui/treasure/hint_equip";

@@ -5,7 +5,9 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -15,7 +17,7 @@
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -26,6 +28,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::sendWaiting;
+using namespace app::nodebits;
+
 namespace {
 
 const core::LogDomain kLog("equip");

@@ -2,7 +2,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -10,8 +12,8 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/rewardentries.hpp"
+#include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
@@ -22,6 +24,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::recordById;
+using namespace app::nodebits;
+
 namespace {
 
 const engine::ui::Color4B kGrey{132, 132, 132, 255};

@@ -1,15 +1,17 @@
 #include "app/views/equip/uiequipshop.hpp"
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/equip/uiequipshopblacksmith.hpp"
 #include "app/views/equip/uiequipshopupgrade.hpp"
 #include "engine/ui/button.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace equip {
+
+using namespace app::nodebits;
 
 void UIEquipShop::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);

@@ -5,7 +5,9 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -16,7 +18,8 @@
 #include "app/models/forge/forgemanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/playerrecord.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -28,6 +31,12 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::recordById;
+using app::sendWaiting;
+using namespace app::nodebits;
+
 namespace {
 
 using forge::SlotState;

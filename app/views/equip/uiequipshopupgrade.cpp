@@ -2,7 +2,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -10,7 +12,8 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/bag/equiptext.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/playerrecord.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -22,6 +25,12 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace equip {
+
+using app::numberField;
+using app::recordById;
+using app::sendWaiting;
+using namespace app::nodebits;
+
 namespace {
 
 const engine::ui::Color4B kGreen{0x28, 0xEE, 0x28, 255};

@@ -3,12 +3,12 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/herolog.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/format.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/image_view.hpp"
@@ -18,8 +18,8 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::show;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -99,12 +99,12 @@ void HeroTalent::setTalent(const core::Value& talentSkill, double talentLv) {
   setFrame(bg, kBg);
   setGreyLook(bg, false);
   if (icon) app::PortraitUtil::SetIcon(icon, core::Value("skill/" + iconId + "b"));
-  equip::setText(name, text);
+  app::nodebits::setText(name, text);
   show(name, true);
   if (!level) return;
   if (name) name->setPosition(namePos_);
   if (talentLv > 1) {
-    equip::setText(level, app::Localization::GetDescText("romannum" + core::formatNumber(talentLv)));
+    app::nodebits::setText(level, app::Localization::GetDescText("romannum" + core::formatNumber(talentLv)));
     show(level, true);
     const float levelWidth = widthOf(level);
     if (name) {

@@ -23,7 +23,4 @@ inline constexpr const char* kAttrTags[4] = {"攻击", "防御", "魔法", "带�
 // without a tutorial.
 bool funcOpen(app::MyApp& app, int func);
 
-// The node, when a widget, takes touches and runs fn on a click.
-void onTap(engine::Node* node, std::function<void()> fn);
-
 }  // namespace heroview

@@ -1,11 +1,12 @@
 #include "app/views/hero/herowidgets.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/item/itemmanager.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
@@ -14,8 +15,8 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::show;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -85,16 +86,16 @@ void UITinySkill::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 void UITinySkill::Update(const core::Value& skillBook, bool sel) {
   const core::Value item = app::recordField(skillBook, "item");
   const core::Value tmpl = app::recordField(skillBook, "tmpl");
-  const double id = equip::numberField(tmpl, "id");
+  const double id = app::numberField(tmpl, "id");
   item::ItemManager& items = *getApp().manager<item::ItemManager>();
   if (items.itemOrEquipTemplate(id).isNil()) {
     // A reused cell must not keep the last book's look.
     if (engine::Node* icon = bound(*this, "nodeIcon")) app::PortraitUtil::SetIcon(icon, core::Value());
-    equip::setText(bound(*this, "labelAmount"), "");
+    app::nodebits::setText(bound(*this, "labelAmount"), "");
     if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, std::nullopt);
   }
   items.SetItemInfo(id, app::recordField(item, "stack"), bound(*this, "nodeIcon"),
-                    equip::boundText(*this, "labelAmount"), nullptr, bound(*this, "imgQuality"));
+                    app::nodebits::boundText(*this, "labelAmount"), nullptr, bound(*this, "imgQuality"));
   show(bound(*this, "sprHighlight"), sel);
   if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, "nodeItem")))
     w->setLook(app::recordField(skillBook, "canLearn").truthy() ? engine::render::Look::Normal

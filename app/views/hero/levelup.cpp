@@ -1,11 +1,12 @@
 #include "app/views/hero/levelup.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/portrait.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
@@ -20,9 +21,9 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -41,10 +42,7 @@ void place(app::ViewBase& view) {
 }
 
 void onRootTap(app::ViewBase& view, std::function<void()> fn) {
-  if (auto* root = dynamic_cast<engine::ui::Widget*>(bound(view, "lyRoot"))) {
-    root->setTouchEnabled(true);
-    root->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-  }
+  app::nodebits::onTap(bound(view, "lyRoot"), std::move(fn));
 }
 
 void fadeIn(engine::Node* n) {
@@ -85,14 +83,14 @@ std::optional<double> UIOwnerLevelUpgrade::castleRow(double level) {
 
 void UIOwnerLevelUpgrade::showView() {
   const core::Value oldArg[] = {core::Value(old_)}, newArg[] = {core::Value(new_)};
-  equip::setFormat(bound(*this, "lboldlevel"), oldArg);
-  equip::setFormat(bound(*this, "lbnewlevel"), newArg);
-  equip::setFormat(bound(*this, "lblevel"), newArg);
+  app::nodebits::setFormat(bound(*this, "lboldlevel"), oldArg);
+  app::nodebits::setFormat(bound(*this, "lbnewlevel"), newArg);
+  app::nodebits::setFormat(bound(*this, "lblevel"), newArg);
   const std::optional<double> row = castleRow(new_);
   show(bound(*this, "lbHomeDesc"), row.has_value());
   if (row) {
     const core::Value a[] = {core::Value(*row)};
-    equip::setFormat(bound(*this, "lbhomelevel"), a);
+    app::nodebits::setFormat(bound(*this, "lbhomelevel"), a);
   } else if (engine::Node* hero = bound(*this, "lbHeroDesc")) {
     hero->setPosition({hero->getPosition().x, hero->getPosition().y - 20});
   }
@@ -170,8 +168,8 @@ void UIHeroUpgradeLevel::updateHero() {
   const core::Ref<core::Table> before = heroes.GetHeroAttrs(current_, tmpl, star, level - 1);
   const core::Ref<core::Table> after = heroes.GetHeroAttrs(current_, tmpl, star, level);
   const core::Value prev[] = {core::Value(level - 1)}, cur[] = {core::Value(level)};
-  equip::setFormat(bound(*this, "lbPrevLv"), prev);
-  equip::setFormat(bound(*this, "lbCurLv"), cur);
+  app::nodebits::setFormat(bound(*this, "lbPrevLv"), prev);
+  app::nodebits::setFormat(bound(*this, "lbCurLv"), cur);
   int i = 0;
   for (const char* key : {"attack", "defence", "magic", "soldiers"}) {
     ++i;
@@ -179,15 +177,15 @@ void UIHeroUpgradeLevel::updateHero() {
     if (!row) continue;
     const double was = before->get(key).numberOr(0), now = after->get(key).numberOr(0);
     const core::Value a[] = {core::Value(was)};
-    equip::setFormat(row, a);
+    app::nodebits::setFormat(row, a);
     if (engine::Node* up = bound(*row, "lbAdd")) {
       const core::Value d[] = {core::Value(now - was)};
-      equip::setFormat(up, d);
+      app::nodebits::setFormat(up, d);
       up->setPosition({row->getContentSize().width, up->getPosition().y});
     }
   }
   const core::Value s[] = {after->get("soldiers")};
-  equip::setFormat(bound(*this, "lbSoldiers"), s);
+  app::nodebits::setFormat(bound(*this, "lbSoldiers"), s);
 }
 
 void UIHeroUpgradeLevel::tapRoot() {

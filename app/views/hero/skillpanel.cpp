@@ -1,21 +1,22 @@
 #include "app/views/hero/skillpanel.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 core::Ref<engine::Node> parentArg(const core::Value& v) {
   if (v.isHost())
@@ -51,8 +52,8 @@ std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv) {
 void drawSkillFace(engine::Node& view, const core::Value& skill) {
   const double q = numberField(skill, "quality");
   const engine::Color3B c = app::QualityUtil::GetQualityColor(q);
-  equip::setText(bound(view, "skillName"), core::toDisplayText(app::recordField(skill, "name")));
-  if (auto* t = equip::boundText(view, "skillName")) t->setTextColor({c.r, c.g, c.b, 255});
+  app::nodebits::setText(bound(view, "skillName"), core::toDisplayText(app::recordField(skill, "name")));
+  if (auto* t = app::nodebits::boundText(view, "skillName")) t->setTextColor({c.r, c.g, c.b, 255});
   if (engine::Node* f = bound(view, "skillQuality")) app::QualityUtil::SetQuality(*f, q);
   const std::string icon = core::toDisplayText(app::recordField(skill, "icon"));
   if (engine::Node* n = bound(view, "skillIcon")) app::PortraitUtil::SetIcon(n, core::Value("skill/" + icon));
@@ -72,8 +73,8 @@ void drawPartner(engine::Node& view, int flag, const std::string& name) {
     return;
   }
   const core::Value n[] = {core::Value(name)};
-  equip::setFormat(on, n);
-  equip::setFormat(off, n);
+  app::nodebits::setFormat(on, n);
+  app::nodebits::setFormat(off, n);
   const bool matched = flag == 1;
   show(on, matched || !off);
   show(off, !matched);

@@ -1,8 +1,10 @@
 #include "app/views/hero/uihero.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/swapdata.hpp"
@@ -13,7 +15,6 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/floatbonus.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -24,9 +25,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -53,7 +55,7 @@ void UIHeroMain::onCreate(core::Args args) {
   if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + kPanelView)) {
     auto level = core::function([this](core::Args a) {
       const core::Value f[] = {core::arg(a, 0)};
-      equip::setFormat(bound(*this, "lbLevel"), f);
+      app::nodebits::setFormat(bound(*this, "lbLevel"), f);
       return core::Value();
     });
     const core::Value p[] = {core::Value(level)};
@@ -171,14 +173,14 @@ void UIHeroMain::onUpdate(bool) {
     own->set("new", core::Value(0));
   }
   const core::Value level[] = {core::Value(numberField(m_currentHero, "level"))};
-  equip::setFormat(bound(*this, "lbLevel"), level);
+  app::nodebits::setFormat(bound(*this, "lbLevel"), level);
 
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
   if (engine::Node* model = bound(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(model, icon);
-  equip::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
   if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, numberField(tmpl, "quality"));
   const double star = numberField(m_currentHero, "star");
-  equip::setText(bound(*this, "lbStar"), core::formatNumber(star));
+  app::nodebits::setText(bound(*this, "lbStar"), core::formatNumber(star));
   show(bound(*this, "imgStar"), star > 0);
   show(bound(*this, "imgNoStar"), star < 1);
   if (engine::Node* type = bound(*this, "imgType"))
@@ -278,7 +280,7 @@ core::Value UIHeroMain::call(std::string_view method, core::Args a) {
 
 void UIHero::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  equip::onClick(equip::boundButton(*this, "btnCancel"), [] { app::ViewStack::openBottom(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCancel"), [] { app::ViewStack::openBottom(); });
   const bool canGoBack = app::ViewStack::size() > 0;
   show(bound(*this, "btBack"), canGoBack);
   show(bound(*this, "iconNoBack"), !canGoBack);

@@ -5,7 +5,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -16,7 +18,6 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -30,9 +31,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -72,9 +74,7 @@ UIHeroCommon::~UIHeroCommon() = default;
 void UIHeroCommon::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   if (core::arg(args, 0).isCallable()) levelFunc_ = core::arg(args, 0).callableRef();
-  std::vector<engine::Node*> stars;
-  for (int i = 1; i <= 5; ++i) stars.push_back(bound(*this, "heroStar" + std::to_string(i)));
-  m_star.emplace(stars);
+  m_star.emplace(app::nodebits::numbered(*this, "heroStar", 5));
   show(bound(*this, "popView"), false);
   // The label keeps its layout text as the template before any other text.
   if (engine::Node* exp = bound(*this, "heroExp")) app::ViewUtil::SetLocalString(exp);
@@ -119,15 +119,15 @@ void UIHeroCommon::onUpdate(const core::Value& hero) {
 
 void UIHeroCommon::preview(double quality, double level, double exp) {
   const core::Value lv[] = {core::Value(level)};
-  equip::setFormat(bound(*this, "heroLevel"), lv);
+  app::nodebits::setFormat(bound(*this, "heroLevel"), lv);
   const std::optional<double> need = getApp().manager<hero::HeroManager>()->growth.GetLevelMaxExp(quality, level);
   auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "heroExpBar"));
   if (need && *need > 0) {
     const core::Value e[] = {core::Value(exp), core::Value(*need)};
-    equip::setFormat(bound(*this, "heroExp"), e);
+    app::nodebits::setFormat(bound(*this, "heroExp"), e);
     if (bar) bar->setPercent(static_cast<float>(std::min(100.0, exp / *need * 100)));
   } else {
-    equip::setText(bound(*this, "heroExp"), core::toDisplayText(app::Localization::GetDesc(kMaxLevel, {})));
+    app::nodebits::setText(bound(*this, "heroExp"), core::toDisplayText(app::Localization::GetDesc(kMaxLevel, {})));
     if (bar) bar->setPercent(100);
   }
 }
@@ -135,7 +135,7 @@ void UIHeroCommon::preview(double quality, double level, double exp) {
 void UIHeroCommon::drawSkill(engine::Node& control, const core::Value& tmpl, double level, double bonus) {
   const double q = numberField(tmpl, "quality");
   if (engine::Node* f = bound(control, "skQuality")) app::QualityUtil::SetQuality(*f, q);
-  equip::setText(bound(control, "skName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setText(bound(control, "skName"), core::toDisplayText(app::recordField(tmpl, "name")));
   colour(bound(control, "skName"), q);
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
   if (engine::Node* n = bound(control, "nodeIcon")) app::PortraitUtil::SetIcon(n, core::Value("skill/" + icon));
@@ -143,7 +143,7 @@ void UIHeroCommon::drawSkill(engine::Node& control, const core::Value& tmpl, dou
     app::PortraitUtil::SetIcon(n, core::Value("skill/school_" + core::toDisplayText(app::recordField(tmpl, "school"))));
   engine::Node* lv = bound(control, "skLevel");
   const core::Value v[] = {core::Value(level + bonus)};
-  equip::setFormat(lv, v);
+  app::nodebits::setFormat(lv, v);
   show(lv, true);
   if (auto* t = dynamic_cast<engine::ui::Text*>(lv)) t->setTextColor(bonus > 0 ? kBonusGreen : kWhite);
   show(bound(control, "nodeState"), false);
@@ -183,7 +183,7 @@ void UIHeroCommon::redraw() {
 
 void UIHeroCommon::drawTitle(const Shown& h) {
   hero::HeroManager& heroes = h.heroes;
-  equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(m_currentHero, "name")));
+  app::nodebits::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(m_currentHero, "name")));
   colour(bound(*this, "heroName"), h.quality);
   preview(h.quality, h.level, numberField(m_currentHero, "exp"));
   m_star->setStar(h.star);
@@ -206,10 +206,10 @@ void UIHeroCommon::drawAttributes(const Shown& h) {
   for (int i = 1; i <= 4; ++i) {
     engine::Node* control = bound(*this, "heroAttr", i);
     if (!control) continue;
-    equip::setText(bound(*control, "attrVal"), core::formatNumber(attrs->get(kAttrKeys[i - 1]).numberOr(0)));
+    app::nodebits::setText(bound(*control, "attrVal"), core::formatNumber(attrs->get(kAttrKeys[i - 1]).numberOr(0)));
     char text[32];
     std::snprintf(text, sizeof text, "%0.2f", growth[i - 1]);
-    equip::setText(bound(*control, "attrGrow"), text);
+    app::nodebits::setText(bound(*control, "attrGrow"), text);
   }
 }
 
@@ -239,8 +239,8 @@ void UIHeroCommon::drawSkillSlot(engine::Node& control, int n, const Shown& h, d
   if (!learnt) {
     if (engine::Node* q = bound(control, "skQuality")) app::QualityUtil::SetQuality(*q, 1);
     show(bound(control, "nodeState"), true);
-    equip::setText(bound(control, "skName"),
-                   books ? core::toDisplayText(app::Localization::GetDesc(kCanLearn, {})) : "");
+    app::nodebits::setText(bound(control, "skName"),
+                           books ? core::toDisplayText(app::Localization::GetDesc(kCanLearn, {})) : "");
     colour(bound(control, "skName"), 0);
     if (engine::Node* i = bound(control, "nodeIcon")) app::PortraitUtil::SetIcon(i, core::Value());
     if (engine::Node* i = bound(control, "schoolNode")) app::PortraitUtil::SetIcon(i, core::Value());
@@ -317,7 +317,7 @@ void UIHeroCommon::drawEquipSlot(engine::Node& slot, int t, bool isTmpl) {
                                  app::PortraitUtil::IconOptions{.stencil = {}, .sync = true});
     show(bound(slot, "imgAdd"), false);
     show(bound(slot, "imgDot"), false);
-    equip::setText(bound(slot, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
+    app::nodebits::setText(bound(slot, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
     colour(bound(slot, "lbName"), q);
     if (engine::Node* fr = bound(slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, q);
     const double maxStar = numberField(tmpl, "maxstar"), pieceStar = numberField(tmpl, "star");
@@ -332,8 +332,8 @@ void UIHeroCommon::drawEquipSlot(engine::Node& slot, int t, bool isTmpl) {
   if (engine::Node* i = bound(slot, "ndIcon")) app::PortraitUtil::SetIcon(i, core::Value());
   show(bound(slot, "imgAdd"), !isTmpl);
   show(bound(slot, "imgDot"), !isTmpl && bagEquip_[t] > 0);
-  equip::setText(bound(slot, "lbName"),
-                 core::toDisplayText(app::Localization::GetDesc("equipType_" + std::to_string(t), {})));
+  app::nodebits::setText(bound(slot, "lbName"),
+                         core::toDisplayText(app::Localization::GetDesc("equipType_" + std::to_string(t), {})));
   colour(bound(slot, "lbName"), 0);
   if (engine::Node* fr = bound(slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, 0);
   show(starRow, false);

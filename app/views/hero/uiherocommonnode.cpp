@@ -4,7 +4,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -12,7 +14,6 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -25,9 +26,9 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -116,9 +117,9 @@ void UIHeroCommonNode::drawSlots() {
     if (!slot) continue;
     const Row r = row(i);
     const core::Value stock[] = {core::Value(r.stock)};
-    equip::setFormat(bound(*slot, "lbAmt"), stock);
+    app::nodebits::setFormat(bound(*slot, "lbAmt"), stock);
     const core::Value e[] = {core::Value(shortExp(r.exp))};
-    equip::setFormat(bound(*slot, "lbexpVal"), e);
+    app::nodebits::setFormat(bound(*slot, "lbexpVal"), e);
     const bool grey = r.stock == 0 || capped;
     greyed(slot, grey);
     if (i == 3) hide3 = grey;
@@ -158,7 +159,7 @@ void UIHeroCommonNode::press(int slot) {
   needAmt = std::ceil((*need - numberField(rec, "exp")) / addExp);
   if (engine::Node* s = bound(*this, "panel", slot)) {
     const core::Value a[] = {core::Value(maxStack)};
-    equip::setFormat(bound(*s, "lbAmt"), a);
+    app::nodebits::setFormat(bound(*s, "lbAmt"), a);
   }
   curUseStack = 1;
   addOne();
@@ -197,7 +198,7 @@ void UIHeroCommonNode::tick() {
   engine::Node* slot = bound(*this, "panel", comPanel);
   if (slot) {
     const core::Value a[] = {core::Value(maxStack - curUseStack)};
-    equip::setFormat(bound(*slot, "lbAmt"), a);
+    app::nodebits::setFormat(bound(*slot, "lbAmt"), a);
   }
   const double quality = numberField(heroInfo, "quality");
   if (preview_) {

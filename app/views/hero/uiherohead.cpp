@@ -4,6 +4,8 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -11,7 +13,6 @@
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -21,9 +22,9 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -84,9 +85,9 @@ void UIHeroHead::Update(const core::Value& heroData, const core::Value& clickFun
   if (engine::Node* c = clip()) app::PortraitUtil::SetHeroHead(c, icon);
   const double quality = numberField(tmpl, "quality");
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, quality);
-  equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
   const double star = numberField(info, "star");
-  equip::setText(bound(*this, "heroStarNum"), core::formatNumber(star));
+  app::nodebits::setText(bound(*this, "heroStarNum"), core::formatNumber(star));
   show(bound(*this, "heroStar"), star > 0);
   show(bound(*this, "nostar"), star < 1);
   if (engine::Node* type = bound(*this, "heroType"))
@@ -95,7 +96,7 @@ void UIHeroHead::Update(const core::Value& heroData, const core::Value& clickFun
   engine::Node* level = bound(*this, "heroLevel");
   show(level, true);
   const core::Value lv[] = {app::recordField(info, "level")};
-  equip::setFormat(level, lv);
+  app::nodebits::setFormat(level, lv);
 
   show(bound(*this, "heroGou"), flags.isSelect);
   show(bound(*this, "sprAdd"), false);
@@ -155,8 +156,8 @@ void UIHeroHead::drawEmpty(bool showAdd) {
     show(bound(*this, name), false);
   if (clip_) app::PortraitUtil::SetHeroHead(clip_, std::nullopt);
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, 0);
-  equip::setText(bound(*this, "heroName"), "");
-  equip::setText(bound(*this, "heroStarNum"), "");
+  app::nodebits::setText(bound(*this, "heroName"), "");
+  app::nodebits::setText(bound(*this, "heroStarNum"), "");
   if (engine::Node* type = bound(*this, "heroType")) app::PortraitUtil::SetIcon(type, core::Value());
   if (engine::Node* remain = bound(*this, "labelTimeRemain")) app::TimeUtil::StopTimeCountDown(*remain);
   show(bound(*this, "sprAdd"), showAdd);

@@ -6,9 +6,11 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/tab.hpp"
@@ -21,7 +23,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/floatbonus.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
@@ -37,9 +38,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 namespace tag = native::MSG_TAG;
 
 namespace {
@@ -200,7 +202,7 @@ void UIHeroListPageHero::redraw() {
   for (std::size_t i = 0; i < m_tAllHero.size() && i < cells_.size(); ++i) updateCell(i);
 
   const core::Value count[] = {core::Value(static_cast<double>(m_tAllHero.size())), core::Value(100)};
-  equip::setFormat(bound(*this, "labelHeroNum"), count);
+  app::nodebits::setFormat(bound(*this, "labelHeroNum"), count);
   drawSlots();
   drawn_ = true;
 }
@@ -436,7 +438,7 @@ void UIHeroList::onCreate(core::Args args) {
   const int chosen = core::arg(args, 0).numberOr(1) == 2 ? 2 : 1;
   tab->ClickTabButton(chosen == 2 ? souls : heroes);
   show(souls, funcOpen(getApp(), UIHeroListPageSoul::kFuncHeroExchange));
-  equip::onClick(equip::boundButton(*this, "btnClose"), [] { app::ViewStack::openBottom(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnClose"), [] { app::ViewStack::openBottom(); });
 }
 
 engine::Node* UIHeroList::page() const {

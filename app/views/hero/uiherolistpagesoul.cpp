@@ -5,8 +5,10 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -17,7 +19,8 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/playerrecord.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/shop/shopgoods.hpp"
@@ -33,9 +36,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 namespace tag = native::MSG_TAG;
 
 namespace {
@@ -54,7 +58,7 @@ double dayStart(double time, double hour) {
 
 // A waiting request whose reply (its error text) reaches fn while owner lives.
 void ask(engine::Node& owner, int number, core::Value field, std::function<void(const std::string&)> fn) {
-  equip::sendWaiting(owner, number, {std::move(field)}, std::move(fn));
+  app::sendWaiting(owner, number, {std::move(field)}, std::move(fn));
 }
 
 void openReveal(app::MyApp& app, double tmplId, engine::Vec2 at) {
@@ -124,7 +128,7 @@ void UIHeroListPageSoul::redraw() {
   app.manager<cost::CostMgr>()->SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
                                             {cost::CostType::Currency, shop::ShopManager::kGold, *price_});
   const core::Value p[] = {core::Value(*price_)};
-  equip::setFormat(bound(*this, "price"), p);
+  app::nodebits::setFormat(bound(*this, "price"), p);
 }
 
 void UIHeroListPageSoul::countdownEnded() {
@@ -162,7 +166,7 @@ void UIHeroListPageSoul::tapGoods(std::size_t index) {
       });
       return core::Value();
     });
-    const core::Value a[] = {equip::recordById(app, "shopitem", goodsId.asNumber()), core::Value(send)};
+    const core::Value a[] = {app::recordById(app, "shopitem", goodsId.asNumber()), core::Value(send)};
     app::sceneViews().open(kBuyView, core::Args(a, 2));
     return;
   }
@@ -229,7 +233,7 @@ void UIHeroSoulNode::Update(const core::Value& info) {
   head_->Update(info, {}, {});
   const double s = held(), n = numberField(info, "soulAmount");
   const core::Value a[] = {core::Value(s), core::Value(n)};
-  equip::setFormat(bound(*this, "labelSoul"), a);
+  app::nodebits::setFormat(bound(*this, "labelSoul"), a);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "barSoul")))
     bar->setPercent(n > 0 ? static_cast<float>(std::min(100.0, 100 * s / n)) : 0);
   const bool ready = n > 0 && s >= n;

@@ -6,13 +6,14 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -20,9 +21,9 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -144,7 +145,7 @@ void UIHeroSacrifice::Update(const core::Value& heroInfo) {
     show(slot, i < refund.currencies.size());
     if (i >= refund.currencies.size()) continue;
     money.SetCurrency(core::wholeOr(refund.currencies[i].param, 0), refund.currencies[i].amount, bound(*slot, "ndIcon"),
-                      equip::boundText(*slot, "lbAmt"), nullptr);
+                      app::nodebits::boundText(*slot, "lbAmt"), nullptr);
   }
   item::ItemManager& items = *app.manager<item::ItemManager>();
   for (double k = 1;; ++k) {
@@ -155,7 +156,7 @@ void UIHeroSacrifice::Update(const core::Value& heroInfo) {
     if (i >= refund.books.size()) continue;
     items.SetItemInfo(refund.books[i].param,
                       core::Value("x" + core::toDisplayText(core::Value(refund.books[i].amount))),
-                      bound(*slot, "ndIcon"), equip::boundText(*slot, "lbAmt"), nullptr, nullptr);
+                      bound(*slot, "ndIcon"), app::nodebits::boundText(*slot, "lbAmt"), nullptr, nullptr);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
@@ -12,7 +14,6 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herostar.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hint/hintdata.hpp"
@@ -28,9 +29,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -102,7 +104,7 @@ void UIHeroSelectSkill::onCreate(core::Args args) {
                                           });
   } else if (form_ == Form::NewPosition) {
     const core::Value s[] = {core::Value(star_)};
-    equip::setFormat(bound(*this, "lbNewSkill"), s);
+    app::nodebits::setFormat(bound(*this, "lbNewSkill"), s);
   } else {
     drawTalents();
   }
@@ -126,8 +128,8 @@ void UIHeroSelectSkill::drawChoice() {
     const double id = skills_[i - 1];
     const core::Value t = skillTmpl(app, id);
     const double q = numberField(t, "quality");
-    equip::setText(bound(*w, "lbName"), core::toDisplayText(app::recordField(t, "name")));
-    if (auto* name = equip::boundText(*w, "lbName")) {
+    app::nodebits::setText(bound(*w, "lbName"), core::toDisplayText(app::recordField(t, "name")));
+    if (auto* name = app::nodebits::boundText(*w, "lbName")) {
       const engine::Color3B col = app::QualityUtil::GetQualityColor(q);
       name->setTextColor({col.r, col.g, col.b, 255});
     }
@@ -136,8 +138,8 @@ void UIHeroSelectSkill::drawChoice() {
     if (engine::Node* n = bound(*w, "imgSchool"))
       app::PortraitUtil::SetIcon(n, core::Value("skill/school_" + core::toDisplayText(app::recordField(t, "school"))));
     const double lv = skillLevel(id);
-    equip::setText(bound(*w, "lbLevel"), core::formatNumber(lv));
-    if (auto* l = equip::boundText(*w, "lbLevel")) l->setTextColor(lv > 1 ? kBonusGreen : kWhite);
+    app::nodebits::setText(bound(*w, "lbLevel"), core::formatNumber(lv));
+    if (auto* l = app::nodebits::boundText(*w, "lbLevel")) l->setTextColor(lv > 1 ? kBonusGreen : kWhite);
     show(bound(*w, "imgSelect"), selected_ != 0 && selected_ == id);
   }
   const bool any = selected_ != 0;
@@ -147,7 +149,7 @@ void UIHeroSelectSkill::drawChoice() {
   show(bound(*this, "lbDesc"), any);
   if (any) {
     const double lv = skillLevel(selected_);
-    equip::setText(bound(*this, "lbDesc"), hint::skillDesc(skillTmpl(app, selected_), lv, lv));
+    app::nodebits::setText(bound(*this, "lbDesc"), hint::skillDesc(skillTmpl(app, selected_), lv, lv));
   }
 }
 
@@ -159,7 +161,7 @@ void UIHeroSelectSkill::drawTalents() {
   };
   const core::Value t[] = {core::Value(roman(heroes.growth.GetTalentLv(quality_, star_ - 1))),
                            core::Value(roman(heroes.growth.GetTalentLv(quality_, star_)))};
-  equip::setFormat(bound(*this, "lbTalent"), t);
+  app::nodebits::setFormat(bound(*this, "lbTalent"), t);
   const int talentLv = heroes.growth.GetTalentLv(quality_, star_);
   const core::Value fixed = app::recordField(heroes.GetHeroTemplate(tmplId_), "talent");
   std::vector<engine::Node*> shownSlots;
@@ -193,9 +195,10 @@ void UIHeroSelectSkill::drawAttrs() {
   for (int i = 1; i <= 4; ++i) {
     engine::Node* row = bound(*this, "heroAttr", i);
     if (!row) continue;
-    equip::setText(bound(*row, "attrName"), core::toDisplayText(app::Localization::GetDesc(kAttrKeys[i - 1], {})));
-    equip::setText(bound(*row, "attrOld"), core::formatNumber(before->get(kAttrKeys[i - 1]).numberOr(0)));
-    equip::setText(bound(*row, "attrNew"), core::formatNumber(after->get(kAttrKeys[i - 1]).numberOr(0)));
+    app::nodebits::setText(bound(*row, "attrName"),
+                           core::toDisplayText(app::Localization::GetDesc(kAttrKeys[i - 1], {})));
+    app::nodebits::setText(bound(*row, "attrOld"), core::formatNumber(before->get(kAttrKeys[i - 1]).numberOr(0)));
+    app::nodebits::setText(bound(*row, "attrNew"), core::formatNumber(after->get(kAttrKeys[i - 1]).numberOr(0)));
   }
 }
 

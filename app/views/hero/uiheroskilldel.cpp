@@ -1,9 +1,11 @@
 #include "app/views/hero/uiheroskilldel.hpp"
 
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/callable.hpp"
@@ -11,6 +13,8 @@
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace heroview {
+
+using app::nodebits::onTap;
 
 void UIHeroSkillDel::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -21,10 +25,10 @@ void UIHeroSkillDel::onCreate(core::Args args) {
   onDone_ = core::arg(args, 4);
   app::MyApp& app = getApp();
   const core::Value refund(
-      app.manager<hero::HeroManager>()->GetSkillUpgradeRevertCost(skill_, equip::numberField(skill_, "level")));
-  drawCostRow(app, equip::bound(*this, "ndCost"), positiveCosts(refund), false, true);
-  onTap(equip::bound(*this, "btCancel"), [this] { close(); });
-  onTap(equip::bound(*this, "btConfirm"), [this] { pressConfirm(); });
+      app.manager<hero::HeroManager>()->GetSkillUpgradeRevertCost(skill_, app::numberField(skill_, "level")));
+  drawCostRow(app, app::nodebits::bound(*this, "ndCost"), positiveCosts(refund), false, true);
+  onTap(app::nodebits::bound(*this, "btCancel"), [this] { close(); });
+  onTap(app::nodebits::bound(*this, "btConfirm"), [this] { pressConfirm(); });
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_.get(), core::Ref<engine::Node>(this));
 }
 

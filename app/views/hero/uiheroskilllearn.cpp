@@ -4,13 +4,16 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
@@ -23,9 +26,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -86,7 +90,7 @@ void UIHeroSkillLearn::onCreate(core::Args args) {
 }
 
 core::Value UIHeroSkillLearn::hero() const {
-  return equip::recordById(const_cast<UIHeroSkillLearn*>(this)->getApp(), "hero", heroId_);
+  return app::recordById(const_cast<UIHeroSkillLearn*>(this)->getApp(), "hero", heroId_);
 }
 
 core::Value UIHeroSkillLearn::selectedSkill() const {
@@ -118,7 +122,7 @@ void UIHeroSkillLearn::redrawDetail() {
   show(panel, !skill.isNil());
   if (skill.isNil()) return;
   drawSkillFace(*this, skill);
-  equip::setText(bound(*this, "skillDesc"), skillDescAt(app, skill, 1));
+  app::nodebits::setText(bound(*this, "skillDesc"), skillDescAt(app, skill, 1));
   const core::Value h = hero();
   hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const auto [flag, name, type] =
@@ -127,7 +131,7 @@ void UIHeroSkillLearn::redrawDetail() {
   const core::Value row = heroes.growth.GetSkillUpgradeTmpl(numberField(skill, "quality"), 0);
   engine::Node* lvText = bound(*this, "lbLevel");
   engine::Node* cityText = bound(*this, "lbCityLimit");
-  auto* bt = equip::boundButton(*this, "btLearn");
+  auto* bt = app::nodebits::boundButton(*this, "btLearn");
   if (citySkillLimit(app) < 1) {
     show(cityText, true);
     show(lvText, false);
@@ -141,9 +145,9 @@ void UIHeroSkillLearn::redrawDetail() {
   show(lvText, low);
   if (low) {
     const core::Value a[] = {core::Value(need)};
-    equip::setFormat(lvText, a);
+    app::nodebits::setFormat(lvText, a);
   }
-  equip::setGrey(bt, low);
+  app::nodebits::setGrey(bt, low);
 }
 
 void UIHeroSkillLearn::pressLearn() {

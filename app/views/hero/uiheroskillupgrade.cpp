@@ -2,11 +2,13 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/error.hpp"
@@ -18,9 +20,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -29,7 +32,7 @@ void extraAfter(engine::Node* line, engine::Node* extra, double x) {
   show(extra, x > 0);
   if (x <= 0 || !line || !extra) return;
   const core::Value a[] = {core::Value(x)};
-  equip::setFormat(extra, a);
+  app::nodebits::setFormat(extra, a);
   const engine::Rect box = line->getBoundingBox();
   extra->setAnchorPoint({0, 0.5f});
   extra->setPosition({box.maxX() + 4, box.minY() + box.size.height / 2});
@@ -37,7 +40,7 @@ void extraAfter(engine::Node* line, engine::Node* extra, double x) {
 
 void levelLine(engine::Node* line, double lv) {
   const core::Value a[] = {core::Value(lv)};
-  equip::setFormat(line, a);
+  app::nodebits::setFormat(line, a);
 }
 
 void wrapped(engine::Node* n, const std::string& text) {
@@ -91,7 +94,7 @@ void SkillLevelPopup::redraw() {
   engine::Node* row = bound(*this, "ndCost");
   engine::Node* lvText = bound(*this, "lbLevel");
   engine::Node* cityText = bound(*this, "lbCityLimit");
-  auto* bt = equip::boundButton(*this, "btUpgrade");
+  auto* bt = app::nodebits::boundButton(*this, "btUpgrade");
   const core::Value R = upgradeRow(numberField(skill_, "quality"), L);
   const bool top = R.isNil();
   for (engine::Node* n : {nextLv, nextDesc, row, static_cast<engine::Node*>(bt)}) show(n, !top);
@@ -116,17 +119,17 @@ void SkillLevelPopup::redraw() {
   show(cityText, false);
   if (const auto gate = heroLevelGate(R); gate && heroNumber("level") < *gate) {
     const core::Value a[] = {core::Value(*gate)};
-    equip::setFormat(lvText, a);
+    app::nodebits::setFormat(lvText, a);
     show(lvText, true);
     drawCostRow(app, row, {}, true, false);
     grey_ = true;
-    equip::setGrey(bt, true);
+    app::nodebits::setGrey(bt, true);
     return;
   }
   show(lvText, false);
   drawCostRow(app, row, *costs_, true, false);
   grey_ = !canPay(app, *costs_);
-  equip::setGrey(bt, grey_);
+  app::nodebits::setGrey(bt, grey_);
 }
 
 void SkillLevelPopup::pressUpgrade() {

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/table.hpp"
@@ -18,9 +20,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 UIHeroTalentRand::~UIHeroTalentRand() = default;
 
@@ -84,9 +87,9 @@ void UIHeroTalentRand::redraw() {
   drawCostRow(app, bound(*this, "ndCost"), costs_, true, false);
   grey_ = !canPay(app, costs_);
   for (const char* name : {"btRand1", "btRand2"}) {
-    auto* bt = equip::boundButton(*this, name);
+    auto* bt = app::nodebits::boundButton(*this, name);
     show(bt, price.has_value());
-    equip::setGrey(bt, grey_);
+    app::nodebits::setGrey(bt, grey_);
   }
 }
 

@@ -7,8 +7,10 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -18,8 +20,9 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
@@ -35,9 +38,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -56,7 +60,7 @@ void setBar(engine::Node* n, double percent) {
 
 void format(engine::Node* n, std::initializer_list<core::Value> values) {
   std::vector<core::Value> v(values);
-  equip::setFormat(n, core::Args(v.data(), v.size()));
+  app::nodebits::setFormat(n, core::Args(v.data(), v.size()));
 }
 
 double lordLevel(app::MyApp& app) {
@@ -105,8 +109,8 @@ void UIHeroTrain::onCreate(core::Args args) {
   app::MyApp& app = getApp();
   hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   if (const core::Value id = core::arg(args, 0); id.isNumber()) {
-    heroTrain = equip::recordById(app, "herotrain", id.asNumber());
-    if (!heroTrain.isNil()) hero = equip::recordById(app, "hero", numberField(heroTrain, "heroId"));
+    heroTrain = app::recordById(app, "herotrain", id.asNumber());
+    if (!heroTrain.isNil()) hero = app::recordById(app, "hero", numberField(heroTrain, "heroId"));
   }
   heroAry = heroes.GetHeroList();
   if (engine::Node* area = bound(*this, "panelList")) {
@@ -185,7 +189,7 @@ void UIHeroTrain::refresh() {
   show(bound(*this, "lyTrainComplete"), s == TrainState::Finished);
   if (s != TrainState::NoHero) {
     // The record read afresh: the hero table may have changed it.
-    if (const core::Value h = equip::recordById(getApp(), "hero", numberField(hero, "dataId")); !h.isNil()) hero = h;
+    if (const core::Value h = app::recordById(getApp(), "hero", numberField(hero, "dataId")); !h.isNil()) hero = h;
     drawHero();
   }
   if (engine::Node* cd = bound(*this, "lbCountDown")) app::TimeUtil::StopTimeCountDown(*cd);
@@ -237,7 +241,7 @@ void UIHeroTrain::drawHero() {
     format(bound(*this, "lbExp"), {core::Value(numberField(hero, "exp")), core::Value(*need)});
     setBar(bound(*this, "barExp"), numberField(hero, "exp") / *need * 100);
   } else {
-    equip::setText(bound(*this, "lbExp"), core::toDisplayText(app::Localization::GetDesc(kMaxLevel, {})));
+    app::nodebits::setText(bound(*this, "lbExp"), core::toDisplayText(app::Localization::GetDesc(kMaxLevel, {})));
     setBar(bound(*this, "barExp"), 100);
   }
   const core::Ref<core::Table> attrs = heroes.GetHeroAttrs(dataId, tmplId, star, level);
@@ -284,15 +288,15 @@ void UIHeroTrain::drawSkillSlot(engine::Node& slot, const core::Value& skill, do
     return;
   }
   const engine::Color3B c = app::QualityUtil::GetQualityColor(numberField(skill, "quality"));
-  equip::setText(bound(slot, "skName"), core::toDisplayText(app::recordField(skill, "name")));
-  if (auto* t = equip::boundText(slot, "skName")) t->setTextColor({c.r, c.g, c.b, 255});
+  app::nodebits::setText(bound(slot, "skName"), core::toDisplayText(app::recordField(skill, "name")));
+  if (auto* t = app::nodebits::boundText(slot, "skName")) t->setTextColor({c.r, c.g, c.b, 255});
   if (icon)
     app::PortraitUtil::SetIcon(icon, core::Value("skill/" + core::toDisplayText(app::recordField(skill, "icon"))));
   if (school)
     app::PortraitUtil::SetIcon(school,
                                core::Value("skill/school_" + core::toDisplayText(app::recordField(skill, "school"))));
-  equip::setText(bound(slot, "skLevel"), "Lv" + core::formatNumber(level + std::max(0.0, extra)));
-  if (auto* t = equip::boundText(slot, "skLevel")) t->setTextColor(extra > 0 ? kBonusGreen : kWhite);
+  app::nodebits::setText(bound(slot, "skLevel"), "Lv" + core::formatNumber(level + std::max(0.0, extra)));
+  if (auto* t = app::nodebits::boundText(slot, "skLevel")) t->setTextColor(extra > 0 ? kBonusGreen : kWhite);
 }
 
 void UIHeroTrain::tapSkill(int pos) {
@@ -332,7 +336,7 @@ void UIHeroTrain::tapHero(std::size_t index) {
     toast(kTrainBusy);
     return;
   }
-  hero = equip::recordById(getApp(), "hero", id);
+  hero = app::recordById(getApp(), "hero", id);
   heroTrain = {};
   refresh();
 }
@@ -402,13 +406,13 @@ void UIHeroTrainCrash::refresh() {
   app::MyApp& app = getApp();
   hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   // Once the training has gone the last display stays.
-  const core::Value t = equip::recordById(app, "herotrain", trainId_);
+  const core::Value t = app::recordById(app, "herotrain", trainId_);
   if (t.isNil()) {
     train_ = {};
     return;
   }
   train_ = t;
-  hero_ = equip::recordById(app, "hero", numberField(t, "heroId"));
+  hero_ = app::recordById(app, "hero", numberField(t, "heroId"));
   if (!hero_.isNil()) {
     const std::optional<double> share = expShare(heroes, hero_);
     char pct[16];
@@ -425,8 +429,8 @@ void UIHeroTrainCrash::refresh() {
   show(bound(*this, "ndPrice"), !free);
   if (!free)
     app.manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, offer.cost,
-                                                          bound(*this, "priceIcon"), equip::boundText(*this, "lbPrice"),
-                                                          nullptr, true);
+                                                          bound(*this, "priceIcon"),
+                                                          app::nodebits::boundText(*this, "lbPrice"), nullptr, true);
 }
 
 void UIHeroTrainCrash::pressUse() {

@@ -4,7 +4,9 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -13,7 +15,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/heroviewutil.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "core/format.hpp"
@@ -29,9 +30,10 @@
 
 namespace heroview {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
 
@@ -138,8 +140,8 @@ void UIHeroUpgradeStar::redraw() {
   hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   const double dataId = numberField(heroInfo_, "dataId"), tmplId = numberField(heroInfo_, "tmplId");
   const core::Value tmpl = heroes.GetHeroTemplate(tmplId);
-  equip::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
-  if (auto* t = equip::boundText(*this, "lbName")) {
+  app::nodebits::setText(bound(*this, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  if (auto* t = app::nodebits::boundText(*this, "lbName")) {
     const engine::Color3B c = app::QualityUtil::GetQualityColor(quality_);
     t->setTextColor({c.r, c.g, c.b, 255});
   }
@@ -150,8 +152,8 @@ void UIHeroUpgradeStar::redraw() {
     engine::Node* w = bound(*this, "heroAttr", i);
     if (!w) continue;
     const double a = now->get(kAttrKeys[i - 1]).numberOr(0), b = next->get(kAttrKeys[i - 1]).numberOr(0);
-    equip::setText(bound(*w, "attrVal"), core::formatNumber(a));
-    equip::setText(bound(*w, "attrAdd"), "+" + core::formatNumber(b - a));
+    app::nodebits::setText(bound(*w, "attrVal"), core::formatNumber(a));
+    app::nodebits::setText(bound(*w, "attrAdd"), "+" + core::formatNumber(b - a));
   }
   bool newPos = false;
   for (int n = 1; n <= 4; ++n) {
@@ -164,7 +166,7 @@ void UIHeroUpgradeStar::redraw() {
     const auto roman = [](int lv) { return app::Localization::GetDesc("romannum" + std::to_string(lv), {}); };
     const core::Value t[] = {roman(heroes.growth.GetTalentLv(quality_, star_)),
                              roman(heroes.growth.GetTalentLv(quality_, star_ + 1))};
-    equip::setFormat(bound(*this, "lbTalent"), t);
+    app::nodebits::setFormat(bound(*this, "lbTalent"), t);
   }
   for (int i = 1; i <= static_cast<int>(slots_.size()); ++i) {
     engine::Node* holder = bound(*this, "useHero", i);
@@ -186,9 +188,9 @@ void UIHeroUpgradeStar::redraw() {
   }
   const double worthNow = chosenWorth();
   const core::Value w[] = {core::Value(worthNow), core::Value(amount_)};
-  equip::setFormat(bound(*this, "lbWorth"), w);
+  app::nodebits::setFormat(bound(*this, "lbWorth"), w);
   cost::CostMgr& costs = *app.manager<cost::CostMgr>();
-  costs.SetCostComp(bound(*this, "ndCostIcon"), equip::boundText(*this, "lbCost"), nullptr, nullptr,
+  costs.SetCostComp(bound(*this, "ndCostIcon"), app::nodebits::boundText(*this, "lbCost"), nullptr, nullptr,
                     {cost::CostType::Currency, kCrystal, crystals_}, true);
   const bool enough = costs.CheckCost(static_cast<int>(cost::CostType::Currency), kCrystal, crystals_, false).first;
   grey_ = worthNow < amount_ || !enough;
@@ -225,7 +227,7 @@ void UIHeroUpgradeStar::redraw() {
     engine::Node* badge = tiny->getChildByName("badge");
     const double v = worth(id);
     show(badge, v > 1);
-    if (badge && v > 1) equip::setText(bound(*badge, "lbCostValue"), core::formatNumber(v));
+    if (badge && v > 1) app::nodebits::setText(bound(*badge, "lbCostValue"), core::formatNumber(v));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/toasts.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -32,15 +33,7 @@ void openOverScene(const char* view, std::vector<core::Value> args) {
   if (app::hasService<app::SceneViews>()) app::sceneViews().open(view, core::Args(args.data(), args.size()));
 }
 
-// The children of a bound array field, by index from 1 while present.
-std::vector<engine::Node*> boundList(engine::Node& view, std::string_view name) {
-  std::vector<engine::Node*> out;
-  for (double i = 1;; ++i) {
-    engine::Node* n = app::ViewUtil::BoundNode(view, name, i);
-    if (!n) return out;
-    out.push_back(n);
-  }
-}
+using app::nodebits::boundList;
 
 bool accepts(const core::Value& skill, const core::Value& soldierTmpl, double level, double star) {
   const core::Value match = field(skill, "soldierMatch");

@@ -1,12 +1,13 @@
 #include "app/views/shop/nodeexchange.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/shop/shopmgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
@@ -15,9 +16,9 @@
 
 namespace shop {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -53,7 +54,7 @@ void NodeExchange::UpdateShopItem(const core::Value& entry) {
   prepare();
   const core::Value tmpl = app::recordField(entry, "shopitemTmpl");
   const core::Value cost = firstCost(tmpl);
-  auto* priceLabel = equip::boundText(*this, "labelPrice");
+  auto* priceLabel = app::nodebits::boundText(*this, "labelPrice");
   if (const std::optional<double> price = nextPrice(entry)) {
     getApp().manager<cost::CostMgr>()->SetCostComp(bound(*this, "iconPrice"), priceLabel, nullptr, nullptr,
                                                    {cost::CostType::Currency, numberField(cost, "cyType"), *price});
@@ -64,7 +65,8 @@ void NodeExchange::UpdateShopItem(const core::Value& entry) {
   }
   getApp().manager<drop::DropManager>()->SetDrop(
       {numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
-      bound(*this, "nodeIcon"), equip::boundText(*this, "lbAmount"), equip::boundText(*this, "labelName"), nullptr);
+      bound(*this, "nodeIcon"), app::nodebits::boundText(*this, "lbAmount"),
+      app::nodebits::boundText(*this, "labelName"), nullptr);
 }
 
 void NodeExchange::UpdateShowShopDropItem(const core::Value& entry) {
@@ -73,11 +75,11 @@ void NodeExchange::UpdateShowShopDropItem(const core::Value& entry) {
   show(bound(*this, "labelPrice"), false);
   show(bound(*this, "showDesc"), true);
   show(bound(*this, "showType"), true);
-  equip::setText(bound(*this, "showType"), powerText(numberField(entry, "power")));
+  app::nodebits::setText(bound(*this, "showType"), powerText(numberField(entry, "power")));
   const double tmplId = numberField(entry, "tmplId");
   engine::Node* icon = bound(*this, "nodeIcon");
   getApp().manager<item::ItemManager>()->SetItemInfo(tmplId, core::Value(0), icon, nullptr,
-                                                     equip::boundText(*this, "labelName"), nullptr);
+                                                     app::nodebits::boundText(*this, "labelName"), nullptr);
   show(bound(*this, "lbAmount"), false);
   if (icon) getApp().manager<cost::CostMgr>()->AddHint(*icon, {cost::CostType::Item, tmplId, 1}, {80, 50}, 0);
 }
@@ -86,10 +88,10 @@ void NodeExchange::Update(const core::Value& barrackItem) {
   prepare();
   getApp().manager<item::ItemManager>()->SetItemInfo(numberField(barrackItem, "id"), core::Value(0),
                                                      bound(*this, "nodeIcon"), nullptr,
-                                                     equip::boundText(*this, "labelName"), nullptr);
+                                                     app::nodebits::boundText(*this, "labelName"), nullptr);
   show(bound(*this, "lbAmount"), false);
   getApp().manager<cost::CostMgr>()->SetCostComp(
-      bound(*this, "iconPrice"), equip::boundText(*this, "labelPrice"), nullptr, nullptr,
+      bound(*this, "iconPrice"), app::nodebits::boundText(*this, "labelPrice"), nullptr, nullptr,
       {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
 }
 

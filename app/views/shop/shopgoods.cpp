@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace shop {
 
-using equip::numberField;
+using app::numberField;
 
 namespace {}  // namespace
 

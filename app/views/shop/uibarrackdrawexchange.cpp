@@ -5,7 +5,9 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -16,7 +18,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/shop/nodeexchange.hpp"
 #include "app/views/shop/shopgoods.hpp"
 #include "core/table.hpp"
@@ -26,8 +27,8 @@
 
 namespace shop {
 
-using equip::bound;
-using equip::numberField;
+using app::numberField;
+using app::nodebits::bound;
 namespace tag = native::MSG_TAG;
 
 namespace {
@@ -100,7 +101,7 @@ void UIBarrackdrawExchange::onUpdate() {
   app.manager<cost::CostMgr>()->SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
                                             {cost::CostType::Currency, ShopManager::kGold, *needGold_});
   const core::Value p[] = {core::Value(*needGold_)};
-  equip::setFormat(bound(*this, "price"), p);
+  app::nodebits::setFormat(bound(*this, "price"), p);
 }
 
 void UIBarrackdrawExchange::countdownEnded() {

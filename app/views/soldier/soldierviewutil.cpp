@@ -1,4 +1,5 @@
 #include "app/views/soldier/soldierviewutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 
 #include <algorithm>
 
@@ -23,22 +24,10 @@
 
 namespace soldier {
 
+using app::nodebits::bound;
+
 namespace {
 constexpr int kBuildingFuncSoldier = 6;
-}
-
-engine::Node* node(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
-engine::Node* node(engine::Node& view, std::string_view name, double index) {
-  return app::ViewUtil::BoundNode(view, name, index);
-}
-engine::ui::Button* button(engine::Node& view, std::string_view name) {
-  return dynamic_cast<engine::ui::Button*>(node(view, name));
-}
-engine::ui::Button* button(engine::Node& view, std::string_view name, double index) {
-  return dynamic_cast<engine::ui::Button*>(node(view, name, index));
-}
-void onClick(engine::ui::Widget* bt, std::function<void()> fn) {
-  if (bt) bt->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }
 
 bool barracksBuilt(app::MyApp& app) {
@@ -76,7 +65,7 @@ core::Value rowAt(const core::Value& record, std::string_view field, double key)
 std::vector<core::Ref<engine::Node>> stoppedParticles(engine::Node& view, const std::string& file) {
   std::vector<core::Ref<engine::Node>> out;
   for (int i = 1; i <= 2; ++i) {
-    engine::Node* holder = node(view, "particle", i);
+    engine::Node* holder = bound(view, "particle", i);
     auto made = engine::particles::ParticleSystemNode::create(file);
     if (!holder || !made.node) continue;
     holder->addChild(made.node);

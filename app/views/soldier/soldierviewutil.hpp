@@ -1,14 +1,13 @@
 #pragma once
-// Small helpers the soldier screens share: bound nodes that may be
-// missing, texts, colours and grey that take null, the managers, the
-// barracks question and a waiting request (num comes with the model).
+// Small helpers the soldier screens share: the barracks question, price
+// rows, particles, skill texts and a waiting request (num comes with the
+// model).
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/controls/component/nodebits.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -30,16 +29,6 @@ class PlayerDataMgr;
 namespace soldier {
 
 class SoldierManager;
-
-engine::Node* node(engine::Node& view, std::string_view name);
-engine::Node* node(engine::Node& view, std::string_view name, double index);
-engine::ui::Button* button(engine::Node& view, std::string_view name);
-engine::ui::Button* button(engine::Node& view, std::string_view name, double index);
-using app::nodebits::grey;
-using app::nodebits::setColour;
-using app::nodebits::setText;
-using app::nodebits::show;
-void onClick(engine::ui::Widget* bt, std::function<void()> fn);
 
 // The barracks stands: its building template exists and is built.
 bool barracksBuilt(app::MyApp& app);

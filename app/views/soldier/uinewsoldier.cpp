@@ -3,6 +3,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -19,6 +20,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 core::Value UINewSoldier::member(std::string_view name) {
   if (name == "ForceClose") return core::Value(ForceClose);
   return ViewBase::member(name);
@@ -31,7 +34,7 @@ void UINewSoldier::onCreate(core::Args args) {
     if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide))
       guide->invoke("OnGuideViewClose", core::Value(core::Ref<engine::Node>(this)));
   });
-  onClick(button(*this, "btnClose"), [this] { removeFromParent(); });
+  onClick(boundButton(*this, "btnClose"), [this] { removeFromParent(); });
 
   const double dataId = core::arg(args, 0).numberOr(0);
   core::Ref<core::HostObject> record = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("soldier", dataId);
@@ -45,12 +48,12 @@ void UINewSoldier::onCreate(core::Args args) {
   if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
 
   const std::string resid = core::toDisplayText(app::recordField(tmpl, "resid"));
-  if (auto skeleton = app::ViewUtil::SetSimpleSkeleton(node(*this, "nodeSkeleton"), "skeleton/soldier/" + resid))
+  if (auto skeleton = app::ViewUtil::SetSimpleSkeleton(bound(*this, "nodeSkeleton"), "skeleton/soldier/" + resid))
     skeleton->setAnimation(0, "walk", true);
-  setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  setText(bound(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
   const core::Value desc = app::recordField(tmpl, "desc");
-  show(node(*this, "soldierDesc"), !desc.isNil());
-  if (!desc.isNil()) setText(node(*this, "soldierDesc"), core::toDisplayText(desc));
+  show(bound(*this, "soldierDesc"), !desc.isNil());
+  if (!desc.isNil()) setText(bound(*this, "soldierDesc"), core::toDisplayText(desc));
 
   particles_ = stoppedParticles(*this, kParticle);
   timeline_ = app::TimeLineUtil::create(*this);

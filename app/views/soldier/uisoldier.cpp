@@ -9,6 +9,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -41,6 +42,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 namespace {
 
 const core::LogDomain kLog("soldier");
@@ -68,20 +71,20 @@ void setBright(engine::ui::Button* bt, bool on) {
 
 void UISoldierMain::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  onClick(button(*this, "btSwapLeft"), [this] { page(-1); });
-  onClick(button(*this, "btSwapRight"), [this] { page(1); });
-  onClick(button(*this, "btnUpLv"), [this] { pressUpLv(); });
-  onClick(button(*this, "btnUpStar"), [this] { pressUpStar(); });
-  onClick(button(*this, "btReset"), [this] { pressReset(); });
-  onClick(button(*this, "btTraiUnlock"), [this] { pressUnlock(); });
-  for (int i = 1; i <= 2; ++i) onClick(button(*this, "effectTab", i), [this, i] { showEffectTab(i); });
+  onClick(boundButton(*this, "btSwapLeft"), [this] { page(-1); });
+  onClick(boundButton(*this, "btSwapRight"), [this] { page(1); });
+  onClick(boundButton(*this, "btnUpLv"), [this] { pressUpLv(); });
+  onClick(boundButton(*this, "btnUpStar"), [this] { pressUpStar(); });
+  onClick(boundButton(*this, "btReset"), [this] { pressReset(); });
+  onClick(boundButton(*this, "btTraiUnlock"), [this] { pressUnlock(); });
+  for (int i = 1; i <= 2; ++i) onClick(boundButton(*this, "effectTab", i), [this, i] { showEffectTab(i); });
   for (int i = 1; i <= 8; ++i)
-    if (i != 5) onClick(dynamic_cast<engine::ui::Widget*>(node(*this, "soldierAttr", i)), [this, i] { pressAttr(i); });
-  if (engine::Node* feature = node(*this, "soldierAttr", 5)) {
+    if (i != 5) onClick(dynamic_cast<engine::ui::Widget*>(bound(*this, "soldierAttr", i)), [this, i] { pressAttr(i); });
+  if (engine::Node* feature = bound(*this, "soldierAttr", 5)) {
     onClick(dynamic_cast<engine::ui::Widget*>(feature), [this] { pressFeature(); });
-    onClick(button(*feature, "btHint"), [this] { pressFeature(); });
+    onClick(boundButton(*feature, "btHint"), [this] { pressFeature(); });
   }
-  if (engine::Node* area = node(*this, "lyTableview")) {
+  if (engine::Node* area = bound(*this, "lyTableview")) {
     const engine::Size size = area->getContentSize();
     skillTable_ = app::TableViewUtil::CreateTableView(
         size.width, size.height, app::CellViewSource(UITinySoldierSkill::kViewName), UITinySoldierSkill::kWidth,
@@ -113,8 +116,8 @@ void UISoldierMain::onUpdateInfo(const core::Ref<app::MergedRecord>& entry) {
     break;
   }
   const bool paging = allSoldier_.size() > 1;
-  show(node(*this, "btSwapLeft"), paging);
-  show(node(*this, "btSwapRight"), paging);
+  show(bound(*this, "btSwapLeft"), paging);
+  show(bound(*this, "btSwapRight"), paging);
   if (!listening_) {
     listening_ = true;
     app::ViewUtil::ListenPlayerDataChange(
@@ -229,33 +232,33 @@ void UISoldierMain::onUpdate() {
   }
   const double level = num(e, "level");
   const double star = num(e, "star");
-  app::PortraitUtil::SetSoldierModel(node(*this, "modelNode"), core::toDisplayText(app::recordField(tmpl, "resid")),
-                                     dynamic_cast<engine::ui::Widget*>(node(*this, "modelTouch")));
-  setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
-  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelLevel"), nullptr, nullptr);
-  setText(node(*this, "labelStar"), core::formatNumber(star));
-  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelNameLv"), node(*this, "lbSubLevel"), nullptr);
+  app::PortraitUtil::SetSoldierModel(bound(*this, "modelNode"), core::toDisplayText(app::recordField(tmpl, "resid")),
+                                     dynamic_cast<engine::ui::Widget*>(bound(*this, "modelTouch")));
+  setText(bound(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  sm.SetSoldierLevelTag(tmplId, level, bound(*this, "labelLevel"), nullptr, nullptr);
+  setText(bound(*this, "labelStar"), core::formatNumber(star));
+  sm.SetSoldierLevelTag(tmplId, level, bound(*this, "labelNameLv"), bound(*this, "lbSubLevel"), nullptr);
   drawAttrs(e, tmpl);
-  for (int i = 1; engine::Node* s = node(*this, "soldierStar", i); ++i) s->setVisible(i <= star);
+  for (int i = 1; engine::Node* s = bound(*this, "soldierStar", i); ++i) s->setVisible(i <= star);
   if (star != lastSoldierStar_) sparkleStar(star);
   drawButtons(e, tmpl);
-  setFormat(node(*this, "labelAmount"), {core::Value(reserveAmount(getApp(), tmplId, level))});
+  setFormat(bound(*this, "labelAmount"), {core::Value(reserveAmount(getApp(), tmplId, level))});
   // The key -1 holds the base attack, never listed.
   if (skillAry_.empty()) skillAry_ = UITinySoldierSkill::SkillRows(tmpl, star, 0);
   reloadSkills();
   drawOwnership(e, tmpl);
   const double grade = app::recordField(tmpl, "grade").numberOr(1);
   for (int g = 1; g <= 3; ++g) {
-    show(node(*this, "duandaiLeft", g), g == grade);
-    show(node(*this, "duandaiRight", g), g == grade);
-    show(node(*this, "grade", g), g == grade);
+    show(bound(*this, "duandaiLeft", g), g == grade);
+    show(bound(*this, "duandaiRight", g), g == grade);
+    show(bound(*this, "grade", g), g == grade);
   }
   if (tabIndex_ == 0) showEffectTab(1);
   refreshUnite();
   const bool owned = num(e, "istmpl") == 0;
-  if (engine::Node* tab1 = node(*this, "effectTab", 1)) show(node(*tab1, "dot"), false);
-  if (engine::Node* tab2 = node(*this, "effectTab", 2))
-    show(node(*tab2, "dot"), owned && sm.CanSoldierUpgradeUniteSkill(*soldierData_));
+  if (engine::Node* tab1 = bound(*this, "effectTab", 1)) show(bound(*tab1, "dot"), false);
+  if (engine::Node* tab2 = bound(*this, "effectTab", 2))
+    show(bound(*tab2, "dot"), owned && sm.CanSoldierUpgradeUniteSkill(*soldierData_));
 }
 
 void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
@@ -263,8 +266,8 @@ void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
   const core::Ref<core::Table> attrs = sm.GetSoldierAttrs(num(e, "tmplId"), num(e, "star"), num(e, "level"));
   const auto attr = [&](const char* tag) { return attrs ? attrs->get(tag) : core::Value(0); };
   const auto value = [&](int i) -> engine::Node* {
-    engine::Node* row = node(*this, "soldierAttr", i);
-    return row ? node(*row, "attrVal") : nullptr;
+    engine::Node* row = bound(*this, "soldierAttr", i);
+    return row ? bound(*row, "attrVal") : nullptr;
   };
   setFormat(value(1), {attr("hp")});
   setFormat(value(2), {attr("attack")});
@@ -276,12 +279,12 @@ void UISoldierMain::drawAttrs(const core::Value& e, const core::Value& tmpl) {
   setFormat(value(7), {core::Value(app::Localization::GetDescText("soldierSpeed", attr("speed")))});
   setFormat(value(8), {core::Value(app::Localization::GetDescText("soldierRace", race))});
   const auto icon = [&](int i, const std::string& path) {
-    engine::Node* row = node(*this, "soldierAttr", i);
-    if (engine::Node* n = row ? node(*row, "nodeIcon") : nullptr) app::PortraitUtil::SetIcon(n, core::Value(path));
+    engine::Node* row = bound(*this, "soldierAttr", i);
+    if (engine::Node* n = row ? bound(*row, "nodeIcon") : nullptr) app::PortraitUtil::SetIcon(n, core::Value(path));
   };
   icon(6, "soldiertype/type_" + core::formatNumber(type));
   icon(8, "soldiertype/race_" + core::formatNumber(race));
-  for (int t = 1; engine::Node* n = node(*this, "ndTypeAttr", t); ++t) n->setVisible(t == type);
+  for (int t = 1; engine::Node* n = bound(*this, "ndTypeAttr", t); ++t) n->setVisible(t == type);
 }
 
 void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
@@ -294,19 +297,19 @@ void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
   };
   const double level = num(e, "level");
   const core::Value row = sm.GetSoldierUpLvTmpl(num(e, "tmplId"), level);
-  setBright(button(*this, "btnUpLv"), row.isTable());
+  setBright(boundButton(*this, "btnUpLv"), row.isTable());
   const core::Value barrack = sm.GetBarrackTmpl();
-  show(node(*this, "sprDotUpLv"),
+  show(bound(*this, "sprDotUpLv"),
        row.isTable() && payable(costList(row)) && barrack.isTable() && num(barrack, "soldierLv") >= level + 1);
   const core::Value prices = rowAt(tmpl, "upgradeStar", num(e, "star"));
-  setBright(button(*this, "btnUpStar"), prices.isTable());
-  show(node(*this, "sprDotUpStar"), prices.isTable() && payable(costList(prices)));
+  setBright(boundButton(*this, "btnUpStar"), prices.isTable());
+  show(bound(*this, "sprDotUpStar"), prices.isTable() && payable(costList(prices)));
 
-  engine::Node* reset = node(*this, "nodeReset");
+  engine::Node* reset = bound(*this, "nodeReset");
   show(reset, true);
   const double initLv = app::recordField(tmpl, "initLv").numberOr(1);
   const double initStar = app::recordField(tmpl, "initStar").numberOr(0);
-  setFormat(node(*this, "lbResetDesc"),
+  setFormat(bound(*this, "lbResetDesc"),
             {core::Value(sm.GetSoldierLevelTag(num(e, "tmplId"), initLv)), core::Value(initStar)});
   const bool raised = level > initLv || num(e, "star") > initStar;
   if (reset) app::ColorUtil::GrayNode(*reset, !(raised && resetOpen()));
@@ -314,27 +317,27 @@ void UISoldierMain::drawButtons(const core::Value& e, const core::Value& tmpl) {
 
 void UISoldierMain::drawOwnership(const core::Value& e, const core::Value& tmpl) {
   const bool owned = num(e, "istmpl") == 0;
-  engine::Node* search = node(*this, "nodeSerchDesc");
-  engine::Node* unlock = node(*this, "nodeUnlock");
-  show(node(*this, "btnUpLv"), owned);
-  show(node(*this, "btnUpStar"), owned);
-  show(node(*this, "labelAmount"), owned);
+  engine::Node* search = bound(*this, "nodeSerchDesc");
+  engine::Node* unlock = bound(*this, "nodeUnlock");
+  show(bound(*this, "btnUpLv"), owned);
+  show(bound(*this, "btnUpStar"), owned);
+  show(bound(*this, "labelAmount"), owned);
   show(search, false);
   show(unlock, false);
   if (owned) return;
-  show(node(*this, "nodeReset"), false);
+  show(bound(*this, "nodeReset"), false);
   const double itemId = num(tmpl, "itemid");
   if (itemId == 0) {
     show(search, true);
     const core::Value desc[] = {app::recordField(tmpl, "desc2")};
-    setText(node(*this, "lbSerchDesc"), app::Localization::GetDescText("{1}", core::toDisplayText(desc[0])));
+    setText(bound(*this, "lbSerchDesc"), app::Localization::GetDescText("{1}", core::toDisplayText(desc[0])));
     return;
   }
   show(unlock, true);
   const double need = num(tmpl, "amount");
   auto& items = *getApp().manager<item::ItemManager>();
-  engine::Node* price = node(*this, "iconPrice");
-  engine::Node* amount = node(*this, "lbAmount");
+  engine::Node* price = bound(*this, "iconPrice");
+  engine::Node* amount = bound(*this, "lbAmount");
   items.SetItemInfo(itemId, core::Value("x" + core::formatNumber(need)), price, dynamic_cast<engine::ui::Text*>(amount),
                     nullptr, nullptr);
   if (price) {
@@ -349,13 +352,13 @@ void UISoldierMain::drawOwnership(const core::Value& e, const core::Value& tmpl)
     setColour(amount, 0xff, 0xff, 0xff);
   else
     setColour(amount, 0xff, 0, 0);
-  show(node(*this, "sprDotUnlock"), num(tmpl, "race") == SoldierManager::SpRace && held);
+  show(bound(*this, "sprDotUnlock"), num(tmpl, "race") == SoldierManager::SpRace && held);
 }
 
 void UISoldierMain::sparkleStar(double star) {
   lastSoldierStar_ = star;
   pollUntilSceneOnTop(*this, kSparklePollTag, kSparklePoll, [this, star] {
-    engine::Node* sprite = node(*this, "soldierStar", star);
+    engine::Node* sprite = bound(*this, "soldierStar", star);
     if (!sprite) return;
     app::ViewUtil::PlayTimePartical(*sprite, std::string(kStarSparkle), {33, 33}, 1, 0.25f, 2);
     lastSoldierStarNode_ = sprite;
@@ -403,7 +406,7 @@ void UISoldierMain::drawSkillRow(engine::Node& cell, const core::Value& row, int
   skill->onUpdate(entryValue(soldierData_), row, idx + 1 == static_cast<int>(skillAry_.size()));
   const core::Value seen = row.asTable().get("lastSoldierStar");
   if (!seen.isNil() && seen.asNumber() < lastSoldierStar_ && num(row, "star") == lastSoldierStar_) {
-    engine::Node* icon = node(*skill, "nodeIcon");
+    engine::Node* icon = bound(*skill, "nodeIcon");
     pollUntilSceneOnTop(*skill, kSparklePollTag, kSparklePoll, [icon] {
       if (icon) app::ViewUtil::PlayTimePartical(*icon, std::string(kSkillSparkle), {0, 0}, 1, 0.25f, 1.25f);
     });
@@ -418,15 +421,15 @@ void UISoldierMain::pressFeature() {
   const core::Value text = app::recordField(tmpl, "effectDesc");
   if (text.isNil()) return;
   app::BaseUtil::HintTitleString(app::Localization::GetDescText("士兵特色"), core::toDisplayText(text),
-                                 node(*this, "soldierAttr", 5), kFeatureWidth);
+                                 bound(*this, "soldierAttr", 5), kFeatureWidth);
 }
 
 void UISoldierMain::showEffectTab(int tab) {
   tabIndex_ = tab;
   for (int i = 1; i <= 2; ++i)
-    if (auto* bt = button(*this, "effectTab", i)) bt->setBright(i != tab);
-  show(node(*this, "lyTableview"), tab == 1);
-  engine::Node* area = node(*this, "lyTableviewUnite");
+    if (auto* bt = boundButton(*this, "effectTab", i)) bt->setBright(i != tab);
+  show(bound(*this, "lyTableview"), tab == 1);
+  engine::Node* area = bound(*this, "lyTableviewUnite");
   show(area, tab == 2);
   if (tab != 2 || uniteTable_ || !area) return;
   const engine::Size size = area->getContentSize();
@@ -484,7 +487,7 @@ std::string UISoldierMain::attrTag(int entry) const {
 }
 
 void UISoldierMain::pressAttr(int entry) {
-  engine::Node* row = node(*this, "soldierAttr", entry);
+  engine::Node* row = bound(*this, "soldierAttr", entry);
   const std::string tag = attrTag(entry);
   if (!row || tag.empty()) return;
   const core::Value arg[] = {core::Value(tag)};
@@ -561,17 +564,17 @@ core::Value UISoldierMain::call(std::string_view method, core::Args args) {
 
 void UISoldier::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  onClick(button(*this, "btClose"), [] { app::ViewStack::openBottom(); });
+  onClick(boundButton(*this, "btClose"), [] { app::ViewStack::openBottom(); });
   const bool empty = app::ViewStack::size() == 0;
-  show(node(*this, "btBack"), !empty);
-  show(node(*this, "iconNoBack"), empty);
-  if (!empty) onClick(button(*this, "btBack"), [] { app::ViewStack::openTop(); });
+  show(bound(*this, "btBack"), !empty);
+  show(bound(*this, "iconNoBack"), empty);
+  if (!empty) onClick(boundButton(*this, "btBack"), [] { app::ViewStack::openTop(); });
   const core::Value entry[] = {core::arg(args, 0)};
   core::Ref<app::ViewBase> made = getApp().createView(UISoldierMain::kViewName, core::Args(entry, 1));
   m_mainView = core::Ref<UISoldierMain>(dynamic_cast<UISoldierMain*>(made.get()));
   if (!m_mainView) return;
   m_mainView->setName(UISoldierMain::kViewName);
-  if (engine::Node* holder = node(*this, "nodeMain"))
+  if (engine::Node* holder = bound(*this, "nodeMain"))
     holder->addChild(m_mainView);
   else
     addChild(m_mainView);

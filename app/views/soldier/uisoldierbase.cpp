@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
@@ -26,6 +27,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 namespace {
 
 constexpr float kCostGap = 10;
@@ -44,22 +47,22 @@ void UISoldierBase::onCreate(core::Args args) {
     const core::Value info{core::Ref<core::HostObject>(info_)};
     app::sceneViews().open(view, core::Args(&info, 1));
   };
-  onClick(button(*this, "btUpgradeLv"), [this, open] {
+  onClick(boundButton(*this, "btUpgradeLv"), [this, open] {
     const core::Value e{core::Ref<core::HostObject>(info_)};
     if (getApp().manager<soldier::SoldierManager>()->GetSoldierUpLvTmpl(num(e, "tmplId"), num(e, "level")).isTable())
       open("soldier.uisoldieruplv");
   });
-  onClick(button(*this, "btUpgradeStar"), [this, open] {
+  onClick(boundButton(*this, "btUpgradeStar"), [this, open] {
     const core::Value e{core::Ref<core::HostObject>(info_)};
     if (rowAt(e, "upgradeStar", num(e, "star")).isTable()) open("soldier.uisoldierupstar");
   });
-  slider_ = app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(node(*this, "btReduce")),
-                                     dynamic_cast<engine::ui::Widget*>(node(*this, "btRise")),
-                                     dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy")),
-                                     node(*this, "trainAmt"), 0, [this](int n) { onAmountChange(n); });
+  slider_ = app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(bound(*this, "btReduce")),
+                                     dynamic_cast<engine::ui::Widget*>(bound(*this, "btRise")),
+                                     dynamic_cast<engine::ui::Slider*>(bound(*this, "sliderBuy")),
+                                     bound(*this, "trainAmt"), 0, [this](int n) { onAmountChange(n); });
   // A maximum of 0 shows an empty bar and nothing to train.
   slider_->curAmount = 0;
-  onClick(button(*this, "btTrain"), [this] { pressTrain(); });
+  onClick(boundButton(*this, "btTrain"), [this] { pressTrain(); });
   app::ViewUtil::ListenPlayerDataChange(this, "soldier",
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -71,7 +74,7 @@ void UISoldierBase::onAmountChange(int n) {
   if (row.isTable()) {
     chosen_ = n;
     const std::vector<cost::Cost> one = costList(row);
-    engine::Node* holder = node(*this, "costNode");
+    engine::Node* holder = bound(*this, "costNode");
     auto& costs = *getApp().manager<cost::CostMgr>();
     float x = 0;
     for (std::size_t i = 0; holder && i < one.size(); ++i) {
@@ -88,7 +91,7 @@ void UISoldierBase::onAmountChange(int n) {
     for (std::size_t i = one.size(); i < costNodes_.size(); ++i) costNodes_[i]->setVisible(false);
   }
   const core::Value time = rowAt(e, "buildTime", num(e, "level"));
-  if (time.isNumber()) setText(node(*this, "trainTime"), app::TimeUtil::FormatTime(kTimeFormat, time.asNumber() * n));
+  if (time.isNumber()) setText(bound(*this, "trainTime"), app::TimeUtil::FormatTime(kTimeFormat, time.asNumber() * n));
 }
 
 void UISoldierBase::onUpdate() {
@@ -96,20 +99,20 @@ void UISoldierBase::onUpdate() {
   const core::Value e{core::Ref<core::HostObject>(info_)};
   const core::Ref<core::Table> attrs = sm.GetSoldierAttrs(num(e, "tmplId"), num(e, "star"), num(e, "level"));
   const auto row = [&](int i, const char* key, const core::Value& arg, const std::string& icon) {
-    engine::Node* r = node(*this, "soldierAttr", i);
+    engine::Node* r = bound(*this, "soldierAttr", i);
     if (!r) return;
-    setText(node(*r, "attrVal"), app::Localization::GetDescText(key, arg));
-    if (engine::Node* n = node(*r, "nodeIcon"); n && !icon.empty()) app::PortraitUtil::SetIcon(n, core::Value(icon));
+    setText(bound(*r, "attrVal"), app::Localization::GetDescText(key, arg));
+    if (engine::Node* n = bound(*r, "nodeIcon"); n && !icon.empty()) app::PortraitUtil::SetIcon(n, core::Value(icon));
   };
   row(1, "soldierRace", app::recordField(e, "race"), "soldiertype/race_" + core::formatNumber(num(e, "race")));
   row(2, "soldierType", app::recordField(e, "type"), "soldiertype/type_" + core::formatNumber(num(e, "type")));
   row(3, "soldierRange", app::recordField(e, "range"), "");
   row(4, "soldierSpeed", attrs ? attrs->get("speed") : core::Value(0), "");
-  setText(node(*this, "soldierDesc"), core::toDisplayText(app::recordField(e, "desc")));
-  setText(node(*this, "soldierLevel"), core::formatNumber(num(e, "level")));
-  setText(node(*this, "soldierStar"), core::formatNumber(num(e, "star")));
-  grey(node(*this, "btUpgradeLv"), !sm.GetSoldierUpLvTmpl(num(e, "tmplId"), num(e, "level")).isTable());
-  grey(node(*this, "btUpgradeStar"), !rowAt(e, "upgradeStar", num(e, "star")).isTable());
+  setText(bound(*this, "soldierDesc"), core::toDisplayText(app::recordField(e, "desc")));
+  setText(bound(*this, "soldierLevel"), core::formatNumber(num(e, "level")));
+  setText(bound(*this, "soldierStar"), core::formatNumber(num(e, "star")));
+  grey(bound(*this, "btUpgradeLv"), !sm.GetSoldierUpLvTmpl(num(e, "tmplId"), num(e, "level")).isTable());
+  grey(bound(*this, "btUpgradeStar"), !rowAt(e, "upgradeStar", num(e, "star")).isTable());
   const core::Value costRow = rowAt(e, "buildCost", num(e, "level"));
   if (costRow.isTable()) {
     auto& costs = *getApp().manager<cost::CostMgr>();
@@ -124,7 +127,7 @@ void UISoldierBase::onUpdate() {
     }
     if (most <= 0) onAmountChange(0);
   }
-  grey(node(*this, "btTrain"),
+  grey(bound(*this, "btTrain"),
        getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAmount("trainsoldier") >= sm.GetSoldierBuildQueue());
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -18,12 +19,16 @@
 
 namespace soldier {
 
+using app::nodebits::bound;
+using app::nodebits::setColour;
+using app::nodebits::setText;
+
 void UISoldierFeat::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& record = core::arg(args, 0);
   info_ =
       app::MergeInfo(record, getApp().manager<soldier::SoldierManager>()->GetSoldierTemplate(num(record, "tmplId")));
-  if (engine::Node* holder = node(*this, "nodeSkillTable")) {
+  if (engine::Node* holder = bound(*this, "nodeSkillTable")) {
     const auto height = [this](const core::Value& row, int) {
       return UITinySoldierSkill::CaculateSize(getApp(), core::Value(core::Ref<core::HostObject>(info_)), row).height;
     };
@@ -49,7 +54,7 @@ void UISoldierFeat::onUpdate() {
   const core::Value info{core::Ref<core::HostObject>(info_)};
   const double star = num(info, "star");
   const core::Value feats = app::recordField(info, "feats");
-  for (int i = 1; engine::Node* feat = node(*this, "soldierFeat", i); ++i) {
+  for (int i = 1; engine::Node* feat = bound(*this, "soldierFeat", i); ++i) {
     const core::Value row = feats.isTable() ? feats.asTable().get(static_cast<double>(i)) : core::Value();
     // A row of several tags shows its first one.
     core::Value tag, value;
@@ -63,8 +68,8 @@ void UISoldierFeat::onUpdate() {
     feat->setVisible(!tag.isNil());
     if (tag.isNil()) continue;
     const std::string name = core::toDisplayText(tag);
-    engine::Node* bg = node(*feat, "featBg");
-    engine::Node* desc = node(*feat, "featDesc");
+    engine::Node* bg = bound(*feat, "featBg");
+    engine::Node* desc = bound(*feat, "featDesc");
     const bool locked = star < i;
     if (bg) app::ColorUtil::GrayNode(*bg, locked);
     if (locked) {
@@ -75,7 +80,7 @@ void UISoldierFeat::onUpdate() {
                                                    std::floor(value.numberOr(0) / 10)));
       setColour(desc, 0xFF, 0xFF, 0xFF);
     }
-    if (engine::Node* icon = node(*feat, "nodeIcon"))
+    if (engine::Node* icon = bound(*feat, "nodeIcon"))
       app::PortraitUtil::SetIcon(icon, core::Value("feat/" + name + "_b"));
   }
   if (!skillTable_) return;

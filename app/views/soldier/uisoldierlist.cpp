@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
@@ -31,6 +32,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 namespace {
 
 constexpr int kCostTypeItem = 4;
@@ -47,15 +50,15 @@ core::Value entryValue(const core::Ref<app::MergedRecord>& e) { return core::Val
 void UITinySoldier::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   setContentSize({kWidth, kHeight});
-  for (int i = 1; engine::Node* s = node(*this, "nodeStar", i); ++i) starX_.push_back(s->getPosition().x);
+  for (int i = 1; engine::Node* s = bound(*this, "nodeStar", i); ++i) starX_.push_back(s->getPosition().x);
   barracks_ = barracksBuilt(getApp());
-  engine::ui::Button* recruit = button(*this, "btnRecruit");
+  engine::ui::Button* recruit = boundButton(*this, "btnRecruit");
   if (recruit) {
     recruit->setSwallowTouches(true);
     if (!barracks_) grey(recruit, true);
   }
   onClick(recruit, [this] { pressRecruit(); });
-  onClick(button(*this, "bgContainer"), [this] { touch(); });
+  onClick(boundButton(*this, "bgContainer"), [this] { touch(); });
 }
 
 void UITinySoldier::drawStars(double star) {
@@ -68,7 +71,7 @@ void UITinySoldier::drawStars(double star) {
   const std::size_t n = std::min(shown, starX_.size());
   const float offset = n > 0 ? all / static_cast<float>(starX_.size()) - lit / static_cast<float>(n) : 0;
   for (std::size_t i = 0; i < starX_.size(); ++i) {
-    engine::Node* s = node(*this, "nodeStar", static_cast<double>(i + 1));
+    engine::Node* s = bound(*this, "nodeStar", static_cast<double>(i + 1));
     if (!s) continue;
     s->setVisible(i < n);
     if (i < n) s->setPosition({starX_[i] + offset, s->getPosition().y});
@@ -82,27 +85,27 @@ void UITinySoldier::onUpdate(const core::Ref<app::MergedRecord>& entry, bool sho
   const double tmplId = num(e, "tmplId");
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
   if (tmpl.isNil()) core::raise("can't find soldier tmpl " + core::formatNumber(tmplId));
-  if (engine::Node* icon = node(*this, "iconNode")) {
+  if (engine::Node* icon = bound(*this, "iconNode")) {
     app::PortraitUtil::IconOptions sync;
     sync.sync = true;
     app::PortraitUtil::SetIcon(icon, core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))), sync);
   }
-  sm.SetSoldierLevelTag(tmplId, num(e, "level"), node(*this, "soldierLevel"), node(*this, "lbSubLevel"), nullptr);
+  sm.SetSoldierLevelTag(tmplId, num(e, "level"), bound(*this, "soldierLevel"), bound(*this, "lbSubLevel"), nullptr);
   drawStars(num(e, "star"));
 
-  engine::Node* amount = node(*this, "labelAmount");
+  engine::Node* amount = bound(*this, "labelAmount");
   const core::Value amountArg[] = {core::Value(reserveAmount(getApp(), tmplId, num(e, "level")))};
   app::ViewUtil::SetLocalString(amount, core::Args(amountArg, 1));
-  engine::Node* dot = node(*this, "sprDot");
+  engine::Node* dot = bound(*this, "sprDot");
   show(dot, sm.CanSoldierUpgrade(*entry) || sm.CanSoldierUpgradeUniteSkill(*entry));
-  show(node(*this, "sprNew"), showNew);
+  show(bound(*this, "sprNew"), showNew);
   const double grade = app::recordField(tmpl, "grade").numberOr(1);
-  for (int i = 1; engine::Node* g = node(*this, "grade", i); ++i) g->setVisible(i == grade);
+  for (int i = 1; engine::Node* g = bound(*this, "grade", i); ++i) g->setVisible(i == grade);
 
-  engine::Node* all = node(*this, "nodeAll");
-  engine::Node* search = node(*this, "serchDesc");
-  engine::Node* open = node(*this, "nodeOpen");
-  engine::Node* recruit = node(*this, "btnRecruit");
+  engine::Node* all = bound(*this, "nodeAll");
+  engine::Node* search = bound(*this, "serchDesc");
+  engine::Node* open = bound(*this, "nodeOpen");
+  engine::Node* recruit = bound(*this, "btnRecruit");
   if (num(e, "istmpl") == 1) {
     grey(all, true);
     show(dot, num(tmpl, "race") == SoldierManager::SpRace && sm.CanSoldierUnlock(num(tmpl, "tmplid")));
@@ -119,8 +122,8 @@ void UITinySoldier::onUpdate(const core::Ref<app::MergedRecord>& entry, bool sho
       grey(open, false);
       const double need = num(tmpl, "amount");
       auto& items = *getApp().manager<item::ItemManager>();
-      engine::Node* price = node(*this, "iconPrice");
-      auto* lbAmount = dynamic_cast<engine::ui::Text*>(node(*this, "lbAmount"));
+      engine::Node* price = bound(*this, "iconPrice");
+      auto* lbAmount = dynamic_cast<engine::ui::Text*>(bound(*this, "lbAmount"));
       items.SetItemInfo(itemId, core::Value("x" + core::formatNumber(need)), price, lbAmount, nullptr, nullptr);
       if (price) {
         auto& costs = *getApp().manager<cost::CostMgr>();
@@ -129,7 +132,7 @@ void UITinySoldier::onUpdate(const core::Ref<app::MergedRecord>& entry, bool sho
       auto filter = core::Table::map({{core::Value("tmplId"), core::Value(itemId)}});
       const double held = num(
           core::Value(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("item", filter.get())), "stack");
-      engine::Node* desc = node(*this, "openDesc");
+      engine::Node* desc = bound(*this, "openDesc");
       if (held >= need)
         setColour(desc, 0, 0x80, 0);
       else
@@ -179,7 +182,7 @@ void UISoldierList::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp* appPtr = &getApp();
   app::ViewStack::pushView(core::function([appPtr](core::Args) { appPtr->enterScene(kViewName); }));
-  onClick(button(*this, "btClose"), [this] { close(); });
+  onClick(boundButton(*this, "btClose"), [this] { close(); });
 
   auto makeRow = [this]() -> core::Ref<engine::Node> {
     auto row = engine::Node::create();
@@ -198,7 +201,7 @@ void UISoldierList::onCreate(core::Args) {
       if (!cell) continue;
       const std::size_t at = static_cast<std::size_t>(idx) * kPerRow + static_cast<std::size_t>(cell->getTag());
       cell->setVisible(at < entries_.size());
-      show(node(*cell, "ndTouchAnima"), false);
+      show(bound(*cell, "ndTouchAnima"), false);
       if (at >= entries_.size()) continue;
       cell->onUpdate(entries_[at], num(entryValue(entries_[at]), "new") == 1);
     }
@@ -206,7 +209,7 @@ void UISoldierList::onCreate(core::Args) {
   table_ = app::TableViewUtil::CreateTableView(kListWidth, kListHeight, app::CellViewSource(makeRow), kListWidth,
                                                UITinySoldier::kHeight, {}, update, nullptr, 10.0f / 60);
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  if (engine::Node* holder = node(*this, "soldierListNode"))
+  if (engine::Node* holder = bound(*this, "soldierListNode"))
     holder->addChild(table_);
   else
     addChild(table_);
@@ -216,18 +219,18 @@ void UISoldierList::onCreate(core::Args) {
   const bool rare = sm.HaveSoldierUnlockRare();
   tabGroup_ = app::Tab::create();
   for (int i = 1; i <= kTabs; ++i) {
-    auto* bt = dynamic_cast<engine::ui::Button*>(node(*this, "btTab", i));
+    auto* bt = dynamic_cast<engine::ui::Button*>(bound(*this, "btTab", i));
     if (!bt) continue;
     const int race = raceOfTab(i);
     bool dot = sm.GetRaceHaveNewSoldiers(race == SoldierManager::kAllRaces ? -1 : race) > 0;
     if (race == SoldierManager::kAllRaces || race == SoldierManager::SpRace) dot = dot || rare;
-    show(node(*bt, "sprDot"), dot);
+    show(bound(*bt, "sprDot"), dot);
     tabGroup_->AddTabButton(core::Ref<engine::ui::Button>(bt), [this, i](int) {
       selectTab(i);
       return true;
     });
   }
-  if (auto* bt = dynamic_cast<engine::ui::Button*>(node(*this, "btTab", start)))
+  if (auto* bt = dynamic_cast<engine::ui::Button*>(bound(*this, "btTab", start)))
     tabGroup_->ClickTabButton(bt);
   else
     selectTab(start);

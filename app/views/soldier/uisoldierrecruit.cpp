@@ -8,6 +8,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -32,6 +33,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 namespace {
 
 constexpr int kCityVipTrainerAmt = 1;  // the month card's extra queue, as the city counts it
@@ -49,14 +52,14 @@ void UISoldierRecruit::onCreate(core::Args args) {
   level_ = num(record_, "level");
   tmpl_ = sm.GetSoldierTemplate(tmplId_);
 
-  app::PortraitUtil::SetSoldierModel(node(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl_, "resid")),
-                                     dynamic_cast<engine::ui::Widget*>(node(*this, "nodeHead")));
-  setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl_, "name")));
-  sm.SetSoldierLevelTag(tmplId_, level_, node(*this, "labelLevel"), nullptr, nullptr);
-  setText(node(*this, "labelStar"), core::formatNumber(num(record_, "star")));
-  show(node(*this, "lbDesc", 1), true);
-  onClick(button(*this, "btnClose"), [this] { close(); });
-  onClick(button(*this, "btnTrain"), [this] { _startTrain(0); });
+  app::PortraitUtil::SetSoldierModel(bound(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl_, "resid")),
+                                     dynamic_cast<engine::ui::Widget*>(bound(*this, "nodeHead")));
+  setText(bound(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl_, "name")));
+  sm.SetSoldierLevelTag(tmplId_, level_, bound(*this, "labelLevel"), nullptr, nullptr);
+  setText(bound(*this, "labelStar"), core::formatNumber(num(record_, "star")));
+  show(bound(*this, "lbDesc", 1), true);
+  onClick(boundButton(*this, "btnClose"), [this] { close(); });
+  onClick(boundButton(*this, "btnTrain"), [this] { _startTrain(0); });
 
   const int maxAmount = core::clampWhole(sm.GetSoldierBuildLimit(), 0);
   auto& costs = *getApp().manager<cost::CostMgr>();
@@ -65,10 +68,10 @@ void UISoldierRecruit::onCreate(core::Args args) {
   for (const cost::Cost& c : one) startAmount = std::min(startAmount, costs.GetCanCostAmount(c.type, c.param, c.value));
   startAmount = std::max(startAmount, 1.0);
   recruitSlider_ = app::UISliderBar::create(
-      *this, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMinus")),
-      dynamic_cast<engine::ui::Widget*>(node(*this, "btnPlus")),
-      dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy")), node(*this, "labelAmount"), maxAmount,
-      [this](int n) { OnAmountChange(n); }, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMax")));
+      *this, dynamic_cast<engine::ui::Widget*>(bound(*this, "btnMinus")),
+      dynamic_cast<engine::ui::Widget*>(bound(*this, "btnPlus")),
+      dynamic_cast<engine::ui::Slider*>(bound(*this, "sliderBuy")), bound(*this, "labelAmount"), maxAmount,
+      [this](int n) { OnAmountChange(n); }, dynamic_cast<engine::ui::Widget*>(bound(*this, "btnMax")));
   recruitSlider_->setMaxAmount(maxAmount);
   // A maximum of 0 (no barracks): the amount stays 0 and the bar empty.
   if (maxAmount > 0) {
@@ -76,19 +79,19 @@ void UISoldierRecruit::onCreate(core::Args args) {
     recruitSlider_->setCurAmount(core::clampWhole(startAmount, 1));
   } else {
     recruitSlider_->curAmount = 0;
-    if (auto* bar = dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy"))) bar->setPercent(0);
+    if (auto* bar = dynamic_cast<engine::ui::Slider*>(bound(*this, "sliderBuy"))) bar->setPercent(0);
     const core::Value shown[] = {core::Value(0), core::Value(0)};
-    app::ViewUtil::SetLocalString(node(*this, "labelAmount"), core::Args(shown, 2));
+    app::ViewUtil::SetLocalString(bound(*this, "labelAmount"), core::Args(shown, 2));
     OnAmountChange(0);
   }
 
   const core::Value barrack = sm.GetBarrackTmpl();
   const bool canTrain = barrack.isTable() && num(barrack, "soldierBuildLv") >= level_;
-  show(node(*this, "btnTrain"), canTrain);
-  show(node(*this, "lbErrDesc"), !canTrain);
+  show(bound(*this, "btnTrain"), canTrain);
+  show(bound(*this, "lbErrDesc"), !canTrain);
   if (!canTrain) {
     const core::Value need[] = {core::Value(sm.GetSoldierBuildNeedBarrack(level_))};
-    app::ViewUtil::SetLocalString(node(*this, "lbErrDesc"), core::Args(need, 1));
+    app::ViewUtil::SetLocalString(bound(*this, "lbErrDesc"), core::Args(need, 1));
   }
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
@@ -108,7 +111,7 @@ std::vector<double> UISoldierRecruit::orderTotals(int amount) {
 void UISoldierRecruit::OnAmountChange(int amount) {
   totals_ = orderTotals(amount);
   const std::vector<cost::Cost> one = costList(rowAt(tmpl_, "buildCost", level_));
-  engine::Node* holder = node(*this, "costNode");
+  engine::Node* holder = bound(*this, "costNode");
   if (!holder) return;
   auto& costs = *getApp().manager<cost::CostMgr>();
   float x = 0;

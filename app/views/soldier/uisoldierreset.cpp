@@ -4,6 +4,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/dropmanager.hpp"
@@ -19,6 +20,10 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
+
+using app::nodebits::bound;
+using app::nodebits::boundButton;
+using app::nodebits::onClick;
 
 namespace {
 
@@ -50,20 +55,20 @@ void UISoldierReset::onCreate(core::Args args) {
   const double tmplId = num(record_, "tmplId");
   refund_ = Refund(sm, record_, ViewGlobalDef::SoldierResetRevertCost);
   core::Ref<drop::DropManager> drops = getApp().manager<drop::DropManager>();
-  for (int n = 1; engine::Node* slot = node(*this, "dropList", n); ++n) {
+  for (int n = 1; engine::Node* slot = bound(*this, "dropList", n); ++n) {
     const bool used = static_cast<std::size_t>(n) <= refund_.size();
     slot->setVisible(used);
     if (!used || !drops) continue;
-    drops->SetDrop(refund_[static_cast<std::size_t>(n - 1)], node(*slot, "ndIcon"),
-                   dynamic_cast<engine::ui::Text*>(node(*slot, "lbAmt")),
-                   dynamic_cast<engine::ui::Text*>(node(*slot, "lbName")), node(*slot, "itemQuality"), true);
+    drops->SetDrop(refund_[static_cast<std::size_t>(n - 1)], bound(*slot, "ndIcon"),
+                   dynamic_cast<engine::ui::Text*>(bound(*slot, "lbAmt")),
+                   dynamic_cast<engine::ui::Text*>(bound(*slot, "lbName")), bound(*slot, "itemQuality"), true);
   }
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
   const core::Value desc[] = {core::Value(sm.GetSoldierLevelTag(tmplId, app::recordField(tmpl, "initLv").numberOr(1))),
                               core::Value(app::recordField(tmpl, "initStar").numberOr(0))};
-  app::ViewUtil::SetLocalString(node(*this, "lbDesc"), core::Args(desc, 2));
-  onClick(button(*this, "btClose"), [this] { close(); });
-  onClick(button(*this, "btReset"), [this] { pressReset(); });
+  app::ViewUtil::SetLocalString(bound(*this, "lbDesc"), core::Args(desc, 2));
+  onClick(boundButton(*this, "btClose"), [this] { close(); });
+  onClick(boundButton(*this, "btReset"), [this] { pressReset(); });
   if (engine::Node* scene = engine::Director::instance().getRunningScene())
     app::SecondaryView::OpenSecondaryView(scene, core::Ref<engine::Node>(this));
 }

@@ -4,6 +4,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -29,6 +30,8 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
+
+using namespace app::nodebits;
 
 namespace {
 
@@ -59,13 +62,13 @@ void drawColumn(app::ViewBase& view, const core::Value& info, double star, const
     if (*prefix) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return std::string(prefix) + s;
   };
-  app::PortraitUtil::SetSoldierModel(node(view, name("modelNode")),
+  app::PortraitUtil::SetSoldierModel(bound(view, name("modelNode")),
                                      core::toDisplayText(app::recordField(info, "resid")),
-                                     dynamic_cast<engine::ui::Widget*>(node(view, name("modelTouch"))));
-  setText(node(view, name("soldierName")), core::toDisplayText(app::recordField(info, "name")));
-  sm.SetSoldierLevelTag(num(info, "tmplId"), num(info, "level"), node(view, name("labelLevel")), nullptr, nullptr);
-  for (int i = 1; engine::Node* s = node(view, name("soldierStar"), i); ++i) s->setVisible(i <= star);
-  setText(node(view, name("labelStar")), core::formatNumber(star));
+                                     dynamic_cast<engine::ui::Widget*>(bound(view, name("modelTouch"))));
+  setText(bound(view, name("soldierName")), core::toDisplayText(app::recordField(info, "name")));
+  sm.SetSoldierLevelTag(num(info, "tmplId"), num(info, "level"), bound(view, name("labelLevel")), nullptr, nullptr);
+  for (int i = 1; engine::Node* s = bound(view, name("soldierStar"), i); ++i) s->setVisible(i <= star);
+  setText(bound(view, name("labelStar")), core::formatNumber(star));
 }
 
 bool payAll(app::MyApp& app, const std::vector<cost::Cost>& list) {
@@ -106,8 +109,8 @@ void UISoldierUpPopup::openWith(core::Args args) {
   parent_ = parentOf(core::arg(args, 0));
   info_ = core::arg(args, 1);
   drawColumn(*this, info_, num(info_, "star"), "");
-  onClick(button(*this, "btClose"), [this] { close(); });
-  onClick(button(*this, "btUpgrade"), [this] { pressUpgrade(); });
+  onClick(boundButton(*this, "btClose"), [this] { close(); });
+  onClick(boundButton(*this, "btUpgrade"), [this] { pressUpgrade(); });
 }
 
 void UISoldierUpPopup::close() {
@@ -125,14 +128,14 @@ void UISoldierUpLv::onCreate(core::Args args) {
   const double tmplId = num(info_, "tmplId");
   const double level = num(info_, "level");
   const double star = num(info_, "star");
-  sm.SetSoldierLevelTag(tmplId, level + 1, node(*this, "labelUpLv"), node(*this, "lbSubLevel"), nullptr);
+  sm.SetSoldierLevelTag(tmplId, level + 1, bound(*this, "labelUpLv"), bound(*this, "lbSubLevel"), nullptr);
   const std::vector<core::Value> now = attrValues(sm.GetSoldierAttrs(tmplId, star, level));
   const std::vector<core::Value> next = attrValues(sm.GetSoldierAttrs(tmplId, star, level + 1));
   for (int i = 1; i <= 4; ++i) {
-    engine::Node* row = node(*this, "soldierAttr", i);
+    engine::Node* row = bound(*this, "soldierAttr", i);
     if (!row) continue;
-    setFormat(node(*row, "attrVal"), {now[i - 1]});
-    setFormat(node(*row, "attrNext"), {next[i - 1]});
+    setFormat(bound(*row, "attrVal"), {now[i - 1]});
+    setFormat(bound(*row, "attrNext"), {next[i - 1]});
     onClick(dynamic_cast<engine::ui::Widget*>(row), [this, row, i] {
       const core::Value tag[] = {core::Value(kAttrTags[i - 1])};
       auto* hint = dynamic_cast<app::HintBase*>(getApp().createView(kAttrHint, core::Args(tag, 1)).get());
@@ -140,7 +143,7 @@ void UISoldierUpLv::onCreate(core::Args args) {
     });
   }
 
-  engine::Node* holder = node(*this, "costNode");
+  engine::Node* holder = bound(*this, "costNode");
   std::vector<core::Ref<engine::Node>> made;
   const std::vector<float> widths = drawCosts(getApp(), holder, costList(sm.GetSoldierUpLvTmpl(tmplId, level)), made);
   float x = 0;
@@ -151,10 +154,10 @@ void UISoldierUpLv::onCreate(core::Args args) {
 
   const core::Value barrack = sm.GetBarrackTmpl();
   const bool allowed = barrack.isTable() && num(barrack, "soldierLv") >= level + 1;
-  show(node(*this, "btUpgrade"), allowed);
+  show(bound(*this, "btUpgrade"), allowed);
   show(holder, allowed);
-  show(node(*this, "lbErrDesc"), !allowed);
-  if (!allowed) setFormat(node(*this, "lbErrDesc"), {core::Value(sm.GetSoldierNeedBarrack(level + 1))});
+  show(bound(*this, "lbErrDesc"), !allowed);
+  if (!allowed) setFormat(bound(*this, "lbErrDesc"), {core::Value(sm.GetSoldierNeedBarrack(level + 1))});
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
 
@@ -184,12 +187,12 @@ void UISoldierUpStar::onCreate(core::Args args) {
   const double star = num(info_, "star");
   drawColumn(*this, info_, star + 1, "next");
 
-  engine::Node* area = node(*this, "nodeSkill");
+  engine::Node* area = bound(*this, "nodeSkill");
   core::Ref<const skill::SkillTmpl> sk = starSkill(getApp(), info_, star + 1);
   show(area, static_cast<bool>(sk));
   if (sk) {
-    setText(node(*this, "skName"), sk->name);
-    engine::Node* icon = node(*this, "skIcon");
+    setText(bound(*this, "skName"), sk->name);
+    engine::Node* icon = bound(*this, "skIcon");
     setSkillIcon(icon, sk->icon);
     onClick(dynamic_cast<engine::ui::Widget*>(area), [this, sk, icon] {
       const core::Value a[] = {core::Value(core::Ref<core::HostObject>(const_cast<skill::SkillTmpl*>(sk.get()))),
@@ -206,7 +209,7 @@ void UISoldierUpStar::onCreate(core::Args args) {
 
   // Laid leftwards from the area's origin: the first cost stands rightmost,
   // the caption left of them all.
-  engine::Node* holder = node(*this, "costNode");
+  engine::Node* holder = bound(*this, "costNode");
   std::vector<core::Ref<engine::Node>> made;
   const std::vector<float> widths = drawCosts(getApp(), holder, costList(rowAt(info_, "upgradeStar", star)), made);
   float x = 0;
@@ -214,7 +217,7 @@ void UISoldierUpStar::onCreate(core::Args args) {
     x -= widths[i] + kCostGap;
     made[i]->setPosition({x, 0});
   }
-  if (engine::Node* caption = node(*this, "costLabel")) caption->setPosition(x, caption->getPosition().y);
+  if (engine::Node* caption = bound(*this, "costLabel")) caption->setPosition(x, caption->getPosition().y);
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
 
@@ -262,19 +265,19 @@ void UISoldierUpEffect::onCreate(core::Args args) {
   const core::Value tmpl = sm.findSoldierTemplate(tmplId);
 
   particles_ = stoppedParticles(*this, kParticle);
-  app::ViewUtil::SetScreenTouch([this] { touched(); }, node(*this, "touchNode"));
+  app::ViewUtil::SetScreenTouch([this] { touched(); }, bound(*this, "touchNode"));
 
   timeline_ = app::TimeLineUtil::create(*this);
   if (kind == STAR) {
-    setText(node(*this, "soldierStar"), core::formatNumber(star));
+    setText(bound(*this, "soldierStar"), core::formatNumber(star));
     const core::Value merged = core::Value(core::Ref<core::HostObject>(app::MergeInfo(rec, tmpl)));
     if (core::Ref<const skill::SkillTmpl> sk = starSkill(getApp(), merged, star)) {
-      setSkillIcon(node(*this, "nodeIcon"), sk->icon);
-      setText(node(*this, "featDesc"), sk->name);
+      setSkillIcon(bound(*this, "nodeIcon"), sk->icon);
+      setText(bound(*this, "featDesc"), sk->name);
     }
     timeline_->play("upstar", std::nullopt, [] {});
   } else {
-    setText(node(*this, "soldierLv"), core::formatNumber(level));
+    setText(bound(*this, "soldierLv"), core::formatNumber(level));
     const auto gain = [&](const char* tag) {
       const auto a = sm.GetSoldierAttrs(tmplId, star, level);
       const auto b = sm.GetSoldierAttrs(tmplId, star, level - 1);
@@ -284,7 +287,7 @@ void UISoldierUpEffect::onCreate(core::Args args) {
         core::Value(gain("hp")), core::Value(gain("attack")), core::Value(gain("defence")),
         core::Value(core::formatNumber(gain("dmgMin")) + "-" + core::formatNumber(gain("dmgMax")))};
     for (int i = 1; i <= 4; ++i)
-      if (engine::Node* row = node(*this, "soldierAttr", i)) setFormat(node(*row, "attrVal"), {gains[i - 1]});
+      if (engine::Node* row = bound(*this, "soldierAttr", i)) setFormat(bound(*row, "attrVal"), {gains[i - 1]});
     timeline_->play("uplv", std::nullopt, [] {});
     app::MusicUtil::PlayEffect(kLevelSound);
   }

@@ -5,6 +5,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -25,6 +26,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
+
+using app::nodebits::bound;
+using app::nodebits::show;
 
 namespace {
 
@@ -119,14 +123,14 @@ TeamSoldierWidget::~TeamSoldierWidget() = default;
 
 void TeamSoldierWidget::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 
-engine::Node* TeamSoldierWidget::GetTouchNode() { return node(*this, "bgContainer"); }
+engine::Node* TeamSoldierWidget::GetTouchNode() { return bound(*this, "bgContainer"); }
 
 double TeamSoldierWidget::ownLevel(const core::Value& stack) {
   return num(ownRecord(getApp(), num(stack, "tmplId")), "level");
 }
 
 void TeamSoldierWidget::drawArrow(const core::Value& stack) {
-  engine::Node* holder = node(*this, "nodeLvUp");
+  engine::Node* holder = bound(*this, "nodeLvUp");
   if (!holder) return;
   if (!arrow_) {
     arrow_ = app::ViewUtil::SetSimpleSkeleton(holder, kArrow);
@@ -140,32 +144,33 @@ void TeamSoldierWidget::draw(const core::Value& stack, const Look& look, const c
   const double level = num(stack, "level");
   SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(tmplId);
-  app::PortraitUtil::SetIcon(node(*this, "nodeIcon"),
+  app::PortraitUtil::SetIcon(bound(*this, "nodeIcon"),
                              core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))));
-  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelLevel"), node(*this, "lbSubLevel"), nullptr);
+  sm.SetSoldierLevelTag(tmplId, level, bound(*this, "labelLevel"), bound(*this, "lbSubLevel"), nullptr);
   if (!stars_) {
     std::vector<engine::Node*> row;
-    if (engine::Node* holder = node(*this, "nodeStar"))
+    if (engine::Node* holder = bound(*this, "nodeStar"))
       for (const auto& c : holder->getChildren()) row.push_back(c.get());
     stars_ = SoldierStar::create(std::move(row));
   }
   stars_->setStar(core::clampWhole(look.star, 0));
 
   const core::Value text[] = {core::Value(amountText(look.count))};
-  if (engine::Node* label = node(*this, "labelAmount")) app::ViewUtil::SetLocalString(label, core::Args(text, 1));
+  if (engine::Node* label = bound(*this, "labelAmount")) app::ViewUtil::SetLocalString(label, core::Args(text, 1));
   // A cap of 0 fills only for a positive count: 0 of 0 is an empty bar.
   double percent = max_ > 0 ? look.count / max_ * 100 : (look.count > 0 ? 100 : 0);
   percent = std::clamp(percent, 0.0, 100.0);
-  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(node(*this, "loadingBar")))
+  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "loadingBar")))
     bar->setPercent(static_cast<float>(percent));
-  show(node(*this, "sprMax"), percent == 100);
-  show(node(*this, "exclamation"), look.church);
+  show(bound(*this, "sprMax"), percent == 100);
+  show(bound(*this, "exclamation"), look.church);
   if (look.greyAtNone)
     if (engine::Node* bg = GetTouchNode()) app::ColorUtil::GrayNode(*bg, look.count == 0, true, look.count == 0);
 
   const std::optional<int> icon = talentMatch(getApp(), hero, tmplId, level, look.star);
-  show(node(*this, "imgSkillMatch"), icon.has_value());
-  if (icon) app::PortraitUtil::SetIcon(node(*this, "ndSkillIcon"), core::Value("skill/" + std::to_string(*icon) + "b"));
+  show(bound(*this, "imgSkillMatch"), icon.has_value());
+  if (icon)
+    app::PortraitUtil::SetIcon(bound(*this, "ndSkillIcon"), core::Value("skill/" + std::to_string(*icon) + "b"));
 }
 
 bool TeamSoldierWidget::CheckNotFullAnimation() {

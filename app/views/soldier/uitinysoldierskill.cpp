@@ -6,6 +6,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -20,6 +21,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace soldier {
+
+using app::nodebits::bound;
+using app::nodebits::grey;
 
 namespace {
 
@@ -86,7 +90,7 @@ void UITinySoldierSkill::onCreate(core::Args) {
   const auto richIn = [this](const char* name) {
     core::Ref<app::RichText> r = measuringText({0xFF, 0xFF, 0xFF});
     r->setAnchorPoint({0, 1});
-    if (engine::Node* label = node(*this, name)) {
+    if (engine::Node* label = bound(*this, name)) {
       r->setPosition(label->getPosition());
       label->setVisible(false);
     }
@@ -101,7 +105,7 @@ void UITinySoldierSkill::onUpdate(const core::Value& entry, const core::Value& r
   const double id = num(app::recordField(row, "skInfo"), "skId");
   auto& skills = *getApp().manager<skill::SkillManager>();
   if (core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(id, 0)))
-    setSkillIcon(node(*this, "nodeIcon"), sk->icon);
+    setSkillIcon(bound(*this, "nodeIcon"), sk->icon);
   float y = desc_->getPosition().y - heightOf(*desc_, nameAndDesc(getApp(), row));
   activeDesc_->setPosition(activeDesc_->getPosition().x, y);
   const Opening open = opening(getApp(), num(entry, "star"), row, true);
@@ -111,15 +115,15 @@ void UITinySoldierSkill::onUpdate(const core::Value& entry, const core::Value& r
   else
     y -= std::max(heightOf(*activeDesc_, open.line), kMinLine);
   y = std::min(y - 10, -(kMinHeight - 2));
-  grey(node(*this, "skNameBg"), !active_);
+  grey(bound(*this, "skNameBg"), !active_);
   desc_->setGray(!active_);
   activeDesc_->setGray(!active_);
-  if (engine::Node* line = node(*this, "skLine")) {
+  if (engine::Node* line = bound(*this, "skLine")) {
     line->setPosition(line->getPosition().x, y);
     line->setVisible(!noLine);
   }
   // The background reaches from the separator to just above the row's top.
-  if (engine::Node* bg = node(*this, "skBg")) {
+  if (engine::Node* bg = bound(*this, "skBg")) {
     bg->setPosition(bg->getPosition().x, y);
     bg->setContentSize({bg->getContentSize().width, 6 - y});
   }

@@ -8,6 +8,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -28,6 +29,8 @@
 
 namespace soldier {
 
+using namespace app::nodebits;
+
 namespace {
 
 constexpr int kShownStars = 3;
@@ -37,8 +40,8 @@ constexpr int kShownStars = 3;
 void UITinySoldierUnite::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   setContentSize({getContentSize().width, kHeight});
-  onClick(button(*this, "btLvup"), [this] { pressLvup(); });
-  onClick(dynamic_cast<engine::ui::Widget*>(node(*this, "itemQuality")), [this] { pressPartner(); });
+  onClick(boundButton(*this, "btLvup"), [this] { pressLvup(); });
+  onClick(dynamic_cast<engine::ui::Widget*>(bound(*this, "itemQuality")), [this] { pressPartner(); });
 }
 
 void UITinySoldierUnite::onUpdate(const core::Value& row) {
@@ -54,11 +57,11 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
   auto& skills = *getApp().manager<skill::SkillManager>();
   core::Ref<const skill::SkillTmpl> sk = skills.GetSkillTmpl(core::wholeOr(num(row, "id"), 0));
   const core::Value nameArg[] = {core::Value(sk ? sk->name : std::string())};
-  app::ViewUtil::SetLocalString(node(*this, "lbName"), core::Args(nameArg, 1));
-  setText(node(*this, "lbDesc"), sk ? skillDesc(sk->desc, skLv) : std::string());
+  app::ViewUtil::SetLocalString(bound(*this, "lbName"), core::Args(nameArg, 1));
+  setText(bound(*this, "lbDesc"), sk ? skillDesc(sk->desc, skLv) : std::string());
 
-  show(node(*this, "lbLvup", 1), level == 0);
-  show(node(*this, "lbLvup", 2), level != 0);
+  show(bound(*this, "lbLvup", 1), level == 0);
+  show(bound(*this, "lbLvup", 2), level != 0);
 
   const auto partnerName = [&](const core::Value& kind, const core::Value& star) {
     const core::Value t = sm.findSoldierTemplate(kind.numberOr(0));
@@ -69,7 +72,7 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
   core::Value shownKind = nowKind, shownStar = nowStar;
   bool button = false;
   std::string status;
-  engine::Node* condition = node(*this, "lbCondition");
+  engine::Node* condition = bound(*this, "lbCondition");
   const core::Value next = entryAt(level + 1);
   if (next.isNil()) {
     show(condition, false);
@@ -90,27 +93,27 @@ void UITinySoldierUnite::onUpdate(const core::Value& row) {
     const core::Value arg[] = {core::Value(status)};
     app::ViewUtil::SetLocalString(condition, core::Args(arg, 1));
   }
-  show(node(*this, "btLvup"), button && num(row, "istmpl") != 1);
+  show(bound(*this, "btLvup"), button && num(row, "istmpl") != 1);
 
   partner_ = shownKind.numberOr(0);
   const core::Value partnerTmpl = sm.findSoldierTemplate(partner_);
-  if (engine::Node* icon = node(*this, "ndIcon")) {
+  if (engine::Node* icon = bound(*this, "ndIcon")) {
     app::PortraitUtil::IconOptions sync;
     sync.sync = true;
     app::PortraitUtil::SetIcon(icon, core::Value("head/" + core::toDisplayText(app::recordField(partnerTmpl, "resid"))),
                                sync);
   }
   const double stars = shownStar.numberOr(0);
-  show(node(*this, "lyStar"), stars > 0);
+  show(bound(*this, "lyStar"), stars > 0);
   for (int i = 1; i <= kShownStars; ++i) {
-    show(node(*this, "star", i), i <= stars);
-    show(node(*this, "starGray", i), false);
+    show(bound(*this, "star", i), i <= stars);
+    show(bound(*this, "starGray", i), false);
   }
   for (const char* n : {"lyIcon", "lbName", "lbDesc"})
-    if (engine::Node* g = node(*this, n)) app::ColorUtil::GrayNode(*g, level == 0);
-  show(node(*this, "bgActive"), level > 0);
-  show(node(*this, "bgUnActive"), level == 0);
-  if (engine::Node* frame = node(*this, "itemQuality"))
+    if (engine::Node* g = bound(*this, n)) app::ColorUtil::GrayNode(*g, level == 0);
+  show(bound(*this, "bgActive"), level > 0);
+  show(bound(*this, "bgUnActive"), level == 0);
+  if (engine::Node* frame = bound(*this, "itemQuality"))
     app::QualityUtil::SetSoliderQuality(*frame, app::recordField(partnerTmpl, "grade").numberOr(1));
 }
 

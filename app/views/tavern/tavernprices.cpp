@@ -1,10 +1,10 @@
 #include "app/views/tavern/tavernprices.hpp"
 
 #include "app/controls/common/app_host.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace tavern {
@@ -50,9 +50,9 @@ core::Value tavernRecord(app::MyApp& app) {
 
 bool freeDrawReady(app::MyApp& app) {
   const core::Value r = tavernRecord(app);
-  return r.isNil() || app::serverTime() > equip::numberField(r, "goldFreeTime");
+  return r.isNil() || app::serverTime() > app::numberField(r, "goldFreeTime");
 }
 
-double dailyRecordAmount(app::MyApp& app) { return equip::numberField(tavernRecord(app), "amount"); }
+double dailyRecordAmount(app::MyApp& app) { return app::numberField(tavernRecord(app), "amount"); }
 
 }  // namespace tavern

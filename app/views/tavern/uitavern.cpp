@@ -3,9 +3,11 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -14,7 +16,6 @@
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/tavern/tavernprices.hpp"
@@ -27,19 +28,13 @@
 
 namespace tavern {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 namespace g = hero::LogicGlobalDef;
 
 namespace {
-
-void onTap(engine::Node* n, std::function<void()> fn) {
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) {
-    w->setTouchEnabled(true);
-    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-  }
-}
 
 struct DrawButton {
   int style;
@@ -108,7 +103,7 @@ void UITavern::redraw() {
   const double left =
       r.isNil() || !app::sameServerDay(numberField(r, "refreshTime"), now) ? 10 : numberField(r, "amount");
   const core::Value leftArg[] = {core::Value(left)};
-  equip::setFormat(bound(*this, "vBuyAmount"), leftArg);
+  app::nodebits::setFormat(bound(*this, "vBuyAmount"), leftArg);
   if (engine::Node* c = bound(*this, "ndCost", 3)) setPrice(app, *c, drawPrice(app, TavernMgr::kGold, 10));
 
   const bool free = freeReady();
@@ -122,7 +117,7 @@ void UITavern::redraw() {
 
   const double critical = r.isNil() ? 9 : 9 - (static_cast<long long>(numberField(r, "criticalCount")) & 0xFF);
   const core::Value critArg[] = {core::Value(critical)};
-  equip::setFormat(bound(*this, "vvBuyCritical"), critArg);
+  app::nodebits::setFormat(bound(*this, "vvBuyCritical"), critArg);
   tick();
 }
 
@@ -133,7 +128,7 @@ void UITavern::tick() {
   const double end = numberField(tavernRecord(getApp()), "goldFreeTime");
   const std::string left = app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, end - app::serverTime());
   const core::Value a[] = {core::Value(left)};
-  equip::setText(state, core::toDisplayText(app::Localization::GetDesc(kFreeIn, core::Args(a, 1))));
+  app::nodebits::setText(state, core::toDisplayText(app::Localization::GetDesc(kFreeIn, core::Args(a, 1))));
 }
 
 void UITavern::pressBuy(int index) {

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/btpressaction.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/swapdata.hpp"
@@ -17,7 +19,6 @@
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/herostar.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/callable.hpp"
@@ -30,18 +31,12 @@
 
 namespace tavern {
 
-using equip::bound;
-using equip::numberField;
-using equip::show;
+using app::numberField;
+using app::nodebits::bound;
+using app::nodebits::onTap;
+using app::nodebits::show;
 
 namespace {
-
-void onTap(engine::Node* n, std::function<void()> fn) {
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) {
-    w->setTouchEnabled(true);
-    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
-  }
-}
 
 engine::Node* parentArg(core::Args a) {
   const core::Value& v = core::arg(a, 0);
@@ -253,7 +248,7 @@ void UITavernExhibitionDetailInfo::onUpdate() {
     app::PortraitUtil::SetHeroHead(
         portrait,
         tmpl.isNil() ? std::nullopt : std::optional<std::string>(core::toDisplayText(app::recordField(tmpl, "icon"))));
-  equip::setText(bound(*this, "labelName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setText(bound(*this, "labelName"), core::toDisplayText(app::recordField(tmpl, "name")));
   if (engine::Node* q = bound(*this, "imgQuality")) app::QualityUtil::SetQuality(*q, quality);
   if (engine::Node* type = bound(*this, "imgType")) {
     app::PortraitUtil::IconOptions o;
@@ -261,7 +256,7 @@ void UITavernExhibitionDetailInfo::onUpdate() {
     app::PortraitUtil::SetIcon(type, core::Value("herotype/" + core::toDisplayText(app::recordField(tmpl, "type"))), o);
   }
   const core::Value lv[] = {core::Value(1)};
-  equip::setFormat(bound(*this, "labelLevel"), lv);
+  app::nodebits::setFormat(bound(*this, "labelLevel"), lv);
   show(bound(*this, "ndStar"), false);
 
   const core::Ref<core::Table> attrs = hm.GetHeroAttrs(0.0, numberField(tmpl, "tmplid"), 0, 1);
@@ -279,10 +274,10 @@ void UITavernExhibitionDetailInfo::onUpdate() {
     engine::Node* attr = bound(*this, "attr", i + 1);
     if (!attr) continue;
     engine::Node* value = bound(*attr, "lbValue");
-    equip::setText(value, core::formatNumber(attrs ? attrs->get(rows[i].attr).numberOr(0) : 0));
+    app::nodebits::setText(value, core::formatNumber(attrs ? attrs->get(rows[i].attr).numberOr(0) : 0));
     engine::Node* growth = bound(*attr, "lbGrow");
     const core::Value g[] = {core::Value(twoDecimals(numberField(tmpl, rows[i].base) * grow * rows[i].factor))};
-    equip::setFormat(growth, g);
+    app::nodebits::setFormat(growth, g);
     if (value && growth) {
       const float right =
           value->getPosition().x + value->getContentSize().width * value->getScaleX() * (1 - value->getAnchorPoint().x);

@@ -1,12 +1,13 @@
 #include "app/views/tavern/uitavernrarehero.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/hero/portrait.hpp"
 #include "core/callable.hpp"
 #include "engine/action_composite.hpp"
@@ -18,7 +19,7 @@
 
 namespace tavern {
 
-using equip::bound;
+using app::nodebits::bound;
 
 void UITavernRareHero::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -27,11 +28,11 @@ void UITavernRareHero::onCreate(core::Args args) {
   callback_ = core::arg(args, 3);
   if (engine::Node* icon = bound(*this, "heroIcon"))
     app::PortraitUtil::SetHeroHead(icon, core::toDisplayText(app::recordField(tmpl, "icon")));
-  const double quality = equip::numberField(tmpl, "quality");
+  const double quality = app::numberField(tmpl, "quality");
   if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, quality);
   const core::Value level[] = {core::arg(args, 1)};
-  equip::setFormat(bound(*this, "heroLevel"), level);
-  equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setFormat(bound(*this, "heroLevel"), level);
+  app::nodebits::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
 
   effect_ = quality >= 5 ? kRareEffect : kEffect;
   if (engine::Node* fx = bound(*this, "nodeEffect"); fx && app::PortraitUtil::IsSkeletonExist(effect_)) {

@@ -4,8 +4,10 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timelineutil.hpp"
@@ -20,7 +22,6 @@
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/equip/equipviewutil.hpp"
 #include "app/views/tavern/tavernprices.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -36,8 +37,8 @@
 
 namespace tavern {
 
-using equip::bound;
-using equip::show;
+using app::nodebits::bound;
+using app::nodebits::show;
 namespace g = hero::LogicGlobalDef;
 
 namespace {
@@ -91,11 +92,11 @@ void UITavernResultNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*th
 void UITavernResultNode::onUpdate(double type, double param, double value, double heroLevel) {
   const int root = rootType(type);
   engine::Node* frame = bound(*this, "imageHead");
-  auto* name = equip::boundText(*this, "labelName");
+  auto* name = app::nodebits::boundText(*this, "labelName");
   engine::Node* level = bound(*this, "labelLv");
   if (root == drop::DROP_TYPE::Hero) {
     const core::Value tmpl = getApp().manager<hero::HeroManager>()->GetHeroTemplate(param);
-    const double quality = equip::numberField(tmpl, "quality");
+    const double quality = app::numberField(tmpl, "quality");
     show(frame, true);
     show(level, true);
     if (frame) app::QualityUtil::SetQuality(*frame, quality, false);
@@ -109,7 +110,7 @@ void UITavernResultNode::onUpdate(double type, double param, double value, doubl
       app::PortraitUtil::SetIcon(icon, core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "icon"))),
                                  still);
     const core::Value lv[] = {core::Value(heroLevel)};
-    equip::setFormat(level, lv);
+    app::nodebits::setFormat(level, lv);
   } else if (root == drop::DROP_TYPE::HeroSoul) {
     show(frame, true);
     show(level, false);
@@ -272,7 +273,7 @@ void UITavernResult::reveal(std::size_t index) {
   const int root = rootType(e.type);
   double quality = 0;
   if (root == drop::DROP_TYPE::Hero || root == drop::DROP_TYPE::HeroSoul)
-    quality = equip::numberField(getApp().manager<hero::HeroManager>()->GetHeroTemplate(e.param), "quality");
+    quality = app::numberField(getApp().manager<hero::HeroManager>()->GetHeroTemplate(e.param), "quality");
   if (root == drop::DROP_TYPE::Hero && quality >= 4) {
     playSound(kHeroSound);
     engine::Node* scene = engine::Director::instance().getRunningScene();
@@ -326,7 +327,7 @@ void UITavernResult::drawRow(int row) {
   if (style_ == TavernMgr::kDaily && row == 1) {
     const double left = dailyRecordAmount(app);
     const core::Value a[] = {core::Value(left)};
-    equip::setFormat(bound(*r, "buy1Amount"), a);
+    app::nodebits::setFormat(bound(*r, "buy1Amount"), a);
     show(bound(*r, "buy1HalfPrice"), false);
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*r, "btBuy1")))
       w->setLook(left <= 0 ? engine::render::Look::Grey : engine::render::Look::Normal);

@@ -2,6 +2,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -9,7 +10,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -19,9 +19,9 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 UIHomeSoldier::~UIHomeSoldier() = default;
 
@@ -31,13 +31,13 @@ void UIHomeSoldier::onCreate(core::Args) {
                                         [this](const core::Value&, const core::Value&) { Update(entry_, hero_); });
 }
 
-engine::Node* UIHomeSoldier::GetTouchNode() { return node(*this, "bgContainer"); }
+engine::Node* UIHomeSoldier::GetTouchNode() { return bound(*this, "bgContainer"); }
 
 void UIHomeSoldier::Update(const core::Value& entry, const core::Value& hero) {
   entry_ = entry;
   hero_ = hero;
   if (!arrow_) {
-    if (auto made = app::ViewUtil::SetSimpleSkeleton(node(*this, "nodeLvUp"), soldier::TeamSoldierWidget::kArrow)) {
+    if (auto made = app::ViewUtil::SetSimpleSkeleton(bound(*this, "nodeLvUp"), soldier::TeamSoldierWidget::kArrow)) {
       made->setAnimation(0, "animation", true);
       arrow_ = made;
     }
@@ -49,24 +49,25 @@ void UIHomeSoldier::Update(const core::Value& entry, const core::Value& hero) {
   filter->set("tmplId", core::Value(tmplId));
   const core::Value own(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldier", filter.get()));
   const double star = num(own, "star");
-  show(node(*this, "nodeLvUp"), level < num(own, "level"));
+  show(bound(*this, "nodeLvUp"), level < num(own, "level"));
   soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(tmplId);
-  app::PortraitUtil::SetIcon(node(*this, "nodeIcon"),
+  app::PortraitUtil::SetIcon(bound(*this, "nodeIcon"),
                              core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))));
-  sm.SetSoldierLevelTag(tmplId, level, node(*this, "labelLv"), node(*this, "lbSubLevel"), nullptr);
+  sm.SetSoldierLevelTag(tmplId, level, bound(*this, "labelLv"), bound(*this, "lbSubLevel"), nullptr);
   const core::Value starArg[] = {core::Value(star)};
-  app::ViewUtil::SetLocalString(node(*this, "labelStar"), core::Args(starArg, 1));
+  app::ViewUtil::SetLocalString(bound(*this, "labelStar"), core::Args(starArg, 1));
   const core::Value amountArg[] = {core::Value(soldier::amountText(num(entry, "amount")))};
-  app::ViewUtil::SetLocalString(node(*this, "labelAmount"), core::Args(amountArg, 1));
+  app::ViewUtil::SetLocalString(bound(*this, "labelAmount"), core::Args(amountArg, 1));
   const std::optional<int> icon = soldier::talentMatch(getApp(), hero, tmplId, level, star);
-  show(node(*this, "imgSkillMatch"), icon.has_value());
-  if (icon) app::PortraitUtil::SetIcon(node(*this, "ndSkillIcon"), core::Value("skill/" + std::to_string(*icon) + "b"));
+  show(bound(*this, "imgSkillMatch"), icon.has_value());
+  if (icon)
+    app::PortraitUtil::SetIcon(bound(*this, "ndSkillIcon"), core::Value("skill/" + std::to_string(*icon) + "b"));
 }
 
 void UIHomeSoldier::SwitchTeam(const core::Value&) {
   if (entry_.isNil()) return;
-  if (engine::Node* icon = node(*this, "nodeIcon")) app::ColorUtil::GrayNode(*icon, false);
+  if (engine::Node* icon = bound(*this, "nodeIcon")) app::ColorUtil::GrayNode(*icon, false);
 }
 
 void UIHomeSoldierList::onCreate(core::Args args) {
@@ -82,7 +83,7 @@ void UIHomeSoldierList::Update(const core::Value& page, const core::Value& hero)
   for (int i = 1; i <= kPerPage; ++i) {
     auto& slot = nodes_[static_cast<std::size_t>(i - 1)];
     if (!slot) {
-      engine::Node* holder = node(*this, "nodeSoldier", i);
+      engine::Node* holder = bound(*this, "nodeSoldier", i);
       if (!holder) continue;
       slot =
           core::Ref<UIHomeSoldier>(dynamic_cast<UIHomeSoldier*>(getApp().createView(UIHomeSoldier::kViewName).get()));

@@ -1,11 +1,11 @@
 #include "app/views/team/uiteam.hpp"
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "app/views/team/uiwallpage.hpp"
 #include "core/table.hpp"
@@ -14,19 +14,19 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
 
 UITeamPage* UITeam::teamPage() const { return dynamic_cast<UITeamPage*>(teamPage_.get()); }
 UIWallPage* UITeam::wallPage() const { return dynamic_cast<UIWallPage*>(wallPage_.get()); }
 
 void UITeam::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  soldier::onClick(soldier::button(*this, "btClose"), [] { app::ViewStack::openBottom(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btClose"), [] { app::ViewStack::openBottom(); });
   core::Ref<core::HostObject> city = getApp().optionalManager(TeamManager::kCityKey);
   const double maxTeam = city ? city->invoke("GetMaxTeam").numberOr(0) : 0;
   tab_ = app::Tab::create();
   for (int i = 1; i <= kTabs; ++i) {
-    auto* bt = soldier::button(*this, "btTab", i);
+    auto* bt = app::nodebits::boundButton(*this, "btTab", i);
     if (!bt) continue;
     bt->setVisible(i <= maxTeam || i == kTabs);
     tab_->AddTabButton(core::Ref<engine::ui::Button>(bt), [this](int pos) {
@@ -34,14 +34,14 @@ void UITeam::onCreate(core::Args) {
       return true;
     });
   }
-  tab_->ClickTabButton(soldier::button(*this, "btTab", 1));
+  tab_->ClickTabButton(app::nodebits::boundButton(*this, "btTab", 1));
   drawDots();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"teamsoldier", "homesoldier"},
                                         [this](const core::Value&, const core::Value&) { drawDots(); });
 }
 
 void UITeam::choose(int tab) {
-  engine::Node* holder = node(*this, "nodePage");
+  engine::Node* holder = bound(*this, "nodePage");
   if (!holder) return;
   if (tab < kTabs) {
     if (!teamPage_) {
@@ -69,14 +69,15 @@ void UITeam::drawDots() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto teams = getApp().manager<TeamManager>();
   for (int i = 1; i < kTabs; ++i) {
-    auto* bt = soldier::button(*this, "btTab", i);
+    auto* bt = app::nodebits::boundButton(*this, "btTab", i);
     if (!bt) continue;
     auto filter = core::Table::make();
     filter->set("pos", core::Value(static_cast<double>(i)));
     core::Ref<core::HostObject> t = data.GetPlayerDataOne("team", filter.get());
-    soldier::show(app::ViewUtil::BoundNode(*bt, "sprDot"), t && teams->CanTeamAddSoldier(*t));
+    app::nodebits::show(app::ViewUtil::BoundNode(*bt, "sprDot"), t && teams->CanTeamAddSoldier(*t));
   }
-  if (auto* bt = soldier::button(*this, "btTab", kTabs)) soldier::show(app::ViewUtil::BoundNode(*bt, "sprDot"), false);
+  if (auto* bt = app::nodebits::boundButton(*this, "btTab", kTabs))
+    app::nodebits::show(app::ViewUtil::BoundNode(*bt, "sprDot"), false);
 }
 
 void registerUITeam() { app::registerView<UITeam>(UITeam::kViewName); }

@@ -10,6 +10,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
@@ -19,8 +20,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/herostar.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/team/troopsdefs.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -37,10 +38,10 @@ namespace team {
 
 namespace {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::setText;
+using app::nodebits::show;
 using soldier::num;
-using soldier::setText;
-using soldier::show;
 
 constexpr float kListMaxWidth = 1094;
 constexpr float kListHeight = 156;
@@ -89,8 +90,8 @@ void UITeamCreate::onCreate(core::Args args) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (!team_.isNil()) orig_ = core::Value(data.GetPlayerData("hero", num(team_, "heroId")));
 
-  soldier::onClick(soldier::button(*this, "btSure"), [this] { pressSure(); });
-  soldier::onClick(soldier::button(*this, "btDismiss"), [this] { pressDismiss(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btSure"), [this] { pressSure(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btDismiss"), [this] { pressDismiss(); });
 
   // Leaders' templates are taken, except the template of this team's own.
   std::set<double> taken;
@@ -127,13 +128,13 @@ void UITeamCreate::onCreate(core::Args args) {
         if (i < allHero_.size()) choose(allHero_[i]);
       });
   table_->setDirection(engine::ui::ScrollView::Direction::Horizontal);
-  if (engine::Node* holder = node(*this, "heroListNode")) {
+  if (engine::Node* holder = bound(*this, "heroListNode")) {
     table_->setPosition({-width / 2, -kListHeight / 2});
     holder->addChild(table_);
   }
   choose(orig_);
 
-  if (engine::Node* bg = node(*this, "blackBg")) bg->setContentSize(screen);
+  if (engine::Node* bg = bound(*this, "blackBg")) bg->setContentSize(screen);
   setPosition({0, 0});
   if (parent) parent->addChild(core::Ref<engine::Node>(this));
   guideTrigger(getApp());
@@ -150,7 +151,7 @@ void UITeamCreate::onCreate(core::Args args) {
     });
     timeLine_->play("in", false);
   }
-  if (auto* bg = dynamic_cast<engine::ui::Widget*>(node(*this, "blackBg"))) {
+  if (auto* bg = dynamic_cast<engine::ui::Widget*>(bound(*this, "blackBg"))) {
     bg->setTouchEnabled(true);
     bg->addClickEventListener([this](engine::ui::Widget*) { close(); });
   }
@@ -178,25 +179,25 @@ double UITeamCreate::capOf(const core::Value& hero) {
 
 void UITeamCreate::onUpdate() {
   const bool none = sel_.isNil();
-  show(node(*this, "nodeHeroInfo"), !none);
-  show(node(*this, "selectState"), none);
+  show(bound(*this, "nodeHeroInfo"), !none);
+  show(bound(*this, "selectState"), none);
   if (!none) {
     const bool leader = !orig_.isNil() && num(orig_, "dataId") == num(sel_, "dataId");
-    show(node(*this, "btSure"), !leader);
-    setText(node(*this, "labelSure"), app::Localization::GetDescText(team_.isNil() ? kAdd : kChange));
-    show(node(*this, "btDismiss"), leader);
+    show(bound(*this, "btSure"), !leader);
+    setText(bound(*this, "labelSure"), app::Localization::GetDescText(team_.isNil() ? kAdd : kChange));
+    show(bound(*this, "btDismiss"), leader);
 
     core::Ref<core::HostObject> hm = heroes(getApp());
     const double tmplId = num(sel_, "tmplId");
     const double star = num(sel_, "star");
     const core::Value tmpl = hm ? hm->invoke("GetHeroTemplate", tmplId) : core::Value();
     const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-    if (engine::Node* portrait = node(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
-    if (engine::Node* q = node(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
-    setText(node(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
-    setText(node(*this, "heroStarNum"), core::formatNumber(star));
-    setText(node(*this, "heroLevel"), core::formatNumber(num(sel_, "level")));
-    app::PortraitUtil::SetIcon(node(*this, "heroType"),
+    if (engine::Node* portrait = bound(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
+    if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
+    setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
+    setText(bound(*this, "heroStarNum"), core::formatNumber(star));
+    setText(bound(*this, "heroLevel"), core::formatNumber(num(sel_, "level")));
+    app::PortraitUtil::SetIcon(bound(*this, "heroType"),
                                core::Value("herotype/" + core::toDisplayText(app::recordField(tmpl, "type"))));
 
     // Talents: the template's entry at that place, else the learned one.
@@ -204,7 +205,7 @@ void UITeamCreate::onUpdate() {
     const double talentLv = hm ? hm->invoke("GetTalentLv", num(tmpl, "quality"), star).numberOr(1) : 1;
     const core::Value talentList = app::recordField(tmpl, "talent");
     for (double i = 1;; ++i) {
-      engine::Node* cell = node(*this, "talent", i);
+      engine::Node* cell = bound(*this, "talent", i);
       if (!cell) break;
       const auto idx = static_cast<std::size_t>(i - 1);
       if (talents_.size() <= idx) talents_.push_back(std::make_unique<heroview::HeroTalent>(getApp(), cell));
@@ -229,7 +230,7 @@ void UITeamCreate::onUpdate() {
                       {"magic", "intelligence", 0.01},
                       {"soldiers", "leadership", 1.0}};
     for (int r = 0; r < 4; ++r) {
-      engine::Node* line = node(*this, "heroAttr", r + 1);
+      engine::Node* line = bound(*this, "heroAttr", r + 1);
       if (!line) continue;
       engine::Node* val = app::ViewUtil::BoundNode(*line, "attrVal");
       engine::Node* grow = app::ViewUtil::BoundNode(*line, "attrGrow");
@@ -245,7 +246,7 @@ void UITeamCreate::onUpdate() {
 
     // Skill cells by their opening rows.
     for (double i = 1;; ++i) {
-      engine::Node* cell = node(*this, "heroSkill", i);
+      engine::Node* cell = bound(*this, "heroSkill", i);
       if (!cell) break;
       const core::Value open = hm ? hm->invoke("GetSkillPosOpenTmpl", num(tmpl, "quality"), i) : core::Value();
       if (open.isNil()) {
@@ -272,7 +273,7 @@ void UITeamCreate::onUpdate() {
       // The hint tells the learned level, without the extra levels.
       drawSkill(cell, st, num(learned, "level"), extra, false, num(learned, "level"));
     }
-    if (engine::Node* ex = node(*this, "heroExSkill")) {
+    if (engine::Node* ex = bound(*this, "heroExSkill")) {
       const double exId = num(sel_, "exSkillTmplId");
       ex->setVisible(exId > 0);
       if (exId > 0) {
@@ -302,9 +303,9 @@ void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double l
       filled ? core::Value("skill/school_" + core::toDisplayText(app::recordField(st, "school"))) : core::Value());
   setText(part("skLevel"), filled ? core::formatNumber(level + extra) : "");
   if (filled && extra > 0)
-    soldier::setColour(part("skLevel"), 0, 255, 60);
+    app::nodebits::setColour(part("skLevel"), 0, 255, 60);
   else
-    soldier::setColour(part("skLevel"), 255, 255, 255);
+    app::nodebits::setColour(part("skLevel"), 255, 255, 255);
   engine::Node* bg = part("skBg");
   if (!bg) return;
   app::ColorUtil::GrayNode(*bg, !filled);

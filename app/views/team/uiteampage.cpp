@@ -4,6 +4,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/swapdata.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -13,7 +14,6 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/teammgr.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -24,9 +24,9 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 namespace {
 
@@ -64,7 +64,7 @@ UITeamSoldier* UITeamPage::slotWidget(int slot) const {
 void UITeamPage::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   for (int i = 1; i <= kSlots; ++i) {
-    engine::Node* hl = node(*this, "imageHighlight", i);
+    engine::Node* hl = bound(*this, "imageHighlight", i);
     if (!hl) continue;
     hl->setVisible(false);
     using namespace engine;
@@ -142,7 +142,7 @@ void UITeamPage::UpdateTeam() {
   const core::Value t = team();
   const core::Value hero = heroOf(t);
   if (!nodeTeamHero_)
-    if (engine::Node* holder = node(*this, "nodeHero")) {
+    if (engine::Node* holder = bound(*this, "nodeHero")) {
       nodeTeamHero_ = getApp().createView("hero.uiherohead");
       holder->addChild(nodeTeamHero_);
     }
@@ -159,7 +159,7 @@ void UITeamPage::UpdateTeam() {
   for (int i = 1; i <= kSlots; ++i) {
     auto& w = slots_[static_cast<std::size_t>(i - 1)];
     if (!w)
-      if (engine::Node* holder = node(*this, "nodeSoldier", i)) {
+      if (engine::Node* holder = bound(*this, "nodeSoldier", i)) {
         w = core::Ref<UITeamSoldier>(dynamic_cast<UITeamSoldier*>(getApp().createView(UITeamSoldier::kViewName).get()));
         holder->addChild(w);
       }
@@ -181,7 +181,7 @@ void UITeamPage::UpdateTeam() {
   const int open = core::clampWhole(cityNumber(getApp(), "GetTeamSoldierTmplLimit"), 0, {0, kSlots}) - n;
   int k = 0;
   for (int i = 1; i <= kSlots; ++i) {
-    engine::Node* lock = node(*this, "imgLock", i);
+    engine::Node* lock = bound(*this, "imgLock", i);
     if (!lock) continue;
     const bool filled = slotWidget(i) && slotWidget(i)->isVisible();
     if (filled) {
@@ -200,10 +200,10 @@ void UITeamPage::UpdateTeam() {
   const core::Value powerArgs[] = {
       core::Value(power), core::Value(power > 0 ? std::string() : "(" + app::Localization::GetDescText(kNoPower) + ")"),
       core::Value(std::string())};
-  engine::Node* powerLabel = node(*this, "lbTeamFightPower");
+  engine::Node* powerLabel = bound(*this, "lbTeamFightPower");
   if (powerLabel) app::ViewUtil::SetLocalString(powerLabel, core::Args(powerArgs, 3));
   const core::Value noName[] = {core::Value(std::string())};
-  if (engine::Node* name = node(*this, "lbTeamPlayerName")) app::ViewUtil::SetLocalString(name, core::Args(noName, 1));
+  if (engine::Node* name = bound(*this, "lbTeamPlayerName")) app::ViewUtil::SetLocalString(name, core::Args(noName, 1));
   if (powerLabel && powerLabel->getParent()) {
     std::vector<engine::Node*> row;
     for (const auto& c : powerLabel->getParent()->getChildren())
@@ -235,7 +235,7 @@ void UITeamPage::onUpdate() {
     const core::Value first[] = {pages.front()};
     viewHomeSoldier_ = core::Ref<UIHomeSoldierList>(dynamic_cast<UIHomeSoldierList*>(
         getApp().createView(UIHomeSoldierList::kViewName, core::Args(first, 1)).get()));
-    if (engine::Node* holder = node(*this, "nodeSelectList")) holder->addChild(viewHomeSoldier_);
+    if (engine::Node* holder = bound(*this, "nodeSelectList")) holder->addChild(viewHomeSoldier_);
   }
   app::ViewUtil::SetSwapDataAction(
       *viewHomeSoldier_, pages, show,

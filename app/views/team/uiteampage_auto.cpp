@@ -12,7 +12,6 @@
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/teammgr.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"

@@ -7,6 +7,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -14,7 +15,6 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/teammgr.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -24,7 +24,7 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
 using soldier::num;
 
 namespace {
@@ -63,7 +63,7 @@ void UITeamPage::registerTouch() {
 
 int UITeamPage::openSlotAt(engine::Vec2 world) {
   for (int p = 1; p <= kSlots; ++p) {
-    engine::Node* lock = node(*this, "imgLock", p);
+    engine::Node* lock = bound(*this, "imgLock", p);
     UITeamSoldier* w = slotWidget(p);
     engine::ui::Widget* a = w ? area(w->GetTouchNode()) : nullptr;
     if (a && !(lock && lock->isVisible()) && a->hitTest(world)) return p;
@@ -74,12 +74,12 @@ int UITeamPage::openSlotAt(engine::Vec2 world) {
 void UITeamPage::showHighlights(engine::Vec2 world) {
   const int over = openSlotAt(world);
   for (int p = 1; p <= kSlots; ++p)
-    if (engine::Node* hl = node(*this, "imageHighlight", p)) hl->setVisible(p == over);
+    if (engine::Node* hl = bound(*this, "imageHighlight", p)) hl->setVisible(p == over);
 }
 
 void UITeamPage::hideHighlights() {
   for (int p = 1; p <= kSlots; ++p)
-    if (engine::Node* hl = node(*this, "imageHighlight", p)) hl->setVisible(false);
+    if (engine::Node* hl = bound(*this, "imageHighlight", p)) hl->setVisible(false);
 }
 
 void UITeamPage::dropDragImage(int fromSlot) {
@@ -157,7 +157,7 @@ void UITeamPage::onSlotTouch(int slot, engine::ui::Widget& a, engine::ui::TouchE
   }
   if (g.tap && type == T::Ended) {
     g.tap = false;
-    const bool all = w->isVisible() && node(*w, "nodeLvUp") && node(*w, "nodeLvUp")->isVisible();
+    const bool all = w->isVisible() && bound(*w, "nodeLvUp") && bound(*w, "nodeLvUp")->isVisible();
     openHint(w->teamSoldierData(), a, slot != 1, all, heroOf(team()));
   }
   g.tap = false;
@@ -194,7 +194,7 @@ void UITeamPage::onReserveTouch(int place, engine::ui::Widget& a, engine::ui::To
   }
   if (g.tap && type == T::Ended) {
     g.tap = false;
-    const bool all = node(*n, "nodeLvUp") && node(*n, "nodeLvUp")->isVisible();
+    const bool all = bound(*n, "nodeLvUp") && bound(*n, "nodeLvUp")->isVisible();
     const bool right = place == 1 || place == 2 || place == 7 || place == 8;
     const core::Value t = team();
     openHint(n->homeSoldierData(), a, !right, all, t.isNil() ? core::Value() : heroOf(t));

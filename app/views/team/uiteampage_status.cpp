@@ -8,6 +8,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -18,9 +19,10 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
 #include "app/models/team/teamstate.hpp"
 #include "app/views/base/baseutil.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/team/troopsdefs.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "core/table.hpp"
@@ -33,9 +35,9 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 namespace {
 
@@ -80,13 +82,13 @@ std::string reviveSpan(double seconds) { return span(seconds, true); }
 std::string marchSpan(double seconds) { return span(seconds, false); }
 
 void UITeamPage::setButton(int i, bool shown, const std::string& title, std::function<void()> action) {
-  engine::Node* bt = node(*this, "btnOpt", i);
+  engine::Node* bt = bound(*this, "btnOpt", i);
   if (!bt) return;
   bt->setVisible(shown);
   if (!shown) return;
-  soldier::setText(app::ViewUtil::BoundNode(*bt, "btnTitle"), desc(title.c_str()));
+  app::nodebits::setText(app::ViewUtil::BoundNode(*bt, "btnTitle"), desc(title.c_str()));
   buttonAction_[static_cast<std::size_t>(i)] = std::move(action);
-  soldier::onClick(dynamic_cast<engine::ui::Widget*>(bt), [this, i] {
+  app::nodebits::onClick(dynamic_cast<engine::ui::Widget*>(bt), [this, i] {
     if (auto& a = buttonAction_[static_cast<std::size_t>(i)]) a();
   });
 }
@@ -96,7 +98,7 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
   const double at = now();
   const TeamState s = stateOf(getApp(), t, at);
   drawFatigue(t, s, at);
-  show(node(*this, "btSpeedUp"), false);
+  show(bound(*this, "btSpeedUp"), false);
   // A state without its records shows nothing of the team drawn before.
   if (!s.found) return clearStatus();
   switch (s.status) {
@@ -111,12 +113,12 @@ void UITeamPage::drawStatus(const core::Value& t, const core::Value& hero) {
 }
 
 void UITeamPage::showStatusText(const std::string& text) {
-  show(node(*this, "labelStatus"), true);
-  soldier::setText(node(*this, "labelStatus"), text);
+  show(bound(*this, "labelStatus"), true);
+  app::nodebits::setText(bound(*this, "labelStatus"), text);
 }
 
 void UITeamPage::clearStatus() {
-  show(node(*this, "labelStatus"), false);
+  show(bound(*this, "labelStatus"), false);
   setButton(1, false, "", {});
   setButton(2, false, "", {});
 }
@@ -126,7 +128,7 @@ void UITeamPage::showMarch(double secondsLeft) {
 }
 
 void UITeamPage::showAddDot(bool shown) {
-  if (engine::Node* bt = node(*this, "btnOpt", 2)) show(app::ViewUtil::BoundNode(*bt, "dotAcitiviy"), shown);
+  if (engine::Node* bt = bound(*this, "btnOpt", 2)) show(app::ViewUtil::BoundNode(*bt, "dotAcitiviy"), shown);
 }
 
 std::function<void()> UITeamPage::autoAddAction() {
@@ -139,18 +141,18 @@ std::function<void()> UITeamPage::autoAddAction() {
 
 // Fatigue.
 void UITeamPage::drawFatigue(const core::Value& t, const TeamState& s, double at) {
-  show(node(*this, "labelTimes"), false);
-  show(node(*this, "lyTired"), s.tired);
+  show(bound(*this, "labelTimes"), false);
+  show(bound(*this, "lyTired"), s.tired);
   if (!s.tired) return;
-  engine::Node* bar = node(*this, "tiredBar");
-  engine::Node* label = node(*this, "lbTired");
+  engine::Node* bar = bound(*this, "tiredBar");
+  engine::Node* label = bound(*this, "lbTired");
   fillTired(bar, label, s.tiredUntil - at);
   if (bar)
     app::TimeUtil::SetTimeCountDown(
         *bar, {}, s.tiredUntil, [this] { UpdateTeam(); },
         [bar, label](std::int64_t left) { fillTired(bar, label, static_cast<double>(left)); });
-  soldier::onClick(soldier::button(*this, "btTiredHint"), [this, team = t] {
-    engine::Node* bt = node(*this, "btTiredHint");
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btTiredHint"), [this, team = t] {
+    engine::Node* bt = bound(*this, "btTiredHint");
     if (!bt || !app::hasService<app::SceneViews>()) return;
     const engine::Rect box = bt->getBoundingBox();
     const engine::Vec2 at = bt->getParent()->convertToWorldSpace({box.minX() + box.size.width / 2, box.minY()});
@@ -161,25 +163,26 @@ void UITeamPage::drawFatigue(const core::Value& t, const TeamState& s, double at
 
 // Dead.
 void UITeamPage::drawDead(const core::Value& t, const TeamState& s, double at) {
-  show(node(*this, "labelStatus"), false);
-  show(node(*this, "lyTired"), false);
-  show(node(*this, "labelTimes"), true);
-  show(node(*this, "btSpeedUp"), true);
+  show(bound(*this, "labelStatus"), false);
+  show(bound(*this, "lyTired"), false);
+  show(bound(*this, "labelTimes"), true);
+  show(bound(*this, "btSpeedUp"), true);
   setButton(1, false, "", {});
   setButton(2, true, "快速补兵", autoAddAction());
   showAddDot(s.canTakeReserves);
   const double until = s.until;
   const auto drawRevival = [this](double secondsLeft, double price) {
-    soldier::setText(node(*this, "labelTimes"), app::Localization::GetDescText("{1}后复活", reviveSpan(secondsLeft)));
-    show(node(*this, "speedUpCost"), price > 0);
-    show(node(*this, "speedUpFree"), price <= 0);
+    app::nodebits::setText(bound(*this, "labelTimes"),
+                           app::Localization::GetDescText("{1}后复活", reviveSpan(secondsLeft)));
+    show(bound(*this, "speedUpCost"), price > 0);
+    show(bound(*this, "speedUpFree"), price <= 0);
     if (price > 0)
-      if (engine::Node* c = node(*this, "speedUpCost"))
+      if (engine::Node* c = bound(*this, "speedUpCost"))
         getApp().manager<cost::CostMgr>()->SetCost(*c, {cost::CostType::Currency, currency::CURRENCY_TYPE::RMB, price},
                                                    true, true);
   };
   drawRevival(until - at, s.price);
-  engine::Node* bt = node(*this, "btSpeedUp");
+  engine::Node* bt = bound(*this, "btSpeedUp");
   if (!bt) return;
   app::TimeUtil::SetTimeCountDown(
       *bt, {}, until, [this] { UpdateTeam(); },
@@ -187,7 +190,7 @@ void UITeamPage::drawDead(const core::Value& t, const TeamState& s, double at) {
         const double left = until - now();
         drawRevival(left, revivalPrice(getApp(), left));
       });
-  soldier::onClick(dynamic_cast<engine::ui::Widget*>(bt), [this, until, teamId = num(t, "dataId")] {
+  app::nodebits::onClick(dynamic_cast<engine::ui::Widget*>(bt), [this, until, teamId = num(t, "dataId")] {
     const double price = revivalPrice(getApp(), until - now());
     auto relive = [this, teamId] {
       sendOrToast(*this, native::MSG_TAG::War_ReviveTeam, {core::Value(myId(getApp())), core::Value(teamId)});
@@ -200,7 +203,7 @@ void UITeamPage::drawDead(const core::Value& t, const TeamState& s, double at) {
 
 // Free.
 void UITeamPage::drawFree(const TeamState& s) {
-  show(node(*this, "labelStatus"), false);
+  show(bound(*this, "labelStatus"), false);
   if (!s.hasTeam)
     setButton(1, true, "添加英雄", [this] { SwitchHero(); });
   else if (s.tired)
@@ -248,7 +251,7 @@ void UITeamPage::clearFatigue(int idx) {
 
 // Gathering.
 void UITeamPage::drawGathering(const TeamState& s) {
-  show(node(*this, "labelStatus"), false);
+  show(bound(*this, "labelStatus"), false);
   setButton(1, true, "加速采集", [this, until = s.until, buildId = s.buildId] {
     const double price = gatherSpeedUpPrice(until - now());
     if (!getApp()

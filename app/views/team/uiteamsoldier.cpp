@@ -3,7 +3,6 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"

@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
@@ -13,8 +14,10 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -30,9 +33,9 @@ namespace team {
 
 namespace {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 constexpr float kListWidth = 906;
 constexpr float kListHeight = 331;
@@ -80,8 +83,8 @@ UITinyVeteranSoldier::~UITinyVeteranSoldier() = default;
 void UITinyVeteranSoldier::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   setContentSize({kListWidth, kRowHeight});
-  soldier::onClick(soldier::button(*this, "btUpgrade"), [this] { pressUpgrade(); });
-  soldier::onClick(soldier::button(*this, "btnMax"), [this] {
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btUpgrade"), [this] { pressUpgrade(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnMax"), [this] {
     if (picker_ && hasEntry_) picker_->setCurAmount(core::clampWhole(entry_.amount, 0));
   });
 }
@@ -91,21 +94,21 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
   hasEntry_ = true;
   soldier::SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const core::Value tmpl = sm.GetSoldierTemplate(entry.tmplId);
-  if (engine::Node* icon = node(*this, "soldierIcon")) {
+  if (engine::Node* icon = bound(*this, "soldierIcon")) {
     app::PortraitUtil::IconOptions sync;
     sync.sync = true;
     app::PortraitUtil::SetIcon(icon, core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))), sync);
   }
-  soldier::setText(node(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
+  app::nodebits::setText(bound(*this, "soldierName"), core::toDisplayText(app::recordField(tmpl, "name")));
   const bool home = entry.teamId == 0;
-  show(node(*this, "lyHomeSoldier"), home);
-  show(node(*this, "lyTeamSoldier"), !home);
+  show(bound(*this, "lyHomeSoldier"), home);
+  show(bound(*this, "lyTeamSoldier"), !home);
   if (home) {
     if (!picker_) {
-      picker_ = app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(node(*this, "btnMinus")),
-                                         dynamic_cast<engine::ui::Widget*>(node(*this, "btnPlus")),
-                                         dynamic_cast<engine::ui::Slider*>(node(*this, "sliderBuy")),
-                                         node(*this, "soldierAmt"), core::clampWhole(entry.amount, 0),
+      picker_ = app::UISliderBar::create(*this, dynamic_cast<engine::ui::Widget*>(bound(*this, "btnMinus")),
+                                         dynamic_cast<engine::ui::Widget*>(bound(*this, "btnPlus")),
+                                         dynamic_cast<engine::ui::Slider*>(bound(*this, "sliderBuy")),
+                                         bound(*this, "soldierAmt"), core::clampWhole(entry.amount, 0),
                                          [this](int n) { onAmountChange(n); });
     } else {
       picker_->setMaxAmount(core::clampWhole(entry.amount, 0));
@@ -114,12 +117,12 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
   } else {
     onAmountChange(core::clampWhole(entry.amount, 0));
   }
-  sm.SetSoldierLevelTag(entry.tmplId, entry.level, node(*this, "soldierLevel"), node(*this, "soldierSubLv"), nullptr);
-  sm.SetSoldierLevelTag(entry.tmplId, entry.soldierLv, node(*this, "soldierLevelNext"), node(*this, "soldierSubLvNext"),
-                        nullptr);
+  sm.SetSoldierLevelTag(entry.tmplId, entry.level, bound(*this, "soldierLevel"), bound(*this, "soldierSubLv"), nullptr);
+  sm.SetSoldierLevelTag(entry.tmplId, entry.soldierLv, bound(*this, "soldierLevelNext"),
+                        bound(*this, "soldierSubLvNext"), nullptr);
   std::vector<engine::Node*> tags;
   for (const char* n : {"soldierLevel", "soldierSubLv", "soldierLevelNext", "soldierSubLvNext"})
-    if (engine::Node* t = node(*this, n); t && t->isVisible()) tags.push_back(t);
+    if (engine::Node* t = bound(*this, n); t && t->isVisible()) tags.push_back(t);
   app::ViewUtil::CenterWithParent(tags);
 
   std::string owner = kHome;
@@ -131,17 +134,17 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
     owner = core::toDisplayText(app::recordField(heroTmpl, "name"));
   }
   const core::Value ownerArg[] = {core::Value(owner)};
-  app::ViewUtil::SetLocalString(node(*this, "heroName"), core::Args(ownerArg, 1));
+  app::ViewUtil::SetLocalString(bound(*this, "heroName"), core::Args(ownerArg, 1));
 }
 
 void UITinyVeteranSoldier::onAmountChange(int n) {
   if (!hasEntry_) return;
-  soldier::setText(node(*this, "soldierAmt"), core::formatNumber(n));
+  app::nodebits::setText(bound(*this, "soldierAmt"), core::formatNumber(n));
   const core::Value tmpl = getApp().manager<soldier::SoldierManager>()->GetSoldierTemplate(entry_.tmplId);
   price_ = raisePrice(soldier::costList(soldier::rowAt(tmpl, "buildCost", entry_.soldierLv)),
                       soldier::costList(soldier::rowAt(tmpl, "buildCost", entry_.level)), n);
   const bool home = entry_.teamId == 0;
-  engine::Node* area = node(*this, home ? "homeSoldierCost" : "teamSoldierCost");
+  engine::Node* area = bound(*this, home ? "homeSoldierCost" : "teamSoldierCost");
   if (!area) return;
   std::vector<core::Ref<engine::Node>>& nodes = home ? homeNodes_ : teamNodes_;
   auto& costs = *getApp().manager<cost::CostMgr>();
@@ -186,7 +189,7 @@ void UITinyVeteranSoldier::pressUpgrade() {
   }
   app::MyApp* appPtr = &getApp();
   // The toast shows also when the popup has closed meanwhile.
-  auto reply = soldier::errorTextReply([appPtr, tmplId, target, amount, name](const std::string& error) {
+  auto reply = app::errorTextReply([appPtr, tmplId, target, amount, name](const std::string& error) {
     if (!error.empty())
       app::toasts().show(error, false);
     else
@@ -202,7 +205,7 @@ void UITeamVeteran::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& parent = core::arg(args, 0);
   parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
-  soldier::onClick(soldier::button(*this, "btnClose"), [this] {
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnClose"), [this] {
     if (parent_)
       app::SecondaryView::CloseSecondaryView(parent_, this);
     else
@@ -216,7 +219,7 @@ void UITeamVeteran::onCreate(core::Args args) {
                                                    row->onUpdate(entries_[static_cast<std::size_t>(idx)]);
                                                });
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  if (engine::Node* holder = node(*this, "veteranListNode"))
+  if (engine::Node* holder = bound(*this, "veteranListNode"))
     holder->addChild(table_);
   else
     addChild(table_);
@@ -232,7 +235,7 @@ void UITeamVeteran::refresh() {
   for (std::size_t i = 0; i < entries_.size(); ++i) rows.emplace_back(static_cast<double>(i));
   app::TableViewUtil::UpdateData(*table_, std::move(rows));
   table_->setContentOffset(table_->minContainerOffset());
-  soldier::setText(node(*this, "veteranDesc"), entries_.empty() ? kNone : kSome);
+  app::nodebits::setText(bound(*this, "veteranDesc"), entries_.empty() ? kNone : kSome);
 }
 
 void registerUITeamVeteran() {

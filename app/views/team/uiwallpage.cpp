@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -14,7 +15,7 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/teammgr.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/button.hpp"
@@ -24,9 +25,9 @@
 
 namespace team {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 namespace {
 
@@ -43,10 +44,10 @@ void fillPower(engine::Node& view, double power) {
       core::Value(power),
       core::Value(power > 0 ? std::string() : "(" + app::Localization::GetDescText("尚未配置士兵") + ")"),
       core::Value(std::string())};
-  engine::Node* label = node(view, "lbTeamFightPower");
+  engine::Node* label = bound(view, "lbTeamFightPower");
   if (label) app::ViewUtil::SetLocalString(label, core::Args(args, 3));
   const core::Value none[] = {core::Value(std::string())};
-  if (engine::Node* name = node(view, "lbTeamPlayerName")) app::ViewUtil::SetLocalString(name, core::Args(none, 1));
+  if (engine::Node* name = bound(view, "lbTeamPlayerName")) app::ViewUtil::SetLocalString(name, core::Args(none, 1));
   if (label && label->getParent()) {
     std::vector<engine::Node*> row;
     for (const auto& c : label->getParent()->getChildren())
@@ -63,13 +64,13 @@ soldier::UITeamSoldier* UIWallNode::stack(int i) const {
 
 void UIWallNode::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  if (engine::Node* holder = node(*this, "nodeHero")) {
+  if (engine::Node* holder = bound(*this, "nodeHero")) {
     head_ = getApp().createView("hero.uiherohead");
     holder->addChild(head_);
     head_->invoke("Update", core::Value());
   }
   for (int i = 1; i <= kStacks; ++i)
-    if (engine::Node* holder = node(*this, "nodeSoldier", i)) {
+    if (engine::Node* holder = bound(*this, "nodeSoldier", i)) {
       auto& s = stacks_[static_cast<std::size_t>(i - 1)];
       s = core::Ref<soldier::UITeamSoldier>(
           dynamic_cast<soldier::UITeamSoldier*>(getApp().createView(soldier::UITeamSoldier::kViewName).get()));
@@ -94,10 +95,10 @@ void UIWallNode::onUpdate(int pos) {
       raid.isNil() ? core::Value() : core::Value(data.GetPlayerData("dsArmy", num(raid, "defenceArmyId")));
   const core::Value entry =
       army.isNil() ? core::Value() : one(app, "dsArmyteam", {{"armyId", num(army, "dataId")}, {"pos", pos}});
-  engine::Node* bt1 = node(*this, "btnOpt", 1);
-  engine::Node* bt2 = node(*this, "btnOpt", 2);
+  engine::Node* bt1 = bound(*this, "btnOpt", 1);
+  engine::Node* bt2 = bound(*this, "btnOpt", 2);
   const auto title = [](engine::Node* bt, const char* text) {
-    if (bt) soldier::setText(app::ViewUtil::BoundNode(*bt, "btnTitle"), app::Localization::GetDescText(text));
+    if (bt) app::nodebits::setText(app::ViewUtil::BoundNode(*bt, "btnTitle"), app::Localization::GetDescText(text));
   };
   if (!entry.isNil()) {
     const core::Value hero(core::Table::map({{core::Value("tmplId"), core::Value(num(entry, "heroTmplId"))},
@@ -122,9 +123,9 @@ void UIWallNode::onUpdate(int pos) {
     show(bt1, false);
     show(bt2, true);
     title(bt2, "停止防守");
-    show(node(*this, "labelStatus"), true);
-    soldier::setText(node(*this, "labelStatus"), app::Localization::GetDescText("部队防守中"));
-    soldier::onClick(dynamic_cast<engine::ui::Widget*>(bt2), [this, pos] { send(pos, 0); });
+    show(bound(*this, "labelStatus"), true);
+    app::nodebits::setText(bound(*this, "labelStatus"), app::Localization::GetDescText("部队防守中"));
+    app::nodebits::onClick(dynamic_cast<engine::ui::Widget*>(bt2), [this, pos] { send(pos, 0); });
     return;
   }
   for (auto& s : stacks_)
@@ -138,9 +139,9 @@ void UIWallNode::onUpdate(int pos) {
   title(bt1, "选择部队");
   if (bt1) app::ColorUtil::GrayNode(*bt1, !idle);
   show(bt2, false);
-  show(node(*this, "labelStatus"), false);
-  show(node(*this, "btSpeedUp"), false);
-  soldier::onClick(dynamic_cast<engine::ui::Widget*>(bt1), [this, pos] {
+  show(bound(*this, "labelStatus"), false);
+  show(bound(*this, "btSpeedUp"), false);
+  app::nodebits::onClick(dynamic_cast<engine::ui::Widget*>(bt1), [this, pos] {
     auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
     auto list = core::Table::make();
     double n = 0;
@@ -179,7 +180,7 @@ void UIWallPage::onCreate(core::Args) {
   const double level = wall.isNil() || !city ? 0 : city->invoke("GetBuildingLevel", num(wall, "id")).numberOr(0);
   const core::Value effect = city ? city->invoke("GetWallDesc", core::Value(level)) : core::Value("无效果");
   const core::Value info[] = {core::Value(level), effect};
-  if (engine::Node* label = node(*this, "labelWallInfo")) app::ViewUtil::SetLocalString(label, core::Args(info, 2));
+  if (engine::Node* label = bound(*this, "labelWallInfo")) app::ViewUtil::SetLocalString(label, core::Args(info, 2));
 
   std::vector<core::Value> rows = {core::Value(1), core::Value(2), core::Value(3)};
   table_ = app::TableViewUtil::CreateTableView(kWidth, kHeight, app::CellViewSource(UIWallNode::kViewName), kWidth,
@@ -188,7 +189,7 @@ void UIWallPage::onCreate(core::Args) {
                                                    s->onUpdate(core::wholeOr<int>(row, 0));
                                                });
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  if (engine::Node* holder = node(*this, "nodeTableView")) holder->addChild(table_);
+  if (engine::Node* holder = bound(*this, "nodeTableView")) holder->addChild(table_);
   table_->setContentOffset(table_->minContainerOffset());
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"dsArmyteam", "team"},
                                         [this](const core::Value&, const core::Value&) { table_->reloadData(); });

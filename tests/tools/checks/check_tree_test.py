@@ -20,10 +20,12 @@ RULES = os.path.join(ROOT, "tools", "checks", "rules.toml")
 
 
 def load_rules(extra=""):
-    """The tree's rules without the tree's own allow-list, plus extra."""
+    """The tree's rules without the tree's own allow and reuse lists, plus extra."""
     with open(RULES, encoding="utf-8") as f:
         data = check_tree.tomllib.loads(f.read())
-    data["allow"] = check_tree.tomllib.loads(extra).get("allow", [])
+    more = check_tree.tomllib.loads(extra)
+    data["allow"] = more.get("allow", [])
+    data["reuse"] = more.get("reuse", [])
     return check_tree.Rules(data)
 
 
@@ -49,7 +51,23 @@ class CheckTreeTest(unittest.TestCase):
             ("app/views/login/uilogin_calls.cpp", 6,
              "optionalManager takes only a key of app/controls/common/services/unbuilt.hpp: "
              'app.optionalManager("hero.heromanager")->invoke("GetHero");'),
-        ]))
+        ] + [("app/views/team/uiteam.cpp", line, f'the team views may not include the hero views ("{header}"): '
+              "share it through app/views/base or list it under [[reuse]]")
+             for line, header in [(7, "app/views/hero/herohead.hpp"), (8, "app/views/hero/uihero.hpp")]]))
+
+    def test_reuse_list_admits_named_headers_and_reports_folders_that_left(self):
+        extra = """
+[[reuse]]
+header = "app/views/hero/herohead.hpp"
+by = ["team", "tavern"]
+"""
+        places = ("app/views/team/uiteam.cpp", "app/views/hero/herohead.hpp")
+        got = [f for f in findings(load_rules(extra)) if f[0] in places]
+        self.assertEqual(got, [
+            ("app/views/hero/herohead.hpp", 0, "reuse entry: the tavern views no longer include it"),
+            ("app/views/team/uiteam.cpp", 8, 'the team views may not include the hero views '
+             '("app/views/hero/uihero.hpp"): share it through app/views/base or list it under [[reuse]]'),
+        ])
 
     def test_allow_list_silences_exact_findings_and_reports_stale_entries(self):
         extra = """
@@ -81,6 +99,7 @@ rule = "by-name call to a built manager"
             ("unknown layer in only", '[[layer]]\nname = "x"\nrank = 1\npaths = ["x/"]\nonly = ["nope"]\n',
              "unknown layer 'nope'"),
             ("layer without rank", '[[layer]]\nname = "x"\npaths = ["x/"]\n', "needs a whole-number rank"),
+            ("reuse without folders", '[[reuse]]\nheader = "app/views/x/y.hpp"\n', "needs a header and the folders"),
         ]
         for name, text, why in cases:
             with self.subTest(name):

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -34,13 +35,8 @@ using engine::Node;
 
 namespace {
 
-void setText(Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
-
-void show(Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
+using app::nodebits::setText;
+using app::nodebits::show;
 
 core::Ref<engine::Action> seq(std::vector<engine::ActionRef> actions) { return engine::Sequence::create(actions); }
 engine::ActionRef then(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
@@ -55,15 +51,7 @@ UICombat::Place placeOf(const Node& n) { return {n.getPosition(), n.getScaleX(),
 
 }  // namespace
 
-void UICombat::onTap(Node* n, std::function<void()> fn) {
-  auto* w = dynamic_cast<engine::ui::Widget*>(n);
-  if (!w) return;
-  w->setTouchEnabled(true);
-  w->setSwallowTouches(true);
-  w->addTouchEventListener([fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType type) {
-    if (type == engine::ui::TouchEventType::Ended) fn();
-  });
-}
+void UICombat::onTap(Node* n, std::function<void()> fn) { app::nodebits::onTapSwallowed(n, std::move(fn)); }
 
 UICombat::UICombat(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {}
 

@@ -5,19 +5,20 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "engine/action_interval.hpp"
@@ -29,11 +30,11 @@ namespace combatprepare {
 
 namespace {
 
+using app::nodebits::bound;
+using app::nodebits::show;
 using combat::records::field;
 using combat::records::listOf;
 using combat::records::number;
-using soldier::node;
-using soldier::show;
 
 constexpr int kRaised = 10;
 
@@ -56,17 +57,17 @@ void UIMultiPrepare::onCreate(core::Args args) {
   costs_ = listOf(core::arg(args, 3));
   onEnter_ = core::arg(args, 4);
   war_ = core::arg(args, 6).truthy();
-  root_ = node(*this, "ndRoot");
+  root_ = bound(*this, "ndRoot");
 
   // A player has at most three teams; any more wait outside the slots.
   const std::vector<Record> teams = teamsByPos(getApp());
   for (int i = 1; i <= kSlots; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (at <= teams.size()) m_tSelList[at] = soldier::num(core::Value(teams[at - 1]), "dataId");
-    slotNodes_[at] = node(*this, "leftNode", i);
+    slotNodes_[at] = bound(*this, "leftNode", i);
     if (engine::Node* slot = slotNodes_[at]) {
       homes_[at] = slot->getPosition();
-      engine::Node* bg = node(*slot, "slotBg");
+      engine::Node* bg = bound(*slot, "slotBg");
       const engine::Size s = bg ? bg->getContentSize() : engine::Size{};
       const engine::Vec2 o = bg ? bg->getPosition() : engine::Vec2{};
       // In the space of ndRoot, where the touches are taken.
@@ -78,24 +79,24 @@ void UIMultiPrepare::onCreate(core::Args args) {
         b = root_->convertToNodeSpace(space->convertToWorldSpace(b));
       }
       rects_[at] = engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
-      show(node(*slot, "imgSel"), false);
+      show(bound(*slot, "imgSel"), false);
     }
   }
-  show(node(*this, "lbClone"), war_);
-  if (auto* help = dynamic_cast<engine::ui::Widget*>(node(*this, "btHelp")))
+  show(bound(*this, "lbClone"), war_);
+  if (auto* help = dynamic_cast<engine::ui::Widget*>(bound(*this, "btHelp")))
     app::BaseUtil::SetHintString(help, std::string(kHelp1) + "\n" + kHelp2 + "\n" + kHelp3, help, app::HintBase::UP);
 
   double enemyTotal = 0;
   for (int i = 1; i <= kSlots; ++i)
     enemyTotal += UpdateTeamInfo(
         i, static_cast<std::size_t>(i) <= enemies_.size() ? enemies_[static_cast<std::size_t>(i - 1)] : core::Value());
-  setPower(node(*this, "lbFightPowerRight"), enemyTotal);
+  setPower(bound(*this, "lbFightPowerRight"), enemyTotal);
 
-  soldier::onClick(soldier::button(*this, "btClose"), [this] { close(); });
-  if (engine::Node* holder = node(*this, "nodeCost")) buildCostRow(getApp(), *holder, costs_);
-  soldier::onClick(soldier::button(*this, "btnCombat"), [this] { enter(); });
-  soldier::onClick(soldier::button(*this, "btnAddSoldier"), [this] { addSoldier(); });
-  soldier::onClick(soldier::button(*this, "btnContrast"), [this] {
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btClose"), [this] { close(); });
+  if (engine::Node* holder = bound(*this, "nodeCost")) buildCostRow(getApp(), *holder, costs_);
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCombat"), [this] { enter(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnAddSoldier"), [this] { addSoldier(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnContrast"), [this] {
     if (built_.empty() || enemies_.empty() || !app::hasService<app::SceneViews>()) return;
     const core::Value a[] = {listValue(built_), listValue(enemies_)};
     app::sceneViews().open(kContrastView, core::Args(a, 2));
@@ -122,22 +123,22 @@ void UIMultiPrepare::onCreate(core::Args args) {
 
 double UIMultiPrepare::UpdateTeam(int slot, const std::optional<double>& teamId) {
   engine::Node* slotNode = slotNodes_[static_cast<std::size_t>(slot)];
-  engine::Node* team = slotNode ? node(*slotNode, "teamNode", 1) : nullptr;
+  engine::Node* team = slotNode ? bound(*slotNode, "teamNode", 1) : nullptr;
   if (!team) return 0;
-  for (int j = 1; j <= kStackSlots; ++j) show(node(*team, "nodeSoldier", j), false);
+  for (int j = 1; j <= kStackSlots; ++j) show(bound(*team, "nodeSoldier", j), false);
   const Record rec = teamId ? record(getApp(), "team", *teamId) : nullptr;
   if (!rec) {
-    widgets_.head(node(*team, "heroHead"), core::Value(), true);
+    widgets_.head(bound(*team, "heroHead"), core::Value(), true);
     return 0;
   }
   const Record hero = heroOfTeam(getApp(), core::Value(rec));
   const core::Value heroValue = hero ? core::Value(hero) : core::Value();
-  widgets_.head(node(*team, "heroHead"), heroValue);
+  widgets_.head(bound(*team, "heroHead"), heroValue);
   const double cap = heroCommand(getApp(), heroValue);
   for (const Record& stack :
        soldier::sortedRecords(*getApp().manager<playerdata::PlayerDataMgr>(), "teamsoldier", "teamId", *teamId)) {
     const core::Value s(stack);
-    engine::Node* holder = node(*team, "nodeSoldier", soldier::num(s, "pos"));
+    engine::Node* holder = bound(*team, "nodeSoldier", soldier::num(s, "pos"));
     soldier::UITeamSoldier* cell = widgets_.cell(holder);
     if (!cell) continue;
     show(holder, true);
@@ -150,10 +151,10 @@ double UIMultiPrepare::UpdateTeam(int slot, const std::optional<double>& teamId)
 }
 
 double UIMultiPrepare::UpdateTeamInfo(int slot, const core::Value& enemy) {
-  engine::Node* side = node(*this, "rightNode", slot);
+  engine::Node* side = bound(*this, "rightNode", slot);
   if (!side) return 0;
-  for (int j = 1; j <= kStackSlots; ++j) show(node(*side, "nodeSoldier", j), false);
-  engine::Node* headHolder = node(*side, "heroHead");
+  for (int j = 1; j <= kStackSlots; ++j) show(bound(*side, "nodeSoldier", j), false);
+  engine::Node* headHolder = bound(*side, "heroHead");
   show(headHolder, enemy.isTable());
   if (!enemy.isTable()) return 0;
   const core::Value heroShown = heroDisplay(enemy);
@@ -168,7 +169,7 @@ double UIMultiPrepare::UpdateTeamInfo(int slot, const core::Value& enemy) {
   }
   const std::vector<core::Value> stacks = listOf(field(enemy, "soldiers"));
   for (std::size_t i = 0; i < stacks.size() && i < static_cast<std::size_t>(kStackSlots); ++i) {
-    engine::Node* holder = node(*side, "nodeSoldier", static_cast<double>(i + 1));
+    engine::Node* holder = bound(*side, "nodeSoldier", static_cast<double>(i + 1));
     soldier::UITeamSoldier* cell = widgets_.cell(holder);
     if (!cell) continue;
     show(holder, true);
@@ -202,41 +203,41 @@ void UIMultiPrepare::_update() {
     const core::Value info = id ? teamInfoOf(getApp(), *id) : core::Value();
     total += UpdateTeam(i, id);
     if (info.isTable()) built_.push_back(info);
-    show(node(*slot, "ndHaveTeam", 1), !id);
-    show(node(*slot, "ndHaveTeam", 2), id.has_value());
-    engine::Node* disable = node(*slot, "ndDisable");
+    show(bound(*slot, "ndHaveTeam", 1), !id);
+    show(bound(*slot, "ndHaveTeam", 2), id.has_value());
+    engine::Node* disable = bound(*slot, "ndDisable");
     show(disable, id.has_value());
     if (id) {
-      show(node(*slot, "lyDisableReason", 1), false);
-      show(node(*slot, "lyDisableReason", 2), false);
+      show(bound(*slot, "lyDisableReason", 1), false);
+      show(bound(*slot, "lyDisableReason", 2), false);
       const Record rec = record(getApp(), "team", *id);
       if (!info.isTable()) {
-        show(node(*slot, "lyDisableReason", 1), true);
+        show(bound(*slot, "lyDisableReason", 1), true);
         bar = std::max(bar, 1);
       } else if (rec && !isIdle(core::Value(rec)) && !war_) {
-        show(node(*slot, "lyDisableReason", 2), true);
+        show(bound(*slot, "lyDisableReason", 2), true);
         bar = 2;
       } else {
         ++usable;
       }
     }
-    engine::Node* filled = node(*slot, "ndHaveTeam", 2);
-    soldier::onClick(filled ? soldier::button(*filled, "btDel") : nullptr, [this, slot] {
+    engine::Node* filled = bound(*slot, "ndHaveTeam", 2);
+    app::nodebits::onClick(filled ? app::nodebits::boundButton(*filled, "btDel") : nullptr, [this, slot] {
       for (int j = 1; j <= kSlots; ++j)
         if (slotNodes_[static_cast<std::size_t>(j)] == slot) removeFromSlot(j);
     });
   }
-  setPower(node(*this, "lbFightPowerLeft"), total);
-  for (int i = 1; i <= kSlots; ++i) show(node(*this, "lbGray", i), false);
+  setPower(bound(*this, "lbFightPowerLeft"), total);
+  for (int i = 1; i <= kSlots; ++i) show(bound(*this, "lbGray", i), false);
   reason_ = bar == 2 ? 2 : bar == 1 ? 1 : usable < 2 ? 3 : 0;
-  if (reason_) show(node(*this, "lbGray", reason_), true);
-  if (engine::ui::Button* combat = soldier::button(*this, "btnCombat")) {
+  if (reason_) show(bound(*this, "lbGray", reason_), true);
+  if (engine::ui::Button* combat = app::nodebits::boundButton(*this, "btnCombat")) {
     app::ColorUtil::GrayNode(*combat, reason_ != 0);
     combat->setEnabled(reason_ == 0);
   }
-  show(node(*this, "nodeCost"), reason_ == 0 && !war_);
+  show(bound(*this, "nodeCost"), reason_ == 0 && !war_);
   const bool compare = !built_.empty() && !enemies_.empty();
-  if (engine::ui::Button* contrast = soldier::button(*this, "btnContrast")) {
+  if (engine::ui::Button* contrast = app::nodebits::boundButton(*this, "btnContrast")) {
     contrast->setBright(compare);
     contrast->setEnabled(compare);
   }
@@ -296,11 +297,11 @@ void UIMultiPrepare::_addTeam(int slot) {
 
 engine::Node* UIMultiPrepare::holderAt(int slot, engine::Vec2 p) {
   engine::Node* slotNode = slotNodes_[static_cast<std::size_t>(slot)];
-  engine::Node* team = slotNode ? node(*slotNode, "teamNode", 1) : nullptr;
+  engine::Node* team = slotNode ? bound(*slotNode, "teamNode", 1) : nullptr;
   if (!team) return nullptr;
   const engine::Vec2 world = root_->convertToWorldSpace(p);
   for (int j = 1; j <= kStackSlots; ++j) {
-    engine::Node* holder = node(*team, "nodeSoldier", j);
+    engine::Node* holder = bound(*team, "nodeSoldier", j);
     soldier::UITeamSoldier* cell = widgets_.made(holder);
     if (holder && holder->isVisible() && cell && worldBoxOf(*cell).contains(world)) return holder;
   }
@@ -312,7 +313,7 @@ int UIMultiPrepare::_checkPosIndexSel(engine::Vec2 p) {
   for (int i = 1; i <= kSlots; ++i) {
     const bool in = rects_[static_cast<std::size_t>(i)].contains(p);
     if (in) last = i;
-    if (engine::Node* slot = slotNodes_[static_cast<std::size_t>(i)]) show(node(*slot, "imgSel"), in);
+    if (engine::Node* slot = slotNodes_[static_cast<std::size_t>(i)]) show(bound(*slot, "imgSel"), in);
   }
   return last;
 }
@@ -361,7 +362,7 @@ void UIMultiPrepare::touchEnded(engine::Vec2 p) {
       slot->runAction(engine::MoveTo::create(kHomeTime, homes_[at]));
     }
     for (int i = 1; i <= kSlots; ++i)
-      if (engine::Node* slot = slotNodes_[static_cast<std::size_t>(i)]) show(node(*slot, "imgSel"), false);
+      if (engine::Node* slot = slotNodes_[static_cast<std::size_t>(i)]) show(bound(*slot, "imgSel"), false);
     if (moved) moved->setLocalZOrder(0);
     dragged_ = 0;
     pressHolder_ = nullptr;

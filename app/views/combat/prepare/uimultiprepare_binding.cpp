@@ -1,8 +1,8 @@
 // What data may read on the several-teams preparation: its enter button, as
 // the battle manager holds it while the upload runs.
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "core/host.hpp"
 #include "engine/ui/button.hpp"
 
@@ -24,7 +24,7 @@ const core::MemberTable<UIMultiPrepare>& members() {
   static const auto table = [] {
     core::MemberTable<UIMultiPrepare> t;
     t.field("btnCombat", [](UIMultiPrepare& v) {
-      engine::ui::Button* b = soldier::button(v, "btnCombat");
+      engine::ui::Button* b = app::nodebits::boundButton(v, "btnCombat");
       return b ? core::Value(core::Ref<core::HostObject>(core::make<CombatButton>(b)))
                : v.ViewBase::member("btnCombat");
     });

@@ -6,15 +6,16 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -29,12 +30,12 @@ namespace combatprepare {
 
 namespace {
 
+using app::nodebits::bound;
+using app::nodebits::show;
 using combat::records::field;
 using combat::records::listOf;
 using combat::records::number;
-using soldier::node;
 using soldier::num;
-using soldier::show;
 
 constexpr int kMaxCells = 8;
 constexpr int kMaxHolders = 10;
@@ -42,7 +43,7 @@ constexpr int kMaxHolders = 10;
 std::vector<engine::Node*> holders(engine::Node& view, const char* name) {
   std::vector<engine::Node*> out;
   for (int i = 1; i <= kMaxHolders; ++i)
-    if (engine::Node* n = node(view, name, i)) out.push_back(n);
+    if (engine::Node* n = bound(view, name, i)) out.push_back(n);
   return out;
 }
 
@@ -59,10 +60,10 @@ bool inside(engine::Node* area, engine::Vec2 world) {
 
 void UIPrepareManyPeopleNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 
-engine::Node* UIPrepareManyPeopleNode::GetTouchNode() { return node(*this, "bgContainer"); }
+engine::Node* UIPrepareManyPeopleNode::GetTouchNode() { return bound(*this, "bgContainer"); }
 
 void UIPrepareManyPeopleNode::drawCell(int j, const std::optional<core::Value>& stack, double star) {
-  engine::Node* holder = node(*this, "nodeSoldier", j);
+  engine::Node* holder = bound(*this, "nodeSoldier", j);
   if (!holder) return;
   show(holder, stack.has_value());
   if (!stack) return;
@@ -71,10 +72,10 @@ void UIPrepareManyPeopleNode::drawCell(int j, const std::optional<core::Value>& 
 }
 
 void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
-  engine::Node* content = node(*this, "node");
+  engine::Node* content = bound(*this, "node");
   show(content, !team.isNil());
   if (team.isNil()) return;
-  engine::Node* head = node(*this, "heroHead");
+  engine::Node* head = bound(*this, "heroHead");
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (kind == kGarrison) {
     widgets_.head(head, heroDisplay(team));
@@ -108,7 +109,7 @@ void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
     core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
     const core::Value tmpl =
         heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
-    soldier::setText(node(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
+    app::nodebits::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
   }
   const std::vector<Record> rows = soldier::sortedRecords(data, "teamsoldier", "teamId", num(team, "dataId"));
   for (int j = 1; j <= kMaxCells; ++j) {
@@ -168,9 +169,9 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
            soldier::sortedRecords(data, "warcastellanteam", "castellanId", num(core::Value(castellan), "dataId")))
         armyTeamData[core::wholeOr(num(core::Value(t), "teamPos"), 0)] = core::Value(t);
   }
-  soldier::onClick(soldier::button(*this, "btClose"), [this] { close(); });
-  soldier::onClick(soldier::button(*this, "btnCancel"), [this] { close(); });
-  soldier::onClick(soldier::button(*this, "btnCombat"), [this] { sendChallenge(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btClose"), [this] { close(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCancel"), [this] { close(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCombat"), [this] { sendChallenge(); });
   resetTeamData();
   registerTouch();
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));

@@ -4,16 +4,17 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -26,21 +27,18 @@ namespace combatprepare {
 
 namespace {
 
+using app::nodebits::bound;
+using app::nodebits::grey;
+using app::nodebits::show;
 using combat::records::field;
 using combat::records::listOf;
 using combat::records::number;
-using soldier::node;
-using soldier::show;
 
 constexpr int kMaxSlots = 5;
 
-void greyButton(engine::Node* n, bool on) {
-  if (n) app::ColorUtil::GrayNode(*n, on);
-}
-
 }  // namespace
 
-engine::Node* UISinglePrepare::teamNode(int i) { return node(*this, "nodeTeam", i); }
+engine::Node* UISinglePrepare::teamNode(int i) { return bound(*this, "nodeTeam", i); }
 
 void UISinglePrepare::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -63,12 +61,12 @@ void UISinglePrepare::onCreate(core::Args args) {
   selectTeam(first);
   drawEnemyTeam();
 
-  soldier::onClick(soldier::button(*this, "btnClose"), [this] { doClose(); });
-  if (engine::Node* holder = node(*this, "nodeCost")) buildCostRow(getApp(), *holder, costs_);
-  soldier::onClick(soldier::button(*this, "btnCombat"), [this] { doCombat(); });
-  soldier::onClick(soldier::button(*this, "btnChangeHero"), [this] { changeTeam(); });
-  soldier::onClick(soldier::button(*this, "btnAddSoldier"), [this] { addSoldier(); });
-  soldier::onClick(soldier::button(*this, "btnContrast"), [this] { contrast(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnClose"), [this] { doClose(); });
+  if (engine::Node* holder = bound(*this, "nodeCost")) buildCostRow(getApp(), *holder, costs_);
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCombat"), [this] { doCombat(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnChangeHero"), [this] { changeTeam(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnAddSoldier"), [this] { addSoldier(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnContrast"), [this] { contrast(); });
   _update();
   app::ViewUtil::ListenPlayerDataChange(this, "teamsoldier", [this](const core::Value&, const core::Value&) {
     selectTeam(selectTeamId);
@@ -93,29 +91,29 @@ void UISinglePrepare::selectTeam(std::optional<double> teamId) {
 void UISinglePrepare::_update() {
   drawOwnTeam();
   const bool ready = chosen_.isTable();
-  greyButton(node(*this, "btnContrast"), !ready);
-  greyButton(node(*this, "btnCombat"), !ready);
+  grey(bound(*this, "btnContrast"), !ready);
+  grey(bound(*this, "btnCombat"), !ready);
 }
 
 void UISinglePrepare::drawOwnTeam() {
   engine::Node* own = teamNode(1);
   if (!own) return;
   const bool chosen = selectTeamId.has_value();
-  show(node(*this, "lyBusy"), !chosen);
-  show(node(*own, "ndFightPower"), chosen);
-  show(node(*this, "lyDifficulty"), chosen);
+  show(bound(*this, "lyBusy"), !chosen);
+  show(bound(*own, "ndFightPower"), chosen);
+  show(bound(*this, "lyDifficulty"), chosen);
   alertDesc_.reset();
   if (!chosen) return;
   const Record team = record(getApp(), "team", *selectTeamId);
   if (!team) return;
   const Record hero = heroOfTeam(getApp(), core::Value(team));
-  widgets_.head(node(*own, "nodeHero"), hero ? core::Value(hero) : core::Value());
+  widgets_.head(bound(*own, "nodeHero"), hero ? core::Value(hero) : core::Value());
   const double cap = heroCommand(getApp(), hero ? core::Value(hero) : core::Value());
-  for (int i = 1; i <= kMaxSlots; ++i) show(node(*own, "nodeSoldier", i), false);
+  for (int i = 1; i <= kMaxSlots; ++i) show(bound(*own, "nodeSoldier", i), false);
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", *selectTeamId)) {
     const core::Value s(stack);
-    engine::Node* holder = node(*own, "nodeSoldier", soldier::num(s, "pos"));
+    engine::Node* holder = bound(*own, "nodeSoldier", soldier::num(s, "pos"));
     soldier::UITeamSoldier* cell = widgets_.cell(holder);
     if (!cell) continue;
     show(holder, true);
@@ -134,10 +132,10 @@ void UISinglePrepare::drawOwnTeam() {
     }
   }
   const double power = teamFightPower(getApp(), *selectTeamId);
-  setPower(node(*own, "labelFightPower"), power);
+  setPower(bound(*own, "labelFightPower"), power);
   const double enemyPower = enemies_.empty() ? 0 : number(enemies_.front(), "fightPower");
   const Forecast f = forecast(powerRatio(power, enemyPower));
-  soldier::setText(node(*this, "labelDifficulty"), f.text);
+  app::nodebits::setText(bound(*this, "labelDifficulty"), f.text);
   alertDesc_ = f.warning;
 }
 
@@ -145,7 +143,7 @@ void UISinglePrepare::drawEnemyTeam() {
   engine::Node* side = teamNode(2);
   if (!side || enemies_.empty()) return;
   const core::Value& enemy = enemies_.front();
-  widgets_.head(node(*side, "nodeHero"), heroDisplay(enemy));
+  widgets_.head(bound(*side, "nodeHero"), heroDisplay(enemy));
   // A player's team shows its real state against its hero's command.
   std::optional<double> cap;
   if (const core::Value teamId = field(enemy, "teamId"); teamId.isNumber() && teamId.asNumber() > 0) {
@@ -155,7 +153,7 @@ void UISinglePrepare::drawEnemyTeam() {
   }
   const std::vector<core::Value> stacks = listOf(field(enemy, "soldiers"));
   for (int i = 1; i <= kMaxSlots; ++i) {
-    engine::Node* holder = node(*side, "nodeSoldier", i);
+    engine::Node* holder = bound(*side, "nodeSoldier", i);
     const bool has = static_cast<std::size_t>(i) <= stacks.size();
     show(holder, has);
     if (!has) continue;
@@ -173,7 +171,7 @@ void UISinglePrepare::drawEnemyTeam() {
       });
     }
   }
-  setPower(node(*side, "labelFightPower"), number(enemy, "fightPower"));
+  setPower(bound(*side, "labelFightPower"), number(enemy, "fightPower"));
 }
 
 void UISinglePrepare::doCombat() {
@@ -196,10 +194,11 @@ void UISinglePrepare::doCombat() {
   mgr->callback = onExit_;
   if (!mgr->field) return;
   lastTeamId = selectTeamId;
-  engine::ui::Button* button = soldier::button(*this, "btnCombat");
+  engine::ui::Button* button = app::nodebits::boundButton(*this, "btnCombat");
   std::function<void()> onFail =
       app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-                                   if (engine::ui::Button* b = soldier::button(*this, "btnCombat")) b->setEnabled(true);
+                                   if (engine::ui::Button* b = app::nodebits::boundButton(*this, "btnCombat"))
+                                     b->setEnabled(true);
                                  }));
   const double teamId = *selectTeamId;
   mgr->CombatSetAtkArmy({teamInfoOf(getApp(), teamId)}, [onFail](bool ok) {
@@ -256,7 +255,7 @@ void UISinglePrepare::CheckSoldierAnimation() {
   engine::Node* own = teamNode(1);
   if (!own) return;
   for (int i = 1; i <= kMaxSlots; ++i)
-    if (soldier::UITeamSoldier* cell = widgets_.made(node(*own, "nodeSoldier", i));
+    if (soldier::UITeamSoldier* cell = widgets_.made(bound(*own, "nodeSoldier", i));
         cell && cell->CheckNotFullAnimation())
       return;
 }
@@ -265,7 +264,7 @@ void UISinglePrepare::StopSoldierAnimation() {
   engine::Node* own = teamNode(1);
   if (!own) return;
   for (int i = 1; i <= kMaxSlots; ++i)
-    if (soldier::UITeamSoldier* cell = widgets_.made(node(*own, "nodeSoldier", i))) cell->StopAnimation();
+    if (soldier::UITeamSoldier* cell = widgets_.made(bound(*own, "nodeSoldier", i))) cell->StopAnimation();
 }
 
 void registerUISinglePrepare() { app::registerView<UISinglePrepare>(UISinglePrepare::kViewName); }

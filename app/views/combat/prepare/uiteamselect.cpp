@@ -2,6 +2,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -12,7 +13,6 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
-#include "app/views/soldier/soldierviewutil.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -25,9 +25,9 @@ namespace combatprepare {
 
 namespace {
 
-using soldier::node;
+using app::nodebits::bound;
+using app::nodebits::show;
 using soldier::num;
-using soldier::show;
 
 void setLocal(engine::Node* label, double n) {
   const core::Value arg(n);
@@ -40,10 +40,10 @@ void UITeamSelectNode::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   teamId_ = core::arg(args, 0).numberOr(0);
   for (int i = 1; i <= kSoldierSlots; ++i) {
-    engine::Node* holder = node(*this, "nodeSoldier", i);
+    engine::Node* holder = bound(*this, "nodeSoldier", i);
     if (!holder) continue;
-    app::PortraitUtil::SetIcon(node(*holder, "nodeHead"), core::Value());
-    show(node(*holder, "labelCount"), false);
+    app::PortraitUtil::SetIcon(bound(*holder, "nodeHead"), core::Value());
+    show(bound(*holder, "labelCount"), false);
   }
   const Record team = record(getApp(), "team", teamId_);
   const Record hero = team ? heroOfTeam(getApp(), core::Value(team)) : nullptr;
@@ -51,27 +51,27 @@ void UITeamSelectNode::onCreate(core::Args args) {
   const core::Value tmpl =
       hero && heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
   // A team or hero gone since the list was made: an empty card.
-  show(node(*this, "nodeInfo"), team && hero && tmpl.isTable());
+  show(bound(*this, "nodeInfo"), team && hero && tmpl.isTable());
   if (!team || !hero || !tmpl.isTable()) return;
   const core::Value h(hero);
-  if (engine::Node* q = node(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
-  soldier::setText(node(*this, "labelStar"), core::formatNumber(num(h, "star")));
-  setLocal(node(*this, "labelLevel"), num(h, "level"));
+  if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
+  app::nodebits::setText(bound(*this, "labelStar"), core::formatNumber(num(h, "star")));
+  setLocal(bound(*this, "labelLevel"), num(h, "level"));
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
-  if (engine::Node* portrait = node(*this, "nodeIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
-  setLocal(node(*this, "labelFightPower"), teamFightPower(getApp(), teamId_));
+  if (engine::Node* portrait = bound(*this, "nodeIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
+  setLocal(bound(*this, "labelFightPower"), teamFightPower(getApp(), teamId_));
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   auto& sm = *getApp().manager<soldier::SoldierManager>();
   for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", teamId_)) {
     const core::Value s(stack);
-    engine::Node* holder = node(*this, "nodeSoldier", num(s, "pos"));
+    engine::Node* holder = bound(*this, "nodeSoldier", num(s, "pos"));
     if (!holder) continue;
     const core::Value st = sm.GetSoldierTemplate(num(s, "tmplId"));
-    app::PortraitUtil::SetIcon(node(*holder, "nodeHead"),
+    app::PortraitUtil::SetIcon(bound(*holder, "nodeHead"),
                                core::Value("head/" + core::toDisplayText(app::recordField(st, "resid"))));
-    engine::Node* count = node(*holder, "labelCount");
+    engine::Node* count = bound(*holder, "labelCount");
     show(count, true);
-    soldier::setText(count, soldier::amountText(num(s, "amount")));
+    app::nodebits::setText(count, soldier::amountText(num(s, "amount")));
     app::ColorUtil::GrayNode(*holder, num(s, "amount") == 0);
   }
 }
@@ -81,26 +81,26 @@ void UITeamSelect::onCreate(core::Args args) {
   parent_ = core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
   const std::vector<core::Value> ids = combat::records::listOf(core::arg(args, 1));
   selFunc_ = core::arg(args, 2);
-  engine::Node* row = node(*this, "nodeSelect");
+  engine::Node* row = bound(*this, "nodeSelect");
   float step = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const core::Value a[] = {ids[i]};
     core::Ref<app::ViewBase> v = getApp().createView(UITeamSelectNode::kViewName, core::Args(a, 1));
     core::Ref<UITeamSelectNode> card(dynamic_cast<UITeamSelectNode*>(v.get()));
     if (!card) continue;
-    engine::Node* bg = node(*card, "panelBG");
+    engine::Node* bg = bound(*card, "panelBG");
     if (cards_.empty()) step = (bg ? bg->getContentSize().width : 0) + kGap;
     const double id = ids[i].numberOr(0);
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bg)) {
       w->setTouchEnabled(true);
-      soldier::onClick(w, [this, id] { pick(id); });
+      app::nodebits::onClick(w, [this, id] { pick(id); });
     }
     cards_.push_back(card);
     if (row) row->addChild(card);
   }
   const float first = -step * static_cast<float>(cards_.size() > 0 ? cards_.size() - 1 : 0) / 2;
   for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->setPosition({first + static_cast<float>(i) * step, 0});
-  soldier::onClick(soldier::button(*this, "btnCancel"), [this] { close(); });
+  app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCancel"), [this] { close(); });
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
 

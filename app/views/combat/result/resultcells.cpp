@@ -1,6 +1,7 @@
 #include "app/views/combat/result/resultcells.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -18,6 +19,7 @@
 
 namespace combatresult {
 
+using namespace app::nodebits;
 using namespace viewbits;
 
 namespace {
@@ -34,18 +36,18 @@ void icon(engine::Node* node, const std::string& name, std::optional<std::string
 void fillSlots(engine::Node& block, const char* slotName, const char* iconName, const char* countName,
                const char* countShown, const std::vector<StackCount>& stacks) {
   for (int k = 1;; ++k) {
-    engine::Node* slot = at(block, slotName, k);
+    engine::Node* slot = bound(block, slotName, k);
     if (!slot) break;
     const bool used = static_cast<std::size_t>(k) <= stacks.size();
-    engine::Node* iconNode = at(*slot, iconName);
+    engine::Node* iconNode = bound(*slot, iconName);
     if (used) {
       const StackCount& s = stacks[static_cast<std::size_t>(k - 1)];
       icon(iconNode, s.icon);
-      setText(at(*slot, countName), FormatCount(s.count));
+      setText(bound(*slot, countName), FormatCount(s.count));
     } else if (iconNode) {
       app::PortraitUtil::SetIcon(iconNode, core::Value());
     }
-    show(at(*slot, countShown), used);
+    show(bound(*slot, countShown), used);
   }
 }
 
@@ -65,7 +67,7 @@ void NodeResultSoldier::Fill(const LossRow& row, double levelCap) {
   app::ViewUtil::BindComponent(*this);
   fillBlock(1, row.atk.get());
   fillBlock(2, row.def.get());
-  engine::Node* church = at(*this, "nodeChurch");
+  engine::Node* church = bound(*this, "nodeChurch");
   const combat::CombatTeam* prot = nullptr;
   if (row.isAttack && (row.protPercent > 0 || row.protVal > 0)) prot = *row.isAttack ? row.atk.get() : row.def.get();
   show(church, prot != nullptr);
@@ -73,39 +75,39 @@ void NodeResultSoldier::Fill(const LossRow& row, double levelCap) {
   // The block is a plain field: its slots and label bind to the row.
   fillSlots(*this, "churchSoldier", "ndIcon", "lbAmt", "lbAmt",
             ChurchSaves(*prot, row.protPercent, row.protVal, levelCap));
-  setText(at(*this, "labelChurch"), core::formatNumber(row.protVal));
+  setText(bound(*this, "labelChurch"), core::formatNumber(row.protVal));
 }
 
 void NodeResultSoldier::fillBlock(int side, const combat::CombatTeam* team) {
-  engine::Node* block = at(*this, "nodeTeam", side);
+  engine::Node* block = bound(*this, "nodeTeam", side);
   if (!block) return;
   fillSlots(*block, "nodeSoldier", "nodeIcon", "labelCount", "panelCount",
             team ? TeamLosses(*team) : std::vector<StackCount>{});
-  engine::Node* hero = at(*block, "lyHero");
+  engine::Node* hero = bound(*block, "lyHero");
   show(hero, team != nullptr);
   if (!team || !hero) return;
   // From the team's record: a team that never came on has no hero unit.
   const core::Value tmpl = app::recordField(app::recordField(team->info, "heroInfo"), "template");
-  icon(at(*block, "ndHeroIcon"), "hero1/" + core::toDisplayText(app::recordField(tmpl, "icon")));
-  if (engine::Node* q = at(*block, "imgHeroQuality"))
+  icon(bound(*block, "ndHeroIcon"), "hero1/" + core::toDisplayText(app::recordField(tmpl, "icon")));
+  if (engine::Node* q = bound(*block, "imgHeroQuality"))
     app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
 }
 
 void NodeResultHero::Fill(const core::Value& hero, const core::Value& tmpl, double gained,
                           std::optional<double> levelMax) {
   app::ViewUtil::BindComponent(*this);
-  if (engine::Node* q = at(*this, "heroQuality"))
+  if (engine::Node* q = bound(*this, "heroQuality"))
     app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
-  fillHead(at(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl, "icon")));
-  setText(at(*this, "labelStar"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
-  setText(at(*this, "labelLevel"), core::formatNumber(app::recordField(hero, "level").numberOr(1)));
-  setText(at(*this, "labelExp"), core::formatNumber(gained));
+  fillHead(bound(*this, "nodeIcon"), core::toDisplayText(app::recordField(tmpl, "icon")));
+  setText(bound(*this, "labelStar"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
+  setText(bound(*this, "labelLevel"), core::formatNumber(app::recordField(hero, "level").numberOr(1)));
+  setText(bound(*this, "labelExp"), core::formatNumber(gained));
   bar_.emplace(ExpBar::Target(app::recordField(hero, "exp").numberOr(0), levelMax));
-  show(at(*this, "loadingbarExp"), false);
+  show(bound(*this, "loadingbarExp"), false);
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("expBar", [this](float) {
     if (!progressing_) return;
     if (std::optional<double> p = bar_->Step()) {
-      auto* bar = dynamic_cast<engine::ui::LoadingBar*>(at(*this, "loadingbarExp"));
+      auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "loadingbarExp"));
       if (!bar) return;
       bar->setVisible(true);
       bar->setPercent(static_cast<float>(*p));
@@ -129,17 +131,17 @@ void NodeResultHero::Show() {
 void NodeResultDrop::Fill(const drop::Drop& d) {
   app::ViewUtil::BindComponent(*this);
   core::Ref<drop::DropManager> drops = getApp().manager<drop::DropManager>();
-  auto* name = dynamic_cast<engine::ui::Text*>(at(*this, "labelName"));
-  auto* amount = dynamic_cast<engine::ui::Text*>(at(*this, "labelAmount"));
+  auto* name = dynamic_cast<engine::ui::Text*>(bound(*this, "labelName"));
+  auto* amount = dynamic_cast<engine::ui::Text*>(bound(*this, "labelAmount"));
   // A currency's icon names it: the figure goes where a name would.
   if (drop::GetRootDropType(d.type) == drop::DROP_TYPE::Currency) {
-    if (drops) drops->SetDrop(d, at(*this, "nodeIcon"), nullptr, nullptr, nullptr);
+    if (drops) drops->SetDrop(d, bound(*this, "nodeIcon"), nullptr, nullptr, nullptr);
     if (name) name->setString(core::formatNumber(d.amount));
     show(amount, false);
     return;
   }
   show(amount, true);
-  if (drops) drops->SetDrop(d, at(*this, "nodeIcon"), amount, name, nullptr);
+  if (drops) drops->SetDrop(d, bound(*this, "nodeIcon"), amount, name, nullptr);
 }
 
 void NodeResultDrop::Show(double delay) {

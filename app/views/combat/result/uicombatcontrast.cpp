@@ -4,6 +4,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -22,6 +23,7 @@
 
 namespace combatresult {
 
+using namespace app::nodebits;
 using namespace viewbits;
 
 namespace {
@@ -58,7 +60,7 @@ void setBar(engine::Node* n, double percent) {
 
 }  // namespace
 
-engine::Node* UICombatContrast::head(int i) { return at(*this, "nodeHead", i); }
+engine::Node* UICombatContrast::head(int i) { return bound(*this, "nodeHead", i); }
 
 void UICombatContrast::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -76,18 +78,18 @@ void UICombatContrast::onCreate(core::Args args) {
     const auto& list = own ? teamList : enemyList;
     const bool exists = static_cast<std::size_t>(index) <= list.size();
     h->setVisible(exists);
-    show(at(*h, "selected"), false);
+    show(bound(*h, "selected"), false);
     if (!exists) continue;
     const core::Value hero = app::recordField(list[static_cast<std::size_t>(index - 1)], "heroInfo");
     const core::Value tmpl = app::recordField(hero, "template");
-    setText(at(*h, "heroStarNum"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
-    setText(at(*h, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")) + "lv." +
-                                  core::formatNumber(app::recordField(hero, "level").numberOr(1)));
+    setText(bound(*h, "heroStarNum"), core::formatNumber(app::recordField(hero, "star").numberOr(0)));
+    setText(bound(*h, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")) + "lv." +
+                                     core::formatNumber(app::recordField(hero, "level").numberOr(1)));
     app::PortraitUtil::IconOptions o;
     o.sync = true;
-    app::PortraitUtil::SetIcon(at(*h, "nodeIcon"),
+    app::PortraitUtil::SetIcon(bound(*h, "nodeIcon"),
                                core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "icon"))), o);
-    if (engine::Node* q = at(*h, "heroQuality")) {
+    if (engine::Node* q = bound(*h, "heroQuality")) {
       app::QualityUtil::SetQuality(*q, app::recordField(tmpl, "quality").numberOr(1));
       onClick(q, [this, own, index] {
         if (selectIndex(own ? 1 : 2, index, true)) refreshCompare();
@@ -97,10 +99,10 @@ void UICombatContrast::onCreate(core::Args args) {
   selectIndex(1, 1, false);
   selectIndex(2, 1, false);
   refreshCompare();
-  onClick(at(*this, "btClose"), [this] {
+  onClick(bound(*this, "btClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
-  for (int i = 1; i <= 2; ++i) onClick(at(*this, "btnUp", i), [this, i] { pressUp(i); });
+  for (int i = 1; i <= 2; ++i) onClick(bound(*this, "btnUp", i), [this, i] { pressUp(i); });
   if (!parent) parent = engine::Director::instance().getRunningScene();
   if (parent)
     app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this), app::SecondaryView::kDefaultOpacity,
@@ -113,12 +115,12 @@ bool UICombatContrast::selectIndex(int side, int index, bool animated) {
   if (selected[static_cast<std::size_t>(side)] == index) return false;
   const auto headOf = [side](int i) { return HeadOf(side == 1, i); };
   if (std::optional<int> old = headOf(selected[static_cast<std::size_t>(side)])) {
-    show(at(*head(*old), "selected"), false);
+    show(bound(*head(*old), "selected"), false);
     scaleTo(head(*old), kHeadScale, animated);
   }
   selected[static_cast<std::size_t>(side)] = index;
   if (std::optional<int> now = headOf(index); now && head(*now)) {
-    show(at(*head(*now), "selected"), !onlyOne);
+    show(bound(*head(*now), "selected"), !onlyOne);
     scaleTo(head(*now), kChosenHeadScale, animated);
   }
   return true;
@@ -143,32 +145,32 @@ void UICombatContrast::refreshCompare() {
   const std::size_t a = static_cast<std::size_t>(selected[1] - 1), b = static_cast<std::size_t>(selected[2] - 1);
   if (a >= teamList.size() || b >= enemyList.size()) return;
   const core::Value own = teamList[a], enemy = enemyList[b];
-  setText(at(*this, "lbPower", 1), core::formatNumber(app::recordField(own, "fightPower").numberOr(0)));
-  setText(at(*this, "lbPower", 2), core::formatNumber(app::recordField(enemy, "fightPower").numberOr(0)));
+  setText(bound(*this, "lbPower", 1), core::formatNumber(app::recordField(own, "fightPower").numberOr(0)));
+  setText(bound(*this, "lbPower", 2), core::formatNumber(app::recordField(enemy, "fightPower").numberOr(0)));
   const std::array<double, 7> s1 = getScore(own), s2 = getScore(enemy);
   for (std::size_t k = 1; k <= 6; ++k) {
     barPercent[k] = CompareShares(s1[k], s2[k]);
     value1Ary[k] = ShareValue(barPercent[k].own);
     value2Ary[k] = ShareValue(barPercent[k].enemy);
     for (int side = 1; side <= 2; ++side)
-      if (engine::Node* pair = at(*this, kContrastKeys[k - 1], side))
-        setText(at(*pair, "lb"), std::to_string(side == 1 ? value1Ary[k] : value2Ary[k]));
+      if (engine::Node* pair = bound(*this, kContrastKeys[k - 1], side))
+        setText(bound(*pair, "lb"), std::to_string(side == 1 ? value1Ary[k] : value2Ary[k]));
   }
   const int soldier1 = value1Ary[1] + value1Ary[2] + value1Ary[3],
             soldier2 = value2Ary[1] + value2Ary[2] + value2Ary[3];
   const int hero1 = value1Ary[4] + value1Ary[5] + value1Ary[6], hero2 = value2Ary[4] + value2Ary[5] + value2Ary[6];
-  setText(at(*this, "soldierPower", 1), std::to_string(soldier1));
-  setText(at(*this, "soldierPower", 2), std::to_string(soldier2));
-  setText(at(*this, "heroPower", 1), std::to_string(hero1));
-  setText(at(*this, "heroPower", 2), std::to_string(hero2));
+  setText(bound(*this, "soldierPower", 1), std::to_string(soldier1));
+  setText(bound(*this, "soldierPower", 2), std::to_string(soldier2));
+  setText(bound(*this, "heroPower", 1), std::to_string(hero1));
+  setText(bound(*this, "heroPower", 2), std::to_string(hero2));
   const auto marks = [this](const char* sheng, const char* ping, int mine, int theirs) {
-    show(at(*this, sheng, 1), false);
-    show(at(*this, sheng, 2), false);
-    show(at(*this, ping), false);
+    show(bound(*this, sheng, 1), false);
+    show(bound(*this, sheng, 2), false);
+    show(bound(*this, ping), false);
     switch (CompareLead(mine, theirs)) {
-      case Lead::Own: show(at(*this, sheng, 1), true); break;
-      case Lead::Enemy: show(at(*this, sheng, 2), true); break;
-      case Lead::Level: show(at(*this, ping), true); break;
+      case Lead::Own: show(bound(*this, sheng, 1), true); break;
+      case Lead::Enemy: show(bound(*this, sheng, 2), true); break;
+      case Lead::Level: show(bound(*this, ping), true); break;
     }
   };
   marks("soldierSheng", "soldierPing", soldier1, soldier2);
@@ -187,10 +189,10 @@ void UICombatContrast::scheduleProgressBar() {
 void UICombatContrast::updateProgressBar(double dt) {
   percentValue = BarProgress(percentValue, dt);
   for (std::size_t k = 1; k <= 6; ++k) {
-    if (engine::Node* pair = at(*this, kContrastKeys[k - 1], 1))
-      setBar(at(*pair, "bar"), barPercent[k].own * percentValue * 100);
-    if (engine::Node* pair = at(*this, kContrastKeys[k - 1], 2))
-      setBar(at(*pair, "bar"), barPercent[k].enemy * percentValue * 100);
+    if (engine::Node* pair = bound(*this, kContrastKeys[k - 1], 1))
+      setBar(bound(*pair, "bar"), barPercent[k].own * percentValue * 100);
+    if (engine::Node* pair = bound(*this, kContrastKeys[k - 1], 2))
+      setBar(bound(*pair, "bar"), barPercent[k].enemy * percentValue * 100);
   }
   if (percentValue >= 1) clearProgressBar();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -22,6 +23,7 @@
 
 namespace combatresult {
 
+using namespace app::nodebits;
 using namespace viewbits;
 
 namespace {
@@ -40,11 +42,11 @@ void UICombatResult::onCreate(core::Args args) {
     if (combat::CombatManager* cm = getApp().manager<combat::CombatManager>().get()) field_ = cm->field;
   }
   for (const char* b : {"btnSwitch", "btnClose"})
-    if (auto* w = dynamic_cast<engine::ui::Widget*>(at(*this, b))) w->setSwallowTouches(true);
-  onClick(at(*this, "btnSwitch"), [this] { pressSwitch(); });
-  onClick(at(*this, "btnClose"), [this] { pressClose(); });
-  show(at(*this, "nodeHero"), false);
-  show(at(*this, "nodeDrop"), false);
+    if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, b))) w->setSwallowTouches(true);
+  onClick(bound(*this, "btnSwitch"), [this] { pressSwitch(); });
+  onClick(bound(*this, "btnClose"), [this] { pressClose(); });
+  show(bound(*this, "nodeHero"), false);
+  show(bound(*this, "nodeDrop"), false);
   if (!field_) return;
   buildLossRows();
   const bool win = field_->m_nResult == combat::RESULT_WIN;
@@ -53,9 +55,9 @@ void UICombatResult::onCreate(core::Args args) {
     if (!t->getTarget()) getResourceNode()->runAction(core::Ref<engine::Action>(t));
     t->play(win ? "win" : "lost", false);
   }
-  show(at(*this, "ndTimeOut"), field_->m_bAllTimeOut);
-  setText(at(*this, "lbSwitch"), field_->m_bSyncRecord ? kRetry : kReplay);
-  show(at(*this, "btnSwitch"), true);
+  show(bound(*this, "ndTimeOut"), field_->m_bAllTimeOut);
+  setText(bound(*this, "lbSwitch"), field_->m_bSyncRecord ? kRetry : kReplay);
+  show(bound(*this, "btnSwitch"), true);
 }
 
 void UICombatResult::buildLossRows() {
@@ -66,8 +68,8 @@ void UICombatResult::buildLossRows() {
     if (!city) return 0;
     return city->invoke("GetChurchProtectSource", src, isAttack ? core::Value(*isAttack) : core::Value()).numberOr(0);
   };
-  engine::Node* holder = at(*this, "nodeSoldier");
-  auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "lySoldier"));
+  engine::Node* holder = bound(*this, "nodeSoldier");
+  auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lySoldier"));
   if (!holder) return;
   float y = 0;
   for (const LossRow& row : LossRows(*field_, playerId, source)) {
@@ -102,7 +104,7 @@ void UICombatResult::pressSwitch() {
 
 void UICombatResult::pressClose() {
   if (!field_) return;
-  engine::Node* sw = at(*this, "btnSwitch");
+  engine::Node* sw = bound(*this, "btnSwitch");
   if (sw && sw->isVisible()) {
     sw->setVisible(false);
     if (field_->m_bSyncRecord) {
@@ -129,7 +131,7 @@ void UICombatResult::switchToEnd() {
   auto* heroes = getApp().manager<hero::HeroManager>().get();
   const core::Value expList = rewardField(*field_, "exp");
 
-  engine::Node* heroRow = at(*this, "nodeHero");
+  engine::Node* heroRow = bound(*this, "nodeHero");
   const auto& teams =
       field_->m_tAtkArmy ? field_->m_tAtkArmy->m_tTeamList : std::vector<std::shared_ptr<combat::CombatTeam>>{};
   for (std::size_t i = 0; i < teams.size() && heroRow && data; ++i) {
@@ -156,7 +158,7 @@ void UICombatResult::switchToEnd() {
   }
   const float heroHeight = heroes_.empty() ? 0 : static_cast<float>(kHeroCellHeight);
 
-  engine::Node* dropRow = at(*this, "nodeDrop");
+  engine::Node* dropRow = bound(*this, "nodeDrop");
   const std::vector<drop::Drop> rewards = RewardList(field_->m_tReward);
   float dropHeight = dropRow ? app::ViewUtil::NodeBox(*dropRow).size.height : 0;
   float x = 0;
@@ -175,7 +177,7 @@ void UICombatResult::switchToEnd() {
   }
   if (heroRow) heroRow->setPosition(engine::Vec2(heroRow->getPosition().x, dropHeight / 2));
   if (dropRow) dropRow->setPosition(engine::Vec2(dropRow->getPosition().x, -heroHeight / 2));
-  show(at(*this, "lySoldier"), false);
+  show(bound(*this, "lySoldier"), false);
   show(heroRow, true);
   show(dropRow, true);
   for (auto& h : heroes_) h->Show();

@@ -7,6 +7,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -27,6 +28,7 @@
 
 namespace combatresult {
 
+using namespace app::nodebits;
 using namespace viewbits;
 
 namespace {
@@ -103,7 +105,7 @@ void UICombatStrong::onCreate(core::Args args) {
   const std::vector<core::Value> table = readAdvice(kTable);
 
   std::vector<engine::Vec2> slots;
-  for (int i = 1; engine::Node* tab = at(*this, "btTab", i); ++i) {
+  for (int i = 1; engine::Node* tab = bound(*this, "btTab", i); ++i) {
     slots.push_back(tab->getPosition());
     tab->setVisible(false);
   }
@@ -132,18 +134,18 @@ void UICombatStrong::onCreate(core::Args args) {
     t.entry = table[static_cast<std::size_t>(t.index - 1)];
     const core::Value lock = runRule(app::recordField(t.entry, "notOpen"));
     t.lock = lockText(lock);
-    engine::Node* tab = at(*this, "btTab", t.index);
+    engine::Node* tab = bound(*this, "btTab", t.index);
     if (tab) {
       tab->setVisible(true);
       if (k < slots.size()) tab->setPosition(slots[k]);
-      show(at(*tab, "tuijian"), t.recommended);
+      show(bound(*tab, "tuijian"), t.recommended);
       grey(tab, !t.lock.empty());
       const int index = t.index;
       onClick(tab, [this, index] { pressTab(index); });
     }
     tabs_.push_back(std::move(t));
   }
-  if (auto* list = dynamic_cast<engine::ui::ScrollView*>(at(*this, "ScrollView")); list && slots.size() >= 2) {
+  if (auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "ScrollView")); list && slots.size() >= 2) {
     const std::size_t n = shown.size();
     // Past the last slot the next one stands a slot's step further.
     const float step = slots[1].x - slots[0].x;
@@ -151,7 +153,7 @@ void UICombatStrong::onCreate(core::Args args) {
     list->setInnerContainerSize(
         engine::Size(std::max(0.0f, next - slots[0].x - 10), list->getInnerContainerSize().height));
   }
-  onClick(at(*this, "btClose"), [this] {
+  onClick(bound(*this, "btClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
   if (parent)
@@ -184,17 +186,17 @@ void UIContrastStrong::onCreate(core::Args args) {
   const core::Value losemsg = app::recordField(building, "losemsg");
   if (!losemsg.isNil()) {
     text_ = 3;
-    setText(at(*this, "ndAlloc", 3), core::toDisplayText(app::Localization::GetDesc(core::toDisplayText(losemsg))));
+    setText(bound(*this, "ndAlloc", 3), core::toDisplayText(app::Localization::GetDesc(core::toDisplayText(losemsg))));
   } else {
     text_ = AfterDefeatText(own, enemy);
   }
-  for (int i = 1; i <= 3; ++i) show(at(*this, "ndAlloc", i), i == text_);
+  for (int i = 1; i <= 3; ++i) show(bound(*this, "ndAlloc", i), i == text_);
   goto_ = app::recordField(building, "goto");
-  show(at(*this, "btnContrast"), goto_.isNil());
-  show(at(*this, "btnGoto"), !goto_.isNil());
-  onClick(at(*this, "btnContrast"), [this] { pressContrast(); });
-  onClick(at(*this, "btnGoto"), [this] { pressGoto(); });
-  onClick(at(*this, "btClose"), [this] { close(); });
+  show(bound(*this, "btnContrast"), goto_.isNil());
+  show(bound(*this, "btnGoto"), !goto_.isNil());
+  onClick(bound(*this, "btnContrast"), [this] { pressContrast(); });
+  onClick(bound(*this, "btnGoto"), [this] { pressGoto(); });
+  onClick(bound(*this, "btClose"), [this] { close(); });
   if (parent)
     app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this), app::SecondaryView::kDefaultOpacity,
                                           app::SecondaryView::kDefaultZOrder);

@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -31,6 +32,7 @@
 
 namespace combatresult {
 
+using namespace app::nodebits;
 using namespace viewbits;
 
 namespace {
@@ -53,9 +55,9 @@ bool failed(const std::string& error) {
 void drawDrop(app::MyApp& app, engine::Node& slot, const drop::Drop& d, bool withName) {
   auto* dm = app.managerIfAny<drop::DropManager>().get();
   if (!dm) return;
-  dm->SetDrop(d, at(slot, "ndIcon"), dynamic_cast<engine::ui::Text*>(at(slot, "lbAmt")),
-              withName ? dynamic_cast<engine::ui::Text*>(at(slot, "lbName")) : nullptr,
-              at(slot, withName ? "itemQuality" : "imgQuality"));
+  dm->SetDrop(d, bound(slot, "ndIcon"), dynamic_cast<engine::ui::Text*>(bound(slot, "lbAmt")),
+              withName ? dynamic_cast<engine::ui::Text*>(bound(slot, "lbName")) : nullptr,
+              bound(slot, withName ? "itemQuality" : "imgQuality"));
 }
 
 // The row card's own layout sizes, taken from the first card made.
@@ -85,18 +87,18 @@ void UISaodangNode::onUpdate(const drop::Drop& d) {
 void UISaodangNodeW::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   if (rowLayout()) return;
-  engine::Node* bg = at(*this, "bg");
-  engine::Node* title = at(*this, "titleBG");
-  engine::Node* label = at(*this, "lbTitle");
+  engine::Node* bg = bound(*this, "bg");
+  engine::Node* title = bound(*this, "titleBG");
+  engine::Node* label = bound(*this, "lbTitle");
   if (bg && title && label) rowLayout() = RowLayout{bg->getContentSize(), title->getPosition(), label->getPosition()};
 }
 
 void UISaodangNodeW::onUpdate(const SweepRow& row) {
   const core::Value title(row.index);
-  app::ViewUtil::SetLocalString(at(*this, "lbTitle"), core::Args(&title, 1));
+  app::ViewUtil::SetLocalString(bound(*this, "lbTitle"), core::Args(&title, 1));
   const auto slots = RowSlots(static_cast<int>(row.dropList.size()));
   for (int k = 1; k <= kRowSlots; ++k) {
-    engine::Node* slot = at(*this, "lyRwd", k);
+    engine::Node* slot = bound(*this, "lyRwd", k);
     if (!slot) continue;
     const auto& d = slots[static_cast<std::size_t>(k - 1)];
     slot->setVisible(d.has_value());
@@ -107,9 +109,9 @@ void UISaodangNodeW::onUpdate(const SweepRow& row) {
   if (!base) return;
   // A tall row grows its backing and lifts its title above the upper slots.
   const float lift = static_cast<float>(height_ - kShortRowHeight);
-  if (engine::Node* bg = at(*this, "bg")) bg->setContentSize(engine::Size(base->bg.width, base->bg.height + lift));
-  if (engine::Node* t = at(*this, "titleBG")) t->setPosition(base->titleBG + engine::Vec2(0, lift));
-  if (engine::Node* t = at(*this, "lbTitle")) t->setPosition(base->lbTitle + engine::Vec2(0, lift));
+  if (engine::Node* bg = bound(*this, "bg")) bg->setContentSize(engine::Size(base->bg.width, base->bg.height + lift));
+  if (engine::Node* t = bound(*this, "titleBG")) t->setPosition(base->titleBG + engine::Vec2(0, lift));
+  if (engine::Node* t = bound(*this, "lbTitle")) t->setPosition(base->lbTitle + engine::Vec2(0, lift));
 }
 
 void UISaodang::onCreate(core::Args args) {
@@ -120,10 +122,10 @@ void UISaodang::onCreate(core::Args args) {
   buildId = core::arg(args, 1).numberOr(0);
   if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey))
     tmpl_ = buildings->invoke("GetBuildingTmpl", buildId);
-  onClick(at(*this, "btClose"), [this] {
+  onClick(bound(*this, "btClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
-  for (int i = 1; i <= 2; ++i) onClick(at(*this, "btSaodang" + std::to_string(i)), [this, i] { pressSweep(i); });
+  for (int i = 1; i <= 2; ++i) onClick(bound(*this, "btSaodang" + std::to_string(i)), [this, i] { pressSweep(i); });
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
   makeLists();
 
@@ -145,15 +147,15 @@ void UISaodang::onCreate(core::Args args) {
   const core::Value id(app::recordField(tmpl_, "id").numberOr(buildId));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Map_MonsterSaoDangPrepare, core::Args(&id, 1), true,
                                              core::Value(app::ViewUtil::SafeAckFunc(this, prepared)));
-  show(at(*this, "lyRewardList"), false);
-  show(at(*this, "ndRule"), true);
+  show(bound(*this, "lyRewardList"), false);
+  show(bound(*this, "ndRule"), true);
   app::ViewUtil::ListenPlayerDataChange(this, {"mapMonsterLimit", "player"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
 }
 
 void UISaodang::makeLists() {
-  if (engine::Node* area = at(*this, "lySmallList")) {
+  if (engine::Node* area = bound(*this, "lySmallList")) {
     const engine::Size size = area->getContentSize();
     smallList = app::TableViewUtil::CreateTableView(
         size.width, size.height, app::CellViewSource(UISaodangNode::kViewName), size.width, kPreviewCellHeight, {},
@@ -166,7 +168,7 @@ void UISaodang::makeLists() {
     smallList->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
     area->addChild(smallList);
   }
-  if (engine::Node* area = at(*this, "lyRewardList")) {
+  if (engine::Node* area = bound(*this, "lyRewardList")) {
     const engine::Size size = area->getContentSize();
     auto rowAt = [this](const core::Value& row) -> const SweepRow* {
       const double i = row.numberOr(-1);
@@ -197,11 +199,11 @@ void UISaodang::makeLists() {
 
 void UISaodang::onUpdate() {
   const core::Value name(core::toDisplayText(app::recordField(tmpl_, "name")));
-  app::ViewUtil::SetLocalString(at(*this, "lbName"), core::Args(&name, 1));
+  app::ViewUtil::SetLocalString(bound(*this, "lbName"), core::Args(&name, 1));
   const double param = app::recordField(tmpl_, "param").numberOr(0);
   bool possible = true;
   if (param > 0) {
-    show(at(*this, "limit"), true);
+    show(bound(*this, "limit"), true);
     std::optional<double> countLimit;
     double shownLimit = 0;
     if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey)) {
@@ -218,12 +220,12 @@ void UISaodang::onUpdate() {
     const double left = SweepsLeft(countLimit, record, [now](double t) { return app::sameServerDay(t, now); });
     leftAmt = left;
     possible = left > 0;
-    engine::Node* label = at(*this, "lbLimit");
+    engine::Node* label = bound(*this, "lbLimit");
     const core::Value shown[] = {core::Value(left), core::Value(shownLimit)};
     app::ViewUtil::SetLocalString(label, core::Args(shown, 2));
     green(label, possible);
   } else {
-    show(at(*this, "limit"), false);
+    show(bound(*this, "limit"), false);
     leftAmt.reset();
   }
   updateButtons(!possible);
@@ -235,7 +237,7 @@ void UISaodang::updateButtons(bool forceGray) {
   for (int i = 1; i <= 2; ++i) {
     const int times = SAODANG_BUTTON_TIMES[static_cast<std::size_t>(i - 1)];
     const double price = action * times;
-    engine::Node* label = at(*this, "lbCost" + std::to_string(i));
+    engine::Node* label = bound(*this, "lbCost" + std::to_string(i));
     const core::Value shown(price);
     app::ViewUtil::SetLocalString(label, core::Args(&shown, 1));
     const core::Value check = costs ? costs->invoke("CheckCost", static_cast<double>(cost::CostType::Currency),
@@ -245,7 +247,7 @@ void UISaodang::updateButtons(bool forceGray) {
     green(label, affordable);
     const bool isGrey = SweepButtonGrey(affordable, forceGray, !delayRewardData.empty(), leftAmt, times);
     grey_[static_cast<std::size_t>(i - 1)] = isGrey;
-    grey(at(*this, "btSaodang" + std::to_string(i)), isGrey);
+    grey(bound(*this, "btSaodang" + std::to_string(i)), isGrey);
   }
 }
 
@@ -277,8 +279,8 @@ void UISaodang::pressSweep(int button) {
 
 void UISaodang::updateRewardList() {
   if (animatingCount > 0) return;
-  show(at(*this, "ndRule"), false);
-  show(at(*this, "lyRewardList"), true);
+  show(bound(*this, "ndRule"), false);
+  show(bound(*this, "lyRewardList"), true);
   updateButtons(true);
   if (!stepping_) {
     stepping_ = true;

@@ -1,11 +1,15 @@
 #include "app/views/worldmap/hint/hintattrschool.hpp"
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::show;
 
 using namespace hint;
 
@@ -20,13 +24,13 @@ void HintAttrSchool::ShowDescNotOccupy(app::ViewBase* desc) {
   for (int i = 0; i < 4; ++i) {
     engine::Node* label = bound(*desc, "labelAttr", i + 1);
     const double value = numberField(school, fields[i]);
-    showNode(label, value > 0);
+    show(label, value > 0);
     if (!label || !(value > 0)) continue;
     localText(label, {core::Value(app::Localization::GetDescText(fields[i])), core::Value(value)});
     label->setPosition(label->getPosition().x, y);
     y -= kLineStep;
   }
-  showNode(bound(*desc, "ndLearned"), false);
+  show(bound(*desc, "ndLearned"), false);
 }
 
 void HintAttrSchool::ShowDesc(app::ViewBase* desc) {
@@ -34,10 +38,10 @@ void HintAttrSchool::ShowDesc(app::ViewBase* desc) {
   bool learned = false;
   if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
     learned = heroes->invoke("HasVisitAttrSchool", numberField(buildingTmpl, "param")).truthy();
-  if (desc) showNode(bound(*desc, "ndLearned"), learned);
+  if (desc) show(bound(*desc, "ndLearned"), learned);
   engine::Node* visit = bound(*this, "btnVisit");
   titleButton(visit, kTrainText);
-  showNode(visit, !learned);
+  show(visit, !learned);
 }
 
 }  // namespace worldmap

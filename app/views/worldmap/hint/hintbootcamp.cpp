@@ -1,5 +1,6 @@
 #include "app/views/worldmap/hint/hintbootcamp.hpp"
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -9,6 +10,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::show;
 
 using namespace hint;
 
@@ -43,7 +47,7 @@ void HintBootcamp::ShowDesc(app::ViewBase* desc) {
             {core::Value(core::toDisplayText(fieldOf(soldier, "name"))), core::Value(left), tag, core::Value(suffix)});
 
   engine::Node* time = bound(*desc_, "ndTime");
-  showNode(time, left <= 0);
+  show(time, left <= 0);
   engine::Node* label = bound(*desc_, "lbTime");
   if (left <= 0 && label) {
     app::TimeUtil::SetTimeCountDown(*label, {}, fresh + period, [this] { ShowDesc(nullptr); });

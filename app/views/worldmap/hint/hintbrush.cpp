@@ -2,6 +2,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/updaterules.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/worldmap/respoint.hpp"
@@ -13,6 +14,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
 
 using namespace hint;
 
@@ -54,21 +60,21 @@ void HintBrush::onHintCreate(core::Args args) {
   app::ViewUtil::UpdateComponent(*this, "tmpl", brush);
   app::ViewUtil::UpdateComponent(*this, "data", record ? core::Value(record) : core::Value());
   const bool showGuards = !record && guards;
-  showNode(bound(*this, "ndEnemyDesc"), showGuards);
-  showNode(bound(*this, "ndEnemyInfo"), showGuards);
+  show(bound(*this, "ndEnemyDesc"), showGuards);
+  show(bound(*this, "ndEnemyInfo"), showGuards);
 
   engine::Node* combat = bound(*this, "btnCombat");
   engine::Node* visit = bound(*this, "btnVisit");
   engine::Node* goButton = bound(*this, "btnGo");
   if (!held(record)) {
     if (!guards) titleButton(combat, kOccupyText);
-    showNode(combat, !goMode);
-    clickOn(combat, [this] { occupyFrom(*this, buildId); });
-    showNode(visit, false);
+    show(combat, !goMode);
+    onClick(combat, [this] { occupyFrom(*this, buildId); });
+    show(visit, false);
   } else {
-    showNode(combat, false);
-    showNode(visit, !goMode);
-    clickOn(visit, [this] {
+    show(combat, false);
+    show(visit, !goMode);
+    onClick(visit, [this] {
       core::Ref<HintBrush> keep(this);
       HideHint();
       const core::Value id(buildId);
@@ -76,12 +82,12 @@ void HintBrush::onHintCreate(core::Args args) {
     });
   }
   if (goMode) {
-    showNode(combat, false);
-    showNode(visit, false);
-    showNode(goButton, true);
+    show(combat, false);
+    show(visit, false);
+    show(goButton, true);
     goOn(*this, goButton, go);
   } else {
-    showNode(goButton, false);
+    show(goButton, false);
   }
 }
 
@@ -124,7 +130,7 @@ core::Value HintBrush::call(std::string_view method, core::Args args) {
     const char* text = !r.isHost()                                      ? kUnknownText
                        : held(core::Ref<core::HostObject>(&r.asHost())) ? kHeldText
                                                                         : kFoundText;
-    setLabel(node, app::Localization::GetDescText(text));
+    setText(node, app::Localization::GetDescText(text));
     return {};
   }
   return HintBase::call(method, args);

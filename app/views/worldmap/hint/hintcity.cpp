@@ -1,5 +1,6 @@
 #include "app/views/worldmap/hint/hintcity.hpp"
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
 #include "core/callable.hpp"
@@ -7,6 +8,11 @@
 #include "packages/mvc/transitionutil.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
 
 using namespace hint;
 
@@ -16,18 +22,18 @@ void HintCity::onHintCreate(core::Args args) {
   const core::Value go = core::arg(args, 1);
   const core::Value tmpl = buildingTemplate(getApp(), id);
   if (!tmpl.isTable()) return;
-  setLabel(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(tmpl, "name")));
-  setLabel(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(tmpl, "enemyDesc")));
+  setText(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(tmpl, "name")));
+  setText(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(tmpl, "enemyDesc")));
   engine::Node* enter = bound(*this, "btnEnter");
   engine::Node* goButton = bound(*this, "btnGo");
   const bool goMode = go.isCallable();
-  showNode(goButton, goMode);
-  showNode(enter, !goMode);
+  show(goButton, goMode);
+  show(enter, !goMode);
   if (goMode) {
     goOn(*this, goButton, go);
     return;
   }
-  clickOn(enter, [this] {
+  onClick(enter, [this] {
     HideHint();
     app::TransitionUtil::TransitionScene(kDoorView, kCityScene);
   });

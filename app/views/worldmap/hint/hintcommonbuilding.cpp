@@ -1,6 +1,7 @@
 #include "app/views/worldmap/hint/hintcommonbuilding.hpp"
 
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
@@ -13,6 +14,11 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::onClick;
+using app::nodebits::setText;
+using app::nodebits::show;
 
 using namespace hint;
 
@@ -28,8 +34,8 @@ void HintCommonBuilding::onHintCreate(core::Args args) {
   const bool goMode = go.isCallable();
   buildingTmpl = buildingTemplate(getApp(), buildId);
   if (!buildingTmpl.isTable()) return;
-  setLabel(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(buildingTmpl, "name")));
-  setLabel(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(buildingTmpl, "enemyDesc")));
+  setText(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(buildingTmpl, "name")));
+  setText(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(buildingTmpl, "enemyDesc")));
   engine::Node* combat = bound(*this, "btnCombat");
   engine::Node* visit = bound(*this, "btnVisit");
   engine::Node* goButton = bound(*this, "btnGo");
@@ -38,50 +44,50 @@ void HintCommonBuilding::onHintCreate(core::Args args) {
   else
     fillNotHeld(combat, goMode);
   if (goMode) {
-    showNode(bound(*this, "nodeAction"), true);
-    showNode(combat, false);
-    showNode(visit, false);
-    showNode(goButton, true);
+    show(bound(*this, "nodeAction"), true);
+    show(combat, false);
+    show(visit, false);
+    show(goButton, true);
     goOn(*this, goButton, go);
   } else {
-    showNode(goButton, false);
+    show(goButton, false);
   }
 }
 
 void HintCommonBuilding::fillNotHeld(engine::Node* combat, bool goMode) {
-  showNode(bound(*this, "nodeOccupy"), false);
+  show(bound(*this, "nodeOccupy"), false);
   engine::Node* enemy = bound(*this, "nodeEnemyInfo");
   if (hasGuards(buildingTmpl)) {
     const std::optional<Guards> g = guardsOf(getApp(), buildingTmpl);
     // A missing guard record shows no guards block (it was reported).
-    showNode(enemy, g.has_value());
+    show(enemy, g.has_value());
     if (g) {
       localText(bound(*this, "labelEnemyLv"), {core::Value(g->level)});
       localText(bound(*this, "labelEnemyNum"), {core::Value(static_cast<double>(g->teams))});
     }
   } else {
-    showNode(enemy, false);
+    show(enemy, false);
     titleButton(combat, kOccupyText);
   }
-  showNode(bound(*this, "nodeDesc"), false);
-  showNode(bound(*this, "nodeDescNotOccupy"), true);
-  showNode(bound(*this, "nodeAction"), true);
-  showNode(combat, !goMode);
-  showNode(bound(*this, "btnVisit"), false);
-  clickOn(combat, [this] { occupyFrom(*this, buildId); });
+  show(bound(*this, "nodeDesc"), false);
+  show(bound(*this, "nodeDescNotOccupy"), true);
+  show(bound(*this, "nodeAction"), true);
+  show(combat, !goMode);
+  show(bound(*this, "btnVisit"), false);
+  onClick(combat, [this] { occupyFrom(*this, buildId); });
   ShowDescNotOccupy(descIn("nodeDescNotOccupy", settings().DESCNOTOCCUPY_FILENAME, descNotOccupyView));
 }
 
 void HintCommonBuilding::fillHeld(bool goMode) {
-  showNode(bound(*this, "nodeOccupy"), true);
-  showNode(bound(*this, "nodeEnemyInfo"), false);
-  showNode(bound(*this, "nodeDesc"), true);
-  showNode(bound(*this, "nodeDescNotOccupy"), false);
-  showNode(bound(*this, "nodeAction"), true);
-  showNode(bound(*this, "btnCombat"), false);
+  show(bound(*this, "nodeOccupy"), true);
+  show(bound(*this, "nodeEnemyInfo"), false);
+  show(bound(*this, "nodeDesc"), true);
+  show(bound(*this, "nodeDescNotOccupy"), false);
+  show(bound(*this, "nodeAction"), true);
+  show(bound(*this, "btnCombat"), false);
   engine::Node* visit = bound(*this, "btnVisit");
-  showNode(visit, !goMode);
-  clickOn(visit, [this] {
+  show(visit, !goMode);
+  onClick(visit, [this] {
     core::Ref<HintCommonBuilding> keep(this);
     HideHint();
     EnterBuilding();

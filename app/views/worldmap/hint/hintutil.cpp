@@ -1,4 +1,5 @@
 #include "app/views/worldmap/hint/hintutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 
 #include <vector>
 
@@ -22,16 +23,8 @@
 
 namespace worldmap::hint {
 
-engine::Node* bound(engine::Node& view, std::string_view name) { return app::ViewUtil::BoundNode(view, name); }
-engine::Node* bound(engine::Node& view, std::string_view name, double index) {
-  return app::ViewUtil::BoundNode(view, name, index);
-}
-void showNode(engine::Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
-void setLabel(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
-}
+using app::nodebits::onClick;
+
 void localText(engine::Node* label, std::initializer_list<core::Value> args) {
   if (!label) return;
   std::vector<core::Value> a(args);
@@ -39,10 +32,6 @@ void localText(engine::Node* label, std::initializer_list<core::Value> args) {
 }
 void titleButton(engine::Node* button, std::string_view key) {
   if (auto* b = dynamic_cast<engine::ui::Button*>(button)) b->setTitleText(app::Localization::GetDescText(key));
-}
-void clickOn(engine::Node* n, std::function<void()> fn) {
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(n))
-    w->addClickEventListener([fn = std::move(fn)](engine::ui::Widget*) { fn(); });
 }
 
 bool hasGuards(const core::Value& buildingTmpl) { return numberField(buildingTmpl, "monsterId") > 0; }
@@ -87,7 +76,7 @@ void occupyFrom(app::HintBase& hint, double buildId) {
 
 void goOn(app::HintBase& hint, engine::Node* button, const core::Value& go) {
   app::HintBase* h = &hint;
-  clickOn(button, [h, go] {
+  onClick(button, [h, go] {
     core::Ref<app::HintBase> keep(h);
     h->HideHint();
     go.asCallable().call(core::Args{});

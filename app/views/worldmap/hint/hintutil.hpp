@@ -1,6 +1,6 @@
 #pragma once
-// What the building hints share: bound nodes that may be missing, texts,
-// taps, the guard record of a building and the player's record of it.
+// What the building hints share: layout texts, button titles, the guard
+// record of a building and the player's record of it.
 
 #include <functional>
 #include <optional>
@@ -23,15 +23,10 @@ inline constexpr const char* kHeroKey = "hero.heromanager";
 inline constexpr const char* kSoldierKey = "soldier.soldiermanager";
 inline constexpr const char* kOccupyText = "占领";
 
-engine::Node* bound(engine::Node& view, std::string_view name);
-engine::Node* bound(engine::Node& view, std::string_view name, double index);
-void showNode(engine::Node* n, bool on);
-void setLabel(engine::Node* n, const std::string& text);
 // The label's layout text is the pattern; args fill {1}, {2}, ...
 void localText(engine::Node* label, std::initializer_list<core::Value> args);
 // The button's title through the text lookup.
 void titleButton(engine::Node* button, std::string_view key);
-void clickOn(engine::Node* n, std::function<void()> fn);
 
 inline core::Value fieldOf(const core::Value& row, std::string_view f) { return app::recordField(row, f); }
 

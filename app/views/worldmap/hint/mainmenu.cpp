@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -20,6 +21,9 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap {
+
+using app::nodebits::bound;
+using app::nodebits::onClick;
 
 using namespace hint;
 
@@ -42,7 +46,7 @@ void MainMenu::onCreate(core::Args) {
   engine::Node* hero = boundNode("m_btnHero");
   engine::Node* skill = bound(*this, "btnskill");
   for (engine::Node* b : {home, hero, skill}) pressFeedback(b);
-  clickOn(home, [this] {
+  onClick(home, [this] {
     auto rewards = core::Table::make();
     rewards->push(
         core::Value(core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(1)}})));
@@ -51,11 +55,11 @@ void MainMenu::onCreate(core::Args) {
     const engine::Size seen = engine::Director::instance().getVisibleSize();
     if (auto* h = dynamic_cast<app::HintBase*>(v.get())) h->ShowHint({seen.width / 2, seen.height / 2});
   });
-  clickOn(hero, [this] { leaveFor("hero.uihero"); });
-  clickOn(skill, [this] { leaveFor("academy.academyscene"); });
-  clickOn(bound(*this, "btnsoldier"), [this] { leaveFor("soldier.uisoldierlist"); });
-  clickOn(bound(*this, "btnteam"), [this] { leaveFor("team.uiteam"); });
-  clickOn(bound(*this, "btncity"), [this] { leaveFor("city.uicity"); });
+  onClick(hero, [this] { leaveFor("hero.uihero"); });
+  onClick(skill, [this] { leaveFor("academy.academyscene"); });
+  onClick(bound(*this, "btnsoldier"), [this] { leaveFor("soldier.uisoldierlist"); });
+  onClick(bound(*this, "btnteam"), [this] { leaveFor("team.uiteam"); });
+  onClick(bound(*this, "btncity"), [this] { leaveFor("city.uicity"); });
   if (hero)
     if (auto* sprite = dynamic_cast<engine::render::SpriteNode*>(hero->getChildByName("sprite_progress_move"))) {
       const float scale = sprite->getScaleX();

@@ -9,6 +9,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -23,7 +24,6 @@
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
-#include "app/views/city/hudtap.hpp"
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
@@ -56,7 +56,7 @@ constexpr float kQuickStep = 90;
 const engine::Color3B kGrey{110, 110, 110};
 const engine::Color3B kWhite{255, 255, 255};
 
-void onTap(engine::ui::Widget& w, std::function<void()> fn) { city::hud::onTap(&w, std::move(fn)); }
+void onTap(engine::ui::Widget& w, std::function<void()> fn) { app::nodebits::onTapSwallowed(&w, std::move(fn)); }
 
 }  // namespace
 

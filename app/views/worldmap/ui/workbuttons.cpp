@@ -7,6 +7,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -56,13 +57,8 @@ engine::ui::Text* label(engine::Node* parent, const char* name, float x, float y
   return t.get();
 }
 
-void setText(engine::Node* n, const std::string& s) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(s);
-}
-
-void show(engine::Node* n, bool on) {
-  if (n) n->setVisible(on);
-}
+using app::nodebits::setText;
+using app::nodebits::show;
 
 std::string clock(double seconds) { return app::TimeUtil::FormatTime(app::TimeUtil::kDefaultFormat, seconds); }
 
