@@ -35,14 +35,6 @@ void setGrey(engine::ui::Button* bt, bool grey) {
 
 }  // namespace
 
-core::Value BagPanel::call(std::string_view method, core::Args args) {
-  if (method == "update") {
-    update(core::arg(args, 0));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void UIBagItem::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   if (auto* bt = button(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });
