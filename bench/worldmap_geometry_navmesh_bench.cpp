@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
-#include "tests/app/views/worldmap/navmesh/delaunay_reference.hpp"
-#include "tests/app/views/worldmap/navmesh/seeded_regions.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
+#include "tests/app/models/worldmap/navmesh/delaunay_reference.hpp"
+#include "tests/app/models/worldmap/navmesh/seeded_regions.hpp"
 
 namespace {
 

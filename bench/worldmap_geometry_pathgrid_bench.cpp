@@ -22,7 +22,8 @@
 #include <boost/graph/astar_search.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
+#include "core/json.hpp"
 #include "core/random.hpp"
 
 namespace {
@@ -42,7 +43,8 @@ struct BenchMap {
   std::optional<PathFinder> finder;
 };
 
-nlohmann::json description(const BenchMap& m) {
+// The map's walking grid decoded as a map description's is.
+worldmap::pathgrid::PathMiniGrid walkingGrid(const BenchMap& m) {
   std::string data;
   const int tiles = m.size * m.size;
   for (int cell = 0; cell < tiles; cell += 4) {
@@ -55,11 +57,10 @@ nlohmann::json description(const BenchMap& m) {
     }
     data += "0123456789abcdef"[digit];
   }
-  return {{"width", m.size * kTile},
-          {"height", m.size * kTile},
-          {"tilewidth", kTile},
-          {"tileheight", kTile},
-          {"pathminigrid", {{"data", data}, {"obsid", nlohmann::json::array()}}}};
+  const nlohmann::json description = {{"pathminigrid", {{"data", data}, {"obsid", nlohmann::json::array()}}}};
+  core::Decoded<core::Document> doc = core::readJson(description.dump(), "bench.json");
+  return std::move(worldmap::pathgrid::PathMiniGrid::decode(core::DataNode(*doc)["pathminigrid"], m.size, m.size))
+      .value();
 }
 
 const BenchMap& benchMap(int size) {
@@ -76,7 +77,7 @@ const BenchMap& benchMap(int size) {
   }
   const auto pick = [&] { return openKeys[static_cast<std::size_t>(rnd.range(0, openKeys.size() - 1))]; };
   for (int i = 0; i < kPairs; ++i) m.pairs.push_back({pick(), pick()});
-  m.finder.emplace(std::move(PathFinder::create(description(m), "bench.json", {})).value());
+  m.finder.emplace(PathFinder::create(walkingGrid(m), kTile, kTile, {}));
   return m;
 }
 

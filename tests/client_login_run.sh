@@ -103,6 +103,7 @@ expect "scene shot saved to $out/shots/02-$first.png"
 expect "create const view worldmap.ui.uimain"
 expect "create const view city.uicitymainui"
 expect "create const view city.uicitymainuicurrency"
+drawn="$(bash "$src/tests/picture_drawn.sh" "$out/shots/01-MainScene.png" "$out/shots/02-$first.png")" || fail "$drawn"
 if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
 stop_logged_localserver
 grep -qF "Map_InCity($inCity)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity($inCity)"; }

@@ -4,8 +4,9 @@
 # the screen's line in tests/fixtures/screenroad/roads.txt, then the checks:
 # the line's proofs, every press made, and no error on the way (an error
 # line, a view not found, a script error reported to the server, a lost
-# connection). The picture of the screen is OUT_DIR/SCREEN.png (the last
-# frame); each scene entered is in OUT_DIR/shots/.
+# connection), and a picture that shows something. The picture of the
+# screen is OUT_DIR/SCREEN.png (the last frame); each scene entered is in
+# OUT_DIR/shots/.
 #   screen_road.sh BIN_DIR SOURCE_DIR OUT_DIR SCREEN
 set -euo pipefail
 bin="$1"
@@ -81,4 +82,5 @@ for p in "${proofs[@]}"; do
   esac
 done
 [ -s "$out/$screen.png" ] || fail "no picture was saved"
+drawn="$(bash "$src/tests/picture_drawn.sh" "$out/$screen.png")" || fail "$drawn"
 echo "screen road passed: $screen, picture $out/$screen.png"

@@ -80,18 +80,119 @@ class FramePacer {
   double next_ = -1;
 };
 
+// The folder of --shots, made when missing. False after a reported failure.
+bool makeShotsFolder(const std::string& shots) {
+  if (shots.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(shots, ec);
+  if (ec || !std::filesystem::is_directory(shots)) {
+    std::fprintf(stderr, "client: --shots: cannot make the folder %s: %s\n", shots.c_str(),
+                 ec ? ec.message().c_str() : "a file has that name");
+    return false;
+  }
+  return true;
+}
+
+// The game's files first (our own resources under res/ answer to the
+// names the code uses, "spritesheets/common.plist"), then the writable
+// folder behind them; the hot update's downloads lead them all.
+void addSearchPaths(engine::FileUtils& files, const std::string& root) {
+  files.addSearchPath(root);
+  files.addSearchPath((std::filesystem::path(root) / "res").string());
+  files.addSearchPath(files.writablePath());
+  files.addSearchPath(files.writablePath() + kDownloadFolder, true);
+}
+
+// The game's own start: once, after the hot update when there is one.
+// False after a reported failure, the director told to end.
+bool startGame(const RunOptions& options, core::Ref<app::MyApp>& myApp) {
+  if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
+  if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
+  registerModules();
+  installServices();
+  if (!applySettings(options.settings)) {
+    engine::Director::instance().end();
+    return false;
+  }
+  myApp = app::MyApp::create();
+  app::SceneStack::install();
+  core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
+                  myApp->registry("message").size(), myApp->registry("common").size(),
+                  myApp->registry("component").size());
+  myApp->run();
+  return true;
+}
+
+// The picture of frame n into the --shots folder (or .) when --shots-at
+// names it.
+void shotAt(const RunOptions& options, const Screen& screen, int n) {
+  if (std::find(options.shotsAt.begin(), options.shotsAt.end(), n) == options.shotsAt.end()) return;
+  const std::filesystem::path folder = std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
+  const std::string file = (folder / ("frame_" + std::to_string(n) + ".png")).string();
+  const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
+  if (!error.empty()) core::printError("client: --shots-at: %s", error.c_str());
+}
+
+struct LoopEnd {
+  int frames = 0;
+  engine::render::FrameStats stats;  // of the last frame
+  bool shotsFailed = false;
+};
+
+// Frames until the limit (none below 0), the quit event or the game's end.
+LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
+  engine::Director& director = engine::Director::instance();
+  std::unique_ptr<SceneShots> shots;
+  if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
+  PressSequence press(options.press);
+  std::optional<BattleStart> battle;
+  if (!options.battle.empty())
+    if (std::optional<BattleRequest> r = parseBattle(options.battle)) battle.emplace(*r);
+  engine::ui::EventPump pump;
+  engine::text::StatsDisplay statsDisplay;
+  double frameStart = engine::processSeconds();
+  FramePacer pacer;
+  LoopEnd end;
+  while (frameLimit < 0 || end.frames < frameLimit) {
+    // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
+    if (!pump.pump()) break;
+    press.frame(director.getRunningScene());
+    if (battle) battle->frame();
+    director.step(kFrameSeconds);
+    const bool showStats = director.isDisplayStats();
+    end.stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
+    const double frameEnd = engine::processSeconds();
+    if (showStats) statsDisplay.frameDone(end.stats, frameEnd - frameStart);
+    frameStart = frameEnd;
+    ++end.frames;
+    if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
+    shotAt(options, screen, end.frames);
+    screen.context->present();
+    if (director.isEndRequested()) break;
+    pacer.wait();
+  }
+  end.shotsFailed = shots && shots->failed();
+  return end;
+}
+
+// The --screenshot picture after the loop. False after a reported failure.
+bool saveLastPicture(const std::string& file, Screen& screen, int frames) {
+  // A window's shown frame is gone after the swap (and a loop ended
+  // before its first frame drew none): draw it once more.
+  if (screen.window() || frames == 0) screen.scenes->renderFrame();
+  const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
+  if (!error.empty()) {
+    core::printError("client: %s", error.c_str());
+    return false;
+  }
+  core::printInfo("client: screenshot saved to %s", file.c_str());
+  return true;
+}
+
 }  // namespace
 
 int run(const RunOptions& options) {
-  if (!options.shots.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.shots, ec);
-    if (ec || !std::filesystem::is_directory(options.shots)) {
-      std::fprintf(stderr, "client: --shots: cannot make the folder %s: %s\n", options.shots.c_str(),
-                   ec ? ec.message().c_str() : "a file has that name");
-      return 1;
-    }
-  }
+  if (!makeShotsFolder(options.shots)) return 1;
   auto& files = engine::FileUtils::instance();
   if (const std::string error = files.prepareWritablePath(); !error.empty()) {
     std::fprintf(stderr, "client: %s\n", error.c_str());
@@ -100,101 +201,32 @@ int run(const RunOptions& options) {
   core::printInfo("client: writable folder %s", files.writablePath().c_str());
   Screen screen;
   if (!makeScreen(screen, options.headless)) return 1;
-  const bool window = screen.window();
-  const int frameLimit = options.frames >= 0 ? options.frames : window ? -1 : kHeadlessFrames;
-
-  // The game's files first (our own resources under res/ answer to the
-  // names the code uses, "spritesheets/common.plist"), then the writable
-  // folder behind them; the hot update's downloads lead them all.
-  files.addSearchPath(options.root);
-  files.addSearchPath((std::filesystem::path(options.root) / "res").string());
-  files.addSearchPath(files.writablePath());
-  files.addSearchPath(files.writablePath() + kDownloadFolder, true);
+  const int frameLimit = options.frames >= 0 ? options.frames : screen.window() ? -1 : kHeadlessFrames;
+  addSearchPaths(files, options.root);
 
   bool failed = false;
   core::Ref<app::MyApp> myApp;
-  // The game's own start: once, after the hot update when there is one.
-  auto startGame = [&options, &myApp, &failed] {
-    if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
-    if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
-    registerModules();
-    installServices();
-    if (!applySettings(options.settings)) {
-      failed = true;
-      engine::Director::instance().end();
-      return;
-    }
-    myApp = app::MyApp::create();
-    app::SceneStack::install();
-    core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
-                    myApp->registry("message").size(), myApp->registry("common").size(),
-                    myApp->registry("component").size());
-    myApp->run();
+  auto start = [&options, &myApp, &failed] {
+    if (!startGame(options, myApp)) failed = true;
   };
-
   try {
     // Server messages reach their handlers at the start of every frame.
     engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
     // Channel HTTP replies too, on the main thread.
     engine::Director::instance().addFrameHook([] { native::HttpRequest::instance().poll(); });
     if (options.beforeGame)
-      options.beforeGame(startGame);
+      options.beforeGame(start);
     else
-      startGame();
+      start();
     if (failed) return 1;
     engine::Director& director = engine::Director::instance();
     if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
 
-    std::unique_ptr<SceneShots> shots;
-    if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
-    PressSequence press(options.press);
-    std::optional<BattleStart> battle;
-    if (!options.battle.empty())
-      if (std::optional<BattleRequest> r = parseBattle(options.battle)) battle.emplace(*r);
-    engine::ui::EventPump pump;
-    engine::text::StatsDisplay statsDisplay;
-    double frameStart = engine::processSeconds();
-    FramePacer pacer;
-    engine::render::FrameStats stats;
-    int frames = 0;
-    while (frameLimit < 0 || frames < frameLimit) {
-      // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
-      if (!pump.pump()) break;
-      press.frame(director.getRunningScene());
-      if (battle) battle->frame();
-      director.step(kFrameSeconds);
-      const bool showStats = director.isDisplayStats();
-      stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
-      const double frameEnd = engine::processSeconds();
-      if (showStats) statsDisplay.frameDone(stats, frameEnd - frameStart);
-      frameStart = frameEnd;
-      ++frames;
-      if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
-      if (std::find(options.shotsAt.begin(), options.shotsAt.end(), frames) != options.shotsAt.end()) {
-        const std::filesystem::path folder =
-            std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
-        const std::string file = (folder / ("frame_" + std::to_string(frames) + ".png")).string();
-        const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
-        if (!error.empty()) core::printError("client: --shots-at: %s", error.c_str());
-      }
-      screen.context->present();
-      if (director.isEndRequested()) break;
-      pacer.wait();
-    }
-    core::printInfo("client: last frame had %d draw call(s), %d quad(s)", stats.drawCalls, stats.quads);
-    if (shots && shots->failed()) failed = true;
-    if (!options.screenshot.empty()) {
-      // A window's shown frame is gone after the swap (and a loop ended
-      // before its first frame drew none): draw it once more.
-      if (window || frames == 0) screen.scenes->renderFrame();
-      const std::string error = engine::render::saveScreenshot(*screen.renderer, options.screenshot);
-      if (!error.empty()) {
-        core::printError("client: %s", error.c_str());
-        return 1;
-      }
-      core::printInfo("client: screenshot saved to %s", options.screenshot.c_str());
-    }
-    core::printInfo("client: ran %d frame(s), exiting", frames);
+    const LoopEnd end = frameLoop(options, screen, frameLimit);
+    core::printInfo("client: last frame had %d draw call(s), %d quad(s)", end.stats.drawCalls, end.stats.quads);
+    if (end.shotsFailed) failed = true;
+    if (!options.screenshot.empty() && !saveLastPicture(options.screenshot, screen, end.frames)) return 1;
+    core::printInfo("client: ran %d frame(s), exiting", end.frames);
   } catch (const std::exception& e) {
     core::printError("client: %s", e.what());
     return 1;

@@ -170,6 +170,176 @@ Line buildLine(const std::vector<Atom>& atoms, const std::vector<Entry>& entries
   return line;
 }
 
+// The stream of a layout and what it refers to.
+struct Stream {
+  std::vector<Entry> entries;
+  std::vector<Atom> atoms;
+  // Height of an empty line: the font of the text that broke it, or the
+  // last text font before a new-line element.
+  std::vector<float> breakHeights;
+};
+
+// Turns the elements, one after another, into the stream.
+class StreamBuilder {
+ public:
+  void add(const RichElement& e) {
+    Entry entry;
+    entry.element = &e;
+    switch (e.getType()) {
+      case RichElement::Type::Text: addText(static_cast<const RichElementText&>(e), std::move(entry)); break;
+      case RichElement::Type::NewLine:
+        addBreak(stream_.entries.size());
+        stream_.entries.push_back(std::move(entry));
+        break;
+      case RichElement::Type::Image: addImage(static_cast<const RichElementImage&>(e), std::move(entry)); break;
+      case RichElement::Type::CustomNode:
+        addCustom(static_cast<const RichElementCustomNode&>(e), std::move(entry));
+        break;
+    }
+  }
+  Stream take() { return std::move(stream_); }
+
+ private:
+  void addBreak(std::size_t entry) {
+    stream_.atoms.push_back({Atom::Break, 0, entry, 0});
+    stream_.breakHeights.push_back(lastFontHeight_);
+  }
+
+  void addText(const RichElementText& t, Entry entry) {
+    entry.style = styleOf(t);
+    entry.lineHeight = metrics_.lineHeight(entry.style);
+    lastFontHeight_ = entry.lineHeight;
+    const std::size_t index = stream_.entries.size();
+    const std::vector<char32_t> cps = text::decodeUtf8(t.getText());
+    for (std::size_t k = 0; k < cps.size(); ++k) {
+      const char32_t c = cps[k];
+      if (c == '\r' && k + 1 < cps.size() && cps[k + 1] == '\n') continue;  // "\r\n" breaks once
+      if (c == '\n' || c == '\r') {
+        addBreak(index);
+        continue;
+      }
+      const char32_t prev = k > 0 && cps[k - 1] != '\n' && cps[k - 1] != '\r' ? cps[k - 1] : 0;
+      stream_.atoms.push_back({Atom::Char, c, index, metrics_.advance(prev, c, entry.style)});
+    }
+    stream_.entries.push_back(std::move(entry));
+  }
+
+  void addImage(const RichElementImage& img, Entry entry) {
+    const std::string name = img.getSource() == RichElementImage::Source::Frame ? "#" + img.getFile() : img.getFile();
+    std::string error;
+    core::Ref<render::SpriteNode> sprite = assets::makeSprite(name, &error);
+    if (!error.empty()) {
+      core::printError("rich text image %s: %s", img.getFile().c_str(), error.c_str());
+      return;
+    }
+    const Size own = sprite->getContentSize();
+    const Size want = img.getSize();
+    if (want.width > 0 && own.width > 0) sprite->setScaleX(want.width / own.width);
+    if (want.height > 0 && own.height > 0) sprite->setScaleY(want.height / own.height);
+    sprite->setColor(img.getColor());
+    entry.size = {own.width * sprite->getScaleX(), own.height * sprite->getScaleY()};
+    entry.node = sprite;
+    addBox(std::move(entry));
+  }
+
+  void addCustom(const RichElementCustomNode& c, Entry entry) {
+    Node* node = c.getNode();
+    if (!node) return;
+    const Size own = node->getContentSize();
+    entry.size = {own.width * node->getScaleX(), own.height * node->getScaleY()};
+    entry.node = core::Ref<Node>(node);
+    addBox(std::move(entry));
+  }
+
+  void addBox(Entry entry) {
+    stream_.atoms.push_back({Atom::Box, 0, stream_.entries.size(), entry.size.width});
+    stream_.entries.push_back(std::move(entry));
+  }
+
+  Metrics metrics_;
+  Stream stream_;
+  float lastFontHeight_ = 0;
+};
+
+Stream gatherStream(const std::vector<core::Ref<RichElement>>& elements) {
+  StreamBuilder builder;
+  for (const core::Ref<RichElement>& e : elements) builder.add(*e);
+  return builder.take();
+}
+
+// Paragraphs between breaks, each wrapped. Nothing at all gives no line.
+std::vector<Line> cutLines(const Stream& stream, float width) {
+  const std::vector<Atom>& atoms = stream.atoms;
+  const std::vector<float>& breakHeights = stream.breakHeights;
+  std::vector<Line> lines;
+  if (atoms.empty()) return lines;
+  std::size_t from = 0, breakIndex = 0;
+  for (std::size_t i = 0; i <= atoms.size(); ++i) {
+    if (i < atoms.size() && atoms[i].kind != Atom::Break) continue;
+    const float emptyHeight = breakHeights.empty()               ? 0
+                              : breakIndex < breakHeights.size() ? breakHeights[breakIndex]
+                                                                 : breakHeights.back();
+    for (auto [a, b] : wrapAtoms(atoms, from, i, width))
+      lines.push_back(buildLine(atoms, stream.entries, a, b, emptyHeight));
+    if (i < atoms.size()) ++breakIndex;
+    from = i + 1;
+  }
+  return lines;
+}
+
+// Custom nodes are the caller's: they leave without cleanup, so their
+// actions carry on.
+void clearRenderer(Node& renderer, const std::vector<Entry>& entries) {
+  for (const Entry& p : entries)
+    if (p.node && p.node->getParent() == &renderer) renderer.removeChild(p.node.get(), false);
+  renderer.removeAllChildren(true);
+}
+
+// A text item's label; bitmap glyphs are pictures, so the node's colour
+// tints them.
+core::Ref<Node> labelFor(const Item& item, const text::TextStyle& style) {
+  core::Ref<text::Label> label;
+  if (text::isBitmapFontFile(style.font)) {
+    label = text::Label::createWithBMFont(style.font, item.text);
+    label->setColor(style.colour);
+  } else {
+    label = text::Label::createWithTTF(item.text, style.font, style.size);
+    label->setTextColor(style.colour);
+  }
+  return label;
+}
+
+struct Placement {
+  text::HAlign align;
+  float verticalSpace;
+  float areaWidth;
+};
+
+// Lines from the top down, total high, each shifted by its alignment.
+void placeLines(Node& renderer, const std::vector<Line>& lines, const std::vector<Entry>& entries,
+                const Placement& place, float total) {
+  float top = total;
+  for (const Line& line : lines) {
+    const float bottom = top - line.height;
+    float shift = 0;
+    if (place.align == text::HAlign::Center) shift = (place.areaWidth - line.width) / 2;
+    if (place.align == text::HAlign::Right) shift = place.areaWidth - line.width;
+    for (const Item& item : line.items) {
+      const Entry& p = entries[item.entry];
+      core::Ref<Node> node = p.node;
+      if (!node)
+        node = labelFor(item, p.style);
+      else if (node->getParent())
+        node->removeFromParent(false);
+      node->setOpacity(p.element->getOpacity());
+      node->setAnchorPoint(Vec2(0, 0));
+      node->setPosition(item.x + shift, bottom);
+      renderer.addChild(node);
+    }
+    top = bottom - place.verticalSpace;
+  }
+}
+
 }  // namespace
 
 core::Ref<RichTextWidget> RichTextWidget::create() { return core::Ref<RichTextWidget>(new RichTextWidget()); }
@@ -239,100 +409,9 @@ void RichTextWidget::layout() {
   const bool wrap = !isIgnoreContentAdaptWithSize();
   const float width = wrap ? getContentSize().width : 0;
 
-  Metrics metrics;
-  std::vector<Entry> entries;
-  std::vector<Atom> atoms;
-  // Height of an empty line: the font of the text that broke it, or the
-  // last text font before a new-line element.
-  std::vector<float> breakHeights;
-  float lastFontHeight = 0;
-  auto addBreak = [&](std::size_t entry) {
-    atoms.push_back({Atom::Break, 0, entry, 0});
-    breakHeights.push_back(lastFontHeight);
-  };
-  for (const core::Ref<RichElement>& e : elements_) {
-    Entry entry;
-    entry.element = e.get();
-    switch (e->getType()) {
-      case RichElement::Type::Text: {
-        const auto& t = static_cast<const RichElementText&>(*e);
-        entry.style = styleOf(t);
-        entry.lineHeight = metrics.lineHeight(entry.style);
-        lastFontHeight = entry.lineHeight;
-        const std::size_t index = entries.size();
-        const std::vector<char32_t> cps = text::decodeUtf8(t.getText());
-        for (std::size_t k = 0; k < cps.size(); ++k) {
-          const char32_t c = cps[k];
-          if (c == '\r' && k + 1 < cps.size() && cps[k + 1] == '\n') continue;  // "\r\n" breaks once
-          if (c == '\n' || c == '\r') {
-            addBreak(index);
-            continue;
-          }
-          const char32_t prev = k > 0 && cps[k - 1] != '\n' && cps[k - 1] != '\r' ? cps[k - 1] : 0;
-          atoms.push_back({Atom::Char, c, index, metrics.advance(prev, c, entry.style)});
-        }
-        entries.push_back(std::move(entry));
-        break;
-      }
-      case RichElement::Type::NewLine:
-        addBreak(entries.size());
-        entries.push_back(std::move(entry));
-        break;
-      case RichElement::Type::Image: {
-        const auto& img = static_cast<const RichElementImage&>(*e);
-        const std::string name =
-            img.getSource() == RichElementImage::Source::Frame ? "#" + img.getFile() : img.getFile();
-        std::string error;
-        core::Ref<render::SpriteNode> sprite = assets::makeSprite(name, &error);
-        if (!error.empty()) {
-          core::printError("rich text image %s: %s", img.getFile().c_str(), error.c_str());
-          break;
-        }
-        const Size own = sprite->getContentSize();
-        const Size want = img.getSize();
-        if (want.width > 0 && own.width > 0) sprite->setScaleX(want.width / own.width);
-        if (want.height > 0 && own.height > 0) sprite->setScaleY(want.height / own.height);
-        sprite->setColor(img.getColor());
-        entry.size = {own.width * sprite->getScaleX(), own.height * sprite->getScaleY()};
-        entry.node = sprite;
-        atoms.push_back({Atom::Box, 0, entries.size(), entry.size.width});
-        entries.push_back(std::move(entry));
-        break;
-      }
-      case RichElement::Type::CustomNode: {
-        Node* node = static_cast<const RichElementCustomNode&>(*e).getNode();
-        if (!node) break;
-        const Size own = node->getContentSize();
-        entry.size = {own.width * node->getScaleX(), own.height * node->getScaleY()};
-        entry.node = core::Ref<Node>(node);
-        atoms.push_back({Atom::Box, 0, entries.size(), entry.size.width});
-        entries.push_back(std::move(entry));
-        break;
-      }
-    }
-  }
-
-  // Paragraphs between breaks, each wrapped. Nothing at all gives no line.
-  std::vector<Line> lines;
-  if (!atoms.empty()) {
-    std::size_t from = 0, breakIndex = 0;
-    for (std::size_t i = 0; i <= atoms.size(); ++i) {
-      if (i < atoms.size() && atoms[i].kind != Atom::Break) continue;
-      const float emptyHeight = breakHeights.empty()               ? 0
-                                : breakIndex < breakHeights.size() ? breakHeights[breakIndex]
-                                                                   : breakHeights.back();
-      for (auto [a, b] : wrapAtoms(atoms, from, i, width))
-        lines.push_back(buildLine(atoms, entries, a, b, emptyHeight));
-      if (i < atoms.size()) ++breakIndex;
-      from = i + 1;
-    }
-  }
-
-  // Custom nodes are the caller's: they leave without cleanup, so their
-  // actions carry on.
-  for (const Entry& p : entries)
-    if (p.node && p.node->getParent() == renderer_.get()) renderer_->removeChild(p.node.get(), false);
-  renderer_->removeAllChildren(true);
+  const Stream stream = gatherStream(elements_);
+  const std::vector<Line> lines = cutLines(stream, width);
+  clearRenderer(*renderer_, stream.entries);
 
   float total = 0, widest = 0;
   for (const Line& line : lines) {
@@ -341,37 +420,7 @@ void RichTextWidget::layout() {
   }
   if (lines.size() > 1) total += verticalSpace_ * static_cast<float>(lines.size() - 1);
   const float areaWidth = wrap ? width : widest;
-
-  float top = total;
-  for (const Line& line : lines) {
-    const float bottom = top - line.height;
-    float shift = 0;
-    if (align_ == text::HAlign::Center) shift = (areaWidth - line.width) / 2;
-    if (align_ == text::HAlign::Right) shift = areaWidth - line.width;
-    for (const Item& item : line.items) {
-      const Entry& p = entries[item.entry];
-      core::Ref<Node> node = p.node;
-      if (!node) {
-        core::Ref<text::Label> label;
-        if (text::isBitmapFontFile(p.style.font)) {
-          // Bitmap glyphs are pictures: the node's colour tints them.
-          label = text::Label::createWithBMFont(p.style.font, item.text);
-          label->setColor(p.style.colour);
-        } else {
-          label = text::Label::createWithTTF(item.text, p.style.font, p.style.size);
-          label->setTextColor(p.style.colour);
-        }
-        node = label;
-      } else if (node->getParent()) {
-        node->removeFromParent(false);
-      }
-      node->setOpacity(p.element->getOpacity());
-      node->setAnchorPoint(Vec2(0, 0));
-      node->setPosition(item.x + shift, bottom);
-      renderer_->addChild(node);
-    }
-    top = bottom - verticalSpace_;
-  }
+  placeLines(*renderer_, lines, stream.entries, {align_, verticalSpace_, areaWidth}, total);
   lineCount_ = static_cast<int>(lines.size());
 
   formatting_ = true;

@@ -1,7 +1,8 @@
 // fuzz-libs: worldmap_mapdesc
 // The map description and the terrain sheet index: any bytes must decode or
 // give an error naming the file, never throw or crash; a description that
-// decodes must resolve every placement and give its points.
+// decodes must resolve every placement, give its points, and give its
+// walking finder or an error naming the file.
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)d->startPos();
   (void)d->rebornPos();
   for (const auto& [id, b] : d->build) (void)b.outline().empty();
+  auto walking = worldmap::walkingFinder(*d, {});
+  if (!walking) expectNamed(walking.error(), kFile);
   return 0;
 }

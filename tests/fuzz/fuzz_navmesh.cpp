@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/views/worldmap/navmesh/pathfinder.hpp"
+#include "app/models/worldmap/navmesh/pathfinder.hpp"
 #include "core/log.hpp"
 
 namespace {

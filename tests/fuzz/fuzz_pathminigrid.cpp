@@ -4,14 +4,17 @@
 // answer searches, and every walk along a path found must reach its end
 // within one way point per tile.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
+#include "core/json.hpp"
+#include "core/whole.hpp"
 
 namespace {
 
@@ -44,18 +47,32 @@ void search(const PathFinder& finder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (doc.is_discarded()) return 0;
-  const std::string file(kFile);
-  // The bytes as a grid of a small map, and as a whole description.
-  auto grid = PathMiniGrid::decode(doc, 7, 5, file);
-  if (!grid) expectNamed(grid.error());
-  auto finder = PathFinder::create(doc, file, [](std::int64_t id) { return id % 2 == 0; });
-  if (!finder) {
-    expectNamed(finder.error());
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const core::Decoded<core::Document> doc = core::readJson(text, std::string(kFile));
+  if (!doc) {
+    expectNamed(doc.error());
     return 0;
   }
-  if (static_cast<std::int64_t>(finder->columns()) * finder->rows() > kMaxGridTiles) std::abort();
-  if (static_cast<std::int64_t>(finder->columns()) * finder->rows() <= 4096) search(*finder);
+  // The bytes as the walking grid of a small map, and as a description:
+  // its `pathminigrid` for the whole tiles its sizes hold.
+  const core::DataNode root(*doc);
+  auto grid = PathMiniGrid::decode(root, 7, 5);
+  if (!grid) expectNamed(grid.error());
+  const auto tiles = [&](const char* size, const char* tile) {
+    const core::DataNode s = root[size], t = root[tile];
+    if (!s.isNumber() || !t.isNumber() || !(t.number() > 0)) return 0;
+    return core::clampWhole(std::floor(s.number() / t.number()), 0, {.lo = 0, .hi = 1 << 21});
+  };
+  const int columns = tiles("width", "tilewidth");
+  const int rows = tiles("height", "tileheight");
+  auto own = PathMiniGrid::decode(root["pathminigrid"], columns, rows);
+  if (!own) {
+    expectNamed(own.error());
+    return 0;
+  }
+  if (static_cast<std::int64_t>(own->columns()) * own->rows() > kMaxGridTiles) std::abort();
+  const bool small = static_cast<std::int64_t>(own->columns()) * own->rows() <= 4096;
+  const PathFinder finder = PathFinder::create(std::move(*own), 32, 32, [](std::int64_t id) { return id % 2 == 0; });
+  if (small) search(finder);
   return 0;
 }

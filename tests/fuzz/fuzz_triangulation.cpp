@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/delaunay.hpp"
+#include "app/models/worldmap/navmesh/delaunay.hpp"
 #include "core/log.hpp"
-#include "tests/app/views/worldmap/navmesh/delaunay_reference.hpp"
+#include "tests/app/models/worldmap/navmesh/delaunay_reference.hpp"
 #include "tests/fuzz/fuzz_bytes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/actpoint/registration.hpp"
-#include "app/models/cost/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
-#include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -31,34 +25,15 @@ namespace {
 
 using actpoint::ActPointMgr;
 using loopback::pumpUntil;
-using native::NetWork;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class ActPointLoopback : public ::testing::Test {
+class ActPointLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
     actpoint::registerActPointModels();
-    standIns_.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    standIns.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   ActPointMgr& pools() { return *app_->manager<ActPointMgr>(); }
   double playerField(const char* name) { return data().GetPlayerDataOne("player")->member(name).numberOr(-1); }
   double buyAmt(int code) {
@@ -68,20 +43,13 @@ class ActPointLoopback : public ::testing::Test {
 
   // Connects and logs in; true once the pool records are in the mirror.
   bool logIn(localserver::LocalServer& server) {
-    data();
     pools();
-    return loopback::logIn(server, kNow, connected_,
-                           [&] { return data().GetPlayerDataOne("player") && buyAmt(6) == 0; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerDataOne("player") && buyAmt(6) == 0; });
   }
 
   testsupport::RecordingSceneViews views;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(ActPointLoopback, APurchaseChargesAndPushesThePool) {

@@ -14,8 +14,6 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/baglist.hpp"
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/bag/equiptext.hpp"
@@ -25,54 +23,27 @@
 #include "app/views/base/secondaryview.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
-#include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
 
 using loopback::pumpUntil;
-using native::NetWork;
 
-class BagLoopback : public ::testing::Test {
+class BagLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    app::MessageDelegate::AddDefaultHandler();
+  void registerModules(testsupport::StandIns& standIns) override {
     app::registerRichText();
-    playerdata::registerPlayerDataMgr();
-    item::registerItemModels();
+    testsupport::registerEconomyModels();
     bag::registerBagViews();
-    standIns_.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    standIns.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
   }
-  void TearDown() override {
-    NetWork::instance().reset();
-    app::MessageDelegate::resetAll();
-    engine::Director::instance().reset();
-    scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   bool logIn(localserver::LocalServer& server) {
-    data();
-    return loopback::logIn(server, 1773144000, connected_, [&] { return data().GetPlayerData("item", 4) != nullptr; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerData("item", 4) != nullptr; });
   }
   // Frames, with the network pumped, until the use's reply is in.
   bool replied() {
@@ -98,12 +69,6 @@ class BagLoopback : public ::testing::Test {
   testsupport::RecordingSceneViews views;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(BagLoopback, AChestIsOpenedAndTheChoiceShowsItsEntry) {

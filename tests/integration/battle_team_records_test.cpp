@@ -17,8 +17,6 @@
 #include "app/models/city/registration.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -31,6 +29,7 @@
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -76,9 +75,7 @@ class BattleTeamRecords : public ::testing::Test {
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     standIns_.manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& key) {

@@ -19,7 +19,6 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/combatscene.hpp"
@@ -31,7 +30,6 @@
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -39,7 +37,7 @@
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/named_stand_in.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -53,18 +51,14 @@ using combatview::CombatScene;
 using loopback::NamedStandIn;
 using loopback::pumpUntil;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
-class BattleRoadLoopback : public ::testing::Test {
+class BattleRoadLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
-    loopback::resetClientNetwork();
+  bool onDesignScreen() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
     NamedStandIn::made.clear();
     testsupport::registerBattleTeamModels();
-    drop::registerDropModels();
     combat::registerCombatControlModels();
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
@@ -72,18 +66,15 @@ class BattleRoadLoopback : public ::testing::Test {
     combatview::registerCombatHudViews();
     combatresult::registerCombatResultViews();
     combatprepare::UISinglePrepare::lastTeamId.reset();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kMapScene)
         .service<app::Toasts>(toasts_)
         .service<app::Alerts>(alerts_);
-    battlescenetest::makeApp(root_, app_, connected_);
   }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
+  void dropViews() override {
     app::SecondaryView::Reset();
     if (engine::Node* running = engine::Director::instance().getRunningScene()) running->removeAllChildren();
-    battlescenetest::dropApp(root_, app_);
   }
 
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
@@ -132,10 +123,6 @@ class BattleRoadLoopback : public ::testing::Test {
 
   testsupport::RecordingToasts toasts_;
   testsupport::RecordingAlerts alerts_;
-  testsupport::StandIns standIns_;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> root_;
-  bool connected_ = false;
 };
 
 TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {

@@ -17,23 +17,12 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
-#include "native/msgtag.hpp"
-#include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace battlescenetest {
-
-// The app over a running root scene; connected turns true with the session.
-inline void makeApp(core::Ref<engine::Node>& root, core::Ref<app::MyApp>& app, bool& connected) {
-  app = app::MyApp::create();
-  root = engine::Node::create();
-  engine::Director::instance().runWithScene(root);
-  native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                         [&connected](const core::Ref<native::QelNetMsg>&) { connected = true; });
-}
 
 using loopback::requests;
 

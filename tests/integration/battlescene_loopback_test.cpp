@@ -26,7 +26,6 @@
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/registration.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
@@ -36,11 +35,12 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/integration/singleprepare_stand_in.hpp"
-#include "tests/support/app_reset.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -50,33 +50,26 @@ using combat::CombatManager;
 using combatview::CombatScene;
 using loopback::pumpUntil;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
-class BattleSceneLoopback : public ::testing::Test {
+class BattleSceneLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    engine::Director::instance().setFrameSize({1136, 640});
-    loopback::resetClientNetwork();
+  bool onDesignScreen() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
     combatviewtest::resetStandIns();
     battlescenetest::SinglePrepareStandIn::reset();
     testsupport::PrepareStandIn::reset();
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     combatview::registerCombatViews();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
         .view<battlescenetest::SinglePrepareStandIn>(CombatManager::kSinglePrepare)
         .view<testsupport::PrepareStandIn>(CombatManager::kMultiPrepare)
         .view<combatviewtest::HudStandIn>(CombatScene::kHud)
         .view<combatviewtest::ResultStandIn>(CombatScene::kResultView)
         .service<app::Toasts>(toasts_);
-    battlescenetest::makeApp(root_, app_, connected_);
   }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    battlescenetest::dropApp(root_, app_);
-  }
+  void dropViews() override { scene_->removeAllChildren(); }
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
   static std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
     return battlescenetest::requests(server, name);
@@ -94,10 +87,7 @@ class BattleSceneLoopback : public ::testing::Test {
   // The server on the battle fixture, logged in, the scene entered by the
   // prepare view's acceptance kept in scene.
   localserver::LocalServer::Options battleOptions() {
-    localserver::LocalServer::Options o;
-    o.scenario =
-        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/scenes/battle.json");
-    return o;
+    return loopback::fixtureScenarioOptions("combat/scenes/battle.json");
   }
   bool logIn(localserver::LocalServer& server, CombatScene*& scene) {
     auto* data = app_->manager<playerdata::PlayerDataMgr>().get();
@@ -105,21 +95,17 @@ class BattleSceneLoopback : public ::testing::Test {
     battlescenetest::SinglePrepareStandIn::enterScene = [this, &scene] {
       core::Ref<app::ViewBase> view = app_->createView(CombatScene::kViewName);
       scene = dynamic_cast<CombatScene*>(view.get());
-      root_->addChild(view);
+      scene_->addChild(view);
     };
     return loopback::logIn(server, kNow, connected_, [&] { return data->GetPlayerDataOne("team") != nullptr; });
   }
 
   testsupport::RecordingToasts toasts_;
-  testsupport::StandIns standIns_;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> root_;
-  bool connected_ = false;
 };
 
 TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
-  engine::Director::instance().runWithScene(root_);
+  engine::Director::instance().runWithScene(scene_);
   localserver::LocalServer server(battleOptions());
   // The prepare view uploads the first idle team (703 is busy) and enters the scene.
   CombatScene* scene = nullptr;
@@ -139,16 +125,7 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
 
   const auto shoot = [&](const char* name) -> std::optional<engine::render::Image> {
     if (!screen.context) return std::nullopt;
-    screen.scenes->renderFrame({0, 0, 0, 255});
-    if (std::getenv("GAME_KEEP_CSCENE_PICTURE")) {
-      const std::string path =
-          (std::filesystem::path(::testing::TempDir()) /
-           ("cscene_watch_" + std::string(name) + "_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-              .string();
-      engine::render::saveScreenshot(*screen.renderer, path);
-      std::printf("picture: %s\n", path.c_str());
-    }
-    return engine::render::screenshot(*screen.renderer);
+    return testsupport::shootPicture(screen, "cscene_watch_" + std::string(name) + ".png");
   };
   if (const auto deploy = shoot("deploy")) {
     // An open slot's marker, off its centre: green over the meadow.
@@ -189,7 +166,7 @@ TEST_F(BattleSceneLoopback, WatchedFromDeployToTheResult) {
   EXPECT_EQ(requests(server, "Combat_End").size(), 1u);
   EXPECT_EQ(combat::records::number(f.m_tReward, "playerExp"), 120);
   shoot("result");
-  root_->removeAllChildren();
+  scene_->removeAllChildren();
 }
 
 // A start naming a map or enemies without records would show a scene that
@@ -234,7 +211,7 @@ TEST_P(RefusedStart, BeforeAnyScene) {
   mgr().DoStartCombat(native::MSG_TAG::Map_Monster, {core::Value(1030001)}, {});
   ASSERT_TRUE(pumpUntil([&] { return scene != nullptr; }));
   EXPECT_EQ(scene->m_tField, mgr().field.get());
-  root_->removeAllChildren();
+  scene_->removeAllChildren();
 }
 
 INSTANTIATE_TEST_SUITE_P(BattleSceneLoopback, RefusedStart,

@@ -14,25 +14,19 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/controls/message/synctimer.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/city/registration.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
-#include "native/network.hpp"
 #include "native/playerdata_wire.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -41,34 +35,15 @@ namespace {
 
 using city::CityMgr;
 using loopback::pumpUntil;
-using native::NetWork;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class CityLoopback : public ::testing::Test {
+class CityLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
     city::registerCityModels();
-    standIns_.service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    standIns.service<app::Toasts>(toasts);
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   CityMgr& city() { return *app_->manager<CityMgr>(); }
   double hallField(const char* name) {
     auto r = data().GetPlayerData("homebuilding", 101);
@@ -76,9 +51,7 @@ class CityLoopback : public ::testing::Test {
   }
 
   bool logIn(localserver::LocalServer& server) {
-    data();
-    return loopback::logIn(server, kNow, connected_,
-                           [&] { return data().GetPlayerDataOne("player") && hallField("level") == 3; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerDataOne("player") && hallField("level") == 3; });
   }
 
   // The hall's record as the server would push it.
@@ -93,14 +66,7 @@ class CityLoopback : public ::testing::Test {
     return native::playerdata::encodeSyncData({t}, {});
   }
 
-  const bool& connected() const { return connected_; }
-
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(CityLoopback, AFinishedHallToastsOnce) {
@@ -127,10 +93,13 @@ TEST_F(CityLoopback, AFinishedHallToastsOnce) {
 
 class CitySceneLoopback : public CityLoopback {
  protected:
+  std::vector<std::string> searchPaths() const override { return {GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    CityLoopback::registerModules(standIns);
+    city::registerCityViews();
+  }
   void SetUp() override {
     CityLoopback::SetUp();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
-    city::registerCityViews();
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
   }
@@ -141,9 +110,8 @@ class CitySceneLoopback : public CityLoopback {
     CityLoopback::TearDown();
   }
   bool logInWithStores(localserver::LocalServer& server) {
-    data();
-    return loopback::logIn(server, kNow, connected(),
-                           [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); });
+    return ModelLoopback::logIn(
+        server, [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); });
   }
   static bool received(localserver::LocalServer& server, const std::string& line) {
     const auto log = server.requestLog();

@@ -3,8 +3,7 @@
 // the next level, the server pushes the running step before its reply, the
 // window closes and the building shows its next image with a count-down;
 // with 299 s left its bubble finishes the step for free, the server raises
-// the level and the city toasts it. Pictures of each stage are kept when
-// GAME_KEEP_CITYUP_PICTURE is set.
+// the level and the city toasts it, a picture saved at each stage.
 
 #include <gtest/gtest.h>
 
@@ -20,28 +19,23 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/city/registration.hpp"
 #include "app/views/city/uicity.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/city/uihallbuilding.hpp"
-#include "engine/clock.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -50,27 +44,19 @@ namespace {
 using loopback::pumpUntil;
 using native::NetWork;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class CityUpgradeRoad : public ::testing::Test {
+class CityUpgradeRoad : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
-    device_ = kNow;
-    engine::setDeviceClock([this] { return device_; });
-    loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    drop::registerDropModels();
+  std::vector<std::string> searchPaths() const override { return {GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  bool holdsDeviceClock() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
     city::registerCityModels();
     city::registerCityViews();
-    standIns_.service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
+    standIns.service<app::Toasts>(toasts);
+  }
+  void SetUp() override {
+    ModelLoopback::SetUp();
     app::installBaseServices();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
   }
@@ -78,23 +64,12 @@ class CityUpgradeRoad : public ::testing::Test {
     engine::Director::instance().eventDispatcher().setEnabled(true);
     root_->removeAllChildren();
     root_ = nullptr;
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    engine::setDeviceClock(nullptr);
-    testsupport::resetAppSingletons();
+    ModelLoopback::TearDown();
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   double field(double id, const char* name) {
     auto r = data().GetPlayerData("homebuilding", id);
     return r ? r->member(name).numberOr(-1) : -1;
-  }
-  // Both clocks move on together.
-  void advance(localserver::LocalServer& server, std::int64_t seconds) {
-    device_ += seconds;
-    server.advanceClock(seconds);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -115,24 +90,14 @@ class CityUpgradeRoad : public ::testing::Test {
     const engine::Rect b = n.getCascadeBoundingBox();
     engine::Director::instance().eventDispatcher().tap({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
   }
+  // The city drawn, saved as name.
   void picture(engine::render::testing::PictureScreen& made, const char* name) {
     if (!made.context) return;
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const char* keep = std::getenv("GAME_KEEP_CITYUP_PICTURE");  // a folder
-    if (!keep) return;
-    const std::string file = (std::filesystem::path(keep) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    std::printf("picture: %s\n", file.c_str());
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, name), *root_)) << name;
   }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;
-  bool connected_ = false;
-  std::int64_t device_ = 0;
-
- private:
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
@@ -140,8 +105,7 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   localserver::LocalServer server(loopback::scenarioOptions());
   data();
   app_->manager<city::CityMgr>();
-  ASSERT_TRUE(loopback::logIn(server, kNow, connected_,
-                              [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); }));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataOne("calcore"); }));
   advance(server, 600);  // the castle's step ends: one build queue free
   ASSERT_TRUE(pumpUntil([&] { return field(101, "level") == 4; }));
   toasts.shown.clear();
@@ -175,7 +139,7 @@ TEST_F(CityUpgradeRoad, TapUpgradeCountDownFreeFinishAndToast) {
   ASSERT_TRUE(pumpUntil([&] { return !app::MessageDelegate::isWaiting(native::MSG_TAG::Home_BuildingUpgrade); }));
   frames(30);
   EXPECT_EQ(window(), nullptr) << "the window closed on the empty error text";
-  EXPECT_EQ(field(102, "upgradeTime"), kNow + 600 + 600);
+  EXPECT_EQ(field(102, "upgradeTime"), loopback::kNow + 600 + 600);
   EXPECT_EQ(tavern->imageName(), "b102_3") << "the next level's image while it rises";
   EXPECT_TRUE(tavern->countdownShown());
   picture(made, "cityup_counting.png");

@@ -15,18 +15,15 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
-#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
@@ -41,43 +38,33 @@ using native::NetWork;
 using testsupport::ReportsStandIn;
 using PrepareView = testsupport::PrepareStandIn;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class Fixture : public ::testing::Test {
+class Fixture : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    loopback::resetClientNetwork();
+  std::vector<std::string> searchPaths() const override { return {GAME_SOURCE_DIR}; }
+  void registerModules(testsupport::StandIns& standIns) override {
     ReportsStandIn::reports.clear();
     PrepareView::reset();
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
-    drop::registerDropModels();
     worldmap::registerWorldMapModels();
-    standIns_.manager<ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.manager<ReportsStandIn>(CombatManager::kLoginKey)
         .view<PrepareView>(CombatManager::kSinglePrepare)
         .view<PrepareView>(CombatManager::kMultiPrepare)
         .view<PrepareView>(CombatManager::kCombatScene)
         .view<PrepareView>(CombatManager::kDoor)
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
-    battlescenetest::makeApp(scene_, app_, connected_);
   }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    battlescenetest::dropApp(scene_, app_);
-  }
+  void dropViews() override { scene_->removeAllChildren(); }
 
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   static localserver::LocalServer::Options options(const std::string& scenario = "combat.json") {
     return loopback::scenarioOptions(scenario);
   }
   bool logIn(localserver::LocalServer& server) {
     data();
     mgr();
-    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("team") != nullptr; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerDataOne("team") != nullptr; });
   }
   std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
     return loopback::requests(server, name);
@@ -97,12 +84,6 @@ class Fixture : public ::testing::Test {
   }
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 }  // namespace combatloopback

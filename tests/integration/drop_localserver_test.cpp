@@ -12,13 +12,11 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/item/registration.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/model_loopback.hpp"
 #include "tests/support/log_capture.hpp"
-#include "tests/support/playerdata_rows.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
@@ -29,38 +27,31 @@ using native::NetWork;
 
 constexpr int kGoodPush = 899, kCutPush = 898;
 
-class DropOverLoopback : public ::testing::Test {
+class DropOverLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    NetWork::instance().reset();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+  void registerModules(testsupport::StandIns&) override {
     item::registerItemModels();
     drop::registerDropModels();
-    app_ = app::MyApp::create();
+  }
+  void SetUp() override {
+    ModelLoopback::SetUp();
     // Before the request: a push reaching no manager is not kept.
     app_->getManager(DropManager::kKey);
-    auto& net = NetWork::instance();
-    net.RegService(native::MSG_TAG::MsgTpSessionConnect,
-                   [this](const core::Ref<native::QelNetMsg>&) { connected = true; });
     for (int number : {kGoodPush, kCutPush})
-      net.RegService(number, [this](const core::Ref<native::QelNetMsg>& m) {
+      NetWork::instance().RegService(number, [this](const core::Ref<native::QelNetMsg>& m) {
         m->ReadString();
         // What the reply's handler finds under the key it names.
         atReply = drops().PopRemoteDrop(m->ReadNumber());
         replied = true;
       });
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_FIXTURES_DIR) + "/drop/scenario.json");
-    server = std::make_unique<localserver::LocalServer>(std::move(o));
-    net.Connect("127.0.0.1", server->port());
-    ASSERT_TRUE(loopback::pumpUntil([&] { return connected; }));
+    server = std::make_unique<localserver::LocalServer>(loopback::fixtureScenarioOptions("drop/scenario.json"));
+    ASSERT_TRUE(connect(*server));
     testsupport::clearLog();
   }
   void TearDown() override {
     NetWork::instance().reset();
     server.reset();
-    testsupport::dropApp(app_);
+    ModelLoopback::TearDown();
   }
   DropManager& drops() { return *app_->manager<DropManager>(); }
   void ask(int number) {
@@ -69,9 +60,8 @@ class DropOverLoopback : public ::testing::Test {
     ASSERT_TRUE(loopback::pumpUntil([&] { return replied; }));
   }
 
-  core::Ref<app::MyApp> app_;
   std::unique_ptr<localserver::LocalServer> server;
-  bool connected = false, replied = false;
+  bool replied = false;
   std::optional<std::vector<Drop>> atReply;
 };
 

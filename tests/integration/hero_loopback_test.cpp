@@ -13,23 +13,19 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "core/table.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -42,8 +38,6 @@ using loopback::pumpUntil;
 using native::NetWork;
 using tavern::TavernMgr;
 
-constexpr std::int64_t kNow = 1773144000;
-
 // The tutorial as far as the hero model asks it: hero training is unlocked.
 class GuideStandIn final : public app::ManagerBase {
  public:
@@ -55,47 +49,26 @@ class GuideStandIn final : public app::ManagerBase {
   }
 };
 
-class HeroLoopback : public ::testing::Test {
+class HeroLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     hero::registerHeroModels();
     tavern::registerTavernModels();
-    standIns_.manager<GuideStandIn>(HeroManager::kGuideKey)
-        .service<app::Toasts>(toasts)
-        .service<app::SceneViews>(views);
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    testsupport::dropApp(app_);
+    standIns.manager<GuideStandIn>(HeroManager::kGuideKey).service<app::Toasts>(toasts).service<app::SceneViews>(views);
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   HeroManager& heroes() { return *app_->manager<HeroManager>(); }
   TavernMgr& tavern() { return *app_->manager<TavernMgr>(); }
 
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("heroes.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();
     heroes();  // made at start-up, before any data
-    return loopback::logIn(server, kNow, connected_, [&] {
-      return data().GetPlayerDataOne("player") && data().GetPlayerDataAmount("hero") == 7;
-    });
+    return ModelLoopback::logIn(
+        server, [&] { return data().GetPlayerDataOne("player") && data().GetPlayerDataAmount("hero") == 7; });
   }
   // A row of tag with the named fields, the others 0 or "".
   native::playerdata::SyncTable table(const std::string& tag, double id, const std::map<std::string, double>& fields) {
@@ -116,11 +89,6 @@ class HeroLoopback : public ::testing::Test {
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
-  core::Ref<app::MyApp> app_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(HeroLoopback, TheSampleRosterAndItsRises) {

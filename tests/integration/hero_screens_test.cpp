@@ -16,12 +16,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/views/academy/academyscene.hpp"
 #include "app/views/academy/registration.hpp"
@@ -46,12 +41,13 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -63,16 +59,12 @@ using loopback::pumpUntil;
 using native::NetWork;
 namespace tag = native::MSG_TAG;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
 class HeroScreens : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     hero::registerHeroModels();
@@ -95,9 +87,7 @@ class HeroScreens : public loopback::ScreenLoopback {
 
 TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
 
@@ -136,12 +126,7 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
   EXPECT_EQ(choice()->selected(), 1001);
   for (int i = 0; i < 90; ++i) frame();  // the fade ends
   if (made.context) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / "heroselectskill.png").string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv("GAME_KEEP_HEROCHOICE_PICTURE"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / "heroselectskill.png",
-                                 std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "heroselectskill.png"), *choice()));
   }
 
   // One touch away from the skills: the first skill goes to the server.
@@ -159,9 +144,7 @@ TEST_F(HeroScreens, AStarUpEndsOnTheSkillChoiceAndOneTouchSendsTheFirstSkill) {
 }
 
 TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("hero") == 7; }));
   core::Ref<app::ViewBase> made = app_->createView(heroview::UIHeroTrain::kViewName);
@@ -194,9 +177,7 @@ TEST_F(HeroScreens, ATrainingStartsSpeedsUpAndIsCollected) {
 
 TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("skill") == 2; }));
   core::Ref<app::ViewBase> scene = app_->createView(academy::AcademyScene::kViewName);
@@ -205,7 +186,9 @@ TEST_F(HeroScreens, TheAcademyFeedsARunningResearchAndFollowsItsRecord) {
   ASSERT_EQ(hall.listed().size(), 1u);
   EXPECT_EQ(hall.slots()[0]->progress(), 40);
   for (int i = 0; i < 30; ++i) frame();
-  if (made.context) heroviewtest::shootPicture(made, "academy_loopback.png");
+  if (made.context) {
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy_loopback.png"), hall));
+  }
 
   hall.slots()[0]->tap();
   ASSERT_EQ(views.opened.size(), 1u);

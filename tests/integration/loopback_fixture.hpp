@@ -21,6 +21,10 @@ namespace loopback {
 // for a reply that normally takes milliseconds.
 inline constexpr std::chrono::seconds kGiveUp{30};
 
+// 2026-03-10 12:00:00 UTC: the server's clock at the login of every loopback
+// test that does not need another hour.
+inline constexpr std::int64_t kNow = 1773144000;
+
 // Pumps the main-thread queue until done() holds or kGiveUp passes.
 template <class F>
 bool pumpUntil(F done) {
@@ -81,6 +85,13 @@ inline localserver::LocalServer::Options scenarioOptions() {
 inline localserver::LocalServer::Options scenarioOptions(const std::string& file) {
   localserver::LocalServer::Options o;
   o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + file);
+  return o;
+}
+
+// A server that plays that file of tests/fixtures/ ("drop/scenario.json").
+inline localserver::LocalServer::Options fixtureScenarioOptions(const std::string& file) {
+  localserver::LocalServer::Options o;
+  o.scenario = localserver::Scenario::load(std::string(GAME_FIXTURES_DIR) + "/" + file);
   return o;
 }
 

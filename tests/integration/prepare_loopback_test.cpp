@@ -13,22 +13,18 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
 #include "app/views/combat/prepare/uisingleprepare.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
-#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/named_stand_in.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -43,14 +39,9 @@ using combatprepare::UISinglePrepare;
 using loopback::NamedStandIn;
 using loopback::pumpUntil;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class PrepareLoopback : public ::testing::Test {
+class PrepareLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    loopback::resetClientNetwork();
+  void registerModules(testsupport::StandIns& standIns) override {
     testsupport::ReportsStandIn::reports.clear();
     NamedStandIn::made.clear();
     testsupport::registerBattleTeamModels();
@@ -58,28 +49,25 @@ class PrepareLoopback : public ::testing::Test {
     soldier::registerSoldierViews();
     combatprepare::registerPrepareViews();
     UISinglePrepare::lastTeamId.reset();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
+    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey)
         .view<NamedStandIn>("hero.uiherohead")
         .view<NamedStandIn>(CombatManager::kCombatScene)
         .view<NamedStandIn>(CombatManager::kMapScene)
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);
-    battlescenetest::makeApp(scene_, app_, connected_);
   }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
+  void dropViews() override {
     app::SecondaryView::Reset();
-    battlescenetest::dropApp(scene_, app_);
+    scene_->removeAllChildren();
   }
 
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   static localserver::LocalServer::Options options() { return loopback::scenarioOptions("battle.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();
     mgr();
-    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("teamsoldier") != nullptr; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerDataOne("teamsoldier") != nullptr; });
   }
   std::vector<std::string> requests(localserver::LocalServer& server, const std::string& name) {
     return loopback::requests(server, name);
@@ -112,12 +100,6 @@ class PrepareLoopback : public ::testing::Test {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingSceneViews views;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(PrepareLoopback, OneEnemyFromTheStartToTheExitCallback) {

@@ -20,7 +20,6 @@
 #include "app/models/cost/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -41,7 +40,9 @@
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/login_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/purchase_stand_ins.hpp"
 
 namespace {
@@ -58,8 +59,7 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
   void SetUp() override {
     LoginLoopbackFixture::SetUp();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
+    testsupport::registerEconomyModels();
     app::registerPurchaseDialogs();
     app::registerRichText();
     hint::registerHintViews();
@@ -133,19 +133,14 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
   }
 
   // Taps the point, lets the tooltip it opens pop in, and saves the frame
-  // under name (and to the file $env names when set). The tooltip shown in
-  // the running scene, or null.
-  app::HintBase* tapAndShoot(engine::render::testing::PictureScreen& made, engine::Vec2 at, const char* name,
-                             const char* env) {
+  // as name. The tooltip shown in the running scene, or null.
+  app::HintBase* tapAndShoot(engine::render::testing::PictureScreen& made, engine::Vec2 at, const char* name) {
     Director::instance().eventDispatcher().tap(at);
     for (int i = 0; i < 20; ++i) Director::instance().step(1.0f / 60);
     app::HintBase* hint = nullptr;
     for (const auto& c : Director::instance().getRunningScene()->getChildren())
       if ((hint = dynamic_cast<app::HintBase*>(c.get()))) break;
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv(env)) engine::render::saveScreenshot(*made.renderer, keep);
+    testsupport::shootPicture(made, name);
     return hint;
   }
 
@@ -201,12 +196,7 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
   // The item's icon loads in the background: drawn once it has.
   engine::assets::TextureCache::instance().waitForLoads();
   Director::instance().step(1.0f / 60);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "purchase_barrack.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  EXPECT_TRUE(std::filesystem::exists(file));
-  if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*made.renderer, keep);
+  const engine::render::Image shot = testsupport::shootPicture(made, "purchase_barrack.png");
 
   // Red strokes in the diamond price's box, none in the coin price's.
   const float sx = static_cast<float>(shot.width) / visible.width;
@@ -237,7 +227,6 @@ TEST_F(PurchaseOverLoopback, TheAmountDialogOverTheCurrencyRowShowsAnUnaffordabl
 TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceTooltipOffTheReward) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  drop::registerDropModels();
   app::registerUIEmptyView();
   app::AutoViewUtil::RegisterInits();
   app::installBaseServices();
@@ -270,8 +259,7 @@ TEST_F(PurchaseOverLoopback, TheActionPointDialogKeepsItsRowsApartAndItsPriceToo
   auto* area = dynamic_cast<engine::ui::Widget*>(price->getChildByName(cost::CostMgr::kTouchSlot));
   ASSERT_NE(area, nullptr);
   const engine::Rect tap = testsupport::worldBox(*area);
-  app::HintBase* hint = tapAndShoot(made, {tap.minX() + 10, tap.minY() + tap.size.height / 2}, "purchase_actpoint.png",
-                                    "GAME_KEEP_ACTPOINT_PICTURE");
+  app::HintBase* hint = tapAndShoot(made, {tap.minX() + 10, tap.minY() + tap.size.height / 2}, "purchase_actpoint.png");
   ASSERT_NE(hint, nullptr);
 
   const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
@@ -294,7 +282,7 @@ TEST_F(PurchaseOverLoopback, TheItemUseDialogsTooltipStandsBesideItsIconWithItsA
   const engine::Rect icon = app::ViewUtil::BoundNode(*view, "ndIcon")->getCascadeBoundingBox();
   ASSERT_GT(icon.size.width, 0);
   app::HintBase* hint = tapAndShoot(made, {icon.minX() + icon.size.width / 2, icon.minY() + icon.size.height / 2},
-                                    "purchase_itemuse.png", "GAME_KEEP_ITEMUSE_PICTURE");
+                                    "purchase_itemuse.png");
   ASSERT_NE(hint, nullptr);
 
   const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);

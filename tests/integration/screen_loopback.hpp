@@ -2,7 +2,7 @@
 // A client app with a running scene over the loopback network: the base of
 // the tests that drive screens against the local server. A test registers
 // the models, views and stand-ins it needs in registerModules(), logs in
-// with loopback::logIn(server, now, connected_, ...) and steps frames.
+// with logIn(server, arrived) and steps frames.
 
 #include <gtest/gtest.h>
 
@@ -21,39 +21,30 @@
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/model_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace loopback {
 
-class ScreenLoopback : public ::testing::Test {
+class ScreenLoopback : public ModelLoopback {
  protected:
-  // Models, views and stand-ins, registered before the app is made.
-  virtual void registerModules(testsupport::StandIns& standIns) = 0;
   // Views the test holds, let go before the scene and the network.
   virtual void dropViews() {}
+  // The game's files and its art.
+  std::vector<std::string> searchPaths() const override { return {GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
 
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
-    resetClientNetwork();
-    registerModules(standIns_);
-    app_ = app::MyApp::create();
+    ModelLoopback::SetUp();
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
   }
   void TearDown() override {
     dropViews();
     engine::Director::instance().reset();
-    releaseClientNetwork();
     scene_ = nullptr;
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    ModelLoopback::TearDown();
   }
 
   // What the login manager does with MsgError: the text as a toast, the
@@ -67,7 +58,6 @@ class ScreenLoopback : public ::testing::Test {
                                        }));
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   // One frame once the pictures and skeletons asked for have loaded.
   void frame() {
     engine::skeleton::SkeletonDataCache::instance().waitForLoads();
@@ -89,12 +79,7 @@ class ScreenLoopback : public ::testing::Test {
     return out;
   }
 
-  core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> scene_;
-  bool connected_ = false;
-
- private:
-  testsupport::StandIns standIns_;
 };
 
 }  // namespace loopback

@@ -11,13 +11,8 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/forge/equiprules.hpp"
 #include "app/models/forge/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -36,6 +31,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -63,11 +59,7 @@ class CityStandIn final : public app::ManagerBase {
 class SmithyLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     forge::registerForgeModels();
     app::registerHintViews();
     bag::registerBagViews();
@@ -102,9 +94,7 @@ class SmithyLoopback : public loopback::ScreenLoopback {
 };
 
 TEST_F(SmithyLoopback, ForgeCollectEquipAndReroll) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/smithy/scenario.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("smithy/scenario.json"));
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("player") != nullptr; }));

@@ -12,33 +12,24 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "core/table.hpp"
-#include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
-#include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
 
 using loopback::pumpUntil;
-using native::NetWork;
 using ::testing::ElementsAre;
-
-constexpr std::int64_t kNow = 1773144000;
 
 // Every hero leads stacks of up to 100 soldiers.
 class HeroStandIn final : public app::ManagerBase {
@@ -58,43 +49,22 @@ class HeroStandIn final : public app::ManagerBase {
   }
 };
 
-class SoldierLoopback : public ::testing::Test {
+class SoldierLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    loopback::resetClientNetwork();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     soldier::registerSoldierModels();
     team::registerTeamModels();
-    standIns_.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey).service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    standIns.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey).service<app::Toasts>(toasts);
   }
 
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
-    return o;
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("soldiers.json"); }
   soldier::SoldierManager& soldiers() { return *app_->manager<soldier::SoldierManager>(); }
   team::TeamManager& teams() { return *app_->manager<team::TeamManager>(); }
   bool logIn(localserver::LocalServer& server) {
-    data();
-    const bool in = loopback::logIn(server, kNow, connected_, [&] {
+    const bool in = ModelLoopback::logIn(server, [&] {
       return data().GetPlayerDataAmount("teamsoldier") == 1 && data().GetPlayerDataAmount("homesoldier") == 3;
     });
     soldiers();  // made on first use, after the login: its kinds are the first scan
@@ -112,11 +82,6 @@ class SoldierLoopback : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(SoldierLoopback, TheSamplePlayerArrivesAndOneFillCarriesThePlan) {

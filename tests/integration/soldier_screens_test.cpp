@@ -14,11 +14,6 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -36,6 +31,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -44,16 +40,12 @@ namespace {
 using loopback::pumpUntil;
 using native::NetWork;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
 class SoldierScreens : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     soldier::registerSoldierModels();
@@ -67,9 +59,7 @@ class SoldierScreens : public loopback::ScreenLoopback {
 };
 
 TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(loopback::scenarioOptions("soldiers.json"));
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("trainsoldier") == 2; }));
@@ -94,9 +84,7 @@ TEST_F(SoldierScreens, BusyQueuesBuyAQueueAndThenTrain) {
 }
 
 TEST_F(SoldierScreens, ARefusedLevelUpLeavesThePopupOpenAndShowsNoEffect) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(loopback::scenarioOptions("soldiers.json"));
   data();
   ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldier") == 4; }));
   auto& sm = *app_->manager<soldier::SoldierManager>();
@@ -137,9 +125,7 @@ TEST_F(SoldierScreens, ARefusedLevelUpLeavesThePopupOpenAndShowsNoEffect) {
 }
 
 TEST_F(SoldierScreens, AUniteSkillActivatesAndItsRecordRises) {
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
-  localserver::LocalServer server(o);
+  localserver::LocalServer server(loopback::scenarioOptions("soldiers.json"));
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataAmount("soldierUniteSkill") == 1; }));

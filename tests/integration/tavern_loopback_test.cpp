@@ -14,12 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -44,7 +39,9 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -61,11 +58,7 @@ class TavernLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
     toastErrors(toasts, true);
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     hero::registerHeroModels();
     tavern::registerTavernModels();
     app::registerHintViews();
@@ -93,13 +86,10 @@ class TavernLoopback : public loopback::ScreenLoopback {
       frame();
     }
   }
-  void shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
+  // A few frames on, the tavern drawn and saved as name.
+  void shoot(engine::render::testing::PictureScreen& made, const char* name) {
     for (int i = 0; i < 3; ++i) frame();
-    made.scenes->renderFrame({0, 0, 0, 255});
-    EXPECT_EQ(
-        engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(testsupport::tempDir()) / name).string()),
-        "");
-    if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
+    EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, name), *scene_)) << name;
   }
   std::vector<std::string> draws(const localserver::LocalServer& server) const {
     std::vector<std::string> out;
@@ -118,9 +108,7 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   app::services().sceneViews = nullptr;
   app::installBaseServices();
   auto made = engine::render::testing::makePictureScreen();
-  localserver::LocalServer::Options o;
-  o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/heroes.json");
-  localserver::LocalServer server(std::move(o));
+  localserver::LocalServer server(loopback::scenarioOptions("heroes.json"));
   data();
   ASSERT_TRUE(
       loopback::logIn(server, kStart, connected_, [&] { return data().GetPlayerDataOne("tavern") != nullptr; }));
@@ -128,7 +116,7 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   tavern_ = app_->createView(tavern::UITavern::kViewName);
   scene_->addChild(tavern_);
   auto& tavern = dynamic_cast<tavern::UITavern&>(*tavern_);
-  if (made.context) shoot(made, "tavern.png", "GAME_KEEP_TAVERN_PICTURE");
+  if (made.context) shoot(made, "tavern.png");
 
   // The ten-draw: ten entries, purples at 3 and 7 each through the reveal.
   tavern.pressBuy(3);
@@ -140,14 +128,14 @@ TEST_F(TavernLoopback, TenDrawRevealsAndRefusals) {
   int revealed = 0;
   for (settle(); reveal(); settle()) {
     ++revealed;
-    if (revealed == 1 && made.context) shoot(made, "reveal.png", "GAME_KEEP_TAVERN_REVEAL_PICTURE");
+    if (revealed == 1 && made.context) shoot(made, "reveal.png");
     reveal()->tapBackground();
   }
   EXPECT_EQ(revealed, 2);
   ASSERT_TRUE(p.offering());
   EXPECT_EQ(p.offeredRow(), 3);
   for (const auto& cell : p.cells()) EXPECT_TRUE(cell->isVisible());
-  if (made.context) shoot(made, "grid.png", "GAME_KEEP_TAVERN_GRID_PICTURE");
+  if (made.context) shoot(made, "grid.png");
 
   // A refused re-draw: the offer comes back, touches free.
   server.setVar("tavernMode", std::int64_t{1});

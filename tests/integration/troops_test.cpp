@@ -13,10 +13,6 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/item/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -36,6 +32,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -45,7 +42,7 @@ using loopback::pumpUntil;
 using native::NetWork;
 namespace tag = native::MSG_TAG;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 
 // Every hero leads stacks of up to 100 soldiers.
 class HeroStandIn final : public app::ManagerBase {
@@ -74,10 +71,7 @@ class TroopsLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
     toastErrors(toasts, false);
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
+    testsupport::registerEconomyModels();
     skill::registerSkillModels();
     city::registerCityModels();
     soldier::registerSoldierModels();
@@ -94,11 +88,7 @@ class TroopsLoopback : public loopback::ScreenLoopback {
     engine::assets::TextureCache::instance().waitForLoads();
     engine::Director::instance().step(1.0f / 60);
   }
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(GAME_SOURCE_DIR "/tools/localserver/scenarios/soldiers.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("soldiers.json"); }
   team::UITeamPage& openPage(localserver::LocalServer& server) {
     data();
     EXPECT_TRUE(loopback::logIn(server, kNow, connected_, [&] {

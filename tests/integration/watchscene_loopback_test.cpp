@@ -28,20 +28,19 @@
 #include "app/views/combat/watch/warscenes.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/assetsupdater.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/screen_loopback.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -52,7 +51,7 @@ using combatview::CombatTinyScene;
 using combatview::CombatWatchScene;
 using loopback::pumpUntil;
 
-constexpr std::int64_t kNow = 1773144000;
+using loopback::kNow;
 constexpr double kCity = 50;
 constexpr float kDt = 1.0f / 60;
 const std::string kBattles = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/battles";
@@ -153,28 +152,20 @@ struct WatchViewStandIn {
   }
 };
 
-class WatchSceneLoopback : public ::testing::Test {
+class WatchSceneLoopback : public loopback::ScreenLoopback {
  protected:
-  void SetUp() override {
-    battlescenetest::resetOnBattles(kBattles);
-    loopback::resetClientNetwork();
+  std::vector<std::string> searchPaths() const override { return {kBattles, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  bool onDesignScreen() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
     battlescenetest::registerBattleFieldModels();
     app::ViewUtil::registerViewUtilBinding();
     app::registerUIEmptyView();
     app::registerFloatMsg();
     combatview::registerCombatHudViews();
     combatview::registerWarScenes();
-    standIns_.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey);
-    app_ = app::MyApp::create();
-    root_ = engine::Node::create();
-    engine::Director::instance().runWithScene(root_);
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    standIns.manager<testsupport::ReportsStandIn>(CombatManager::kLoginKey);
   }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    battlescenetest::dropApp(root_, app_);
-  }
+  void dropViews() override { scene_->removeAllChildren(); }
   CombatManager& mgr() { return *app_->manager<CombatManager>(); }
 
   // Logs in and asks for the city's two battles.
@@ -192,11 +183,7 @@ class WatchSceneLoopback : public ::testing::Test {
     native::NetWork::instance().poll();
   }
   // The local server playing the watch scenario.
-  static localserver::LocalServer::Options watchScenario() {
-    localserver::LocalServer::Options o;
-    o.scenario = localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/watch.json");
-    return o;
-  }
+  static localserver::LocalServer::Options watchScenario() { return loopback::scenarioOptions("watch.json"); }
   // The headless run of a record.
   std::vector<std::string> headless(const core::Value& record) {
     auto f = mgr().BuildFieldFromCamera(record, {.gather = true, .animate = false});
@@ -209,28 +196,24 @@ class WatchSceneLoopback : public ::testing::Test {
     return lines;
   }
 
-  testsupport::StandIns standIns_;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> root_;
-  bool connected_ = false;
   double elapsed_ = 0;
 };
 
 std::optional<engine::render::Image> shoot(engine::render::testing::PictureScreen& screen, const char* name) {
   if (!screen.context) return std::nullopt;
   screen.scenes->renderFrame({0, 0, 0, 255});
-  combatviewtest::keepPicture(screen, "GAME_KEEP_WATCH_PICTURE", "watch_" + std::string(name));
+  testsupport::keepPicture(*screen.renderer, "watch_" + std::string(name) + ".png");
   return engine::render::screenshot(*screen.renderer);
 }
 
 TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
   auto screen = engine::render::testing::makePictureScreen();
-  engine::Director::instance().runWithScene(root_);
+  engine::Director::instance().runWithScene(scene_);
   localserver::LocalServer server(watchScenario());
   pushed(server);
 
   core::Ref<app::ViewBase> view = app_->createView(CombatWatchScene::kViewName);
-  root_->addChild(view);
+  scene_->addChild(view);
   auto& scene = dynamic_cast<CombatWatchScene&>(*view);
   WatchViewStandIn watch{mgr(), scene, [this] { return static_cast<double>(kNow) + elapsed_; }};
   watch.step();
@@ -277,13 +260,13 @@ TEST_F(WatchSceneLoopback, TwoPushedBattlesPlayInTurnToTheResult) {
   }
   for (double b : watch.bars) EXPECT_LE(b, 100);
   shoot(screen, "second");
-  root_->removeAllChildren();
+  scene_->removeAllChildren();
   takeMissingMissiles();
 }
 
 TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   auto screen = engine::render::testing::makePictureScreen();
-  engine::Director::instance().runWithScene(root_);
+  engine::Director::instance().runWithScene(scene_);
   localserver::LocalServer server(watchScenario());
   pushed(server);
   core::Ref<core::Table> next = mgr().PopWatchCombat(kCity);
@@ -296,7 +279,7 @@ TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   // The war battle view: its battle node, its teams' figures, the two callbacks.
   auto war = engine::Node::create();
   war->setPosition({568, 320});
-  root_->addChild(war);
+  scene_->addChild(war);
   std::vector<core::Value> atk, def;
   for (bool d : {false, true}) {
     for (const auto& stack : (d ? field->m_tDefArmy : field->m_tAtkArmy)->GetCombatTeam()->m_tSoldiers) {

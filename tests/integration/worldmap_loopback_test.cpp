@@ -15,20 +15,17 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/tilemap/tmx_map.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/integration/model_loopback.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/worldmap_stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -40,50 +37,29 @@ using native::NetWork;
 using worldmap::BuildingManager;
 using worldmap::MapManager;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class WorldMapLoopback : public ::testing::Test {
+class WorldMapLoopback : public loopback::ModelLoopback {
  protected:
-  void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
-    loopback::resetClientNetwork();
+  std::vector<std::string> searchPaths() const override { return {GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  void registerModules(testsupport::StandIns& standIns) override {
     testsupport::CombatStandIn::reset();
     testsupport::GuideStandIn::triggers = 0;
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
+    testsupport::registerEconomyModels();
     city::registerCityModels();
     worldmap::registerWorldMapModels();
-    standIns_.service<app::Toasts>(toasts)
+    standIns.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
         .manager<testsupport::CombatStandIn>("combat.combatmanager")
         .manager<testsupport::GuideStandIn>("guide.guidemgr");
-    app_ = app::MyApp::create();
-    NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                   [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
-  }
-  void TearDown() override {
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   MapManager& maps() { return *app_->manager<MapManager>(); }
   BuildingManager& buildings() { return *app_->manager<BuildingManager>(); }
 
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario =
-        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/worldmap.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("worldmap.json"); }
   bool logIn(localserver::LocalServer& server) {
     data();
     maps();  // made at start-up, before any data
-    return loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("bootcamp") != nullptr; });
+    return ModelLoopback::logIn(server, [&] { return data().GetPlayerDataOne("bootcamp") != nullptr; });
   }
   std::size_t occupyRequests(localserver::LocalServer& server) {
     std::size_t n = 0;
@@ -94,11 +70,6 @@ class WorldMapLoopback : public ::testing::Test {
 
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
-  core::Ref<app::MyApp> app_;
-
- private:
-  testsupport::StandIns standIns_;
-  bool connected_ = false;
 };
 
 TEST_F(WorldMapLoopback, AnOccupiedOutpostIsQueuedOnceWithOneGuideTrigger) {
@@ -137,14 +108,15 @@ TEST_F(WorldMapLoopback, ACampRefillPushesTheCampsRecord) {
   app::SyncTimer::Init();
   auto sync = loopback::message(native::MSG_TAG::Base_TimeSync);
   // The client's clock follows the server's through the time sync.
-  sync->WriteLLong(kNow + 86400);
+  sync->WriteLLong(loopback::kNow + 86400);
   sync->WriteLLong(28800);
   NetWork::instance().injectReceived(sync);
   NetWork::instance().poll();
   EXPECT_EQ(camps.GetMaxAmount(1070001), 50);
   camps.RefreshSoldier();
-  ASSERT_TRUE(pumpUntil(
-      [&] { return worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "freshTime") == kNow + 86400; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "freshTime") == loopback::kNow + 86400;
+  }));
   EXPECT_EQ(worldmap::numberField(data().GetPlayerData("bootcamp", 1070001), "amount"), 50);
   EXPECT_EQ(server.requestLog().back(), "Building_BootCampBuy(1070001, 0)");
 }

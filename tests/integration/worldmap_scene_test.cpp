@@ -11,8 +11,6 @@
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
@@ -27,7 +25,6 @@
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
@@ -35,8 +32,9 @@
 #include "packages/mvc/scenestack.hpp"
 #include "packages/mvc/transitionutil.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/model_loopback.hpp"
 #include "tests/integration/named_stand_in.hpp"
-#include "tests/support/app_reset.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/worldmap_stand_ins.hpp"
@@ -46,13 +44,22 @@ namespace {
 
 using loopback::pumpUntil;
 
-constexpr std::int64_t kNow = 1773144000;
-
-class WorldMapSceneLoopback : public ::testing::Test {
+class WorldMapSceneLoopback : public loopback::ModelLoopback {
  protected:
+  // The box's record beside the game's files.
+  std::vector<std::string> searchPaths() const override { return {dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::GuideStandIn::triggers = 0;
+    testsupport::registerEconomyModels();
+    city::registerCityModels();
+    worldmap::registerWorldMapModels();
+    worldmap::registerMapScene();
+    worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
+    app::registerUIEmptyView();
+    standIns.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
+  }
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    // The box's record beside the game's files.
     dir_ = testsupport::tempDir();
     std::filesystem::create_directories(dir_ + "/config/worldmap/maptreasureconst");
     std::ofstream(dir_ + "/config/worldmap/maptreasureconst/1012")
@@ -60,21 +67,7 @@ class WorldMapSceneLoopback : public ::testing::Test {
     // The map fully explored: no fog over the boxes.
     std::filesystem::create_directories(dir_ + "/config/worldmap/explore");
     std::ofstream(dir_ + "/config/worldmap/explore/1") << "{}";
-    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
-    loopback::resetClientNetwork();
-    testsupport::GuideStandIn::triggers = 0;
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    city::registerCityModels();
-    worldmap::registerWorldMapModels();
-    worldmap::registerMapScene();
-    worldmap::registerBuildingTitle();
-    worldmap::registerHeroNode();
-    app::registerUIEmptyView();
-    standIns_.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
-    app_ = app::MyApp::create();
-    native::NetWork::instance().RegService(native::MSG_TAG::MsgTpSessionConnect,
-                                           [this](const core::Ref<native::QelNetMsg>&) { connected_ = true; });
+    ModelLoopback::SetUp();
     engine::Director::instance().setFrameSize({1136, 640});
     root_ = engine::Node::create();
     engine::Director::instance().runWithScene(root_);
@@ -84,19 +77,9 @@ class WorldMapSceneLoopback : public ::testing::Test {
     scene_ = nullptr;
     root_ = nullptr;
     engine::Director::instance().reset();
-    loopback::releaseClientNetwork();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
-    app::setAppHost(nullptr);
-    testsupport::resetAppSingletons();
+    ModelLoopback::TearDown();
   }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
-  static localserver::LocalServer::Options options() {
-    localserver::LocalServer::Options o;
-    o.scenario =
-        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/worldmap.json");
-    return o;
-  }
+  static localserver::LocalServer::Options options() { return loopback::scenarioOptions("worldmap.json"); }
   bool sent(localserver::LocalServer& server, const std::string& request) {
     for (const std::string& r : server.requestLog())
       if (r == request) return true;
@@ -104,21 +87,18 @@ class WorldMapSceneLoopback : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
   core::Ref<engine::Node> root_;
   core::Ref<worldmap::MapScene> scene_;
-  bool connected_ = false;
 
  private:
   std::string dir_;
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
   localserver::LocalServer server(options());
   data();
   app_->manager<worldmap::MapManager>();
-  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
   auto v = app_->createView(worldmap::MapScene::kViewName);
   scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
   root_->addChild(v);
@@ -161,7 +141,7 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   localserver::LocalServer server(options());
   data();
   app_->manager<worldmap::MapManager>();
-  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
   // The avatar a little below the training ground (3500, 1200).
   data().GetPlayerDataOne("map")->setMember("posX", core::Value(3400));
   data().GetPlayerDataOne("map")->setMember("posY", core::Value(1000));
@@ -195,11 +175,14 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
       {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
   ASSERT_TRUE(pumpUntil([&] {
     engine::Director::instance().step(0.05f);
-    return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy;
-  })) << "the server got the occupation and its push redrew the building held";
+    // The push that redraws the building and the reply that closes the
+    // hint are two messages; a loaded machine can hand them over in
+    // different frames.
+    return sent(server, "Building_Occupy(1080001)") && ground->curShowName == worldmap::LookState::Occupy &&
+           shownHint() == nullptr;
+  })) << "the server got the occupation, its push redrew the building held and the reply closed the hint";
   EXPECT_FALSE(ground->title()->gray());
   EXPECT_EQ(ground->title()->icon(), "other/battle");
-  EXPECT_EQ(shownHint(), nullptr) << "the reply closed the hint";
 }
 
 // A "map" record naming a map without its description: the world map is
@@ -232,7 +215,7 @@ TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
   server.setVar("mapId", 99);
   data();
   app_->manager<worldmap::MapManager>();
-  ASSERT_TRUE(loopback::logIn(server, kNow, connected_, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
   ASSERT_EQ(app_->manager<worldmap::MapManager>()->GetMapID(), 99);
   // What the city's ways out ask before they leave.
   EXPECT_EQ(app_->getManager(worldmap::MapManager::kKey)->invoke("canShowMap"), core::Value(false));

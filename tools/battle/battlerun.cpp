@@ -306,6 +306,131 @@ int run(const Options& options, std::ostream& out, std::ostream& err, Outcome* o
   return session.Play(options, out, err, outcome);
 }
 
+namespace {
+
+// The field of a replay record. Data only: a record holding a function
+// does not read.
+std::shared_ptr<combat::CombatField> replayField(app::MyApp& application, const std::string& text, const Options& o) {
+  core::Ref<core::Table> record = combat::readPiece(text);
+  if (!record) throw BadFile{"not a replay record"};
+  // Checked before battle control reads them, --seed or not.
+  whole(core::Value(record), "maxTime", 1, kLongestRound);
+  whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
+  auto& control = *application.manager<combat::CombatManager>();
+  std::shared_ptr<combat::CombatField> built =
+      control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
+  if (!built->m_tMap)
+    throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
+  if (built->m_tAtkArmy->m_tTeamList.empty() || built->m_tDefArmy->m_tTeamList.empty())
+    throw BadFile{"atkTeam, defTeam: a side without teams"};
+  if (o.seed) built->SetRandomSeed(*o.seed);
+  return built;
+}
+
+// The field of a team file, and how often the file restarts it.
+struct TeamFileField {
+  std::shared_ptr<combat::CombatField> field;
+  std::int64_t restarts = 0;
+};
+
+TeamFileField teamFileField(app::MyApp& application, const std::string& text, const Options& o) {
+  TeamFileField built;
+  built.field = std::make_shared<combat::CombatField>(o.gather, false);
+  combat::CombatField& field = *built.field;
+  core::Value file;
+  try {
+    file = app::Serialize::unserialize(text);
+  } catch (const std::exception& e) {
+    throw BadFile{std::string("not a table file: ") + e.what()};
+  }
+  if (!file.isTable()) throw BadFile{"not a table file"};
+  const std::int64_t mapId = whole(file, "map", 1, INT32_MAX);
+  const auto mapText = engine::FileUtils::instance().getStringFromFile("config/combatmap/" + std::to_string(mapId));
+  if (!mapText) throw BadFile{"map: no battle map " + std::to_string(mapId)};
+  field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText),
+                                                   weightsFor(*mapText)));
+  field.m_fMaxTime = static_cast<double>(whole(file, "maxTime", 1, kLongestRound));
+  field.m_rules =
+      static_cast<int>(whole(file, "rules", combat::RULES_BO3, combat::RULES_ELIMINATION, combat::RULES_ELIMINATION));
+  const std::int64_t seed = o.seed ? *o.seed : whole(file, "seed", INT32_MIN, INT32_MAX);
+  built.restarts = whole(file, "restarts", 0, kMostRestarts, 0);
+  field.SetTemplates(combat::gameTemplates(application, app::gameFileReader()));
+  auto& teams = *application.manager<combatteam::CombatTeamMgr>();
+  field.SetAtkArmy(
+      std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
+  field.SetDefArmy(
+      std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
+  field.SetRandomSeed(static_cast<std::int32_t>(seed));  // within 32 bits, checked above
+  return built;
+}
+
+// The battle and its restarts, round by round: a line each on out, the
+// log digested into result and, with keep, its text kept.
+void playRounds(combat::CombatField& field, std::int64_t restarts, const Options& o, bool keep, std::ostream& out,
+                Outcome& result, std::string& kept) {
+  for (std::int64_t attempt = 0; attempt <= restarts; ++attempt) {
+    if (attempt > 0) {
+      field.ReStart(false);
+      out << "restart " << attempt << "\n";
+    }
+    // Every round ends a team, or both; a battle has no more rounds
+    // than teams.
+    const std::size_t most = field.m_tAtkArmy->m_tTeamList.size() + field.m_tDefArmy->m_tTeamList.size() + 3;
+    for (std::size_t round = 0; !field.m_bBattleEnd; ++round) {
+      if (round >= most) throw std::runtime_error("the battle does not end");
+      field.PrepareCombat();
+      field.StartCombat(false);
+      result.battleSeconds += field.m_nCombatTime / 1000;
+      const auto& atk = field.m_tAtkArmy->m_lastTeam;
+      const auto& def = field.m_tDefArmy->m_lastTeam;
+      out << "round " << ++result.rounds << " atk " << (atk && atk->isOut ? "out" : "in") << " "
+          << core::formatNumber(survivors(atk.get())) << " def " << (def && def->isOut ? "out" : "in") << " "
+          << core::formatNumber(survivors(def.get())) << "\n";
+      const combat::BattleLog& log = field.log();
+      result.digest = digestOf(log.text(), result.digest);
+      result.lineCount += log.lineCount();
+      if (keep) kept += log.text();
+      if (o.keepLines)
+        for (std::size_t i = 0; i < log.lineCount(); ++i) result.lines.emplace_back(log.line(i));
+    }
+  }
+}
+
+// 1 when the file cannot be written.
+int writeLog(const std::string& path, const std::string& kept, std::ostream& err) {
+  std::ofstream log(path, std::ios::binary);
+  log << kept;
+  log.close();
+  if (!log) {
+    err << path << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+// 1 when the server's log cannot be read, 3 when the logs differ.
+int compareWithServer(const std::string& path, const std::string& kept, std::ostream& out, std::ostream& err) {
+  const auto server = readFile(path);
+  if (!server) {
+    err << path << ": cannot be read\n";
+    return 1;
+  }
+  const std::vector<std::string> svr = splitLines(*server);
+  const std::vector<std::string> clt = splitLines(kept);
+  if (const auto i = firstDifference(svr, clt)) {
+    auto at = [](const std::vector<std::string>& lines, std::size_t n) {
+      return n <= lines.size() ? lines[n - 1] : std::string("nil");
+    };
+    out << "first difference at line " << *i << " of " << svr.size() << "/" << clt.size() << " svr/clt\n"
+        << "svr: " << at(svr, *i) << "\nclt: " << at(clt, *i) << "\n";
+    return 3;
+  }
+  out << "no difference in " << clt.size() << " lines\n";
+  return 0;
+}
+
+}  // namespace
+
 int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcome* outcome) {
   const std::string name = o.file.substr(o.file.find_last_of('/') + 1);
   const auto text = readFile(o.file);
@@ -324,75 +449,13 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
   try {
     std::int64_t restarts = 0;
     if (o.replay) {
-      // Data only: a record holding a function does not read.
-      core::Ref<core::Table> record = combat::readPiece(*text);
-      if (!record) throw BadFile{"not a replay record"};
-      // Checked before battle control reads them, --seed or not.
-      whole(core::Value(record), "maxTime", 1, kLongestRound);
-      whole(core::Value(record), "seed", INT32_MIN, INT32_MAX);
-      auto& control = *application.manager<combat::CombatManager>();
-      built = control.BuildFieldFromCamera(core::Value(record), {.gather = o.gather, .animate = false});
-      if (!built->m_tMap)
-        throw BadFile{"fieldId: no battle map " + core::formatNumber(number(core::Value(record), "fieldId", 0))};
-      if (built->m_tAtkArmy->m_tTeamList.empty() || built->m_tDefArmy->m_tTeamList.empty())
-        throw BadFile{"atkTeam, defTeam: a side without teams"};
-      if (o.seed) built->SetRandomSeed(*o.seed);
+      built = replayField(application, *text, o);
     } else {
-      built = std::make_shared<combat::CombatField>(o.gather, false);
-      combat::CombatField& field = *built;
-      core::Value file;
-      try {
-        file = app::Serialize::unserialize(*text);
-      } catch (const std::exception& e) {
-        throw BadFile{std::string("not a table file: ") + e.what()};
-      }
-      if (!file.isTable()) throw BadFile{"not a table file"};
-      const std::int64_t mapId = whole(file, "map", 1, INT32_MAX);
-      const auto mapText = engine::FileUtils::instance().getStringFromFile("config/combatmap/" + std::to_string(mapId));
-      if (!mapText) throw BadFile{"map: no battle map " + std::to_string(mapId)};
-      field.SetMap(std::make_shared<combat::CombatMap>(static_cast<int>(mapId), app::Serialize::unserialize(*mapText),
-                                                       weightsFor(*mapText)));
-      field.m_fMaxTime = static_cast<double>(whole(file, "maxTime", 1, kLongestRound));
-      field.m_rules = static_cast<int>(
-          whole(file, "rules", combat::RULES_BO3, combat::RULES_ELIMINATION, combat::RULES_ELIMINATION));
-      const std::int64_t seed = o.seed ? *o.seed : whole(file, "seed", INT32_MIN, INT32_MAX);
-      restarts = whole(file, "restarts", 0, kMostRestarts, 0);
-      field.SetTemplates(combat::gameTemplates(application, app::gameFileReader()));
-      auto& teams = *application.manager<combatteam::CombatTeamMgr>();
-      field.SetAtkArmy(
-          std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "atk"), "atk", field.GetLogFunc())));
-      field.SetDefArmy(
-          std::make_shared<combat::CombatArmy>(buildTeams(teams, teamsOf(file, "def"), "def", field.GetLogFunc())));
-      field.SetRandomSeed(static_cast<std::int32_t>(seed));  // within 32 bits, checked above
+      TeamFileField fromFile = teamFileField(application, *text, o);
+      built = std::move(fromFile.field);
+      restarts = fromFile.restarts;
     }
-    combat::CombatField& field = *built;
-
-    for (std::int64_t attempt = 0; attempt <= restarts; ++attempt) {
-      if (attempt > 0) {
-        field.ReStart(false);
-        out << "restart " << attempt << "\n";
-      }
-      // Every round ends a team, or both; a battle has no more rounds
-      // than teams.
-      const std::size_t most = field.m_tAtkArmy->m_tTeamList.size() + field.m_tDefArmy->m_tTeamList.size() + 3;
-      for (std::size_t round = 0; !field.m_bBattleEnd; ++round) {
-        if (round >= most) throw std::runtime_error("the battle does not end");
-        field.PrepareCombat();
-        field.StartCombat(false);
-        result.battleSeconds += field.m_nCombatTime / 1000;
-        const auto& atk = field.m_tAtkArmy->m_lastTeam;
-        const auto& def = field.m_tDefArmy->m_lastTeam;
-        out << "round " << ++result.rounds << " atk " << (atk && atk->isOut ? "out" : "in") << " "
-            << core::formatNumber(survivors(atk.get())) << " def " << (def && def->isOut ? "out" : "in") << " "
-            << core::formatNumber(survivors(def.get())) << "\n";
-        const combat::BattleLog& log = field.log();
-        result.digest = digestOf(log.text(), result.digest);
-        result.lineCount += log.lineCount();
-        if (keep) kept += log.text();
-        if (o.keepLines)
-          for (std::size_t i = 0; i < log.lineCount(); ++i) result.lines.emplace_back(log.line(i));
-      }
-    }
+    playRounds(*built, restarts, o, keep, out, result, kept);
   } catch (const BadFile& bad) {
     err << name << ": " << bad.problem << "\n";
     return 1;
@@ -406,35 +469,11 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     out << "log " << result.lineCount << " lines digest " << hex16(result.digest) << "\n";
   else
     out << "log off\n";
-  if (o.logOut) {
-    std::ofstream log(*o.logOut, std::ios::binary);
-    log << kept;
-    log.close();
-    if (!log) {
-      err << *o.logOut << ": cannot be written\n";
-      return 1;
-    }
-  }
+  if (o.logOut)
+    if (const int code = writeLog(*o.logOut, kept, err)) return code;
   int code = 0;
-  if (o.compare) {
-    const auto server = readFile(*o.compare);
-    if (!server) {
-      err << *o.compare << ": cannot be read\n";
-      return 1;
-    }
-    const std::vector<std::string> svr = splitLines(*server);
-    const std::vector<std::string> clt = splitLines(kept);
-    if (const auto i = firstDifference(svr, clt)) {
-      auto at = [](const std::vector<std::string>& lines, std::size_t n) {
-        return n <= lines.size() ? lines[n - 1] : std::string("nil");
-      };
-      out << "first difference at line " << *i << " of " << svr.size() << "/" << clt.size() << " svr/clt\n"
-          << "svr: " << at(svr, *i) << "\nclt: " << at(clt, *i) << "\n";
-      code = 3;
-    } else {
-      out << "no difference in " << clt.size() << " lines\n";
-    }
-  }
+  if (o.compare) code = compareWithServer(*o.compare, kept, out, err);
+  if (code == 1) return 1;
   if (outcome) *outcome = std::move(result);
   return code;
 }

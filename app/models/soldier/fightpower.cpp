@@ -11,6 +11,7 @@
 #include "app/models/soldier/logicglobaldef.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/soldier/talentmatch.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -81,22 +82,14 @@ double SoldierManager::fightPower(const std::vector<PowerStack>& stacks, const P
                            : ratioOf(LogicGlobalDef::FightPower_TalentRatio(), num(hero->tmpl, "quality"));
   std::vector<PowerTalent> talents = hero->talents;
   std::stable_sort(talents.begin(), talents.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+  std::vector<MatchStack> matchable;
+  for (const PowerStack& s : stacks)
+    if (s.matched) matchable.push_back({s.tmpl, s.level, s.star});
   for (const PowerTalent& t : talents) {
-    if (!t.tmpl || !t.tmpl->soldierMatch || t.tmpl->soldierMatchMax.isNil()) continue;
-    double matches = 0;
-    for (const PowerStack& s : stacks) {
-      if (!s.matched) continue;
-      const core::Value m = t.tmpl->soldierMatch->invoke(s.tmpl, s.level, s.star);
-      if (m.isNumber())
-        matches += m.asNumber();
-      else if (m.isBool() && m.asBool())
-        matches += 1;
-    }
-    const core::Value capValue = t.tmpl->soldierMatchMax.isCallable()
-                                     ? t.tmpl->soldierMatchMax.asCallable().invoke(t.level)
-                                     : t.tmpl->soldierMatchMax;
-    matches = std::min(matches, capValue.numberOr(0));
-    power *= 1 + matches * ratio;
+    if (!t.tmpl) continue;
+    const std::optional<double> matches =
+        talentMatches(t.tmpl->soldierMatch.get(), t.tmpl->soldierMatchMax, t.level, matchable, MatchTruth::OnlyTrue);
+    if (matches) power *= 1 + *matches * ratio;
   }
   return std::floor(sum * power / 10);
 }

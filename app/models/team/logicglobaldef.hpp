@@ -1,6 +1,7 @@
 #pragma once
 // The team tunables: the status codes (root state in the low byte, mask
-// bits in the high byte) and the price of reviving a dead team.
+// bits in the high byte), the time of a war-map move and the price of
+// reviving a dead team.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,9 @@ inline constexpr int TEAM_STATUS_DEAD = 5;
 inline constexpr int TEAM_STATUS_LOCKCHANGE = 0x100;
 
 inline constexpr int kRootMask = 0xff;
+
+// Seconds per road key of a war-map move.
+inline constexpr double War_ArmyMoveTime = 30;
 
 // The root state of a team record's status; none for a status that is no
 // whole number in int's range (not a state: no team in it counts as idle).

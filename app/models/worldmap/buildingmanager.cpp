@@ -9,6 +9,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
@@ -64,11 +65,11 @@ core::Ref<core::HostObject> BuildingManager::buildingRecord(double id) {
 }
 
 bool BuildingManager::IsBuildingOccupied(double id) {
-  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOccupied) != 0;
+  return isOccupiedStatus(core::wholeOr(numberField(buildingRecord(id), "status"), 0));
 }
 
 bool BuildingManager::IsBuildingOpened(double id) {
-  return (core::wholeOr(numberField(buildingRecord(id), "status"), 0) & kOpened) != 0;
+  return isOpenedStatus(core::wholeOr(numberField(buildingRecord(id), "status"), 0));
 }
 
 bool BuildingManager::IsBuildingDiscovered(double id) { return static_cast<bool>(buildingRecord(id)); }

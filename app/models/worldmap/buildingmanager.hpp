@@ -33,10 +33,6 @@ class BuildingManager final : public app::ManagerBase {
   static constexpr const char* kQuotaFullText = "你的矿场已满，请先放弃已占领的矿场";
   static constexpr const char* kTransferText = "已成功激活该传送阵";
 
-  // "building" status bits.
-  static constexpr int kOccupied = 0x1;
-  static constexpr int kOpened = 0x2;
-
   BuildingManager(app::MyApp& app, std::string key);
 
   // Empties the caches and loads the quota.

@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -76,14 +77,14 @@ void MapManager::onBuildingDataChange() {
     const double tmplId = numberField(r, "tmplId");
     if (!buildings->GetBuildingTmpl(tmplId).isTable()) continue;
     const int status = core::wholeOr(numberField(r, "status"), 0);
-    if (status & BuildingManager::kOccupied) {
+    if (isOccupiedStatus(status)) {
       if (!startUp && !buildingData->count(recordId) && !buildings->m_tHasOpenRes->has(core::Value(tmplId))) {
         newBuildingData.push_back(recordId);
         appended = true;
       }
       buildingData->insert(recordId);
     }
-    if ((status & BuildingManager::kOpened) && !openBuildingData.count(tmplId)) openBuildingData[tmplId] = !startUp;
+    if (isOpenedStatus(status) && !openBuildingData.count(tmplId)) openBuildingData[tmplId] = !startUp;
   }
   if (!appended) return;
   if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");

@@ -2,6 +2,7 @@
 
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
+#include "app/models/worldmap/minemanager.hpp"
 #include "app/models/worldmap/respoint.hpp"
 
 namespace worldmap {
@@ -13,5 +14,7 @@ void registerWorldMapModels() {
   registerBootCampManager();
   registerBrushMgr();
 }
+
+void registerWorldMapOlderModels() { registerMineManagers(); }
 
 }  // namespace worldmap

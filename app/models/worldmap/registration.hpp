@@ -8,5 +8,7 @@ namespace worldmap {
 // Makes getManager find every world-map manager. Call once at start-up (and
 // in each test that builds a fresh app).
 void registerWorldMapModels();
+// The older mine and monster-lair managers ("worldmap.mine", "worldmap.monsterlair").
+void registerWorldMapOlderModels();
 
 }  // namespace worldmap

@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
@@ -107,10 +108,7 @@ void UIPlayerName::showCountry() {
   auto held = getApp().optionalManager(playerdata::PlayerDataMgr::kKey);
   auto* data = dynamic_cast<playerdata::PlayerDataMgr*>(held.get());
   if (!data) return;
-  auto filter = core::Table::map({{"infoPlayerId", data->m_nPlayerID}});
-  auto info = data->GetPlayerDataOne("dsplayerinfo", filter.get());
-  const core::Value country = info ? info->member("countryId") : core::Value();
-  const double countryId = country.isNumber() ? country.asNumber() : 0;
+  const double countryId = playerdata::myCountry(*data).id;
 
   engine::Node* ndFlag = ViewUtil::BoundNode(*this, "ndFlag");
   if (!viewFlag_ && ndFlag && ModuleCatalog::instance().hasView(std::string("app.views.") + kFlagView)) {

@@ -11,6 +11,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/error.hpp"
@@ -72,8 +73,7 @@ double playerField(app::MyApp& app, std::string_view f) {
 bool canAskCountryHelp(app::MyApp& app, const core::Ref<core::HostObject>& record) {
   if (!record) return false;
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
-  auto info = data.GetPlayerDataOne("dsplayerinfo");
-  if (!info || !(info->member("countryId").numberOr(0) > 0)) return false;
+  if (!playerdata::myCountry(data).has()) return false;
   core::Value embassy;
   // An unreadable embassy table is reported; nobody asks then.
   if (!core::guarded([&] { embassy = app.manager<city::CityMgr>()->GetEmbassyTmpl(); })) return false;

@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
@@ -282,10 +283,7 @@ void UICityMainUi::UnlockXP() {
 
 void UICityMainUi::onUpdateInfo() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Table mine;
-  mine.set("infoPlayerId", data.m_nPlayerID);
-  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
-  if (!info || !(info->member("countryId").numberOr(0) > 0)) return;
+  if (!playerdata::myCountry(data).has()) return;
   for (const char* name : {"btChat", "btnRank"})
     if (engine::Node* n = bound(name)) app::ColorUtil::GrayNode(*n, false);
 }

@@ -149,29 +149,56 @@ void UIHeroCommon::drawSkill(engine::Node& control, const core::Value& tmpl, dou
   show(bound(control, "nodeState"), false);
 }
 
+// What a redraw draws from: the managers, and the hero record's numbers
+// read once.
+struct UIHeroCommon::Shown {
+  hero::HeroManager& heroes;
+  playerdata::PlayerDataMgr& data;
+  double dataId, tmplId, quality, star, level;
+  bool isTmpl;
+};
+
 void UIHeroCommon::redraw() {
   if (m_currentHero.isNil()) return;
   app::MyApp& app = getApp();
-  hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
-  auto& data = *app.manager<playerdata::PlayerDataMgr>();
-  const double dataId = numberField(m_currentHero, "dataId"), tmplId = numberField(m_currentHero, "tmplId");
-  const double quality = numberField(m_currentHero, "quality"), star = numberField(m_currentHero, "star");
-  const double level = numberField(m_currentHero, "level");
-  const bool isTmpl = app::recordField(m_currentHero, "isTmpl").truthy();
+  const Shown h{*app.manager<hero::HeroManager>(),     *app.manager<playerdata::PlayerDataMgr>(),
+                numberField(m_currentHero, "dataId"),  numberField(m_currentHero, "tmplId"),
+                numberField(m_currentHero, "quality"), numberField(m_currentHero, "star"),
+                numberField(m_currentHero, "level"),   app::recordField(m_currentHero, "isTmpl").truthy()};
+  drawTitle(h);
+  drawAttributes(h);
+  core::Ref<core::HostObject> city = app.optionalManager(hero::HeroManager::kCityKey);
+  const double cap = city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
+  drawSkills(h, cap);
+  drawExSkill(h, cap);
+  gatherEquips(h);
+  for (int t = 1; t <= kEquipTypes; ++t)
+    if (engine::Node* slot = bound(*this, "equips", t)) drawEquipSlot(*slot, t, h.isTmpl);
+  if (engine::Node* bt = bound(*this, "btUpgradeStar")) {
+    const bool further = !h.isTmpl && numberField(h.heroes.growth.GetStarUpgradeTmpl(h.quality, h.star), "amount") > 0;
+    show(bt, further);
+    show(bound(*this, "sprDotUpStar"), further && h.heroes.CanHeroUpgradeStar(m_currentHero));
+  }
+}
 
+void UIHeroCommon::drawTitle(const Shown& h) {
+  hero::HeroManager& heroes = h.heroes;
   equip::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(m_currentHero, "name")));
-  colour(bound(*this, "heroName"), quality);
-  preview(quality, level, numberField(m_currentHero, "exp"));
-  m_star->setStar(star);
-  m_star->setMaxStar(heroes.growth.GetMaxStar(quality));
+  colour(bound(*this, "heroName"), h.quality);
+  preview(h.quality, h.level, numberField(m_currentHero, "exp"));
+  m_star->setStar(h.star);
+  m_star->setMaxStar(heroes.growth.GetMaxStar(h.quality));
   // Star marks drawn as text show lit and dim by colour.
   for (std::size_t i = 0; i < m_star->m_starAry.size(); ++i)
     if (auto* t = dynamic_cast<engine::ui::Text*>(m_star->m_starAry[i]))
-      t->setTextColor(static_cast<double>(i) < star ? engine::ui::Color4B{255, 210, 60, 255}
-                                                    : engine::ui::Color4B{110, 100, 90, 255});
+      t->setTextColor(static_cast<double>(i) < h.star ? engine::ui::Color4B{255, 210, 60, 255}
+                                                      : engine::ui::Color4B{110, 100, 90, 255});
+}
 
-  const core::Ref<core::Table> attrs = heroes.GetHeroAttrs(dataId, tmplId, star, level);
-  const double grow = numberField(heroes.growth.GetStarUpgradeTmpl(quality, star), "talentGrow") / 1000;
+void UIHeroCommon::drawAttributes(const Shown& h) {
+  hero::HeroManager& heroes = h.heroes;
+  const core::Ref<core::Table> attrs = heroes.GetHeroAttrs(h.dataId, h.tmplId, h.star, h.level);
+  const double grow = numberField(heroes.growth.GetStarUpgradeTmpl(h.quality, h.star), "talentGrow") / 1000;
   const double growth[4] = {numberField(m_currentHero, "strength") * grow * heroes.STRENGTH,
                             numberField(m_currentHero, "constitution") * grow * heroes.CONSTITUTION,
                             numberField(m_currentHero, "intelligence") * grow * heroes.INTELLIGENCE,
@@ -184,132 +211,132 @@ void UIHeroCommon::redraw() {
     std::snprintf(text, sizeof text, "%0.2f", growth[i - 1]);
     equip::setText(bound(*control, "attrGrow"), text);
   }
+}
 
-  core::Ref<core::HostObject> city = app.optionalManager(hero::HeroManager::kCityKey);
-  const double cap = city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
-  const bool books = app.manager<item::ItemManager>()->HaveSkillBook();
+void UIHeroCommon::drawSkills(const Shown& h, double cap) {
+  const bool books = getApp().manager<item::ItemManager>()->HaveSkillBook();
   const bool own = owned();
-  for (int n = 1; n <= kPositions; ++n) {
-    engine::Node* control = bound(*this, "heroSkill", n);
-    if (!control) continue;
-    const core::Value row = heroes.growth.GetSkillPosOpenTmpl(quality, n);
-    if ((quality == 2 && n >= 3) || row.isNil()) {
-      show(control, false);
-      continue;
-    }
-    show(control, true);
-    auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}, {core::Value("pos"), core::Value(n)}});
-    core::Ref<core::HostObject> learnt = own ? data.GetPlayerDataOne("heroskill", f.get()) : nullptr;
-    const bool open = own && star >= numberField(row, "star");
-    show(bound(*control, "skBg"), open);
-    show(bound(*control, "closedSlot"), !open);
-    show(bound(*control, "lbOpenDesc"), !open);
-    show(bound(*control, "skDot"), false);
-    if (!open) continue;
-    if (!learnt) {
-      if (engine::Node* q = bound(*control, "skQuality")) app::QualityUtil::SetQuality(*q, 1);
-      show(bound(*control, "nodeState"), true);
-      equip::setText(bound(*control, "skName"),
-                     books ? core::toDisplayText(app::Localization::GetDesc(kCanLearn, {})) : "");
-      colour(bound(*control, "skName"), 0);
-      if (engine::Node* i = bound(*control, "nodeIcon")) app::PortraitUtil::SetIcon(i, core::Value());
-      if (engine::Node* i = bound(*control, "schoolNode")) app::PortraitUtil::SetIcon(i, core::Value());
-      show(bound(*control, "skLevel"), false);
-      continue;
-    }
-    const core::Value rec(learnt);
-    const double skillId = numberField(rec, "tmplId"), skillLv = numberField(rec, "level");
-    const core::Value k = skillTmpl(skillId);
-    drawSkill(*control, k, skillLv, heroes.GetHeroSkillExLevel(skillId, tmplId, star, dataId));
-    const core::Value up = heroes.growth.GetSkillUpgradeTmpl(numberField(k, "quality"), skillLv);
-    show(bound(*control, "skDot"), !up.isNil() && level >= numberField(up, "heroLv") && skillLv < cap &&
-                                       heroes.CheckSkillUpgradeCost(k, skillLv, false));
-  }
+  for (int n = 1; n <= kPositions; ++n)
+    if (engine::Node* control = bound(*this, "heroSkill", n)) drawSkillSlot(*control, n, h, cap, books, own);
+}
 
-  if (engine::Node* ex = bound(*this, "heroExSkill", 1)) {
-    const double id = exSkillId();
-    const core::Value k = id > 0 ? skillTmpl(id) : core::Value();
-    show(bound(*ex, "skBg"), !k.isNil());
-    show(bound(*ex, "closeSlot"), k.isNil());
-    show(bound(*ex, "lbOpenDesc"), k.isNil());
-    show(bound(*ex, "skDot"), false);
-    if (!k.isNil()) {
-      const double exLv = isTmpl ? 1 : numberField(m_currentHero, "exSkillLv");
-      drawSkill(*ex, k, exLv,
-                heroes.GetHeroSkillExLevel(id, tmplId, star, isTmpl ? std::nullopt : std::optional(dataId)));
-      if (!isTmpl) {
-        const core::Value row = heroes.growth.GetExSkillUpgradeTmpl(numberField(k, "quality"), exLv);
-        bool payable = !row.isNil() && exLv < cap;
-        const core::Value costs = app::recordField(row, "cost");
-        for (double i = 1; payable && costs.isTable() && !costs.asTable().get(i).isNil(); ++i) {
-          const core::Value c = costs.asTable().get(i);
-          payable = app.manager<cost::CostMgr>()
-                        ->CheckCost(core::wholeOr(numberField(c, "type"), 0), numberField(c, "param"),
-                                    numberField(c, "value"), false)
-                        .first;
-        }
-        show(bound(*ex, "skDot"), payable);
-      }
-    }
+void UIHeroCommon::drawSkillSlot(engine::Node& control, int n, const Shown& h, double cap, bool books, bool own) {
+  hero::HeroManager& heroes = h.heroes;
+  const core::Value row = heroes.growth.GetSkillPosOpenTmpl(h.quality, n);
+  if ((h.quality == 2 && n >= 3) || row.isNil()) {
+    show(&control, false);
+    return;
   }
+  show(&control, true);
+  auto f = core::Table::map({{core::Value("heroId"), core::Value(h.dataId)}, {core::Value("pos"), core::Value(n)}});
+  core::Ref<core::HostObject> learnt = own ? h.data.GetPlayerDataOne("heroskill", f.get()) : nullptr;
+  const bool open = own && h.star >= numberField(row, "star");
+  show(bound(control, "skBg"), open);
+  show(bound(control, "closedSlot"), !open);
+  show(bound(control, "lbOpenDesc"), !open);
+  show(bound(control, "skDot"), false);
+  if (!open) return;
+  if (!learnt) {
+    if (engine::Node* q = bound(control, "skQuality")) app::QualityUtil::SetQuality(*q, 1);
+    show(bound(control, "nodeState"), true);
+    equip::setText(bound(control, "skName"),
+                   books ? core::toDisplayText(app::Localization::GetDesc(kCanLearn, {})) : "");
+    colour(bound(control, "skName"), 0);
+    if (engine::Node* i = bound(control, "nodeIcon")) app::PortraitUtil::SetIcon(i, core::Value());
+    if (engine::Node* i = bound(control, "schoolNode")) app::PortraitUtil::SetIcon(i, core::Value());
+    show(bound(control, "skLevel"), false);
+    return;
+  }
+  const core::Value rec(learnt);
+  const double skillId = numberField(rec, "tmplId"), skillLv = numberField(rec, "level");
+  const core::Value k = skillTmpl(skillId);
+  drawSkill(control, k, skillLv, heroes.GetHeroSkillExLevel(skillId, h.tmplId, h.star, h.dataId));
+  const core::Value up = heroes.growth.GetSkillUpgradeTmpl(numberField(k, "quality"), skillLv);
+  show(bound(control, "skDot"), !up.isNil() && h.level >= numberField(up, "heroLv") && skillLv < cap &&
+                                    heroes.CheckSkillUpgradeCost(k, skillLv, false));
+}
 
+void UIHeroCommon::drawExSkill(const Shown& h, double cap) {
+  engine::Node* ex = bound(*this, "heroExSkill", 1);
+  if (!ex) return;
+  hero::HeroManager& heroes = h.heroes;
+  const double id = exSkillId();
+  const core::Value k = id > 0 ? skillTmpl(id) : core::Value();
+  show(bound(*ex, "skBg"), !k.isNil());
+  show(bound(*ex, "closeSlot"), k.isNil());
+  show(bound(*ex, "lbOpenDesc"), k.isNil());
+  show(bound(*ex, "skDot"), false);
+  if (k.isNil()) return;
+  const double exLv = h.isTmpl ? 1 : numberField(m_currentHero, "exSkillLv");
+  drawSkill(*ex, k, exLv,
+            heroes.GetHeroSkillExLevel(id, h.tmplId, h.star, h.isTmpl ? std::nullopt : std::optional(h.dataId)));
+  if (h.isTmpl) return;
+  const core::Value row = heroes.growth.GetExSkillUpgradeTmpl(numberField(k, "quality"), exLv);
+  bool payable = !row.isNil() && exLv < cap;
+  const core::Value costs = app::recordField(row, "cost");
+  for (double i = 1; payable && costs.isTable() && !costs.asTable().get(i).isNil(); ++i) {
+    const core::Value c = costs.asTable().get(i);
+    payable = getApp()
+                  .manager<cost::CostMgr>()
+                  ->CheckCost(core::wholeOr(numberField(c, "type"), 0), numberField(c, "param"),
+                              numberField(c, "value"), false)
+                  .first;
+  }
+  show(bound(*ex, "skDot"), payable);
+}
+
+void UIHeroCommon::gatherEquips(const Shown& h) {
   heroEquip_.clear();
   bagEquip_.clear();
-  item::ItemManager& items = *app.manager<item::ItemManager>();
-  if (!isTmpl) {
-    auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
-    data.GetPlayerDataAll("heroequip", f.get())->forEach([&](const core::Value&, const core::Value& he) {
-      const core::Value piece(data.GetPlayerData("equip", numberField(he, "equipId")));
-      if (piece.isNil()) return;
-      heroEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] = piece;
-    });
-    data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
-      if (numberField(piece, "heroId") != 0 || numberField(piece, "forgeEndtime") != 0) return;
-      bagEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] += 1;
-    });
-  }
-  for (int t = 1; t <= kEquipTypes; ++t) {
-    engine::Node* slot = bound(*this, "equips", t);
-    if (!slot) continue;
-    show(bound(*slot, "imgOpen"), !isTmpl);
-    show(bound(*slot, "imgClose"), isTmpl);
-    auto worn = heroEquip_.find(t);
-    engine::Node* starRow = bound(*slot, "lyStar");
-    if (!isTmpl && worn != heroEquip_.end()) {
-      const core::Value tmpl = items.GetEquipTemplate(numberField(worn->second, "tmplId"));
-      const double q = numberField(tmpl, "quality");
-      if (engine::Node* i = bound(*slot, "ndIcon"))
-        app::PortraitUtil::SetIcon(i, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))),
-                                   app::PortraitUtil::IconOptions{.stencil = {}, .sync = true});
-      show(bound(*slot, "imgAdd"), false);
-      show(bound(*slot, "imgDot"), false);
-      equip::setText(bound(*slot, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
-      colour(bound(*slot, "lbName"), q);
-      if (engine::Node* fr = bound(*slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, q);
-      const double maxStar = numberField(tmpl, "maxstar"), pieceStar = numberField(tmpl, "star");
-      show(starRow, maxStar > 0);
-      for (int i = 1; i <= 3; ++i) {
-        // The star sprites belong to the slot, as its other parts do.
-        show(bound(*slot, "star", i), i <= pieceStar);
-        show(bound(*slot, "starGray", i), i > pieceStar && i <= maxStar);
-      }
-      continue;
-    }
-    if (engine::Node* i = bound(*slot, "ndIcon")) app::PortraitUtil::SetIcon(i, core::Value());
-    show(bound(*slot, "imgAdd"), !isTmpl);
-    show(bound(*slot, "imgDot"), !isTmpl && bagEquip_[t] > 0);
-    equip::setText(bound(*slot, "lbName"),
-                   core::toDisplayText(app::Localization::GetDesc("equipType_" + std::to_string(t), {})));
-    colour(bound(*slot, "lbName"), 0);
-    if (engine::Node* fr = bound(*slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, 0);
-    show(starRow, false);
-  }
+  if (h.isTmpl) return;
+  playerdata::PlayerDataMgr& data = h.data;
+  item::ItemManager& items = *getApp().manager<item::ItemManager>();
+  auto f = core::Table::map({{core::Value("heroId"), core::Value(h.dataId)}});
+  data.GetPlayerDataAll("heroequip", f.get())->forEach([&](const core::Value&, const core::Value& he) {
+    const core::Value piece(data.GetPlayerData("equip", numberField(he, "equipId")));
+    if (piece.isNil()) return;
+    heroEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] = piece;
+  });
+  data.GetPlayerDataAll("equip")->forEach([&](const core::Value&, const core::Value& piece) {
+    if (numberField(piece, "heroId") != 0 || numberField(piece, "forgeEndtime") != 0) return;
+    bagEquip_[core::wholeOr(numberField(items.GetEquipTemplate(numberField(piece, "tmplId")), "type"), 0)] += 1;
+  });
+}
 
-  if (engine::Node* bt = bound(*this, "btUpgradeStar")) {
-    const bool further = !isTmpl && numberField(heroes.growth.GetStarUpgradeTmpl(quality, star), "amount") > 0;
-    show(bt, further);
-    show(bound(*this, "sprDotUpStar"), further && heroes.CanHeroUpgradeStar(m_currentHero));
+void UIHeroCommon::drawEquipSlot(engine::Node& slot, int t, bool isTmpl) {
+  item::ItemManager& items = *getApp().manager<item::ItemManager>();
+  show(bound(slot, "imgOpen"), !isTmpl);
+  show(bound(slot, "imgClose"), isTmpl);
+  auto worn = heroEquip_.find(t);
+  engine::Node* starRow = bound(slot, "lyStar");
+  if (!isTmpl && worn != heroEquip_.end()) {
+    const core::Value tmpl = items.GetEquipTemplate(numberField(worn->second, "tmplId"));
+    const double q = numberField(tmpl, "quality");
+    if (engine::Node* i = bound(slot, "ndIcon"))
+      app::PortraitUtil::SetIcon(i, core::Value("item/" + core::toDisplayText(app::recordField(tmpl, "icon"))),
+                                 app::PortraitUtil::IconOptions{.stencil = {}, .sync = true});
+    show(bound(slot, "imgAdd"), false);
+    show(bound(slot, "imgDot"), false);
+    equip::setText(bound(slot, "lbName"), core::toDisplayText(app::recordField(tmpl, "name")));
+    colour(bound(slot, "lbName"), q);
+    if (engine::Node* fr = bound(slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, q);
+    const double maxStar = numberField(tmpl, "maxstar"), pieceStar = numberField(tmpl, "star");
+    show(starRow, maxStar > 0);
+    for (int i = 1; i <= 3; ++i) {
+      // The star sprites belong to the slot, as its other parts do.
+      show(bound(slot, "star", i), i <= pieceStar);
+      show(bound(slot, "starGray", i), i > pieceStar && i <= maxStar);
+    }
+    return;
   }
+  if (engine::Node* i = bound(slot, "ndIcon")) app::PortraitUtil::SetIcon(i, core::Value());
+  show(bound(slot, "imgAdd"), !isTmpl);
+  show(bound(slot, "imgDot"), !isTmpl && bagEquip_[t] > 0);
+  equip::setText(bound(slot, "lbName"),
+                 core::toDisplayText(app::Localization::GetDesc("equipType_" + std::to_string(t), {})));
+  colour(bound(slot, "lbName"), 0);
+  if (engine::Node* fr = bound(slot, "imgQuality")) app::QualityUtil::SetQuality(*fr, 0);
+  show(starRow, false);
 }
 
 void UIHeroCommon::tapExp() {

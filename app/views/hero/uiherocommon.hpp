@@ -65,6 +65,15 @@ class UIHeroCommon final : public app::ViewBase {
   double exSkillId() const;
   core::Value skillTmpl(double id);
   void drawSkill(engine::Node& control, const core::Value& tmpl, double level, double bonus);
+  // The parts of a redraw, in order.
+  struct Shown;
+  void drawTitle(const Shown& h);
+  void drawAttributes(const Shown& h);
+  void drawSkills(const Shown& h, double cap);
+  void drawSkillSlot(engine::Node& control, int n, const Shown& h, double cap, bool books, bool own);
+  void drawExSkill(const Shown& h, double cap);
+  void gatherEquips(const Shown& h);
+  void drawEquipSlot(engine::Node& slot, int t, bool isTmpl);
 
   core::Value m_currentHero;
   std::optional<HeroStar> m_star;

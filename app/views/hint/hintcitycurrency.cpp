@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
@@ -82,9 +84,9 @@ void HintCityCurrency::onHintCreate(core::Args args) {
   if (joiner.isNil()) {
     fillText(*this, "currencyBuildCountry", {core::Value(text(kNoCity))});
   } else {
-    const core::Value land = playerRecord("warcountry", {{"countryId", field(joiner, "countryId")}});
-    if (!land.isNil()) {
-      country = numberField(land, key).value_or(0);
+    const playerdata::PlayerDataMgr* data = playerData();
+    if (auto land = data ? playerdata::countryRecord(*data, field(joiner, "countryId")) : nullptr) {
+      country = numberField(core::Value(land), key).value_or(0);
       fillText(*this, "currencyBuildCountry", {core::Value(country)});
     }
   }

@@ -37,12 +37,12 @@ std::optional<double> numberField(const core::Value& record, std::string_view na
 
 std::string text(std::string_view key) { return app::Localization::GetDescText(key); }
 
-namespace {
-
 playerdata::PlayerDataMgr* playerData() {
   auto held = manager(playerdata::PlayerDataMgr::kKey);
   return dynamic_cast<playerdata::PlayerDataMgr*>(held.get());
 }
+
+namespace {
 
 core::Ref<core::Table> filterTable(const std::map<std::string, core::Value>& filter) {
   auto t = core::Table::make();

@@ -24,6 +24,10 @@ class ViewBase;
 class RichText;
 }  // namespace app
 
+namespace playerdata {
+class PlayerDataMgr;
+}
+
 namespace hint {
 
 inline constexpr const char* kCurrencyManager = "currency.currencymanager";
@@ -50,6 +54,8 @@ using app::textField;
 // The translation of a language key.
 std::string text(std::string_view key);
 
+// The player-data manager; null without it.
+playerdata::PlayerDataMgr* playerData();
 // The player's first record of tag whose fields equal the filter's values.
 core::Value playerRecord(std::string_view tag, const std::map<std::string, core::Value>& filter);
 core::Value playerRecordById(std::string_view tag, double id);

@@ -1,6 +1,6 @@
 #pragma once
 // The troops screens' tunables beside the team model's status codes:
-// fatigue, war-map marches and the fatigue item.
+// fatigue and the fatigue item.
 
 #include "app/models/team/logicglobaldef.hpp"
 
@@ -10,8 +10,6 @@ namespace team::LogicGlobalDef {
 inline constexpr double War_TiredReduceTime = 60;
 // The item whose param is the fatigue points one of it removes.
 inline constexpr double War_TiredReduceItem = 701;
-// Seconds per road key of a war-map move.
-inline constexpr double War_ArmyMoveTime = 30;
 
 }  // namespace team::LogicGlobalDef
 

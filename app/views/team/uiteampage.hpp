@@ -23,6 +23,8 @@
 
 namespace team {
 
+struct TeamState;
+
 struct StackEntry {
   double pos = 0;
   double tmplId = 0;
@@ -119,7 +121,23 @@ class UITeamPage final : public app::ViewBase {
   void sendEdit(int number, std::vector<core::Value> fields, bool redrawTeam);
   void editDone(bool redrawTeam);
   Plan planAutoAdd(const core::Value& team);
+  // The status area, one part per state of the team model.
   void drawStatus(const core::Value& team, const core::Value& hero);
+  void drawFatigue(const core::Value& team, const TeamState& s, double now);
+  void drawDead(const core::Value& team, const TeamState& s, double now);
+  void drawFree(const TeamState& s);
+  void clearFatigue(int teamIdx);
+  void drawGathering(const TeamState& s);
+  void drawWar(const TeamState& s);
+  void drawRaid(const TeamState& s);
+  void drawRoadBlock(const TeamState& s);
+  void drawStationed(const TeamState& s);
+  void showStatusText(const std::string& text);
+  void showMarch(double secondsLeft);
+  // No status text and no buttons.
+  void clearStatus();
+  void showAddDot(bool shown);
+  std::function<void()> autoAddAction();
   void setButton(int i, bool shown, const std::string& title, std::function<void()> action);
 
   int m_nTeamIdx = 1;

@@ -119,6 +119,13 @@ TEST_F(Replays, ComparingWithTheServersLogNamesTheFirstDifference) {
   EXPECT_EQ(shorter.code, 3);
   EXPECT_NE(shorter.out.find("first difference at line 11 of 10/"), std::string::npos);
   EXPECT_NE(shorter.out.find("svr: nil\n"), std::string::npos);
+  EXPECT_EQ(shorter.outcome.digest, kGateDigest) << "a differing log still hands back the outcome";
+
+  // No server log to read: a bad file, and no outcome.
+  const Played missing = play(kRecord, path("none.log"));
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, path("none.log") + ": cannot be read\n");
+  EXPECT_EQ(missing.outcome.rounds, 0);
 }
 
 TEST_F(Replays, RecordsThatAreNotDataOrLackASideAreNamed) {

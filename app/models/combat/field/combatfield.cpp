@@ -172,7 +172,7 @@ void CombatField::StartCombat(bool sync) {
   m_nFieldStatus = COMBAT;
   m_bSyncRecord = sync;
   m_nCurFrame = 0;
-  m_nFrameStatus = 0;
+  m_eFrameStatus = FrameStatus::Opening;
   m_nLogicFrame = 0;
   m_nCombatTime = 0;
   m_nShapeCount = 1;
@@ -274,7 +274,7 @@ void CombatField::RunToEnd(bool markSteps) {
   };
   while (!m_bCombatEnd && m_nFieldStatus == COMBAT) {
     if (m_bPause) fail("battle field: a paused round cannot run to its end");
-    if (m_nFrameStatus == 2 && m_nCombatTime - m_enterSkillStart > 60000)
+    if (m_eFrameStatus == FrameStatus::EnterSkills && m_nCombatTime - m_enterSkillStart > 60000)
       fail("battle field: entry skills outlast 60 s");
     if (m_nLogicFrame > maxLogicFrames) fail("battle field: the round outlasts its time limit");
     if (markSteps) m_fErrorTime = m_fCombatUseTime;
@@ -326,13 +326,13 @@ bool CombatField::Step() {
       if (stack->Alive() && stack->m_eCurStatus != UNIT_STATUS_WAIT) return false;
     return true;
   };
-  switch (m_nFrameStatus) {
-    case 0:
+  switch (m_eFrameStatus) {
+    case FrameStatus::Opening:
       CheckTriggerAll(TriggerHandle::COMBAT_START);
       OpeningDisplay();
-      m_nFrameStatus = 1;
+      m_eFrameStatus = FrameStatus::EnterSkillCheck;
       return true;
-    case 1: {
+    case FrameStatus::EnterSkillCheck: {
       bool any = false;
       for (CombatTeam* team : {m_tAtkTeam.get(), m_tDefTeam.get()}) {
         if (!team) continue;
@@ -342,22 +342,22 @@ bool CombatField::Step() {
           if (stack->FindEnterSkillToUse()) any = true;
       }
       if (any) {
-        m_nFrameStatus = 2;
+        m_eFrameStatus = FrameStatus::EnterSkills;
         m_enterSkillStart = m_nCombatTime;
       } else {
-        m_nFrameStatus = -1;
+        m_eFrameStatus = FrameStatus::Fighting;
         CheckTriggerAll(TriggerHandle::COMBAT_ACTION);
       }
       return true;
     }
-    case 2:
+    case FrameStatus::EnterSkills:
       if (allWaiting(m_tAtkTeam.get()) && allWaiting(m_tDefTeam.get())) {
-        m_nFrameStatus = -1;
+        m_eFrameStatus = FrameStatus::Fighting;
         CheckTriggerAll(TriggerHandle::COMBAT_ACTION);
         return true;
       }
       break;
-    default:
+    case FrameStatus::Fighting:
       m_nLogicFrame += 1;
       m_fCombatLogicTime = m_nLogicFrame * FIELD_CONFIG::UPDATE_DT;
       m_nCombatLogicTime = std::floor(m_fCombatLogicTime * 1000);

@@ -39,6 +39,11 @@ struct FIELD_CONFIG {
 
 enum FIELD_STATUS { IDLE = 1, COMBAT = 2, COMBATEND = 3, BATTLEEND = 4 };
 
+// Where a round stands: its opening step, the step that asks every stack for
+// an entry skill, the entry skills playing out, then the fight itself. Units
+// act on their own only in the fight.
+enum class FrameStatus { Opening, EnterSkillCheck, EnterSkills, Fighting };
+
 // Frame clock of step n: floor((n x UPDATE_DT) x 1000), in doubles.
 double stepClock(double n);
 
@@ -164,7 +169,7 @@ class CombatField final : public BuffField {
   int m_nRestartCount = 1;
   int m_nCurRound = 1;
   int m_nFieldStatus = IDLE;
-  int m_nFrameStatus = 0;
+  FrameStatus m_eFrameStatus = FrameStatus::Opening;
   bool m_bCombatEnd = false, m_bBattleEnd = false, m_bAllTimeOut = false;
   int m_nResult = 0;
   bool notStart = false;

@@ -48,7 +48,7 @@ void CastingUnit::InitSkill() {
 }
 
 void CastingUnit::UseSkill() {
-  if (combatField().m_nFrameStatus != -1) return;
+  if (combatField().m_eFrameStatus != FrameStatus::Fighting) return;
   if (m_tSPCondition.Count(CombatEnum::SP_CONDITION::DISABLE) > 0) {
     DisabledLine();
     return;

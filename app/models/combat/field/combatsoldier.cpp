@@ -264,7 +264,7 @@ void CombatSoldier::StartEnterSkill() {
 }
 
 void CombatSoldier::CheckWaitStatus() {
-  if (combatField().m_nFrameStatus != -1 || m_eCurStatus != UNIT_STATUS_WAIT) return;
+  if (combatField().m_eFrameStatus != FrameStatus::Fighting || m_eCurStatus != UNIT_STATUS_WAIT) return;
   combatField().DebugStart(DebugTag::SoldierWaitCheckSkill);
   const std::optional<bool> started = FindSkillToUse();
   combatField().DebugEnd(DebugTag::SoldierWaitCheckSkill);

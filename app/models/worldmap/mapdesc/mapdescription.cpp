@@ -1,87 +1,97 @@
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "core/format.hpp"
+#include "core/json.hpp"
 #include "core/whole.hpp"
 
 namespace worldmap {
 namespace {
 
-using Json = nlohmann::json;
-
-// Keeps the file and the path of the value at hand for errors.
+// A node of the description: the document's node, with JSON's own kinds
+// told apart and a key given as null counted as given, so a flag written
+// null is set and a value written null is refused as null.
 class Reader {
  public:
-  Reader(const Json& j, const std::string& file, std::string path) : j_(j), file_(file), path_(std::move(path)) {}
+  explicit Reader(core::DataNode n) : n_(std::move(n)) {}
 
-  [[noreturn]] void fail(const std::string& message) const { core::failData({file_, 0, path_, message}); }
-  const Json& json() const { return j_; }
-  const std::string& path() const { return path_; }
+  [[noreturn]] void fail(const std::string& message) const { n_.fail(message); }
+  const core::DataNode& node() const { return n_; }
 
-  Reader at(const std::string& key) const { return Reader(j_.at(key), file_, path_.empty() ? key : path_ + "." + key); }
-  Reader item(std::size_t i) const { return Reader(j_[i], file_, core::strprintf("%s[%zu]", path_.c_str(), i + 1)); }
-  Reader entry(const std::string& key) const { return Reader(j_.at(key), file_, path_ + "[\"" + key + "\"]"); }
-  bool has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
+  Reader at(std::string_view key) const { return Reader(n_[key]); }
+  Reader item(std::size_t i) const { return Reader(n_.at(i)); }
+  bool has(std::string_view key) const {
+    if (n_.has(key)) return true;
+    const core::Document* doc = n_.document();
+    return n_.isTable() && doc && doc->lines->hasEntry(n_.value().asTable(), core::Value(key));
+  }
+  // Every entry of an object in file order, those given as null too.
+  template <class F>
+  void entries(F&& fn) const {
+    const core::Document* doc = n_.document();
+    if (!n_.isTable() || !doc) return;
+    for (const core::LineMap::EntryLine& e : doc->lines->entryLines(n_.value().asTable()))
+      fn(std::string(e.key.asText()), Reader(n_.child(e.key)));
+  }
+  bool isText() const { return n_.isText(); }
+  bool isNumber() const { return n_.isNumber(); }
+  bool isArray() const { return n_.isArray(); }
+  std::size_t length() const { return n_.length(); }
 
   void object() const {
-    if (!j_.is_object()) fail("expected an object, found " + kind());
+    if (!n_.isObject()) fail("expected an object, found " + kind());
   }
   void list() const {
-    if (!j_.is_array()) fail("expected a list, found " + kind());
+    if (!n_.isArray()) fail("expected a list, found " + kind());
   }
   double number() const {
-    if (!j_.is_number()) fail("expected a number, found " + kind());
-    const double d = j_.get<double>();
+    if (!n_.isNumber()) fail("expected a number, found " + kind());
+    const double d = n_.number();
     if (!std::isfinite(d)) fail("expected a finite number");
     return d;
   }
-  double number(const std::string& key, double fallback) const { return has(key) ? at(key).number() : fallback; }
-  double required(const std::string& key) const {
-    if (!has(key)) Reader(j_, file_, path_.empty() ? key : path_ + "." + key).fail("missing");
+  double number(std::string_view key, double fallback) const { return has(key) ? at(key).number() : fallback; }
+  double required(std::string_view key) const {
+    if (!has(key)) at(key).fail("missing");
     return at(key).number();
   }
   std::string text() const {
-    if (!j_.is_string()) fail("expected a text, found " + kind());
-    return j_.get<std::string>();
+    if (!n_.isText()) fail("expected a text, found " + kind());
+    return n_.string();
   }
-  std::string text(const std::string& key) const { return has(key) ? at(key).text() : std::string(); }
-  std::optional<std::string> optionalText(const std::string& key) const {
+  std::string text(std::string_view key) const { return has(key) ? at(key).text() : std::string(); }
+  std::optional<std::string> optionalText(std::string_view key) const {
     if (!has(key)) return std::nullopt;
     return at(key).text();
   }
   // A number or a text, as text (sound ids).
-  std::optional<std::string> idText(const std::string& key) const {
+  std::optional<std::string> idText(std::string_view key) const {
     if (!has(key)) return std::nullopt;
     Reader r = at(key);
-    if (r.j_.is_string()) return r.j_.get<std::string>();
+    if (r.n_.isText()) return r.n_.string();
     return core::formatNumber(r.number());
   }
   MapPoint point() const {
     std::optional<MapPoint> p = parsePointText(text());
-    if (!p) fail("expected two numbers joined by a comma, found \"" + j_.get<std::string>() + "\"");
+    if (!p) fail("expected two numbers joined by a comma, found \"" + n_.string() + "\"");
     return *p;
   }
-  MapPoint point(const std::string& key) const { return has(key) ? at(key).point() : MapPoint{}; }
+  MapPoint point(std::string_view key) const { return has(key) ? at(key).point() : MapPoint{}; }
 
  private:
   std::string kind() const {
-    if (j_.is_object()) return "an object";
-    if (j_.is_array()) return "a list";
-    if (j_.is_string()) return "a text";
-    if (j_.is_number()) return "a number";
-    if (j_.is_boolean()) return "a boolean";
+    if (n_.isObject()) return "an object";
+    if (n_.isArray()) return "a list";
+    if (n_.isText()) return "a text";
+    if (n_.isNumber()) return "a number";
+    if (n_.isBool()) return "a boolean";
     return "null";
   }
-  const Json& j_;
-  const std::string& file_;
-  std::string path_;
+  core::DataNode n_;
 };
 
 std::optional<double> readNumber(std::string_view s) {
@@ -100,7 +110,7 @@ std::int64_t idKeyOf(const Reader& owner, const std::string& key) {
   std::int64_t n = 0;
   auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
   if (key.empty() || ec != std::errc() || end != key.data() + key.size() || n <= 0)
-    owner.entry(key).fail("expected the key to be an id (a whole number above 0)");
+    owner.at(key).fail("expected the key to be an id (a whole number above 0)");
   return n;
 }
 
@@ -108,7 +118,7 @@ ZOrderRule zorderOf(const Reader& r) {
   ZOrderRule z;
   if (r.has("zorder")) {
     Reader zr = r.at("zorder");
-    z.zero = zr.json().is_string() && zr.json().get<std::string>() == "zero";
+    z.zero = zr.isText() && zr.text() == "zero";
   }
   if (r.has("anchor")) z.anchorY = r.at("anchor").point().y;
   return z;
@@ -146,7 +156,7 @@ std::vector<ImageRecord> imagesOf(const Reader& owner, bool building) {
   if (!owner.has("image")) return out;
   Reader list = owner.at("image");
   list.list();
-  for (std::size_t i = 0; i < list.json().size(); ++i) out.push_back(imageOf(list.item(i), building));
+  for (std::size_t i = 0; i < list.length(); ++i) out.push_back(imageOf(list.item(i), building));
   return out;
 }
 
@@ -210,7 +220,7 @@ Placement placementOf(const Reader& r) {
   }
   if (!r.has("gid")) r.fail("expected `gid` or `refAreaTag`");
   const Reader gid = r.at("gid");
-  p.gid = gid.json().is_number() ? core::formatNumber(gid.number()) : gid.text();
+  p.gid = gid.isNumber() ? core::formatNumber(gid.number()) : gid.text();
   p.x = r.required("x");
   p.y = r.required("y");
   return p;
@@ -224,8 +234,8 @@ TreasureEntry treasureOf(const Reader& r, std::int64_t id) {
   t.y = r.required("y");
   if (r.has("image")) {
     Reader img = r.at("image");
-    if (img.json().is_array()) {
-      if (!img.json().empty()) t.image = imageOf(img.item(0), false).image;
+    if (img.isArray()) {
+      if (img.length() > 0) t.image = imageOf(img.item(0), false).image;
     } else {
       t.image = img.text();
     }
@@ -250,35 +260,50 @@ void checkReferences(const MapDescription& d, const Reader& areas) {
       while (p->isReference()) {
         auto it = d.obsArea.find(*p->refArea);
         if (it == d.obsArea.end() || p->refIndex > static_cast<int>(it->second.size()))
-          areas.entry(key).item(i).fail(core::strprintf("refers to placement %d of area \"%s\", which does not exist",
-                                                        p->refIndex, p->refArea->c_str()));
+          areas.at(key).item(i).fail(core::strprintf("refers to placement %d of area \"%s\", which does not exist",
+                                                     p->refIndex, p->refArea->c_str()));
         if (!seen.insert({*p->refArea, p->refIndex}).second)
-          areas.entry(key).item(i).fail("its references go round without reaching an object");
+          areas.at(key).item(i).fail("its references go round without reaching an object");
         p = &it->second[static_cast<std::size_t>(p->refIndex - 1)];
       }
       if (!d.obsTmpl.count(p->gid)) {
         std::int64_t id = 0;
         auto [end, ec] = std::from_chars(p->gid.data(), p->gid.data() + p->gid.size(), id);
         if (ec != std::errc() || end != p->gid.data() + p->gid.size() || !d.build.count(id))
-          areas.entry(key).item(i).fail("gid \"" + p->gid + "\" names no decoration template and no building");
+          areas.at(key).item(i).fail("gid \"" + p->gid + "\" names no decoration template and no building");
       }
     }
 }
 
-MapDescription decode(const Json& root, int mapId, const std::string& file) {
-  const Reader top(root, file, "");
+// Why the avatar cannot walk a map whose description decoded: no grid, a
+// size that is not whole tiles, or more tiles than a search may keep.
+std::optional<core::DataError> walkingFault(const MapDescription& d, const Reader& top) {
+  const double columns = d.width / d.tileWidth;
+  const double rows = d.height / d.tileHeight;
+  if (std::floor(columns) != columns)
+    return top.at("width").node().error("width and height must be whole numbers of tiles");
+  if (std::floor(rows) != rows) return top.at("height").node().error("width and height must be whole numbers of tiles");
+  if (columns * rows > static_cast<double>(pathgrid::kMaxGridTiles))
+    return top.node().error("the map has more than " + std::to_string(pathgrid::kMaxGridTiles) + " tiles");
+  if (!d.grid) return top.at("pathminigrid").node().error("missing");
+  return std::nullopt;
+}
+
+MapDescription decode(const core::Document& doc, int mapId) {
+  const Reader top{core::DataNode(doc)};
   top.object();
   MapDescription d;
   d.mapId = mapId;
+  d.file = doc.file;
   d.width = positiveSize(top, "width");
   d.height = positiveSize(top, "height");
   d.tileWidth = positiveSize(top, "tilewidth");
   d.tileHeight = positiveSize(top, "tileheight");
 
-  if (!top.has("properties")) Reader(root, file, "properties").fail("missing");
+  if (!top.has("properties")) top.at("properties").fail("missing");
   const Reader props = top.at("properties");
   props.object();
-  if (!props.has("startpos")) Reader(root, file, "properties.startpos").fail("missing");
+  if (!props.has("startpos")) props.at("startpos").fail("missing");
   d.startTile = props.at("startpos").point();
   if (props.has("rebornpos")) d.rebornTile = props.at("rebornpos").point();
   d.soundId = props.idText("soundid");
@@ -286,82 +311,49 @@ MapDescription decode(const Json& root, int mapId, const std::string& file) {
   if (top.has("build")) {
     const Reader build = top.at("build");
     build.object();
-    for (const auto& [key, v] : build.json().items()) {
+    build.entries([&](const std::string& key, const Reader& entry) {
       const std::int64_t id = idKeyOf(build, key);
-      d.build.emplace(id, buildingOf(build.entry(key), id));
-    }
+      d.build.emplace(id, buildingOf(entry, id));
+    });
   }
   if (top.has("obsTmpl")) {
     const Reader tmpl = top.at("obsTmpl");
     tmpl.object();
-    for (const auto& [key, v] : tmpl.json().items()) d.obsTmpl.emplace(key, decorationOf(tmpl.entry(key)));
+    tmpl.entries([&](const std::string& key, const Reader& entry) { d.obsTmpl.emplace(key, decorationOf(entry)); });
   }
   if (top.has("obsArea")) {
     const Reader areas = top.at("obsArea");
     areas.object();
-    for (const auto& [key, v] : areas.json().items()) {
-      const Reader list = areas.entry(key);
+    areas.entries([&](const std::string& key, const Reader& list) {
       list.list();
       std::vector<Placement> out;
-      for (std::size_t i = 0; i < v.size(); ++i) out.push_back(placementOf(list.item(i)));
+      for (std::size_t i = 0; i < list.length(); ++i) out.push_back(placementOf(list.item(i)));
       d.obsArea.emplace(key, std::move(out));
-    }
+    });
     checkReferences(d, areas);
   }
   if (top.has("treasure")) {
     const Reader boxes = top.at("treasure");
     boxes.object();
-    for (const auto& [key, v] : boxes.json().items()) {
+    boxes.entries([&](const std::string& key, const Reader& entry) {
       const std::int64_t id = idKeyOf(boxes, key);
-      d.treasure.emplace(id, treasureOf(boxes.entry(key), id));
-    }
+      d.treasure.emplace(id, treasureOf(entry, id));
+    });
   }
   if (top.has("pathminigrid")) {
-    auto grid = pathgrid::PathMiniGrid::decode(root.at("pathminigrid"), d.columns(), d.rows(), file);
+    auto grid = pathgrid::PathMiniGrid::decode(top.at("pathminigrid").node(), d.columns(), d.rows());
     if (!grid) core::failData(grid.error());
     d.grid = std::move(*grid);
   }
+  d.walkingFault = walkingFault(d, top);
   return d;
 }
 
-core::DataError parseError(const std::string& file, const std::string& what) { return {file, 0, "", what}; }
-
-// The deepest nesting of arrays and objects outside texts; stops counting
-// once past the bound.
-int nesting(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inText = false;
-  for (std::size_t i = 0; i < text.size() && deepest <= kMaxDescriptionDepth; ++i) {
-    const char c = text[i];
-    if (inText) {
-      if (c == '\\') {
-        ++i;  // the escaped character
-      } else if (c == '"') {
-        inText = false;
-      }
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-// Parses with a bound on nesting; nothing on a text that is no JSON.
-std::optional<Json> parse(std::string_view text, const std::string& file, core::DataError& error) {
-  if (nesting(text) > kMaxDescriptionDepth) {
-    error = parseError(file, core::strprintf("nested deeper than %d levels", kMaxDescriptionDepth));
-    return std::nullopt;
-  }
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
-    error = parseError(file, "not a JSON text");
-    return std::nullopt;
-  }
-  return j;
+// Deeper nesting than any description holds is refused while reading.
+core::Decoded<core::Document> parse(std::string_view text, const std::string& file) {
+  core::JsonLimits limits;
+  limits.maxDepth = kMaxDescriptionDepth;
+  return core::readJson(text, file, limits);
 }
 
 }  // namespace
@@ -413,27 +405,30 @@ const Placement* MapDescription::resolve(const std::string& area, int index) con
 std::string mapDescriptionFile(int mapId) { return "worldmap/tiledmap/" + std::to_string(mapId) + ".json"; }
 
 core::Decoded<MapDescription> readMapDescription(std::string_view text, int mapId, const std::string& file) {
-  core::DataError error;
-  std::optional<Json> j = parse(text, file, error);
-  if (!j) return error;
+  core::Decoded<core::Document> doc = parse(text, file);
+  if (!doc) return doc.error();
   try {
-    return decode(*j, mapId, file);
+    return decode(*doc, mapId);
   } catch (const core::DataFailure& e) {
     return e.error();
-  } catch (const nlohmann::json::exception& e) {
-    return parseError(file, e.what());
   }
 }
 
+core::Decoded<pathgrid::PathFinder> walkingFinder(const MapDescription& d,
+                                                  pathgrid::PathFinder::BuildingOpened opened) {
+  if (d.walkingFault) return *d.walkingFault;
+  if (!d.grid) return core::DataError{d.file, 0, "pathminigrid", "missing"};
+  return pathgrid::PathFinder::create(*d.grid, d.tileWidth, d.tileHeight, std::move(opened));
+}
+
 core::Decoded<ResSheet> readResSheet(std::string_view text, const std::string& file) {
-  core::DataError error;
-  std::optional<Json> j = parse(text, file, error);
-  if (!j) return error;
+  core::Decoded<core::Document> doc = parse(text, file);
+  if (!doc) return doc.error();
   try {
-    const Reader top(*j, file, "");
+    const Reader top{core::DataNode(*doc)};
     top.object();
     ResSheet out;
-    for (const auto& [key, v] : j->items()) out.emplace(key, top.entry(key).text());
+    top.entries([&](const std::string& key, const Reader& entry) { out.emplace(key, entry.text()); });
     return out;
   } catch (const core::DataFailure& e) {
     return e.error();

@@ -4,7 +4,7 @@
 // buildings with their looks and interaction points, decoration templates
 // and their placements by streaming area, treasure boxes and the walking
 // grid. Fields the map tools write beside these are skipped. Bad input is
-// refused with the file and the field at fault, never half read.
+// refused with the file, the line and the field at fault, never half read.
 
 #include <cstdint>
 #include <map>
@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/views/worldmap/pathgrid/pathminigrid.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathminigrid.hpp"
 #include "core/data_error.hpp"
 
 namespace worldmap {
@@ -112,6 +113,7 @@ struct TreasureEntry {
 
 struct MapDescription {
   int mapId = 0;
+  std::string file;  // what errors name
   double width = 0, height = 0, tileWidth = 0, tileHeight = 0;
   // Tiles, rows counted from the top.
   MapPoint startTile;
@@ -121,7 +123,11 @@ struct MapDescription {
   std::map<std::string, DecorationTemplate> obsTmpl;
   std::map<std::string, std::vector<Placement>> obsArea;
   std::map<std::int64_t, TreasureEntry> treasure;
+  // Decoded for the whole tiles the size holds.
   std::optional<pathgrid::PathMiniGrid> grid;
+  // Why the avatar cannot walk here, at its line: no grid, a size that is
+  // not whole tiles, or more tiles than a search may keep.
+  std::optional<core::DataError> walkingFault;
 
   int columns() const;
   int rows() const;
@@ -145,10 +151,13 @@ struct MapDescription {
 std::string mapDescriptionFile(int mapId);
 inline constexpr const char* kResSheetFile = "worldmap/ressheet.json";
 
-// Deeper nesting than any description holds is refused before decoding.
+// Deeper nesting than any description holds is refused while reading.
 inline constexpr int kMaxDescriptionDepth = 32;
 
 core::Decoded<MapDescription> readMapDescription(std::string_view text, int mapId, const std::string& file);
+
+// The path finder over the description's walking grid, or its walking fault.
+core::Decoded<pathgrid::PathFinder> walkingFinder(const MapDescription& d, pathgrid::PathFinder::BuildingOpened opened);
 
 // The terrain sheet index: map id text -> sheet name.
 using ResSheet = std::map<std::string, std::string>;

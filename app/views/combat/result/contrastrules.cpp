@@ -29,7 +29,11 @@ double BarProgress(double progress, double dt) { return std::min(1.0, progress +
 
 }  // namespace combatresult
 
+#include <optional>
+#include <vector>
+
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/models/soldier/talentmatch.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -60,33 +64,23 @@ void eachListed(const core::Value& list, F&& fn) {
 }
 
 // Talent matches over the team's stacks, capped, times the hero's weight.
-double talentScore(const core::Value& skill, const core::Value& stacks, double ratio) {
+double talentScore(const core::Value& skill, const std::vector<soldier::MatchStack>& stacks, double ratio) {
   const core::Value tmpl = recordField(skill, "template");
   const core::Value match = recordField(tmpl, "soldierMatch");
-  const core::Value max = recordField(tmpl, "soldierMatchMax");
-  if (!match.isCallable() || max.isNil()) return 0;
-  double matches = 0;
-  eachListed(stacks, [&](const core::Value& s) {
-    const core::Value info = recordField(s, "info");
-    const core::Value m =
-        match.asCallable().invoke(recordField(info, "template"), num(info, "level"), num(info, "star"));
-    if (m.isNumber()) {
-      matches += m.asNumber();
-    } else if (m.truthy()) {
-      matches += 1;
-    }
-  });
-  const core::Value cap = max.isCallable() ? max.asCallable().invoke(num(skill, "level")) : max;
-  return std::min(matches, cap.numberOr(0)) * ratio;
+  const std::optional<double> matches =
+      soldier::talentMatches(match.isCallable() ? &match.asCallable() : nullptr, recordField(tmpl, "soldierMatchMax"),
+                             num(skill, "level"), stacks, soldier::MatchTruth::AnyTruthy);
+  return matches ? *matches * ratio : 0;
 }
 
 }  // namespace
 
 std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& src) {
   std::array<double, 7> score{};
-  const core::Value stacks = recordField(teamInfo, "soldiers");
-  eachListed(stacks, [&](const core::Value& s) {
+  std::vector<soldier::MatchStack> stacks;
+  eachListed(recordField(teamInfo, "soldiers"), [&](const core::Value& s) {
     const core::Value info = recordField(s, "info");
+    stacks.push_back({recordField(info, "template"), num(info, "level"), num(info, "star")});
     if (src.soldierPower) score[1] += src.soldierPower(num(info, "level"), 0);
     if (src.starPower) score[2] += src.starPower(num(info, "star"));
     score[3] += num(s, "count");

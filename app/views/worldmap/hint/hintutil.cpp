@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "core/callable.hpp"
@@ -67,7 +68,7 @@ core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildId) {
   return recordWhere(app, "building", "tmplId", buildId);
 }
 bool held(const core::Ref<core::HostObject>& record) {
-  return record && (static_cast<long long>(numberField(record, "status")) & BuildingManager::kOccupied) != 0;
+  return record && isOccupiedStatus(static_cast<long long>(numberField(record, "status")));
 }
 
 core::Value buildingTemplate(app::MyApp& app, double buildId) {

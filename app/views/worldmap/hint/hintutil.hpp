@@ -45,7 +45,7 @@ struct Guards {
 bool hasGuards(const core::Value& buildingTmpl);
 std::optional<Guards> guardsOf(app::MyApp& app, const core::Value& buildingTmpl);
 
-// The player's "building" record of the template, or null; held when bit 0x1 of its status is set.
+// The player's "building" record of the template, or null; held when its status says occupied.
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildId);
 bool held(const core::Ref<core::HostObject>& record);
 

@@ -5,7 +5,6 @@
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
 #include "app/views/worldmap/hint/mainmenu.hpp"
-#include "app/views/worldmap/hint/minemanager.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void worldmap::registerWorldMapHintViews() {
@@ -15,5 +14,3 @@ void worldmap::registerWorldMapHintViews() {
   app::registerView<HintCity>(HintCity::kViewName);
   registerMainMenu();
 }
-
-void worldmap::registerWorldMapOlderModels() { registerMineManagers(); }

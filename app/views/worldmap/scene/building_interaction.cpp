@@ -8,6 +8,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/scene/building.hpp"
@@ -260,7 +261,7 @@ void Building::PlayOccupyEffect() {
 bool Building::UpdateEnvSound(engine::Vec2 playerPos, double minDistance, double maxDistance) {
   if (!soundId || !m_buildingTmpl.isTable()) return false;
   bool opened = m_buildingTmpl.asTable().get("isOpen").numberOr(0) == 1;
-  if (std::optional<int> s = recordStatus()) opened = (*s & 0x2) != 0;
+  if (std::optional<int> s = recordStatus()) opened = isOpenedStatus(*s);
   const std::optional<std::string>& sound = opened ? alterSoundId : soundId;
   if (!sound) {
     app::MusicUtil::SetEnvEffect(keyId, "", 0);

@@ -1,8 +1,10 @@
 #include "app/views/worldmap/scene/buildinglooks.hpp"
-#include "core/whole.hpp"
 
 #include <algorithm>
 #include <cmath>
+
+#include "app/models/worldmap/buildingstatus.hpp"
+#include "core/whole.hpp"
 
 namespace worldmap {
 
@@ -102,8 +104,8 @@ DisplayState decideDisplay(const DisplayInput& in) {
   DisplayState out;
   out.opened = in.tmplIsOpen;
   if (in.status) {
-    if (*in.status & 0x1) out.state = LookState::Occupy;
-    out.opened = (*in.status & 0x2) != 0;
+    if (isOccupiedStatus(*in.status)) out.state = LookState::Occupy;
+    out.opened = isOpenedStatus(*in.status);
   } else if (in.monster) {
     out.opened = in.deadTime && *in.deadTime > in.now;
   }

@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -92,7 +93,7 @@ void CloudLayer::queueRecreation() {
   all->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
     core::Ref<core::HostObject> r(&v.asHost());
-    if (core::wholeOr(numberField(r, "status"), 0) & 0x1) occupied.push_back(numberField(r, "tmplId"));
+    if (isOccupiedStatus(core::wholeOr(numberField(r, "status"), 0))) occupied.push_back(numberField(r, "tmplId"));
   });
   for (const auto& [id, e] : scene_->m_tMapConfig->build)
     if (std::find(occupied.begin(), occupied.end(), static_cast<double>(id)) != occupied.end())

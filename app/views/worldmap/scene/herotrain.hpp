@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/viewbase.hpp"
 

@@ -1,10 +1,8 @@
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 
-#include <vector>
-
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/control/lairfield.hpp"
 #include "app/models/combat/field/combatfield.hpp"
-#include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
@@ -25,8 +23,6 @@ core::Value ask(app::MyApp& app, const char* key, const char* method, double id)
   core::Ref<core::HostObject> m = app.optionalManager(key);
   return m ? m->invoke(method, id) : core::Value();
 }
-
-double numberOf(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
 
 }  // namespace
 
@@ -74,30 +70,14 @@ void MonsterLair::registerTouch() {
 }
 
 std::shared_ptr<combat::CombatField> MonsterLair::buildField() {
-  auto f = std::make_shared<combat::CombatField>(false);
-  std::shared_ptr<combat::FieldTemplates> source;
+  combat::LairSources sources;
   if (templatesSource)
-    source = templatesSource();
-  else if (!core::guarded([&] { source = combat::gameTemplates(app_); }))
+    sources.templates = templatesSource();
+  else if (!core::guarded([&] { sources.templates = combat::gameTemplates(app_); }))
     core::printError("lair battle without its record source");
-  if (source) f->SetTemplates(source);
-
-  const double mapId = numberOf(lairTmpl_, "mapid");
-  const core::Value map = ask(app_, kMapKey, "GetMapTemplate", mapId);
-  if (map.isTable()) f->SetMap(std::make_shared<combat::CombatMap>(mapId, map));
-
-  auto side = [&](const char* field) -> std::shared_ptr<combat::CombatArmy> {
-    const double teamId = numberOf(lairTmpl_, field);
-    const core::Value info = ask(app_, kTeamKey, "GetTeamInfoByTmpl", teamId);
-    std::shared_ptr<combat::CombatTeam> team;
-    if (info.isTable() && !core::guarded([&] { team = combat::CombatTeam::create(info, f->GetLogFunc()); }))
-      core::printError("lair team %g not built", teamId);
-    if (!team) return nullptr;
-    return std::make_shared<combat::CombatArmy>(std::vector<std::shared_ptr<combat::CombatTeam>>{team});
-  };
-  f->SetAtkArmy(side("playerteamid"));
-  f->SetDefArmy(side("teamid"));
-  return f;
+  sources.map = [this](double id) { return ask(app_, kMapKey, "GetMapTemplate", id); };
+  sources.teamInfo = [this](double id) { return ask(app_, kTeamKey, "GetTeamInfoByTmpl", id); };
+  return combat::buildLairField(lairTmpl_, sources);
 }
 
 void MonsterLair::StartCombat() {

@@ -2,14 +2,12 @@
 // The older monster lair on the ground: an image (lower-left corner at the
 // node's origin) that a tap walks the avatar to; on arrival a battle built
 // on the client from the lair's template alone (lair templates of
-// "worldmap.monsterlair") enters the battle scene. The lair sends nothing.
-//
-// Each side is its template team's TeamInfo ("combatteam.combatteammgr"
-// GetTeamInfoByTmpl) made one battle team, alone in its army; the field
-// picks the teams from the armies when it prepares the battle. The field
-// goes with the scene entry as its argument (a combat::FieldHandle), so an
-// entry the scene stack queues during a change, or one behind the battle
-// scene's transition, still reaches the scene, which then keeps the field.
+// "worldmap.monsterlair"; combat::buildLairField over the battle maps and
+// "combatteam.combatteammgr" GetTeamInfoByTmpl) enters the battle scene.
+// The lair sends nothing. The field goes with the scene entry as its
+// argument (a combat::FieldHandle), so an entry the scene stack queues
+// during a change, or one behind the battle scene's transition, still
+// reaches the scene, which then keeps the field.
 
 #include <functional>
 #include <memory>

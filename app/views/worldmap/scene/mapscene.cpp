@@ -9,6 +9,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -148,14 +149,13 @@ void MapScene::onCreate(core::Args) {
 }
 
 void MapScene::createWalking() {
-  auto finder = pathgrid::PathFinder::create(mapJson_, mapDescriptionFile(m_nMapId), [this](std::int64_t id) {
+  auto finder = walkingFinder(*m_tMapConfig, [this](std::int64_t id) {
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     auto filter = core::Table::make();
     filter->set("tmplId", static_cast<double>(id));
     auto b = data.GetPlayerDataOne("building", filter.get());
-    return b && (core::wholeOr<std::int64_t>(b->member("status"), 0) & 0x2) != 0;
+    return b && isOpenedStatus(core::wholeOr<std::int64_t>(b->member("status"), 0));
   });
-  mapJson_ = nlohmann::json();
   if (!finder) {
     kLog.printError("%s", finder.errorText().c_str());
     return;
@@ -205,7 +205,6 @@ bool MapScene::readMap() {
     kLog.printError("can't find map description %s", file.c_str());
     return false;
   }
-  mapJson_ = nlohmann::json::parse(*text, nullptr, false);
   core::Decoded<MapDescription> d = readMapDescription(*text, m_nMapId, file);
   if (!d) {
     kLog.printError("%s", d.errorText().c_str());

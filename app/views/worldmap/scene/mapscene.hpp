@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
@@ -128,7 +126,6 @@ class MapScene final : public app::ViewBase {
   core::Ref<engine::Node> m_nodeMap, downGroundNode, upGroundNode, nodeWarning, touchNode_;
   core::Ref<engine::tilemap::TileMapNode> m_tMapClip;
   core::Ref<GroundLayer> ground_;
-  nlohmann::json mapJson_;  // for the walking grid, dropped once it is made
   std::unique_ptr<MapCamera> camera_;
   std::optional<AreaRect> shownAreas_;
   std::optional<CursorState> cursorShown_;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/pathgrid/pathfinder.hpp"
+#include "app/models/worldmap/pathgrid/pathfinder.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/skeleton/skeleton_node.hpp"

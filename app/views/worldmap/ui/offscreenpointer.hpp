@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 
 namespace worldmap::pointer {
 

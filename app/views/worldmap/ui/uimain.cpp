@@ -20,6 +20,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/login/loginmanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/hudtap.hpp"
@@ -79,6 +80,22 @@ engine::Node* UIMain::bound(std::string_view name) const {
 
 void UIMain::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
+  buildQuickBar();
+  bindHud();
+  wireHudButtons();
+  listenPlayerData();
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btAssemble"))) onTap(*bt, [this] { onAssembleTap(); });
+  facebookButton();
+  if (auto* box = dynamic_cast<engine::ui::Widget*>(bound("lyDiscovery"))) onTap(*box, [this] { openExplore(); });
+  prepareNoticeLines();
+  app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
+                                        [this](const core::Value&, const core::Value&) { UpdateNotice(); });
+  UpdateNotice();
+  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnPointer"))) onTap(*bt, [this] { onPointerTap(); });
+  startTicking();
+}
+
+void UIMain::buildQuickBar() {
   auto city = getApp().manager<city::CityMgr>();
   engine::Node* quickBar = bound("ndQuickBar");
   for (std::size_t i = 0; i < std::size(kQuickBarFunc); ++i) {
@@ -105,7 +122,9 @@ void UIMain::onCreate(core::Args) {
     quickBar->addChild(cell);
     quick_.push_back(std::move(q));
   }
+}
 
+void UIMain::bindHud() {
   playerName_ = dynamic_cast<engine::ui::Text*>(bound("playerName"));
   playerLevel_ = bound("ndPlayerLevel");
   actPt_ = bound("ndActPt");
@@ -115,6 +134,9 @@ void UIMain::onCreate(core::Args) {
   toWar_ = bound("btnTransfer");
   toCity_ = bound("btnEnterCity");
   outCity_ = bound("btOutCity");
+}
+
+void UIMain::wireHudButtons() {
   auto wire = [this](const char* name, std::function<void()> fn) {
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(name))) onTap(*w, std::move(fn));
   };
@@ -143,7 +165,9 @@ void UIMain::onCreate(core::Args) {
     });
   });
   if (engine::Node* war = bound("imgWarActivity")) war->setVisible(false);
+}
 
+void UIMain::listenPlayerData() {
   app::ViewUtil::ListenPlayerDataChange(
       this,
       {"player", "homebuilding", "actPoint", "item", "teamsoldier", "homesoldier", "warjoiner", "wartime",
@@ -153,37 +177,29 @@ void UIMain::onCreate(core::Args) {
                                         [this](const core::Value&, const core::Value&) { refreshAssemble(); });
   app::ViewUtil::ListenPlayerDataChange(this, {"mapOpen"},
                                         [this](const core::Value&, const core::Value&) { onUpdateBoxShake(); });
-  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btAssemble")))
-    onTap(*bt, [this] {
-      auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
-      auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-      core::Table mine;
-      mine.set("infoPlayerId", data.m_nPlayerID);
-      auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
-      if (!war || !info) return;
-      core::Table country;
-      country.set("countryId", info->member("countryId"));
-      auto c = data.GetPlayerDataOne("warcountry", &country);
-      const core::Value types = war->member("CITY_OPT_TYPE");
-      const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
-      if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
-    });
-  facebookButton();
-  if (auto* box = dynamic_cast<engine::ui::Widget*>(bound("lyDiscovery")))
-    onTap(*box, [this] {
-      engine::Node* scene = engine::Director::instance().getRunningScene();
-      if (!scene) return;
-      core::guarded([&] {
-        const core::Value id(m_nMapId);
-        core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
-        if (v && !v->getParent()) scene->addChild(v);
-      });
-    });
-  prepareNoticeLines();
-  app::ViewUtil::ListenPlayerDataChange(this, {"notice"},
-                                        [this](const core::Value&, const core::Value&) { UpdateNotice(); });
-  UpdateNotice();
-  if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound("btnPointer"))) onTap(*bt, [this] { onPointerTap(); });
+}
+
+void UIMain::onAssembleTap() {
+  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
+  const playerdata::MyCountry mine = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>());
+  if (!war || !mine.info) return;
+  const auto& c = mine.record;
+  const core::Value types = war->member("CITY_OPT_TYPE");
+  const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
+  if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
+}
+
+void UIMain::openExplore() {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  core::guarded([&] {
+    const core::Value id(m_nMapId);
+    core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
+    if (v && !v->getParent()) scene->addChild(v);
+  });
+}
+
+void UIMain::startTicking() {
   elapsed_ = 1;
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("tick", [this](float dt) {
     noticeUpdate_ += dt;
@@ -541,16 +557,10 @@ void UIMain::refreshAssemble() {
   if (auto guide = getApp().optionalManager(app::unbuilt::kGuideWar); guide && guide->member("isGuide").truthy())
     return;
   if (typeUI_ == CAMPAIGN) return;
-  core::Table mine;
-  mine.set("infoPlayerId", data.m_nPlayerID);
-  auto info = data.GetPlayerDataOne("dsplayerinfo", &mine);
-  if (!info) return;
-  const double countryId = info->member("countryId").numberOr(0);
-  core::Table country;
-  country.set("countryId", core::Value(countryId));
-  auto c = data.GetPlayerDataOne("warcountry", &country);
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
+  const auto& c = mine.record;
   auto p = data.GetPlayerDataOne("player");
-  if (!c || !(countryId > 0) || !p || p->member("warGuide").numberOr(0) < 3) return;
+  if (!c || !mine.has() || !p || p->member("warGuide").numberOr(0) < 3) return;
   if (c->member("assembleCityId").numberOr(0) == 0) return;
   const double end = c->member("assembleEndTime").numberOr(0);
   if (!(app::serverTime() < end)) return;
@@ -620,11 +630,8 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
   core::Table mine;
   mine.set("warPlayerId", data.m_nPlayerID);
   double home = 0;
-  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine)) {
-    core::Table country;
-    country.set("countryId", joiner->member("countryId"));
-    if (auto c = data.GetPlayerDataOne("warcountry", &country)) home = c->member("homeCity").numberOr(0);
-  }
+  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine))
+    if (auto c = playerdata::countryRecord(data, joiner->member("countryId"))) home = c->member("homeCity").numberOr(0);
   const auto pos = posOf(war->invoke("GetCityConfig", core::Value(home)));
   if (!pos) return std::nullopt;
   const engine::Vec2 p = map->convertToWorldSpace(*pos);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/worldmap/navmesh/shapelib.hpp"
+#include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace engine::ui {
@@ -125,7 +125,15 @@ class UIMain final : public app::ViewBase {
   void drawActPoint(std::optional<double> forced = std::nullopt);
   void pulseActIcon();
   std::optional<engine::Vec2> worldPosOf(const engine::Node* n) const;
+  // The parts of onCreate, in order.
+  void buildQuickBar();
+  void bindHud();
+  void wireHudButtons();
+  void listenPlayerData();
+  void onAssembleTap();
+  void openExplore();
   void prepareNoticeLines();
+  void startTicking();
   void refreshDiscovery();
   void openNaming();
   void preparePointer();

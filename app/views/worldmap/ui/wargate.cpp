@@ -6,6 +6,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -67,16 +68,15 @@ void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::N
   };
 
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
-  auto filter = core::Table::map({{core::Value("infoPlayerId"), data.m_nPlayerID}});
-  core::Ref<core::HostObject> info = data.GetPlayerDataOne("dsplayerinfo", filter.get());
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
+  const core::Ref<core::HostObject>& info = mine.info;
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
-  const double countryId = field(info, "countryId");
+  const double countryId = mine.id;
   const double seasons = field(info, "warCount");
 
   if (countryId == 0 && seasons == 0) {
-    auto chosen = app::ViewUtil::SafeAckFunc(bindView, [held, restart, guarded, filter] {
-      auto& mirror = *held->manager<playerdata::PlayerDataMgr>();
-      const double country = field(mirror.GetPlayerDataOne("dsplayerinfo", filter.get()), "countryId");
+    auto chosen = app::ViewUtil::SafeAckFunc(bindView, [held, restart, guarded] {
+      const double country = playerdata::myCountry(*held->manager<playerdata::PlayerDataMgr>()).id;
       if (country > 0) {
         auto notice = openDialog(*held, kNextSeason, {core::Value(country)});
         if (notice) notice->addHandler(engine::Node::Event::Cleanup, guarded());

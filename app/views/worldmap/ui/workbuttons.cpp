@@ -13,6 +13,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/format.hpp"
@@ -235,10 +236,7 @@ void WorkButtons::refreshButtons() {
 }
 
 core::Value WorkButtons::countryRow() {
-  auto& d = *app_.manager<playerdata::PlayerDataMgr>();
-  auto info = one(app_, "dsplayerinfo", core::Table::map({{core::Value("infoPlayerId"), d.m_nPlayerID}}).get());
-  const double country = info ? info->member("countryId").numberOr(0) : 0;
-  auto row = one(app_, "warcountry", core::Table::map({{core::Value("countryId"), core::Value(country)}}).get());
+  auto row = playerdata::myCountry(*app_.manager<playerdata::PlayerDataMgr>()).record;
   return row ? core::Value(row) : core::Value();
 }
 

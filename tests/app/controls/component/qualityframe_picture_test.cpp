@@ -16,6 +16,7 @@
 #include "engine/ui/layout.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -72,12 +73,7 @@ TEST_F(QualityFramePicture, PanelFramesTakeTheQualityColourOnce) {
   app::QualityUtil::SetQuality(*bars, 6);
 
   scenes.renderFrame({0, 0, 0, 255});
-  engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "qualityframes.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  // A copy to keep, where the variable says.
-  if (const char* keep = std::getenv("GAME_KEEP_RECRUIT2_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, keep);
+  engine::render::Image shot = testsupport::keepPicture(*made.renderer, "qualityframes.png");
   const Rgba purple{0xF4, 0x0B, 0xF4, 255};
   // Frame edge (units 30, 30), the bar on top (units 170, 300), the inner
   // panel (units 170, 170): pixels are units / 5.

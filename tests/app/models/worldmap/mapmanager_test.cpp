@@ -84,7 +84,7 @@ TEST_F(MapManagerTest, DescriptionsAndSheetsAreReadOnceAndBadOnesNamed) {
   EXPECT_TRUE(errorsContain("worldmap/tiledmap/0.json"));
   file("worldmap/tiledmap/2.json", R"({"width": 64})");
   EXPECT_EQ(maps().GetMapConfig(2), nullptr);
-  EXPECT_TRUE(errorsContain("worldmap/tiledmap/2.json: height: missing"));
+  EXPECT_TRUE(errorsContain("worldmap/tiledmap/2.json:1: height: missing"));
   file("worldmap/tiledmap/2.json", R"({"width": 64, "height": 64, "tilewidth": 32, "tileheight": 32,
     "properties": {"startpos": "0,0"}})");
   EXPECT_NE(maps().GetMapConfig(2), nullptr) << "a refused file is read again";

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/portraitutil_detail.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/academy/academyscene.hpp"
 #include "app/views/academy/registration.hpp"
@@ -17,7 +15,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -32,8 +30,6 @@ class Academy : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     standIns_.manager<skill::SkillManager>(skill::SkillManager::kKey).service<app::Alerts>(alerts);
     academy::registerAcademyViews();
     for (int id : {33101, 33102, 34101, 34102, 34201, 34202, 34301, 34302, 34401, 34402})
@@ -276,14 +272,14 @@ TEST_F(Academy, Pictures) {
   research(4, 34102, 90);
   hero(1, 201);
   hero(2, 103);
-  open<AcademyScene>(AcademyScene::kViewName);
+  auto& hall = open<AcademyScene>(AcademyScene::kViewName);
   frames(30);
-  heroviewtest::shootPicture(made, "academy.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy.png"), hall)) << "the academy";
   auto& v = dev(4);
   v.setPosition({118, 40});
   v.tapHero(at(v.heroes(), 1));
   frames(30);
-  heroviewtest::shootPicture(made, "academy_dev.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "academy_dev.png"), v)) << "the research window";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/bag/uibag.hpp"
@@ -18,6 +17,7 @@
 #include "engine/director.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -76,8 +76,7 @@ class BagFixture : public mvctest::MvcTest {
     RecordingView::made.clear();
     AcademyStandIn::takes.clear();
     LoginStandIn::reports.clear();
-    playerdata::registerPlayerDataMgr();
-    item::registerItemModels();
+    testsupport::registerEconomyModels();
     bag::registerBagViews();
     standIns_.view<RecordingView>("bag.uiequipinfo")
         .manager<AcademyStandIn>("barrack.barrackmgr")

@@ -15,6 +15,7 @@
 #include "tests/app/views/bag/bag_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -41,9 +42,7 @@ TEST_F(BagPicture, TheBagWithItsGridAndTheSelectedChest) {
     return engine::render::screenshot(*made.renderer);
   };
   const engine::render::Image shot = draw(40);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "bag.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_BAG_PICTURE")) engine::render::saveScreenshot(*made.renderer, keep);
+  testsupport::keepPicture(*made.renderer, "bag.png");
 
   // The chest's cell is highlighted in yellow; the panel's button is shown.
   const engine::Size visible = engine::Director::instance().getVisibleSize();

@@ -1,8 +1,7 @@
 #pragma once
 // Reward and equipment views drawn headless as the player sees them: a
 // screen of their own over a plain coloured ground, the frame kept as a
-// picture (and at $GAME_KEEP_PICTURES when set), pixels read in design
-// units.
+// picture (tests/support/pictures.hpp), pixels read in design units.
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace bagtest {
 
@@ -38,14 +38,8 @@ class RewardPicture : public RewardFixture {
   }
   const std::string& error() const { return screen_.error; }
   static engine::Size visible() { return engine::Director::instance().getVisibleSize(); }
-  // Renders the frame and keeps it under file in the tests' folder.
-  void shoot(const char* file) {
-    screen_.scenes->renderFrame({0, 0, 0, 255});
-    shot_ = engine::render::screenshot(*screen_.renderer);
-    const std::string path = (std::filesystem::path(testsupport::tempDir()) / file).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*screen_.renderer, path), "");
-    if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*screen_.renderer, keep);
-  }
+  // Renders the frame and saves it as file.
+  void shoot(const char* file) { shot_ = testsupport::shootPicture(screen_, file); }
   // The shot's pixel at a point in design units.
   engine::render::Rgba pixel(float x, float y) const {
     const float sx = static_cast<float>(shot_.width) / visible().width;

@@ -14,6 +14,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -63,11 +64,7 @@ TEST_F(HintPicture, ATextTooltipRightOfAButton) {
   auto* hint = dynamic_cast<HintBase*>(scene->getChildByTag(HintBase::kHintTag));
   ASSERT_NE(hint, nullptr);
 
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "hint_string.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_PICTURES")) engine::render::saveScreenshot(*made.renderer, keep);
+  const engine::render::Image shot = testsupport::shootPicture(made, "hint_string.png");
 
   const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
@@ -110,10 +107,7 @@ TEST_F(HintPicture, ATitleTooltipAboveAButton) {
   auto* hint = dynamic_cast<HintBase*>(scene->getChildByTag(HintBase::kHintTag));
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->placedDirection(), HintBase::UP);
-  made.scenes->renderFrame({40, 60, 90, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "hint_title.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_TITLE_PICTURE")) engine::render::saveScreenshot(*made.renderer, keep);
+  testsupport::shootPicture(made, "hint_title.png", {40, 60, 90, 255});
   const engine::Rect panel = testsupport::worldBox(*hint->m_panelHint);
   EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));
   // The arrow's tip on the button's top edge.

@@ -93,6 +93,21 @@ TEST_F(BuildingNode, TheBubbleFollowsTheTimeLeftAndHelp) {
   }
 }
 
+// Help is asked of the player's own country: another player's war-side
+// record in the mirror, in a country, offers none.
+TEST_F(BuildingNode, HelpGoesByThePlayersOwnCountry) {
+  record(119, 1);
+  sync("dsplayerinfo", {{400, {core::Value(777), core::Value(3)}}});
+  country(0);
+  open();
+  record(101, 1, now() + 301);
+  frames(1);
+  EXPECT_EQ(node(101).collectStyle(), CollectStyle::Style_UpgradeGold);
+  country(7);
+  frames(1);
+  EXPECT_EQ(node(101).collectStyle(), CollectStyle::Style_UpgradeHelp);
+}
+
 TEST_F(BuildingNode, BubbleTapsSendTheirRequests) {
   record(119, 1);
   country(7);

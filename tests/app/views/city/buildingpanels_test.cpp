@@ -18,6 +18,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -248,13 +249,7 @@ TEST_F(BuildingPanels, TheCastleCellsDrawTheirIcons) {
   castle.setPosition(visible.width / 2, visible.height / 2 + 90);
   panel("uicurrencyincreaseinfo", 114).setPosition(visible.width / 2, visible.height / 2 - 60);
   panel("uisoldierschoolinfo", 111).setPosition(visible.width / 2, visible.height / 2 - 190);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  if (std::getenv("GAME_KEEP_PANELS_PICTURE")) {
-    const std::string file = ::testing::TempDir() + "buildingpanels_" + std::to_string(::getpid()) + ".png";
-    engine::render::saveScreenshot(*made.renderer, file);
-    std::printf("picture: %s\n", file.c_str());
-  }
+  const engine::render::Image shot = testsupport::shootPicture(made, "buildingpanels.png");
   auto pixel = [&](engine::Vec2 p) {
     const float sx = static_cast<float>(shot.width) / visible.width;
     const float sy = static_cast<float>(shot.height) / visible.height;

@@ -12,6 +12,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -25,9 +26,9 @@ TEST_F(CityPicture, TheCastleWallsStandOnItsPoint) {
   glideOut();
   const engine::Size visible = screen();
   auto wallAt = [&](const char* when) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-    if (const char* keep = std::getenv("GAME_KEEP_CITY_PICTURE")) engine::render::saveScreenshot(*made.renderer, keep);
+    std::string name = std::string("city_wall_") + when + ".png";
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const engine::render::Image shot = testsupport::shootPicture(made, name);
     const float z = s.bgRoot()->getScaleX();
     const engine::Vec2 root = s.bgRoot()->getPosition();
     // The castle stands at (1170, 900); a point of its right wall lies 20
@@ -65,12 +66,7 @@ TEST_F(CityPicture, CloudsHangOverTheCornerOfTheCity) {
   // The top-right corner, where the river leaves the map under the clouds.
   s.SetScaleTo({3690, 2694}, 0.7f);
   frames(15);  // half way into the first glint
-  auto shot = [&](const char* file) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    if (const char* keep = std::getenv("GAME_KEEP_CITY_PICTURE"))
-      engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(keep).parent_path() / file).string());
-    return engine::render::screenshot(*made.renderer);
-  };
+  auto shot = [&](const char* file) { return testsupport::shootPicture(made, file); };
   const engine::render::Image clouded = shot("city_clouds.png");
   s.nodeCloud()->setVisible(false);
   const engine::render::Image clear = shot("city_noclouds.png");

@@ -17,6 +17,7 @@
 #include "packages/mvc/managerbase.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -389,11 +390,7 @@ TEST_F(TaskStrip, PictureOfTheUpperBarWithItsStrip) {
   task(1, 10, 0, 0);
   UICityMainUi& bar = open();
   settle();
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
-  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/upperbar.png");
+  const engine::render::Image shot = testsupport::shootPicture(made, "upperbar.png");
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   auto at = [&](engine::Vec2 p) {
     return shot.at(static_cast<int>(p.x * shot.width / screen.width),

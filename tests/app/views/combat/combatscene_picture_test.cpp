@@ -9,8 +9,8 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/views/combat/combatscene_fixture.hpp"
-#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace combatviewtest {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(CombatScenePicture, DeployMidRoundAndResult) {
   const auto shoot = [&](const char* name) {
     made.scenes->renderFrame({0, 0, 0, 255});
     engine::render::Image shot = engine::render::screenshot(*made.renderer);
-    keepPicture(made, "GAME_KEEP_CSCENE_PICTURE", "cscene_" + std::string(name));
+    testsupport::keepPicture(*made.renderer, "cscene_" + std::string(name) + ".png");
     return shot;
   };
   const engine::render::Image deploy = shoot("deploy");

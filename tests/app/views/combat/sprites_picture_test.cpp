@@ -13,6 +13,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/combat/combatview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace combatviewtest {
 namespace {
@@ -45,15 +46,7 @@ TEST_F(SpritesPicture, IconsThenFiguresWithTheirBars) {
   def.hp = 30;
   d.m_sprCost->AddCost(true, false, -35);
   frames(12);
-  made.scenes->renderFrame({40, 60, 40, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  if (std::getenv("GAME_KEEP_BSCENE_PICTURE")) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                              ("bscene_sprites_" + std::to_string(static_cast<long long>(::getpid())) + ".png"))
-                                 .string();
-    engine::render::saveScreenshot(*made.renderer, path);
-    std::printf("picture: %s\n", path.c_str());
-  }
+  const engine::render::Image shot = testsupport::shootPicture(made, "bscene_sprites.png", {40, 60, 40, 255});
   // The front health bars, a little left of each bar's middle.
   const auto at = [&](const combatview::SoldierSprite& s) {
     const engine::Vec2 p = s.bar()->frontBar()->convertToWorldSpace({10, 3});

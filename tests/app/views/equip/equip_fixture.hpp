@@ -17,11 +17,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/forge/forgemanager.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/hint/hintstring.hpp"
@@ -33,6 +29,7 @@
 #include "native/playerdata_wire.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -79,11 +76,7 @@ class EquipFixture : public mvctest::MvcTest {
     app::setServerTimeSource([this] { return now_; });
     CityStandIn::smithLevel = 1;
     tunables.slotOpen = {{1, 100}, {2, 200}, {3, 500}};
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     app::registerHintViews();
     app::registerRichText();
     bag::registerBagViews();

@@ -16,19 +16,16 @@
 #include "tests/app/views/equip/equip_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
 class EquipPicture : public equiptest::EquipFixture {
  protected:
-  // Saves the frame (and, when the variable names a file, keeps a copy).
-  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
+  // The frame after a settling run, saved as name.
+  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name) {
     frames(30);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
-    return engine::render::screenshot(*made.renderer);
+    return testsupport::shootPicture(made, name);
   }
   engine::render::Rgba at(const engine::render::Image& shot, engine::Node& node) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
@@ -47,7 +44,7 @@ TEST_F(EquipPicture, TheForgePageWithForgingIdleAndLockedSlots) {
   piece(1, 503, 0, now_ + 3 * 3600 + 125, 1);
   auto& shop = make<equip::UIEquipShop>(equip::UIEquipShop::kViewName);
   scene_->addChild(core::Ref<engine::Node>(&shop));
-  const engine::render::Image shot = shoot(made, "forge.png", "GAME_KEEP_FORGE_PICTURE");
+  const engine::render::Image shot = shoot(made, "forge.png");
   engine::Node* page = shop.page();
   ASSERT_NE(page, nullptr);
   // Each slot's panel has its own colour: forging brown, idle green, locked grey.
@@ -72,7 +69,7 @@ TEST_F(EquipPicture, TheRerollWindowWithAPendingRoll) {
                                      {core::Value(scene_), core::Value(data().GetPlayerDataOne("equip", f.get()))});
   r.setPosition({engine::Director::instance().getVisibleSize().width / 2,
                  engine::Director::instance().getVisibleSize().height / 2});
-  const engine::render::Image shot = shoot(made, "reroll.png", "GAME_KEEP_REROLL_PICTURE");
+  const engine::render::Image shot = shoot(made, "reroll.png");
   EXPECT_TRUE(visible(app::ViewUtil::BoundNode(r, "ndPending")));
   (void)shot;
 }
@@ -92,10 +89,10 @@ TEST_F(EquipPicture, TheTierChoiceAndTheUpgradePage) {
   auto* upgrade = dynamic_cast<equip::UIEquipShopUpgrade*>(shop.page());
   ASSERT_NE(upgrade, nullptr);
   upgrade->select(0);
-  shoot(made, "upgrade.png", "GAME_KEEP_UPGRADE_PICTURE");
+  shoot(made, "upgrade.png");
   auto& choice = make<equip::UIEquipMake>(equip::UIEquipMake::kViewName, {core::Value(scene_), core::Value(2)});
   EXPECT_EQ(choice.selected(), 2);
-  shoot(made, "choice.png", "GAME_KEEP_CHOICE_PICTURE");
+  shoot(made, "choice.png");
 }
 
 }  // namespace

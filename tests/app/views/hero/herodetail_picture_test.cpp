@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/hero/uihero.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -29,8 +23,6 @@ TEST_F(HeroDetailPicture, AHeroWithSkillsAndAPiece) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
-  cost::registerCostModels();
-  drop::registerDropModels();
   heroviewtest::SkillStandIn::templates[12] = table(
       {{"id", Value(12)}, {"quality", Value(4)}, {"name", Value("圣光")}, {"icon", Value(12)}, {"school", Value(1)}});
   loadShippedTexts();  // as the player reads them: the empty slots' names too
@@ -50,13 +42,10 @@ TEST_F(HeroDetailPicture, AHeroWithSkillsAndAPiece) {
   row("heroequip", 1, {{"heroId", Value(1)}, {"equipId", Value(7)}});
   auto& scene = make<heroview::UIHero>(heroview::UIHero::kViewName, {Value("hero_1")});
   frames(30);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "herodetail.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_HERODETAIL_PICTURE"))
-    std::filesystem::copy_file(file, std::filesystem::path(keep) / "herodetail.png",
-                               std::filesystem::copy_options::overwrite_existing);
+  const engine::render::Image shot = testsupport::shootPicture(made, "herodetail.png");
   ASSERT_NE(scene.mainView(), nullptr);
+  EXPECT_TRUE(testsupport::drawnOver(shot, *scene.mainView())) << "the hero's panel";
+  EXPECT_TRUE(testsupport::drawnOver(shot, scene)) << "the hero's scene";
   EXPECT_EQ(app::recordField(scene.mainView()->currentHero(), "dataId").numberOr(0), 1);
   scene.removeFromParent();
 }
@@ -65,8 +54,6 @@ TEST_F(HeroDetailPicture, StarUpWithTwoSparesPicked) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
-  cost::registerCostModels();
-  drop::registerDropModels();
   app::registerUIEmptyView();
   writePng("icon/currency/crystal.png", {120, 200, 255, 255});
   row("player", 1, {{"crystal", Value(1000)}});
@@ -81,12 +68,10 @@ TEST_F(HeroDetailPicture, StarUpWithTwoSparesPicked) {
   star.tapCandidate(2);
   star.tapCandidate(0);
   frames(30);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "herostarup.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_HERODETAIL_PICTURE"))
-    std::filesystem::copy_file(file, std::filesystem::path(keep) / "herostarup.png",
-                               std::filesystem::copy_options::overwrite_existing);
+  const engine::render::Image shot = testsupport::shootPicture(made, "herostarup.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *v)) << "the star-up window";
+  EXPECT_GT(testsupport::pixelsIn(shot, v->getCascadeBoundingBox(), {120, 200, 255, 255}), 0)
+      << "the crystal price's icon";
   EXPECT_EQ(star.chosenWorth(), 4);
   v->removeFromParent();
 }

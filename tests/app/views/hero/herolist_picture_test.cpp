@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <iterator>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/views/hero/herolistpage.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
+#include "app/views/hero/herowidgets.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -26,8 +23,6 @@ TEST_F(HeroListPicture, BothModes) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
-  cost::registerCostModels();
-  drop::registerDropModels();
   heroviewtest::GuideStandIn::open = {8, 9};
   app::registerManager<heroviewtest::GuideStandIn>("guide.guidemgr");
   for (const char* icon : {"icon/currency/soldierium.png", "icon/currency/coin.png"})
@@ -47,21 +42,21 @@ TEST_F(HeroListPicture, BothModes) {
   ASSERT_NE(page, nullptr);
   const auto shoot = [&](const char* name) {
     frames(30);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    // Always drawn and saved to a fresh folder; kept in the folder the
-    // variable names when it is set.
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv("GAME_KEEP_HEROLIST_PICTURE"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    return testsupport::shootPicture(made, name);
+  };
+  // Every hero's cell drawn where the page places it.
+  const auto cellsDrawn = [&](const engine::render::Image& shot) {
+    for (std::size_t i = 0; i < std::size(heroes); ++i) {
+      ASSERT_NE(page->cell(i), nullptr) << i;
+      EXPECT_TRUE(testsupport::drawnOver(shot, *page->cell(i))) << "cell " << i;
+    }
   };
   pass(1);
-  shoot("herolist_normal.png");
+  cellsDrawn(shoot("herolist_normal.png"));
   page->setStatus(heroview::UIHeroListPageHero::DISMISS);
   page->tapHero(2);
   page->tapHero(1);
-  shoot("herolist_dismiss.png");
+  cellsDrawn(shoot("herolist_dismiss.png"));
   EXPECT_EQ(page->picked().size(), 2u);
   scene.removeFromParent();
 }

@@ -9,7 +9,6 @@
 
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/herowidgets.hpp"
@@ -49,8 +48,6 @@ class HeroList : public heroviewtest::HeroViewFixture {
   void SetUp() override {
     HeroViewFixture::SetUp();
     GuideStandIn::open = {8, 9, 11};
-    cost::registerCostModels();
-    drop::registerDropModels();
     app::registerManager<GuideStandIn>("guide.guidemgr");
     services_.service<app::SceneEntry>(scenes);
     // A quality-3 skill whose books are item 151; the academy gives 5

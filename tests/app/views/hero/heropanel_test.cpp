@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/hero/uiherocommon.hpp"
@@ -31,8 +29,6 @@ class HeroPanel : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     SkillStandIn::templates[12] = table({{"id", Value(12)},
                                          {"quality", Value(3)},
                                          {"book", Value(151)},

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/hero/uiherotrain.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -54,8 +52,6 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     writePng("icon/currency/gold.png");
     crashRows =
         "{{times = 1, cost = 0, exptime = 1800}, {times = 2, cost = 0, exptime = 1800},"
@@ -248,9 +244,9 @@ TEST_F(HeroTrain, Picture) {
   hero(2, 9);
   hero(3, 2);
   training(1, 2, now_ + 100);
-  open<UIHeroTrain>(UIHeroTrain::kViewName, {});
+  auto& train = open<UIHeroTrain>(UIHeroTrain::kViewName, {});
   frames(30);
-  heroviewtest::shootPicture(made, "hero_train.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "hero_train.png"), train)) << "the training view";
 }
 
 }  // namespace

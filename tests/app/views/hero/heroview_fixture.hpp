@@ -20,9 +20,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/currency/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/hero/registration.hpp"
@@ -35,6 +33,7 @@
 #include "engine/ui/text.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
@@ -113,9 +112,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     SkillStandIn::learnt.clear();
     ResPointStandIn::remaining.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    item::registerItemModels();
+    testsupport::registerEconomyModels();
     hero::registerHeroModels();
     app::registerHintViews();
     hint::registerHintViews();

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/hero/uiheroskilldel.hpp"
 #include "app/views/hero/uiheroskilllearn.hpp"
@@ -19,7 +17,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -58,8 +56,6 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     CityStandIn::limit = 10;
     for (const char* icon : {"icon/skill/1.png", "icon/skill/school_1.png", "icon/item/101.png", "icon/item/152.png",
                              "icon/currency/coin.png", "icon/currency/crystal.png"})
@@ -385,15 +381,15 @@ TEST_F(SkillPopups, Pictures) {
   row("herotalent", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(700)}});
   const auto shoot = [&](const char* name) {
     frames(30);
-    heroviewtest::shootPicture(made, name);
+    return testsupport::shootPicture(made, name);
   };
   auto& l = learn();
   l.setPosition({180, 80});
-  shoot("skill_learn.png");
+  EXPECT_TRUE(testsupport::drawnOver(shoot("skill_learn.png"), l)) << "the learn popup";
   l.close();
   auto& u = upgrade(3);
   u.setPosition({180, 40});
-  shoot("skill_upgrade.png");
+  EXPECT_TRUE(testsupport::drawnOver(shoot("skill_upgrade.png"), u)) << "the upgrade popup";
 }
 
 }  // namespace

@@ -3,20 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/shop/registration.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -28,8 +22,6 @@ TEST_F(SoulPicture, TheSoulShopWithItsGoods) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
-  cost::registerCostModels();
-  drop::registerDropModels();
   shop::registerShopModels();
   shop::registerShopViews();
   writePng("icon/currency/gold.png", {230, 190, 40, 255});
@@ -50,11 +42,10 @@ TEST_F(SoulPicture, TheSoulShopWithItsGoods) {
   }
   pass(1);
   frames(10);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "soulpage.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* keep = std::getenv("GAME_KEEP_SOULPAGE_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, keep);
+  const engine::render::Image shot = testsupport::shootPicture(made, "soulpage.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, page)) << "the shop's goods";
+  EXPECT_GT(testsupport::pixelsIn(shot, page.getCascadeBoundingBox(), {230, 190, 40, 255}), 20)
+      << "the gold prices' icons";
   EXPECT_EQ(page.items().size(), 4u);
 }
 

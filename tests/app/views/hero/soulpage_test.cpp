@@ -9,8 +9,6 @@
 
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
 #include "app/views/shop/registration.hpp"
@@ -32,8 +30,6 @@ class SoulPage : public heroviewtest::HeroViewFixture {
   void SetUp() override {
     HeroViewFixture::SetUp();
     GuideStandIn::open = {6, 11};
-    cost::registerCostModels();
-    drop::registerDropModels();
     shop::registerShopModels();
     shop::registerShopViews();
     app::registerManager<GuideStandIn>("guide.guidemgr");

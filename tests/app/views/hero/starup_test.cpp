@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/hero/uiheroupgradestar.hpp"
 #include "native/msgtag.hpp"
@@ -23,8 +21,6 @@ class StarUp : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     app::registerUIEmptyView();
     writePng("icon/currency/crystal.png");
   }

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/views/hero/uiherotalentrand.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
-#include "tests/app/views/hero/picture_shot.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -23,8 +21,6 @@ class TalentRand : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    cost::registerCostModels();
-    drop::registerDropModels();
     writePng("icon/currency/gold.png");
     for (double id : {21, 22, 23, 24, 31})
       heroviewtest::SkillStandIn::templates[id] =
@@ -133,9 +129,10 @@ TEST_F(TalentRand, Picture) {
   talent(1, 1, 21, 31);
   talent(2, 2, 22, 24);
   talent(3, 3, 23, 0);
-  open(5).setPosition({180, 80});
+  auto& v = open(5);
+  v.setPosition({180, 80});
   frames(30);
-  heroviewtest::shootPicture(made, "talent_reroll.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "talent_reroll.png"), v)) << "the reroll popup";
 }
 
 TEST(TalentRandCost, EveryHeroQualityHasAPriceAndNothingElseDoes) {

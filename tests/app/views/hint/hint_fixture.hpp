@@ -54,7 +54,9 @@ inline constexpr const char* kSchema = R"({
                       {"name": "exp", "type": "number"}, {"name": "star", "type": "number"}]},
   "herotalent": {"fields": [{"name": "heroId", "type": "number"}, {"name": "tmplId", "type": "number"}]},
   "playerborrow": {"fields": [{"name": "borrowType", "type": "number"}, {"name": "buildAmt", "type": "number"},
-                              {"name": "buildTime", "type": "number"}]}
+                              {"name": "buildTime", "type": "number"}]},
+  "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
+  "warcountry": {"fields": [{"name": "countryId", "type": "number"}, {"name": "coin", "type": "number"}]}
 })";
 
 inline constexpr const char* kTexts = R"({

@@ -13,6 +13,7 @@
 #include "tests/app/views/hint/hint_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -73,12 +74,7 @@ TEST_F(HintPictureTest, ACoinTooltipAndASoldierTooltipAsThePlayerSeesThem) {
     SCOPED_TRACE(c.file);
     auto h = create(c.view, c.args);
     showAt(*h, c.at);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / c.file).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv("GAME_KEEP_PICTURES"))
-      engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/" + c.file);
+    const engine::render::Image shot = testsupport::shootPicture(made, c.file);
 
     const engine::Rect panel = testsupport::worldBox(*h->m_panelHint);
     EXPECT_TRUE(testsupport::insideWithMargin(panel, engine::Rect(0, 0, visible.width, visible.height), 10));

@@ -272,4 +272,19 @@ TEST_F(HintCostTest, CityCurrencyLeavesOutProducersWithoutAPeriod) {
   EXPECT_EQ(textOf(*h, "currencyKeep"), "保护数量：2000");
 }
 
+// The country's output comes through the player's war joiner record.
+TEST_F(HintCostTest, CityCurrencyCountsTheJoinersCountry) {
+  const struct {
+    double joinerPlayer;
+    const char* country;
+  } cases[] = {{7, "国家产量：500/小时"}, {8, "国家产量：暂无城市/小时"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joinerPlayer);
+    sync("warjoiner", {{1, {Value(c.joinerPlayer), Value(3)}}});
+    sync("warcountry", {{1, {Value(4), Value(900)}}, {2, {Value(3), Value(500)}}});
+    auto h = create(hint::HintCityCurrency::kViewName, {Value(2)});
+    EXPECT_EQ(textOf(*h, "currencyBuildCountry"), c.country);
+  }
+}
+
 }  // namespace

@@ -28,6 +28,7 @@
 #include "tests/app/views/equip/equip_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -231,8 +232,7 @@ TEST_F(BarrackExchange, GoodsThatCannotBePaidAskNothing) {
   EXPECT_TRUE(sent(tag::Shop_Buy).empty());
 }
 
-// As the player sees it; with GAME_KEEP_RECRUIT2_PICTURE naming a folder
-// the picture is kept there.
+// As the player sees it.
 TEST_F(BarrackExchange, PictureOfTheTab) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
@@ -245,11 +245,7 @@ TEST_F(BarrackExchange, PictureOfTheTab) {
   t.setPosition({screen.width / 2, screen.height / 2});
   passSeconds(1);
   frames(40);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const std::string file = (std::filesystem::path(testsupport::tempDir()) / "barrack_exchange.png").string();
-  EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-  if (const char* folder = std::getenv("GAME_KEEP_RECRUIT2_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(folder) / "barrack_exchange.png").string());
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "barrack_exchange.png"), t)) << "the tab";
   EXPECT_EQ(t.items().size(), 3u);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -38,14 +39,10 @@ class SoldierPicture : public soldierviewtest::SoldierViewsFixture {
     picture("icon/skill/103.png", 64, {220, 120, 40, 255});
     picture("icon/skill/102.png", 64, {60, 140, 220, 255});
   }
-  // Saves the frame (and, when the variable names a file, keeps a copy).
-  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name, const char* keepVar) {
+  // The frame after a settling run, saved as name.
+  engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name) {
     frames(40);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* keep = std::getenv(keepVar)) engine::render::saveScreenshot(*made.renderer, keep);
-    return engine::render::screenshot(*made.renderer);
+    return testsupport::shootPicture(made, name);
   }
   engine::render::Rgba pixel(const engine::render::Image& shot, engine::Node& node) {
     const engine::Size seen = engine::Director::instance().getVisibleSize();
@@ -71,7 +68,7 @@ TEST_F(SoldierPicture, TheListOnTheAllTab) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   soldier::UISoldierList* list = openList();
   ASSERT_NE(list, nullptr);
-  const engine::render::Image shot = shoot(made, "soldierlist.png", "GAME_KEEP_SOLDIERLIST_PICTURE");
+  const engine::render::Image shot = shoot(made, "soldierlist.png");
   soldier::UITinySoldier* owned = list->cellAt(0);
   soldier::UITinySoldier* locked = list->cellAt(2);
   ASSERT_NE(owned, nullptr);
@@ -105,7 +102,7 @@ TEST_F(SoldierPicture, AnOwnedKindsScene) {
   list->cellAt(0)->touch();
   auto* scene = shown<soldier::UISoldier>();
   ASSERT_NE(scene, nullptr);
-  shoot(made, "soldierscene.png", "GAME_KEEP_SOLDIERSCENE_PICTURE");
+  shoot(made, "soldierscene.png");
   EXPECT_TRUE(visible(at(*scene->mainView(), "btnUpLv")));
   EXPECT_TRUE(visible(at(*scene, "btBack")));
 }
@@ -125,7 +122,7 @@ TEST_F(SoldierPicture, AKindsSceneWithASubLevelAndTheEffectTabs) {
   tagged->touch();
   auto* scene = shown<soldier::UISoldier>();
   ASSERT_NE(scene, nullptr);
-  shoot(made, "soldierscene_sublevel.png", "GAME_KEEP_SOLDIERSUBLEVEL_PICTURE");
+  shoot(made, "soldierscene_sublevel.png");
   engine::Node& main = *scene->mainView();
   engine::Node* sub = at(main, "lbSubLevel");
   ASSERT_TRUE(visible(sub));
@@ -157,23 +154,21 @@ TEST_F(SoldierPicture, TheUpgradePopupsAndTheEffect) {
   struct Shot {
     std::function<void()> open;
     const char* file;
-    const char* keep;
   } shots[] = {
-      {[&] { m.pressUpLv(); }, "soldieruplv.png", "GAME_KEEP_SOLDIERUPLV_PICTURE"},
-      {[&] { m.pressUpStar(); }, "soldierupstar.png", "GAME_KEEP_SOLDIERUPSTAR_PICTURE"},
+      {[&] { m.pressUpLv(); }, "soldieruplv.png"},
+      {[&] { m.pressUpStar(); }, "soldierupstar.png"},
       {[&] {
          soldierviewtest::GuideStandIn::open = {soldier::UISoldierMain::kFuncSoldierReset};
          m.pressReset();
        },
-       "soldierreset.png", "GAME_KEEP_SOLDIERRESET_PICTURE"},
-      {[&] { soldier::UISoldierUpEffect::Show(*app_, 1, soldier::UISoldierUpEffect::LEVEL); }, "soldiereffect.png",
-       "GAME_KEEP_SOLDIEREFFECT_PICTURE"},
+       "soldierreset.png"},
+      {[&] { soldier::UISoldierUpEffect::Show(*app_, 1, soldier::UISoldierUpEffect::LEVEL); }, "soldiereffect.png"},
   };
   engine::Node* running = engine::Director::instance().getRunningScene();
   for (const Shot& s : shots) {
     s.open();
     frames(30);
-    shoot(made, s.file, s.keep);
+    shoot(made, s.file);
     // Back to the scene alone for the next one.
     while (running->getChildren().size() > 1) running->getChildren().back()->removeFromParent();
     app::SecondaryView::Reset();

@@ -20,10 +20,6 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -41,6 +37,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -161,11 +158,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     GuideStandIn::open = {};
     GuideStandIn::closedViews.clear();
     MadeView::made.clear();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    cost::registerCostModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     soldier::registerSoldierViews();
     const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
                             std::string_view name) -> std::optional<std::string> {

@@ -1,19 +1,13 @@
 // The featured heroes as a player sees them: the list of the first row and
-// the detail of its first hero. With GAME_KEEP_RECRUIT2_PICTURE naming a
-// folder, the pictures are kept there.
+// the detail of its first hero.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/tavern/uitavernexhibition.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
 #include "tests/app/views/tavern/tavern_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
-#include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -21,13 +15,6 @@ using core::Value;
 
 class ExhibitionPicture : public taverntest::TavernFixture {
  protected:
-  void keep(engine::render::testing::PictureScreen& made, const char* name) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const std::string file = (std::filesystem::path(testsupport::tempDir()) / name).string();
-    EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-    if (const char* folder = std::getenv("GAME_KEEP_RECRUIT2_PICTURE"))
-      engine::render::saveScreenshot(*made.renderer, (std::filesystem::path(folder) / name).string());
-  }
   std::vector<core::Ref<app::ViewBase>> views_;
   void TearDown() override {
     views_.clear();
@@ -45,7 +32,10 @@ TEST_F(ExhibitionPicture, TheListAndTheDetail) {
   const Value a[] = {Value(scene_), Value(1)};
   views_.push_back(app_->createView(tavern::UITavernExhibition::kViewName, core::Args(a, 2)));
   frames(30);
-  keep(made, "exhibition_list.png");
+  const engine::render::Image list = testsupport::shootPicture(made, "exhibition_list.png");
+  auto& shown = dynamic_cast<tavern::UITavernExhibition&>(*views_.back());
+  ASSERT_NE(shown.cell(1), nullptr);
+  EXPECT_TRUE(testsupport::drawnOver(list, *shown.cell(1))) << "the first featured hero";
 
   auto entries = core::Table::make();
   entries->push(tavern::showEntry(true, 411, 1));
@@ -53,7 +43,10 @@ TEST_F(ExhibitionPicture, TheListAndTheDetail) {
   const Value d[] = {Value(scene_), Value(entries), Value(1)};
   views_.push_back(app_->createView(tavern::UITavernExhibitionDetail::kViewName, core::Args(d, 3)));
   frames(30);
-  keep(made, "exhibition_detail.png");
+  const engine::render::Image detail = testsupport::shootPicture(made, "exhibition_detail.png");
+  auto& info = dynamic_cast<tavern::UITavernExhibitionDetail&>(*views_.back());
+  ASSERT_NE(info.info(), nullptr);
+  EXPECT_TRUE(testsupport::drawnOver(detail, *info.info())) << "the first hero's detail";
   testsupport::takeErrors();  // placeholder art: frames the tree does not hold
 }
 

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/tavern/registration.hpp"
@@ -43,8 +41,6 @@ class TavernFixture : public heroviewtest::HeroViewFixture {
   void SetUp() override {
     HeroViewFixture::SetUp();
     LoginStandIn::reports.clear();
-    cost::registerCostModels();
-    drop::registerDropModels();
     tavern::registerTavernModels();
     tavern::registerTavernViews();
     app::registerManager<LoginStandIn>("login.loginmanager");

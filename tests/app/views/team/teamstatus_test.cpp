@@ -16,21 +16,6 @@ using team::UITeamPage;
 namespace tag = native::MSG_TAG;
 constexpr double kNow = 100000;
 
-// The world map's templates of a resource point.
-class MapStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "BuildingManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmpl")
-      return core::Value(core::Table::map(
-          {{core::Value("buildingtype"), core::Value("respoint")}, {core::Value("param"), core::Value(7)}}));
-    if (method == "GetResPointTmpl")
-      return core::Value(core::Table::map({{core::Value("gatherTime"), core::Value(600)}}));
-    return ManagerBase::call(method, a);
-  }
-};
-
 TEST(TimeSpans, RevivalAndMarchForms) {
   const struct {
     double r;
@@ -56,7 +41,7 @@ class TeamStatus : public troopstest::TroopsFixture {
  protected:
   void SetUp() override {
     TroopsFixture::SetUp();
-    map_.manager<MapStandIn>("worldmap.buildingmanager").manager<MapStandIn>("worldmap.respoint");
+    map_.manager<teamtest::MapStandIn>("worldmap.buildingmanager").manager<teamtest::MapStandIn>("worldmap.respoint");
     wire.serverClockAt(static_cast<std::int64_t>(kNow));
     heroRow(7, 31);
     playerLevel(20, 1000);

@@ -20,12 +20,13 @@
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "tests/app/models/team/team_fixture.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 
 namespace troopstest {
 
-inline const std::string kSchema =
-    "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + "," + soldiertest::kWarjoinerRow + R"(,
+inline const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + "," +
+                                   soldiertest::kWarjoinerRow + R"(,
   "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "level", "type": "number"},
                         {"name": "trainer", "type": "number"}, {"name": "gold", "type": "number"}]},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
@@ -36,20 +37,7 @@ inline const std::string kSchema =
              "heroskill": {"bind": "heroId", "fields": [
              {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
              {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}},
-  "wararmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "armyPlayerId", "type": "number"},
-                         {"name": "status", "type": "number"}, {"name": "deadTime", "type": "number"},
-                         {"name": "moveEndTime", "type": "number"}, {"name": "movePath", "type": "string"}]},
-  "respoint": {"fields": [{"name": "buildId", "type": "number"}, {"name": "teamId", "type": "number"},
-                          {"name": "startTime", "type": "number"}]},
-  "raid": {"fields": [{"name": "defenceArmyId", "type": "number"}]},
-  "raidarmy": {"fields": [{"name": "raidPlayerId", "type": "number"}, {"name": "raidPlayerType", "type": "number"},
-                          {"name": "dsArmyId", "type": "number"}, {"name": "endTime", "type": "number"}]},
-  "warpathbreakarmy": {"fields": [{"name": "teamId", "type": "number"}, {"name": "moveEndTime", "type": "number"}]},
-  "dsArmy": {"fields": [{"name": "armyPlayerId", "type": "number"}]},
-  "dsArmyteam": {"fields": [{"name": "armyId", "type": "number"}, {"name": "teamId", "type": "number"},
-                            {"name": "pos", "type": "number"}, {"name": "heroTmplId", "type": "number"},
-                            {"name": "heroLevel", "type": "number"}, {"name": "heroStar", "type": "number"},
-                            {"name": "soldiers", "type": "number"}]},
+)" + teamtest::kTeamWarRows + R"(,
   "dsArmyteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
                                    {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                                    {"name": "star", "type": "number"}, {"name": "amount", "type": "number"},

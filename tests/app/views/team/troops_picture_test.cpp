@@ -1,7 +1,6 @@
 // The troops scene as a player sees it, entered headless on a sample
 // player: the first team's page and the wall tab, where a defending stack
-// of 500 with 500 dead draws grey. GAME_KEEP_TROOPS_PICTURE set keeps the
-// frames as PNGs under the test's temp dir.
+// of 500 with 500 dead draws grey.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -61,14 +61,7 @@ class TroopsPicture : public troopstest::TroopsFixture {
   engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name) {
     settle();
     frames(40);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    // GAME_KEEP_TROOPS_PICTURE names the folder that keeps the pictures.
-    if (const char* keep = std::getenv("GAME_KEEP_TROOPS_PICTURE")) {
-      const std::string file = (std::filesystem::path(keep) / name).string();
-      EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-      std::cout << "kept " << file << "\n";
-    }
-    return engine::render::screenshot(*made.renderer);
+    return testsupport::shootPicture(made, name);
   }
   static engine::render::Rgba pixel(const engine::render::Image& shot, engine::Node& node) {
     const engine::Size seen = engine::Director::instance().getVisibleSize();

@@ -24,7 +24,7 @@ struct Fighting : Battle {
 
 TEST(BuffsOnField, ALifeOfZeroEndsInTheNextLogicPass) {
   Fighting f;
-  ASSERT_EQ(f.field.m_nFrameStatus, -1);
+  ASSERT_EQ(f.field.m_eFrameStatus, FrameStatus::Fighting);
   f.templates->effect(70, "{ tmplid = 70, type = 22, params = { lifebase = 0 } }");
   f.templates->effect(71, "{ tmplid = 71, type = 22, params = { lifebase = 100 } }");
   CombatSoldier& stack = f.stack(false, 0);
@@ -40,7 +40,7 @@ TEST(BuffsOnField, ALifeOfZeroEndsInTheNextLogicPass) {
 
 TEST(BuffsOnField, ADelayOfThreeSecondsFirstFiresAt3033) {
   Fighting f;
-  ASSERT_EQ(f.field.m_nFrameStatus, -1);
+  ASSERT_EQ(f.field.m_eFrameStatus, FrameStatus::Fighting);
   f.templates->effect(72, "{ tmplid = 72, type = 22, params = { lifebase = -1 } }");
   f.templates->trigger(73,
                        "{ tmplid = 73, timing = 1, delay = 3000, type = 0, effectlist = {72}, "

@@ -53,7 +53,7 @@ TEST(ShownSteps, AWholeSecondTakesThirtyStepsAndOneResort) {
   s.armies({teamInfo({{}})}, {teamInfo({{}})});
   s.field.PrepareCombat();
   s.field.StartCombat(false);
-  while (s.field.m_nFrameStatus != -1) s.field.Update(FIELD_CONFIG::UPDATE_DT);
+  while (s.field.m_eFrameStatus != FrameStatus::Fighting) s.field.Update(FIELD_CONFIG::UPDATE_DT);
   s.field.Update(FIELD_CONFIG::UPDATE_DT);
   s.scene.calls.clear();
   const double before = s.field.m_nCurFrame;

@@ -284,7 +284,7 @@ TEST(FamilyChains, EachFamilysChainActsInARoundWithItsStoredLog) {
     SCOPED_TRACE(c.name);
     ShippedRound r;
     c.play(r);
-    ASSERT_EQ(r.field.m_nFrameStatus, -1);
+    ASSERT_EQ(r.field.m_eFrameStatus, FrameStatus::Fighting);
     c.check(r);
     if (const char* dir = std::getenv("GAME_KEEP_CHAINS_LOG")) {
       std::ofstream out(std::string(dir) + "/" + c.name + ".log");

@@ -85,19 +85,21 @@ TEST(FieldLoop, DisplayPauseEndingMidCallPassesOnlyTheRest) {
 TEST(FieldLoop, HeadlessPauseSwallowsSixtyCalls) {
   IdleBattle b(true);
   b.field.StartCombat(false);
+  EXPECT_EQ(b.field.m_eFrameStatus, FrameStatus::Opening);
   b.field.Update(FIELD_CONFIG::UPDATE_DT);
   for (int i = 0; i < 60; ++i) b.field.Update(FIELD_CONFIG::UPDATE_DT);
   EXPECT_EQ(b.field.m_nCurFrame, 1);
+  EXPECT_EQ(b.field.m_eFrameStatus, FrameStatus::EnterSkillCheck);
   b.field.Update(FIELD_CONFIG::UPDATE_DT);
   EXPECT_EQ(b.field.m_nCurFrame, 2);
-  EXPECT_EQ(b.field.m_nFrameStatus, -1);
+  EXPECT_EQ(b.field.m_eFrameStatus, FrameStatus::Fighting);
 }
 
 TEST(FieldLoop, ScaleFourWithSixtiethFramesTakesTwoStepsACall) {
   IdleBattle b(true);
   b.field.StartCombat(false);
   b.field.SetTimeScale(4);
-  while (b.field.m_nFrameStatus != -1) b.scheduler.frame(1.0 / 60);
+  while (b.field.m_eFrameStatus != FrameStatus::Fighting) b.scheduler.frame(1.0 / 60);
   // The call after the enter-skill step also takes what that step left.
   b.scheduler.frame(1.0 / 60);
   for (int call = 0; call < 20; ++call) {
@@ -171,7 +173,7 @@ TEST(FieldHeadless, AnEntrySkillThatNeverEndsIsRaisedAfterSixtySeconds) {
   } catch (const core::ScriptError& e) {
     EXPECT_STREQ(e.what(), "battle field: entry skills outlast 60 s");
   }
-  EXPECT_EQ(b.field.m_nFrameStatus, 2);
+  EXPECT_EQ(b.field.m_eFrameStatus, FrameStatus::EnterSkills);
   EXPECT_TRUE(b.field.m_fErrorTime.has_value());
 }
 

@@ -82,12 +82,12 @@ TEST(StackEntrySkill, LosingOrFinishedEntrySkillsAreGone) {
   for (int i = 0; i < 60; ++i) u.field.Update(FIELD_CONFIG::UPDATE_DT);
   u.field.Update(FIELD_CONFIG::UPDATE_DT);  // the enter-skill step
   CombatSoldier& stack = u.stack(false, 0);
-  EXPECT_EQ(u.field.m_nFrameStatus, 2);
+  EXPECT_EQ(u.field.m_eFrameStatus, FrameStatus::EnterSkills);
   EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_USEENTERSKILL);
   EXPECT_TRUE(stack.enterSkillAry.empty());
   runTo(u.field, 500);
   EXPECT_EQ(stack.m_eCurStatus, UNIT_STATUS_WAIT);
-  EXPECT_EQ(u.field.m_nFrameStatus, -1);
+  EXPECT_EQ(u.field.m_eFrameStatus, FrameStatus::Fighting);
 }
 
 TEST(HeroCycle, FirstCastAtHundredOrAfterEntrySkillsAtTwoThousand) {

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
@@ -158,37 +159,124 @@ TEST(MapDescription, MalformedFilesAreRefusedWithTheirName) {
     std::string error;  // after the file name
   };
   const std::string deep = std::string(40, '[') + std::string(40, ']');
+  std::string deepPath;
+  for (int i = 0; i < kMaxDescriptionDepth; ++i) deepPath += "[1]";
   const std::vector<Case> cases = {
-      {"{\"width\": ", ": not a JSON text"},
-      {"[]", ": expected an object, found a list"},
-      {deep, ": nested deeper than 32 levels"},
-      {R"({"height": 32, "tilewidth": 32, "tileheight": 32, "properties": {"startpos": "0,0"}})", ": width: missing"},
+      {"{\"width\": ", ":1: width: a value was expected, found the end of the text"},
+      {"[]", ":1: expected an object, found a list"},
+      {deep, ":1: " + deepPath + ": nested deeper than 32 arrays and objects"},
+      {R"({"height": 32, "tilewidth": 32, "tileheight": 32, "properties": {"startpos": "0,0"}})", ":1: width: missing"},
       {R"({"width": 0, "height": 32, "tilewidth": 32, "tileheight": 32, "properties": {"startpos": "0,0"}})",
-       ": width: expected a size above 0"},
-      {mapText("", R"("soundid": 1)"), ": properties.startpos: missing"},
-      {mapText("", R"("startpos": "x,1")"), ": properties.startpos: expected two numbers joined by a comma"},
-      {mapText(R"("build": {"abc": {"x": 1, "y": 1}})"), ": build[\"abc\"]: expected the key to be an id"},
-      {mapText(R"("build": {"7000001": {"x": 1}})"), ": build[\"7000001\"].y: missing"},
+       ":1: width: expected a size above 0"},
+      {R"("map")", ":1: expected an object, found a text"},
+      {R"({"width": "64", "height": 32, "tilewidth": 32, "tileheight": 32, "properties": {"startpos": "0,0"}})",
+       ":1: width: expected a number, found a text"},
+      {R"({"width": 64, "height": 32, "tilewidth": 0, "tileheight": 32, "properties": {"startpos": "0,0"}})",
+       ":1: tilewidth: expected a size above 0"},
+      {R"({"width": 64, "height": 32, "tilewidth": 32, "tileheight": 32, "properties": {"startpos": "0,0"}, "width": 64})",
+       ":1: width: the key appears twice in one object"},
+      {mapText("", R"("soundid": 1)"), ":1: properties.startpos: missing"},
+      {mapText("", R"("startpos": "x,1")"), ":1: properties.startpos: expected two numbers joined by a comma"},
+      {mapText(R"("build": {"abc": {"x": 1, "y": 1}})"), ":1: build.abc: expected the key to be an id"},
+      {mapText(R"("build": {"7000001": {"x": 1}})"), ":1: build[\"7000001\"].y: missing"},
       {mapText(R"("build": {"7000001": {"x": 1, "y": 1, "visitpt": "door"}})"),
-       ": build[\"7000001\"].visitpt: names the field \"door\", which the entry lacks"},
+       ":1: build[\"7000001\"].visitpt: names the field \"door\", which the entry lacks"},
       {mapText(R"("build": {"7000001": {"x": 1, "y": 1, "image": {"image": "a.png"}}})"),
-       ": build[\"7000001\"].image: expected a list, found an object"},
+       ":1: build[\"7000001\"].image: expected a list, found an object"},
       {mapText(R"("obsArea": {"1_1": [{"refAreaTag": "2_2", "refAreaIdx": 1}]})"),
-       ": obsArea[\"1_1\"][1]: refers to placement 1 of area \"2_2\", which does not exist"},
+       ":1: obsArea[\"1_1\"][1]: refers to placement 1 of area \"2_2\", which does not exist"},
       {mapText(R"("obsArea": {"1_1": [{"refAreaTag": "1_1", "refAreaIdx": 1}]})"),
-       ": obsArea[\"1_1\"][1]: its references go round"},
+       ":1: obsArea[\"1_1\"][1]: its references go round"},
       {mapText(R"("obsArea": {"1_1": [{"gid": "ghost", "x": 0, "y": 0}]})"),
-       ": obsArea[\"1_1\"][1]: gid \"ghost\" names no decoration template and no building"},
+       ":1: obsArea[\"1_1\"][1]: gid \"ghost\" names no decoration template and no building"},
       {mapText(R"("obsArea": {"1_1": [{"refAreaTag": "1_1", "refAreaIdx": 0.5}]})"),
-       ": obsArea[\"1_1\"][1].refAreaIdx: expected a position from 1"},
+       ":1: obsArea[\"1_1\"][1].refAreaIdx: expected a position from 1"},
       {mapText(R"("treasure": {"7001": {"x": "1", "y": 2}})"),
-       ": treasure[\"7001\"].x: expected a number, found a text"},
-      {mapText(R"("pathminigrid": {"data": "8g"})"), ": pathminigrid.data: character 2 is not a hexadecimal digit"},
+       ":1: treasure[\"7001\"].x: expected a number, found a text"},
+      {mapText(R"("pathminigrid": {"data": "8g"})"), ":1: pathminigrid.data: character 2 is not a hexadecimal digit"},
   };
   for (const Case& c : cases) {
     core::Decoded<MapDescription> d = readMapDescription(c.text, 7, kFile);
     ASSERT_FALSE(d.ok()) << c.text;
     EXPECT_EQ(d.errorText().rfind(std::string(kFile) + c.error, 0), 0u) << d.errorText();
+  }
+}
+
+// A description written as the map tools write it, one member a line.
+std::string lines(const std::vector<std::string>& replaced = {}, int at = 0) {
+  std::vector<std::string> text = {
+      "{",
+      R"(  "width": 128,)",
+      R"(  "height": 64,)",
+      R"(  "tilewidth": 32,)",
+      R"(  "tileheight": 32,)",
+      R"(  "properties": {"startpos": "0,0"},)",
+      R"(  "build": {)",
+      R"(    "7000001": {"x": 1, "y": 1, "hidetitle": null})",
+      R"(  },)",
+      R"(  "pathminigrid": {)",
+      R"(    "data": "ff",)",
+      R"(    "obsid": [7000001])",
+      R"(  })",
+      "}",
+  };
+  for (std::size_t i = 0; i < replaced.size(); ++i) text[static_cast<std::size_t>(at) - 1 + i] = replaced[i];
+  std::string out;
+  for (const std::string& l : text) out += l + "\n";
+  return out;
+}
+
+TEST(MapDescription, ErrorsNameTheLineOfTheFieldAtFault) {
+  const MapDescription ok = decoded(lines());
+  EXPECT_TRUE(ok.build.at(7000001).hideTitle) << "a flag given as null is given";
+  struct Case {
+    int line;  // replaced
+    std::vector<std::string> text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {8, {R"(    "7000001": {"x": 1})"}, ":8: build[\"7000001\"].y: missing"},
+      {8, {R"(    "7000001": {"x": null, "y": 1})"}, ":8: build[\"7000001\"].x: expected a number, found null"},
+      {11, {R"(    "data": "fg",)"}, ":11: pathminigrid.data: character 2 is not a hexadecimal digit"},
+      {12, {R"(    "obsid": [0])"}, ":12: pathminigrid.obsid[1]: expected a building id (a whole number above 0)"},
+      {11,
+       {R"(    "data": "ff", "5": "A",)"},
+       ":11: pathminigrid[\"5\"]: expected the position of a building in obsid"},
+      {12,
+       {R"(    "obsid": [)", R"(      7000001, 2.5]})"},
+       ":13: pathminigrid.obsid[2]: expected a building id (a whole number above 0)"},
+      {6,
+       {R"(  "properties": {"startpos": "0;0"},)"},
+       ":6: properties.startpos: expected two numbers joined by a comma, found \"0;0\""},
+      {3, {R"(  "height": 64, "width": 3,)"}, ":3: width: the key appears twice in one object"},
+  };
+  for (const Case& c : cases) {
+    core::Decoded<MapDescription> d = readMapDescription(lines(c.text, c.line), 7, kFile);
+    ASSERT_FALSE(d.ok()) << c.error;
+    EXPECT_EQ(d.errorText(), std::string(kFile) + c.error);
+  }
+}
+
+TEST(MapDescription, WalkingFinderOverTheDecodedGridOrWhyNone) {
+  const MapDescription d = decoded(lines());
+  core::Decoded<pathgrid::PathFinder> finder = walkingFinder(d, [](std::int64_t id) { return id == 7000001; });
+  ASSERT_TRUE(finder) << finder.errorText();
+  EXPECT_EQ(finder->columns(), 4);
+  EXPECT_EQ(finder->rows(), 2);
+  EXPECT_TRUE(finder->IsPosOpen({16, 16}, std::nullopt));
+
+  const std::pair<std::string, std::string> cases[] = {
+      {lines({R"(  "tilewidth": 30,)"}, 4), ":2: width: width and height must be whole numbers of tiles"},
+      {lines({R"(  "height": 70,)"}, 3), ":3: height: width and height must be whole numbers of tiles"},
+      {lines({R"(  "grid": {)"}, 10), ":1: pathminigrid: missing"},
+      {R"({"width": 1e7, "height": 1e7, "tilewidth": 1, "tileheight": 1, "properties": {"startpos": "0,0"}})",
+       ":1: the map has more than 1048576 tiles"},
+  };
+  for (const auto& [text, error] : cases) {
+    const MapDescription bad = decoded(text);
+    core::Decoded<pathgrid::PathFinder> none = walkingFinder(bad, {});
+    ASSERT_FALSE(none) << error;
+    EXPECT_EQ(none.errorText(), std::string(kFile) + error);
   }
 }
 

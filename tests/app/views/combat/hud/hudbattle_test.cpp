@@ -8,8 +8,8 @@
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
-#include "tests/app/views/combat/keep_picture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace hudtest {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(HudBattleTest, PictureOfTheDeployLook) {
   frames(20, 1.0f / 60);
   made.scenes->renderFrame({40, 60, 40, 255});
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  combatviewtest::keepPicture(made, "GAME_KEEP_HUD47_PICTURE", "hud_deploy");
+  testsupport::keepPicture(*made.renderer, "hud_deploy.png");
   const auto at = [&](engine::Node* n, engine::Vec2 local) {
     const engine::Vec2 p = n->convertToWorldSpace(local);
     return shot.at(static_cast<int>(p.x * shot.width / 1136),
@@ -161,7 +161,7 @@ TEST_F(HudBattleTest, PictureOfTheWatchHud) {
   h.PushCombatEffect(combatview::SkillInfo{effect}, true);
   frames(60, 1.0f / 60);
   made.scenes->renderFrame({30, 44, 60, 255});
-  combatviewtest::keepPicture(made, "GAME_KEEP_HUD47_PICTURE", "hud_watch");
+  testsupport::keepPicture(*made.renderer, "hud_watch.png");
   const engine::render::Image shot = engine::render::screenshot(*made.renderer);
   // The attacker's skill icon holder is drawn over its panel.
   const engine::Vec2 p = app::ViewUtil::BoundNode(*node("heroInfo", 1), "nodeSkill", 1)->convertToWorldSpace({2, 2});

@@ -1,8 +1,7 @@
 // The preparation dialogs as a player sees them, drawn off-screen: the
 // one-team dialog with a cost the player cannot pay (in red) and the team
 // picker over it, the several-team dialog barred by an empty team, and the
-// castellan line-up against a garrison. GAME_KEEP_PREPARE_PICTURE set keeps the frames as PNGs
-// in the folder it names, or under the test's temp dir.
+// castellan line-up against a garrison.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -40,17 +40,7 @@ class PreparePicture : public preparetest::PrepareFixture {
   engine::render::Image shoot(engine::render::testing::PictureScreen& made, const char* name) {
     settle();
     frames(40);
-    made.scenes->renderFrame({0, 0, 0, 255});
-    if (const char* keep = std::getenv("GAME_KEEP_PREPARE_PICTURE")) {
-      // A folder named by the variable takes the picture; else the test's temp dir.
-      const std::filesystem::path dir = std::filesystem::is_directory(keep)
-                                            ? std::filesystem::path(keep)
-                                            : std::filesystem::path(testsupport::tempDir());
-      const std::string file = (dir / name).string();
-      EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, file), "");
-      std::cout << "kept " << file << "\n";
-    }
-    return engine::render::screenshot(*made.renderer);
+    return testsupport::shootPicture(made, name);
   }
   // The first text below the node drawn in that colour, if any.
   static engine::ui::Text* textIn(engine::Node& n) {

@@ -22,11 +22,8 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
-#include "app/models/currency/registration.hpp"
 #include "app/models/drop/droplist.hpp"
-#include "app/models/drop/registration.hpp"
 #include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
@@ -39,6 +36,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -136,10 +134,7 @@ class ResultFixture : public mvctest::MvcTest {
     QuietStandIn::calls.clear();
     OpenedView::opened.clear();
     OpenedView::args.clear();
-    playerdata::registerPlayerDataMgr();
-    currency::registerCurrencyModels();
-    item::registerItemModels();
-    drop::registerDropModels();
+    testsupport::registerEconomyModels();
     hero::registerHeroModels();
     combat::registerCombatControlModels();
     combatresult::registerCombatResultViews();

@@ -8,8 +8,8 @@
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
-#include "tests/app/views/combat/result/picture_shot.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -43,12 +43,17 @@ TEST_F(ScreensPicture, TheLossPageAndTheRewardPage) {
   battle();
   UICombatResult& s = make<UICombatResult>(UICombatResult::kViewName);
   frames(40);
-  resulttest::shootPicture(made, "result_losses.png");
+  const engine::render::Image losses = testsupport::shootPicture(made, "result_losses.png");
+  EXPECT_TRUE(testsupport::drawnOver(losses, s)) << "the loss page";
   s.pressClose();
   frames(60);
-  resulttest::shootPicture(made, "result_rewards.png");
+  const engine::render::Image rewards = testsupport::shootPicture(made, "result_rewards.png");
   EXPECT_EQ(s.heroCells().size(), 2u);
   EXPECT_EQ(s.dropCells().size(), 3u);
+  // Each row and reward stands out of the screen's ground.
+  const engine::render::Rgba ground = testsupport::pictureAt(rewards, 5, 5);
+  for (const auto& cell : s.heroCells()) EXPECT_TRUE(testsupport::drawnOver(rewards, *cell, 0.2, ground)) << "a hero";
+  for (const auto& cell : s.dropCells()) EXPECT_TRUE(testsupport::drawnOver(rewards, *cell, 0.2, ground)) << "a reward";
 }
 
 TEST_F(ScreensPicture, TheComparisonWithItsBarsHalfGrown) {
@@ -76,7 +81,8 @@ TEST_F(ScreensPicture, TheComparisonWithItsBarsHalfGrown) {
   c.scheduleProgressBar();
   for (int i = 0; i < 24; ++i) c.updateProgressBar(1.0 / 60);
   c.clearProgressBar();
-  resulttest::shootPicture(made, "contrast_halfway.png");
+  const engine::render::Image shot = testsupport::shootPicture(made, "contrast_halfway.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, c)) << "the comparison";
   EXPECT_NEAR(c.percentValue, 0.5, 1e-9);
 }
 

@@ -8,8 +8,8 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/views/combat/result/uisaodang.hpp"
 #include "engine/clock.hpp"
-#include "tests/app/views/combat/result/picture_shot.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -368,10 +368,10 @@ TEST_F(Sweep, APictureOfThePreviewAndThreeRows) {
   prepared("", 40);
   sweep(s, 2, {3, 2});
   frames(70);
-  resulttest::shootPicture(made, "sweep_rows.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "sweep_rows.png"), s)) << "the sweep window";
   sweep(s, 1, {5});
   frames(70);
-  resulttest::shootPicture(made, "sweep_rows_scrolled.png");
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "sweep_rows_scrolled.png"), s));
   EXPECT_EQ(s.rewardData.size(), 3u);
 }
 

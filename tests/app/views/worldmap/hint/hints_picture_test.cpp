@@ -1,6 +1,5 @@
 // The five hints as a player sees them beside a tapped building: drawn
-// headless, the panel behind its texts and buttons. GAME_KEEP_WMHINTS_PICTURE
-// set keeps each frame as a PNG under the test's temp dir.
+// headless, the panel behind its texts and buttons.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "tests/app/views/worldmap/hint/hint_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -45,13 +45,7 @@ class HintsPicture : public hinttest::HintFixture {
     occupation(2, 2010, 0x1);
   }
   engine::render::Image shoot(engine::render::testing::PictureScreen& made, const std::string& name) {
-    made.scenes->renderFrame({40, 70, 50, 255});
-    if (std::getenv("GAME_KEEP_WMHINTS_PICTURE")) {
-      const std::string f = (std::filesystem::path(testsupport::tempDir()) / name).string();
-      EXPECT_EQ(engine::render::saveScreenshot(*made.renderer, f), "");
-      std::cout << "kept " << f << "\n";
-    }
-    return engine::render::screenshot(*made.renderer);
+    return testsupport::shootPicture(made, name, {40, 70, 50, 255});
   }
 };
 

@@ -16,6 +16,7 @@
 #include "tests/app/views/worldmap/scene/building_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -48,7 +49,7 @@ class BuildingsPicture : public worldmaptest::MapSceneFixture {
   }
   testsupport::StandIns standIns_;
 
-  // The frame drawn now, kept as name under GAME_KEEP_WM53_PICTURE when set.
+  // The frame drawn now, saved as name.
   struct Shot {
     engine::render::Image image;
     // The colour at a screen point (origin bottom left).
@@ -59,14 +60,7 @@ class BuildingsPicture : public worldmaptest::MapSceneFixture {
     }
   };
   static Shot take(engine::render::testing::PictureScreen& made, const std::string& name) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    Shot shot{engine::render::screenshot(*made.renderer)};
-    if (const char* keep = std::getenv("GAME_KEEP_WM53_PICTURE")) {
-      const std::string file = std::string(keep) + "/" + name;
-      engine::render::saveScreenshot(*made.renderer, file);
-      std::printf("picture kept in %s\n", file.c_str());
-    }
-    return shot;
+    return Shot{testsupport::shootPicture(made, name)};
   }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/render/screenshot.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -25,14 +26,7 @@ TEST_F(MapScenePicture, AfterTheZoomTheMapCoversTheScreenAtTheCorner) {
   enter();
   const engine::Size visible = engine::Director::instance().getVisibleSize();
   auto blackCorners = [&](const char* name) {
-    made.scenes->renderFrame({0, 0, 0, 255});
-    const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-    // Kept in the folder the variable names.
-    if (const char* keep = std::getenv("GAME_KEEP_WMSCENE_PICTURE")) {
-      const std::string file = std::string(keep) + "/mapscene_" + name + ".png";
-      engine::render::saveScreenshot(*made.renderer, file);
-      std::printf("picture kept in %s\n", file.c_str());
-    }
+    const engine::render::Image shot = testsupport::shootPicture(made, std::string("mapscene_") + name + ".png");
     int black = 0;
     const float sx = static_cast<float>(shot.width) / visible.width;
     const float sy = static_cast<float>(shot.height) / visible.height;

@@ -29,6 +29,7 @@
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/worldmap_stand_ins.hpp"
 
@@ -417,11 +418,7 @@ TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
   notice(1, static_cast<double>(economytest::kNoon) - 5, static_cast<double>(economytest::kNoon) + 600, 0,
          "服务器将于今晚维护");
   frames(1.5f);
-  made.scenes->renderFrame({0, 0, 0, 255});
-  const engine::render::Image shot = engine::render::screenshot(*made.renderer);
-  // GAME_KEEP_HUD_PICTURE names a folder to keep the picture in.
-  if (const char* keep = std::getenv("GAME_KEEP_HUD_PICTURE"))
-    engine::render::saveScreenshot(*made.renderer, std::string(keep) + "/bottombar.png");
+  const engine::render::Image shot = testsupport::shootPicture(made, "bottombar.png");
   const float sx = static_cast<float>(shot.width) / screen.width;
   const float sy = static_cast<float>(shot.height) / screen.height;
   auto at = [&](engine::Vec2 p) {

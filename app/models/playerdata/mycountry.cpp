@@ -1,0 +1,25 @@
+#include "app/models/playerdata/mycountry.hpp"
+
+#include "app/models/playerdata/playerdatamirror.hpp"
+#include "core/table.hpp"
+
+namespace playerdata {
+
+core::Ref<core::HostObject> countryRecord(const PlayerDataMirror& data, const core::Value& countryId) {
+  if (!(countryId.numberOr(0) > 0)) return {};
+  auto filter = core::Table::map({{core::Value("countryId"), countryId}});
+  return data.GetPlayerDataOne("warcountry", filter.get());
+}
+
+MyCountry myCountry(const PlayerDataMirror& data) {
+  MyCountry c;
+  auto filter = core::Table::map({{core::Value("infoPlayerId"), data.m_nPlayerID}});
+  c.info = data.GetPlayerDataOne("dsplayerinfo", filter.get());
+  if (!c.info) return c;
+  const core::Value id = c.info->member("countryId");
+  c.id = id.numberOr(0);
+  c.record = countryRecord(data, id);
+  return c;
+}
+
+}  // namespace playerdata
