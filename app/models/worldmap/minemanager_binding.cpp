@@ -1,6 +1,6 @@
 // What data may call on the mine and monster-lair managers.
 
-#include "app/views/worldmap/hint/minemanager.hpp"
+#include "app/models/worldmap/minemanager.hpp"
 #include "core/table.hpp"
 
 namespace worldmap {
