@@ -82,25 +82,6 @@ const DataStruct* DataStruct::child(std::string_view tag) const {
   return nullptr;
 }
 
-core::Value DataStruct::member(std::string_view name) {
-  if (name == "structtag") return core::Value(static_cast<double>(structtag));
-  if (name == "bind") return bind.empty() ? core::Value() : core::Value(bind);
-  if (name == "parentTag") return parentTag.empty() ? core::Value() : core::Value(parentTag);
-  if (name == "fields") {
-    auto list = core::Table::make();
-    for (const auto& f : fields)
-      list->push(core::Table::map({{"name", f.name}, {"type", f.type == FieldType::Number ? "number" : "string"}}));
-    return list;
-  }
-  if (name == "subtable") {
-    if (subtable.empty()) return {};
-    auto map = core::Table::make();
-    for (const auto& [t, c] : subtable) map->set(t, core::Value(c));
-    return map;
-  }
-  return {};
-}
-
 std::uint32_t structTag(std::span<const DataField> fields) {
   std::uint32_t t = 0;
   for (const auto& f : fields) {

@@ -24,14 +24,8 @@ class ManagerBase : public core::HostObject {
   virtual void init() {}
 
   // Published for data: the field "name_" and the method getName.
-  core::Value member(std::string_view name) override {
-    if (name == "name_") return core::Value(name_);
-    return HostObject::member(name);
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "getName") return core::Value(name_);
-    return HostObject::call(method, args);
-  }
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
 
  protected:
   MyApp* app_;

@@ -172,28 +172,4 @@ engine::Node* ViewBase::boundNode(std::string_view varname) const {
   return it == fields_.end() ? nullptr : it->second.get();
 }
 
-core::Value ViewBase::member(std::string_view name) {
-  if (name == "name_") return core::Value(name_);
-  if (name == "resourceNode_")
-    return resourceNode_ ? core::Value(core::Ref<core::HostObject>(resourceNode_)) : core::Value();
-  if (engine::Node* n = boundNode(name)) return core::Value(core::Ref<core::HostObject>(n));
-  if (boundMemberHook) {
-    core::Value v = boundMemberHook(*this, name);
-    if (!v.isNil()) return v;
-  }
-  return Node::member(name);
-}
-
-core::Value ViewBase::call(std::string_view method, core::Args args) {
-  if (method == "getName") return core::Value(name_);
-  if (method == "getResourceNode")
-    return resourceNode_ ? core::Value(core::Ref<core::HostObject>(resourceNode_)) : core::Value();
-  if (method == "createResourceNode") {
-    createResourceNode(std::string(core::arg(args, 0).textOr("")));
-    return {};
-  }
-  if (method == "showWithScene") return core::Value(core::Ref<core::HostObject>(showWithScene()));
-  return Node::call(method, args);
-}
-
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/table.hpp"
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/support/errors.hpp"
@@ -73,6 +74,24 @@ TEST(Schema, ChildrenAreMergedBesideTopLevelTags) {
   EXPECT_EQ(s.at("alpha")->subtable[0].first, "beta") << "children in tag order, not file order";
   EXPECT_EQ(s.at("beta")->structtag, pd::structTag(s.at("beta")->fields));
   EXPECT_EQ(s.at("alpha")->structtag, 0u);
+}
+
+TEST(Schema, DataReadsARecordTypeByNameAndNilForAnyOtherName) {
+  auto s = pd::parseSchema(R"({"beta": {"fields": [{"name": "x", "type": "string"}],
+                                        "subtable": {"kid": {"bind": "bId", "fields": []}}}})",
+                           "s.json");
+  core::HostObject& beta = *s.at("beta");
+  core::HostObject& kid = *s.at("kid");
+  EXPECT_EQ(beta.member("structtag").asNumber(), static_cast<double>(s.at("beta")->structtag));
+  const core::Value fields = beta.member("fields");
+  ASSERT_EQ(fields.asTable().length(), 1u);
+  EXPECT_EQ(fields.asTable().get(core::Value(1.0)).asTable().get("type"), core::Value("string"));
+  EXPECT_TRUE(beta.member("subtable").asTable().get("kid").isHost());
+  EXPECT_TRUE(kid.member("subtable").isNil()) << "no children";
+  EXPECT_EQ(kid.member("bind"), core::Value("bId"));
+  EXPECT_EQ(kid.member("parentTag"), core::Value("beta"));
+  // A top-level tag has no bind and no parent; an unknown name is nil, not an error.
+  for (const char* name : {"bind", "parentTag", "nope", "structTag"}) EXPECT_TRUE(beta.member(name).isNil()) << name;
 }
 
 TEST(Schema, BadFilesAreRefusedWithTheFileAndPlaceNamed) {

@@ -2,8 +2,9 @@
 """Checks the tree against its conventions: #include lines against the layer
 order, outside headers (SDL, GL) against the folders allowed to use them,
 forbidden texts, file names per top folder, and tests mirroring source
-folders, calls between features by name, and includes between features'
-view folders. The rules live in one data file (rules.toml beside this script).
+folders, calls between features by name, members reached by name outside
+their class's member table, and includes between features' view folders. The
+rules live in one data file (rules.toml beside this script).
 
 Usage: check_tree.py [--root DIR] [--rules FILE]
 Prints one line per finding ("path:line: what") and exits 1 on any."""
@@ -21,6 +22,8 @@ except ImportError:  # Python before 3.11
 
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".inc")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The overrides data reaches a class through: obj.name, obj.name = v, obj:name(...).
+BY_NAME_RE = re.compile(r'\b(?:member|setMember|call)\s*\(\s*std::string_view\s+(\w+)[^)]*\)[^;{)]*\{')
 
 
 def list_files(root):
@@ -67,6 +70,7 @@ class Rules:
         self.outside = [dict(o, regex=re.compile(o["pattern"])) for o in data.get("outside", [])]
         self.forbid = [dict(f, regex=re.compile(f["pattern"])) for f in data.get("forbid", [])]
         self.names = [dict(n, regexes=[re.compile(p) for p in n["patterns"]]) for n in data.get("names", [])]
+        self.dispatch = data.get("dispatch", [])
         self.mirror_free = data.get("mirror", {}).get("free", [])
         self.allow = data.get("allow", [])
         views = data.get("views", {})
@@ -116,6 +120,7 @@ def check_file(root, rules, path, findings, reused):
     except UnicodeDecodeError:
         findings.append((path, 0, "encoding", "not UTF-8"))
         return
+    check_dispatch(rules, path, "\n".join(lines), findings)
     layer = rules.layer_of(path)
     for number, line in enumerate(lines, 1):
         for rule in rules.forbid:
@@ -163,6 +168,46 @@ def check_view_include(rules, path, number, header, target_path, findings, reuse
     findings.append((path, number, "feature views",
                      f"the {source} views may not include the {target} views (\"{header}\"): "
                      f"share it through app/views/base or list it under [[reuse]]"))
+
+
+def body_end(text, start):
+    """The index just past the brace that closes the one opened before start."""
+    depth = 1
+    i = start
+    while i < len(text) and depth:
+        c = text[i]
+        if c == '"' or (c == "'" and not text[i - 1].isalnum()):
+            # Skip a string or character literal (a quote after a digit
+            # separates digits).
+            i += 1
+            while i < len(text) and text[i] != c:
+                i += 2 if text[i] == "\\" else 1
+        elif text.startswith("//", i):
+            i = text.find("\n", i)
+            if i < 0:
+                return len(text)
+        elif c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+        i += 1
+    return i
+
+
+def check_dispatch(rules, path, text, findings):
+    """A member(), setMember() or call() override that compares the name it
+    is given with a literal dispatches by hand, past the class's table."""
+    for rule in rules.dispatch:
+        if not any(path.startswith(p) for p in rule["in"]):
+            continue
+        for m in BY_NAME_RE.finditer(text):
+            end = body_end(text, m.end())
+            compare = re.search(r'\b%s\s*[!=]=\s*"' % re.escape(m.group(1)), text[m.end():end])
+            if compare:
+                at = m.end() + compare.start()
+                number = text.count("\n", 0, at) + 1
+                line = text.splitlines()[number - 1].strip()
+                findings.append((path, number, rule["name"], f"{rule['why']}: {line}"))
 
 
 def check_name(rules, path, findings):

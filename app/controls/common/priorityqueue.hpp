@@ -267,6 +267,12 @@ class ScriptPriorityQueue final : public core::HostObject {
   static core::Value classModule();
 
  private:
+  static const core::MemberTable<ScriptPriorityQueue>& members();
+  // Runs one operation of the queue; one that changes it may not run from
+  // inside another.
+  template <class F>
+  core::Value guarded(std::string_view method, bool changes, F&& op);
+
   PriorityQueue<core::Value, KeyOf, Before> queue_;
   int busy_ = 0;  // inside one of the queue's operations
 };

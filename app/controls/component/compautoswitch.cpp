@@ -20,12 +20,7 @@ constexpr const char* kStateField = "_compAutoSwitchState";
 class SwitchState final : public core::HostObject {
  public:
   std::string_view typeName() const override { return "CompAutoSwitch"; }
-  core::Value member(std::string_view name) override {
-    if (name == "_compAutoSwitchIdx") return core::Value(static_cast<double>(idx));
-    if (name == "_compAutoSwitchCount") return core::Value(count);
-    if (name == "_compAutoSwitchComp") return shown ? core::Value(shown) : core::Value();
-    return HostObject::member(name);
-  }
+  core::Value member(std::string_view name) override;
 
   std::vector<core::Ref<engine::Node>> comps;
   std::vector<VisibleTest> tests;
@@ -37,6 +32,22 @@ class SwitchState final : public core::HostObject {
   bool running = false;  // the switch step exists
   bool exitRegistered = false;
 };
+
+// The state is this file's own, so its table is too.
+const core::MemberTable<SwitchState>& stateMembers() {
+  static const auto table = [] {
+    core::MemberTable<SwitchState> t;
+    t.field("_compAutoSwitchIdx", &SwitchState::idx)
+        .field("_compAutoSwitchCount", &SwitchState::count)
+        .field("_compAutoSwitchComp", &SwitchState::shown);
+    return t;
+  }();
+  return table;
+}
+
+core::Value SwitchState::member(std::string_view name) {
+  return stateMembers().getOr(*this, name, [&] { return HostObject::member(name); });
+}
 
 SwitchState* stateOf(engine::Node& owner) {
   core::Value v = BoundField(owner, kStateField);

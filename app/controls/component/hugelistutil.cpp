@@ -38,17 +38,6 @@ void askNextPage(HugeListView& t, const std::function<void()>& loadFunc) {
 
 }  // namespace
 
-core::Value HugeListView::member(std::string_view name) {
-  if (name == "compWidth") return core::Value(static_cast<double>(compWidth));
-  if (name == "compHeight") return core::Value(static_cast<double>(compHeight));
-  if (name == "cellLoadComplete") return core::Value(cellLoadComplete);
-  if (name == "cellLoad") return core::Value(cellLoad);
-  if (name == "hideNothingStatus") return core::Value(hideNothingStatus);
-  if (name == "cellHeight") return core::Value(cellHeight);
-  if (name == "cellDataAry") return rowsValue(cellDataAry);
-  return TableView::member(name);
-}
-
 core::Ref<HugeListView> HugeListUtil::Create(float width, float height, CellViewSource cellView, InitHeight initHeight,
                                              std::vector<core::Value> dataAry, bool complete, KeyFn keyFunc,
                                              ListUpdateFn updateFunc, ListTouchFn touchFunc,

@@ -40,45 +40,6 @@ void reportMissing(const char* what, const std::string& path) {
 
 double currentSecond() { return std::floor(serverTime()); }
 
-bool argFlag(core::Args a) { return core::arg(a, 0).truthy(); }
-
-std::string argText(core::Args a, std::size_t i) {
-  const core::Value& v = core::arg(a, i);
-  return v.isText() ? std::string(v.asText()) : core::toDisplayText(v);
-}
-
-class MusicModule final : public core::HostObject {
- public:
-  std::string_view typeName() const override { return "MusicUtil"; }
-  core::Value member(std::string_view name) override {
-    if (name == "bgmEnabled") return core::Value(MusicUtil::bgmEnabled());
-    if (name == "soundEnabled") return core::Value(MusicUtil::soundEnabled());
-    return HostObject::member(name);
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "EnableBGM") {
-      MusicUtil::EnableBGM(argFlag(args));
-      return {};
-    }
-    if (method == "EnableSound") {
-      MusicUtil::EnableSound(argFlag(args));
-      return {};
-    }
-    if (method == "PlayEffect") {
-      // Some callers pass a second argument; it means nothing here.
-      const core::Value& path = core::arg(args, 0);
-      if (!path.isText()) core::raise(std::string("MusicUtil.PlayEffect expects a path, got ") + path.kindName());
-      MusicUtil::PlayEffect(std::string(path.asText()));
-      return {};
-    }
-    if (method == "SetEnvEffect") {
-      MusicUtil::SetEnvEffect(argText(args, 0), argText(args, 1), core::arg(args, 2).numberOr(0));
-      return {};
-    }
-    return HostObject::call(method, args);
-  }
-};
-
 }  // namespace
 
 MusicUtil::State& MusicUtil::state() {
@@ -215,11 +176,6 @@ void MusicUtil::adjust(float dt) {
     s.bgmDirty = false;
   }
   audio().setBackgroundMusicVolume(static_cast<float>(s.bgmVolume));
-}
-
-core::Value MusicUtil::module() {
-  static core::Ref<MusicModule> m = core::make<MusicModule>();
-  return core::Value(core::Ref<core::HostObject>(m));
 }
 
 void registerMusicUtil() {

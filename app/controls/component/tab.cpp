@@ -175,56 +175,6 @@ void Tab::startAutoTabView(ViewBase& view, engine::Node* container) {
 
 // ---- data ----
 
-namespace {
-
-engine::ui::Button* buttonArg(core::Args a, std::size_t i, const char* op) {
-  const core::Value& v = core::arg(a, i);
-  auto* b = v.isHost() ? dynamic_cast<engine::ui::Button*>(&v.asHost()) : nullptr;
-  if (!b) core::raise(std::string("Tab.") + op + ": bad argument #" + std::to_string(i + 1) + " (Button expected)");
-  return b;
-}
-
-}  // namespace
-
-core::Value Tab::call(std::string_view method, core::Args args) {
-  if (method == "AddTabButton") {
-    SelectFn sel;
-    UnselectFn unsel;
-    if (core::arg(args, 1).isCallable())
-      sel = [fn = core::arg(args, 1).callableRef()](int p) {
-        const core::Value r = fn->invoke(static_cast<double>(p));
-        return !(r.isBool() && !r.asBool());
-      };
-    if (core::arg(args, 2).isCallable())
-      unsel = [fn = core::arg(args, 2).callableRef()](int p) { fn->invoke(static_cast<double>(p)); };
-    AddTabButton(core::Ref<engine::ui::Button>(buttonArg(args, 0, "AddTabButton")), std::move(sel), std::move(unsel));
-    return {};
-  }
-  if (method == "ClickTabButton") {
-    const core::Value& v = core::arg(args, 0);
-    ClickTabButton(v.isHost() ? dynamic_cast<engine::ui::Button*>(&v.asHost()) : nullptr);
-    return {};
-  }
-  if (method == "GetIdx") return core::Value(static_cast<double>(GetIdx()));
-  if (method == "startAutoTabView") {
-    const core::Value& v = core::arg(args, 0);
-    auto* view = v.isHost() ? dynamic_cast<ViewBase*>(&v.asHost()) : nullptr;
-    const core::Value& n = core::arg(args, 1);
-    auto* node = n.isHost() ? dynamic_cast<engine::Node*>(&n.asHost()) : nullptr;
-    if (!view) core::raise("Tab.startAutoTabView: bad argument #1 (ViewBase expected)");
-    startAutoTabView(*view, node);
-    return {};
-  }
-  return HostObject::call(method, args);
-}
-
-core::Value Tab::member(std::string_view name) {
-  if (name == "m_btIdx") return core::Value(static_cast<double>(m_btIdx));
-  if (name == "m_tabView") return m_tabView ? core::Value(m_tabView) : core::Value();
-  if (name == "tabNode") return tabNode ? core::Value(tabNode) : core::Value();
-  return HostObject::member(name);
-}
-
 core::Value Tab::module() {
   static core::Ref<ServiceModule> m = [] {
     auto mod = ServiceModule::create("Tab");

@@ -81,28 +81,6 @@ core::Value rowsValue(const std::vector<core::Value>& rows) {
   return core::Value(t);
 }
 
-core::Value UtilTableView::member(std::string_view name) {
-  if (name == "cellDataAry") return rowsValue(cellDataAry);
-  if (name == "updateFunc") {
-    if (!updateFunc) return {};
-    return core::Value(core::function([this](core::Args a) {
-      const core::Value& v = core::arg(a, 0);
-      auto* view = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-      if (!view) core::raise("updateFunc: bad argument #1 (Node expected)");
-      if (updateFunc) updateFunc(*view, core::arg(a, 1), core::wholeOr(core::arg(a, 2), 0));
-    }));
-  }
-  return TableView::member(name);
-}
-
-void UtilTableView::setMember(std::string_view name, const core::Value& v) {
-  if (name == "cellDataAry") {
-    cellDataAry = listRows(v);
-    return;
-  }
-  TableView::setMember(name, v);
-}
-
 void UtilTableView::keepFrameSlot() {
   if (!measured && !actionWindowOpen) {
     unscheduleUpdate();

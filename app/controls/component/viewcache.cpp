@@ -25,10 +25,6 @@ int texturePixels(float length, double unitsPerPixel) {
   return pixels > 0 && pixels <= ViewCache::kMaxPixels ? static_cast<int>(pixels) : 0;
 }
 
-core::Value hostValue(engine::Node* node) {
-  return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value();
-}
-
 }  // namespace
 
 ViewCache::Texture ViewCache::textureFor(const engine::Rect& box, double ux, double uy) {
@@ -139,12 +135,6 @@ core::Ref<engine::render::SpriteNode> ViewCache::BuildCacheTex(engine::render::S
   // Drawn onto transparent, the picture holds colour times alpha.
   sprite->setBlendMode(engine::render::BlendMode::Premultiplied);
   return sprite;
-}
-
-core::Value ViewCache::member(std::string_view name) {
-  if (name == "texture") return hostValue(texture_);
-  if (name == "node") return hostValue(node_.get());
-  return HostObject::member(name);
 }
 
 core::Value ViewCache::module() {

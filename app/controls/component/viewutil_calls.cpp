@@ -395,23 +395,6 @@ bool EnterFrameStack::hasEnterFrame(std::string_view name) const {
   return false;
 }
 
-core::Value EnterFrameStack::call(std::string_view method, core::Args args) {
-  if (method == "addEnterFrame") {
-    core::Ref<core::Callable> fn = callableArg(args, 1, "addEnterFrame");
-    addEnterFrame(std::string(core::arg(args, 0).textOr("")), [fn](float dt) { fn->invoke(static_cast<double>(dt)); });
-    return {};
-  }
-  if (method == "removeEnterFrame") {
-    removeEnterFrame(std::string(core::arg(args, 0).textOr("")));
-    return {};
-  }
-  if (method == "onEnterFrame") {
-    onEnterFrame(static_cast<float>(core::arg(args, 0).numberOr(0)));
-    return {};
-  }
-  return HostObject::call(method, args);
-}
-
 core::Ref<EnterFrameStack> extendEnterFrame(engine::Node* node) {
   requireNode(node, "extendEnterFrame");
   NodeState& st = stateOf(node);

@@ -22,30 +22,6 @@ WaitingUtil::TouchLock& touchLockFn() {
   return fn;
 }
 
-class WaitingModule final : public core::HostObject {
- public:
-  std::string_view typeName() const override { return "WaitingUtil"; }
-  core::Value member(std::string_view name) override {
-    if (name == "isWaiting") return core::Value(WaitingUtil::isWaiting());
-    return HostObject::member(name);
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    const core::Value& tag = core::arg(args, 0);
-    std::string t = tag.isNil()    ? std::string("default")
-                    : tag.isText() ? std::string(tag.asText())
-                                   : core::toDisplayText(tag);
-    if (method == "StartWait") {
-      WaitingUtil::StartWait(t);
-      return {};
-    }
-    if (method == "StopWait") {
-      WaitingUtil::StopWait(t);
-      return {};
-    }
-    return HostObject::call(method, args);
-  }
-};
-
 }  // namespace
 
 WaitingUtil::State& WaitingUtil::state() {
@@ -143,11 +119,6 @@ void WaitingUtil::Reset() {
 }
 
 [[maybe_unused]] const bool kResetListed = addStaticReset("WaitingUtil", &WaitingUtil::Reset);
-
-core::Value WaitingUtil::module() {
-  static core::Ref<WaitingModule> m = core::make<WaitingModule>();
-  return core::Value(core::Ref<core::HostObject>(m));
-}
 
 void registerWaitingUtil() {
   ServiceCatalog::instance().provide("component", "waitingUtil", [] {

@@ -60,12 +60,6 @@ core::Value readBuffRecord(const app::FileReader& reader, RecordKind kind, doubl
 core::Value BuffManager::GetBuffEffectTmpl(double id) { return effects_.get(id); }
 core::Value BuffManager::GetBuffTriggerTmpl(double id) { return triggers_.get(id); }
 
-core::Value BuffManager::call(std::string_view method, core::Args args) {
-  if (method == "GetBuffEffectTmpl") return GetBuffEffectTmpl(core::arg(args, 0).numberOr(0));
-  if (method == "GetBuffTriggerTmpl") return GetBuffTriggerTmpl(core::arg(args, 0).numberOr(0));
-  return ManagerBase::call(method, args);
-}
-
 void registerBuffManager() { app::registerManager<BuffManager>(BuffManager::kKey); }
 
 }  // namespace buff

@@ -48,14 +48,6 @@ void FacebookManager::GetReward(int type) {
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_FaceBookReward, fields, true, Value(reply));
 }
 
-core::Value FacebookManager::call(std::string_view method, core::Args args) {
-  if (method == "GetReward") {
-    GetReward(args.empty() ? 0 : core::wholeOr(args[0], 0));
-    return {};
-  }
-  return ManagerBase::call(method, args);
-}
-
 void registerFacebookManager() { app::registerManager<FacebookManager>(FacebookManager::kKey); }
 
 }  // namespace channel

@@ -122,19 +122,6 @@ core::Value CombatTeamMgr::attachTemplates(core::Value record) {
 
 core::Value CombatTeamMgr::GetMonsterTemplate(double id) { return monsters_.get(id); }
 
-core::Value CombatTeamMgr::call(std::string_view method, core::Args args) {
-  const core::Value& a0 = core::arg(args, 0);
-  auto list = [](const std::vector<core::Value>& v) { return core::Value(detail::listValue(v)); };
-  if (method == "GetTeamTemplate") return GetTeamTemplate(a0.numberOr(0));
-  if (method == "GetMonsterTemplate") return GetMonsterTemplate(a0.numberOr(0));
-  if (method == "GetTeamInfoByData") return GetTeamInfoByData(a0.numberOr(0));
-  if (method == "GetTeamInfoByTmpl") return GetTeamInfoByTmpl(a0);
-  if (method == "CreateTestTeam") return CreateTestTeam(a0);
-  if (method == "GetTeamInfoListByDsarmy") return list(GetTeamInfoListByDsarmy(a0.numberOr(0)));
-  if (method == "GetTeamInfoListByWarcastellan") return list(GetTeamInfoListByWarcastellan(a0.numberOr(0)));
-  return ManagerBase::call(method, args);
-}
-
 void registerCombatTeamMgr() { app::registerManager<CombatTeamMgr>(CombatTeamMgr::kKey); }
 
 }  // namespace combatteam

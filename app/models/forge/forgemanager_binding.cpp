@@ -19,32 +19,42 @@ core::Value nextUpValue(const std::vector<ForgeManager::NextUp>& list) {
 
 int intArg(core::Args a, std::size_t i) { return core::clampWhole(core::arg(a, i), 0); }
 
+const core::MemberTable<ForgeManager>& members() {
+  using F = ForgeManager;
+  static const auto table = [] {
+    core::MemberTable<F> t;
+    t.method("GetTotal", [](F& m, core::Args) { return core::Value(m.GetTotal()); })
+        .method("GetForgeTemplate", [](F& m, core::Args a) { return m.GetForgeTemplate(intArg(a, 0)); })
+        .method("GetCurSmithLevel", [](F& m, core::Args) { return core::Value(m.GetCurSmithLevel()); })
+        .method("CheckAvailable", [](F& m, core::Args a) { return core::Value(m.CheckAvailable(intArg(a, 0))); })
+        .method("GetSmithLevel", [](F& m, core::Args a) { return core::Value(m.GetSmithLevel(intArg(a, 0))); })
+        .method("GetUpWeekTemplate", [](F& m, core::Args a) { return m.GetUpWeekTemplate(intArg(a, 0), intArg(a, 1)); })
+        .method("GetUpDaytimeTemplate", [](F& m, core::Args a) { return m.GetUpDaytimeTemplate(core::arg(a, 0)); })
+        .method("getNextUp", [](F& m, core::Args a) { return nextUpValue(m.getNextUp(intArg(a, 0))); })
+        .method("IsHaveDot", [](F& m, core::Args) { return core::Value(m.IsHaveDot()); })
+        .method("getCurrentUp",
+                [](F& m, core::Args) {
+                  const ForgeManager::CurrentUp up = m.getCurrentUp();
+                  return core::Value(core::Table::map({{core::Value("open"), core::Value(up.open)},
+                                                       {core::Value("window"), up.window},
+                                                       {core::Value("endTime"), core::Value(up.endTime)}}));
+                })
+        .method("getSmithUpgradeEffect", [](F& m, core::Args a) {
+          const ForgeManager::UpgradeEffect e = m.getSmithUpgradeEffect(intArg(a, 0));
+          auto t = core::Table::map(
+              {{core::Value("tier"), core::Value(e.tier)}, {core::Value("percent"), core::Value(e.percent)}});
+          if (e.forgeLevel) t->set("forgeLevel", core::Value(*e.forgeLevel));
+          return core::Value(t);
+        });
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 core::Value ForgeManager::call(std::string_view method, core::Args args) {
-  if (method == "GetTotal") return core::Value(GetTotal());
-  if (method == "GetForgeTemplate") return GetForgeTemplate(intArg(args, 0));
-  if (method == "GetCurSmithLevel") return core::Value(GetCurSmithLevel());
-  if (method == "CheckAvailable") return core::Value(CheckAvailable(intArg(args, 0)));
-  if (method == "GetSmithLevel") return core::Value(GetSmithLevel(intArg(args, 0)));
-  if (method == "GetUpWeekTemplate") return GetUpWeekTemplate(intArg(args, 0), intArg(args, 1));
-  if (method == "GetUpDaytimeTemplate") return GetUpDaytimeTemplate(core::arg(args, 0));
-  if (method == "getNextUp") return nextUpValue(getNextUp(intArg(args, 0)));
-  if (method == "IsHaveDot") return core::Value(IsHaveDot());
-  if (method == "getCurrentUp") {
-    const CurrentUp up = getCurrentUp();
-    return core::Value(core::Table::map({{core::Value("open"), core::Value(up.open)},
-                                         {core::Value("window"), up.window},
-                                         {core::Value("endTime"), core::Value(up.endTime)}}));
-  }
-  if (method == "getSmithUpgradeEffect") {
-    const UpgradeEffect e = getSmithUpgradeEffect(intArg(args, 0));
-    auto t = core::Table::map(
-        {{core::Value("tier"), core::Value(e.tier)}, {core::Value("percent"), core::Value(e.percent)}});
-    if (e.forgeLevel) t->set("forgeLevel", core::Value(*e.forgeLevel));
-    return core::Value(t);
-  }
-  return ManagerBase::call(method, args);
+  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
 }
 
 }  // namespace forge

@@ -50,31 +50,7 @@ void MineManager::OreCollect(double buildId) {
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Building_OreCollect, fields);
 }
 
-core::Value MineManager::call(std::string_view method, core::Args args) {
-  const double id = core::arg(args, 0).numberOr(0);
-  if (method == "GetMineTmpl") return GetMineTmpl(id);
-  if (method == "OreCollect") {
-    OreCollect(id);
-    return {};
-  }
-  if (method == "IsMineCollectable") {
-    const std::optional<Collectable> c = IsMineCollectable(id);
-    if (!c) return core::Value(false);
-    auto out = core::Table::make();
-    out->push(core::Value(true));
-    out->push(core::Value(c->field));
-    out->push(core::Value(c->stock));
-    return core::Value(out);
-  }
-  return ManagerBase::call(method, args);
-}
-
 core::Value MonsterLair::GetLairTemplate(double id) { return m_tLairTemplate.get(id); }
-
-core::Value MonsterLair::call(std::string_view method, core::Args args) {
-  if (method == "GetLairTemplate") return GetLairTemplate(core::arg(args, 0).numberOr(0));
-  return ManagerBase::call(method, args);
-}
 
 void registerMineManagers() {
   app::registerManager<MineManager>(MineManager::kKey);

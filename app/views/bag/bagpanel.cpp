@@ -31,14 +31,6 @@ using app::nodebits::setGrey;
 
 }  // namespace
 
-core::Value BagPanel::call(std::string_view method, core::Args args) {
-  if (method == "update") {
-    update(core::arg(args, 0));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void UIBagItem::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   if (auto* bt = boundButton(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });

@@ -218,18 +218,6 @@ void UIBag::tapCell(int pos) {
 
 void UIBag::close() { app::SecondaryView::CloseSecondaryView(parent_, this); }
 
-core::Value UIBag::call(std::string_view method, core::Args args) {
-  if (method == "selectPage") {
-    selectPage(core::wholeOr<int>(core::arg(args, 0), 0));
-    return {};
-  }
-  if (method == "tapCell") {
-    tapCell(core::wholeOr<int>(core::arg(args, 0), 0));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIBag() {
   app::registerView<UIBagNode>(UIBagNode::kViewName);
   app::registerView<UIBag>(UIBag::kViewName);

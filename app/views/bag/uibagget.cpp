@@ -57,14 +57,6 @@ void RewardPopup::CloseView() {
   app::SecondaryView::CloseSecondaryView(parent_, this);
 }
 
-core::Value RewardPopup::call(std::string_view method, core::Args args) {
-  if (method == "CloseView") {
-    CloseView();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIBagGet() { app::registerView<UIBagGet>(UIBagGet::kViewName); }
 
 }  // namespace bag

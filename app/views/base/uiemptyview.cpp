@@ -16,11 +16,6 @@ void UIEmptyView::onCreate(core::Args args) {
   ViewUtil::BindComponent(*this);
 }
 
-core::Value UIEmptyView::member(std::string_view name) {
-  if (name == "csbName") return csbName_;
-  return ViewBase::member(name);
-}
-
 void registerUIEmptyView() { registerView<UIEmptyView>(UIEmptyView::kViewName); }
 
 }  // namespace app

@@ -16,15 +16,6 @@ void UIHugeListStatus::onUpdate(float width, float height, bool complete) {
   if (shown) shown->setPosition(width / 2, height / 2);
 }
 
-core::Value UIHugeListStatus::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate(static_cast<float>(core::arg(args, 0).numberOr(0)), static_cast<float>(core::arg(args, 1).numberOr(0)),
-             core::arg(args, 2).truthy());
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIHugeListStatus() { registerView<UIHugeListStatus>(UIHugeListStatus::kViewName); }
 
 }  // namespace app

@@ -382,26 +382,6 @@ void UICityMainBuilding::collectClickFunc() {
   if (f.isWall && f.hasRecord && app::hasService<app::SceneViews>()) app::sceneViews().open("raid.uiwallprotectopen");
 }
 
-core::Value UICityMainBuilding::member(std::string_view name) {
-  if (name == "collectStyle") return style_ ? core::Value(static_cast<int>(*style_)) : core::Value();
-  if (name == "iconScale") return core::Value(iconScale);
-  if (name == "collectView")
-    return collectPart_ ? core::Value(core::Ref<engine::Node>(collectPart_.get())) : core::Value();
-  return ViewBase::member(name);
-}
-
-core::Value UICityMainBuilding::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  if (method == "onStyleChange") {
-    onStyleChange();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 template <class Kind>
 void BuildingPart<Kind>::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);

@@ -103,6 +103,7 @@ class UICityMainBuilding final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
+  static const core::MemberTable<UICityMainBuilding>& members();
   BubbleFacts facts();
   void wallProtect(bool wall);
   double remaining();

@@ -305,27 +305,6 @@ float UICityMainUi::liftOf(const std::string& name) const {
   return 0;
 }
 
-core::Value UICityMainUi::call(std::string_view method, core::Args args) {
-  if (method == "init") {
-    init(core::arg(args, 0).truthy());
-    return {};
-  }
-  if (method == "setBtTaskLightTag" || method == "setTaskQuickLightTag") {
-    const std::string tag = core::toDisplayText(core::arg(args, 0));
-    const bool on = core::arg(args, 1).truthy();
-    if (method == "setBtTaskLightTag")
-      setBtTaskLightTag(tag, on);
-    else
-      setTaskQuickLightTag(tag, on);
-    return {};
-  }
-  if (method == "onUpdateTask") {
-    onUpdateTask();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerCityMainUi() { app::registerView<UICityMainUi>(UICityMainUi::kViewName); }
 
 }  // namespace city

@@ -205,33 +205,6 @@ bool UICityMainUiCurrency::fullShown(int type) const {
   return n && n->full && n->full->isVisible();
 }
 
-core::Value UICityMainUiCurrency::call(std::string_view method, core::Args args) {
-  const int type = core::wholeOr(core::arg(args, 0), 0);
-  if (method == "init") {
-    init(core::arg(args, 0).isBool() && core::arg(args, 0).asBool());
-    return {};
-  }
-  if (method == "LockCurrency") {
-    LockCurrency(type, core::toDisplayText(core::arg(args, 1)), core::arg(args, 2).numberOr(0));
-    return {};
-  }
-  if (method == "AddCurrency") {
-    AddCurrency(type, core::arg(args, 1).numberOr(0));
-    return {};
-  }
-  if (method == "UnlockCurrency") {
-    UnlockCurrency(type, core::toDisplayText(core::arg(args, 1)));
-    return {};
-  }
-  if (method == "GetResDestPos") {
-    const auto p = GetResDestPos(type);
-    if (!p) return {};
-    return core::Value(
-        core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerCityMainUiCurrency() { app::registerView<UICityMainUiCurrency>(UICityMainUiCurrency::kViewName); }
 
 }  // namespace city

@@ -160,19 +160,6 @@ void UICityResPoint::collect() {
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true, core::Value(reply));
 }
 
-core::Value UICityResPoint::member(std::string_view name) {
-  if (name == "collectContainer") return core::Value(bubble_);
-  return ViewBase::member(name);
-}
-
-core::Value UICityResPoint::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerCityResPoint() { app::registerView<UICityResPoint>(UICityResPoint::kViewName); }
 
 }  // namespace city

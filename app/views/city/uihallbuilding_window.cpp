@@ -403,11 +403,6 @@ void UIHallBuilding::close() {
   closePopup(parent_, *this);
 }
 
-core::Value UIHallBuilding::member(std::string_view name) {
-  if (name == "nodeNormal") return core::Value(core::Ref<engine::Node>(bound(*this, "nodeNormal")));
-  return ViewBase::member(name);
-}
-
 void registerUIHallBuilding() { app::registerView<UIHallBuilding>(UIHallBuilding::kViewName); }
 
 }  // namespace city

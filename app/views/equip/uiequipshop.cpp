@@ -32,14 +32,6 @@ void UIEquipShop::lightMakeButton() {
   if (auto* forge = dynamic_cast<UIEquipShopBlacksmith*>(page())) forge->lightMakeButton();
 }
 
-core::Value UIEquipShop::call(std::string_view method, core::Args args) {
-  if (method == "lightMakeButton") {
-    lightMakeButton();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIEquipShop() {
   app::registerView<UIEquipShop>(UIEquipShop::kViewName);
   app::Tab::initAutoTabView(UIEquipShop::kViewName, {UIEquipShopBlacksmith::kViewName, UIEquipShopUpgrade::kViewName});

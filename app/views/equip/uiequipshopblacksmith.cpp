@@ -259,14 +259,6 @@ void UIEquipShopBlacksmith::lightMakeButton() {
   }
 }
 
-core::Value UIEquipShopBlacksmith::call(std::string_view method, core::Args args) {
-  if (method == "lightMakeButton") {
-    lightMakeButton();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIEquipShopBlacksmith() {
   app::registerView<UIEquipShopBlacksmith>(UIEquipShopBlacksmith::kViewName);
   app::Tab::setPageClass(UIEquipShopBlacksmith::kViewName, {.IsHaveDot =

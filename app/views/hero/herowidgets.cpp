@@ -34,8 +34,6 @@ void greyArea(UIHeroHead& head, bool grey) {
     area->setLook(grey ? engine::render::Look::Grey : engine::render::Look::Normal);
 }
 
-bool flag(core::Args a, std::size_t i) { return core::arg(a, i).truthy(); }
-
 }  // namespace
 
 void UIHeroNode::onCreate(core::Args) {
@@ -58,12 +56,6 @@ void UIHeroNode::Update(const core::Value& heroInfo, bool select, bool isGray, b
   sacrifice_->call("Update", core::Args(a, 1));
 }
 
-core::Value UIHeroNode::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0), flag(a, 1), flag(a, 2), flag(a, 3));
-  return {};
-}
-
 void UITinyHero::onCreate(core::Args) {
   setContentSize({150, 170});
   head_ = makeHead(*this, 0.4f, {75, 85});
@@ -73,12 +65,6 @@ void UITinyHero::Update(const core::Value& heroData, bool select, bool isGray, b
   greyArea(*head_, isGray);
   head_->Update(heroData, {}, {.isSelect = select});
   if (showInTeam) show(bound(*head_, "imgInTeam"), true);
-}
-
-core::Value UITinyHero::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0), flag(a, 1), flag(a, 2), flag(a, 3));
-  return {};
 }
 
 void UITinySkill::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
@@ -100,12 +86,6 @@ void UITinySkill::Update(const core::Value& skillBook, bool sel) {
   if (auto* w = dynamic_cast<engine::ui::Widget*>(bound(*this, "nodeItem")))
     w->setLook(app::recordField(skillBook, "canLearn").truthy() ? engine::render::Look::Normal
                                                                 : engine::render::Look::Grey);
-}
-
-core::Value UITinySkill::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0), flag(a, 1));
-  return {};
 }
 
 void registerHeroWidgets() {

@@ -260,24 +260,6 @@ void UIHeroMain::tapTalentRand() {
   app::sceneViews().open(kTalentRandView, core::Args(&m_currentHero, 1));
 }
 
-core::Value UIHeroMain::member(std::string_view name) {
-  if (name == "m_tabView") return m_tabView ? core::Value(core::Ref<engine::Node>(m_tabView)) : core::Value();
-  if (name == "m_currentHero") return m_currentHero;
-  return ViewBase::member(name);
-}
-
-core::Value UIHeroMain::call(std::string_view method, core::Args a) {
-  if (method == "onUpdateData") {
-    onUpdateData(core::arg(a, 0).truthy(), core::arg(a, 1).truthy());
-    return {};
-  }
-  if (method == "onUpdate") {
-    onUpdate(core::arg(a, 0).truthy());
-    return {};
-  }
-  return ViewBase::call(method, a);
-}
-
 void UIHero::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCancel"), [] { app::ViewStack::openBottom(); });
@@ -291,11 +273,6 @@ void UIHero::onCreate(core::Args args) {
     holder->addChild(m_mainView);
   else
     addChild(m_mainView);
-}
-
-core::Value UIHero::member(std::string_view name) {
-  if (name == "m_mainView") return core::Value(core::Ref<engine::Node>(m_mainView));
-  return ViewBase::member(name);
 }
 
 void registerHeroDetailViews() {

@@ -472,28 +472,6 @@ void UIHeroCommon::tapEquip(int type) {
   app::sceneViews().open(kEquipSelect, core::Args(a, 5));
 }
 
-core::Value UIHeroCommon::member(std::string_view name) {
-  if (name == "m_currentHero") return m_currentHero;
-  if (name == "m_starAry") {
-    auto t = core::Table::make();
-    for (engine::Node* n : m_star->m_starAry) t->push(n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(false));
-    return core::Value(t);
-  }
-  return ViewBase::member(name);
-}
-
-core::Value UIHeroCommon::call(std::string_view method, core::Args a) {
-  if (method == "onUpdate") {
-    onUpdate(core::arg(a, 0));
-    return {};
-  }
-  if (method == "_onUpdate") {
-    redraw();
-    return {};
-  }
-  return ViewBase::call(method, a);
-}
-
 void registerHeroCommonView() { app::registerView<UIHeroCommon>(UIHeroCommon::kViewName); }
 
 }  // namespace heroview

@@ -60,6 +60,7 @@ class UIHeroCommon final : public app::ViewBase {
   void onCreate(core::Args) override;
 
  private:
+  static const core::MemberTable<UIHeroCommon>& members();
   bool owned() const;
   double exSkillId() const;
   core::Value skillTmpl(double id);

@@ -246,14 +246,6 @@ void UIHeroCommonNode::release() {
   comPanel = 0;
 }
 
-core::Value UIHeroCommonNode::call(std::string_view method, core::Args a) {
-  if (method == "OnUpdae") {
-    OnUpdae(core::arg(a, 0));
-    return {};
-  }
-  return ViewBase::call(method, a);
-}
-
 void registerHeroCommonNode() { app::registerView<UIHeroCommonNode>(UIHeroCommonNode::kViewName); }
 
 }  // namespace heroview

@@ -28,8 +28,6 @@ using app::nodebits::show;
 
 namespace {
 
-bool flag(core::Args a, std::size_t i) { return core::arg(a, i).truthy(); }
-
 app::PortraitUtil::IconOptions syncLoad() {
   app::PortraitUtil::IconOptions o;
   o.sync = true;
@@ -161,13 +159,6 @@ void UIHeroHead::drawEmpty(bool showAdd) {
   if (engine::Node* type = bound(*this, "heroType")) app::PortraitUtil::SetIcon(type, core::Value());
   if (engine::Node* remain = bound(*this, "labelTimeRemain")) app::TimeUtil::StopTimeCountDown(*remain);
   show(bound(*this, "sprAdd"), showAdd);
-}
-
-core::Value UIHeroHead::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0), core::arg(a, 1),
-         {flag(a, 2), flag(a, 3), flag(a, 4), flag(a, 5), flag(a, 6), flag(a, 7), flag(a, 8)});
-  return {};
 }
 
 void registerUIHeroHead() { app::registerView<UIHeroHead>(UIHeroHead::kViewName); }

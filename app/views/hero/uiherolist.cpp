@@ -419,11 +419,6 @@ UIHeroNode* UIHeroListPageHero::cell(std::size_t index) const {
   return index < cells_.size() ? cells_[index].get() : nullptr;
 }
 
-core::Value UIHeroListPageHero::call(std::string_view method, core::Args a) {
-  if (method == "IsHaveDot") return core::Value(false);
-  return ViewBase::call(method, a);
-}
-
 // ---- the scene ----
 
 void UIHeroList::onCreate(core::Args args) {
@@ -454,11 +449,6 @@ int UIHeroList::tab() const {
 bool UIHeroList::IsHaveDot() {
   const app::Tab::PageClass* cls = app::Tab::pageClass(kViewName);
   return cls && cls->IsHaveDot && cls->IsHaveDot();
-}
-
-core::Value UIHeroList::call(std::string_view method, core::Args a) {
-  if (method == "IsHaveDot") return core::Value(IsHaveDot());
-  return ViewBase::call(method, a);
 }
 
 void registerHeroListViews() {

@@ -201,11 +201,6 @@ void UIHeroListPageSoul::tapGoods(std::size_t index) {
       {}, std::string("确定购买"), std::string("取消"));
 }
 
-core::Value UIHeroListPageSoul::call(std::string_view method, core::Args a) {
-  if (method == "IsHaveDot") return core::Value(IsHaveDot(getApp()));
-  return ViewBase::call(method, a);
-}
-
 // ---- the soul cell ----
 
 void UIHeroSoulNode::onCreate(core::Args) {
@@ -250,12 +245,6 @@ void UIHeroSoulNode::pressExchange() {
     app::toasts().show(kCombined, true);
     openReveal(getApp(), tmplId, convertToWorldSpace({0, 0}));
   });
-}
-
-core::Value UIHeroSoulNode::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0));
-  return {};
 }
 
 void registerSoulViews() {

@@ -160,12 +160,6 @@ void UIHeroSacrifice::Update(const core::Value& heroInfo) {
   }
 }
 
-core::Value UIHeroSacrifice::call(std::string_view method, core::Args a) {
-  if (method != "Update") return ViewBase::call(method, a);
-  Update(core::arg(a, 0));
-  return {};
-}
-
 void registerSacrificeView() { app::registerView<UIHeroSacrifice>(UIHeroSacrifice::kViewName); }
 
 }  // namespace heroview

@@ -152,17 +152,6 @@ void UIHeroTrain::onCreate(core::Args args) {
                                         [this](const core::Value&, const core::Value&) { refresh(); });
 }
 
-core::Value UIHeroTrain::member(std::string_view name) {
-  if (name == "hero") return hero;
-  if (name == "heroTrain") return heroTrain;
-  if (name == "heroAry") return core::Value(app::rowsValue(heroAry));
-  if (name == "lyTrain" || name == "lyTraining" || name == "lyTrainComplete") {
-    engine::Node* n = bound(*this, name);
-    return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value();
-  }
-  return ViewBase::member(name);
-}
-
 bool UIHeroTrain::training(double heroId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
   return static_cast<bool>(

@@ -325,14 +325,6 @@ void UILoginSelectServer::doClose() {
   SecondaryView::CloseSecondaryView(getParent(), this);
 }
 
-core::Value UILoginSelectServer::call(std::string_view method, core::Args args) {
-  if (method == "doClose") {
-    doClose();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerLoginSelectServer() {
   app::registerUIEmptyView();
   app::registerView<UILoginSelectServer>(UILoginSelectServer::kViewName);

@@ -95,13 +95,6 @@ void NodeExchange::Update(const core::Value& barrackItem) {
       {cost::CostType::Currency, kSoldierium, numberField(barrackItem, "price")});
 }
 
-core::Value NodeExchange::call(std::string_view method, core::Args a) {
-  if (method == "UpdateShopItem") return UpdateShopItem(core::arg(a, 0)), core::Value();
-  if (method == "UpdateShowShopDropItem") return UpdateShowShopDropItem(core::arg(a, 0)), core::Value();
-  if (method == "Update") return Update(core::arg(a, 0)), core::Value();
-  return ViewBase::call(method, a);
-}
-
 void registerNodeExchange() { app::registerView<NodeExchange>(NodeExchange::kViewName); }
 
 }  // namespace shop

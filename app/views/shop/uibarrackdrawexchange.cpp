@@ -181,15 +181,6 @@ void UIBarrackdrawExchange::showReward(const core::Value& tmpl) {
   app::sceneViews().open(kActivityGetView, args);
 }
 
-core::Value UIBarrackdrawExchange::call(std::string_view method, core::Args a) {
-  if (method == "IsHaveDot") return core::Value(IsHaveDot());
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  return ViewBase::call(method, a);
-}
-
 void registerUIBarrackdrawExchange() { app::registerView<UIBarrackdrawExchange>(UIBarrackdrawExchange::kViewName); }
 
 }  // namespace shop

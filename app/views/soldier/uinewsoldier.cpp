@@ -22,11 +22,6 @@ namespace soldier {
 
 using namespace app::nodebits;
 
-core::Value UINewSoldier::member(std::string_view name) {
-  if (name == "ForceClose") return core::Value(ForceClose);
-  return ViewBase::member(name);
-}
-
 void UINewSoldier::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   // However the view goes, the chain opens what comes next.

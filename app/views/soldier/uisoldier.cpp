@@ -544,22 +544,6 @@ void UISoldierMain::pressUnlock() {
   });
 }
 
-core::Value UISoldierMain::call(std::string_view method, core::Args args) {
-  if (method == "swapToSoldierTmpl") {
-    swapToSoldierTmpl(core::arg(args, 0).numberOr(0));
-    return {};
-  }
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  if (method == "showEffectTab") {
-    showEffectTab(core::wholeOr<int>(core::arg(args, 0), 1));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 // ---- the scene ----
 
 void UISoldier::onCreate(core::Args args) {

@@ -165,14 +165,6 @@ std::vector<core::Ref<core::Table>> UITinySoldierSkill::SkillRows(const core::Va
   return out;
 }
 
-core::Value UITinySoldierSkill::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate(core::arg(args, 0), core::arg(args, 1), core::arg(args, 2).truthy());
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUITinySoldierSkill() { app::registerView<UITinySoldierSkill>(UITinySoldierSkill::kViewName); }
 
 }  // namespace soldier

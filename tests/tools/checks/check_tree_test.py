@@ -51,6 +51,11 @@ class CheckTreeTest(unittest.TestCase):
             ("app/views/login/uilogin_calls.cpp", 6,
              "optionalManager takes only a key of app/controls/common/services/unbuilt.hpp: "
              'app.optionalManager("hero.heromanager")->invoke("GetHero");'),
+            ("app/views/login/uilogin_members.cpp", 11,
+             'members reached by name bind in a core::MemberTable: if (method == "Login") {'),
+            ("app/views/login/uilogin_members.cpp", 23,
+             'members reached by name bind in a core::MemberTable: '
+             'if (method != "Update") return ViewBase::call(method, a);'),
         ] + [("app/views/team/uiteam.cpp", line, f'the team views may not include the hero views ("{header}"): '
               "share it through app/views/base or list it under [[reuse]]")
              for line, header in [(7, "app/views/hero/herohead.hpp"), (8, "app/views/hero/uihero.hpp")]]))
@@ -83,6 +88,9 @@ include = "app/views/other.hpp"
 [[allow]]
 file = "app/views/login/uilogin_calls.cpp"
 rule = "by-name call to a built manager"
+[[allow]]
+file = "app/views/login/uilogin_members.cpp"
+rule = "by-name dispatch"
 """
         got = findings(load_rules(extra))
         paths = [f[0] for f in got]
@@ -93,6 +101,7 @@ rule = "by-name call to a built manager"
         # A named rule is allowed by its name, and only that rule.
         calls = [f for f in got if f[0] == "app/views/login/uilogin_calls.cpp"]
         self.assertEqual([f[1] for f in calls], [5])
+        self.assertNotIn("app/views/login/uilogin_members.cpp", paths)
 
     def test_bad_rules_are_refused(self):
         cases = [

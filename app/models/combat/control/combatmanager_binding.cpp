@@ -15,78 +15,111 @@ core::Value listValue(const std::vector<core::Value>& items) {
   return core::Value(t);
 }
 
+using Mgr = CombatManager;
+
+core::Value doStartCombat(Mgr& m, core::Args a) {
+  m.DoStartCombat(core::wholeOr(core::arg(a, 0), 0), records::listOf(core::arg(a, 1)), core::arg(a, 2));
+  return {};
+}
+
+core::Value setAtkArmy(Mgr& m, core::Args a) {
+  core::Value cb = core::arg(a, 1);
+  m.CombatSetAtkArmy(records::listOf(core::arg(a, 0)), [cb](bool ok) {
+    if (cb.isCallable()) cb.asCallable().invoke(ok);
+  });
+  return {};
+}
+
+core::Value cachedBattleTeam(Mgr& m, core::Args) {
+  auto cached = m.GetCachedBattleTeam();
+  if (!cached) return {};
+  return core::Value(core::Table::list({listValue(cached->first), listValue(cached->second)}));
+}
+
+// The record comes back completed.
+core::Value initTemplate(Mgr&, core::Args a) {
+  core::Value record = core::arg(a, 0);
+  InitTemplate(record);
+  return record;
+}
+
+core::Value applyPlayerLvMonster(Mgr& m, core::Args a) {
+  core::Value record = core::arg(a, 0);
+  m.ApplyPlayerLvMonster(record, core::arg(a, 1).numberOr(0), core::arg(a, 2).numberOr(0));
+  return record;
+}
+
+// (city) pops the city's first battle, (city, attacker, defender) that one.
+core::Value popWatchCombat(Mgr& m, core::Args a) {
+  const double city = core::arg(a, 0).numberOr(0);
+  core::Ref<core::Table> r = a.size() >= 3
+                                 ? m.PopWatchCombat(city, core::arg(a, 1).numberOr(0), core::arg(a, 2).numberOr(0))
+                                 : m.PopWatchCombat(city);
+  return r ? core::Value(r) : core::Value();
+}
+
+const core::MemberTable<Mgr>& members() {
+  static const auto table = [] {
+    core::MemberTable<Mgr> t;
+    t.field("callback", &Mgr::callback)
+        .field("hasField", [](Mgr& m) { return core::Value(m.field != nullptr); })
+        .field("waitStart", [](Mgr& m) { return core::Value(m.waitStartField != nullptr); })
+        .method("DoStartCombat", doStartCombat)
+        .method("CombatSetAtkArmy", setAtkArmy)
+        .method("SetCallback",
+                [](Mgr& m, core::Args a) {
+                  m.callback = core::arg(a, 0);
+                  return core::Value();
+                })
+        .method("BattleEnd",
+                [](Mgr& m, core::Args a) {
+                  m.BattleEnd(core::arg(a, 0));
+                  return core::Value();
+                })
+        .method("CombatResult",
+                [](Mgr& m, core::Args) {
+                  m.CombatResult();
+                  return core::Value();
+                })
+        .method("CacheBattleTeam",
+                [](Mgr& m, core::Args a) {
+                  m.CacheBattleTeam(records::listOf(core::arg(a, 0)), records::listOf(core::arg(a, 1)));
+                  return core::Value();
+                })
+        .method("GetCachedBattleTeam", cachedBattleTeam)
+        .method("CacheBattleBuilding",
+                [](Mgr& m, core::Args a) {
+                  m.CacheBattleBuilding(core::arg(a, 0));
+                  return core::Value();
+                })
+        .method("GetCachedBattleBuilding", [](Mgr& m, core::Args) { return m.GetCachedBattleBuilding(); })
+        .method("InitTemplate", initTemplate)
+        .method("ApplyPlayerLvMonster", applyPlayerLvMonster)
+        .method("PlayerLvMonsterHeroLv",
+                [](Mgr& m, core::Args a) {
+                  return core::Value(m.PlayerLvMonsterHeroLv(core::arg(a, 0).numberOr(0), core::arg(a, 1).numberOr(0)));
+                })
+        .method("PlayCombatCamera",
+                [](Mgr& m, core::Args a) {
+                  m.PlayCombatCamera(core::arg(a, 0));
+                  return core::Value();
+                })
+        .method("PopWatchCombat", popWatchCombat)
+        .method("IsWatchCombatExist",
+                [](Mgr& m, core::Args a) { return core::Value(m.IsWatchCombatExist(core::arg(a, 0).numberOr(0))); });
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 core::Value CombatManager::member(std::string_view name) {
-  if (name == "callback") return callback;
-  if (name == "hasField") return core::Value(field != nullptr);
-  if (name == "waitStart") return core::Value(waitStartField != nullptr);
-  return ManagerBase::member(name);
+  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
 }
 
 core::Value CombatManager::call(std::string_view method, core::Args args) {
-  const core::Value& a0 = core::arg(args, 0);
-  const core::Value& a1 = core::arg(args, 1);
-  const core::Value& a2 = core::arg(args, 2);
-  if (method == "DoStartCombat") {
-    DoStartCombat(core::wholeOr(a0, 0), records::listOf(a1), a2);
-    return {};
-  }
-  if (method == "CombatSetAtkArmy") {
-    core::Value cb = a1;
-    CombatSetAtkArmy(records::listOf(a0), [cb](bool ok) {
-      if (cb.isCallable()) cb.asCallable().invoke(ok);
-    });
-    return {};
-  }
-  if (method == "SetCallback") {
-    callback = a0;
-    return {};
-  }
-  if (method == "BattleEnd") {
-    BattleEnd(a0);
-    return {};
-  }
-  if (method == "CombatResult") {
-    CombatResult();
-    return {};
-  }
-  if (method == "CacheBattleTeam") {
-    CacheBattleTeam(records::listOf(a0), records::listOf(a1));
-    return {};
-  }
-  if (method == "GetCachedBattleTeam") {
-    auto cached = GetCachedBattleTeam();
-    if (!cached) return {};
-    return core::Value(core::Table::list({listValue(cached->first), listValue(cached->second)}));
-  }
-  if (method == "CacheBattleBuilding") {
-    CacheBattleBuilding(a0);
-    return {};
-  }
-  if (method == "GetCachedBattleBuilding") return GetCachedBattleBuilding();
-  if (method == "InitTemplate") {
-    core::Value record = a0;
-    InitTemplate(record);
-    return record;
-  }
-  if (method == "ApplyPlayerLvMonster") {
-    core::Value record = a0;
-    ApplyPlayerLvMonster(record, a1.numberOr(0), a2.numberOr(0));
-    return record;
-  }
-  if (method == "PlayerLvMonsterHeroLv") return core::Value(PlayerLvMonsterHeroLv(a0.numberOr(0), a1.numberOr(0)));
-  if (method == "PlayCombatCamera") {
-    PlayCombatCamera(a0);
-    return {};
-  }
-  if (method == "PopWatchCombat") {
-    core::Ref<core::Table> r = args.size() >= 3 ? PopWatchCombat(a0.numberOr(0), a1.numberOr(0), a2.numberOr(0))
-                                                : PopWatchCombat(a0.numberOr(0));
-    return r ? core::Value(r) : core::Value();
-  }
-  if (method == "IsWatchCombatExist") return core::Value(IsWatchCombatExist(a0.numberOr(0)));
-  return ManagerBase::call(method, args);
+  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
 }
 
 }  // namespace combat

@@ -15,10 +15,7 @@ class CombatMapManager final : public app::ManagerBase {
   core::Value GetMapTemplate(double id) { return maps_.GetMapTemplate(id); }
 
   std::string_view typeName() const override { return "CombatMapMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetMapTemplate") return GetMapTemplate(core::arg(args, 0).numberOr(0));
-    return ManagerBase::call(method, args);
-  }
+  core::Value call(std::string_view method, core::Args args) override;
 
  private:
   CombatMapMgr maps_;

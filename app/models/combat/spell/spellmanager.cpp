@@ -14,11 +14,6 @@ void SpellManager::init() { spells_.clear(); }
 
 core::Value SpellManager::GetSpellTmpl(double id) { return spells_.get(id); }
 
-core::Value SpellManager::call(std::string_view method, core::Args args) {
-  if (method == "GetSpellTmpl") return GetSpellTmpl(core::arg(args, 0).numberOr(0));
-  return ManagerBase::call(method, args);
-}
-
 void registerSpellManager() { app::registerManager<SpellManager>(SpellManager::kKey); }
 
 }  // namespace spell

@@ -63,38 +63,6 @@ void BaseQueue::ForEach(const std::function<void(const Values&)>& fn) const {
   for (const Entry& e : _list) fn(e.param);
 }
 
-namespace {
-
-core::Value asList(const std::optional<BaseQueue::Values>& values) {
-  if (!values) return {};
-  auto t = core::Table::make();
-  t->reserveArray(values->size());
-  for (std::size_t i = 0; i < values->size(); ++i) t->set(core::Value(static_cast<double>(i + 1)), (*values)[i]);
-  return core::Value(t);
-}
-
-}  // namespace
-
-core::Value BaseQueue::call(std::string_view method, core::Args args) {
-  if (method == "PushBack") return core::Value(PushBack(Values(args.begin(), args.end())));
-  if (method == "PopFront") return asList(PopFront());
-  if (method == "PopById") {
-    const core::Value& v = core::arg(args, 0);
-    // Ids are whole numbers; anything else names no entry.
-    const std::optional<int> id = core::wholeIn<int>(v, {-1'000'000'000, 1'000'000'000});
-    return id ? asList(PopById(*id)) : core::Value();
-  }
-  if (method == "Size") return core::Value(Size());
-  if (method == "ForEach") {
-    const core::Value& fn = core::arg(args, 0);
-    if (!fn.isCallable()) core::raise(std::string("BaseQueue:ForEach expects a function, got ") + fn.kindName());
-    core::Ref<core::Callable> f(&fn.asCallable());
-    ForEach([&](const Values& v) { f->call(core::Args(v.data(), v.size())); });
-    return {};
-  }
-  return HostObject::call(method, args);
-}
-
 core::Value BaseQueue::classModule() {
   auto m = ServiceModule::create("BaseQueue");
   m->method("create", core::function([](core::Args) { return core::Value(BaseQueue::create()); }));

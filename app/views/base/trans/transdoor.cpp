@@ -120,11 +120,4 @@ void TransDoor::open() {
   status_ = kClosingOrIdle;
 }
 
-core::Value TransDoor::member(std::string_view name) {
-  if (name == "status") return core::Value(status_);
-  if (name == "resPrepared") return core::Value(resPrepared_);
-  if (name == "timeCount") return core::Value(timeCount_);
-  return ViewBase::member(name);
-}
-
 }  // namespace app

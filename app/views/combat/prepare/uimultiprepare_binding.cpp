@@ -13,12 +13,24 @@ struct CombatButton final : core::HostObject {
   explicit CombatButton(engine::ui::Button* b) : button(b) {}
   core::Ref<engine::ui::Button> button;
   std::string_view typeName() const override { return "Button"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "setEnabled") return HostObject::call(method, a);
-    button->setEnabled(core::arg(a, 0).truthy());
-    return {};
-  }
+  core::Value call(std::string_view method, core::Args a) override;
 };
+
+const core::MemberTable<CombatButton>& buttonMembers() {
+  static const auto table = [] {
+    core::MemberTable<CombatButton> t;
+    t.method("setEnabled", [](CombatButton& b, core::Args a) {
+      b.button->setEnabled(core::arg(a, 0).truthy());
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+core::Value CombatButton::call(std::string_view method, core::Args a) {
+  return buttonMembers().callOr(*this, method, a, [&] { return HostObject::call(method, a); });
+}
 
 const core::MemberTable<UIMultiPrepare>& members() {
   static const auto table = [] {

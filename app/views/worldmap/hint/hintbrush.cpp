@@ -17,7 +17,6 @@ namespace worldmap {
 
 using app::nodebits::bound;
 using app::nodebits::onClick;
-using app::nodebits::setText;
 using app::nodebits::show;
 
 using namespace hint;
@@ -96,44 +95,6 @@ void HintBrush::EnterBuilding() {
   HideHint();
   const core::Value id(buildId);
   app::sceneViews().open(kEnterView, core::Args(&id, 1));
-}
-
-core::Value HintBrush::member(std::string_view name) {
-  if (name == "buildId") return core::Value(buildId);
-  if (name == "EnterBuilding") {
-    core::Ref<HintBrush> self(this);
-    return core::Value(core::function([self](core::Args) { self->EnterBuilding(); }));
-  }
-  return HintBase::member(name);
-}
-
-core::Value HintBrush::call(std::string_view method, core::Args args) {
-  if (method == "EnterBuilding") {
-    EnterBuilding();
-    return {};
-  }
-  // The layout's update rules: (node, values...).
-  auto* node = core::arg(args, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(args, 0).asHost()) : nullptr;
-  if (method == "ShowGuards") {
-    localText(node, {core::Value(core::arg(args, 1).numberOr(0)), core::Value(core::arg(args, 2).numberOr(0))});
-    return {};
-  }
-  if (method == "ShowStages") {
-    const core::Value& stages = core::arg(args, 1);
-    const double n = stages.isTable() ? static_cast<double>(stages.asTable().arrayPart().size()) : 0;
-    localText(node, {core::Value(n)});
-    return {};
-  }
-  if (method == "ShowProgress") {
-    // No record: never discovered.
-    const core::Value& r = core::arg(args, 1);
-    const char* text = !r.isHost()                                      ? kUnknownText
-                       : held(core::Ref<core::HostObject>(&r.asHost())) ? kHeldText
-                                                                        : kFoundText;
-    setText(node, app::Localization::GetDescText(text));
-    return {};
-  }
-  return HintBase::call(method, args);
 }
 
 }  // namespace worldmap

@@ -119,22 +119,4 @@ void HintCommonBuilding::EnterBuilding() {
   }
 }
 
-core::Value HintCommonBuilding::member(std::string_view name) {
-  if (name == "buildId") return core::Value(buildId);
-  if (name == "buildingTmpl") return buildingTmpl;
-  if (name == "EnterBuilding") {
-    core::Ref<HintCommonBuilding> self(this);
-    return core::Value(core::function([self](core::Args) { self->EnterBuilding(); }));
-  }
-  return HintBase::member(name);
-}
-
-core::Value HintCommonBuilding::call(std::string_view method, core::Args args) {
-  if (method == "EnterBuilding") {
-    EnterBuilding();
-    return {};
-  }
-  return HintBase::call(method, args);
-}
-
 }  // namespace worldmap

@@ -66,24 +66,6 @@ void GroundLayer::CheckBuildings(double x, double y, double scale, engine::Size 
   }
 }
 
-core::Value GroundLayer::call(std::string_view method, core::Args a) {
-  if (method != "OpenBuildingHint") return Node::call(method, a);
-  const core::Value done = core::arg(a, 1);
-  std::function<void(app::ViewBase*, bool)> cb;
-  if (done.isCallable())
-    cb = [done](app::ViewBase* hint, bool goTo) {
-      done.asCallable().invoke(core::Value(core::Ref<engine::Node>(hint)), goTo);
-    };
-  return core::Value(OpenBuildingHint(core::wholeOr<std::int64_t>(core::arg(a, 0), 0), cb));
-}
-
-core::Value GroundLayer::member(std::string_view name) {
-  if (name == "OpenBuildingHint")
-    return core::Value(core::function(
-        [self = core::Ref<GroundLayer>(this)](core::Args a) { return self->call("OpenBuildingHint", a); }));
-  return Node::member(name);
-}
-
 void MapScene::OpenBuildingHint(std::int64_t id) {
   if (!m_tMapConfig || !camera_) return;
   auto e = m_tMapConfig->build.find(id);
@@ -120,19 +102,6 @@ void MapScene::gotoBuilding(std::int64_t id, const core::Value& failMessage) {
     return;
   }
   b->OpenHint({}, true);
-}
-
-core::Value MapScene::call(std::string_view method, core::Args args) {
-  const auto id = core::wholeOr<std::int64_t>(core::arg(args, 0), 0);
-  if (method == "OpenBuildingHint") {
-    OpenBuildingHint(id);
-    return {};
-  }
-  if (method == "gotoBuilding") {
-    gotoBuilding(id, core::arg(args, 1));
-    return {};
-  }
-  return ViewBase::call(method, args);
 }
 
 }  // namespace worldmap

@@ -340,15 +340,6 @@ void MapScene::afterEnter(float dt) {
   }
 }
 
-core::Value MapScene::member(std::string_view name) {
-  if (name == "BGM") return m_tMapConfig ? core::Value(m_tMapConfig->musicPath()) : core::Value();
-  if (name == "m_nMapId") return core::Value(m_nMapId);
-  if (name == "isAsync") return core::Value(isAsync);
-  if (name == "initAnima") return core::Value(initAnima);
-  if (name == "m_groundLayer") return ground_ ? core::Value(core::Ref<engine::Node>(ground_)) : core::Value();
-  return ViewBase::member(name);
-}
-
 void registerMapScene() { app::registerView<MapScene>(MapScene::kViewName); }
 
 }  // namespace worldmap

@@ -916,35 +916,6 @@ void UIMain::onOutCity() {
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }
 
-core::Value UIMain::call(std::string_view method, core::Args args) {
-  if (method == "init") {
-    init(core::wholeOr<int>(core::arg(args, 0), 0), core::arg(args, 1));
-    return {};
-  }
-  if (method == "LockActionPoint") {
-    LockActionPoint(core::toDisplayText(core::arg(args, 0)), core::arg(args, 1).numberOr(0));
-    return {};
-  }
-  if (method == "UnlockActionPoint") {
-    UnlockActionPoint(core::toDisplayText(core::arg(args, 0)));
-    return {};
-  }
-  if (method == "AddActionPoint") {
-    AddActionPoint(core::arg(args, 0).numberOr(0));
-    return {};
-  }
-  if (method == "IsLockActionPoint") return core::Value(IsLockActionPoint());
-  auto point = [](std::optional<engine::Vec2> p) {
-    if (!p) return core::Value();
-    return core::Value(
-        core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
-  };
-  if (method == "GetXPDestPos") return point(GetXPDestPos());
-  if (method == "GetHeroXPDestPos") return point(GetHeroXPDestPos());
-  if (method == "GetItemDestPos") return point(GetItemDestPos());
-  return ViewBase::call(method, args);
-}
-
 void registerUIMain() { app::registerView<UIMain>(UIMain::kViewName); }
 
 }  // namespace worldmap

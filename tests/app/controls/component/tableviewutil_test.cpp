@@ -9,6 +9,7 @@
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "tests/app/controls/component/list_fixture.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace {
@@ -205,6 +206,13 @@ TEST_F(TableViewUtilTest, DataReachesTheModuleAndTheListByName) {
                                 core::Value(0.0)};
   table.asHost().member("updateFunc").asCallable().call(core::Args(redraw, 3));
   EXPECT_EQ(seen.back(), 6);
+
+  // Only the rows are data's to replace; updateFunc and unknown names give
+  // the table's own error, not a read-only one.
+  for (const char* name : {"updateFunc", "cellData"})
+    EXPECT_EQ(testsupport::errorOf([&] { table.asHost().setMember(name, core::Value(1.0)); }),
+              std::string("UtilTableView has no writable field \"") + name + "\"")
+        << name;
 }
 
 }  // namespace

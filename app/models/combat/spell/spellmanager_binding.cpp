@@ -1,0 +1,23 @@
+// What data may call on the spell manager.
+
+#include "app/models/combat/spell/spellmanager.hpp"
+
+namespace spell {
+namespace {
+
+const core::MemberTable<SpellManager>& members() {
+  static const auto table = [] {
+    core::MemberTable<SpellManager> t;
+    t.method("GetSpellTmpl", [](SpellManager& m, core::Args a) { return m.GetSpellTmpl(core::arg(a, 0).numberOr(0)); });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value SpellManager::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
+}
+
+}  // namespace spell

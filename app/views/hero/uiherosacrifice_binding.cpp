@@ -1,0 +1,24 @@
+// What data may call on a hero offered for sacrifice.
+
+#include "app/views/hero/uiherosacrifice.hpp"
+#include "core/host_loose.hpp"
+
+namespace heroview {
+namespace {
+
+const core::MemberTable<UIHeroSacrifice>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIHeroSacrifice> t;
+    t.method("Update", core::withFirstArg<&UIHeroSacrifice::Update>);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UIHeroSacrifice::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace heroview

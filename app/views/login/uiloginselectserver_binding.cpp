@@ -1,0 +1,25 @@
+// What data may call on the server list.
+
+#include "app/views/login/uiloginselectserver.hpp"
+#include "core/host_loose.hpp"
+#include "engine/ui/table_view.hpp"
+
+namespace login {
+namespace {
+
+const core::MemberTable<UILoginSelectServer>& members() {
+  static const auto table = [] {
+    core::MemberTable<UILoginSelectServer> t;
+    t.method("doClose", core::ignoringArgs<&UILoginSelectServer::doClose>);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UILoginSelectServer::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace login

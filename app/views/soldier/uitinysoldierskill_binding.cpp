@@ -1,0 +1,27 @@
+// What data may call on a soldier skill cell.
+
+#include "app/controls/component/richtext.hpp"
+#include "app/views/soldier/uitinysoldierskill.hpp"
+
+namespace soldier {
+namespace {
+
+const core::MemberTable<UITinySoldierSkill>& members() {
+  static const auto table = [] {
+    core::MemberTable<UITinySoldierSkill> t;
+    t.method("onUpdate", [](UITinySoldierSkill& v, core::Args a) {
+      v.onUpdate(core::arg(a, 0), core::arg(a, 1), core::arg(a, 2).truthy());
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UITinySoldierSkill::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace soldier
