@@ -120,7 +120,7 @@ def check_file(root, rules, path, findings, reused):
     except UnicodeDecodeError:
         findings.append((path, 0, "encoding", "not UTF-8"))
         return
-    check_dispatch(rules, path, "\n".join(lines), findings)
+    check_dispatch(rules, path, lines, findings)
     layer = rules.layer_of(path)
     for number, line in enumerate(lines, 1):
         for rule in rules.forbid:
@@ -194,19 +194,22 @@ def body_end(text, start):
     return i
 
 
-def check_dispatch(rules, path, text, findings):
+def check_dispatch(rules, path, lines, findings):
     """A member(), setMember() or call() override that compares the name it
     is given with a literal dispatches by hand, past the class's table."""
+    text = None
     for rule in rules.dispatch:
         if not any(path.startswith(p) for p in rule["in"]):
             continue
+        if text is None:
+            text = "\n".join(lines)
         for m in BY_NAME_RE.finditer(text):
             end = body_end(text, m.end())
             compare = re.search(r'\b%s\s*[!=]=\s*"' % re.escape(m.group(1)), text[m.end():end])
             if compare:
                 at = m.end() + compare.start()
                 number = text.count("\n", 0, at) + 1
-                line = text.splitlines()[number - 1].strip()
+                line = lines[number - 1].strip()
                 findings.append((path, number, rule["name"], f"{rule['why']}: {line}"))
 
 
