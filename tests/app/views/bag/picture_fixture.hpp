@@ -41,11 +41,7 @@ class RewardPicture : public RewardFixture {
   // Renders the frame and saves it as file.
   void shoot(const char* file) { shot_ = testsupport::shootPicture(screen_, file); }
   // The shot's pixel at a point in design units.
-  engine::render::Rgba pixel(float x, float y) const {
-    const float sx = static_cast<float>(shot_.width) / visible().width;
-    const float sy = static_cast<float>(shot_.height) / visible().height;
-    return shot_.at(static_cast<int>(x * sx), shot_.height - 1 - static_cast<int>(y * sy));
-  }
+  engine::render::Rgba pixel(float x, float y) const { return testsupport::pictureAt(shot_, x, y); }
   // How many of the shot's pixels in the node's box are near the colour.
   int count(const engine::Node& node, engine::Color3B c) const {
     const engine::Rect box = testsupport::worldBox(node);
