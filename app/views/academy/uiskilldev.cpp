@@ -89,7 +89,7 @@ void UISkillDev::onCreate(core::Args args) {
 }
 
 double UISkillDev::value(double heroId) const {
-  app::MyApp& app = const_cast<UISkillDev*>(this)->getApp();
+  app::MyApp& app = getApp();
   const core::Value h = app::recordById(app, "hero", heroId);
   return app.manager<skill::SkillManager>()->GetHeroSkillResearch(core::wholeOr(numberField(info_, "tmplId"), 0),
                                                                   numberField(h, "tmplId"));

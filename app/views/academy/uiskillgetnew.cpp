@@ -59,7 +59,7 @@ void UISkillGetNew::onCreate(core::Args args) {
 }
 
 std::optional<double> UISkillGetNew::newSkill(double heroId) const {
-  return const_cast<UISkillGetNew*>(this)->getApp().manager<skill::SkillManager>()->GetHeroNewSkill(heroId);
+  return getApp().manager<skill::SkillManager>()->GetHeroNewSkill(heroId);
 }
 
 void UISkillGetNew::clearSelection() {

@@ -34,17 +34,17 @@ using app::nodebits::setGrey;
 void UIBagItem::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   if (auto* bt = boundButton(*this, "btAction")) bt->addClickEventListener([this](engine::ui::Widget*) { onAction(); });
-  if (engine::Node* many = app::ViewUtil::BoundNode(*this, "btUseMany")) many->setVisible(false);
+  app::nodebits::show(*this, "btUseMany", false);
 }
 
 void UIBagItem::update(const core::Value& record) {
   record_ = record;
   ViewNewEntry(record, "item");
   const double tmplId = app::numberField(record, "tmplId");
-  auto* name = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbName"));
-  getApp().manager<item::ItemManager>()->SetItemInfo(
-      tmplId, app::recordField(record, "stack"), app::ViewUtil::BoundNode(*this, "ndIcon"),
-      dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbAmount")), name, name);
+  auto* name = app::nodebits::boundText(*this, "lbName");
+  getApp().manager<item::ItemManager>()->SetItemInfo(tmplId, app::recordField(record, "stack"),
+                                                     app::nodebits::bound(*this, "ndIcon"),
+                                                     app::nodebits::boundText(*this, "lbAmount"), name, name);
   const core::Value tmpl = getApp().manager<item::ItemManager>()->GetItemTemplate(tmplId);
   core::Ref<core::HostObject> academy = getApp().optionalManager(app::unbuilt::kBarrack);
   const core::Value takes = academy ? academy->invoke("IsCanDecompose", tmplId) : core::Value(false);
@@ -62,8 +62,8 @@ void UIBagItem::update(const core::Value& record) {
 }
 
 void UIBagItem::layoutDesc(const std::string& desc) {
-  auto* text = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*this, "lbDesc"));
-  auto* scroll = dynamic_cast<engine::ui::ScrollView*>(app::ViewUtil::BoundNode(*this, "svDesc"));
+  auto* text = app::nodebits::boundText(*this, "lbDesc");
+  auto* scroll = app::nodebits::boundAs<engine::ui::ScrollView>(*this, "svDesc");
   if (!text) return;
   text->setString(desc);
   if (!scroll) return;

@@ -87,7 +87,7 @@ void UICityMainUiCurrency::onCreate(core::Args args) {
 }
 
 void UICityMainUiCurrency::wireTaps(engine::Node& frame, int type) {
-  app::nodebits::onTapSwallowed(app::ViewUtil::BoundNode(frame, "btBuy"),
+  app::nodebits::onTapSwallowed(app::nodebits::bound(frame, "btBuy"),
                                 [this, type] { getApp().manager<actpoint::ActPointMgr>()->BuyActPoint(type); });
   app::nodebits::onTapSwallowed(&frame, [this, type, f = &frame] { onSlotTap(*f, type); });
 }

@@ -123,14 +123,8 @@ void UIEquipMake::tapTier(int tier) {
 
 bool UIEquipMake::covered() const {
   if (!selected_) return false;
-  for (const cost::Cost& c :
-       tierCosts(const_cast<UIEquipMake*>(this)->getApp().manager<forge::ForgeManager>()->GetForgeTemplate(*selected_)))
-    if (!const_cast<UIEquipMake*>(this)
-             ->getApp()
-             .manager<cost::CostMgr>()
-             ->CheckCost(c.type, c.param, c.value, false)
-             .first)
-      return false;
+  for (const cost::Cost& c : tierCosts(getApp().manager<forge::ForgeManager>()->GetForgeTemplate(*selected_)))
+    if (!getApp().manager<cost::CostMgr>()->CheckCost(c.type, c.param, c.value, false).first) return false;
   return true;
 }
 

@@ -180,7 +180,7 @@ void UIEquipRand::drawCosts() {
 
 bool UIEquipRand::rerollGrey() const {
   if (price_.allLocked) return true;
-  cost::CostMgr& cm = *const_cast<UIEquipRand*>(this)->getApp().manager<cost::CostMgr>();
+  cost::CostMgr& cm = *getApp().manager<cost::CostMgr>();
   return std::any_of(price_.costs.begin(), price_.costs.end(),
                      [&](const cost::Cost& c) { return !cm.CheckCost(c.type, c.param, c.value, false).first; });
 }

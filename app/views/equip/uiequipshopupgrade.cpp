@@ -110,14 +110,12 @@ void UIEquipShopUpgrade::select(std::size_t index) {
 
 std::vector<core::Value> UIEquipShopUpgrade::candidates() const {
   if (!selected_) return {};
-  return forge::chartMaterials(const_cast<UIEquipShopUpgrade*>(this)->getApp(),
-                               numberField(entries_[*selected_].chart, "chartKey"));
+  return forge::chartMaterials(getApp(), numberField(entries_[*selected_].chart, "chartKey"));
 }
 
 bool UIEquipShopUpgrade::ready() const {
   return selected_ && !material_.isNil() &&
-         forge::costsCovered(const_cast<UIEquipShopUpgrade*>(this)->getApp(),
-                             app::recordField(entries_[*selected_].chart, "cost"));
+         forge::costsCovered(getApp(), app::recordField(entries_[*selected_].chart, "cost"));
 }
 
 void UIEquipShopUpgrade::drawDetails() {

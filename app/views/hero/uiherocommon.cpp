@@ -93,7 +93,7 @@ void UIHeroCommon::onCreate(core::Args args) {
 
 bool UIHeroCommon::owned() const {
   if (app::recordField(m_currentHero, "isTmpl").truthy()) return false;
-  auto& data = *const_cast<UIHeroCommon*>(this)->getApp().manager<playerdata::PlayerDataMgr>();
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   return static_cast<bool>(data.GetPlayerData("hero", numberField(m_currentHero, "dataId")));
 }
 

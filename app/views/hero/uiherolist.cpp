@@ -121,16 +121,12 @@ void UIHeroListPageHero::setStatus(int status) {
 
 bool UIHeroListPageHero::leadsTeam(double dataId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
-  return static_cast<bool>(
-      const_cast<UIHeroListPageHero*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team",
-                                                                                                             f.get()));
+  return static_cast<bool>(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("team", f.get()));
 }
 
 bool UIHeroListPageHero::training(double dataId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
-  return static_cast<bool>(
-      const_cast<UIHeroListPageHero*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(
-          "herotrain", f.get()));
+  return static_cast<bool>(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("herotrain", f.get()));
 }
 
 bool UIHeroListPageHero::busy(double dataId) const { return leadsTeam(dataId) || training(dataId); }

@@ -217,9 +217,7 @@ void UIHeroSoulNode::onCreate(core::Args) {
 
 double UIHeroSoulNode::held() const {
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(numberField(info_, "tmplId"))}});
-  core::Ref<core::HostObject> r =
-      const_cast<UIHeroSoulNode*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("heroSoul",
-                                                                                                         f.get());
+  core::Ref<core::HostObject> r = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("heroSoul", f.get());
   return r ? numberField(core::Value(r), "stack") : 0;
 }
 

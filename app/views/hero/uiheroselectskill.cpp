@@ -111,9 +111,7 @@ void UIHeroSelectSkill::onCreate(core::Args args) {
   drawAttrs();
 }
 
-core::Value UIHeroSelectSkill::choice() const {
-  return recordOf(const_cast<UIHeroSelectSkill*>(this)->getApp(), "heroselectskill", {{"heroId", heroId_}});
-}
+core::Value UIHeroSelectSkill::choice() const { return recordOf(getApp(), "heroselectskill", {{"heroId", heroId_}}); }
 
 double UIHeroSelectSkill::skillLevel(double skillId) const {
   auto* self = const_cast<UIHeroSelectSkill*>(this);

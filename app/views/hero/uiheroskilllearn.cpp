@@ -89,14 +89,12 @@ void UIHeroSkillLearn::onCreate(core::Args args) {
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_.get(), core::Ref<engine::Node>(this));
 }
 
-core::Value UIHeroSkillLearn::hero() const {
-  return app::recordById(const_cast<UIHeroSkillLearn*>(this)->getApp(), "hero", heroId_);
-}
+core::Value UIHeroSkillLearn::hero() const { return app::recordById(getApp(), "hero", heroId_); }
 
 core::Value UIHeroSkillLearn::selectedSkill() const {
   if (!selected_) return {};
   const core::Value tmpl = app::recordField(books_[*selected_], "tmpl");
-  return skillTemplate(const_cast<UIHeroSkillLearn*>(this)->getApp(), numberField(tmpl, "param"));
+  return skillTemplate(getApp(), numberField(tmpl, "param"));
 }
 
 void UIHeroSkillLearn::reloadList() {

@@ -154,9 +154,7 @@ void UIHeroTrain::onCreate(core::Args args) {
 
 bool UIHeroTrain::training(double heroId) const {
   auto f = core::Table::map({{core::Value("heroId"), core::Value(heroId)}});
-  return static_cast<bool>(
-      const_cast<UIHeroTrain*>(this)->getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("herotrain",
-                                                                                                      f.get()));
+  return static_cast<bool>(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("herotrain", f.get()));
 }
 
 TrainState UIHeroTrain::state() const {
@@ -384,7 +382,7 @@ void UIHeroTrainCrash::onCreate(core::Args args) {
 
 double UIHeroTrainCrash::grant() const {
   if (train_.isNil()) return 0;
-  hero::HeroManager& heroes = *const_cast<UIHeroTrainCrash*>(this)->getApp().manager<hero::HeroManager>();
+  hero::HeroManager& heroes = *getApp().manager<hero::HeroManager>();
   const core::Value C = heroes.GetTrainCrashTmpl(heroes.GetTrainCrashTimes() + 1);
   const core::Value T = heroes.GetTrainTmpl(numberField(train_, "trainLv"));
   const double time = numberField(T, "time");

@@ -102,13 +102,9 @@ void UIHeroUpgradeStar::onCreate(core::Args args) {
   redraw();
 }
 
-bool UIHeroUpgradeStar::leads(double dataId) const {
-  return hasRecord(const_cast<UIHeroUpgradeStar*>(this)->getApp(), "team", dataId);
-}
+bool UIHeroUpgradeStar::leads(double dataId) const { return hasRecord(getApp(), "team", dataId); }
 
-bool UIHeroUpgradeStar::training(double dataId) const {
-  return hasRecord(const_cast<UIHeroUpgradeStar*>(this)->getApp(), "herotrain", dataId);
-}
+bool UIHeroUpgradeStar::training(double dataId) const { return hasRecord(getApp(), "herotrain", dataId); }
 
 bool UIHeroUpgradeStar::chosen(double dataId) const {
   return std::any_of(slots_.begin(), slots_.end(), [&](const auto& s) { return s && *s == dataId; });

@@ -74,7 +74,7 @@ void UITavern::onCreate(core::Args) {
 }
 
 double UITavern::nextSoulRefresh() const {
-  core::Ref<core::HostObject> shops = const_cast<UITavern*>(this)->getApp().optionalManager(kShopKey);
+  core::Ref<core::HostObject> shops = getApp().optionalManager(kShopKey);
   const double hour = shops ? shops->invoke("GetShopTypeRefreshTime", kSoulShop).numberOr(0) : 0;
   const double now = app::serverTime();
   core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(now);
@@ -93,7 +93,7 @@ void UITavern::startSoulCountdown() {
                                   [this] { startSoulCountdown(); });
 }
 
-bool UITavern::freeReady() const { return freeDrawReady(const_cast<UITavern*>(this)->getApp()); }
+bool UITavern::freeReady() const { return freeDrawReady(getApp()); }
 
 void UITavern::redraw() {
   app::MyApp& app = getApp();
