@@ -9,6 +9,7 @@
 // long as it is installed. Main thread only.
 
 #include <string>
+#include <tuple>
 
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
@@ -37,49 +38,11 @@ struct Services {
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
-  T*& slot();
+  T*& slot() {
+    return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
+                                  actionPoints, heroTemplates));
+  }
 };
-
-template <>
-inline Alerts*& Services::slot<Alerts>() {
-  return alerts;
-}
-template <>
-inline Toasts*& Services::slot<Toasts>() {
-  return toasts;
-}
-template <>
-inline WaitSpinner*& Services::slot<WaitSpinner>() {
-  return waitSpinner;
-}
-template <>
-inline SceneEntry*& Services::slot<SceneEntry>() {
-  return sceneEntry;
-}
-template <>
-inline Music*& Services::slot<Music>() {
-  return music;
-}
-template <>
-inline SceneViews*& Services::slot<SceneViews>() {
-  return sceneViews;
-}
-template <>
-inline Session*& Services::slot<Session>() {
-  return session;
-}
-template <>
-inline Battles*& Services::slot<Battles>() {
-  return battles;
-}
-template <>
-inline ActionPoints*& Services::slot<ActionPoints>() {
-  return actionPoints;
-}
-template <>
-inline HeroTemplates*& Services::slot<HeroTemplates>() {
-  return heroTemplates;
-}
 
 // The one hub of the process.
 Services& services();
