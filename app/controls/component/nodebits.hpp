@@ -36,6 +36,9 @@ std::vector<engine::Node*> boundList(engine::Node& view, std::string_view name);
 // The nodes bound as prefix1 .. prefixCount, null where one is missing.
 std::vector<engine::Node*> numbered(engine::Node& view, std::string_view prefix, int count);
 
+// The node as a value handed to data: nil for a missing node.
+inline core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
+
 void show(engine::Node* n, bool on);
 // The bound node of that name shown or hidden.
 void show(engine::Node& view, std::string_view name, bool on);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/uialertbuy.hpp"
@@ -20,7 +21,7 @@ namespace app {
 
 namespace {
 
-core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
+using app::nodebits::nodeValue;
 
 core::Value okValue(std::function<void()> ok) {
   if (!ok) return {};

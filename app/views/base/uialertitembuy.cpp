@@ -5,6 +5,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -28,7 +29,7 @@ const core::LogDomain kLog("shop");
 constexpr int kDropItem = 4;
 constexpr int kDropHeroSoul = 23;
 
-core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
+using app::nodebits::nodeValue;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -530,7 +531,7 @@ std::size_t CityScene::shownOrnaments() const {
 
 namespace {
 
-core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
+using app::nodebits::nodeValue;
 
 core::Value pointValue(engine::Vec2 p) {
   return core::Value(core::Table::map({{core::Value("x"), core::Value(p.x)}, {core::Value("y"), core::Value(p.y)}}));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/views/city/uicity.hpp"
 #include "core/callable.hpp"
 #include "core/host.hpp"
@@ -12,8 +13,6 @@
 
 namespace city {
 namespace {
-
-core::Value node(engine::Node* n) { return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value(); }
 
 // A background point given as {x, y}.
 engine::Vec2 pointArg(core::Args a, std::size_t i, std::string_view method) {
@@ -37,7 +36,7 @@ constexpr const char* kLayers[] = {"nodeBg", "cityMiniBg", "cityBg",    "nodeWar
 
 template <std::size_t I>
 core::Value layerAt(CityScene& s) {
-  return node(s.layer(kLayers[I]));
+  return app::nodebits::nodeValue(s.layer(kLayers[I]));
 }
 
 template <std::size_t... I>

@@ -14,8 +14,7 @@ constexpr char kTrainComplete[] = "lyTrainComplete";
 // The tutorial asks whether these layers are there.
 template <const char* Name>
 core::Value boundLayer(UIHeroTrain& v) {
-  engine::Node* n = app::nodebits::bound(v, Name);
-  return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value();
+  return app::nodebits::nodeValue(app::nodebits::bound(v, Name));
 }
 
 const core::MemberTable<UIHeroTrain>& members() {
