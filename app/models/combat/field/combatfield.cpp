@@ -244,17 +244,18 @@ void CombatField::WriteOpeningLines() {
 
 void CombatField::AnimatedFrame(double dt) {
   if (m_settings.debugOverlayOpen && m_settings.debugOverlayOpen()) {
-    const auto& lines = m_logFunc.lines();
-    for (std::size_t i = safeLogCount; i < lines.size(); ++i)
-      printInfo("RGB:0000ffcombat log %zu : %s", i + 1, lines[i].c_str());
-    safeLogCount = lines.size();
+    for (std::size_t i = safeLogCount; i < m_logFunc.lineCount(); ++i) {
+      const std::string_view line = m_logFunc.line(i);
+      printInfo("RGB:0000ffcombat log %zu : %.*s", i + 1, static_cast<int>(line.size()), line.data());
+    }
+    safeLogCount = m_logFunc.lineCount();
   }
   if (!m_fErrorTime) {
     m_fErrorTime = m_fCombatUseTime;
     Update(dt);
     m_fErrorTime.reset();
   }
-  safeLogCount = m_logFunc.lines().size();
+  safeLogCount = m_logFunc.lineCount();
 }
 
 void CombatField::RunHeadless() {

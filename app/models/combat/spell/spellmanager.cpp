@@ -1,11 +1,8 @@
 #include "app/models/combat/spell/spellmanager.hpp"
 
-#include "core/format.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace spell {
-
-std::string spellFileName(double id) { return "config/spells/" + core::formatNumber(id); }
 
 SpellManager::SpellManager(app::MyApp& app, std::string key, app::FileReader reader)
     : ManagerBase(app, std::move(key)), spells_("config/spells/", std::move(reader)) {}

@@ -32,7 +32,6 @@ class SpellManager final : public app::ManagerBase {
   app::RecordFamily spells_;
 };
 
-std::string spellFileName(double id);
 void registerSpellManager();
 
 }  // namespace spell
