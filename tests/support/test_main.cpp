@@ -8,6 +8,15 @@
 #include "core/log.hpp"
 #include "tests/support/log_capture.hpp"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+// The software GL driver keeps pointers to its blocks in its dynamic
+// thread-locals, which the sanitized suite does not scan (scripts/test says
+// why): what it allocates is its own, not ours, and is not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\n"; }
+#endif
+#endif
+
 namespace testsupport {
 namespace {
 
