@@ -4,9 +4,11 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplog.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -62,11 +64,9 @@ std::optional<std::string> DropManager::templateName(const char* key, const char
 std::optional<std::string> DropManager::GetDropName(const Drop& drop) {
   switch (GetRootDropType(drop.type)) {
     case DROP_TYPE::Currency: {
-      core::Ref<core::HostObject> currencies = getApp().optionalManager(kCurrencyKey);
+      core::Ref<currency::CurrencyManager> currencies = getApp().managerIfAny<currency::CurrencyManager>();
       if (!currencies) return std::nullopt;
-      const core::Value name = currencies->invoke("GetCurrencyName", drop.param);
-      if (!name.isText()) return std::nullopt;
-      return std::string(name.asText());
+      return currencies->GetCurrencyName(core::wholeOr(drop.param, 0));
     }
     case DROP_TYPE::Item: {
       auto items = getApp().manager<item::ItemManager>();

@@ -30,7 +30,6 @@ namespace drop {
 class DropManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "drop.dropmanager";
-  static constexpr const char* kCurrencyKey = "currency.currencymanager";
   static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kSoldierKey = "soldier.soldiermanager";
   // The tooltips a reward icon on a plain panel opens.

@@ -1,15 +1,15 @@
 #pragma once
 // The drop tests' app: the item fixture's files and app, with the drop
-// manager and stand-ins for the currency, hero and soldier managers, each
-// doing its line of the neighbour's contract.
+// manager, the real currency manager and stand-ins for the hero and soldier
+// managers, each doing its line of the neighbour's contract.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/drop/registration.hpp"
 #include "core/format.hpp"
@@ -44,31 +44,6 @@ constexpr char kSoldier[] = "SoldierManager", kSoldierMethod[] = "GetSoldierTemp
 using HeroStandIn = TemplateStandIn<kHero, kHeroMethod>;
 using SoldierStandIn = TemplateStandIn<kSoldier, kSoldierMethod>;
 
-// Currencies 1 and 2: names, field names, qualities, the short form up to
-// thousands, and SetSpeCurrency recorded as "type value".
-class CurrencyStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> speCalls;
-  std::string_view typeName() const override { return "CurrencyManager"; }
-  core::Value member(std::string_view name) override {
-    if (name != "CURRENCY_NAME") return ManagerBase::member(name);
-    return Value(core::Table::map({{Value(1), Value("gold")}, {Value(2), Value("coin")}}));
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    const double v = core::arg(args, 0).numberOr(-1);
-    if (method == "GetCurrencyName") return v == 1 ? Value("钻石") : v == 2 ? Value("金币") : Value();
-    if (method == "GetCurrencyQuality") return Value(v == 1 ? 5 : v == 2 ? 3 : 0);
-    if (method == "GetCurrencyString")
-      return Value(v < 1000 ? core::formatNumber(v) : core::strprintf("%.1fK", std::floor(v / 100) / 10));
-    if (method == "SetSpeCurrency") {
-      speCalls.push_back(core::formatNumber(v) + " " + core::formatNumber(core::arg(args, 1).numberOr(-1)));
-      return {};
-    }
-    return ManagerBase::call(method, args);
-  }
-};
-
 class DropFixture : public itemtest::ItemFixture {
  protected:
   void SetUp() override {
@@ -76,10 +51,9 @@ class DropFixture : public itemtest::ItemFixture {
     ItemFixture::SetUp();
     // Managers are made on first request, so the catalog may still grow.
     standIns_.manager<HeroStandIn>(DropManager::kHeroKey)
-        .manager<SoldierStandIn>(DropManager::kSoldierKey)
-        .manager<CurrencyStandIn>(DropManager::kCurrencyKey);
+        .manager<SoldierStandIn>(DropManager::kSoldierKey);
+    currency::registerCurrencyManager();
     HeroStandIn::names = {{101, "亚瑟"}};
-    CurrencyStandIn::speCalls.clear();
     SoldierStandIn::names = {{3001, "步兵"}};
     drop::registerDropModels();
   }
