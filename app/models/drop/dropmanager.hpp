@@ -85,9 +85,10 @@ class DropManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  // A template's name from a neighbour's method, when the neighbour and
-  // the template exist.
-  std::optional<std::string> templateName(const char* key, const char* method, double id);
+  // The hero's and the soldier's template of an id; nil without the
+  // neighbour (a build that leaves it out) or the template.
+  core::Value heroTemplate(double id);
+  core::Value soldierTemplate(double id);
   core::Value templateOf(const char* key, const char* method, double id);
   void setHintTap(const Drop& drop, engine::Node* icon);
 

@@ -166,8 +166,8 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
   const int root = GetRootDropType(drop.type);
   // Hero and soldier losses handle their amount text themselves.
   bool amountTaken = false;
-  auto hero = [&]() { return templateOf(kHeroKey, "GetHeroTemplate", drop.param); };
-  auto soldier = [&]() { return templateOf(kSoldierKey, "GetSoldierTemplate", drop.param); };
+  auto hero = [&]() { return heroTemplate(drop.param); };
+  auto soldier = [&]() { return soldierTemplate(drop.param); };
   auto soldierHead = [&](const core::Value& tmpl) {
     const core::Value resid = app::recordField(tmpl, "resid");
     setIcon(icon, "head/" + (resid.isNil() ? digits(drop.param) : core::toDisplayText(resid)));

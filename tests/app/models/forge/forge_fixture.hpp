@@ -69,20 +69,21 @@ class ForgeFixture : public economytest::EconomyFixture {
     item::registerItemModels();
     city::registerCityMgr();
     standIns_.manager(forge::ForgeManager::kKey, [this](app::MyApp& app, const std::string& key) {
-          forge::ForgeManager::Options o;
-          o.tunables = tunables_;
-          o.reader = [this](std::string_view name) -> std::optional<std::string> {
-            if (auto it = files_.find(std::string(name)); it != files_.end()) return it->second;
-            return app::gameFileReader()(name);
-          };
-          return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
-        });
+      forge::ForgeManager::Options o;
+      o.tunables = tunables_;
+      o.reader = [this](std::string_view name) -> std::optional<std::string> {
+        if (auto it = files_.find(std::string(name)); it != files_.end()) return it->second;
+        return app::gameFileReader()(name);
+      };
+      return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
+    });
   }
 
   forge::ForgeManager& forgeMgr() { return *app_->manager<forge::ForgeManager>(); }
   // The smithy's record on the shipped city: its level as the server sends it.
   void smithLevel(double level) {
-    testsupport::syncRecord(data(), "homebuilding", kSmithy, {{"tmplId", core::Value(kSmithy)}, {"level", core::Value(level)}});
+    testsupport::syncRecord(data(), "homebuilding", kSmithy,
+                            {{"tmplId", core::Value(kSmithy)}, {"level", core::Value(level)}});
   }
   // Files the forge manager reads in place of the shipped ones; before its first use.
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }

@@ -46,7 +46,7 @@ inline void resourcePoints() {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << text;
   }
-  engine::FileUtils::instance().setSearchPaths({dir, GAME_SOURCE_DIR});
+  engine::FileUtils::instance().addSearchPath(dir, true);
   engine::FileUtils::instance().purgeCachedEntries();
   worldmap::registerBuildingManager();
   worldmap::registerResPoint();
