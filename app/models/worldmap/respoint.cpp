@@ -41,11 +41,9 @@ core::Value ResPoint::GetResPointTmpl(double id) {
 }
 
 core::Value ResPoint::GetBuildingResPointTmpl(double buildId) {
+  // The building manager reports a building it has no template of.
   const core::Value b = getApp().manager<BuildingManager>()->GetBuildingTmpl(buildId);
-  if (b.isNil()) {
-    core::printError("can't find building template %s", idText(buildId).c_str());
-    return {};
-  }
+  if (b.isNil()) return {};
   if (core::toDisplayText(app::recordField(b, "buildingtype")) != "respoint") {
     core::printError("building template %s not respoint", idText(buildId).c_str());
     return {};
