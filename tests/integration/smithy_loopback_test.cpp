@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/forge/equiprules.hpp"
 #include "app/models/forge/registration.hpp"
 #include "app/views/bag/registration.hpp"
@@ -44,18 +45,6 @@ namespace tag = native::MSG_TAG;
 // 2026-03-10 09:00:00 UTC: no rate-up window is open.
 constexpr std::int64_t kStart = 1773133200;
 
-// The smithy stands at level 2 in this city.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetBuildingTmplOne") return core::Value(core::Table::map({{core::Value("id"), core::Value(24001)}}));
-    if (method == "GetBuildingLevel") return core::Value(2);
-    return ManagerBase::call(method, args);
-  }
-};
-
 class SmithyLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
@@ -64,10 +53,10 @@ class SmithyLoopback : public loopback::ScreenLoopback {
     app::registerHintViews();
     bag::registerBagViews();
     equip::registerEquipViews();
-    standIns.manager<CityStandIn>("city.citymgr")
-        .service<app::SceneViews>(views)
-        .service<app::Alerts>(alerts)
-        .service<app::Toasts>(toasts);
+    // The city over the shipped buildings; the scenario's smithy (124)
+    // stands at level 2.
+    city::registerCityMgr();
+    standIns.service<app::SceneViews>(views).service<app::Alerts>(alerts).service<app::Toasts>(toasts);
   }
   void dropViews() override { made_.clear(); }
   template <class V>

@@ -32,6 +32,19 @@ inline void syncRows(playerdata::PlayerDataMgr& data, const std::string& tag,
   data.OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
 }
 
+// One record of tag: the named fields, every other field 0 (or "").
+inline void syncRecord(playerdata::PlayerDataMgr& data, const std::string& tag, double id,
+                       const std::vector<std::pair<std::string, core::Value>>& fields) {
+  native::playerdata::SyncRow row{id, {}};
+  for (const auto& f : data.m_tDataStruct.at(tag)->fields) {
+    core::Value v = f.type == native::playerdata::FieldType::String ? core::Value("") : core::Value(0);
+    for (const auto& [name, given] : fields)
+      if (name == f.name) v = given;
+    row.values.push_back(v);
+  }
+  syncRows(data, tag, {std::move(row)});
+}
+
 // Drops the app object and every registry it filled.
 inline void dropApp(core::Ref<app::MyApp>& app) {
   app = nullptr;

@@ -6,6 +6,7 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -48,8 +49,8 @@ void CostMgr::hintCurrency(int code) {
 
 void CostMgr::hintItem(double tmplId) {
   core::Value name;
-  if (core::Ref<core::HostObject> items = getApp().optionalManager(kItemKey))
-    name = app::recordField(items->invoke("GetItemTemplate", tmplId), "name");
+  if (core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>())
+    name = app::recordField(items->GetItemTemplate(tmplId), "name");
   const std::string shown = name.isText() ? std::string(name.asText()) : app::Localization::GetDescText(kUnknownItem);
   app::toasts().show(app::Localization::GetDescText(kLackText, shown), false);
 }

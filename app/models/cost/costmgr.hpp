@@ -9,8 +9,8 @@
 // "{1}不足", or for currencies 1 to 6 the lack-of-money popup. The server
 // charges and refuses on its own; this only decides whether a request goes.
 //
-// It keeps no state. The action-point, item, hero and drop managers are
-// asked by key, so either side may be built first.
+// It keeps no state. The action points and hero templates come through
+// their typed services; the item manager is called through its header.
 
 #include <optional>
 #include <string>
@@ -61,7 +61,6 @@ struct CostWidgets {
 class CostMgr final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "cost.costmgr";
-  static constexpr const char* kItemKey = "item.itemmanager";
   static constexpr const char* kLackOfMoneyView = "base.view.uialertlackofmoney";
   static constexpr const char* kHintView = "hint.hintcost";
   // The widget's named children, made on the first call and reused.

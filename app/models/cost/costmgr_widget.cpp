@@ -1,7 +1,7 @@
 // The cost widget: a price drawn into a container's named children (icon,
 // amount, held amount, touch area), reused by later calls, or into widgets
 // a layout already has. Items are drawn by the item manager and heroes by
-// their template's head image, both asked by key.
+// their template's head image, the item manager through its header.
 
 #include <utility>
 
@@ -11,6 +11,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -46,10 +47,6 @@ core::Ref<engine::ui::Text> newLabel() {
 
 engine::Node* slot(engine::Node& container, const char* name) { return container.getChildByName(name); }
 
-core::Value nodeValue(engine::Node* node) {
-  return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value();
-}
-
 core::Value costValue(const Cost& cost) {
   return core::Value(core::Table::map({{core::Value("type"), core::Value(cost.type)},
                                        {core::Value("param"), core::Value(cost.param)},
@@ -76,9 +73,8 @@ void CostMgr::colourAmount(engine::ui::Text& amount, const Cost& cost, std::opti
 
 void CostMgr::drawItem(double tmplId, const std::string& amountText, engine::Node* icon, engine::ui::Text* amount,
                        engine::ui::Text* name, engine::Node* quality) {
-  if (core::Ref<core::HostObject> items = getApp().optionalManager(kItemKey)) {
-    items->invoke("SetItemInfo", tmplId, amountText, nodeValue(icon), nodeValue(amount), nodeValue(name),
-                  nodeValue(quality));
+  if (core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>()) {
+    items->SetItemInfo(tmplId, core::Value(amountText), icon, amount, name, quality);
     return;
   }
   // Without the item manager the amount still reads right.

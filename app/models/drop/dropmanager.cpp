@@ -4,9 +4,11 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplog.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -55,18 +57,16 @@ std::optional<std::vector<Drop>> DropManager::PopRemoteDrop(double key) {
   return list;
 }
 
-std::optional<std::string> DropManager::templateName(const char* key, const char* method, double id) {
-  return nameOf(templateOf(key, method, id));
-}
+// By key while the battle result's tests stand in for the soldier manager.
+core::Value DropManager::heroTemplate(double id) { return templateOf(kHeroKey, "GetHeroTemplate", id); }
+core::Value DropManager::soldierTemplate(double id) { return templateOf(kSoldierKey, "GetSoldierTemplate", id); }
 
 std::optional<std::string> DropManager::GetDropName(const Drop& drop) {
   switch (GetRootDropType(drop.type)) {
     case DROP_TYPE::Currency: {
-      core::Ref<core::HostObject> currencies = getApp().optionalManager(kCurrencyKey);
+      core::Ref<currency::CurrencyManager> currencies = getApp().managerIfAny<currency::CurrencyManager>();
       if (!currencies) return std::nullopt;
-      const core::Value name = currencies->invoke("GetCurrencyName", drop.param);
-      if (!name.isText()) return std::nullopt;
-      return std::string(name.asText());
+      return currencies->GetCurrencyName(core::wholeOr(drop.param, 0));
     }
     case DROP_TYPE::Item: {
       auto items = getApp().manager<item::ItemManager>();
@@ -74,15 +74,15 @@ std::optional<std::string> DropManager::GetDropName(const Drop& drop) {
       return nameOf(items->GetEquipTemplate(drop.param));
     }
     case DROP_TYPE::HomeSoldier:
-    case DROP_TYPE::TeamSoldier: return templateName(kSoldierKey, "GetSoldierTemplate", drop.param);
+    case DROP_TYPE::TeamSoldier: return nameOf(soldierTemplate(drop.param));
     case DROP_TYPE::PlayerXP: return lookup("经验");
     case DROP_TYPE::TeamHeroXP: return lookup("英雄经验");
     case DROP_TYPE::HeroSoul: {
-      std::optional<std::string> hero = templateName(kHeroKey, "GetHeroTemplate", drop.param);
+      std::optional<std::string> hero = nameOf(heroTemplate(drop.param));
       if (!hero) return std::nullopt;
       return app::Localization::GetDescText("{1}(魂)", *hero);
     }
-    case DROP_TYPE::Hero: return templateName(kHeroKey, "GetHeroTemplate", drop.param);
+    case DROP_TYPE::Hero: return nameOf(heroTemplate(drop.param));
     default: {
       const double whole = std::isfinite(drop.type) ? std::trunc(drop.type) : drop.type;
       return "掉落类型" + core::formatNumber(whole);

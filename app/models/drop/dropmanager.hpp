@@ -30,7 +30,6 @@ namespace drop {
 class DropManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "drop.dropmanager";
-  static constexpr const char* kCurrencyKey = "currency.currencymanager";
   static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kSoldierKey = "soldier.soldiermanager";
   // The tooltips a reward icon on a plain panel opens.
@@ -86,9 +85,10 @@ class DropManager final : public app::ManagerBase {
   core::Value call(std::string_view method, core::Args args) override;
 
  private:
-  // A template's name from a neighbour's method, when the neighbour and
-  // the template exist.
-  std::optional<std::string> templateName(const char* key, const char* method, double id);
+  // The hero's and the soldier's template of an id; nil without the
+  // neighbour (a build that leaves it out) or the template.
+  core::Value heroTemplate(double id);
+  core::Value soldierTemplate(double id);
   core::Value templateOf(const char* key, const char* method, double id);
   void setHintTap(const Drop& drop, engine::Node* icon);
 

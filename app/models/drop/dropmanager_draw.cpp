@@ -16,12 +16,14 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplayout.hpp"
 #include "app/models/drop/droplog.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -46,8 +48,6 @@ void setText(Text* label, const std::string& text) {
 void setQuality(Node* node, const core::Value& quality) {
   if (node) app::QualityUtil::SetQuality(*node, quality.isNumber() ? std::optional(quality.asNumber()) : std::nullopt);
 }
-
-core::Value hostValue(Node* node) { return node ? core::Value(core::Ref<core::HostObject>(node)) : core::Value(); }
 
 std::string digits(double amount) { return core::formatNumber(amount); }
 
@@ -166,30 +166,31 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
   const int root = GetRootDropType(drop.type);
   // Hero and soldier losses handle their amount text themselves.
   bool amountTaken = false;
-  auto hero = [&]() { return templateOf(kHeroKey, "GetHeroTemplate", drop.param); };
-  auto soldier = [&]() { return templateOf(kSoldierKey, "GetSoldierTemplate", drop.param); };
+  auto hero = [&]() { return heroTemplate(drop.param); };
+  auto soldier = [&]() { return soldierTemplate(drop.param); };
   auto soldierHead = [&](const core::Value& tmpl) {
     const core::Value resid = app::recordField(tmpl, "resid");
     setIcon(icon, "head/" + (resid.isNil() ? digits(drop.param) : core::toDisplayText(resid)));
   };
   auto speCurrency = [&] {
-    if (core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey))
-      cm->invoke("SetSpeCurrency", static_cast<double>(root), drop.amount, hostValue(icon), hostValue(amountText),
-                 hostValue(nameText));
+    if (core::Ref<currency::CurrencyManager> cm = getApp().managerIfAny<currency::CurrencyManager>())
+      cm->SetSpeCurrency(root, drop.amount, icon, amountText, nameText);
   };
   switch (root) {
     case DROP_TYPE::Currency: {
-      core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey);
+      core::Ref<currency::CurrencyManager> cm = getApp().managerIfAny<currency::CurrencyManager>();
       if (!cm) {
-        kLog.error("no currency manager \"%s\" to draw currency %s", kCurrencyKey, digits(drop.param).c_str());
+        kLog.error("no currency manager \"%s\" to draw currency %s", currency::CurrencyManager::kKey,
+                   digits(drop.param).c_str());
         break;
       }
-      const core::Value names = cm->member("CURRENCY_NAME");
-      const core::Value fieldName = names.isTable() ? names.asTable().get(drop.param) : core::Value();
-      setIcon(icon, "currency/" + core::toDisplayText(fieldName));
-      if (amountText) setText(amountText, core::toDisplayText(cm->invoke("GetCurrencyString", drop.amount)));
-      if (nameText) setText(nameText, core::toDisplayText(cm->invoke("GetCurrencyName", drop.param)));
-      setQuality(qualityNode, cm->invoke("GetCurrencyQuality", drop.param));
+      // A code no currency has draws as nothing known.
+      const int code = core::wholeOr(drop.param, 0);
+      const currency::CurrencyInfo* info = currency::currencyInfo(code);
+      setIcon(icon, "currency/" + std::string(info ? info->field : "nil"));
+      if (amountText) setText(amountText, currency::CurrencyManager::GetCurrencyString(drop.amount));
+      if (nameText) setText(nameText, cm->GetCurrencyName(code));
+      setQuality(qualityNode, core::Value(cm->GetCurrencyQuality(code)));
       break;
     }
     case DROP_TYPE::Item:
@@ -253,9 +254,8 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
       amountTaken = true;
       soldierHead(soldier());
       if (amountText) {
-        core::Ref<core::HostObject> cm = getApp().optionalManager(kCurrencyKey);
-        const bool shortForm = drop.amount >= 0 && cm;
-        amountText->setString(shortForm ? core::toDisplayText(cm->invoke("GetCurrencyString", drop.amount))
+        const bool shortForm = drop.amount >= 0 && getApp().hasManager(currency::CurrencyManager::kKey);
+        amountText->setString(shortForm ? currency::CurrencyManager::GetCurrencyString(drop.amount)
                                         : digits(drop.amount));
       }
       setText(nameText, GetDropName(drop).value_or(""));

@@ -10,6 +10,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
@@ -74,12 +75,11 @@ void ForgeManager::SetForgeInfo(int tier, engine::Node* icon, engine::ui::Text* 
 }
 
 int ForgeManager::GetCurSmithLevel() {
-  core::Ref<core::HostObject> city = getApp().optionalManager(kCityKey);
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
   if (!city) return 0;
-  auto filter = core::Table::map({{core::Value("func"), core::Value(kBlacksmithFunc)}});
-  const core::Value building = city->invoke("GetBuildingTmplOne", core::Value(filter));
-  if (!building.isTable()) return 0;
-  return core::clampWhole(city->invoke("GetBuildingLevel", app::recordField(building, "id")), 0, {.lo = 0});
+  const core::Value id = app::recordField(city->GetBuildingTmplOne("func", kBlacksmithFunc), "id");
+  if (!id.isNumber()) return 0;
+  return city->GetBuildingLevel(id.asNumber());
 }
 
 int ForgeManager::GetSmithLevel(int tier) const {

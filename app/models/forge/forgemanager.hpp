@@ -6,7 +6,7 @@
 // The tier list is read once; rate-up groups ("config/equipforgeitem/<id>")
 // and daytime tables ("config/equipforgedrop/<key>") on first use, kept by
 // id. Dates and hours are the server's (SyncTimer). It keeps no player
-// state. The city ("city.citymgr") is reached by key.
+// state.
 
 #include <map>
 #include <optional>
@@ -30,7 +30,6 @@ namespace forge {
 class ForgeManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "item.forgemanager";
-  static constexpr const char* kCityKey = "city.citymgr";
   static constexpr const char* kTierFile = "config/equipforge/equipforge";
   static constexpr const char* kGroupFolder = "config/equipforgeitem/";
   static constexpr const char* kDaytimeFolder = "config/equipforgedrop/";

@@ -44,7 +44,6 @@ inline app::RecordFamily::Options wholeIds(app::FileReader reader) {
 class ItemManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "item.itemmanager";
-  static constexpr const char* kSkillKey = "skill.skillmanager";
   static constexpr const char* kTaskKey = "task.taskmgr";
   static constexpr const char* kSourceFile = "config/itemsource/source";
   static constexpr const char* kRandExAttrFile = "config/equip/randexattr";

@@ -11,6 +11,8 @@
 #include "app/controls/component/qualityutil.hpp"
 #include "app/models/item/itemlog.hpp"
 #include "app/models/item/itemmanager.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/skill/skilltmpl.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -56,9 +58,10 @@ std::vector<std::string> ItemManager::GetEquipAttrTypeDescHtml(double type, doub
     return {kNameColour + name + kFontEnd + kGainColour + "+" + amount + kFontEnd};
   }
   if (type != 10) return {};
-  core::Ref<core::HostObject> skills = getApp().optionalManager(kSkillKey);
-  const core::Value skill = skills ? skills->invoke("GetSkillTmpl", param) : core::Value();
-  if (skill.isNil()) return {};
+  core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
+  core::Ref<const skill::SkillTmpl> tmpl = skills ? skills->skillTmplOf(param) : nullptr;
+  if (!tmpl) return {};
+  const core::Value& skill = tmpl->record;
   const double magic = magicNumber_ ? magicNumber_(value) : 0;
   auto params =
       core::Table::map({{core::Value("lv"), core::Value(value)}, {core::Value("magicNum"), core::Value(magic)}});

@@ -13,6 +13,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/channel/facebookmgr.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
@@ -39,7 +40,6 @@ constexpr const char* kTextGuestPurchase = "您当前使用的是游客账号，
 constexpr const char* kTextBind = "去绑定";
 constexpr const char* kTextCancel = "取消";
 constexpr const char* kPayWaitTag = "pay_waiting";
-constexpr const char* kFacebookManager = "sdk.facebookmgr";
 constexpr const char* kBindingSuccess = "BINDING_SUCCESS";
 
 std::string textOf(const Value& v) { return v.isText() ? std::string(v.asText()) : std::string(); }
@@ -246,7 +246,8 @@ void LoginManager::OnPlatformCommand(const Msg& msg) {
   } else if (cmd == "pay_stop_waiting") {
     if (app::hasService<app::WaitSpinner>()) app::waitSpinner().stop(kPayWaitTag);
   } else if (cmd == "facebook_1" || cmd == "facebook_2") {
-    if (auto fb = getApp().optionalManager(kFacebookManager)) fb->invoke("GetReward", cmd == "facebook_1" ? 1 : 2);
+    if (auto fb = getApp().managerIfAny<channel::FacebookManager>())
+      fb->GetReward(cmd == "facebook_1" ? channel::FacebookManager::TYPE::LIKE : channel::FacebookManager::TYPE::SHARE);
   } else if (cmd == "binding_success") {
     platformInfo.params->set("isguest", Value(0));
     app::NotifyDispatch::DispatchNotification(kBindingSuccess);

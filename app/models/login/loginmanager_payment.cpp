@@ -14,6 +14,7 @@
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/login/platparam.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/error.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -27,7 +28,6 @@ using core::Value;
 namespace {
 
 constexpr const char* kMorvant = "morvant";
-constexpr const char* kSoldierManager = "soldier.soldiermanager";
 constexpr const char* kTextOrderFailed = "获取充值订单失败";
 constexpr double kTempPayMinWait = 15;
 
@@ -49,20 +49,22 @@ double LoginManager::TempPayWait(double ageSeconds) { return std::max(kTempPayMi
 
 void LoginManager::addRoleFields(core::Table& record) {
   record.set("playerId", Value(playerIdOf(getApp())));
-  if (auto cm = getApp().optionalManager(currency::CurrencyManager::kKey)) {
+  if (auto cm = getApp().managerIfAny<currency::CurrencyManager>()) {
     for (int code = 1; currency::currencyInfo(code); ++code) {
-      record.set("currency_" + std::to_string(code), cm->invoke("GetCurrency", code));
-      record.set("currencyName_" + std::to_string(code), cm->invoke("GetCurrencyName", code));
+      record.set("currency_" + std::to_string(code), Value(cm->GetCurrency(code)));
+      record.set("currencyName_" + std::to_string(code), Value(cm->GetCurrencyName(code)));
     }
   }
   // Without the soldier feature the fight power is left out.
-  auto soldiers = getApp().optionalManager(kSoldierManager);
+  auto soldiers = getApp().managerIfAny<soldier::SoldierManager>();
   auto pd = getApp().manager<playerdata::PlayerDataMgr>();
   if (!soldiers || !pd) return;
   double power = 0;
+  // The teams are keyed by their ids, which the fight power takes.
   if (auto teams = pd->GetPlayerDataAll("team"))
-    teams->forEach(
-        [&](const Value&, const Value& team) { power += soldiers->invoke("GetTeamFightPower", team).numberOr(0); });
+    teams->forEach([&](const Value& id, const Value&) {
+      if (id.isNumber()) power += soldiers->GetTeamFightPower(id.asNumber());
+    });
   record.set("totalFightPower", Value(power));
 }
 

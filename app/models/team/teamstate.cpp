@@ -11,6 +11,7 @@
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -44,23 +45,13 @@ double warMarchLeft(const core::Value& war, double now) {
 // The gathering's end, or none (reported) without its point or templates.
 std::optional<double> gatherEnd(app::MyApp& app, const core::Value& point) {
   const double buildId = num(point, "buildId");
-  core::Ref<core::HostObject> buildings = app.optionalManager("worldmap.buildingmanager");
-  core::Ref<core::HostObject> points = app.optionalManager("worldmap.respoint");
-  const core::Value building = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
-  if (building.isNil()) {
+  core::Ref<worldmap::ResPoint> points = app.managerIfAny<worldmap::ResPoint>();
+  if (!points) {
     core::printError("can't find building template %s", core::formatNumber(buildId).c_str());
     return std::nullopt;
   }
-  if (core::toDisplayText(app::recordField(building, "buildingtype")) != "respoint") {
-    core::printError("building template %s not respoint", core::formatNumber(buildId).c_str());
-    return std::nullopt;
-  }
-  const double tmplId = num(building, "param");
-  const core::Value tmpl = points ? points->invoke("GetResPointTmpl", tmplId) : core::Value();
-  if (tmpl.isNil()) {
-    core::printError("can't find respoint template %s", core::formatNumber(tmplId).c_str());
-    return std::nullopt;
-  }
+  const core::Value tmpl = points->GetBuildingResPointTmpl(buildId);
+  if (tmpl.isNil()) return std::nullopt;
   return num(point, "startTime") + num(tmpl, "gatherTime");
 }
 

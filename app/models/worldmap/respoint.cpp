@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
@@ -23,6 +24,8 @@ core::Value kindTemplate(app::MyApp& app, double buildId, const std::function<co
   return lookup(numberField(b, "param"));
 }
 
+std::string idText(double id) { return core::formatNumber(id); }
+
 }  // namespace
 
 // ---- resource points ----
@@ -35,6 +38,20 @@ void ResPoint::init() {
 core::Value ResPoint::GetResPointTmpl(double id) {
   if (!templates_.cached().count(id)) kLog.printInfo("%s%s", kDir, core::formatNumber(id).c_str());
   return templates_.get(id);
+}
+
+core::Value ResPoint::GetBuildingResPointTmpl(double buildId) {
+  // The building manager reports a building it has no template of.
+  const core::Value b = getApp().manager<BuildingManager>()->GetBuildingTmpl(buildId);
+  if (b.isNil()) return {};
+  if (core::toDisplayText(app::recordField(b, "buildingtype")) != "respoint") {
+    core::printError("building template %s not respoint", idText(buildId).c_str());
+    return {};
+  }
+  const double tmplId = numberField(b, "param");
+  const core::Value p = GetResPointTmpl(tmplId);
+  if (p.isNil()) core::printError("can't find respoint template %s", idText(tmplId).c_str());
+  return p;
 }
 
 double ResPoint::GetResPointCdTime(const core::Ref<core::HostObject>& record) {

@@ -28,6 +28,10 @@ class ResPoint final : public app::ManagerBase {
   void init() override;
 
   core::Value GetResPointTmpl(double id);
+  // The template of the resource point a map building stands for; nil, the
+  // reason reported, when the building has no template, is no resource
+  // point or its point has no template.
+  core::Value GetBuildingResPointTmpl(double buildId);
   // The cooldown of the record's next gathering: the row of the highest
   // count at most its gatherTimes; 0 below the first row or without the
   // table.

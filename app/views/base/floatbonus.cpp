@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/component/bindstate.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -28,13 +32,10 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-constexpr const char* kCurrencyManager = "currency.currencymanager";
-constexpr const char* kItemManager = "item.itemmanager";
-constexpr const char* kDropManager = "drop.dropmanager";
-
-core::Ref<core::HostObject> manager(const char* key) {
+template <class T>
+core::Ref<T> manager() {
   MyApp* app = AppStatic;
-  return app ? app->optionalManager(key) : nullptr;
+  return app ? app->managerIfAny<T>() : nullptr;
 }
 
 void toast(const std::string& name, double amount, bool good) {
@@ -45,20 +46,8 @@ void toast(const std::string& name, double amount, bool good) {
 // Currency types with their names, by type.
 std::map<int, std::string> currencyNames() {
   std::map<int, std::string> out;
-  auto currency = manager(kCurrencyManager);
-  if (!currency) return out;
-  const core::Value names = currency->member("CURRENCY_NAME");
-  if (!names.isTable()) return out;
-  names.asTable().forEach([&](const core::Value& k, const core::Value& v) {
-    if (const auto type = core::wholeIn<int>(k); type && v.isText()) out[*type] = std::string(v.asText());
-  });
+  for (int code = 1; const currency::CurrencyInfo* c = currency::currencyInfo(code); ++code) out[code] = c->field;
   return out;
-}
-
-std::optional<double> currencyAmount(core::HostObject& currency, int type) {
-  const core::Value v = currency.invoke("GetCurrency", type);
-  if (!v.isNumber()) return std::nullopt;
-  return v.asNumber();
 }
 
 // Total stack per item template over the player's "item" records.
@@ -80,8 +69,8 @@ std::map<double, double> itemTotals() {
 }
 
 std::string itemName(double tmplId) {
-  auto items = manager(kItemManager);
-  const core::Value tmpl = items ? items->invoke("GetItemTemplate", tmplId) : core::Value();
+  auto items = manager<item::ItemManager>();
+  const core::Value tmpl = items ? items->GetItemTemplate(tmplId) : core::Value();
   return tmpl.isTable() ? core::toDisplayText(tmpl.asTable().get("name")) : std::string();
 }
 
@@ -147,21 +136,19 @@ BonusSnapshot BonusSnapshot::fromValue(const core::Value& v) {
 
 BonusSnapshot FloatBonusBefore() {
   BonusSnapshot s;
-  if (auto currency = manager(kCurrencyManager))
-    for (const auto& [type, name] : currencyNames())
-      if (auto a = currencyAmount(*currency, type)) s.currency[type] = *a;
+  if (auto currency = manager<currency::CurrencyManager>())
+    for (const auto& [type, name] : currencyNames()) s.currency[type] = currency->GetCurrency(type);
   s.item = itemTotals();
   return s;
 }
 
 void FloatBonus(const BonusSnapshot& before) {
-  if (auto currency = manager(kCurrencyManager)) {
+  if (auto currency = manager<currency::CurrencyManager>()) {
     for (const auto& [type, name] : currencyNames()) {
-      const auto now = currencyAmount(*currency, type);
-      if (!now) continue;
+      const double now = currency->GetCurrency(type);
       auto old = before.currency.find(type);
       const double was = old == before.currency.end() ? 0 : old->second;
-      if (*now > was) toast(Localization::GetDescText(name), *now - was, true);
+      if (now > was) toast(Localization::GetDescText(name), now - was, true);
     }
   }
   for (const auto& [tmpl, total] : itemTotals()) {
@@ -172,11 +159,11 @@ void FloatBonus(const BonusSnapshot& before) {
 }
 
 void FloatDrop(const core::Value& drop, bool good) {
-  auto drops = manager(kDropManager);
+  auto drops = manager<::drop::DropManager>();
   if (!drops) return;
-  const core::Value name = drops->invoke("GetDropName", drop);
-  const core::Value amount = drop.isTable() ? drop.asTable().get("amount") : core::Value();
-  toast(core::toDisplayText(name), amount.isNumber() ? amount.asNumber() : 0, good);
+  const ::drop::Drop d{numberField(drop, "type"), numberField(drop, "param"), numberField(drop, "amount")};
+  const std::optional<std::string> name = drops->GetDropName(d);
+  toast(name ? *name : core::toDisplayText(core::Value()), d.amount, good);
 }
 
 void FloatView(Node& parent, const core::Ref<Node>& view) {

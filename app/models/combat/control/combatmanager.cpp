@@ -242,7 +242,7 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
     return;
   }
   std::vector<core::Value> candidates;
-  auto* data = dynamic_cast<playerdata::PlayerDataMgr*>(neighbour(playerdata::PlayerDataMgr::kKey).get());
+  core::Ref<playerdata::PlayerDataMgr> data = getApp().managerIfAny<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> teams = neighbour(kTeamMgrKey);
   if (data && teams)
     for (const auto& record : soldier::sortedRecords(*data, "team")) {

@@ -9,6 +9,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "core/table.hpp"
+#include "tests/app/models/cost/cost_items.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 
 namespace {
@@ -26,27 +27,13 @@ class PoolsStandIn final : public app::ActionPoints {
   }
 };
 
-// Item templates by id, each {name = ...}.
-class ItemsStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, std::string> names;
-  std::string_view typeName() const override { return "ItemManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetItemTemplate") return ManagerBase::call(method, args);
-    auto it = names.find(core::arg(args, 0).numberOr(-1));
-    if (it == names.end()) return {};
-    return core::Value(core::Table::map({{core::Value("name"), core::Value(it->second)}}));
-  }
-};
-
 class CostTest : public economytest::EconomyFixture {
  protected:
   void registerMore() override {
     cost::registerCostMgr();
     PoolsStandIn::pools = {{8, 60}};
-    ItemsStandIn::names = {{501, "铁锤"}};
-    standIns_.service<app::ActionPoints>(pools_).manager<ItemsStandIn>(CostMgr::kItemKey);
+    costtest::itemRows = {{501, {"铁锤", "hammer"}}};
+    standIns_.service<app::ActionPoints>(pools_).manager(item::ItemManager::kKey, costtest::makeItems);
   }
   CostMgr& costs() { return *app_->manager<CostMgr>(); }
 
@@ -163,8 +150,8 @@ TEST_F(CostTest, AFailedTestWithTheHintTellsThePlayer) {
 }
 
 TEST_F(CostTest, WithoutTheItemManagerAnItemIsUnknown) {
-  // The item manager of this build answers no template: the stand-in has none.
-  ItemsStandIn::names.clear();
+  // The item manager of this build answers no template: its files have none.
+  costtest::itemRows.clear();
   EXPECT_FALSE(costs().CheckCost(4, 501, 1, true).first);
   ASSERT_EQ(toasts.shown.size(), 1u);
   EXPECT_EQ(toasts.shown[0].first, "未知物品不足");

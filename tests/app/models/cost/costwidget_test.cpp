@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/portraitutil.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/app/models/cost/cost_items.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -21,28 +23,14 @@ using engine::ui::Text;
 
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kRed{255, 0, 0, 255};
-
-// SetItemInfo writes the amount text it is given and records the call.
-class ItemsStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> drawn;
-  std::string_view typeName() const override { return "ItemManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "SetItemInfo") return ManagerBase::call(method, args);
-    drawn.push_back(core::formatNumber(core::arg(args, 0).numberOr(0)) + " " + core::toDisplayText(core::arg(args, 1)));
-    if (auto* label = dynamic_cast<Text*>(core::arg(args, 3).isHost() ? &core::arg(args, 3).asHost() : nullptr))
-      label->setString(core::toDisplayText(core::arg(args, 1)));
-    return {};
-  }
-};
+constexpr const char* kHammerIcon = "icon/item/hammer.png";
 
 class CostWidgetTest : public economytest::EconomyFixture {
  protected:
   void registerMore() override {
     cost::registerCostMgr();
-    ItemsStandIn::drawn.clear();
-    standIns_.manager<ItemsStandIn>(CostMgr::kItemKey);
+    costtest::itemRows = {{501, {"铁锤", "hammer"}}};
+    standIns_.manager(item::ItemManager::kKey, costtest::makeItems);
   }
   void SetUp() override {
     EconomyFixture::SetUp();
@@ -122,7 +110,8 @@ TEST_F(CostWidgetTest, TheHeldAmountComesAndGoesWithShowCurValue) {
     EXPECT_EQ(size->width, amountLabel().getContentSize().width + 42 + held.getContentSize().width);
     EXPECT_EQ(children(CostMgr::kHeldSlot), 1);
   }
-  EXPECT_EQ(ItemsStandIn::drawn, (std::vector<std::string>{"501 x3", "501 x3"}));
+  EXPECT_EQ(app::PortraitUtil::PortraitName(container->getChildByName(CostMgr::kIconSlot)), kHammerIcon)
+      << "drawn by the item manager";
   EXPECT_EQ(amountLabel().getString(), "x3");
   costs().SetCost(*container, Cost{1, 2, 5}, false, true);
   EXPECT_EQ(children(CostMgr::kHeldSlot), 0);
@@ -179,7 +168,8 @@ TEST_F(CostWidgetTest, SetCostCompDrawsItemsWithTheirNameAndLeavesHeroesAlone) {
   auto amount = Text::create("");
   auto name = Text::create("");
   costs().SetCostComp(icon.get(), amount.get(), name.get(), nullptr, Cost{4, 501, 2}, false);
-  EXPECT_EQ(ItemsStandIn::drawn, std::vector<std::string>{"501 x2"});
+  EXPECT_EQ(name->getString(), "铁锤") << "drawn by the item manager";
+  EXPECT_EQ(app::PortraitUtil::PortraitName(icon.get()), kHammerIcon);
   EXPECT_EQ(amount->getString(), "x2");
   costs().SetCostComp(icon.get(), amount.get(), name.get(), nullptr, Cost{2, 101, 1});
   EXPECT_TRUE(testsupport::loggedInfo("[cost] Unknown Cost Type:2"));

@@ -1,17 +1,20 @@
 #pragma once
 // The drop tests' app: the item fixture's files and app, with the drop
-// manager and stand-ins for the currency, hero and soldier managers, each
-// doing its line of the neighbour's contract.
+// manager and the real currency, hero and soldier managers, the last two
+// with a hero and a soldier of their own.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "native/msgtag.hpp"
@@ -23,51 +26,17 @@ namespace droptest {
 using core::Value;
 using drop::DropManager;
 
-// A neighbour whose one method gives a template {name = ...} by id.
-template <const char* kType, const char* kMethod>
-class TemplateStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, std::string> names;
-  std::string_view typeName() const override { return kType; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != kMethod) return ManagerBase::call(method, args);
-    auto it = names.find(core::arg(args, 0).numberOr(-1));
-    if (it == names.end()) return {};
-    return Value(core::Table::map({{Value("name"), Value(it->second)},
-                                   {Value("quality"), Value(4)},
-                                   {Value("icon"), Value("h" + core::formatNumber(core::arg(args, 0).numberOr(0)))}}));
-  }
-};
-constexpr char kHero[] = "HeroManager", kHeroMethod[] = "GetHeroTemplate";
-constexpr char kSoldier[] = "SoldierManager", kSoldierMethod[] = "GetSoldierTemplate";
-using HeroStandIn = TemplateStandIn<kHero, kHeroMethod>;
-using SoldierStandIn = TemplateStandIn<kSoldier, kSoldierMethod>;
-
-// Currencies 1 and 2: names, field names, qualities, the short form up to
-// thousands, and SetSpeCurrency recorded as "type value".
-class CurrencyStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> speCalls;
-  std::string_view typeName() const override { return "CurrencyManager"; }
-  core::Value member(std::string_view name) override {
-    if (name != "CURRENCY_NAME") return ManagerBase::member(name);
-    return Value(core::Table::map({{Value(1), Value("gold")}, {Value(2), Value("coin")}}));
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    const double v = core::arg(args, 0).numberOr(-1);
-    if (method == "GetCurrencyName") return v == 1 ? Value("钻石") : v == 2 ? Value("金币") : Value();
-    if (method == "GetCurrencyQuality") return Value(v == 1 ? 5 : v == 2 ? 3 : 0);
-    if (method == "GetCurrencyString")
-      return Value(v < 1000 ? core::formatNumber(v) : core::strprintf("%.1fK", std::floor(v / 100) / 10));
-    if (method == "SetSpeCurrency") {
-      speCalls.push_back(core::formatNumber(v) + " " + core::formatNumber(core::arg(args, 1).numberOr(-1)));
-      return {};
-    }
-    return ManagerBase::call(method, args);
-  }
-};
+// The game's files, with hero 101 ("亚瑟", quality 4, head "h101") and
+// soldier 3001 ("步兵") of their own; no other hero or soldier.
+inline app::FileReader neighbourFiles() {
+  return [](std::string_view name) -> std::optional<std::string> {
+    if (name == "config/heros/101") return R"({tmplid = 101, name = "亚瑟", quality = 4, icon = "h101"})";
+    if (name == "config/soldiers/3001")
+      return R"({tmplid = 3001, name = "步兵", quality = 4, skills = {[-1] = {skId = 1}}})";
+    if (name.starts_with("config/heros/") || name.starts_with("config/soldiers/")) return std::nullopt;
+    return app::gameFileReader()(name);
+  };
+}
 
 class DropFixture : public itemtest::ItemFixture {
  protected:
@@ -75,12 +44,19 @@ class DropFixture : public itemtest::ItemFixture {
     native::NetWork::instance().reset();
     ItemFixture::SetUp();
     // Managers are made on first request, so the catalog may still grow.
-    standIns_.manager<HeroStandIn>(DropManager::kHeroKey)
-        .manager<SoldierStandIn>(DropManager::kSoldierKey)
-        .manager<CurrencyStandIn>(DropManager::kCurrencyKey);
-    HeroStandIn::names = {{101, "亚瑟"}};
-    CurrencyStandIn::speCalls.clear();
-    SoldierStandIn::names = {{3001, "步兵"}};
+    standIns_
+        .manager(hero::HeroManager::kKey,
+                 [](app::MyApp& a, const std::string& key) {
+                   hero::HeroManager::Options o;
+                   o.reader = neighbourFiles();
+                   return core::Ref<app::ManagerBase>(new hero::HeroManager(a, key, std::move(o)));
+                 })
+        .manager(soldier::SoldierManager::kKey, [](app::MyApp& a, const std::string& key) {
+          soldier::SoldierManager::Options o;
+          o.reader = neighbourFiles();
+          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
+        });
+    currency::registerCurrencyManager();
     drop::registerDropModels();
   }
   void TearDown() override {

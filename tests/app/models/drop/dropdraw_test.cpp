@@ -19,7 +19,6 @@ namespace {
 
 using core::Value;
 using drop::Drop;
-using droptest::CurrencyStandIn;
 using droptest::DropFixture;
 
 class DropDrawTest : public DropFixture {
@@ -64,8 +63,8 @@ TEST_F(DropDrawTest, EachRootTypeDrawsItsIconAmountAndName) {
   };
   constexpr double kSub = 1 << 16;
   const std::vector<Case> cases = {
-      {{1, 2, 1}, false, "icon/currency/coin.png", "1", false, "金币"},
-      {{1, 2, 15000}, false, "icon/currency/coin.png", "15.0K", true, "金币"},
+      {{1, 2, 1}, false, "icon/currency/coin.png", "1", false, "铜钱"},
+      {{1, 2, 15000}, false, "icon/currency/coin.png", "15.0K", true, "铜钱"},
       {{4, 1, 3}, false, "icon/item/11.png", "3", true, "矿石"},
       {{kSub + 4, 7, 2}, false, "icon/item/70.png", "2", true, "长剑"},
       {{5, 3001, 12}, false, "icon/head/3001.png", "12", true, "步兵"},
@@ -76,7 +75,7 @@ TEST_F(DropDrawTest, EachRootTypeDrawsItsIconAmountAndName) {
       {{2, 101, 1}, true, "icon/head/h101.png", "1", true, "亚瑟"},
       {{1002, 3001, -35}, false, "icon/head/3001.png", "-35", true, "掉落类型1002"},
       {{1002, 3001, 1}, false, "icon/head/3001.png", "1", true, "掉落类型1002"},
-      {{1, 2, 1}, true, "icon/currency/coin.png", "1", true, "金币"},
+      {{1, 2, 1}, true, "icon/currency/coin.png", "1", true, "铜钱"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(core::formatNumber(c.drop.type) + " " + core::formatNumber(c.drop.amount));
@@ -100,10 +99,22 @@ TEST_F(DropDrawTest, QualityFollowsTheRewardAndAHeroNameTakesTheHerosColour) {
 }
 
 TEST_F(DropDrawTest, PseudoCurrenciesAreDrawnByTheCurrencyManager) {
-  draw({21, 0, 7});
-  draw({26, 0, 9});
-  draw({1001, 0, 1});
-  EXPECT_EQ(CurrencyStandIn::speCalls, (std::vector<std::string>{"21 7", "26 9", "1001 1"}));
+  const struct {
+    Drop drop;
+    const char* icon;
+    const char* name;
+  } cases[] = {
+      {{21, 0, 7}, "icon/other/heroxp.png", "英雄经验"},
+      {{26, 0, 9}, "icon/other/contribution.png", "国家贡献"},
+      {{1001, 0, 1}, "icon/other/contribution.png", "国家贡献"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drop.type);
+    draw(c.drop);
+    EXPECT_EQ(iconName(), c.icon);
+    EXPECT_EQ(amount->getString(), core::formatNumber(c.drop.amount));
+    EXPECT_EQ(name->getString(), c.name);
+  }
   EXPECT_FALSE(amount->isVisible()) << "a single reward shows no count";
   EXPECT_EQ(rgb(quality->getTextColor()), app::QualityUtil::GetQualityColor(2));
 }

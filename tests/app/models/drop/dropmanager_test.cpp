@@ -86,7 +86,7 @@ TEST_F(DropFixture, EachRootTypeHasItsName) {
   };
   constexpr double kSub = 1 << 16;
   const std::vector<Case> cases = {
-      {{1, 2, 10}, "金币"},
+      {{1, 2, 10}, "铜钱"},  // the shipped name of currency 2
       {{4, 1, 1}, "矿石"},
       {{4, 7, 1}, "长剑"},  // an equipment template
       {{kSub + 4, 7, 1}, "长剑"},

@@ -2,7 +2,8 @@
 // The smithy model's tests: the economy fixture's app over a schema with
 // the smithy's records, the cost and item managers on the shipped
 // templates, the forge manager over the shipped tables with files added or
-// replaced as texts, a city stand-in whose smithy stands at `smithLevel`,
+// replaced as texts, the city over the shipped buildings with its smithy's
+// record at smithLevel() (1 unless a test sets it),
 // and a server clock the test sets (UTC zone).
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/forge/forgemanager.hpp"
@@ -22,6 +24,7 @@
 #include "core/table.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 
 namespace forgetest {
 
@@ -35,30 +38,16 @@ inline constexpr const char* kForgeSchema = R"({
                              {"name": "value", "type": "number"}, {"name": "randTmplId", "type": "number"},
                              {"name": "randValue", "type": "number"}, {"name": "lock", "type": "number"}]},
   "heroequip": {"fields": [{"name": "heroId", "type": "number"}, {"name": "equipId", "type": "number"}]},
-  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]}
+  "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}
 })";
+
+// The shipped city's smithy (func 24).
+inline constexpr double kSmithy = 124;
 
 // 2026-03-10, a Tuesday (weekday 3), 00:00:00 UTC.
 inline constexpr double kTuesday = 1773100800;
 inline double at(double day, int h, int m = 0, int s = 0) { return kTuesday + day * 86400 + h * 3600 + m * 60 + s; }
-
-// The city as the forge manager asks it: one smithy, building 24001.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double smithLevel = 1;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetBuildingTmplOne") {
-      const core::Value& f = core::arg(args, 0);
-      if (f.isTable() && f.asTable().get("func").numberOr(0) == 24)
-        return core::Value(core::Table::map({{core::Value("id"), core::Value(24001)}}));
-      return {};
-    }
-    if (method == "GetBuildingLevel") return core::Value(smithLevel);
-    return ManagerBase::call(method, args);
-  }
-};
 
 class ForgeFixture : public economytest::EconomyFixture {
  protected:
@@ -67,6 +56,7 @@ class ForgeFixture : public economytest::EconomyFixture {
     data().setDataStruct(native::playerdata::parseSchema(kForgeSchema, "forge schema"));
     data().resetData();
     app::setServerTimeSource([this] { return now_; });
+    smithLevel(1);
   }
   void TearDown() override {
     app::setServerTimeSource({});
@@ -75,22 +65,26 @@ class ForgeFixture : public economytest::EconomyFixture {
   }
   void registerMore() override {
     app::SyncTimer::resetState();
-    CityStandIn::smithLevel = 1;
     cost::registerCostModels();
     item::registerItemModels();
-    standIns_.manager<CityStandIn>(forge::ForgeManager::kCityKey)
-        .manager(forge::ForgeManager::kKey, [this](app::MyApp& app, const std::string& key) {
-          forge::ForgeManager::Options o;
-          o.tunables = tunables_;
-          o.reader = [this](std::string_view name) -> std::optional<std::string> {
-            if (auto it = files_.find(std::string(name)); it != files_.end()) return it->second;
-            return app::gameFileReader()(name);
-          };
-          return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
-        });
+    city::registerCityMgr();
+    standIns_.manager(forge::ForgeManager::kKey, [this](app::MyApp& app, const std::string& key) {
+      forge::ForgeManager::Options o;
+      o.tunables = tunables_;
+      o.reader = [this](std::string_view name) -> std::optional<std::string> {
+        if (auto it = files_.find(std::string(name)); it != files_.end()) return it->second;
+        return app::gameFileReader()(name);
+      };
+      return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
+    });
   }
 
   forge::ForgeManager& forgeMgr() { return *app_->manager<forge::ForgeManager>(); }
+  // The smithy's record on the shipped city: its level as the server sends it.
+  void smithLevel(double level) {
+    testsupport::syncRecord(data(), "homebuilding", kSmithy,
+                            {{"tmplId", core::Value(kSmithy)}, {"level", core::Value(level)}});
+  }
   // Files the forge manager reads in place of the shipped ones; before its first use.
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   forge::Tunables& tunables() { return tunables_; }

@@ -25,7 +25,7 @@ TEST_F(ForgeManagerTest, TiersAreThePlacesOfTheShippedList) {
   EXPECT_EQ(name(f.GetForgeTemplate(1)), "粗铁锻造");
   EXPECT_TRUE(f.GetForgeTemplate(0).isNil());
   EXPECT_TRUE(f.GetForgeTemplate(5).isNil());
-  forgetest::CityStandIn::smithLevel = 2;
+  smithLevel(2);
   EXPECT_TRUE(f.CheckAvailable(2));
   EXPECT_FALSE(f.CheckAvailable(3)) << "tier 3 needs smithy level " << f.GetSmithLevel(3);
 }
@@ -47,7 +47,7 @@ TEST_F(ForgeManagerTest, SmithyLevelsBeyondAnIntAreClamped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    forgetest::CityStandIn::smithLevel = c.stored;
+    smithLevel(c.stored);
     EXPECT_EQ(f.GetCurSmithLevel(), c.level);
     EXPECT_EQ(f.CheckAvailable(4), c.level >= f.GetSmithLevel(4));
   }
@@ -94,7 +94,7 @@ TEST_F(ForgeManagerTest, AWindowIsOpenFromItsHourUpToButNotIncludingItsEnd) {
 }
 
 TEST_F(ForgeManagerTest, BelowEveryKeyNothingIsOpenOrComing) {
-  forgetest::CityStandIn::smithLevel = 0;
+  smithLevel(0);
   clock(at(0, 11));
   const auto up = forgeMgr().getCurrentUp();
   EXPECT_FALSE(up.open);
@@ -167,10 +167,10 @@ TEST_F(ForgeManagerTest, ASmithyLevelBringsItsForgeLevelOrItsHighestShortenedTie
 TEST_F(ForgeManagerTest, TheRedDotWantsASmithyThenAFinishedForgeOrAnOpenWindow) {
   player(3);
   clock(at(0, 9));
-  forgetest::CityStandIn::smithLevel = 0;
+  smithLevel(0);
   piece(1, 501, 0, at(0, 8), 1);
   EXPECT_FALSE(forgeMgr().IsHaveDot()) << "no smithy, no dot";
-  forgetest::CityStandIn::smithLevel = 1;
+  smithLevel(1);
   EXPECT_TRUE(forgeMgr().IsHaveDot()) << "a finished piece waits";
   piece(1, 501, 0, at(0, 9, 30), 1);
   EXPECT_FALSE(forgeMgr().IsHaveDot()) << "still forging, no window";

@@ -4,8 +4,9 @@
 // item-source table is the one tested), texts set by a test lie over both,
 // and every read is counted by name. ItemFixture adds an app with the item
 // manager over those files, the player-data manager on the shipped record
-// schema, and stand-ins for the tutorial engine, the quest manager and the
-// skill manager, each doing its one line of the neighbour's contract.
+// schema, the real skill manager on the game's files with a skill 900 of its
+// own, and stand-ins for the tutorial engine and the quest manager, each
+// doing its one line of the neighbour's contract.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
@@ -111,21 +113,6 @@ class TaskMgrStandIn final : public app::ManagerBase {
   }
 };
 
-// GetSkillTmpl: the skills in skills ({name, desc}), else nothing.
-class SkillManagerStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, std::pair<std::string, std::string>> skills;
-  std::string_view typeName() const override { return "SkillManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetSkillTmpl") return ManagerBase::call(method, args);
-    auto it = skills.find(core::arg(args, 0).numberOr(-1));
-    if (it == skills.end()) return {};
-    return core::Value(core::Table::map(
-        {{core::Value("name"), core::Value(it->second.first)}, {core::Value("desc"), core::Value(it->second.second)}}));
-  }
-};
-
 class ItemFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,15 +122,24 @@ class ItemFixture : public ::testing::Test {
     app::Localization::LoadLanguageText(*readFile(GAME_SOURCE_DIR "/config/language/zh_cn.json"), "zh_cn.json");
     GuideMgrStandIn::open = {};
     TaskMgrStandIn::entered = {};
-    SkillManagerStandIn::skills = {{900, {"圣光", "治疗${lv*10}点，魔力${magicNum}"}}};
     playerdata::registerPlayerDataMgr();
+    // The real skill manager on the game's files, with skill 900 of its own
+    // (its reads are not the item files' counted ones).
+    standIns_.manager(skill::SkillManager::kKey, [](app::MyApp& a, const std::string& key) {
+      skill::SkillManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "config/skills/900")
+          return R"({id = 900, type = 1, quality = 1, name = "圣光", desc = "治疗${lv*10}点，魔力${magicNum}"})";
+        return app::gameFileReader()(name);
+      };
+      return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, std::move(o)));
+    });
     standIns_.manager(item::ItemManager::kKey, [this](app::MyApp& a, const std::string& key) {
       item::ItemManager::Options o{files.reader(), [](double level) { return level * 100; }};
       return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
     });
     standIns_.manager<GuideMgrStandIn>("guide.guidemgr")
         .manager<TaskMgrStandIn>(item::ItemManager::kTaskKey)
-        .manager<SkillManagerStandIn>(item::ItemManager::kSkillKey)
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(scenes);
     app_ = app::MyApp::create();

@@ -103,6 +103,8 @@ TEST_F(ItemFixture, AnAttributeReadsAsItsNameAndItsGain) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(mgr().GetEquipAttrTypeDescHtml(c.type, c.param, c.value), c.expected);
   }
+  // The skill manager reports the skill it has no template of.
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"can't find skill template id:901"});
 }
 
 TEST_F(ItemFixture, DataGetsOneAttributeTextOrTheSkillsTwo) {

@@ -8,7 +8,9 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/models/login/userutils.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "tests/app/models/login/channel_fixture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 
 namespace logintest {
 namespace {
@@ -69,6 +71,22 @@ TEST_F(ChannelPayTest, AnOrderFirstThenThePayOperationWithTheOrderId) {
   EXPECT_EQ(pay.get("cpTradeNo"), Value("ord1"));
   EXPECT_EQ(pay.get("cpFee"), Value(600));
   EXPECT_EQ(pay.get("roleId"), Value("10001"));
+}
+
+// The role fields count the fight power of each team by its id: a team's
+// record handed to the soldier manager in place of its id stopped the
+// payment with a script error.
+TEST_F(ChannelPayTest, APlayerWithTeamsPaysWithTheirFightPower) {
+  soldier::registerSoldierManager();
+  signedIn("kw");
+  player(10001);
+  testsupport::syncRecord(data(), "team", 1, {{"pos", Value(1)}});
+  testsupport::syncRecord(data(), "team", 2, {{"pos", Value(2)}});
+  stub.route("/createOrder.do", {200, "application/json", R"({"result":0,"cpOrderId":"ord2","sign":"sg"})"});
+  mgr().Payment(purchase());
+  pumpHttp();
+  ASSERT_EQ(sdk->codes(), (std::vector<int>{PlatOpt::OptTp_Pay}));
+  EXPECT_EQ(sdk->ops[0].params.asTable().get("cpTradeNo"), Value("ord2"));
 }
 
 TEST_F(ChannelPayTest, FailedOrdersShowAToastAndPayNothing) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/channel/facebookmgr.hpp"
 #include "app/models/login/userutils.hpp"
 #include "native/gparam.hpp"
+#include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/models/login/channel_fixture.hpp"
 
 namespace logintest {
@@ -266,8 +271,9 @@ TEST_F(ChannelTest, TheSdksErrorsAndCommands) {
   EXPECT_EQ(alerts.size(), 1u);
 }
 
-// What the commands reach: the wait lock, the event manager and the social
-// rewards, each recorded by a stand-in.
+// What the commands reach: the wait lock and the event manager, each
+// recorded by a stand-in, and the social rewards, claimed from the server by
+// the real rewards manager.
 struct Reached {
   static inline std::vector<std::string> calls;
 };
@@ -289,27 +295,37 @@ struct RecordingManager final : app::ManagerBase {
 
 TEST_F(ChannelTest, CommandsReachTheWaitLockTheEventsAndTheRewards) {
   RecordingSpinner spinner;
-  stand.service<app::WaitSpinner>(spinner)
-      .manager<RecordingManager>("activity.activitymanager")
-      .manager<RecordingManager>("sdk.facebookmgr");
+  stand.service<app::WaitSpinner>(spinner).manager<RecordingManager>(app::unbuilt::kActivityPayment);
+  channel::registerFacebookManager();
   ASSERT_TRUE(mgr().IsUsePlatform());
   struct Case {
     const char* command;
     std::vector<std::string> reached;
+    std::vector<double> claimed;  // the reward kinds asked of the server
   };
   const Case cases[] = {
-      {"pay_start_waiting", {"start pay_waiting"}},
-      {"pay_stop_waiting", {"stop pay_waiting"}},
-      {"prepay_succ", {"ExecutePaymentBuy"}},
-      {"facebook_1", {"GetReward 1"}},
-      {"facebook_2", {"GetReward 2"}},
-      {"facebook_3", {}},
+      {"pay_start_waiting", {"start pay_waiting"}, {}},
+      {"pay_stop_waiting", {"stop pay_waiting"}, {}},
+      {"prepay_succ", {"ExecutePaymentBuy"}, {}},
+      {"facebook_1", {}, {channel::FacebookManager::TYPE::LIKE}},
+      {"facebook_2", {}, {channel::FacebookManager::TYPE::SHARE}},
+      {"facebook_3", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     Reached::calls.clear();
+    sent.clear();
     command(native::kPlatformCommandMsg, c.command);
     EXPECT_EQ(Reached::calls, c.reached);
+    std::vector<double> claimed;
+    for (const auto& m : sent) {
+      if (m->type() != native::MSG_TAG::Activity_FaceBookReward) continue;
+      auto copy = native::QelNetMsg::create();
+      copy->fields() = m->fields();
+      claimed.push_back(copy->remaining() ? copy->ReadNumber() : -1);
+    }
+    EXPECT_EQ(claimed, c.claimed);
+    app::MessageDelegate::UnWaitMsg(native::MSG_TAG::Activity_FaceBookReward);
   }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The team model's tests and the troops screens share these: the war,
 // raid and gathering records a team's state is read from, and the world
-// map's answers about a resource point.
+// map's resource points.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <string_view>
+#include <utility>
 
-#include "core/table.hpp"
-#include "core/value.hpp"
-#include "packages/mvc/managerbase.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
+#include "engine/file_utils.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace teamtest {
 
@@ -28,21 +31,25 @@ inline const std::string kTeamWarRows = R"(
                             {"name": "heroLevel", "type": "number"}, {"name": "heroStar", "type": "number"},
                             {"name": "soldiers", "type": "number"}]})";
 
-// The world map's templates of a resource point: every building is a
-// resource point (buildingType) gathered for 600 s.
-class MapStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::string buildingType = "respoint";
-  std::string_view typeName() const override { return "BuildingManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmpl")
-      return core::Value(core::Table::map(
-          {{core::Value("buildingtype"), core::Value(buildingType)}, {core::Value("param"), core::Value(7)}}));
-    if (method == "GetResPointTmpl")
-      return core::Value(core::Table::map({{core::Value("gatherTime"), core::Value(600)}}));
-    return ManagerBase::call(method, a);
+// The world map's resource points as its real managers read them, from
+// files written to a fresh folder searched before the source tree:
+// building 900 is a resource point gathered for 600 s, building 901 a camp.
+inline void resourcePoints() {
+  const std::string dir = testsupport::tempDir();
+  const std::pair<const char*, const char*> files[] = {
+      {"config/worldmap/building/900", R"({id = 900, buildingtype = "respoint", param = 7})"},
+      {"config/worldmap/building/901", R"({id = 901, buildingtype = "camp", param = 7})"},
+      {"config/worldmap/respoint/7", "{id = 7, gatherTime = 600}"},
+  };
+  for (const auto& [name, text] : files) {
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
   }
-};
+  engine::FileUtils::instance().addSearchPath(dir, true);
+  engine::FileUtils::instance().purgeCachedEntries();
+  worldmap::registerBuildingManager();
+  worldmap::registerResPoint();
+}
 
 }  // namespace teamtest

@@ -52,11 +52,10 @@ class TeamState : public soldiertest::SoldierFixture {
   void registerMore() override {
     SoldierFixture::registerMore();
     team::registerTeamMgr();
-    map_.manager<teamtest::MapStandIn>("worldmap.buildingmanager").manager<teamtest::MapStandIn>("worldmap.respoint");
   }
   void SetUp() override {
     SoldierFixture::SetUp();
-    teamtest::MapStandIn::buildingType = "respoint";
+    teamtest::resourcePoints();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "team state schema"));
     fresh(20);
   }
@@ -87,9 +86,6 @@ class TeamState : public soldiertest::SoldierFixture {
     core::Value t(data().GetPlayerData("team", 1));
     return describe(team::stateOf(*app_, t, kNow));
   }
-
- private:
-  testsupport::StandIns map_;
 };
 
 TEST_F(TeamState, OneRowPerState) {
@@ -99,7 +95,9 @@ TEST_F(TeamState, OneRowPerState) {
     double status, deadTime, moveEndTime;
     const char* path = "";
   };
-  const auto point = [this] { sync("respoint", {{1, {core::Value(900), core::Value(1), core::Value(kNow - 100)}}}); };
+  const auto point = [this](double buildId = 900) {
+    sync("respoint", {{1, {core::Value(buildId), core::Value(1), core::Value(kNow - 100)}}});
+  };
   struct Case {
     const char* name;
     double status;
@@ -120,17 +118,14 @@ TEST_F(TeamState, OneRowPerState) {
       {"free, rested", 0, {}, [this] { team(0, kNow); }, "Free"},
       {"locked idle, stationed", lock, War{0, 0, 0}, {}, "Other"},
       // 500 s of a 600 s gathering left: nine begun minutes at ten.
-      {"gathering", gather, {}, point, "Gathering until=100500 price=90 build=900"},
+      {"gathering", gather, {}, [&] { point(); }, "Gathering until=100500 price=90 build=900"},
       {"gathering without its point", gather, {}, {}, "Gathering missing"},
       {"gathering at no resource point",
        gather,
        {},
-       [&] {
-         point();
-         teamtest::MapStandIn::buildingType = "camp";
-       },
+       [&] { point(901); },
        "Gathering missing",
-       "building template 900 not respoint"},
+       "building template 901 not respoint"},
       {"war, marching", war, War{0, 0, kNow + 3601}, {}, "War march=3601"},
       {"war, marched", war, War{0, 0, kNow - 5}, {}, "War march=0"},
       {"war, three keys to go", war, War{0, 0, kNow + 5, "k1,k2,k3"}, {}, "War march=90"},
@@ -157,7 +152,6 @@ TEST_F(TeamState, OneRowPerState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fresh(20);
-    teamtest::MapStandIn::buildingType = "respoint";
     team(c.status);
     if (c.war) warArmy(c.war->status, c.war->deadTime, c.war->moveEndTime, c.war->path);
     if (c.more) c.more();

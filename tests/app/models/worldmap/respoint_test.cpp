@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/models/worldmap/tables.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 
@@ -71,6 +74,29 @@ TEST_F(TemplatesTest, TimeLeftOfAGathering) {
   }
   auto none = worldmap::filterOf("teamId", 99);
   EXPECT_EQ(respoints().GetGatherRemainTime(none.get()), 0) << "no such gathering";
+}
+
+// A building's resource-point template, each way of having none reported.
+TEST_F(TemplatesTest, TheResourcePointOfABuildingOrWhyThereIsNone) {
+  struct Case {
+    const char* what;
+    double buildId;
+    double gatherTime;  // 0: none
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"a resource point", 1030001, 600, {}},
+      {"a camp", 1070001, 0, {"building template 1070001 not respoint"}},
+      {"a point without its template", 1030002, 0, {"can't find respoint template 8"}},
+      {"no building", 1039999, 0, {"can't find building tmpl 1039999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::Value p = respoints().GetBuildingResPointTmpl(c.buildId);
+    EXPECT_EQ(worldmap::numberField(p, "gatherTime"), c.gatherTime);
+    EXPECT_EQ(p.isNil(), c.gatherTime == 0);
+    EXPECT_EQ(testsupport::takeErrors(), c.errors);
+  }
 }
 
 TEST_F(TemplatesTest, CampStockAndItsRefill) {

@@ -3,25 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfamily.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "engine/director.hpp"
 #include "engine/particles/particle_system_node.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/playerdata_rows.hpp"
-#include "tests/support/reward_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
 
 namespace vu = app::ViewUtil;
 using engine::Director;
-using testsupport::RewardWorld;
 using Toasts = std::vector<std::pair<std::string, bool>>;
 
 constexpr float kFrame = 1.0f / 60;
@@ -31,20 +35,36 @@ class FloatBonusTest : public mvctest::MvcTest {
   void SetUp() override {
     MvcTest::SetUp();
     engine::assets::setPlaceholderArt(true);
-    RewardWorld::get().clear();
     playerdata::registerPlayerDataMgr();
-    standIns_.manager<testsupport::CurrencyStandIn>("currency.currencymanager")
-        .manager<testsupport::ItemStandIn>("item.itemmanager")
-        .manager<testsupport::DropStandIn>("drop.dropmanager")
+    currency::registerCurrencyManager();
+    drop::registerDropModels();
+    // The real item manager with two templates of its own.
+    standIns_
+        .manager(item::ItemManager::kKey,
+                 [](app::MyApp& a, const std::string& key) {
+                   item::ItemManager::Options o;
+                   o.reader = [](std::string_view name) -> std::optional<std::string> {
+                     if (name == "config/item/101") return R"({id = 101, name = "铁剑"})";
+                     if (name == "config/item/102") return R"({id = 102, name = "木盾"})";
+                     if (name.starts_with("config/item/")) return std::nullopt;
+                     return app::gameFileReader()(name);
+                   };
+                   return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
+                 })
         .service<app::Toasts>(toasts_);
     app::Localization::LoadLanguageText(R"({"gold": "钻石", "coin": "金币"})");
-    RewardWorld::get().items[101] = core::Value(core::Table::map({{"name", "铁剑"}}));
-    RewardWorld::get().items[102] = core::Value(core::Table::map({{"name", "木盾"}}));
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
 
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  // The "player" record holding these balances by currency code (the rest 0).
+  void balances(const std::map<int, double>& amounts) {
+    std::vector<std::pair<std::string, core::Value>> fields;
+    for (const auto& [code, amount] : amounts)
+      fields.emplace_back(currency::currencyInfo(code)->field, core::Value(amount));
+    testsupport::syncRecord(data(), "player", 1, fields);
+  }
   // Puts "item" records (id -> template, stack) into the mirror, not new.
   void items(const std::map<double, std::pair<double, double>>& rows) {
     std::vector<native::playerdata::SyncRow> synced;
@@ -99,10 +119,10 @@ TEST_F(FloatBonusTest, GainsSinceTheSnapshotAreToastedPerCurrencyAndTemplate) {
     SCOPED_TRACE(c.what);
     toasts_.shown.clear();
     data().DeletePlayerDataAll("item");
-    RewardWorld::get().amounts = c.before;
+    balances(c.before);
     items(c.itemsBefore);
     const vu::BonusSnapshot snap = vu::FloatBonusBefore();
-    RewardWorld::get().amounts = c.after;
+    balances(c.after);
     data().DeletePlayerDataAll("item");
     items(c.itemsAfter);
     // The snapshot as data keeps it gives the same answer.

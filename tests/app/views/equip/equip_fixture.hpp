@@ -2,8 +2,9 @@
 // The smithy's and the equipment's views over the shipped templates and
 // tables: the player-data manager on a small schema of the smithy's
 // records, the economy, item, drop and forge managers, the bag's views
-// (the details filler and the reward popup), a city stand-in whose smithy
-// stands at smithLevel, recording services, the connection without
+// (the details filler and the reward popup), the city over the shipped
+// buildings with its smithy's record at smithLevel() (1 unless a test sets
+// it), recording services, the connection without
 // sockets and a server clock the test sets (UTC).
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/forge/forgemanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/registration.hpp"
@@ -53,17 +55,8 @@ inline constexpr const char* kSchema = R"({
 // 2026-03-10 (a Tuesday) 00:00:00 UTC.
 inline constexpr double kDay = 1773100800;
 
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline int smithLevel = 1;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetBuildingTmplOne") return core::Value(core::Table::map({{core::Value("id"), core::Value(24001)}}));
-    if (method == "GetBuildingLevel") return core::Value(smithLevel);
-    return ManagerBase::call(method, args);
-  }
-};
+// The shipped city's smithy (func 24).
+inline constexpr double kSmithy = 124;
 
 class EquipFixture : public mvctest::MvcTest {
  protected:
@@ -74,14 +67,14 @@ class EquipFixture : public mvctest::MvcTest {
     // Before the first time sync the server clock is the device clock.
     engine::setDeviceClock([this] { return static_cast<std::int64_t>(now_); });
     app::setServerTimeSource([this] { return now_; });
-    CityStandIn::smithLevel = 1;
     tunables.slotOpen = {{1, 100}, {2, 200}, {3, 500}};
     testsupport::registerEconomyModels();
     app::registerHintViews();
     app::registerRichText();
     bag::registerBagViews();
     equip::registerEquipViews();
-    standIns_.manager<CityStandIn>(forge::ForgeManager::kCityKey)
+    city::registerCityMgr();
+    standIns_
         .manager(forge::ForgeManager::kKey,
                  [this](app::MyApp& app, const std::string& key) {
                    forge::ForgeManager::Options o;
@@ -93,6 +86,7 @@ class EquipFixture : public mvctest::MvcTest {
         .service<app::SceneViews>(views);
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "equip schema"));
     data().resetData();
+    smithLevel(1);
     // The currency icons the prices draw; the shipped tree has none yet.
     for (const char* icon : {"icon/currency/gold.png", "icon/currency/coin.png"}) writePng(icon, {230, 190, 40, 255});
     scene_ = engine::Node::create();
@@ -106,6 +100,11 @@ class EquipFixture : public mvctest::MvcTest {
     MvcTest::TearDown();
   }
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  // The smithy's record on the shipped city: its level as the server sends it.
+  void smithLevel(double level) {
+    testsupport::syncRecord(data(), "homebuilding", kSmithy,
+                            {{"tmplId", core::Value(kSmithy)}, {"level", core::Value(level)}});
+  }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));
   }

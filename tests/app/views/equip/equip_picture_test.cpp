@@ -77,7 +77,7 @@ TEST_F(EquipPicture, TheRerollWindowWithAPendingRoll) {
 TEST_F(EquipPicture, TheTierChoiceAndTheUpgradePage) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  equiptest::CityStandIn::smithLevel = 2;
+  smithLevel(2);
   player(2, 20, 5000);
   item(1, 401, 1);
   item(2, 402, 2);

@@ -206,14 +206,14 @@ TEST_F(ForgePageTest, TheScenesRedDotIsTheForgePages) {
 
 TEST_F(ForgePageTest, TheTierChoiceTakesTheHighestAvailableTierAndForgesOnlyWhenCovered) {
   player(1, 0, 2000);
-  equiptest::CityStandIn::smithLevel = 0;
+  smithLevel(0);
   auto& none = make<equip::UIEquipMake>(equip::UIEquipMake::kViewName, {core::Value(scene_), core::Value(1)});
   EXPECT_EQ(none.selected(), std::nullopt) << "every tier above the smithy level";
   for (int t = 1; t <= 4; ++t) EXPECT_EQ(none.cell(t)->getColor().r, 110) << "tier " << t << " grey";
   none.pressForge();
   EXPECT_TRUE(sent(tag::Equip_Build).empty());
 
-  equiptest::CityStandIn::smithLevel = 2;
+  smithLevel(2);
   auto& m = make<equip::UIEquipMake>(equip::UIEquipMake::kViewName, {core::Value(scene_), core::Value(2)});
   EXPECT_EQ(m.selected(), 2);
   EXPECT_FALSE(m.forgeBright()) << "tier 2 needs item 101 too";

@@ -41,7 +41,7 @@ class TeamStatus : public troopstest::TroopsFixture {
  protected:
   void SetUp() override {
     TroopsFixture::SetUp();
-    map_.manager<teamtest::MapStandIn>("worldmap.buildingmanager").manager<teamtest::MapStandIn>("worldmap.respoint");
+    teamtest::resourcePoints();
     wire.serverClockAt(static_cast<std::int64_t>(kNow));
     heroRow(7, 31);
     playerLevel(20, 1000);
@@ -67,9 +67,6 @@ class TeamStatus : public troopstest::TroopsFixture {
     if (visible(at(p, "labelTimes"))) status = textOf(at(p, "labelTimes"));
     return status + "|" + title(1) + "|" + title(2) + "|" + (visible(at(p, "btSpeedUp")) ? "revive" : "-");
   }
-
- private:
-  testsupport::StandIns map_;
 };
 
 TEST_F(TeamStatus, OneRowPerState) {
