@@ -7,6 +7,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -33,8 +34,8 @@ void closePopup(engine::Node* parent, engine::Node& popup) {
 }
 
 core::Value skillTemplate(app::MyApp& app, double id) {
-  core::Ref<core::HostObject> skills = app.optionalManager("skill.skillmanager");
-  return skills ? skills->invoke("GetSkillTmpl", id) : core::Value();
+  core::Ref<skill::SkillManager> skills = app.managerIfAny<skill::SkillManager>();
+  return skills ? skill::templateValue(skills->skillTmplOf(id)) : core::Value();
 }
 
 double citySkillLimit(app::MyApp& app) {

@@ -227,7 +227,7 @@ class TalentSlot : public heroviewtest::HeroViewFixture {
     level_ = engine::ui::Text::create("", "", 20);
     add(level_, "skLevel");
     scene_->addChild(slot_);
-    heroviewtest::SkillStandIn::templates[60101] =
+    heroviewtest::SkillFiles::templates[60101] =
         table({{"id", Value(60101)}, {"name", Value("坚守阵地")}, {"icon", Value(12)}});
   }
   void add(core::Ref<engine::Node> n, const char* name) {

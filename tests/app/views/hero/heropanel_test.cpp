@@ -22,14 +22,14 @@ namespace {
 
 using core::Value;
 using heroview::UIHeroCommon;
-using heroviewtest::SkillStandIn;
+using heroviewtest::SkillFiles;
 using heroviewtest::table;
 
 class HeroPanel : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    SkillStandIn::templates[12] = table({{"id", Value(12)},
+    SkillFiles::templates[12] = table({{"id", Value(12)},
                                          {"quality", Value(3)},
                                          {"book", Value(151)},
                                          {"name", Value("圣光")},

@@ -26,7 +26,7 @@ using heroview::SkillLevelPopup;
 using heroview::UIHeroExSkillUpgrade;
 using heroview::UIHeroSkillLearn;
 using heroview::UIHeroSkillUpgrade;
-using heroviewtest::SkillStandIn;
+using heroviewtest::SkillFiles;
 using heroviewtest::table;
 namespace tag = native::MSG_TAG;
 
@@ -72,7 +72,7 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
         });
     // Skills of quality 2 and 3 teaching "lv ${lv}"; school 1.
     for (double id : {501, 502, 503})
-      SkillStandIn::templates[id] = table({{"id", Value(id)},
+      SkillFiles::templates[id] = table({{"id", Value(id)},
                                            {"name", Value("s" + std::to_string(int(id)))},
                                            {"quality", Value(id == 501 ? 2 : 3)},
                                            {"school", Value(1)},
@@ -80,7 +80,7 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
                                            {"book", Value(9001)},
                                            {"desc", Value("lv ${lv}")}});
     // A talent adding two levels to school 1.
-    SkillStandIn::templates[700] =
+    SkillFiles::templates[700] =
         table({{"id", Value(700)}, {"type", Value(2)}, {"school", Value(1)}, {"param", Value(2)}});
   }
   void TearDown() override {
@@ -109,16 +109,20 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     opened.push_back(v);
     return *dynamic_cast<V*>(v.get());
   }
+  // Hero 1 holds the skill (in position 1).
+  void held(double tmplId) {
+    row("heroskill", 11, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(tmplId)}, {"level", Value(1)}});
+  }
   UIHeroSkillLearn& learn() { return open<UIHeroSkillLearn>(UIHeroSkillLearn::kViewName, {Value(1), Value(2)}); }
   UIHeroSkillUpgrade& upgrade(double level) {
     row("heroskill", 11, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(503)}, {"level", Value(level)}});
     const Value heroInfo(app::MergeInfo(Value(data().GetPlayerData("hero", 1)), Value()));
-    const Value skill(app::MergeInfo(Value(data().GetPlayerData("heroskill", 11)), SkillStandIn::templates[503]));
+    const Value skill(app::MergeInfo(Value(data().GetPlayerData("heroskill", 11)), SkillFiles::templates[503]));
     return open<UIHeroSkillUpgrade>(UIHeroSkillUpgrade::kViewName, {heroInfo, Value(1), skill});
   }
   UIHeroExSkillUpgrade& exUpgrade() {
     const Value heroInfo(app::MergeInfo(Value(data().GetPlayerData("hero", 1)), Value()));
-    return open<UIHeroExSkillUpgrade>(UIHeroExSkillUpgrade::kViewName, {heroInfo, SkillStandIn::templates[503]});
+    return open<UIHeroExSkillUpgrade>(UIHeroExSkillUpgrade::kViewName, {heroInfo, SkillFiles::templates[503]});
   }
   void books(std::initializer_list<double> tmplIds) {
     double id = 100;
@@ -142,7 +146,7 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
 TEST_F(SkillPopups, BooksBySortidFirstLearnableSelectedAndRefusalsNameTheQualityFirst) {
   hero(10);
   money(99999);
-  SkillStandIn::learnt = {{1, 503}};
+  held(503);
   books({9001, 9002, 9003, 9004, 9005});
   auto& v = learn();
   std::vector<double> order;
@@ -376,7 +380,7 @@ TEST_F(SkillPopups, Pictures) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   hero(30);
   money(99999);
-  SkillStandIn::learnt = {{1, 503}};
+  held(503);
   books({9001, 9002, 9003, 9004});
   row("herotalent", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(700)}});
   const auto shoot = [&](const char* name) {
