@@ -30,15 +30,15 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
          {"icon/skill/0.png", "icon/skill/12.png", "icon/skill/school_1.png", "icon/skill/school_2.png"})
       writePng(icon, {200, 120, 60, 255});
     heroviewtest::SkillFiles::templates[501] = table({{"quality", Value(2)},
-                                                        {"name", Value("火球")},
-                                                        {"icon", Value("0")},
-                                                        {"school", Value(1)},
-                                                        {"desc", Value("伤害${lv*10}")}});
+                                                      {"name", Value("火球")},
+                                                      {"icon", Value("0")},
+                                                      {"school", Value(1)},
+                                                      {"desc", Value("伤害${lv*10}")}});
     heroviewtest::SkillFiles::templates[502] = table({{"quality", Value(4)},
-                                                        {"name", Value("冰墙")},
-                                                        {"icon", Value("12")},
-                                                        {"school", Value(2)},
-                                                        {"desc", Value("防御${lv*5}")}});
+                                                      {"name", Value("冰墙")},
+                                                      {"icon", Value("12")},
+                                                      {"school", Value(2)},
+                                                      {"desc", Value("防御${lv*5}")}});
   }
   void TearDown() override {
     frames(2);

@@ -73,12 +73,12 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     // Skills of quality 2 and 3 teaching "lv ${lv}"; school 1.
     for (double id : {501, 502, 503})
       SkillFiles::templates[id] = table({{"id", Value(id)},
-                                           {"name", Value("s" + std::to_string(int(id)))},
-                                           {"quality", Value(id == 501 ? 2 : 3)},
-                                           {"school", Value(1)},
-                                           {"icon", Value(1)},
-                                           {"book", Value(9001)},
-                                           {"desc", Value("lv ${lv}")}});
+                                         {"name", Value("s" + std::to_string(int(id)))},
+                                         {"quality", Value(id == 501 ? 2 : 3)},
+                                         {"school", Value(1)},
+                                         {"icon", Value(1)},
+                                         {"book", Value(9001)},
+                                         {"desc", Value("lv ${lv}")}});
     // A talent adding two levels to school 1.
     SkillFiles::templates[700] =
         table({{"id", Value(700)}, {"type", Value(2)}, {"school", Value(1)}, {"param", Value(2)}});
