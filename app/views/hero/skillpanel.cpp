@@ -7,6 +7,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
@@ -39,8 +40,8 @@ core::Value skillTemplate(app::MyApp& app, double id) {
 }
 
 double citySkillLimit(app::MyApp& app) {
-  core::Ref<core::HostObject> city = app.optionalManager("city.citymgr");
-  return city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
+  core::Ref<city::CityMgr> city = app.managerIfAny<city::CityMgr>();
+  return city ? city->GetSkillLevelLimit() : 1;
 }
 
 std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv) {

@@ -165,8 +165,7 @@ void UIHeroCommon::redraw() {
                 numberField(m_currentHero, "level"),   app::recordField(m_currentHero, "isTmpl").truthy()};
   drawTitle(h);
   drawAttributes(h);
-  core::Ref<core::HostObject> city = app.optionalManager(hero::HeroManager::kCityKey);
-  const double cap = city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
+  const double cap = citySkillLimit(app);
   drawSkills(h, cap);
   drawExSkill(h, cap);
   gatherEquips(h);

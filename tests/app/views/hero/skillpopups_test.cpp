@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "app/models/city/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/hero/uiheroskilldel.hpp"
 #include "app/views/hero/uiheroskilllearn.hpp"
@@ -30,17 +32,9 @@ using heroviewtest::SkillFiles;
 using heroviewtest::table;
 namespace tag = native::MSG_TAG;
 
-// GetSkillLevelLimit(): the cap the test sets.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double limit = 10;
-  std::string_view typeName() const override { return "CityStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "GetSkillLevelLimit") return ManagerBase::call(method, a);
-    return Value(limit);
-  }
-};
+// The shipped academy building (function 5); in these tests its level is
+// the skill level cap.
+constexpr double kAcademyBuilding = 105;
 
 // Skill books 9001.. : (sortid, book quality, skill it teaches).
 constexpr const char* kBooks[][2] = {
@@ -56,20 +50,24 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    CityStandIn::limit = 10;
+    cityCap(10);
     for (const char* icon : {"icon/skill/1.png", "icon/skill/school_1.png", "icon/item/101.png", "icon/item/152.png",
                              "icon/currency/coin.png", "icon/currency/crystal.png"})
       writePng(icon, {200, 170, 60, 255});
-    standIns_.manager<CityStandIn>("city.citymgr")
-        .manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
-          item::ItemManager::Options o;
-          o.reader = [](std::string_view name) -> std::optional<std::string> {
-            for (const auto& b : kBooks)
-              if (name == b[0]) return std::string(b[1]);
-            return engine::FileUtils::instance().getStringFromFile(name);
-          };
-          return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
-        });
+    city::registerCityModels();
+    std::string academy;
+    for (int lv = 0; lv <= 40; ++lv)
+      academy += "[" + std::to_string(lv) + "] = {skillLv = " + std::to_string(lv) + "}, ";
+    write("config/home/academy", "{" + academy + "}");
+    standIns_.manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
+      item::ItemManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        for (const auto& b : kBooks)
+          if (name == b[0]) return std::string(b[1]);
+        return engine::FileUtils::instance().getStringFromFile(name);
+      };
+      return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
+    });
     // Skills of quality 2 and 3 teaching "lv ${lv}"; school 1.
     for (double id : {501, 502, 503})
       SkillFiles::templates[id] = table({{"id", Value(id)},
@@ -109,6 +107,8 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     opened.push_back(v);
     return *dynamic_cast<V*>(v.get());
   }
+  // The city's skill level cap: the academy's level.
+  void cityCap(double cap) { row("homebuilding", 1, {{"tmplId", Value(kAcademyBuilding)}, {"level", Value(cap)}}); }
   // Hero 1 holds the skill (in position 1).
   void held(double tmplId) {
     row("heroskill", 11, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(tmplId)}, {"level", Value(1)}});
@@ -202,7 +202,7 @@ TEST_F(SkillPopups, LearnRequirementLineAndTheOrderOfItsRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(c.level);
     money(c.coin);
     books({9001});
@@ -263,7 +263,7 @@ TEST_F(SkillPopups, UpgradeGatesTopLevelCityCapAndHeroLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(c.heroLevel);
     auto& v = upgrade(c.level);
     EXPECT_EQ(shown(v, "btUpgrade"), c.upgrade);
@@ -283,7 +283,7 @@ TEST_F(SkillPopups, UpgradeGatesTopLevelCityCapAndHeroLevel) {
 }
 
 TEST_F(SkillPopups, UpgradeSendsTheSameSkillAndRedrawsUpToTheCityCap) {
-  CityStandIn::limit = 5;
+  cityCap(5);
   hero(30);
   money(99999);
   books({9001});
@@ -354,7 +354,7 @@ TEST_F(SkillPopups, ExclusiveSkillHasNoLevelGateNoForgetAndItsOwnRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(1, c.exLv);
     auto& v = exUpgrade();
     EXPECT_FALSE(shown(v, "btForget"));
