@@ -6,16 +6,13 @@
 // building id they were given).
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/hero/growthtables.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/skill/registration.hpp"
@@ -28,22 +25,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
-#include "tests/app/views/worldmap/soldier_files.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/support/touches.hpp"
 
 namespace hinttest {
 
 using Row = std::map<std::string, core::Value>;
 
-// A file of the source tree ("config/hero/skillposopen").
-inline std::string shippedFile(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::string shippedText(const std::string& name) { return shippedFile("res/" + name); }
+inline std::string shippedText(const std::string& name) { return worldmaptest::sourceFile("res/" + name); }
 
 inline core::Value rowOf(const Row& r) {
   auto t = core::Table::make();
@@ -73,10 +62,7 @@ class HintFixture : public worldmaptest::WorldMapFixture {
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
       file(p, shippedText(p));
     file("res/ui/base/hint_arrow.png", shippedText("ui/base/hint_arrow.png"));
-    // The hero growth tables the hero model needs to start.
-    for (const char* t : {hero::kSkillPosOpenFile, hero::kStarUpgradeFile, hero::kExpFile, hero::kSkillUpgradeFile,
-                          hero::kExSkillUpgradeFile, hero::kAddExpFile})
-      file(t, shippedFile(t));
+    for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
     for (const auto& [name, text] : worldmaptest::soldierStartFiles()) file(name, text);
     soldierKind(0);
     EnterViewStandIn::opened.clear();

@@ -20,8 +20,8 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/image.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
-#include "tests/app/views/worldmap/soldier_files.hpp"
 
 namespace worldmaptest {
 
