@@ -1,9 +1,9 @@
 #pragma once
 // The hero widgets' app: the player-data mirror over the shipped record
 // schema, the hero model over the shipped tables, items, the tooltips, the
-// skill model over the templates the test gives, a resource-point
-// stand-in answering a gathering's time left, recording services and a
-// server clock the test sets.
+// skill model over the templates the test gives, the world map's building
+// and resource-point models over one resource point, recording services
+// and a server clock the test sets.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
@@ -92,20 +94,6 @@ struct SkillFiles {
 
 using GuideStandIn = testsupport::FuncOpenGuideStandIn;
 
-// GetGatherRemainTime({teamId = id}): the time left given for that team, else 0.
-class ResPointStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, double> remaining;
-  std::string_view typeName() const override { return "ResPointStandIn"; }
-  Value call(std::string_view method, core::Args args) override {
-    if (method != "GetGatherRemainTime") return ManagerBase::call(method, args);
-    const double team = app::recordField(core::arg(args, 0), "teamId").numberOr(0);
-    auto it = remaining.find(team);
-    return Value(it == remaining.end() ? 0 : it->second);
-  }
-};
-
 class HeroViewFixture : public mvctest::MvcTest {
  protected:
   void SetUp() override {
@@ -116,7 +104,6 @@ class HeroViewFixture : public mvctest::MvcTest {
     app::setServerTimeSource([this] { return now_; });
     SkillFiles::templates.clear();
     SkillFiles::expRows.clear();
-    ResPointStandIn::remaining.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
     testsupport::registerEconomyModels();
     hero::registerHeroModels();
@@ -130,7 +117,12 @@ class HeroViewFixture : public mvctest::MvcTest {
                  })
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
-    if (withResPoint_) standIns_.manager<ResPointStandIn>("worldmap.respoint");
+    // The world map's resource points: building 1030001 is point 11, an
+    // hour's gathering.
+    worldmap::registerBuildingManager();
+    worldmap::registerResPoint();
+    write("config/worldmap/building/1030001", "{id = 1030001, buildingtype = \"respoint\", param = 11}");
+    write("config/worldmap/respoint/11", "{id = 11, gatherTime = 3600}");
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
     // The skill icons the talent slots of these tests load at once.
@@ -165,6 +157,11 @@ class HeroViewFixture : public mvctest::MvcTest {
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));
+  }
+  // The team gathers at the fixture's resource point, with left seconds to go.
+  void gathering(double teamId, double left) {
+    row("respoint", 1,
+        {{"buildId", Value(1030001)}, {"teamId", Value(teamId)}, {"startTime", Value(now_ + left - 3600)}});
   }
   // One row of tag, the fields in the schema's order, the rest 0.
   void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
@@ -233,7 +230,6 @@ class HeroViewFixture : public mvctest::MvcTest {
     return kept;
   }
 
-  bool withResPoint_ = true;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
   core::Ref<engine::Node> scene_;
