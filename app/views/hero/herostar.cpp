@@ -9,6 +9,7 @@
 #include "app/models/hero/herolog.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "app/views/hero/skillpanel.hpp"
 #include "core/format.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/image_view.hpp"
@@ -57,8 +58,7 @@ HeroTalent::HeroTalent(app::MyApp& app, engine::Node* slot, engine::Node* tapNod
 }
 
 core::Value HeroTalent::skillTemplate(double id) const {
-  core::Ref<core::HostObject> skills = app_.optionalManager(kSkillKey);
-  const core::Value t = skills ? skills->invoke("GetSkillTmpl", id) : core::Value();
+  const core::Value t = heroview::skillTemplate(app_, id);
   if (t.isNil()) hero::kLog.printInfo("can't find hero talent skill %s", core::formatNumber(id).c_str());
   return t;
 }

@@ -36,7 +36,6 @@ class HeroTalent {
   static constexpr const char* kBg = "#common/talentbg.png";
   static constexpr const char* kBgLocked = "#common/talentbg_lock.png";
   static constexpr const char* kTooltip = "hint.hintherotalent";
-  static constexpr const char* kSkillKey = "skill.skillmanager";
 
   // The tap node defaults to the slot node. A tap after the helper has gone
   // does nothing.

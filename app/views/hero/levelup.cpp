@@ -5,6 +5,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timelineutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/hero/portrait.hpp"
@@ -70,8 +71,8 @@ void UIOwnerLevelUpgrade::onCreate(core::Args raw) {
 }
 
 std::optional<double> UIOwnerLevelUpgrade::castleRow(double level) {
-  core::Ref<core::HostObject> city = getApp().optionalManager(kCityKey);
-  const core::Value tmpl = city ? city->invoke("GetBuildingTmpl", kCastle) : core::Value();
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  const core::Value tmpl = city ? city->GetBuildingTmpl(kCastle) : core::Value();
   const core::Value rows = app::recordField(tmpl, "upgrade");
   std::optional<double> found;
   hero::forEachRow(rows, [&, n = 0.0](const core::Value& row) mutable {

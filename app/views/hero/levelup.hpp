@@ -27,7 +27,6 @@ inline constexpr float kFadeTime = 0.25f;
 class UIOwnerLevelUpgrade final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "hero.uiownerlevelupgrade";
-  static constexpr const char* kCityKey = "city.citymgr";
   static constexpr double kCastle = 101;
   static inline const app::ViewClass<UIOwnerLevelUpgrade> kViewClass{{.RESOURCE_FILENAME = "ui/hero/owner_upgrade"}};
   using ViewBase::ViewBase;

@@ -7,6 +7,8 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -33,13 +35,13 @@ void closePopup(engine::Node* parent, engine::Node& popup) {
 }
 
 core::Value skillTemplate(app::MyApp& app, double id) {
-  core::Ref<core::HostObject> skills = app.optionalManager("skill.skillmanager");
-  return skills ? skills->invoke("GetSkillTmpl", id) : core::Value();
+  core::Ref<skill::SkillManager> skills = app.managerIfAny<skill::SkillManager>();
+  return skills ? skill::templateValue(skills->skillTmplOf(id)) : core::Value();
 }
 
 double citySkillLimit(app::MyApp& app) {
-  core::Ref<core::HostObject> city = app.optionalManager("city.citymgr");
-  return city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
+  core::Ref<city::CityMgr> city = app.managerIfAny<city::CityMgr>();
+  return city ? city->GetSkillLevelLimit() : 1;
 }
 
 std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv) {

@@ -19,6 +19,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/heroviewutil.hpp"
+#include "app/views/hero/skillpanel.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -103,10 +104,7 @@ double UIHeroCommon::exSkillId() const {
   return ex > 0 ? ex : 0;
 }
 
-core::Value UIHeroCommon::skillTmpl(double id) {
-  core::Ref<core::HostObject> skills = getApp().optionalManager(hero::HeroManager::kSkillKey);
-  return skills ? skills->invoke("GetSkillTmpl", id) : core::Value();
-}
+core::Value UIHeroCommon::skillTmpl(double id) { return skillTemplate(getApp(), id); }
 
 void UIHeroCommon::onUpdate(const core::Value& hero) {
   m_currentHero = hero;
@@ -167,8 +165,7 @@ void UIHeroCommon::redraw() {
                 numberField(m_currentHero, "level"),   app::recordField(m_currentHero, "isTmpl").truthy()};
   drawTitle(h);
   drawAttributes(h);
-  core::Ref<core::HostObject> city = app.optionalManager(hero::HeroManager::kCityKey);
-  const double cap = city ? city->invoke("GetSkillLevelLimit").numberOr(1) : 1;
+  const double cap = citySkillLimit(app);
   drawSkills(h, cap);
   drawExSkill(h, cap);
   gatherEquips(h);

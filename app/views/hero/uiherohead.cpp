@@ -13,6 +13,7 @@
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/render/scene_nodes.hpp"
@@ -122,9 +123,9 @@ void UIHeroHead::drawMarks(const core::Value& heroData, const Flags& flags) {
   std::optional<double> end;
   if (team && numberField(core::Value(team), "status") == 1) {
     double remaining = 0;
-    if (core::Ref<core::HostObject> points = getApp().optionalManager(kResPointKey)) {
+    if (core::Ref<worldmap::ResPoint> points = getApp().managerIfAny<worldmap::ResPoint>()) {
       auto byTeam = core::Table::map({{core::Value("teamId"), core::Value(numberField(core::Value(team), "dataId"))}});
-      remaining = points->invoke("GetGatherRemainTime", core::Value(byTeam)).numberOr(0);
+      remaining = points->GetGatherRemainTime(byTeam.get());
     }
     end = now + remaining;
   } else {

@@ -14,6 +14,7 @@
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -55,10 +56,10 @@ SacrificeRefund sacrificeRefund(app::MyApp& app, const core::Value& heroInfo) {
   const double dataId = numberField(heroInfo, "dataId");
   const double quality = numberField(heroes.GetHeroTemplate(numberField(heroInfo, "tmplId")), "quality");
   const double star = numberField(heroInfo, "star");
-  core::Ref<core::HostObject> skills = app.optionalManager(hero::HeroManager::kSkillKey);
+  core::Ref<skill::SkillManager> skills = app.managerIfAny<skill::SkillManager>();
 
   std::vector<drop::Drop> currencies, books;
-  const core::Value row = skills ? skills->invoke("GetHeroSkillExpTmpl", quality, star) : core::Value();
+  const core::Value row = skills ? skills->GetHeroSkillExpTmpl(quality, star) : core::Value();
   double skillExp = numberField(row, "skillExp");
 
   // What the learned skills cost, a share of it back.
@@ -66,7 +67,7 @@ SacrificeRefund sacrificeRefund(app::MyApp& app, const core::Value& heroInfo) {
   auto filter = core::Table::map({{core::Value("heroId"), core::Value(dataId)}});
   if (skills) {
     data.GetPlayerDataAll("heroskill", filter.get())->forEach([&](const core::Value&, const core::Value& learnt) {
-      const core::Value k = skills->invoke("GetSkillTmpl", numberField(learnt, "tmplId"));
+      const core::Value k = skill::templateValue(skills->skillTmplOf(numberField(learnt, "tmplId")));
       if (k.isNil()) return;
       forEachListed(core::Value(heroes.GetSkillUpgradeRevertCost(k, numberField(learnt, "level"))),
                     [&](const core::Value& e) {

@@ -16,6 +16,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/herostar.hpp"
 #include "app/views/hero/heroviewutil.hpp"
+#include "app/views/hero/skillpanel.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -47,10 +48,7 @@ core::Value recordOf(app::MyApp& app, const char* tag, std::initializer_list<std
   return r ? core::Value(r) : core::Value();
 }
 
-core::Value skillTmpl(app::MyApp& app, double id) {
-  core::Ref<core::HostObject> skills = app.optionalManager(UIHeroSelectSkill::kMagicNumber);
-  return skills ? skills->invoke("GetSkillTmpl", id) : core::Value();
-}
+core::Value skillTmpl(app::MyApp& app, double id) { return skillTemplate(app, id); }
 
 }  // namespace
 

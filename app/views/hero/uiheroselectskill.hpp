@@ -21,7 +21,6 @@ class UIHeroSelectSkill final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "hero.uiheroselectskill";
   static constexpr const char* kMustChoose = "必须选一个技能";
-  static constexpr const char* kMagicNumber = "skill.skillmanager";
   static constexpr int kOpenFrame = 149;
   static inline const app::ViewClass<UIHeroSelectSkill> kViewClass{{.RESOURCE_FILENAME = "ui/hero/hero_upstareffect"}};
 

@@ -1,6 +1,7 @@
 #include "app/views/hero/uiheroskilllearn.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -11,6 +12,7 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/playerrecord.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -18,6 +20,7 @@
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/skillpanel.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
@@ -51,12 +54,14 @@ void UIHeroSkillLearn::onCreate(core::Args args) {
   };
   std::vector<Keyed> keyed;
   item::ItemManager& items = *app.manager<item::ItemManager>();
-  core::Ref<core::HostObject> skills = app.optionalManager("skill.skillmanager");
+  core::Ref<skill::SkillManager> skills = app.managerIfAny<skill::SkillManager>();
   app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("item")->forEach([&](const core::Value& id,
                                                                                   const core::Value& rec) {
     const core::Value tmpl = items.GetItemTemplate(numberField(rec, "tmplId"));
     if (tmpl.isNil() || numberField(tmpl, "type") != item::ItemManager::Tp_Skill) return;
-    const bool has = skills && skills->invoke("IsHeroLearnSkill", heroId_, numberField(tmpl, "param")).truthy();
+    // No skill has an id that is no whole number: nothing to hold.
+    const std::optional<int> taught = core::wholeIn<int>(numberField(tmpl, "param"));
+    const bool has = skills && taught && skills->IsHeroLearnSkill(heroId_, *taught);
     const bool canLearn = quality_ >= numberField(tmpl, "quality") && !has;
     auto e = core::Table::map(
         {{core::Value("item"), rec}, {core::Value("tmpl"), tmpl}, {core::Value("canLearn"), core::Value(canLearn)}});

@@ -10,10 +10,12 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combathero.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -209,8 +211,9 @@ void UICombat::onSpeed() {
   std::shared_ptr<combat::CombatField> f = kept();
   const double current = f && f->m_nTimeScale ? *f->m_nTimeScale : 1;
   double level = 0;
-  if (core::Ref<core::HostObject> data = getApp().optionalManager("playerdata.playerdatamgr"))
-    level = app::recordField(data->invoke("GetPlayerDataOne", "player"), "level").numberOr(0);
+  if (core::Ref<playerdata::PlayerDataMgr> data = getApp().managerIfAny<playerdata::PlayerDataMgr>())
+    if (core::Ref<core::HostObject> player = data->GetPlayerDataOne("player"))
+      level = app::recordField(core::Value(player), "level").numberOr(0);
   bool toast = false;
   const double n = NextSpeed(current, level, &toast);
   if (toast) app::BaseFloatMsg::FloatMsg(kSpeedToast, core::Value(false));
@@ -254,7 +257,7 @@ void UICombat::onRestart() {
   f->ReStart(!f->m_bSyncRecord);
   if (f->m_bSyncRecord) {
     f->m_nResult = 0;
-    if (core::Ref<core::HostObject> mgr = getApp().optionalManager("combat.combatmanager")) mgr->invoke("BattleEnd");
+    if (core::Ref<combat::CombatManager> mgr = getApp().managerIfAny<combat::CombatManager>()) mgr->BattleEnd();
   }
   app::TransitionUtil::TransitionScene(kDoor, kCombatScene);
 }

@@ -15,6 +15,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/combat/result/viewbits.hpp"
@@ -120,8 +121,8 @@ void UISaodang::onCreate(core::Args args) {
   if (const core::Value& p = core::arg(args, 0); p.isHost()) parent = dynamic_cast<engine::Node*>(&p.asHost());
   if (!parent) parent = engine::Director::instance().getRunningScene();
   buildId = core::arg(args, 1).numberOr(0);
-  if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey))
-    tmpl_ = buildings->invoke("GetBuildingTmpl", buildId);
+  if (core::Ref<worldmap::BuildingManager> buildings = getApp().managerIfAny<worldmap::BuildingManager>())
+    tmpl_ = buildings->GetBuildingTmpl(buildId);
   onClick(bound(*this, "btClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
@@ -206,8 +207,8 @@ void UISaodang::onUpdate() {
     show(bound(*this, "limit"), true);
     std::optional<double> countLimit;
     double shownLimit = 0;
-    if (core::Ref<core::HostObject> buildings = getApp().optionalManager(kBuildingKey)) {
-      const core::Value limit = buildings->invoke("GetMapMonsterLimitTmpl", param);
+    if (core::Ref<worldmap::BuildingManager> buildings = getApp().managerIfAny<worldmap::BuildingManager>()) {
+      const core::Value limit = buildings->GetMapMonsterLimitTmpl(param);
       if (limit.isTable()) countLimit = shownLimit = app::recordField(limit, "countLimit").numberOr(0);
     }
     std::optional<LimitRecord> record;
@@ -232,7 +233,7 @@ void UISaodang::onUpdate() {
 }
 
 void UISaodang::updateButtons(bool forceGray) {
-  core::Ref<core::HostObject> costs = getApp().optionalManager(cost::CostMgr::kKey);
+  core::Ref<cost::CostMgr> costs = getApp().managerIfAny<cost::CostMgr>();
   const double action = app::recordField(tmpl_, "action").numberOr(0);
   for (int i = 1; i <= 2; ++i) {
     const int times = SAODANG_BUTTON_TIMES[static_cast<std::size_t>(i - 1)];
@@ -240,10 +241,8 @@ void UISaodang::updateButtons(bool forceGray) {
     engine::Node* label = bound(*this, "lbCost" + std::to_string(i));
     const core::Value shown(price);
     app::ViewUtil::SetLocalString(label, core::Args(&shown, 1));
-    const core::Value check = costs ? costs->invoke("CheckCost", static_cast<double>(cost::CostType::Currency),
-                                                    static_cast<double>(currency::CURRENCY_TYPE::ActionPt), price)
-                                    : core::Value();
-    const bool affordable = check.isTable() && check.asTable().get(1.0).truthy();
+    const bool affordable =
+        costs && costs->CheckCost(cost::CostType::Currency, currency::CURRENCY_TYPE::ActionPt, price).first;
     green(label, affordable);
     const bool isGrey = SweepButtonGrey(affordable, forceGray, !delayRewardData.empty(), leftAmt, times);
     grey_[static_cast<std::size_t>(i - 1)] = isGrey;

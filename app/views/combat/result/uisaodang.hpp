@@ -59,7 +59,6 @@ class UISaodang final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "combat.uisaodang";
   static inline const app::ViewClass<UISaodang> kViewClass{{.RESOURCE_FILENAME = "ui/worldmap/map_sweep"}};
-  static constexpr const char* kBuildingKey = "worldmap.buildingmanager";
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UISaodang"; }

@@ -2,6 +2,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -16,8 +17,8 @@ using namespace hint;
 void HintAttrSchool::ShowDescNotOccupy(app::ViewBase* desc) {
   if (!desc) return;
   core::Value school;
-  if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
-    school = heroes->invoke("GetSchoolAttrTmpl", numberField(buildingTmpl, "param"));
+  if (core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>())
+    school = heroes->GetSchoolAttrTmpl(numberField(buildingTmpl, "param"));
   // A missing school record shows no lines.
   const char* fields[] = {"attack", "defence", "magic", "soldiers"};
   float y = 0;
@@ -36,8 +37,8 @@ void HintAttrSchool::ShowDescNotOccupy(app::ViewBase* desc) {
 void HintAttrSchool::ShowDesc(app::ViewBase* desc) {
   ShowDescNotOccupy(desc);
   bool learned = false;
-  if (core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey))
-    learned = heroes->invoke("HasVisitAttrSchool", numberField(buildingTmpl, "param")).truthy();
+  if (core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>())
+    learned = heroes->HasVisitAttrSchool(numberField(buildingTmpl, "param"));
   if (desc) show(bound(*desc, "ndLearned"), learned);
   engine::Node* visit = bound(*this, "btnVisit");
   titleButton(visit, kTrainText);

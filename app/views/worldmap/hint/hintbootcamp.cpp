@@ -2,6 +2,7 @@
 
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
@@ -33,18 +34,18 @@ void HintBootcamp::ShowDesc(app::ViewBase* desc) {
   if (record && serverNow() - fresh >= period) left = numberField(camp, "amount");
 
   const double soldierId = numberField(camp, "soldierTmplId");
-  core::Value soldier, row;
+  core::Value kind, row;
   core::Ref<core::HostObject> mine = recordWhere(getApp(), "soldier", "tmplId", soldierId);
   const double level = numberField(mine, "level");
-  if (core::Ref<core::HostObject> soldiers = getApp().optionalManager(kSoldierKey)) {
-    soldier = soldiers->invoke("GetSoldierTemplate", soldierId);
-    row = soldiers->invoke("GetSoldierUpLvTmpl", soldierId, level);
+  if (core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>()) {
+    kind = soldiers->GetSoldierTemplate(soldierId);
+    row = soldiers->GetSoldierUpLvTmpl(soldierId, level);
   }
   const double sub = numberField(row, "lvSubTag");
   const std::string suffix = sub > 0 ? "(+" + core::formatNumber(sub) + ")" : "";
   const core::Value tag = row.isTable() ? fieldOf(row, "lvTag") : core::Value(0);
   localText(bound(*desc_, "lbSoldierInfo"),
-            {core::Value(core::toDisplayText(fieldOf(soldier, "name"))), core::Value(left), tag, core::Value(suffix)});
+            {core::Value(core::toDisplayText(fieldOf(kind, "name"))), core::Value(left), tag, core::Value(suffix)});
 
   engine::Node* time = bound(*desc_, "ndTime");
   show(time, left <= 0);

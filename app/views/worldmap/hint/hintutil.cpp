@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -40,8 +41,8 @@ std::optional<Guards> guardsOf(app::MyApp& app, const core::Value& buildingTmpl)
   if (!hasGuards(buildingTmpl)) return std::nullopt;
   const double id = numberField(buildingTmpl, "monsterId");
   core::Value monster;
-  if (core::Ref<core::HostObject> teams = app.optionalManager(kCombatTeamKey))
-    monster = teams->invoke("GetMonsterTemplate", id);
+  if (core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>())
+    monster = teams->GetMonsterTemplate(id);
   if (!monster.isTable()) {
     core::printError("can't find monster template %lld", static_cast<long long>(id));
     return std::nullopt;

@@ -18,9 +18,6 @@ class HintBase;
 
 namespace worldmap::hint {
 
-inline constexpr const char* kCombatTeamKey = "combatteam.combatteammgr";
-inline constexpr const char* kHeroKey = "hero.heromanager";
-inline constexpr const char* kSoldierKey = "soldier.soldiermanager";
 inline constexpr const char* kOccupyText = "占领";
 
 // The label's layout text is the pattern; args fill {1}, {2}, ...

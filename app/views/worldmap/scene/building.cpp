@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/respoint.hpp"
@@ -341,9 +342,9 @@ std::optional<std::string> Building::emblem() const {
   if (type == "bootcamp") {
     const core::Value camp = app_.manager<BootCampManager>()->GetBootCampTmpl(param);
     if (!camp.isTable()) return std::nullopt;
-    core::Ref<core::HostObject> soldiers = app_.optionalManager("soldier.soldiermanager");
+    core::Ref<soldier::SoldierManager> soldiers = app_.managerIfAny<soldier::SoldierManager>();
     if (!soldiers) return std::nullopt;
-    const core::Value tmpl = soldiers->invoke("GetSoldierTemplate", camp.asTable().get("soldierTmplId"));
+    const core::Value tmpl = soldiers->GetSoldierTemplate(camp.asTable().get("soldierTmplId").numberOr(0));
     const core::Value resid = tmpl.isTable()  ? tmpl.asTable().get("resid")
                               : tmpl.isHost() ? tmpl.asHost().member("resid")
                                               : core::Value();

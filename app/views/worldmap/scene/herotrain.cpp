@@ -5,6 +5,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
@@ -126,8 +127,8 @@ void HeroNode::onUpdate() {
   std::optional<std::string> wanted;
   if (core::Ref<core::HostObject> hero =
           getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", numberField(team, "heroId"))) {
-    if (core::Ref<core::HostObject> heroes = getApp().optionalManager("hero.heromanager")) {
-      const core::Value t = heroes->invoke("GetHeroTemplate", numberField(hero, "tmplId"));
+    if (core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>()) {
+      const core::Value t = heroes->GetHeroTemplate(numberField(hero, "tmplId"));
       auto field = [&t](const char* f) {
         return t.isTable() ? t.asTable().get(f) : t.isHost() ? t.asHost().member(f) : core::Value();
       };

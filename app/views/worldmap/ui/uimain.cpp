@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
@@ -23,6 +24,8 @@
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/ui/noticeticker.hpp"
 #include "app/views/worldmap/ui/offscreenpointer.hpp"
@@ -57,6 +60,13 @@ const engine::Color3B kGrey{110, 110, 110};
 const engine::Color3B kWhite{255, 255, 255};
 
 void onTap(engine::ui::Widget& w, std::function<void()> fn) { app::nodebits::onTapSwallowed(&w, std::move(fn)); }
+
+// The exploration of the map: its list, the rows held and the total; none
+// for a map id that is no whole number (no map has one).
+std::optional<MapManager::DiscoveryInfo> discovery(MapManager& maps, double mapId) {
+  const std::optional<int> id = core::wholeIn<int>(mapId);
+  return id ? maps.GetDiscoveryInfo(*id) : std::nullopt;
+}
 
 }  // namespace
 
@@ -445,17 +455,12 @@ void UIMain::refreshDiscovery() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Table f;
   f.set("mapId", core::Value(m_nMapId));
-  auto maps = getApp().optionalManager("worldmap.mapmanager");
+  core::Ref<MapManager> maps = getApp().managerIfAny<MapManager>();
   if (!data.GetPlayerDataOne("mapOpen", &f) || !maps) return hide();
-  // (the list, its occupied entries, the total)
-  const core::Value info = maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId));
-  if (!info.isTable() || !info.asTable().get(1).isTable()) return hide();
-  std::vector<core::Value> occupied;
-  const core::Value occ = info.asTable().get(2);
-  if (occ.isTable())
-    for (std::size_t i = 1; i <= occ.asTable().length(); ++i)
-      occupied.push_back(occ.asTable().get(static_cast<double>(i)));
-  const double total = info.asTable().get(3).numberOr(0);
+  const std::optional<MapManager::DiscoveryInfo> info = discovery(*maps, m_nMapId);
+  if (!info || !info->list.isTable()) return hide();
+  const std::vector<core::Value>& occupied = info->occupied;
+  const double total = info->count;
   const auto previous = m_occAry;
   m_occAry = occupied;
   if (previous && previous->size() != occupied.size() && app::hasService<app::Toasts>())
@@ -477,8 +482,9 @@ void UIMain::refreshDiscovery() {
       const core::Value buildId = e.isTable()  ? e.asTable().get("buildId")
                                   : e.isHost() ? e.asHost().member("buildId")
                                                : core::Value();
-      auto buildings = getApp().optionalManager("worldmap.buildingmanager");
-      const core::Value tmpl = buildings ? buildings->invoke("GetBuildingTmpl", buildId) : core::Value();
+      core::Ref<BuildingManager> buildings = getApp().managerIfAny<BuildingManager>();
+      const core::Value tmpl =
+          buildings && buildId.isNumber() ? buildings->GetBuildingTmpl(buildId.asNumber()) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
       if (bonus.numberOr(0) != -1 && plot) {
         if (engine::Node* scene = engine::Director::instance().getRunningScene())
@@ -513,17 +519,17 @@ void UIMain::onUpdateBoxShake() {
   if (!open) return;
   const double bonus = open->member("bonus").numberOr(0);
   std::vector<bool> held;
-  auto maps = getApp().optionalManager("worldmap.mapmanager");
-  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
-  const core::Value info = maps ? maps->invoke("GetDiscoveryInfo", core::Value(m_nMapId)) : core::Value();
-  if (info.isTable() && info.asTable().get(1).isTable()) {
-    const core::Table& list = info.asTable().get(1).asTable();
+  core::Ref<MapManager> maps = getApp().managerIfAny<MapManager>();
+  core::Ref<BuildingManager> buildings = getApp().managerIfAny<BuildingManager>();
+  const std::optional<MapManager::DiscoveryInfo> info = maps ? discovery(*maps, m_nMapId) : std::nullopt;
+  if (info && info->list.isTable()) {
+    const core::Table& list = info->list.asTable();
     for (std::size_t i = 1; i <= list.length(); ++i) {
       const core::Value e = list.get(static_cast<double>(i));
       const core::Value id = e.isTable()  ? e.asTable().get("buildId")
                              : e.isHost() ? e.asHost().member("buildId")
                                           : core::Value();
-      held.push_back(buildings && buildings->invoke("IsBuildingOccupied", id).truthy());
+      held.push_back(buildings && id.isNumber() && buildings->IsBuildingOccupied(id.asNumber()));
     }
   }
   boxShaking_ = BoxShakes(bonus, held);
@@ -910,8 +916,8 @@ void UIMain::onWarButton() {
 
 void UIMain::onOutCity() {
   // A map the world map cannot show is no way out: the city stays.
-  core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
-  if (maps && !maps->invoke("canShowMap").truthy()) return;
+  core::Ref<MapManager> maps = getApp().managerIfAny<MapManager>();
+  if (maps && !maps->canShowMap()) return;
   getApp().manager<city::CityMgr>()->lastBgInfo = {};
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }

@@ -23,7 +23,7 @@ TEST_F(HeroDetailPicture, AHeroWithSkillsAndAPiece) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
-  heroviewtest::SkillStandIn::templates[12] = table(
+  heroviewtest::SkillFiles::templates[12] = table(
       {{"id", Value(12)}, {"quality", Value(4)}, {"name", Value("圣光")}, {"icon", Value(12)}, {"school", Value(1)}});
   loadShippedTexts();  // as the player reads them: the empty slots' names too
   writePng("icon/head/b201.png", {90, 140, 200, 255});

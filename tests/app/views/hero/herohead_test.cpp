@@ -139,10 +139,9 @@ TEST_F(HeroHead, BusyMarksChooseGatheringBeforeTrainingAndDropEndedTraining) {
   for (const Case& c : cases) {
     now_ = heroviewtest::kDay;
     data().resetData();
-    heroviewtest::ResPointStandIn::remaining.clear();
     const Value hero = ownHero(1);
     if (c.teamStatus >= 0) team(7, 1, c.teamStatus);
-    heroviewtest::ResPointStandIn::remaining[7] = c.gatherLeft;
+    gathering(7, c.gatherLeft);
     if (c.trainEnd != 0) training(3, 1, c.trainEnd);
     UIHeroHead& h = head();
     h.Update(hero, {}, {.showBusy = true});
@@ -227,7 +226,7 @@ class TalentSlot : public heroviewtest::HeroViewFixture {
     level_ = engine::ui::Text::create("", "", 20);
     add(level_, "skLevel");
     scene_->addChild(slot_);
-    heroviewtest::SkillStandIn::templates[60101] =
+    heroviewtest::SkillFiles::templates[60101] =
         table({{"id", Value(60101)}, {"name", Value("坚守阵地")}, {"icon", Value(12)}});
   }
   void add(core::Ref<engine::Node> n, const char* name) {

@@ -27,10 +27,10 @@ TEST_F(HeroListPicture, BothModes) {
   app::registerManager<heroviewtest::GuideStandIn>("guide.guidemgr");
   for (const char* icon : {"icon/currency/soldierium.png", "icon/currency/coin.png"})
     writePng(icon, {200, 170, 60, 255});
-  heroviewtest::SkillStandIn::templates[12] =
+  heroviewtest::SkillFiles::templates[12] =
       heroviewtest::table({{"id", Value(12)}, {"quality", Value(3)}, {"book", Value(151)}});
-  heroviewtest::SkillStandIn::expRows[{3, 0}] = heroviewtest::table({{"skillExp", Value(5)}});
-  heroviewtest::SkillStandIn::expRows[{4, 1}] = heroviewtest::table({{"skillExp", Value(400)}});
+  heroviewtest::SkillFiles::expRows[{3, 0}] = heroviewtest::table({{"skillExp", Value(5)}});
+  heroviewtest::SkillFiles::expRows[{4, 1}] = heroviewtest::table({{"skillExp", Value(400)}});
   const double heroes[][5] = {{1, 301, 20, 3, 0}, {2, 201, 12, 1, 0}, {3, 103, 8, 0, 7000},
                               {4, 104, 5, 0, 0},  {5, 101, 3, 0, 0},  {6, 411, 30, 4, 0}};
   for (const auto& h : heroes)

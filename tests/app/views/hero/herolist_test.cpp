@@ -21,7 +21,7 @@ namespace {
 
 using core::Value;
 using heroview::UIHeroListPageHero;
-using heroviewtest::SkillStandIn;
+using heroviewtest::SkillFiles;
 using heroviewtest::table;
 namespace tag = native::MSG_TAG;
 
@@ -52,8 +52,8 @@ class HeroList : public heroviewtest::HeroViewFixture {
     services_.service<app::SceneEntry>(scenes);
     // A quality-3 skill whose books are item 151; the academy gives 5
     // skill experience for a quality-3 hero of no star.
-    SkillStandIn::templates[12] = table({{"id", Value(12)}, {"quality", Value(3)}, {"book", Value(151)}});
-    SkillStandIn::expRows[{3, 0}] = table({{"skillExp", Value(5)}});
+    SkillFiles::templates[12] = table({{"id", Value(12)}, {"quality", Value(3)}, {"book", Value(151)}});
+    SkillFiles::expRows[{3, 0}] = table({{"skillExp", Value(5)}});
     UIHeroListPageHero::initStatus.reset();
     for (const char* icon : {"icon/currency/soldierium.png", "icon/currency/coin.png"}) writePng(icon);
   }

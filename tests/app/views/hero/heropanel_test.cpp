@@ -22,19 +22,19 @@ namespace {
 
 using core::Value;
 using heroview::UIHeroCommon;
-using heroviewtest::SkillStandIn;
+using heroviewtest::SkillFiles;
 using heroviewtest::table;
 
 class HeroPanel : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    SkillStandIn::templates[12] = table({{"id", Value(12)},
-                                         {"quality", Value(3)},
-                                         {"book", Value(151)},
-                                         {"name", Value("圣光")},
-                                         {"icon", Value(12)},
-                                         {"school", Value(1)}});
+    SkillFiles::templates[12] = table({{"id", Value(12)},
+                                       {"quality", Value(3)},
+                                       {"book", Value(151)},
+                                       {"name", Value("圣光")},
+                                       {"icon", Value(12)},
+                                       {"school", Value(1)}});
     for (const char* icon : {"icon/skill/12.png", "icon/skill/school_1.png", "icon/item/501.png"}) writePng(icon);
   }
   void TearDown() override {

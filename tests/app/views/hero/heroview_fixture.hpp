@@ -1,14 +1,15 @@
 #pragma once
 // The hero widgets' app: the player-data mirror over the shipped record
-// schema, the hero model over the shipped tables, items, the tooltips, a
-// skill stand-in answering the templates the test gives, a resource-point
-// stand-in answering a gathering's time left, recording services and a
-// server clock the test sets.
+// schema, the hero model over the shipped tables, items, the tooltips, the
+// skill model over the templates the test gives, the world map's building
+// and resource-point models over one resource point, recording services
+// and a server clock the test sets.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,14 +18,20 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/academytables.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
@@ -35,6 +42,7 @@
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -61,43 +69,30 @@ inline Value table(std::initializer_list<std::pair<const char*, Value>> fields) 
   return Value(t);
 }
 
-class SkillStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
+// The skill model's files: the templates and hero-skill experience rows
+// (by quality and star) the test gives, no other skill and no research
+// rows.
+struct SkillFiles {
   static inline std::map<double, Value> templates;
-  // Hero-skill experience rows by (quality, star).
   static inline std::map<std::pair<double, double>, Value> expRows;
-  // (hero data id, skill id) pairs IsHeroLearnSkill answers true for.
-  static inline std::set<std::pair<double, double>> learnt;
-  std::string_view typeName() const override { return "SkillStandIn"; }
-  Value call(std::string_view method, core::Args args) override {
-    if (method == "IsHeroLearnSkill")
-      return Value(learnt.count({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)}) > 0);
-    if (method == "GetHeroSkillExpTmpl") {
-      auto it = expRows.find({core::arg(args, 0).numberOr(0), core::arg(args, 1).numberOr(0)});
-      return it == expRows.end() ? Value() : it->second;
+  static std::optional<std::string> read(std::string_view name) {
+    for (const auto& [id, tmpl] : templates)
+      if (name == "config/skills/" + core::formatNumber(id)) return text(tmpl);
+    if (name == skill::kHeroToSkillResearchFile) return std::string("{}");
+    if (name != skill::kHeroToSkillExpFile) return std::nullopt;
+    auto rows = core::Table::make();
+    for (const auto& [key, row] : expRows) {
+      Value keyed = skill::copyValue(row);
+      keyed.asTable().set("quality", Value(key.first));
+      keyed.asTable().set("star", Value(key.second));
+      rows->push(keyed);
     }
-    if (method != "GetSkillTmpl") return ManagerBase::call(method, args);
-    auto it = templates.find(core::arg(args, 0).numberOr(0));
-    return it == templates.end() ? Value() : it->second;
+    return text(Value(rows));
   }
+  static std::string text(const Value& v) { return std::string(app::Serialize::serialize(v).asText()); }
 };
 
 using GuideStandIn = testsupport::FuncOpenGuideStandIn;
-
-// GetGatherRemainTime({teamId = id}): the time left given for that team, else 0.
-class ResPointStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, double> remaining;
-  std::string_view typeName() const override { return "ResPointStandIn"; }
-  Value call(std::string_view method, core::Args args) override {
-    if (method != "GetGatherRemainTime") return ManagerBase::call(method, args);
-    const double team = app::recordField(core::arg(args, 0), "teamId").numberOr(0);
-    auto it = remaining.find(team);
-    return Value(it == remaining.end() ? 0 : it->second);
-  }
-};
 
 class HeroViewFixture : public mvctest::MvcTest {
  protected:
@@ -107,18 +102,27 @@ class HeroViewFixture : public mvctest::MvcTest {
     app::SyncTimer::resetState();
     engine::setDeviceClock([this] { return static_cast<std::int64_t>(now_); });
     app::setServerTimeSource([this] { return now_; });
-    SkillStandIn::templates.clear();
-    SkillStandIn::expRows.clear();
-    SkillStandIn::learnt.clear();
-    ResPointStandIn::remaining.clear();
+    SkillFiles::templates.clear();
+    SkillFiles::expRows.clear();
     app::Localization::LoadLanguageText(R"({"romannum2": "II", "romannum3": "III"})");
     testsupport::registerEconomyModels();
     hero::registerHeroModels();
     app::registerHintViews();
     hint::registerHintViews();
     heroview::registerHeroViews();
-    standIns_.manager<SkillStandIn>("skill.skillmanager").service<app::Toasts>(toasts).service<app::SceneViews>(views);
-    if (withResPoint_) standIns_.manager<ResPointStandIn>("worldmap.respoint");
+    standIns_
+        .manager(skill::SkillManager::kKey,
+                 [](app::MyApp& a, const std::string& key) {
+                   return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {SkillFiles::read, false}));
+                 })
+        .service<app::Toasts>(toasts)
+        .service<app::SceneViews>(views);
+    // The world map's resource points: building 1030001 is point 11, an
+    // hour's gathering.
+    worldmap::registerBuildingManager();
+    worldmap::registerResPoint();
+    write("config/worldmap/building/1030001", "{id = 1030001, buildingtype = \"respoint\", param = 11}");
+    write("config/worldmap/respoint/11", "{id = 11, gatherTime = 3600}");
     data().setDataStruct(native::playerdata::parseSchema(shippedSchema(), "structs.json"));
     data().resetData();
     // The skill icons the talent slots of these tests load at once.
@@ -128,6 +132,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     frames(1);
   }
   void TearDown() override {
+    for (const std::string& e : takeErrors()) ADD_FAILURE() << "unexpected error line: " << e;
     app::ViewUtil::ResetCalls();
     app::setServerTimeSource({});
     engine::setDeviceClock(nullptr);
@@ -152,6 +157,11 @@ class HeroViewFixture : public mvctest::MvcTest {
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
     testsupport::syncRows(data(), tag, std::move(rows));
+  }
+  // The team gathers at the fixture's resource point, with left seconds to go.
+  void gathering(double teamId, double left) {
+    row("respoint", 1,
+        {{"buildId", Value(1030001)}, {"teamId", Value(teamId)}, {"startTime", Value(now_ + left - 3600)}});
   }
   // One row of tag, the fields in the schema's order, the rest 0.
   void row(const std::string& tag, double id, std::map<std::string, Value> fields) {
@@ -210,7 +220,16 @@ class HeroViewFixture : public mvctest::MvcTest {
     return t ? t->getString() : std::string("<no text>");
   }
 
-  bool withResPoint_ = true;
+  // The error lines logged so far, taken; the shipped hero templates name
+  // skills a test leaves out, and the skill model's line for each one asked
+  // for is dropped (they stay missing).
+  static std::vector<std::string> takeErrors() {
+    std::vector<std::string> kept;
+    for (std::string& e : testsupport::takeErrors())
+      if (!e.starts_with("can't find skill template id:")) kept.push_back(std::move(e));
+    return kept;
+  }
+
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
   core::Ref<engine::Node> scene_;

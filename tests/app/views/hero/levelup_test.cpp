@@ -1,9 +1,18 @@
-// The level-up announcements: the castle line of the new lord level, one
-// closing and one callback for any taps, heroes shown in turn from level
-// - 1, and taps while a hero animates skipping no one.
+// The level-up announcements: the castle line of the new lord level (from
+// the city model's building table), one closing and one callback for any
+// taps, heroes shown in turn from level - 1, and taps while a hero animates
+// skipping no one.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/serialize.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/city/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/hero/levelup.hpp"
 #include "core/callable.hpp"
@@ -17,32 +26,31 @@ using core::Value;
 using heroview::UIHeroUpgradeLevel;
 using heroview::UIOwnerLevelUpgrade;
 
-// The castle's upgrade rows: row 2 asks for lord level 10, row 4 for 12.
-// Other questions get nothing.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CityStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    (void)a;
-    if (method != "GetBuildingTmpl") return {};  // the hero model's other questions: nothing to add
+class LevelUp : public heroviewtest::HeroViewFixture {
+ protected:
+  void SetUp() override {
+    HeroViewFixture::SetUp();
+    city::registerCityModels();
+    castleRows({0, 10, 0, 12, 11});
+  }
+  // The shipped building table with the castle's upgrade rows asking for
+  // these lord levels (0: no level asked).
+  void castleRows(std::vector<double> levels) {
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/" + city::CityMgr::kBuildingFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    core::Decoded<Value> table = app::Serialize::decode(text.str(), city::CityMgr::kBuildingFile);
+    ASSERT_TRUE(table.ok());
     auto rows = core::Table::make();
-    for (double lv : {0.0, 10.0, 0.0, 12.0, 11.0}) {
+    for (double lv : levels) {
       auto cond = core::Table::make();
       if (lv > 0) cond->set("playerLv", Value(lv));
       auto row = core::Table::make();
       row->set("condition", Value(cond));
       rows->push(Value(row));
     }
-    return heroviewtest::table({{"id", Value(101)}, {"upgrade", Value(rows)}});
-  }
-};
-
-class LevelUp : public heroviewtest::HeroViewFixture {
- protected:
-  void SetUp() override {
-    HeroViewFixture::SetUp();
-    app::registerManager<CityStandIn>("city.citymgr");
+    table.value().asTable().get(UIOwnerLevelUpgrade::kCastle).asTable().set("upgrade", Value(rows));
+    write(city::CityMgr::kBuildingFile, std::string(app::Serialize::serialize(table.value()).asText()));
   }
   void lord(double level) { row("player", 1, {{"level", Value(level)}}); }
   UIOwnerLevelUpgrade& owner(double old, int* calls) {

@@ -29,16 +29,16 @@ class SelectSkill : public heroviewtest::HeroViewFixture {
     for (const char* icon :
          {"icon/skill/0.png", "icon/skill/12.png", "icon/skill/school_1.png", "icon/skill/school_2.png"})
       writePng(icon, {200, 120, 60, 255});
-    heroviewtest::SkillStandIn::templates[501] = table({{"quality", Value(2)},
-                                                        {"name", Value("火球")},
-                                                        {"icon", Value("0")},
-                                                        {"school", Value(1)},
-                                                        {"desc", Value("伤害${lv*10}")}});
-    heroviewtest::SkillStandIn::templates[502] = table({{"quality", Value(4)},
-                                                        {"name", Value("冰墙")},
-                                                        {"icon", Value("12")},
-                                                        {"school", Value(2)},
-                                                        {"desc", Value("防御${lv*5}")}});
+    heroviewtest::SkillFiles::templates[501] = table({{"quality", Value(2)},
+                                                      {"name", Value("火球")},
+                                                      {"icon", Value("0")},
+                                                      {"school", Value(1)},
+                                                      {"desc", Value("伤害${lv*10}")}});
+    heroviewtest::SkillFiles::templates[502] = table({{"quality", Value(4)},
+                                                      {"name", Value("冰墙")},
+                                                      {"icon", Value("12")},
+                                                      {"school", Value(2)},
+                                                      {"desc", Value("防御${lv*5}")}});
   }
   void TearDown() override {
     frames(2);
@@ -223,7 +223,7 @@ namespace {
 
 TEST_F(SelectSkill, ExtraLevelsShowInGreenAndExpandTheDescription) {
   // A talent of the hero worth two levels to skills of school 2.
-  heroviewtest::SkillStandIn::templates[600] =
+  heroviewtest::SkillFiles::templates[600] =
       table({{"type", Value(2)}, {"school", Value(2)}, {"param", Value(2)}, {"name", Value("寒冰")}});
   row("herotalent", 3, {{"heroId", Value(1)}, {"pos", Value(2)}, {"tmplId", Value(600)}});
   auto& v = open(2, true);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "app/models/city/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/hero/uiheroskilldel.hpp"
 #include "app/views/hero/uiheroskilllearn.hpp"
@@ -26,21 +28,13 @@ using heroview::SkillLevelPopup;
 using heroview::UIHeroExSkillUpgrade;
 using heroview::UIHeroSkillLearn;
 using heroview::UIHeroSkillUpgrade;
-using heroviewtest::SkillStandIn;
+using heroviewtest::SkillFiles;
 using heroviewtest::table;
 namespace tag = native::MSG_TAG;
 
-// GetSkillLevelLimit(): the cap the test sets.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double limit = 10;
-  std::string_view typeName() const override { return "CityStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "GetSkillLevelLimit") return ManagerBase::call(method, a);
-    return Value(limit);
-  }
-};
+// The shipped academy building (function 5); in these tests its level is
+// the skill level cap.
+constexpr double kAcademyBuilding = 105;
 
 // Skill books 9001.. : (sortid, book quality, skill it teaches).
 constexpr const char* kBooks[][2] = {
@@ -56,31 +50,35 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
-    CityStandIn::limit = 10;
+    cityCap(10);
     for (const char* icon : {"icon/skill/1.png", "icon/skill/school_1.png", "icon/item/101.png", "icon/item/152.png",
                              "icon/currency/coin.png", "icon/currency/crystal.png"})
       writePng(icon, {200, 170, 60, 255});
-    standIns_.manager<CityStandIn>("city.citymgr")
-        .manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
-          item::ItemManager::Options o;
-          o.reader = [](std::string_view name) -> std::optional<std::string> {
-            for (const auto& b : kBooks)
-              if (name == b[0]) return std::string(b[1]);
-            return engine::FileUtils::instance().getStringFromFile(name);
-          };
-          return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
-        });
+    city::registerCityModels();
+    std::string academy;
+    for (int lv = 0; lv <= 40; ++lv)
+      academy += "[" + std::to_string(lv) + "] = {skillLv = " + std::to_string(lv) + "}, ";
+    write("config/home/academy", "{" + academy + "}");
+    standIns_.manager(item::ItemManager::kKey, [](app::MyApp& a, const std::string& k) {
+      item::ItemManager::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        for (const auto& b : kBooks)
+          if (name == b[0]) return std::string(b[1]);
+        return engine::FileUtils::instance().getStringFromFile(name);
+      };
+      return core::Ref<app::ManagerBase>(new item::ItemManager(a, k, std::move(o)));
+    });
     // Skills of quality 2 and 3 teaching "lv ${lv}"; school 1.
     for (double id : {501, 502, 503})
-      SkillStandIn::templates[id] = table({{"id", Value(id)},
-                                           {"name", Value("s" + std::to_string(int(id)))},
-                                           {"quality", Value(id == 501 ? 2 : 3)},
-                                           {"school", Value(1)},
-                                           {"icon", Value(1)},
-                                           {"book", Value(9001)},
-                                           {"desc", Value("lv ${lv}")}});
+      SkillFiles::templates[id] = table({{"id", Value(id)},
+                                         {"name", Value("s" + std::to_string(int(id)))},
+                                         {"quality", Value(id == 501 ? 2 : 3)},
+                                         {"school", Value(1)},
+                                         {"icon", Value(1)},
+                                         {"book", Value(9001)},
+                                         {"desc", Value("lv ${lv}")}});
     // A talent adding two levels to school 1.
-    SkillStandIn::templates[700] =
+    SkillFiles::templates[700] =
         table({{"id", Value(700)}, {"type", Value(2)}, {"school", Value(1)}, {"param", Value(2)}});
   }
   void TearDown() override {
@@ -109,16 +107,22 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
     opened.push_back(v);
     return *dynamic_cast<V*>(v.get());
   }
+  // The city's skill level cap: the academy's level.
+  void cityCap(double cap) { row("homebuilding", 1, {{"tmplId", Value(kAcademyBuilding)}, {"level", Value(cap)}}); }
+  // Hero 1 holds the skill (in position 1).
+  void held(double tmplId) {
+    row("heroskill", 11, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(tmplId)}, {"level", Value(1)}});
+  }
   UIHeroSkillLearn& learn() { return open<UIHeroSkillLearn>(UIHeroSkillLearn::kViewName, {Value(1), Value(2)}); }
   UIHeroSkillUpgrade& upgrade(double level) {
     row("heroskill", 11, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(503)}, {"level", Value(level)}});
     const Value heroInfo(app::MergeInfo(Value(data().GetPlayerData("hero", 1)), Value()));
-    const Value skill(app::MergeInfo(Value(data().GetPlayerData("heroskill", 11)), SkillStandIn::templates[503]));
+    const Value skill(app::MergeInfo(Value(data().GetPlayerData("heroskill", 11)), SkillFiles::templates[503]));
     return open<UIHeroSkillUpgrade>(UIHeroSkillUpgrade::kViewName, {heroInfo, Value(1), skill});
   }
   UIHeroExSkillUpgrade& exUpgrade() {
     const Value heroInfo(app::MergeInfo(Value(data().GetPlayerData("hero", 1)), Value()));
-    return open<UIHeroExSkillUpgrade>(UIHeroExSkillUpgrade::kViewName, {heroInfo, SkillStandIn::templates[503]});
+    return open<UIHeroExSkillUpgrade>(UIHeroExSkillUpgrade::kViewName, {heroInfo, SkillFiles::templates[503]});
   }
   void books(std::initializer_list<double> tmplIds) {
     double id = 100;
@@ -142,7 +146,7 @@ class SkillPopups : public heroviewtest::HeroViewFixture {
 TEST_F(SkillPopups, BooksBySortidFirstLearnableSelectedAndRefusalsNameTheQualityFirst) {
   hero(10);
   money(99999);
-  SkillStandIn::learnt = {{1, 503}};
+  held(503);
   books({9001, 9002, 9003, 9004, 9005});
   auto& v = learn();
   std::vector<double> order;
@@ -198,7 +202,7 @@ TEST_F(SkillPopups, LearnRequirementLineAndTheOrderOfItsRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(c.level);
     money(c.coin);
     books({9001});
@@ -259,7 +263,7 @@ TEST_F(SkillPopups, UpgradeGatesTopLevelCityCapAndHeroLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(c.heroLevel);
     auto& v = upgrade(c.level);
     EXPECT_EQ(shown(v, "btUpgrade"), c.upgrade);
@@ -279,7 +283,7 @@ TEST_F(SkillPopups, UpgradeGatesTopLevelCityCapAndHeroLevel) {
 }
 
 TEST_F(SkillPopups, UpgradeSendsTheSameSkillAndRedrawsUpToTheCityCap) {
-  CityStandIn::limit = 5;
+  cityCap(5);
   hero(30);
   money(99999);
   books({9001});
@@ -350,7 +354,7 @@ TEST_F(SkillPopups, ExclusiveSkillHasNoLevelGateNoForgetAndItsOwnRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::limit = c.cap;
+    cityCap(c.cap);
     hero(1, c.exLv);
     auto& v = exUpgrade();
     EXPECT_FALSE(shown(v, "btForget"));
@@ -376,7 +380,7 @@ TEST_F(SkillPopups, Pictures) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   hero(30);
   money(99999);
-  SkillStandIn::learnt = {{1, 503}};
+  held(503);
   books({9001, 9002, 9003, 9004});
   row("herotalent", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(700)}});
   const auto shoot = [&](const char* name) {

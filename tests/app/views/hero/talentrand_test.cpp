@@ -23,7 +23,7 @@ class TalentRand : public heroviewtest::HeroViewFixture {
     HeroViewFixture::SetUp();
     writePng("icon/currency/gold.png");
     for (double id : {21, 22, 23, 24, 31})
-      heroviewtest::SkillStandIn::templates[id] =
+      heroviewtest::SkillFiles::templates[id] =
           heroviewtest::table({{"id", Value(id)}, {"name", Value("t" + std::to_string(int(id)))}, {"icon", Value(0)}});
   }
   void TearDown() override {

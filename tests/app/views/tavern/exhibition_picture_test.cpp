@@ -26,9 +26,9 @@ TEST_F(ExhibitionPicture, TheListAndTheDetail) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   app::registerUIEmptyView();
-  heroviewtest::SkillStandIn::templates[35613] = heroviewtest::table({{"name", Value("烈焰")}, {"icon", Value(12)}});
+  heroviewtest::SkillFiles::templates[35613] = heroviewtest::table({{"name", Value("烈焰")}, {"icon", Value(12)}});
   for (double id : {30011.0, 30031.0, 30051.0, 30091.0})
-    heroviewtest::SkillStandIn::templates[id] = heroviewtest::table({{"name", Value("随机技")}, {"icon", Value(0)}});
+    heroviewtest::SkillFiles::templates[id] = heroviewtest::table({{"name", Value("随机技")}, {"icon", Value(0)}});
   const Value a[] = {Value(scene_), Value(1)};
   views_.push_back(app_->createView(tavern::UITavernExhibition::kViewName, core::Args(a, 2)));
   frames(30);

@@ -102,7 +102,7 @@ TEST_F(Exhibition, ATappedCellOpensTheDetailThereAndAnOutsideTapClosesOnlyTheLis
   tap(*cell->head().touchArea());
   frames(20);
   // The head gives the press feedback, whose click sound the tree lacks.
-  const std::vector<std::string> errors = testsupport::takeErrors();
+  const std::vector<std::string> errors = takeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("click_button"), std::string::npos);
   UITavernExhibitionDetail* d = openDetail();

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -22,8 +25,11 @@
 #include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
+#include "native/msgtag.hpp"
+#include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
 
@@ -31,31 +37,6 @@ namespace hudtest {
 
 using namespace combat;
 using namespace combat::fieldtest;
-
-// GetPlayerDataOne("player"): a record with the level the test sets.
-class PlayerStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double level = 1;
-  std::string_view typeName() const override { return "PlayerStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetPlayerDataOne") return ManagerBase::call(method, a);
-    return core::Table::map({{core::Value("level"), core::Value(level)}});
-  }
-};
-
-// The battle manager's end of a battle, counted.
-class CombatMgrStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline int battleEnds = 0;
-  std::string_view typeName() const override { return "CombatMgrStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "BattleEnd") return ManagerBase::call(method, a);
-    battleEnds += 1;
-    return {};
-  }
-};
 
 // What the restart enters: the next battle scene, counted.
 class SceneStandIn final : public app::ViewBase {
@@ -155,12 +136,13 @@ class HudFixture : public mvctest::MvcTest {
     for (const char* icon : {"icon/hero1/1.png", "icon/head/1.png", "icon/skill/7.png"})
       writePng(icon, {120, 160, 220, 255});
     combatview::registerCombatHudViews();
-    PlayerStandIn::level = 1;
-    CombatMgrStandIn::battleEnds = 0;
     SceneStandIn::entered = 0;
-    standIns_.manager<PlayerStandIn>("playerdata.playerdatamgr")
-        .manager<CombatMgrStandIn>("combat.combatmanager")
-        .view<SceneStandIn>("combat.combatscene");
+    playerdata::registerPlayerDataMgr();
+    combat::registerCombatControlModels();
+    standIns_.view<SceneStandIn>("combat.combatscene");
+    data().setDataStruct(native::playerdata::parseSchema(kPlayerSchema, "player schema"));
+    data().resetData();
+    playerLevel(1);
     host_ = core::make<Host>();
     engine::Director::instance().runWithScene(host_);
   }
@@ -175,6 +157,17 @@ class HudFixture : public mvctest::MvcTest {
     battle_.reset();
     app::ViewUtil::ResetCalls();
     MvcTest::TearDown();
+  }
+
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  combat::CombatManager& battles() { return *app_->manager<combat::CombatManager>(); }
+  // The player's record, at that level.
+  void playerLevel(double level) { testsupport::syncRows(data(), "player", {{1, {core::Value(level)}}}); }
+  // The battle ends the battle manager sent up.
+  int battleEnds() const {
+    const std::string head = "sent " + std::to_string(native::MSG_TAG::Combat_End) + "[";
+    return static_cast<int>(
+        std::count_if(wire.trace.begin(), wire.trace.end(), [&](const std::string& t) { return t.starts_with(head); }));
   }
 
   // A prepared battle of these teams, not yet shown.
@@ -220,6 +213,9 @@ class HudFixture : public mvctest::MvcTest {
     }
   }
 
+  static constexpr const char* kPlayerSchema = R"({"player": {"fields": [{"name": "level", "type": "number"}]}})";
+
+  testsupport::Wire wire;
   testsupport::StandIns standIns_;
   core::Ref<Host> host_;
   core::Ref<app::ViewBase> hud_;

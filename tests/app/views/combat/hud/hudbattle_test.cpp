@@ -68,7 +68,7 @@ class HudBattleTest : public HudFixture {
 };
 
 TEST_F(HudBattleTest, SpeedsAndPausesOnTheControlsKeepTheHeadlessDigest) {
-  PlayerStandIn::level = 8;
+  playerLevel(8);
   const Played headless = play(false);
   ASSERT_GT(headless.lines.size(), 50u);
   struct Run {

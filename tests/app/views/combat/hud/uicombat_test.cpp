@@ -29,7 +29,7 @@ TEST_F(UICombatTest, SpeedCyclesBySavedValueAndLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app::BaseUtil::SaveClientCfg(UICombat::kSpeedKey, c.saved);
-    PlayerStandIn::level = c.level;
+    playerLevel(c.level);
     Battle& b = battle({team()}, {team()});
     UICombat& h = hud();
     EXPECT_EQ(b.field.m_nTimeScale.value_or(1), c.start);
@@ -230,6 +230,11 @@ class RestartTest : public UICombatTest {
       return core::Ref<app::ViewBase>(new app::UIEmptyView(a, std::move(n), args));
     });
   }
+  void TearDown() override {
+    // The battle manager lets go of the field before the field goes.
+    if (battles().field) battles().field = nullptr;
+    UICombatTest::TearDown();
+  }
   // Two stacks a side that use a skill every 0.9 s until the time limit.
   static void fighting(Battle& b) {
     b.field.m_fMaxTime = 6;
@@ -241,6 +246,8 @@ class RestartTest : public UICombatTest {
     fighting(*battle_);
     battle_->field.PrepareCombat();
     host_->shown = std::shared_ptr<CombatField>(&battle_->field, [](CombatField*) {});
+    // The battle manager's own battle, as the server started it.
+    battles().field = host_->shown;
     battle_->field.StartCombat(false);
     return *battle_;
   }
@@ -276,7 +283,7 @@ TEST_F(RestartTest, AnUnverifiedRestartKeepsItsSeedAndRepeatsItsDigest) {
   pauseAndRestart();
   EXPECT_EQ(b.field.m_nInitSeed, seed);
   EXPECT_FALSE(b.field.m_bPause);
-  EXPECT_EQ(CombatMgrStandIn::battleEnds, 0);
+  EXPECT_EQ(battleEnds(), 0);
   frames(2);
   EXPECT_EQ(SceneStandIn::entered, 1);
   // The new scene plays the same field again, as the first time; only the
@@ -296,7 +303,7 @@ TEST_F(RestartTest, AVerifiedRestartTellsTheManagerWithResultZero) {
   b.field.m_nResult = 2;
   pauseAndRestart();
   EXPECT_EQ(b.field.m_nResult, 0);
-  EXPECT_EQ(CombatMgrStandIn::battleEnds, 1);
+  EXPECT_EQ(battleEnds(), 1);
 }
 
 TEST_F(RestartTest, ARestartDuringATransitionDoesNothing) {
@@ -312,7 +319,7 @@ TEST_F(RestartTest, ARestartDuringATransitionDoesNothing) {
   EXPECT_EQ(b.field.m_nCombatTime, at);
   EXPECT_TRUE(b.field.m_bPause);
   EXPECT_TRUE(host_->hud->pauseView);
-  EXPECT_EQ(CombatMgrStandIn::battleEnds, 0);
+  EXPECT_EQ(battleEnds(), 0);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
 #include "app/views/combat/result/uisaodang.hpp"
 #include "engine/clock.hpp"
+#include "engine/file_utils.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -20,32 +24,11 @@ namespace ft = combat::fieldtest;
 namespace tag = native::MSG_TAG;
 using core::Value;
 
-// "worldmap.buildingmanager": building 3001 (limit template `param`, 2
-// action points a sweep, two drops) and its kill limit of `countLimit`.
-struct BuildingsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline double param = 7;
-  static inline std::optional<double> countLimit = 5;
-  std::string_view typeName() const override { return "BuildingsStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmpl")
-      return ft::parse("{id = 3001, name = \"哥布林营地\", param = " + core::formatNumber(param) +
-                       ", action = 2, dropList = {{type = 1, param = 2, amount = 300}, {type = 4, param = 9001, amount "
-                       "= 1}}}");
-    if (method == "GetMapMonsterLimitTmpl")
-      return countLimit ? ft::parse("{countLimit = " + core::formatNumber(*countLimit) + "}") : Value();
-    return ManagerBase::call(method, a);
-  }
-};
-
-// "cost.costmgr": action points held.
-struct CostStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline double points = 100;
-  std::string_view typeName() const override { return "CostStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "CheckCost") return ManagerBase::call(method, a);
-    return Value(core::Table::list({Value(core::arg(a, 2).numberOr(0) <= points), Value(points)}));
+// The action points held.
+struct PointsStandIn final : app::ActionPoints {
+  double held = 100;
+  std::optional<double> currentActPoint(int code) override {
+    return code == currency::CURRENCY_TYPE::ActionPt ? std::optional<double>(held) : std::nullopt;
   }
 };
 
@@ -58,10 +41,8 @@ class Sweep : public resulttest::ResultFixture {
  protected:
   void SetUp() override {
     ResultFixture::SetUp();
-    BuildingsStandIn::param = 7;
-    BuildingsStandIn::countLimit = 5;
-    CostStandIn::points = 100;
-    stand_.manager<BuildingsStandIn>(UISaodang::kBuildingKey).manager<CostStandIn>("cost.costmgr");
+    stand_.manager<worldmap::BuildingManager>(worldmap::BuildingManager::kKey).service<app::ActionPoints>(points);
+    monsterCamp(7);
     engine::setDeviceClock([] { return static_cast<std::int64_t>(kNow); });
     app::SyncTimer::Init();
     auto m = native::QelNetMsg::create();
@@ -75,6 +56,18 @@ class Sweep : public resulttest::ResultFixture {
     kept_.clear();
     engine::setDeviceClock(nullptr);
     ResultFixture::TearDown();
+  }
+  // Building 3001: limit template param, 2 action points a sweep, two
+  // drops; the limit template's kill limit is countLimit (none: no template).
+  void monsterCamp(double param, std::optional<double> countLimit = 5) {
+    write("config/worldmap/building/3001",
+          "{id = 3001, name = \"哥布林营地\", param = " + core::formatNumber(param) +
+              ", action = 2, dropList = {{type = 1, param = 2, amount = 300}, {type = 4, param = 9001, amount = 1}}}");
+    // An empty file reads as no template.
+    write(std::string(worldmap::BuildingManager::kMonsterLimitDir) + core::formatNumber(param),
+          countLimit ? "{countLimit = " + core::formatNumber(*countLimit) + "}" : "");
+    engine::FileUtils::instance().purgeCachedEntries();
+    app_->manager<worldmap::BuildingManager>()->init();
   }
   UISaodang& open() {
     const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(3001)};
@@ -116,6 +109,7 @@ class Sweep : public resulttest::ResultFixture {
   }
   static std::string amountIn(engine::Node& card, int slot) { return textOf(at(*at(card, "lyRwd", slot), "lbAmt")); }
   std::vector<core::Ref<app::ViewBase>> kept_;
+  PointsStandIn points;
   testsupport::StandIns stand_;
 };
 
@@ -136,8 +130,7 @@ TEST_F(Sweep, TheDailyLimitCountsOnlyTodaysSweeps) {
       {7, std::nullopt, std::nullopt, 0.0, "今日剩余扫荡次数：0/0", true, true},
   };
   for (const Case& c : cases) {
-    BuildingsStandIn::param = c.param;
-    BuildingsStandIn::countLimit = c.limit;
+    monsterCamp(c.param, c.limit);
     if (c.record) used(c.record->first, c.record->second);
     UISaodang& s = open();
     EXPECT_EQ(s.leftAmt, c.left) << c.param;
@@ -153,8 +146,8 @@ TEST_F(Sweep, TheDailyLimitCountsOnlyTodaysSweeps) {
 }
 
 TEST_F(Sweep, PointsForOneSweepButNotThree) {
-  CostStandIn::points = 5;
-  BuildingsStandIn::param = 0;
+  points.held = 5;
+  monsterCamp(0);
   UISaodang& s = open();
   EXPECT_EQ(textOf(at(s, "lbCost1")), "行动力 2");
   EXPECT_EQ(textOf(at(s, "lbCost2")), "行动力 6");
@@ -208,7 +201,7 @@ TEST_F(Sweep, ThePreviewListFillsItsAreaTopDownInRowsOfOneSize) {
 }
 
 TEST_F(Sweep, RowsComeHalfASecondApartAndTallPastFourDrops) {
-  BuildingsStandIn::param = 0;
+  monsterCamp(0);
   UISaodang& s = open();
   ASSERT_TRUE(s.rewardList);
   EXPECT_EQ(s.rewardList->getParent(), at(s, "lyRewardList"));
@@ -248,7 +241,7 @@ TEST_F(Sweep, RowsComeHalfASecondApartAndTallPastFourDrops) {
 }
 
 TEST_F(Sweep, ResultRowsAreKeyedByTheirIndexWithHeightsByDropCount) {
-  BuildingsStandIn::param = 0;
+  monsterCamp(0);
   UISaodang& s = open();
   sweep(s, 2, {2, 5, 4});
   frames(70, 1.0f / 60);
@@ -271,7 +264,7 @@ TEST_F(Sweep, ResultRowsAreKeyedByTheirIndexWithHeightsByDropCount) {
 }
 
 TEST_F(Sweep, TheListScrollsToTheNewestRowOnceRowsOverflow) {
-  BuildingsStandIn::param = 0;
+  monsterCamp(0);
   UISaodang& s = open();
   sweep(s, 2, {2, 2, 2});
   frames(70, 1.0f / 60);
@@ -295,7 +288,7 @@ TEST_F(Sweep, TheListScrollsToTheNewestRowOnceRowsOverflow) {
 }
 
 TEST_F(Sweep, TheListShowsAShortRowOnTheCardATallRowScrolledOffOf) {
-  BuildingsStandIn::param = 0;
+  monsterCamp(0);
   UISaodang& s = open();
   sweep(s, 2, {5, 2, 2});
   frames(70, 1.0f / 60);

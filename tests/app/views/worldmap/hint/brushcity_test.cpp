@@ -12,7 +12,6 @@
 
 namespace {
 
-using hinttest::CombatTeamStandIn;
 using hinttest::EnterViewStandIn;
 using worldmap::HintBrush;
 using worldmap::HintCity;
@@ -26,8 +25,7 @@ class BrushHint : public hinttest::HintFixture {
          "{[1] = {id = 3, enemyDesc = \"c\"}, [2] = {id = 1, enemyDesc = \"a\"}, [3] = {id = 2, enemyDesc = \"b\"}}");
     buildings().init();
     brushes().init();
-    CombatTeamStandIn::monsters[902] = {
-        {"level", core::Value(8)}, {"team1", core::Value(1)}, {"team3", core::Value(2)}};
+    monster(902, {{"level", core::Value(8)}, {"team1", core::Value(1)}, {"team3", core::Value(2)}});
   }
 };
 

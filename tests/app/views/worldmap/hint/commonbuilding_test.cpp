@@ -13,10 +13,7 @@
 
 namespace {
 
-using hinttest::CombatTeamStandIn;
 using hinttest::EnterViewStandIn;
-using hinttest::HeroStandIn;
-using hinttest::SoldierStandIn;
 using worldmap::HintAttrSchool;
 using worldmap::HintBootcamp;
 
@@ -76,10 +73,12 @@ TEST_F(CommonBuilding, BlocksAndButtonsFollowOccupationGuardsAndGoMode) {
     campBuilding(c.guards);
     camp();
     buildings().init();
-    CombatTeamStandIn::monsters.clear();
+    noMonster(901);
     if (c.guardRecord)
-      CombatTeamStandIn::monsters[901] = {
-          {"level", core::Value(12)}, {"team1", core::Value(5)}, {"team2", core::Value(0)}, {"team3", core::Value(7)}};
+      monster(901, {{"level", core::Value(12)},
+                    {"team1", core::Value(5)},
+                    {"team2", core::Value(0)},
+                    {"team3", core::Value(7)}});
     if (c.status >= 0) occupation(1, 2001, c.status);
     testsupport::clearLog();
     auto& h =
@@ -133,7 +132,7 @@ TEST_F(CommonBuilding, GoVisitAndEnterBuilding) {
   app::installBaseServices();
   campBuilding();
   camp();
-  CombatTeamStandIn::monsters[901] = {{"level", core::Value(1)}};
+  monster(901, {{"level", core::Value(1)}});
   int went = 0;
   auto& go = open(HintBootcamp::kViewName, 2001, core::Value(core::function([&](core::Args) { ++went; })));
   click(go, "btnGo");
@@ -221,7 +220,7 @@ TEST_F(Bootcamp, StockLevelTagAndCountDown) {
     if (c.amount >= 0) stock(c.amount, c.freshAgo);
     if (c.soldierLevel >= 0)
       push("soldier", {{1, {{"tmplId", core::Value(7)}, {"level", core::Value(c.soldierLevel)}}}});
-    SoldierStandIn::subTag = c.subTag;
+    soldierKind(c.subTag);
     auto& h = open(HintBootcamp::kViewName, 2001);
     EXPECT_EQ(textOf(desc(h), "lbSoldierInfo"), c.line);
     EXPECT_EQ(shown(desc(h), "ndTime"), c.countDown);
@@ -255,7 +254,7 @@ class AttrSchool : public CommonBuilding {};
 
 TEST_F(AttrSchool, LinesForTheAttributesAboveZeroStackedFromTheTop) {
   building(2010, "attrschool", "param = 41");
-  HeroStandIn::schools[41] = {{"attack", core::Value(10)}, {"defence", core::Value(0)}, {"magic", core::Value(5)}};
+  school(41, {{"attack", core::Value(10)}, {"defence", core::Value(0)}, {"magic", core::Value(5)}});
   auto& h = open(HintAttrSchool::kViewName, 2010);
   engine::Node& d = *dynamic_cast<worldmap::HintCommonBuilding&>(h).descNotOccupyView;
   const struct {
@@ -278,7 +277,7 @@ TEST_F(AttrSchool, LinesForTheAttributesAboveZeroStackedFromTheTop) {
 
 TEST_F(AttrSchool, HeldSchoolOffersTrainingUntilTrained) {
   building(2010, "attrschool", "param = 41");
-  HeroStandIn::schools[41] = {{"soldiers", core::Value(3)}};
+  school(41, {{"soldiers", core::Value(3)}});
   occupation(1, 2010, 0x1);
   const struct {
     bool trained;
@@ -287,8 +286,10 @@ TEST_F(AttrSchool, HeldSchoolOffersTrainingUntilTrained) {
   } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.trained) + std::to_string(c.go));
-    HeroStandIn::visited.clear();
-    if (c.trained) HeroStandIn::visited.push_back(41);
+    if (c.trained)
+      push("attrschool", {{1, {{"tmplId", core::Value(41)}}}});
+    else
+      drop("attrschool", {1});
     auto& h =
         open(HintAttrSchool::kViewName, 2010, c.go ? core::Value(core::function([](core::Args) {})) : core::Value());
     engine::Node& d = *dynamic_cast<worldmap::HintCommonBuilding&>(h).descView;

@@ -1,17 +1,22 @@
 #pragma once
 // The building hints over the world-map models' app: the shipped hint
-// layouts and their pictures, a running scene, stand-ins for the guard
-// records, the hero and soldier managers, and the screens a hint opens
-// (recorded with the building id they were given).
+// layouts and their pictures, a running scene, the battle team, hero and
+// soldier models over the files a test writes (guard records, schools,
+// soldier 7 "枪兵"), and the screens a hint opens (recorded with the
+// building id they were given).
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
@@ -20,72 +25,20 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/support/touches.hpp"
 
 namespace hinttest {
 
 using Row = std::map<std::string, core::Value>;
 
-inline std::string shippedText(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string shippedText(const std::string& name) { return worldmaptest::sourceFile("res/" + name); }
 
 inline core::Value rowOf(const Row& r) {
   auto t = core::Table::make();
   for (const auto& [k, v] : r) t->set(k, v);
   return core::Value(t);
 }
-
-// "combatteam.combatteammgr": GetMonsterTemplate from `monsters`.
-class CombatTeamStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, Row> monsters;
-  std::string_view typeName() const override { return "CombatTeamMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetMonsterTemplate") return ManagerBase::call(method, a);
-    auto it = monsters.find(core::arg(a, 0).numberOr(0));
-    return it == monsters.end() ? core::Value() : rowOf(it->second);
-  }
-};
-
-// "hero.heromanager": the school records and the schools trained at.
-class HeroStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, Row> schools;
-  static inline std::vector<double> visited;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    const double id = core::arg(a, 0).numberOr(0);
-    if (method == "GetSchoolAttrTmpl") {
-      auto it = schools.find(id);
-      return it == schools.end() ? core::Value() : rowOf(it->second);
-    }
-    if (method == "HasVisitAttrSchool")
-      return core::Value(std::find(visited.begin(), visited.end(), id) != visited.end());
-    return ManagerBase::call(method, a);
-  }
-};
-
-// "soldier.soldiermanager": soldier 7 is "枪兵"; its level rows carry lvTag
-// level + 1 and lvSubTag `subTag`.
-class SoldierStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double subTag = 0;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (core::arg(a, 0).numberOr(0) != 7) return {};
-    if (method == "GetSoldierTemplate") return rowOf({{"name", core::Value("枪兵")}});
-    if (method == "GetSoldierUpLvTmpl")
-      return rowOf({{"lvTag", core::Value(core::arg(a, 1).numberOr(0) + 1)}, {"lvSubTag", core::Value(subTag)}});
-    return ManagerBase::call(method, a);
-  }
-};
 
 // A screen a hint opens: its name and the building id after the scene.
 class EnterViewStandIn final : public app::ViewBase {
@@ -109,14 +62,24 @@ class HintFixture : public worldmaptest::WorldMapFixture {
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
       file(p, shippedText(p));
     file("res/ui/base/hint_arrow.png", shippedText("ui/base/hint_arrow.png"));
-    CombatTeamStandIn::monsters.clear();
-    HeroStandIn::schools.clear();
-    HeroStandIn::visited.clear();
-    SoldierStandIn::subTag = 0;
+    for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
+    for (const auto& [name, text] : worldmaptest::soldierStartFiles()) file(name, text);
+    soldierKind(0);
     EnterViewStandIn::opened.clear();
-    standIns_.manager<CombatTeamStandIn>("combatteam.combatteammgr")
-        .manager<HeroStandIn>("hero.heromanager")
-        .manager<SoldierStandIn>("soldier.soldiermanager");
+    skill::registerSkillModels();
+    hero::registerHeroModels();
+    // Guard records and soldier templates are read afresh at every call, so
+    // a case may write them again.
+    standIns_
+        .manager(combatteam::CombatTeamMgr::kKey,
+                 [](app::MyApp& a, const std::string& key) {
+                   return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, {{}, true}));
+                 })
+        .manager(soldier::SoldierManager::kKey, [](app::MyApp& a, const std::string& key) {
+          soldier::SoldierManager::Options o;
+          o.editor = true;
+          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
+        });
     for (const char* v : {"worldmap.ui.uibootcamp", "worldmap.ui.uiattrschool", "worldmap.ui.uibrush", "test.enter"})
       standIns_.view<EnterViewStandIn>(v);
     app::registerUIEmptyView();
@@ -131,6 +94,31 @@ class HintFixture : public worldmaptest::WorldMapFixture {
     hints_.clear();
     root_ = nullptr;
     WorldMapFixture::TearDown();
+  }
+
+  // The guard record of that id, or none.
+  void monster(double id, const Row& fields) {
+    file("config/worldmap/monster/" + core::formatNumber(id),
+         std::string(app::Serialize::serialize(rowOf(fields)).asText()));
+  }
+  void noMonster(double id) { removeFile("config/worldmap/monster/" + core::formatNumber(id)); }
+  // The attribute school record of that id.
+  void school(double id, const Row& fields) {
+    file(std::string(hero::HeroManager::kAttrSchoolFolder) + core::formatNumber(id),
+         std::string(app::Serialize::serialize(rowOf(fields)).asText()));
+  }
+  // Soldier 7 "枪兵": at each level, lvTag level + 1 and lvSubTag subTag.
+  void soldierKind(double subTag) {
+    std::string levels;
+    for (int lv = 0; lv <= 9; ++lv)
+      levels += "[" + std::to_string(lv) + "] = {lvTag = " + std::to_string(lv + 1) +
+                ", lvSubTag = " + core::formatNumber(subTag) + "}, ";
+    file("config/soldiers/7", worldmaptest::soldierSeven("name = \"枪兵\", upgradelevel = {" + levels + "}"));
+  }
+  // The records of that tag and ids leave the player's data.
+  void drop(const std::string& tag, std::vector<double> ids) {
+    const double structTag = static_cast<double>(data().m_tDataStruct.at(tag)->structtag);
+    data().OnSyncData(*native::playerdata::encodeSyncData({}, {{tag, structTag, std::move(ids)}}));
   }
 
   // The hint made and shown beside the middle of the screen.

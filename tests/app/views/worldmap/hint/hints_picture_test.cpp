@@ -26,8 +26,7 @@ class HintsPicture : public hinttest::HintFixture {
  protected:
   void SetUp() override {
     HintFixture::SetUp();
-    hinttest::CombatTeamStandIn::monsters[901] = {
-        {"level", core::Value(12)}, {"team1", core::Value(5)}, {"team3", core::Value(7)}};
+    monster(901, {{"level", core::Value(12)}, {"team1", core::Value(5)}, {"team3", core::Value(7)}});
     building(2001, "bootcamp",
              "name = \"新兵营地\", param = 31, monsterId = 901, enemyDesc = \"山脚下的营地，可招募枪兵。\"");
     building(2002, "bootcamp", "name = \"新兵营地\", param = 31, enemyDesc = \"山脚下的营地，可招募枪兵。\"");
@@ -37,7 +36,7 @@ class HintsPicture : public hinttest::HintFixture {
                         {"amount", core::Value(0)},
                         {"freshTime", core::Value(static_cast<double>(worldmaptest::kNoon) - 300)}}}});
     building(2010, "attrschool", "name = \"武学院\", param = 41, enemyDesc = \"英雄在此特训属性。\"");
-    hinttest::HeroStandIn::schools[41] = {{"attack", core::Value(10)}, {"magic", core::Value(5)}};
+    school(41, {{"attack", core::Value(10)}, {"magic", core::Value(5)}});
     building(3001, "brush", "name = \"演武场\", param = 1, monsterId = 901, enemyDesc = \"三关守军，逐关挑战。\"");
     file("config/worldmap/brush/1", "{[1] = {id = 1}, [2] = {id = 2}, [3] = {id = 3}}");
     building(4001, "playerfort", "name = \"我的城池\", enemyDesc = \"领主的家园。\"");

@@ -1,8 +1,8 @@
 #pragma once
 // Building nodes on a bare ground layer over a small description: the
-// world-map models' app, the title and layout views, the shipped building
-// layouts, pictures written as files, and the delayed-call queue drained
-// by frames. Buildings of one test are made from the description's
+// world-map and soldier models' app, the title and layout views, the
+// shipped building layouts, pictures written as files, and the delayed-call
+// queue drained by frames. Buildings of one test are made from the description's
 // "build" object by id.
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
@@ -18,27 +20,20 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/image.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 
 namespace worldmaptest {
-
-// "resid" of soldier template 7 is "knight"; any other has none.
-class SoldierStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetSoldierTemplate") return ManagerBase::call(method, a);
-    if (core::arg(a, 0).numberOr(0) != 7) return {};
-    return core::Value(core::Table::map({{core::Value("resid"), core::Value("knight")}}));
-  }
-};
 
 class BuildingFixture : public WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    standIns_.manager<SoldierStandIn>("soldier.soldiermanager");
+    // The soldier model over soldier template 7, whose resid is "knight".
+    for (const auto& [name, text] : soldierStartFiles()) file(name, text);
+    file("config/soldiers/7", soldierSeven("resid = \"knight\""));
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
     for (const char* l : {"map_buildingtitle", "map_monster", "map_monster_first", "map_building_anima_1"}) {
       const std::string f = std::string("ui/worldmap/") + l + ".json";
       file("res/" + f, shippedText(f));
@@ -108,7 +103,6 @@ class BuildingFixture : public WorldMapFixture {
   std::shared_ptr<const worldmap::MapDescription> desc_;
   core::Ref<worldmap::GroundLayer> layer_;
   std::vector<core::Ref<worldmap::Building>> nodes_;
-  testsupport::StandIns standIns_;
 };
 
 }  // namespace worldmaptest

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/models/hero/registration.hpp"
 #include "app/views/worldmap/scene/fogcloudlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/app/views/worldmap/scene/building_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -20,22 +22,14 @@
 
 namespace {
 
-// "hero.heromanager": every hero walks as skeleton "war/101".
-class HeroLooksStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetHeroTemplate") return ManagerBase::call(method, a);
-    return core::Value(core::Table::map({{core::Value("resid"), core::Value("101")}}));
-  }
-};
-
 class BuildingsPicture : public worldmaptest::MapSceneFixture {
  protected:
   void SetUp() override {
     MapSceneFixture::SetUp();
-    standIns_.manager<HeroLooksStandIn>("hero.heromanager");
+    // The hero model: every hero walks as skeleton "war/101".
+    for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
+    for (const char* tmpl : {"101", "103"}) file(std::string("config/heros/") + tmpl, "{resid = \"101\"}");
+    hero::registerHeroModels();
     file("config/worldmap/explore/1", worldmaptest::shippedText("../config/worldmap/explore/1"));
     const std::string res = std::string(GAME_SOURCE_DIR) + "/res/";
     for (const char* folder : {"worldmap/building/", "icon/worldmap/obstacle/"})
@@ -47,7 +41,6 @@ class BuildingsPicture : public worldmaptest::MapSceneFixture {
     std::filesystem::remove(engine::FileUtils::instance().writablePath() + "savedfog_501_1.png");
     worldmap::HeroTrain::clearTrainQueue();
   }
-  testsupport::StandIns standIns_;
 
   // The frame drawn now, saved as name.
   struct Shot {

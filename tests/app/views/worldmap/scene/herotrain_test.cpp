@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/models/hero/registration.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 
 namespace {
@@ -52,23 +54,6 @@ TEST(HeroTrainTrail, OneLongUpdateLaysAPointPerStepOnTheStraightLine) {
   EXPECT_NEAR(q.tail, 1, 1e-9);
 }
 
-// "hero.heromanager": template 1 walks as "war" (the shipped skeleton),
-// template 2 has only a resid.
-class HeroStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetHeroTemplate") return ManagerBase::call(method, a);
-    const double id = core::arg(a, 0).numberOr(0);
-    if (id == 1)
-      return core::Value(
-          core::Table::map({{core::Value("walkid"), core::Value("")}, {core::Value("resid"), core::Value("x")}}));
-    if (id == 2) return core::Value(core::Table::map({{core::Value("resid"), core::Value("hero")}}));
-    return {};
-  }
-};
-
 // "soldier.soldiermanager": team 12 has no soldiers.
 class TeamPowerStandIn final : public app::ManagerBase {
  public:
@@ -84,7 +69,13 @@ class HeroTrainTest : public worldmaptest::MapSceneFixture {
  protected:
   void SetUp() override {
     MapSceneFixture::SetUp();
-    standIns_.manager<HeroStandIn>("hero.heromanager").manager<TeamPowerStandIn>("soldier.soldiermanager");
+    standIns_.manager<TeamPowerStandIn>("soldier.soldiermanager");
+    // The hero model: template 1 walks as "war" (the shipped skeleton),
+    // template 2 has only a resid.
+    for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
+    file("config/heros/1", "{walkid = \"\", resid = \"x\"}");
+    file("config/heros/2", "{resid = \"hero\"}");
+    hero::registerHeroModels();
     worldmap::HeroTrain::clearTrainQueue();
     // Two walking skeletons: the shipped walker with the eight-direction names.
     nlohmann::json walker = nlohmann::json::parse(worldmaptest::shippedText("skeleton/walker/skeleton.json"));

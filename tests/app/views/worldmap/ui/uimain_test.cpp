@@ -15,6 +15,7 @@
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -31,7 +32,6 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
-#include "tests/support/worldmap_stand_ins.hpp"
 
 namespace {
 
@@ -57,7 +57,9 @@ constexpr const char* kSchema = R"({
     {"name": "posId", "type": "number"}, {"name": "upgradeCsKey", "type": "string"}]},
   "item": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "stack", "type": "number"}]},
   "notice": {"fields": [{"name": "startTime", "type": "number"}, {"name": "endTime", "type": "number"},
-                        {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]}
+                        {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]},
+  "map": {"fields": [{"name": "mapId", "type": "number"}, {"name": "posX", "type": "number"},
+                     {"name": "posY", "type": "number"}]}
 })";
 
 // The world map as the bar follows it: a ground layer whose marker may be
@@ -567,18 +569,28 @@ TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
   for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
 }
 
-// A map the world map cannot show is no way out: the city stays.
+// A map the world map cannot show is no way out: the city stays. The map
+// model shows the player's map when its description reads (the shipped
+// map 1 does, map 99 has none).
 TEST_F(BottomBar, LeavingTheCityNeedsAMapTheWorldMapCanShow) {
   testsupport::RecordingSceneEntry scenes;
   testsupport::StandIns more;
-  more.manager<testsupport::MapShownStandIn>("worldmap.mapmanager").service<app::SceneEntry>(scenes);
+  more.service<app::SceneEntry>(scenes);
+  worldmap::registerMapManager();
   UIMain& bar = open(UIMain::CITY);
   for (bool shown : {false, true}) {
     SCOPED_TRACE(shown);
-    testsupport::MapShownStandIn::shown = shown;
+    sync("map", {{1, {core::Value(shown ? 1 : 99), core::Value(0), core::Value(0)}}});
     scenes.entered.clear();
     bar.onOutCity();
     EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    if (shown) {
+      EXPECT_TRUE(errors.empty());
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("can't find map description"), std::string::npos);
+    }
   }
 }
 
