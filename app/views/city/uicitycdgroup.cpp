@@ -173,7 +173,8 @@ void UICityCdGroupNode::drawTrain(const core::Ref<core::HostObject>& record) {
   show(bound(*this, "btHelp"), false);
   show(bound(*this, "btSpeed"), true);
   core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
-  const core::Value tmpl = soldiers ? soldiers->GetSoldierTemplate(record->member("tmplId").numberOr(0)) : core::Value();
+  const core::Value tmpl =
+      soldiers ? soldiers->GetSoldierTemplate(record->member("tmplId").numberOr(0)) : core::Value();
   setText(bound(*this, "workDesc"),
           app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
   engine::Node* head = bound(*this, "workNodeSoldier");
@@ -220,8 +221,7 @@ void UICityCdGroupNode::onSpeed() {
   const core::Value tmpl = soldiers->GetSoldierTemplate(record->member("tmplId").numberOr(0));
   const double one = entry(fieldValue(tmpl, "buildTime"), record->member("level").numberOr(0)).numberOr(0);
   // The whole time of the soldiers still to train, however much has passed.
-  const double price =
-      soldier::SoldierManager::GetFastTrainCostGold(one * record->member("amount").numberOr(0));
+  const double price = soldier::SoldierManager::GetFastTrainCostGold(one * record->member("amount").numberOr(0));
   const double order = record->member("dataId").numberOr(0);
   const std::string gold = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
   app::BaseUtil::AlertBuy(

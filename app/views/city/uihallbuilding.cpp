@@ -110,8 +110,9 @@ void fillRowFields(Info& in, const std::vector<const char*>& names, core::Value 
 std::string soldierLevelText(const core::Value& barrackRow) {
   const core::Value soldierLv = sub(barrackRow, "soldierLv");
   core::Ref<soldier::SoldierManager> soldiers = neighbour<soldier::SoldierManager>();
-  const core::Value up =
-      soldiers && soldierLv.isNumber() ? soldiers->GetSoldierUpLvTmpl(kRankSoldier, soldierLv.asNumber()) : core::Value();
+  const core::Value up = soldiers && soldierLv.isNumber()
+                             ? soldiers->GetSoldierUpLvTmpl(kRankSoldier, soldierLv.asNumber())
+                             : core::Value();
   if (!up.isTable()) return text(soldierLv);
   const core::Value tag = sub(up, "lvTag");
   std::string out = tag.isNil() ? text(soldierLv) : text(tag);
@@ -227,9 +228,7 @@ void fillNormal(Info& in) {
     }
     case CityMgr::BuildingFunc_Hall: {
       core::Ref<tavern::TavernMgr> tavern = neighbour<tavern::TavernMgr>();
-      auto heroLevel = [&](int lv) {
-        return tavern ? sub(tavern->GetTavernLvTmpl(lv), "heroLevel") : core::Value();
-      };
+      auto heroLevel = [&](int lv) { return tavern ? sub(tavern->GetTavernLvTmpl(lv), "heroLevel") : core::Value(); };
       in.fill.set("{herolv}", heroLevel(in.plain()));
       if (in.withNext()) in.fill.set("{nextHerolv}", heroLevel(in.level + 1));
       if (in.form != Form::Zero) {

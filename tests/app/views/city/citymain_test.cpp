@@ -9,8 +9,8 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/city/uicitymain.hpp"
-#include "tests/support/log_capture.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST_F(CityMenu, TheExitButtonNeedsAMapTheWorldMapCanShow) {
     m.onOutCity();
     EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
     if (!shown) {
-      EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"can't find map description worldmap/tiledmap/2.json"});
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"can't find map description worldmap/tiledmap/2.json"});
     }
   }
 }

@@ -126,7 +126,8 @@ TEST_F(HallBuildingInfo, SmithyLinesTellTheForgeEffectOfTheNextLevel) {
       {"level 3 opens nothing: the first line tells the tier", 2, 1, "2阶锻造时间-5%"},
       {"and the second is empty", 2, 2, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(UIHallBuilding::GetUpgradeInfo(building(124), c.level, c.line), c.want) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(UIHallBuilding::GetUpgradeInfo(building(124), c.level, c.line), c.want) << c.what;
 }
 
 TEST_F(HallBuildingInfo, AMissingEntryGivesItsKey) {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
-#include "app/controls/common/recordfamily.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
