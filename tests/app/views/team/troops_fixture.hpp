@@ -52,7 +52,6 @@ struct TroopsCity {
   std::map<double, double> limitLevel;  // slot limit -> troops level
   double wallLevel = 3;
   bool wallBuilding = true;
-  double church = 0xffff;
 };
 class TroopsCityStandIn final : public app::ManagerBase {
  public:
@@ -67,7 +66,6 @@ class TroopsCityStandIn final : public app::ManagerBase {
       auto it = world.limitLevel.find(core::arg(a, 0).numberOr(0));
       return core::Value(it == world.limitLevel.end() ? 0.0 : it->second);
     }
-    if (method == "GetChurchSoldierLv") return core::Value(world.church);
     if (method == "GetBuildingTmplOne")
       return world.wallBuilding ? core::Value(core::Table::map({{core::Value("id"), core::Value(210)}}))
                                 : core::Value();
