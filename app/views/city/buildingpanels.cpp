@@ -11,6 +11,8 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/city/cityviewutil.hpp"
@@ -26,13 +28,11 @@ using app::nodebits::show;
 
 namespace {
 
-constexpr const char* kTavernKey = "tavern.tavernmgr";
-
 // The level of the heroes the tavern yields at that tavern level: its level
 // row's heroLevel (the tavern model's GetTavernLvTmpl), none without a row.
 core::Value tavernHeroLevel(app::MyApp& app, int level) {
-  core::Ref<core::HostObject> tavern = app.optionalManager(kTavernKey);
-  const core::Value row = tavern ? tavern->invoke("GetTavernLvTmpl", core::Value(level)) : core::Value();
+  core::Ref<tavern::TavernMgr> tavern = app.managerIfAny<tavern::TavernMgr>();
+  const core::Value row = tavern ? tavern->GetTavernLvTmpl(level) : core::Value();
   return fieldValue(row, "heroLevel");
 }
 
@@ -42,9 +42,10 @@ core::Value coinOf(CityMgr& city, int level) { return fieldValue(city.GetStorage
 
 core::Value desc(const core::Value& b) { return fieldValue(b, "desc"); }
 
-core::Value soldiers(app::MyApp& app, const char* method, int level) {
-  core::Ref<core::HostObject> m = app.optionalManager("soldier.soldiermanager");
-  return m ? m->invoke(method, core::Value(level)) : core::Value();
+// A barracks-level answer of the soldier model, none without that model.
+core::Value soldiers(app::MyApp& app, double (soldier::SoldierManager::*ask)(std::optional<int>), int level) {
+  core::Ref<soldier::SoldierManager> m = app.managerIfAny<soldier::SoldierManager>();
+  return m ? core::Value(((*m).*ask)(level)) : core::Value();
 }
 
 // The hourly yield of an ore row, none without the row or its build time.
@@ -202,16 +203,16 @@ const std::vector<PanelKind>& buildingPanelKinds() {
        }},
       {"uibarrackinfo", "ui/city/city_building_barrack",
        [](BuildingPanel& p, const core::Value&, int l) {
-         p.put("buildAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l));
-         p.put("buildNextAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l + 1));
-         const bool more = soldiers(p.getApp(), "GetSoldierBuildQueue", l + 1).numberOr(0) >
-                           soldiers(p.getApp(), "GetSoldierBuildQueue", l).numberOr(0);
+         p.put("buildAmount", soldiers(p.getApp(), &soldier::SoldierManager::GetSoldierBuildLimit, l));
+         p.put("buildNextAmount", soldiers(p.getApp(), &soldier::SoldierManager::GetSoldierBuildLimit, l + 1));
+         const bool more = soldiers(p.getApp(), &soldier::SoldierManager::GetSoldierBuildQueue, l + 1).numberOr(0) >
+                           soldiers(p.getApp(), &soldier::SoldierManager::GetSoldierBuildQueue, l).numberOr(0);
          show(bound(p, "buildNew"), more);
        }},
       {"uibarrackmaxlv", "ui/city/city_building_barrackmaxLv",
        [](BuildingPanel& p, const core::Value& b, int l) {
          p.put("buildDesc", desc(b));
-         p.put("buildAmount", soldiers(p.getApp(), "GetSoldierBuildLimit", l));
+         p.put("buildAmount", soldiers(p.getApp(), &soldier::SoldierManager::GetSoldierBuildLimit, l));
        }},
       {"uiheadquarterinfo", "ui/city/city_building_command",
        [](BuildingPanel& p, const core::Value&, int l) {

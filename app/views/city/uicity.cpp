@@ -11,6 +11,8 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/views/city/citycamera.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uicitymainbuilding.hpp"
@@ -413,15 +415,17 @@ void CityScene::placeEntries() {
 
 std::vector<int> CityScene::yieldedTypes() {
   std::vector<int> types;
-  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
-  auto points = getApp().optionalManager("worldmap.respoint");
+  auto buildings = getApp().managerIfAny<worldmap::BuildingManager>();
+  auto points = getApp().managerIfAny<worldmap::ResPoint>();
   if (!buildings || !points) return types;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("respoint")->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
-    const core::Value b = buildings->invoke("GetBuildingTmpl", v.asHost().member("buildId"));
+    const core::Value b = buildings->GetBuildingTmpl(worldBuildingId(v.asHost().member("buildId")));
     if (!b.isTable()) return;
-    const core::Value rp = points->invoke("GetResPointTmpl", b.asTable().get("param"));
+    const core::Value param = b.asTable().get("param");
+    if (!param.isNumber()) return;
+    const core::Value rp = points->GetResPointTmpl(param.asNumber());
     if (!rp.isTable()) return;
     const int type = core::wholeOr(rp.asTable().get("yieldType"), 0);
     if (type > 0) types.push_back(type);

@@ -16,6 +16,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -171,8 +172,9 @@ void UICityCdGroupNode::drawTrain(const core::Ref<core::HostObject>& record) {
   show(bound(*this, "working"), true);
   show(bound(*this, "btHelp"), false);
   show(bound(*this, "btSpeed"), true);
-  core::Ref<core::HostObject> soldiers = getApp().optionalManager(UICityCdGroup::kSoldierKey);
-  const core::Value tmpl = soldiers ? soldiers->invoke("GetSoldierTemplate", record->member("tmplId")) : core::Value();
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
+  const core::Value tmpl =
+      soldiers ? soldiers->GetSoldierTemplate(record->member("tmplId").numberOr(0)) : core::Value();
   setText(bound(*this, "workDesc"),
           app::Localization::GetDescText("{1}训练中", core::toDisplayText(fieldValue(tmpl, "name"))));
   engine::Node* head = bound(*this, "workNodeSoldier");
@@ -214,13 +216,12 @@ void UICityCdGroupNode::onSpeed() {
                             app::ViewUtil::SafeAckFunc(this, std::function<void()>(send)));
     return;
   }
-  core::Ref<core::HostObject> soldiers = getApp().optionalManager(UICityCdGroup::kSoldierKey);
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
   if (!soldiers) return;
-  const core::Value tmpl = soldiers->invoke("GetSoldierTemplate", record->member("tmplId"));
+  const core::Value tmpl = soldiers->GetSoldierTemplate(record->member("tmplId").numberOr(0));
   const double one = entry(fieldValue(tmpl, "buildTime"), record->member("level").numberOr(0)).numberOr(0);
   // The whole time of the soldiers still to train, however much has passed.
-  const double price =
-      soldiers->invoke("GetFastTrainCostGold", core::Value(one * record->member("amount").numberOr(0))).numberOr(0);
+  const double price = soldier::SoldierManager::GetFastTrainCostGold(one * record->member("amount").numberOr(0));
   const double order = record->member("dataId").numberOr(0);
   const std::string gold = getApp().manager<currency::CurrencyManager>()->GetCurrencyName(currency::CURRENCY_TYPE::RMB);
   app::BaseUtil::AlertBuy(

@@ -10,8 +10,12 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "core/table.hpp"
 #include "engine/ui/widget.hpp"
@@ -27,9 +31,11 @@ using app::nodebits::show;
 
 namespace {
 
-bool asks(app::MyApp& app, const char* key, const char* method) {
-  core::Ref<core::HostObject> m = app.optionalManager(key);
-  return m && m->invoke(method).truthy();
+// A dot question of a neighbour this build may leave out: no dot without it.
+template <class T>
+bool asks(app::MyApp& app, bool (T::*question)()) {
+  core::Ref<T> m = app.managerIfAny<T>();
+  return m && ((*m).*question)();
 }
 
 }  // namespace
@@ -86,10 +92,13 @@ void UICityMain::onCreate(core::Args) {
 
 bool UICityMain::IsDotOn(int func) {
   switch (func) {
-    case CityMgr::BuildingFunc_Tavern: return asks(getApp(), "tavern.tavernmgr", "HaveFreeTimes");
-    case CityMgr::BuildingFunc_Barrack: return asks(getApp(), "barrack.barrackmgr", "HaveFreeTimes");
-    case CityMgr::BuildingFunc_Hero: return asks(getApp(), "hero.heromanager", "HaveHeroCanUpStar");
-    case CityMgr::BuildingFunc_Soldier: return asks(getApp(), "soldier.soldiermanager", "HaveSoldierCanUpgrade");
+    case CityMgr::BuildingFunc_Tavern: return asks(getApp(), &tavern::TavernMgr::HaveFreeTimes);
+    case CityMgr::BuildingFunc_Barrack: {
+      core::Ref<core::HostObject> barracks = getApp().optionalManager(app::unbuilt::kBarrack);
+      return barracks && barracks->invoke("HaveFreeTimes").truthy();
+    }
+    case CityMgr::BuildingFunc_Hero: return asks(getApp(), &hero::HeroManager::HaveHeroCanUpStar);
+    case CityMgr::BuildingFunc_Soldier: return asks(getApp(), &soldier::SoldierManager::HaveSoldierCanUpgrade);
     default: return false;
   }
 }
@@ -131,8 +140,8 @@ void UICityMain::onQuick(int func) {
 
 void UICityMain::onOutCity() {
   // A map the world map cannot show is no way out: the city stays.
-  core::Ref<core::HostObject> maps = getApp().optionalManager("worldmap.mapmanager");
-  if (maps && !maps->invoke("canShowMap").truthy()) return;
+  core::Ref<worldmap::MapManager> maps = getApp().managerIfAny<worldmap::MapManager>();
+  if (maps && !maps->canShowMap()) return;
   getApp().manager<city::CityMgr>()->lastBgInfo = core::Value();
   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene("worldmap.mapscene");
 }

@@ -12,6 +12,9 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
+#include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/collectreply.hpp"
 #include "core/whole.hpp"
 #include "engine/action_composite.hpp"
@@ -71,8 +74,8 @@ void UICityResPoint::onCreate(core::Args args) {
 }
 
 double UICityResPoint::pending() {
-  auto buildings = getApp().optionalManager("worldmap.buildingmanager");
-  auto points = getApp().optionalManager("worldmap.respoint");
+  auto buildings = getApp().managerIfAny<worldmap::BuildingManager>();
+  auto points = getApp().managerIfAny<worldmap::ResPoint>();
   if (!buildings || !points) return 0;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double now = app::serverTime();
@@ -81,9 +84,12 @@ double UICityResPoint::pending() {
     if (!v.isHost()) return;
     core::HostObject& r = v.asHost();
     const core::Value buildId = r.member("buildId");
-    const core::Value b = buildings->invoke("GetBuildingTmpl", buildId);
-    if (!b.isTable() || !buildings->invoke("IsBuildingOccupied", buildId).truthy()) return;
-    const core::Value rp = points->invoke("GetResPointTmpl", b.asTable().get("param"));
+    const double id = worldBuildingId(buildId);
+    const core::Value b = buildings->GetBuildingTmpl(id);
+    if (!b.isTable() || !buildings->IsBuildingOccupied(id)) return;
+    const core::Value param = b.asTable().get("param");
+    if (!param.isNumber()) return;
+    const core::Value rp = points->GetResPointTmpl(param.asNumber());
     if (!rp.isTable() || rp.asTable().get("yieldType").numberOr(0) != type_) return;
     sum += r.member("yield").numberOr(0);
     // A point without a yield period gathers nothing by time.

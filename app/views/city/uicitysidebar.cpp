@@ -13,6 +13,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
@@ -44,8 +45,8 @@ namespace {
 constexpr float kSlideTime = 0.2f;
 
 core::Value soldierTmpl(app::MyApp& app, const core::Ref<core::HostObject>& order) {
-  core::Ref<core::HostObject> soldiers = app.optionalManager(UICityCdGroup::kSoldierKey);
-  return soldiers ? soldiers->invoke("GetSoldierTemplate", order->member("tmplId")) : core::Value();
+  core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>();
+  return soldiers ? soldiers->GetSoldierTemplate(order->member("tmplId").numberOr(0)) : core::Value();
 }
 
 }  // namespace

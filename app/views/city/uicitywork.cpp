@@ -14,6 +14,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -197,8 +198,8 @@ void UICityWork::drawTrain(engine::Node& row, int i) {
     }
     return;
   }
-  core::Ref<core::HostObject> soldiers = getApp().optionalManager(UICityCdGroup::kSoldierKey);
-  const core::Value tmpl = soldiers ? soldiers->invoke("GetSoldierTemplate", r->member("tmplId")) : core::Value();
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
+  const core::Value tmpl = soldiers ? soldiers->GetSoldierTemplate(r->member("tmplId").numberOr(0)) : core::Value();
   show(bound(row, "upgradeTimeBg"), true);
   show(bound(row, "optDesc"), true);
   show(bound(row, "emptyDesc"), false);
@@ -216,7 +217,7 @@ void UICityWork::drawTrain(engine::Node& row, int i) {
   const double one = entry(fieldValue(tmpl, "buildTime"), r->member("level").numberOr(0)).numberOr(0);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(row, "upgradeTimeBar")))
     if (amount * one > 0) bar->setPercent(static_cast<float>(100 * remaining / (amount * one)));
-  const double price = soldiers ? soldiers->invoke("GetFastTrainCostGold", core::Value(amount * one)).numberOr(0) : 0;
+  const double price = soldiers ? soldier::SoldierManager::GetFastTrainCostGold(amount * one) : 0;
   show(type, true);
   show(value, true);
   getApp().manager<currency::CurrencyManager>()->SetCurrency(currency::CURRENCY_TYPE::RMB, price, type,

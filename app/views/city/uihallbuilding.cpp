@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,6 +11,11 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/forge/forgemanager.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -21,11 +27,6 @@ namespace {
 
 enum class Form { Zero, Upgrade, Max };
 
-constexpr const char* kTavernKey = "tavern.tavernmgr";
-constexpr const char* kHeroKey = "hero.heromanager";
-constexpr const char* kSoldierKey = "soldier.soldiermanager";
-constexpr const char* kWorldBuildingKey = "worldmap.buildingmanager";
-constexpr const char* kForgeKey = "item.forgemanager";
 constexpr double kRankSoldier = 1101;
 
 core::Value sub(const core::Value& t, const char* key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
@@ -67,12 +68,10 @@ class Fill {
   std::vector<std::pair<std::string, std::string>> values_;
 };
 
-core::Ref<core::HostObject> neighbour(const char* key) { return app::AppStatic->optionalManager(key); }
-
-// The first and second results of a manager call that gives two.
-std::pair<core::Value, core::Value> two(const core::Value& v) {
-  if (v.isTable()) return {at(v, 1), at(v, 2)};
-  return {v, {}};
+// A neighbour this build may leave out: null then, and its lines stay unfilled.
+template <class T>
+core::Ref<T> neighbour() {
+  return app::AppStatic->managerIfAny<T>();
 }
 
 struct Info {
@@ -110,8 +109,10 @@ void fillRowFields(Info& in, const std::vector<const char*>& names, core::Value 
 
 std::string soldierLevelText(const core::Value& barrackRow) {
   const core::Value soldierLv = sub(barrackRow, "soldierLv");
-  core::Ref<core::HostObject> soldiers = neighbour(kSoldierKey);
-  const core::Value up = soldiers ? soldiers->invoke("GetSoldierUpLvTmpl", kRankSoldier, soldierLv) : core::Value();
+  core::Ref<soldier::SoldierManager> soldiers = neighbour<soldier::SoldierManager>();
+  const core::Value up = soldiers && soldierLv.isNumber()
+                             ? soldiers->GetSoldierUpLvTmpl(kRankSoldier, soldierLv.asNumber())
+                             : core::Value();
   if (!up.isTable()) return text(soldierLv);
   const core::Value tag = sub(up, "lvTag");
   std::string out = tag.isNil() ? text(soldierLv) : text(tag);
@@ -197,11 +198,11 @@ void fillNormal(Info& in) {
       in.both("protect", [&](int lv) { return core::Value(c.GetChurchProtect(lv)); });
       break;
     case CityMgr::BuildingFunc_Team: {
-      core::Ref<core::HostObject> heroes = neighbour(kHeroKey);
+      core::Ref<hero::HeroManager> heroes = neighbour<hero::HeroManager>();
       in.both("maxteam", [&](int lv) { return core::Value(c.GetMaxTeam(lv)); });
       in.both("heroexp", [&](int lv) { return core::Value(std::floor(c.GetHeroExp(lv) / 100)); });
       in.both("exphour", [&](int lv) {
-        const core::Value train = heroes ? heroes->invoke("GetTrainTmpl", lv) : core::Value();
+        const core::Value train = heroes ? heroes->GetTrainTmpl(lv) : core::Value();
         const double time = sub(train, "time").numberOr(0);
         if (!train.isTable() || time <= 0) return core::Value();
         return core::Value(std::floor(sub(train, "exp").numberOr(0) * 3600 / time));
@@ -211,32 +212,31 @@ void fillNormal(Info& in) {
       break;
     }
     case CityMgr::BuildingFunc_Soldier: {
-      core::Ref<core::HostObject> soldiers = neighbour(kSoldierKey);
+      core::Ref<soldier::SoldierManager> soldiers = neighbour<soldier::SoldierManager>();
       if (!soldiers) break;
-      in.both("buildlimit", [&](int lv) { return soldiers->invoke("GetSoldierBuildLimit", lv); });
+      in.both("buildlimit", [&](int lv) { return core::Value(soldiers->GetSoldierBuildLimit(lv)); });
       in.both("soldierLv", [&](int lv) {
-        const core::Value row = soldiers->invoke("GetBarrackTmpl", lv);
+        const core::Value row = soldiers->GetBarrackTmpl(lv);
         return row.isTable() ? core::Value(soldierLevelText(row)) : core::Value();
       });
       break;
     }
     case CityMgr::BuildingFunc_Tavern: {
-      core::Ref<core::HostObject> tavern = neighbour(kTavernKey);
-      if (tavern) in.both("defence", [&](int lv) { return sub(tavern->invoke("GetTavernPowerTmpl", lv), "defence"); });
+      core::Ref<tavern::TavernMgr> tavern = neighbour<tavern::TavernMgr>();
+      if (tavern) in.both("defence", [&](int lv) { return sub(tavern->GetTavernPowerTmpl(lv), "defence"); });
       break;
     }
     case CityMgr::BuildingFunc_Hall: {
-      core::Ref<core::HostObject> tavern = neighbour(kTavernKey);
-      auto heroLevel = [&](int lv) {
-        return tavern ? sub(tavern->invoke("GetTavernLvTmpl", lv), "heroLevel") : core::Value();
-      };
+      core::Ref<tavern::TavernMgr> tavern = neighbour<tavern::TavernMgr>();
+      auto heroLevel = [&](int lv) { return tavern ? sub(tavern->GetTavernLvTmpl(lv), "heroLevel") : core::Value(); };
       in.fill.set("{herolv}", heroLevel(in.plain()));
       if (in.withNext()) in.fill.set("{nextHerolv}", heroLevel(in.level + 1));
       if (in.form != Form::Zero) {
-        core::Ref<core::HostObject> world = neighbour(kWorldBuildingKey);
-        const auto [now, next] = two(world ? world->invoke("GetResLvOccypyNum") : core::Value());
-        if (now.numberOr(0) > 0) in.fill.set("{lvnum}", now);
-        if (in.withNext()) in.fill.set("{nextlvnum}", next);
+        core::Ref<worldmap::BuildingManager> world = neighbour<worldmap::BuildingManager>();
+        const std::optional<std::pair<double, double>> quota =
+            world ? world->GetResLvOccypyNum() : std::optional<std::pair<double, double>>();
+        if (quota && quota->first > 0) in.fill.set("{lvnum}", core::Value(quota->first));
+        if (in.withNext()) in.fill.set("{nextlvnum}", quota ? core::Value(quota->second) : core::Value());
       }
       if (in.withNext()) in.fill.set("{buildings}", core::Value(revealedNames(in.id(), in.level + 1)));
       break;
@@ -324,9 +324,13 @@ std::string info(const core::Value& building, int level, int line, Form form) {
       return "";
     }
   } else if (in.type() == CityMgr::Normal && func == CityMgr::BuildingFunc_Blacksmith && in.withNext()) {
-    core::Ref<core::HostObject> forge = neighbour(kForgeKey);
-    const core::Value effect = forge ? forge->invoke("getSmithUpgradeEffect", level + 1) : core::Value();
-    const core::Value tier = at(effect, 1), step = at(effect, 2), value = at(effect, 3);
+    core::Value tier, step, value;  // the forge level it opens, the tier whose time shrinks, its percent
+    if (core::Ref<forge::ForgeManager> forge = neighbour<forge::ForgeManager>()) {
+      const forge::ForgeManager::UpgradeEffect effect = forge->getSmithUpgradeEffect(level + 1);
+      if (effect.forgeLevel) tier = core::Value(*effect.forgeLevel);
+      step = core::Value(effect.tier);
+      value = core::Value(effect.percent);
+    }
     const bool opens = !tier.isNil();
     if (line == 1 && opens) {
       body = text(tmpl);

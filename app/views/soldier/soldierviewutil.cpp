@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/callable.hpp"
@@ -26,17 +27,12 @@ namespace soldier {
 
 using app::nodebits::bound;
 
-namespace {
-constexpr int kBuildingFuncSoldier = 6;
-}
-
 bool barracksBuilt(app::MyApp& app) {
-  core::Ref<core::HostObject> city = app.optionalManager(SoldierManager::kCityKey);
+  core::Ref<city::CityMgr> city = app.managerIfAny<city::CityMgr>();
   if (!city) return false;
-  auto filter = core::Table::map({{core::Value("func"), core::Value(kBuildingFuncSoldier)}});
-  const core::Value id = app::recordField(city->invoke("GetBuildingTmplOne", core::Value(filter)), "id");
+  const core::Value id = app::recordField(city->GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Soldier), "id");
   if (!id.isNumber()) return false;
-  return city->invoke("GetBuildingLevel", id).numberOr(0) > 0;
+  return city->GetBuildingLevel(id.asNumber()) > 0;
 }
 
 double reserveAmount(app::MyApp& app, double tmplId, double level) {

@@ -14,6 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -167,8 +168,8 @@ void UISoldierRecruit::_startTrain(int kind) {
   const bool card = haveMonthlyCard();
   const double limit = (player ? player->member("trainer").numberOr(0) : 0) + (card ? kCityVipTrainerAmt : 0);
   if (busy >= limit) {
-    core::Ref<core::HostObject> city = getApp().optionalManager(SoldierManager::kCityKey);
-    const core::Value row = city ? city->invoke("GetBuyTrainerTmpl") : core::Value();
+    core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+    const core::Value row = city ? city->GetBuyTrainerTmpl() : core::Value();
     if (!row.isNil() && !skipBuy_) {
       const core::Value vip = app::recordField(row, "vip");
       if ((vip.isNumber() ? vip.asNumber() != 0 : vip.truthy()) && !card) {

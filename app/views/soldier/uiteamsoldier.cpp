@@ -9,6 +9,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
@@ -33,9 +34,6 @@ using app::nodebits::show;
 namespace {
 
 constexpr const char* kHeroKey = "hero.heromanager";
-constexpr const char* kCityKey = "city.citymgr";
-constexpr double kChurchLevel = 0xffff;
-
 core::Value ownRecord(app::MyApp& app, double tmplId) {
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(tmplId));
@@ -46,11 +44,6 @@ bool matches(const skill::SkillTmpl* s, const core::Value& soldierTmpl, double l
   if (!s || !s->soldierMatch) return false;
   const core::Value r = s->soldierMatch->invoke(soldierTmpl, core::Value(level), core::Value(star));
   return r.isBool() ? r.asBool() : r.numberOr(0) > 0;
-}
-
-double churchLevel(app::MyApp& app) {
-  core::Ref<core::HostObject> city = app.optionalManager(kCityKey);
-  return city ? city->invoke("GetChurchSoldierLv").numberOr(kChurchLevel) : kChurchLevel;
 }
 
 }  // namespace
@@ -211,7 +204,7 @@ void UITeamSoldier::Update(const core::Value& stack, double maxSoldier, bool hid
   const core::Value star = app::recordField(stack, "star");
   look.star = star.isNumber() ? star.asNumber() : fallbackStar.numberOr(0);
   look.greyAtNone = true;
-  look.church = !hideChurchWarning && churchLevel(getApp()) < num(stack, "level");
+  look.church = !hideChurchWarning && city::CityMgr::GetChurchSoldierLv() < num(stack, "level");
   // Only an update that shows warnings handles the arrow.
   if (!hideChurchWarning) drawArrow(stack);
   draw(stack, look, hero);

@@ -15,6 +15,7 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
+#include "app/models/shop/shopmgr.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/uiherolistpagesoul.hpp"
@@ -74,8 +75,8 @@ void UITavern::onCreate(core::Args) {
 }
 
 double UITavern::nextSoulRefresh() const {
-  core::Ref<core::HostObject> shops = getApp().optionalManager(kShopKey);
-  const double hour = shops ? shops->invoke("GetShopTypeRefreshTime", kSoulShop).numberOr(0) : 0;
+  core::Ref<shop::ShopManager> shops = getApp().managerIfAny<shop::ShopManager>();
+  const double hour = shops ? shops->GetShopTypeRefreshTime(kSoulShop).numberOr(0) : 0;
   const double now = app::serverTime();
   core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(now);
   date->set("hour", core::Value(hour));

@@ -4,6 +4,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/team/uiteampage.hpp"
@@ -22,8 +23,8 @@ UIWallPage* UITeam::wallPage() const { return dynamic_cast<UIWallPage*>(wallPage
 void UITeam::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   app::nodebits::onClick(app::nodebits::boundButton(*this, "btClose"), [] { app::ViewStack::openBottom(); });
-  core::Ref<core::HostObject> city = getApp().optionalManager(TeamManager::kCityKey);
-  const double maxTeam = city ? city->invoke("GetMaxTeam").numberOr(0) : 0;
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  const double maxTeam = city ? city->GetMaxTeam() : 0;
   tab_ = app::Tab::create();
   for (int i = 1; i <= kTabs; ++i) {
     auto* bt = app::nodebits::boundButton(*this, "btTab", i);

@@ -18,6 +18,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -268,8 +269,8 @@ void UITeamCreate::onUpdate() {
       const double skillId = num(learned, "tmplId");
       const double extra =
           hm ? hm->invoke("GetHeroSkillExLevel", skillId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
-      core::Ref<core::HostObject> skills = getApp().optionalManager("skill.skillmanager");
-      const core::Value st = skills ? skills->invoke("GetSkillTmpl", skillId) : core::Value();
+      core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
+      const core::Value st = skills ? skill::templateValue(skills->skillTmplOf(skillId)) : core::Value();
       // The hint tells the learned level, without the extra levels.
       drawSkill(cell, st, num(learned, "level"), extra, false, num(learned, "level"));
     }
@@ -279,9 +280,9 @@ void UITeamCreate::onUpdate() {
       if (exId > 0) {
         const double extra =
             hm ? hm->invoke("GetHeroSkillExLevel", exId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
-        core::Ref<core::HostObject> skills = getApp().optionalManager("skill.skillmanager");
-        drawSkill(ex, skills ? skills->invoke("GetSkillTmpl", exId) : core::Value(), num(sel_, "exSkillLv"), extra,
-                  false, num(sel_, "exSkillLv") + extra);
+        core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
+        drawSkill(ex, skills ? skill::templateValue(skills->skillTmplOf(exId)) : core::Value(), num(sel_, "exSkillLv"),
+                  extra, false, num(sel_, "exSkillLv") + extra);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -43,10 +44,11 @@ core::Value reserveValue(const ReserveEntry& e) {
                                        {core::Value("amount"), core::Value(e.amount)}}));
 }
 
-double cityNumber(app::MyApp& app, const char* method, const core::Value& arg = {}) {
-  core::Ref<core::HostObject> city = app.optionalManager(TeamManager::kCityKey);
-  if (!city) return 0;
-  return (arg.isNil() ? city->invoke(method) : city->invoke(method, arg)).numberOr(0);
+// A question of the city model, 0 without that model.
+template <class Ask>
+double cityNumber(app::MyApp& app, Ask ask) {
+  core::Ref<city::CityMgr> city = app.managerIfAny<city::CityMgr>();
+  return city ? static_cast<double>(ask(*city)) : 0;
 }
 
 }  // namespace
@@ -178,7 +180,9 @@ void UITeamPage::UpdateTeam() {
 
   // The first empty slots up to the slot limit are open; later ones show
   // the troops level at which the team could hold that many kinds.
-  const int open = core::clampWhole(cityNumber(getApp(), "GetTeamSoldierTmplLimit"), 0, {0, kSlots}) - n;
+  const int open = core::clampWhole(cityNumber(getApp(), [](city::CityMgr& c) { return c.GetTeamSoldierTmplLimit(); }),
+                                    0, {0, kSlots}) -
+                   n;
   int k = 0;
   for (int i = 1; i <= kSlots; ++i) {
     engine::Node* lock = bound(*this, "imgLock", i);
@@ -192,7 +196,7 @@ void UITeamPage::UpdateTeam() {
     lock->setVisible(k > open);
     if (k > open) {
       const core::Value lv[] = {
-          core::Value(cityNumber(getApp(), "GetTeamSoldierTmplLimitLv", core::Value(static_cast<double>(n + k))))};
+          core::Value(cityNumber(getApp(), [&](city::CityMgr& c) { return c.GetTeamSoldierTmplLimitLv(n + k); }))};
       app::ViewUtil::SetLocalString(app::ViewUtil::BoundNode(*lock, "lbLock"), core::Args(lv, 1));
     }
   }

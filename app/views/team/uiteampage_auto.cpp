@@ -8,6 +8,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -66,9 +67,9 @@ UITeamPage::Plan UITeamPage::planAutoAdd(const core::Value& t) {
         plan.adds.push_back({{s.tmplId, s.level, s.amount + c->second.e.amount}, slot});
       if (s.amount < cap) plan.shortStack = true;
     }
-  core::Ref<core::HostObject> city = getApp().optionalManager(TeamManager::kCityKey);
-  const double limit = city ? city->invoke("GetTeamSoldierTmplLimit").numberOr(0) : 0;
-  const core::Value rareLimitValue = city ? city->invoke("GetSpRaceLimit") : core::Value();
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  const double limit = city ? city->GetTeamSoldierTmplLimit() : 0;
+  const core::Value rareLimitValue = city ? core::Value(city->GetSpRaceLimit()) : core::Value();
   plan.free = static_cast<int>(limit) - static_cast<int>(used.size());
   if (plan.free <= 0) return plan;
 

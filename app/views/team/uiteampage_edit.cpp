@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/logicglobaldef.hpp"
@@ -255,12 +256,9 @@ void UITeamPage::addSoldier(const core::Value& entry, int t) {
   const auto isRare = [&sm](double id) {
     return num(sm.GetSoldierTemplate(id), "race") == soldier::SoldierManager::SpRace;
   };
-  core::Ref<core::HostObject> city = getApp().optionalManager(TeamManager::kCityKey);
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
   std::optional<double> rareLimit;
-  if (isRare(tmplId)) {
-    const core::Value l = city ? city->invoke("GetSpRaceLimit") : core::Value();
-    if (l.isNumber()) rareLimit = l.asNumber();
-  }
+  if (isRare(tmplId) && city) rareLimit = city->GetSpRaceLimit();
   // A team without an entry in the copy (made while edits were in flight)
   // counts as empty.
   auto& stacks = tempTeamSoldiers_[m_nTeamIdx];

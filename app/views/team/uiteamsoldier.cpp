@@ -1,6 +1,7 @@
 #include "app/views/team/uiteamsoldier.hpp"
 
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "core/table.hpp"
@@ -8,10 +9,6 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace team {
-
-namespace {
-constexpr double kChurchLevel = 0xffff;
-}
 
 void UITeamSoldier::onCreate(core::Args args) {
   TeamSoldierWidget::onCreate(args);
@@ -30,8 +27,7 @@ void UITeamSoldier::Update(const core::Value& stack, double maxSoldier, bool hid
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(soldier::num(stack, "tmplId")));
   const core::Value own(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("soldier", filter.get()));
-  core::Ref<core::HostObject> city = getApp().optionalManager("city.citymgr");
-  const double church = city ? city->invoke("GetChurchSoldierLv").numberOr(kChurchLevel) : kChurchLevel;
+  const double church = city::CityMgr::GetChurchSoldierLv();
   Look look;
   look.count = soldier::num(stack, "amount");
   look.star = soldier::num(own, "star");

@@ -13,6 +13,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -129,8 +130,8 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
   if (!home) {
     const core::Value teamRec = recordWith(getApp(), "team", {{"dataId", entry.teamId}});
     const core::Value hero = recordWith(getApp(), "hero", {{"dataId", num(teamRec, "heroId")}});
-    core::Ref<core::HostObject> heroes = getApp().optionalManager(TeamManager::kHeroKey);
-    const core::Value heroTmpl = heroes ? heroes->invoke("GetHeroTemplate", num(hero, "tmplId")) : core::Value();
+    core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+    const core::Value heroTmpl = heroes ? heroes->GetHeroTemplate(num(hero, "tmplId")) : core::Value();
     owner = core::toDisplayText(app::recordField(heroTmpl, "name"));
   }
   const core::Value ownerArg[] = {core::Value(owner)};

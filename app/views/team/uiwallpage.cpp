@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -30,8 +31,6 @@ using app::nodebits::show;
 using soldier::num;
 
 namespace {
-
-constexpr int kBuildingFuncWall = 21;
 
 core::Value one(app::MyApp& app, std::string_view tag, std::initializer_list<std::pair<const char*, double>> f) {
   auto filter = core::Table::make();
@@ -172,13 +171,10 @@ UIWallNode* UIWallPage::slot(int pos) const {
 
 void UIWallPage::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  core::Ref<core::HostObject> city = getApp().optionalManager(TeamManager::kCityKey);
-  const core::Value wall =
-      city ? city->invoke("GetBuildingTmplOne",
-                          core::Value(core::Table::map({{core::Value("func"), core::Value(kBuildingFuncWall)}})))
-           : core::Value();
-  const double level = wall.isNil() || !city ? 0 : city->invoke("GetBuildingLevel", num(wall, "id")).numberOr(0);
-  const core::Value effect = city ? city->invoke("GetWallDesc", core::Value(level)) : core::Value("无效果");
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  const core::Value wall = city ? city->GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Wall) : core::Value();
+  const int level = wall.isNil() || !city ? 0 : city->GetBuildingLevel(num(wall, "id"));
+  const core::Value effect = city ? city->GetWallDesc(level) : core::Value("无效果");
   const core::Value info[] = {core::Value(level), effect};
   if (engine::Node* label = bound(*this, "labelWallInfo")) app::ViewUtil::SetLocalString(label, core::Args(info, 2));
 

@@ -34,7 +34,7 @@ inline constexpr const char* kRank = "rank.rankmanager";
 inline constexpr const char* kPlayer = "player.playermgr";
 // GetLivenessValue()
 inline constexpr const char* kLiveness = "liveness.livenessmgr";
-// IsCanDecompose(item)
+// IsCanDecompose(item), HaveFreeTimes()
 inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // CheckInput(text)
 inline constexpr const char* kAlliance = "alliance.alliancemanager";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/city/buildingpanels.hpp"
@@ -23,17 +24,7 @@
 namespace {
 
 // The tavern model's level rows: heroLevel 5 at tavern level 1, 8 at 2.
-class TavernStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "TavernMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetTavernLvTmpl") return ManagerBase::call(method, a);
-    const double l = core::arg(a, 0).numberOr(0);
-    if (l < 1 || l > 2) return {};
-    return core::Value(core::Table::map({{core::Value("heroLevel"), core::Value(l == 1 ? 5 : 8)}}));
-  }
-};
+constexpr const char* kTavernLevels = "{{tavernLevel = 1, heroLevel = 5}, {tavernLevel = 2, heroLevel = 8}}";
 
 constexpr const char* kPanelBuildings = R"({
   [101] = {id = 101, tmplId = 101, name = "城堡", func = 1, type = 0, icon = {"b101_1"}, upgrade = {[1] = {buildTime = 1}}},
@@ -56,7 +47,14 @@ class BuildingPanels : public citytest::CitySceneFixture {
  protected:
   void registerMore() override {
     CitySceneFixture::registerMore();
-    more_.manager<TavernStandIn>("tavern.tavernmgr");
+    more_.manager(tavern::TavernMgr::kKey, [](app::MyApp& app, const std::string& key) {
+      tavern::TavernMgr::Options o;
+      o.reader = [](std::string_view name) -> std::optional<std::string> {
+        if (name == tavern::TavernMgr::kTavernLevelFile) return std::string(kTavernLevels);
+        return std::nullopt;
+      };
+      return core::Ref<app::ManagerBase>(new tavern::TavernMgr(app, key, std::move(o)));
+    });
   }
   void SetUp() override {
     CitySceneFixture::SetUp();

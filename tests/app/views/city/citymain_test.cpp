@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/city/uicitymain.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
-#include "tests/support/worldmap_stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -88,15 +90,20 @@ TEST_F(CityMenu, TheExitButtonWaitsForTheCityFunction) {
 
 // A map the world map cannot show is no way out: the city stays.
 TEST_F(CityMenu, TheExitButtonNeedsAMapTheWorldMapCanShow) {
-  testsupport::StandIns maps;
-  maps.manager<testsupport::MapShownStandIn>("worldmap.mapmanager");
+  worldmap::registerBuildingManager();
+  worldmap::registerMapManager();
   UICityMain& m = open();
   for (bool shown : {false, true}) {
     SCOPED_TRACE(shown);
-    testsupport::MapShownStandIn::shown = shown;
+    // The game's files describe map 1, none map 2.
+    sync("map", {{1, {core::Value(shown ? 1 : 2), core::Value(1)}}});
     scenes.entered.clear();
     m.onOutCity();
     EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
+    if (!shown) {
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"can't find map description worldmap/tiledmap/2.json"});
+    }
   }
 }
 

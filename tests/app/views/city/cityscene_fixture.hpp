@@ -35,7 +35,8 @@ inline constexpr const char* kSceneSchema = R"({
                               {"name": "amount", "type": "number"}, {"name": "endTime", "type": "number"}]},
   "countryBuildingHelp": {"fields": [{"name": "helpPlayerId", "type": "number"},
                                      {"name": "helpBuilding", "type": "number"}]},
-  "raid": {"fields": [{"name": "wallProtectTime", "type": "number"}]}
+  "raid": {"fields": [{"name": "wallProtectTime", "type": "number"}]},
+  "building": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "status", "type": "number"}]}
 })";
 
 // A castle in the middle, a house it shows from level 2, the storage, a

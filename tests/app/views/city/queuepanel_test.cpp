@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/city/uicitycdgroup.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
@@ -137,7 +138,8 @@ TEST_F(QueuePanel, AVipQueueWithoutTheCardOffersTheCardAndSendsNothing) {
 TEST_F(QueuePanel, TrainingIsPricedOnTheWholeOrder) {
   struct Case {
     double amount, endsIn, price;
-  } cases[] = {{10, 20, 5}, {10, 300, 5}};
+  } cases[] = {{10, 20, soldier::SoldierManager::GetFastTrainCostGold(300)},
+               {10, 300, soldier::SoldierManager::GetFastTrainCostGold(300)}};
   for (const Case& c : cases) {
     BuyDialogStandIn::shown.clear();
     order(7, c.amount, c.endsIn);

@@ -4,50 +4,51 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/buildingstatus.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/views/city/citylayout.hpp"
 #include "app/views/city/uicityrespoint.hpp"
+#include "core/format.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
-#include "tests/support/stand_ins.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
 using city::UICityResPoint;
 
-// World-map building b has resource-point template b / 100; template t
-// yields currency t / 10 every 60 s (t % 10 == 9: no period).
-class BuildingsStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "BuildingManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const double id = core::arg(args, 0).numberOr(0);
-    if (method == "GetBuildingTmpl")
-      return core::Value(core::Table::map({{core::Value("param"), core::Value(std::floor(id / 100))}}));
-    if (method == "IsBuildingOccupied") return core::Value(true);
-    return ManagerBase::call(method, args);
-  }
-};
-
-class PointsStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ResPoint"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const double t = core::arg(args, 0).numberOr(0);
-    if (method == "GetResPointTmpl")
-      return core::Value(core::Table::map({{core::Value("yieldType"), core::Value(std::floor(t / 10))},
-                                           {core::Value("yieldPeriod"), core::Value(std::fmod(t, 10) == 9 ? 0 : 60)}}));
-    return ManagerBase::call(method, args);
-  }
-};
+// The world-map records the carriages read: building b (occupied) has
+// resource-point template b / 100; template t yields currency t / 10
+// every 60 s (t % 10 == 9: no period).
+constexpr double kBuildings[] = {3100, 3900, 5100};
 
 class ResPoint : public citytest::CitySceneFixture {
  protected:
   void SetUp() override {
     CitySceneFixture::SetUp();
     city::registerCityResPoint();
-    standIns_.manager<BuildingsStandIn>("worldmap.buildingmanager").manager<PointsStandIn>("worldmap.respoint");
+    worldmap::registerBuildingManager();
+    worldmap::registerResPoint();
+    const std::string dir = testsupport::tempDir();
+    const auto write = [&dir](const std::string& name, const std::string& text) {
+      const std::filesystem::path path = std::filesystem::path(dir) / name;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path) << text;
+    };
+    for (double id : kBuildings) {
+      const double t = std::floor(id / 100);
+      write(worldmap::BuildingManager::kBuildingDir + core::formatNumber(id),
+            "{id = " + core::formatNumber(id) + ", param = " + core::formatNumber(t) + "}");
+      write(worldmap::ResPoint::kDir + core::formatNumber(t),
+            "{id = " + core::formatNumber(t) + ", yieldType = " + core::formatNumber(std::floor(t / 10)) +
+                ", yieldPeriod = " + (std::fmod(t, 10) == 9 ? "0" : "60") + "}");
+      sync("building", {{id, {core::Value(id), core::Value(static_cast<double>(worldmap::kStatusOccupied))}}});
+    }
+    engine::FileUtils::instance().setSearchPaths({dir, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
   }
   void TearDown() override {
     for (auto& p : points_) p->removeFromParent();
@@ -67,7 +68,6 @@ class ResPoint : public citytest::CitySceneFixture {
   double now() const { return static_cast<double>(economytest::kNoon); }
 
   std::vector<core::Ref<app::ViewBase>> points_;
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(ResPoint, OneDrivePerAppStartThenItStands) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/models/forge/forgemanager.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 #include "tests/app/models/city/city_fixture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -20,6 +24,7 @@ constexpr const char* kBuildings = R"({
   [120] = {id = 120, tmplId = 120, name = "金库", func = 20, type = 0, upgrade = {}},
   [121] = {id = 121, tmplId = 121, name = "城墙", func = 21, type = 0, upgrade = {}},
   [123] = {id = 123, tmplId = 123, name = "征兵处", func = 23, type = 0, upgrade = {}},
+  [124] = {id = 124, tmplId = 124, name = "铁匠铺", func = 24, type = 0, upgrade = {}},
   [201] = {id = 201, tmplId = 2001, name = "金矿", func = 0, type = 3, param = 2,
            upgrade = {[0] = {buildTime = 1, condition = {show = {build = 101, level = 2}}}}},
   [202] = {id = 202, tmplId = 2001, name = "伐木场", func = 0, type = 3, param = 3,
@@ -30,7 +35,7 @@ constexpr const char* kBuildings = R"({
 })";
 
 constexpr const char* kLanguage = R"({
-  "buildingInfo": "function(btype, bfunc, bline) if bfunc == 1 then return \"解锁：{buildings}\" elseif bfunc == 19 then return \"借用{borrowMax}%→{nextborrowMax}%\" elseif bfunc == 21 then return \"保护{protecttime}→{nextprotecttime}\" elseif bfunc == 11 then return {\"attack\", \"{soldiertype}{attrname}{attrvalue}\", \"→{nextattrvalue}\"} elseif bfunc == 14 then if bline == 1 then return {\"新增{amount}座\"} end return \"{name}+{increase}%\" elseif bfunc == 23 then return \"Lv{buildLv}→{nextbuildLv}: {buildAmt}→{nextbuildAmt}\" end return \"\" end",
+  "buildingInfo": "function(btype, bfunc, bline) if bfunc == 1 then return \"解锁：{buildings}\" elseif bfunc == 19 then return \"借用{borrowMax}%→{nextborrowMax}%\" elseif bfunc == 21 then return \"保护{protecttime}→{nextprotecttime}\" elseif bfunc == 11 then return {\"attack\", \"{soldiertype}{attrname}{attrvalue}\", \"→{nextattrvalue}\"} elseif bfunc == 14 then if bline == 1 then return {\"新增{amount}座\"} end return \"{name}+{increase}%\" elseif bfunc == 23 then return \"Lv{buildLv}→{nextbuildLv}: {buildAmt}→{nextbuildAmt}\" elseif bfunc == 24 then if bline == 1 then return \"开放{1}级锻造\" end return \"{1}阶锻造时间-{2}%\" end return \"\" end",
   "buildingZeroInfo": "function(btype, bfunc, bline) if bfunc == 23 then return \"征召{buildAmt}/{totalAmt} Lv{buildLv}{nextbuildLv}\" elseif btype == 3 then return \"产量{yield}\" end return \"\" end",
   "buildingMaxInfo": "function(btype, bfunc, bline) if bfunc == 21 then return \"保护{protecttime}\" elseif bfunc == 23 then return \"Lv{buildLv}/{nextbuildLv}\" elseif bfunc == 19 then return \"借用{borrowMax}%\" elseif bfunc == 20 then return \"金币{coin}\" end return \"\" end",
   "soldierType": "function(n) return \"步兵\" end",
@@ -95,6 +100,34 @@ TEST_F(HallBuildingInfo, Lines) {
     EXPECT_EQ(got, c.want) << c.what;
   }
   EXPECT_NE(duration(3600), "3600");
+}
+
+// The smithy's upgrade lines read the forge model's effect of the next
+// level: the forge level it opens, else the tier whose time shrinks and by
+// how much (the model's default tunables).
+TEST_F(HallBuildingInfo, SmithyLinesTellTheForgeEffectOfTheNextLevel) {
+  testsupport::StandIns forges;
+  forges.manager(forge::ForgeManager::kKey, [](app::MyApp& app, const std::string& key) {
+    forge::ForgeManager::Options o;
+    // Four tiers of forging.
+    o.reader = [](std::string_view name) -> std::optional<std::string> {
+      if (name == forge::ForgeManager::kTierFile) return std::string("{{id = 1}, {id = 2}, {id = 3}, {id = 4}}");
+      return std::nullopt;
+    };
+    return core::Ref<app::ManagerBase>(new forge::ForgeManager(app, key, std::move(o)));
+  });
+  struct Case {
+    const char* what;
+    int level, line;
+    std::string want;
+  } cases[] = {
+      {"level 5 opens forge level 2", 4, 1, "开放2级锻造"},
+      {"and shortens tier 4 by 5%", 4, 2, "4阶锻造时间-5%"},
+      {"level 3 opens nothing: the first line tells the tier", 2, 1, "2阶锻造时间-5%"},
+      {"and the second is empty", 2, 2, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UIHallBuilding::GetUpgradeInfo(building(124), c.level, c.line), c.want) << c.what;
 }
 
 TEST_F(HallBuildingInfo, AMissingEntryGivesItsKey) {

@@ -5,17 +5,24 @@
 // tree and the server clock at kNoon.
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/city/buildingcard.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 #include "core/script/script.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/support/touches.hpp"
 
@@ -56,19 +63,16 @@ inline constexpr const char* kUpgradeBuildings = R"({
            upgrade = {[1] = {buildTime = 240, cost = {{type = 1, param = 7, value = 50}}}}}
 })";
 
-// The soldier model as the queue panel asks it: one kind of 30 s a soldier
-// at level 1, and the training price of a minute a gold, rounded up.
-class SoldiersStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetSoldierTemplate")
-      return script::readDocument("{name = \"步兵\", resid = \"s1101\", buildTime = {[1] = 30}}", false).value();
-    if (method == "GetFastTrainCostGold") return core::Value(std::ceil(core::arg(a, 0).numberOr(0) / 60));
-    return ManagerBase::call(method, a);
-  }
-};
+// The soldier model over one kind as the queue panel reads it: 30 s a
+// soldier at level 1 (the base skill and the tables the model reads at
+// start from the soldier model tests' files).
+inline std::map<std::string, std::string> queueSoldierFiles() {
+  auto files = soldiertest::defaultFiles();
+  files["config/soldiers/1101"] =
+      "{tmplid = 1101, race = 1, type = 1, name = \"步兵\", resid = \"s1101\", attrId = 1, buildTime = {[1] = 30}, "
+      "skills = {[-1] = {skId = 100}}}";
+  return files;
+}
 
 // The purchase dialog as the window opens it: parent, text, currency, amount, OK.
 class BuyDialogStandIn final : public app::ViewBase {
@@ -94,7 +98,25 @@ class UpgradeFixture : public CitySceneFixture {
     CitySceneFixture::registerMore();
     drop::registerDropModels();
     BuyDialogStandIn::shown.clear();
-    more_.view<BuyDialogStandIn>("base.view.uialertbuy").manager<SoldiersStandIn>("soldier.soldiermanager");
+    const auto reader = [files = queueSoldierFiles(), game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
+                            std::string_view name) -> std::optional<std::string> {
+      auto it = files.find(std::string(name));
+      if (it != files.end()) return it->second;
+      if (name.starts_with("config/academy/")) return game(name);
+      return std::nullopt;
+    };
+    more_.view<BuyDialogStandIn>("base.view.uialertbuy")
+        .manager(skill::SkillManager::kKey,
+                 [reader](app::MyApp& app, const std::string& key) {
+                   skill::SkillManager::Options o;
+                   o.reader = reader;
+                   return core::Ref<app::ManagerBase>(new skill::SkillManager(app, key, std::move(o)));
+                 })
+        .manager(soldier::SoldierManager::kKey, [reader](app::MyApp& app, const std::string& key) {
+          soldier::SoldierManager::Options o;
+          o.reader = reader;
+          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(app, key, std::move(o)));
+        });
   }
   void SetUp() override {
     CitySceneFixture::SetUp();

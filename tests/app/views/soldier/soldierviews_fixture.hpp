@@ -1,7 +1,7 @@
 #pragma once
 // The soldier screens over a small world: the soldier model reading the
 // soldier model tests' table files (kinds given heads, rarities and
-// texts), the skill, cost, item and drop managers, a city stand-in (the
+// texts), the skill, cost, item and drop managers, the city model (the
 // barracks at level 2), a guide stand-in whose opened functions the test
 // sets, recording services, the connection without sockets and a scene
 // running.
@@ -20,6 +20,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -65,25 +66,13 @@ class GuideStandIn final : public app::ManagerBase {
   }
 };
 
-// The city as the soldier screens ask it: the barracks building by its
-// function and its level, and the next training queue for sale.
-struct CityWorld {
-  int barracksLevel = 2;
-  core::Value trainerRow;  // none: no queue for sale
-};
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline CityWorld world;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmplOne") return core::Value(core::Table::map({{core::Value("id"), core::Value(60)}}));
-    if (method == "GetBuildingLevel") return core::Value(world.barracksLevel);
-    if (method == "GetBuyTrainerTmpl") return world.trainerRow;
-    if (method == "GetSoldierSchoolAttr") return core::Value(core::Table::make());
-    return ManagerBase::call(method, a);
-  }
-};
+// The city the soldier screens read: the barracks (building 60) and the
+// training queue for sale at every trainer count (none until a test sets it).
+inline constexpr const char* kCityBuildings =
+    "{[60] = {id = 60, tmplId = 60, name = \"兵营\", func = 6, type = 0, upgrade = {}}}";
+inline constexpr const char* kTrainerFile = "config/home/trainer";
+// A trainer table with no row at the counts the tests reach.
+inline constexpr const char* kNoQueueForSale = "{[100] = {vip = 0}}";
 
 // The events model's month-card question.
 class ActivityStandIn final : public app::ManagerBase {
@@ -102,7 +91,8 @@ inline const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldierte
                         {"name": "gold", "type": "number"}, {"name": "coin", "type": "number"},
                         {"name": "warstatus", "type": "number"}]},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
-                      {"name": "star", "type": "number"}]}
+                      {"name": "star", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}
 })";
 
 // A view that records the arguments it was made with.
@@ -153,7 +143,6 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     files_ = worldFiles();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
-    CityStandIn::world = {};
     ActivityStandIn::card = false;
     GuideStandIn::open = {};
     GuideStandIn::closedViews.clear();
@@ -167,10 +156,17 @@ class SoldierViewsFixture : public mvctest::MvcTest {
       if (name.starts_with("config/academy/") || name.starts_with("config/item")) return game(name);
       return std::nullopt;
     };
-    standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
-        .manager<ActivityStandIn>("activity.activitymgr")
-        .manager<soldiertest::HeroStandIn>(soldier::SoldierManager::kHeroKey)
+    files_[city::CityMgr::kBuildingFile] = kCityBuildings;
+    files_[kTrainerFile] = kNoQueueForSale;
+    standIns_.manager<ActivityStandIn>("activity.activitymgr")
         .manager<GuideStandIn>("guide.guidemgr")
+        .manager(city::CityMgr::kKey,
+                 [reader](app::MyApp& app, const std::string& key) {
+                   city::CityMgr::Options o;
+                   o.reader = reader;
+                   return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
+                 })
+        .manager<soldiertest::HeroStandIn>(soldier::SoldierManager::kHeroKey)
         .view<MadeView>("activity.uiactivitymain")
         .view<MadeView>("hint.hintheroattrbrief")
         .view<MadeView>("soldier.uisoldieruplv")
@@ -194,6 +190,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
+    barracks(2);
     for (const char* head : {"head/s1101.png", "head/s1102.png", "head/s2101.png", "head/s3101.png", "head/s4101.png",
                              "head/s5101.png", "head/s5102.png", "head/s1199.png"})
       picture(std::string("icon/") + head, 96, {90, 140, 200, 255});
@@ -254,6 +251,14 @@ class SoldierViewsFixture : public mvctest::MvcTest {
   }
   void orderRow(double dataId, double tmplId, double endTime) {
     sync("trainsoldier", {{dataId, {core::Value(tmplId), core::Value(endTime)}}});
+  }
+  // The barracks at that level.
+  void barracks(double level) { sync("homebuilding", {{60, {core::Value(60), core::Value(level)}}}); }
+  // The training queue for sale (a table-file row) at any trainer count.
+  void trainerRow(const std::string& row) {
+    std::string rows = "{";
+    for (int n = 0; n <= 4; ++n) rows += "[" + std::to_string(n) + "] = " + row + ", ";
+    files_[kTrainerFile] = rows + "}";
   }
   void itemRow(double dataId, double tmplId, double stack) {
     sync("item", {{dataId, {core::Value(tmplId), core::Value(stack)}}});

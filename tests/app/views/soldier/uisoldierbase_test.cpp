@@ -73,14 +73,15 @@ TEST_F(SoldierBase, NoBarracksOrFullQueuesTrainNothing) {
   soldierRow(1, 1101, 2);
   player(2, 0, 100000);
   itemRow(1, 9001, 100000);
-  soldierviewtest::CityStandIn::world.barracksLevel = 0;
+  barracks(0);
   UISoldierBase& none = host();
   EXPECT_EQ(none.slider()->maxAmount, 0);
   none.pressTrain();
   EXPECT_TRUE(sent(tag::Soldier_Build).empty());
   EXPECT_TRUE(toasts.shown.empty());
 
-  soldierviewtest::CityStandIn::world.barracksLevel = 2;
+  barracks(2);
+  toasts.shown.clear();   // the city model's word on the barracks' new level
   orderRow(31, 1101, 0);  // finished orders count too
   orderRow(32, 1101, 0);
   UISoldierBase& full = host();

@@ -187,7 +187,7 @@ TEST_F(SoldierList, TheTrainButtonNeedsTheBarracks) {
     bool opened;
   } cases[] = {{2, true}, {0, false}};
   for (const Case& c : cases) {
-    soldierviewtest::CityStandIn::world.barracksLevel = c.level;
+    barracks(c.level);
     soldierviewtest::MadeView::made.clear();
     toasts.shown.clear();
     UISoldierList& list = open();

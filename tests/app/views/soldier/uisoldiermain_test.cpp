@@ -88,7 +88,7 @@ TEST_F(SoldierDetail, UpgradeButtonsAndTheirDots) {
       {4, 1, 2, false, false, false, false},
   };
   for (const Case& c : cases) {
-    soldierviewtest::CityStandIn::world.barracksLevel = c.barracks;
+    barracks(c.barracks);
     soldierRow(1, 1101, c.level, c.star);
     UISoldierMain& m = open(1101, 1);
     auto* lv = dynamic_cast<engine::ui::Button*>(at(m, "btnUpLv"));

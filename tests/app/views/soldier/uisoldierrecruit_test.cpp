@@ -17,7 +17,6 @@ namespace {
 
 using soldier::UISoldierRecruit;
 namespace tag = native::MSG_TAG;
-using soldierviewtest::CityStandIn;
 
 class SoldierRecruit : public soldierviewtest::SoldierViewsFixture {
  protected:
@@ -31,14 +30,8 @@ class SoldierRecruit : public soldierviewtest::SoldierViewsFixture {
                                   {core::Value(scene_), core::Value(data().GetPlayerDataOne("soldier"))});
   }
   // A queue row for sale: 50 gold, month-card holders only when vip.
-  static core::Value queueRow(bool vip) {
-    auto cost = core::Table::map({{core::Value("type"), core::Value(1)},
-                                  {core::Value("param"), core::Value(1)},
-                                  {core::Value("value"), core::Value(50)}});
-    auto row = core::Table::make();
-    row->set(1.0, core::Value(cost));
-    row->set("vip", core::Value(vip ? 1 : 0));
-    return core::Value(row);
+  static std::string queueRow(bool vip) {
+    return std::string("{{type = 1, param = 1, value = 50}, vip = ") + (vip ? "1" : "0") + "}";
   }
   static constexpr double kNow = 1773100800;
 };
@@ -54,7 +47,7 @@ TEST_F(SoldierRecruit, TheStartAmountIsWhatCanBePaidWithinTheLimit) {
       {0, 2, 1, 20},      // nothing payable: 1
   };
   for (const Case& c : cases) {
-    CityStandIn::world.barracksLevel = c.barracks;
+    barracks(c.barracks);
     player(1, 0, c.coin);
     UISoldierRecruit& r = open();
     EXPECT_EQ(r.slider()->curAmount, c.amount) << c.coin;
@@ -72,7 +65,7 @@ TEST_F(SoldierRecruit, TheSecondWarStageFloorsTheWholeTotalOnce) {
 }
 
 TEST_F(SoldierRecruit, WithoutBarracksTheMaximumIsZeroAndTrainingDoesNothing) {
-  CityStandIn::world.barracksLevel = 0;
+  barracks(0);
   player(1, 0, 500);
   UISoldierRecruit& r = open();
   EXPECT_EQ(r.slider()->maxAmount, 0);
@@ -124,7 +117,7 @@ TEST_F(SoldierRecruit, TheSpeedUpCostsEveryBegunMinute) {
 }
 
 TEST_F(SoldierRecruit, ABoughtQueueStartsTheTraining) {
-  CityStandIn::world.trainerRow = queueRow(false);
+  trainerRow(queueRow(false));
   player(1, 100, 500);
   orderRow(31, 1101, kNow + 600);
   UISoldierRecruit& r = open();
@@ -141,7 +134,7 @@ TEST_F(SoldierRecruit, ADeclinedMonthCardLeadsToTheSpeedUpForTheRestOfThePopup) 
   // The client's own scene views make the popup, over the recording stand-in.
   app::services().sceneViews = nullptr;
   app::installBaseServices();
-  CityStandIn::world.trainerRow = queueRow(true);
+  trainerRow(queueRow(true));
   player(1, 100, 500);
   orderRow(31, 1101, kNow + 600);
   orderRow(32, 1101, kNow + 90);
@@ -195,7 +188,7 @@ TEST_F(SoldierRecruit, ALevelAboveWhatTheBarracksTrainsHidesTheButton) {
   player(1, 0, 500);
   UISoldierRecruit& r = open(2);  // barracks level 2 trains up to level 3
   EXPECT_TRUE(visible(at(r, "btnTrain")));
-  CityStandIn::world.barracksLevel = 1;  // soldierBuildLv 1
+  barracks(1);  // soldierBuildLv 1
   UISoldierRecruit& low = open(2);
   EXPECT_FALSE(visible(at(low, "btnTrain")));
   EXPECT_EQ(textOf(at(low, "lbErrDesc")), "兵营升到2级后可训练");

@@ -79,7 +79,7 @@ TEST_F(SoldierUpgrade, TheLevelPopupGuardsByTheBarracks) {
       {3, 6, false, "需要兵营-1级"},
   };
   for (const Case& c : cases) {
-    soldierviewtest::CityStandIn::world.barracksLevel = c.barracks;
+    barracks(c.barracks);
     soldierRow(1, 1101, c.level);
     auto& p = popup<UISoldierUpLv>(UISoldierUpLv::kViewName, 1);
     EXPECT_EQ(visible(at(p, "btUpgrade")), c.button) << c.level;
@@ -91,7 +91,7 @@ TEST_F(SoldierUpgrade, TheLevelPopupGuardsByTheBarracks) {
   }
   // Both columns are filled at the limit too.
   soldierRow(1, 1101, 2);
-  soldierviewtest::CityStandIn::world.barracksLevel = 1;
+  barracks(1);
   auto& p = popup<UISoldierUpLv>(UISoldierUpLv::kViewName, 1);
   EXPECT_EQ(attr(p, 1, "attrVal"), "生命 120");
   EXPECT_EQ(attr(p, 1, "attrNext"), "→ 140");
@@ -107,12 +107,12 @@ TEST_F(SoldierUpgrade, TheLevelButtonChecksThenSendsAndTheReplyLeavesTheEffect) 
   EXPECT_TRUE(sent(tag::Soldier_LevelUpgrade).empty());
   itemRow(1, 9001, 1);
   // The barracks fell between opening and pressing.
-  soldierviewtest::CityStandIn::world.barracksLevel = 1;
+  barracks(1);
   p.pressUpgrade();
   EXPECT_TRUE(sent(tag::Soldier_LevelUpgrade).empty());
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("兵营等级不足"), false));
-  soldierviewtest::CityStandIn::world.barracksLevel = 2;
+  barracks(2);
   p.pressUpgrade();
   EXPECT_EQ(sent(tag::Soldier_LevelUpgrade), std::vector<std::string>{"1004[1101]"});
   // A refusal in the reply's text changes nothing.

@@ -1,8 +1,8 @@
 #pragma once
 // The troops screens over the soldier screens' small world, with the
 // records a team page reads (teams, stacks, reserves, heroes, war armies,
-// raids and their snapshots), a city stand-in whose troops numbers the
-// test sets, heroes with soldier caps, the team model and every team view.
+// raids and their snapshots), the city model over troops rows the test
+// picks by level, heroes with soldier caps, the team model and every team view.
 
 #include <gtest/gtest.h>
 
@@ -41,45 +41,46 @@ inline const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldierte
   "dsArmyteamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
                                    {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                                    {"name": "star", "type": "number"}, {"name": "amount", "type": "number"},
-                                   {"name": "deadAmt", "type": "number"}]}
+                                   {"name": "deadAmt", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}
 })";
 
-// The city as the troops screens ask it.
-struct TroopsCity {
-  double maxTeam = 3;
-  double slotLimit = 5;
-  core::Value spRaceLimit;              // none: the row has no rare-race limit
-  std::map<double, double> limitLevel;  // slot limit -> troops level
-  double wallLevel = 3;
-  bool wallBuilding = true;
-  double church = 0xffff;
+// The city the troops screens read: the barracks (60), the troops office
+// (70) and the wall (210), the wall's effect by level, and troops rows
+// by office level, one setting of the screens at each: the office level is
+// what a test picks (the city model keeps the table once read). The
+// lowest level of a slot limit is the level shown on a locked slot: 4 at
+// 6, 5 at 8.
+inline constexpr const char* kTroopsBuildings =
+    "{[60] = {id = 60, tmplId = 60, name = \"兵营\", func = 6, type = 0, upgrade = {}},"
+    " [70] = {id = 70, tmplId = 70, name = \"校场\", func = 7, type = 0, upgrade = {}},"
+    " [210] = {id = 210, tmplId = 210, name = \"城墙\", func = 21, type = 0, upgrade = {}}}";
+inline constexpr const char* kWallRows =
+    "{[1] = {buffdesc = \"城防+10\"}, [2] = {buffdesc = \"城防+20\"}, [3] = {buffdesc = \"城防+30\"}}";
+struct Troops {
+  // Three teams of five kinds with room for rare kinds, ...
+  static constexpr double kDefault = 20;
+  // ... no rare kind, one rare kind, ...
+  static constexpr double kNoRareKind = 11;
+  static constexpr double kOneRareKind = 12;
+  // ... one kind, three kinds, two teams, no team.
+  static constexpr double kOneKind = 13;
+  static constexpr double kThreeKinds = 14;
+  static constexpr double kTwoTeams = 15;
+  static constexpr double kNoTeam = 16;
 };
-class TroopsCityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline TroopsCity world;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetMaxTeam") return core::Value(world.maxTeam);
-    if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
-    if (method == "GetSpRaceLimit") return world.spRaceLimit;
-    if (method == "GetTeamSoldierTmplLimitLv") {
-      auto it = world.limitLevel.find(core::arg(a, 0).numberOr(0));
-      return core::Value(it == world.limitLevel.end() ? 0.0 : it->second);
-    }
-    if (method == "GetChurchSoldierLv") return core::Value(world.church);
-    if (method == "GetBuildingTmplOne")
-      return world.wallBuilding ? core::Value(core::Table::map({{core::Value("id"), core::Value(210)}}))
-                                : core::Value();
-    if (method == "GetBuildingLevel") return core::Value(world.wallLevel);
-    if (method == "GetWallDesc") {
-      const double lv = core::arg(a, 0).numberOr(world.wallLevel);
-      return core::Value(lv > 0 ? "城防+" + core::formatNumber(lv * 10) : std::string("无效果"));
-    }
-    if (method == "GetSoldierSchoolAttr") return core::Value(core::Table::make());
-    return ManagerBase::call(method, a);
-  }
-};
+inline constexpr const char* kTroopsRows =
+    "{[6] = {team = 3, tSoldierTmplLimit = 4, spRaceLimit = 9}, [8] = {team = 3, tSoldierTmplLimit = 5, spRaceLimit = "
+    "9},"
+    " [11] = {team = 3, tSoldierTmplLimit = 5, spRaceLimit = 0}, [12] = {team = 3, tSoldierTmplLimit = 5, spRaceLimit "
+    "= 1},"
+    " [13] = {team = 3, tSoldierTmplLimit = 1, spRaceLimit = 9}, [14] = {team = 3, tSoldierTmplLimit = 3, spRaceLimit "
+    "= 9},"
+    " [15] = {team = 2, tSoldierTmplLimit = 5, spRaceLimit = 9}, [16] = {team = 0, tSoldierTmplLimit = 5, spRaceLimit "
+    "= 9},"
+    " [20] = {team = 3, tSoldierTmplLimit = 5, spRaceLimit = 9}}";
+inline constexpr const char* kTroopsFile = "config/home/troops";
+inline constexpr const char* kWallFile = "config/home/wall";
 
 // The heroes as the troops screens ask them: the soldier tests' answers
 // (templates, soldier caps by template) and the owned heroes by record id
@@ -137,12 +138,13 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
  protected:
   void SetUp() override {
     SoldierViewsFixture::SetUp();
-    TroopsCityStandIn::world = {};
     soldiertest::HeroStandIn::world = {};
     team::registerTeamModels();
     team::registerTeamViews();
-    more_.manager<TroopsCityStandIn>(soldier::SoldierManager::kCityKey)
-        .manager<TroopsHeroStandIn>(team::TeamManager::kHeroKey)
+    files_[city::CityMgr::kBuildingFile] = kTroopsBuildings;
+    files_[kTroopsFile] = kTroopsRows;
+    files_[kWallFile] = kWallRows;
+    more_.manager<TroopsHeroStandIn>(team::TeamManager::kHeroKey)
         .manager<TroopsGuideStandIn>("guide.guidemgr")
         .view<HeadStandIn>("hero.uiherohead");
     TroopsGuideStandIn::triggers = 0;
@@ -150,6 +152,7 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "troops schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
+    troops(Troops::kDefault);
     heroTemplate(31, 500);
     heroTemplate(32, 300);
   }
@@ -160,6 +163,12 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     SoldierViewsFixture::TearDown();
   }
 
+  // The buildings at level 3, the troops office at the level of a setting
+  // (Troops); after a data reset the records go with the rest.
+  void troops(double officeLevel) {
+    for (double id : {60.0, 210.0}) sync("homebuilding", {{id, {core::Value(id), core::Value(3)}}});
+    sync("homebuilding", {{70, {core::Value(70), core::Value(officeLevel)}}});
+  }
   // A hero template with a soldier cap.
   void heroTemplate(double tmplId, double cap, core::Value talent = {}) {
     auto& w = soldiertest::HeroStandIn::world;

@@ -46,8 +46,7 @@ class TroopsPicture : public troopstest::TroopsFixture {
     reserveRow(11, 1101, 3, 1200);
     reserveRow(12, 3101, 2, 1950);
     reserveRow(13, 1101, 1, 80);
-    troopstest::TroopsCityStandIn::world.slotLimit = 3;
-    troopstest::TroopsCityStandIn::world.limitLevel = {{4, 6}, {5, 8}};
+    troops(troopstest::Troops::kThreeKinds);  // slots 4 and 5 shut until levels 6 and 8
     // The wall defended at position 1 by team 1, all of its stack dead.
     sync("raid", {{1, {core::Value(40)}}});
     sync("dsArmy", {{40, {core::Value(501)}}});

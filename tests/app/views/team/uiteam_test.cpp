@@ -47,12 +47,15 @@ class Troops : public troopstest::TroopsFixture {
 };
 
 TEST_F(Troops, TabsFollowTheTeamCount) {
+  using troopstest::Troops;
   struct Case {
-    double maxTeam;
+    double maxTeam, office;  // the office level whose row gives that count
     std::vector<bool> shown;
-  } cases[] = {{2, {true, true, false, true}}, {0, {false, false, false, true}}, {3, {true, true, true, true}}};
+  } cases[] = {{2, Troops::kTwoTeams, {true, true, false, true}},
+               {0, Troops::kNoTeam, {false, false, false, true}},
+               {3, Troops::kDefault, {true, true, true, true}}};
   for (const auto& c : cases) {
-    troopstest::TroopsCityStandIn::world.maxTeam = c.maxTeam;
+    troops(c.office);
     auto& s = scene();
     std::vector<bool> seen;
     for (int i = 1; i <= 4; ++i) seen.push_back(visible(at(s, "btTab", i)));

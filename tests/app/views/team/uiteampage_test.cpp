@@ -41,6 +41,31 @@ class TeamPage : public troopstest::TroopsFixture {
       out[slot] = core::formatNumber(s.tmplId) + ":" + core::formatNumber(s.amount);
     return out;
   }
+  // The slots' locks (per slot: "" open or filled, else the level shown) of
+  // team 1 with stacks of different kinds at those slots, over those troops
+  // rows (the fixture's when none) at that office level.
+  std::vector<std::string> locksAt(const char* rows, double office, std::vector<int> stackSlots) {
+    if (rows) files_[troopstest::kTroopsFile] = rows;
+    heroRow(7, 31);
+    teamRow(1, 1, 7);
+    troops(office);
+    const double kinds[] = {1101, 2101, 3101};
+    for (std::size_t i = 0; i < stackSlots.size() && i < 3; ++i)
+      stackRow(static_cast<double>(i + 1), 1, stackSlots[i], kinds[i], 1, 10);
+    auto& p = open();
+    std::vector<std::string> seen = locksShown(p);
+    p.removeFromParent();
+    return seen;
+  }
+  static std::vector<std::string> locksShown(UITeamPage& p) {
+    std::vector<std::string> seen;
+    for (int i = 1; i <= 5; ++i) {
+      engine::Node* lock = at(p, "imgLock", i);
+      const std::string text = lock->isVisible() ? textOf(app::ViewUtil::BoundNode(*lock, "lbLock")) : "";
+      seen.push_back(text.substr(0, text.find("级")));
+    }
+    return seen;
+  }
   static std::map<std::string, double> reserves(const UITeamPage& p) {
     std::map<std::string, double> out;
     for (const auto& [k, e] : p.tempHomeSoldiers()) out[k] = e.amount;
@@ -156,7 +181,7 @@ TEST_F(TeamPage, CopyArithmetic) {
        0},
       {"rare kinds full",
        [this] {
-         troopstest::TroopsCityStandIn::world.spRaceLimit = core::Value(0);
+         troops(troopstest::Troops::kNoRareKind);
          reserveRow(11, 5101, 1, 100);
        },
        [](UITeamPage& p) { p.addSoldier(entry(5101, 1), 1); },
@@ -166,7 +191,7 @@ TEST_F(TeamPage, CopyArithmetic) {
        0},
       {"kinds full",
        [this] {
-         troopstest::TroopsCityStandIn::world.slotLimit = 1;
+         troops(troopstest::Troops::kOneKind);
          reserveRow(11, 2101, 1, 100);
          stackRow(1, 1, 1, 1101, 1, 200);
        },
@@ -188,7 +213,7 @@ TEST_F(TeamPage, CopyArithmetic) {
   };
   for (const auto& c : cases) {
     data().resetData();
-    troopstest::TroopsCityStandIn::world = {};
+    troops(troopstest::Troops::kDefault);
     toasts.shown.clear();
     wire.trace.clear();
     heroRow(7, 31);
@@ -264,36 +289,24 @@ TEST_F(TeamPage, ADroppedReplyCountsAsTheEditsReply) {
   app::MessageDelegate::UnLockSendMsg("battle");
 }
 
+// Each case in an app of its own: the city model keeps the troops rows it
+// read first, and the rows decide the level a lock shows (the lowest level
+// of that slot limit, 0 without one).
 TEST_F(TeamPage, LocksFollowTheSlotLimit) {
-  struct Case {
-    double limit;
-    std::vector<int> stackSlots;
-    std::map<double, double> levels;  // slot limit -> troops level
-    std::vector<std::string> locks;   // per slot: "" open or filled, else the level shown
-  } cases[] = {
-      {3, {1, 3}, {{4, 6}, {5, 8}}, {"", "", "", "6", "8"}},
-      {1, {1, 3}, {{4, 6}, {5, 8}}, {"", "0", "", "6", "8"}},  // more stacks than the limit
-      {3, {}, {}, {"", "", "", "0", "0"}},                     // no level has that limit
-  };
-  const double kinds[] = {1101, 2101, 3101};
-  for (const auto& c : cases) {
-    data().resetData();
-    heroRow(7, 31);
-    teamRow(1, 1, 7);
-    troopstest::TroopsCityStandIn::world.slotLimit = c.limit;
-    troopstest::TroopsCityStandIn::world.limitLevel = c.levels;
-    for (std::size_t i = 0; i < c.stackSlots.size(); ++i)
-      stackRow(static_cast<double>(i + 1), 1, c.stackSlots[i], kinds[i], 1, 10);
-    auto& p = open();
-    std::vector<std::string> seen;
-    for (int i = 1; i <= 5; ++i) {
-      engine::Node* lock = at(p, "imgLock", i);
-      const std::string text = lock->isVisible() ? textOf(app::ViewUtil::BoundNode(*lock, "lbLock")) : "";
-      seen.push_back(text.substr(0, text.find("级")));
-    }
-    EXPECT_EQ(seen, c.locks) << c.limit;
-    p.removeFromParent();
-  }
+  using troopstest::Troops;
+  EXPECT_EQ(locksAt({}, Troops::kThreeKinds, {1, 3}), (std::vector<std::string>{"", "", "", "6", "8"}));
+}
+
+TEST_F(TeamPage, MoreStacksThanTheLimitLockTheRest) {
+  const char* rows =
+      "{[6] = {team = 3, tSoldierTmplLimit = 4}, [8] = {team = 3, tSoldierTmplLimit = 5},"
+      " [13] = {team = 3, tSoldierTmplLimit = 1}}";
+  EXPECT_EQ(locksAt(rows, 13, {1, 3}), (std::vector<std::string>{"", "0", "", "6", "8"}));
+}
+
+TEST_F(TeamPage, ALockWithoutALevelOfItsLimitShowsZero) {
+  EXPECT_EQ(locksAt("{[14] = {team = 3, tSoldierTmplLimit = 3}}", 14, {}),
+            (std::vector<std::string>{"", "", "", "0", "0"}));
 }
 
 TEST_F(TeamPage, ThePowerLineWithoutSoldiers) {
@@ -377,7 +390,7 @@ TEST_F(TeamPage, AutomaticAddAndRecover) {
   const std::vector<Case> cases = {
       {"all full",
        [this] {
-         troopstest::TroopsCityStandIn::world.slotLimit = 1;
+         troops(troopstest::Troops::kOneKind);
          stackRow(1, 1, 1, 1101, 1, 500);
        },
        false,
@@ -385,7 +398,7 @@ TEST_F(TeamPage, AutomaticAddAndRecover) {
        {"部队已满"}},
       {"a short stack without reserves",
        [this] {
-         troopstest::TroopsCityStandIn::world.slotLimit = 1;
+         troops(troopstest::Troops::kOneKind);
          stackRow(1, 1, 1, 1101, 1, 100);
        },
        false,
@@ -394,7 +407,7 @@ TEST_F(TeamPage, AutomaticAddAndRecover) {
       {"free places, no reserves", [] {}, false, {}, {"当前没有后备兵力，请去兵营造兵"}},
       {"the lowest empty slots",
        [this] {
-         troopstest::TroopsCityStandIn::world.slotLimit = 3;
+         troops(troopstest::Troops::kThreeKinds);
          stackRow(1, 1, 2, 1101, 1, 500);
          stackRow(2, 1, 4, 2101, 1, 500);
          reserveRow(11, 3101, 1, 50);
@@ -405,7 +418,7 @@ TEST_F(TeamPage, AutomaticAddAndRecover) {
        {}},
       {"rare kinds full",
        [this] {
-         troopstest::TroopsCityStandIn::world.spRaceLimit = core::Value(1);
+         troops(troopstest::Troops::kOneRareKind);
          stackRow(1, 1, 1, 5102, 1, 500);
          reserveRow(11, 5101, 1, 400);
          reserveRow(12, 3101, 1, 10);
@@ -426,7 +439,7 @@ TEST_F(TeamPage, AutomaticAddAndRecover) {
   };
   for (const auto& c : cases) {
     data().resetData();
-    troopstest::TroopsCityStandIn::world = {};
+    troops(troopstest::Troops::kDefault);
     toasts.shown.clear();
     heroRow(7, 31);
     teamRow(1, 1, 7);

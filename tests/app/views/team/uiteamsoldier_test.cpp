@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/city/citymgr.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "app/views/team/uiteamsoldier.hpp"
 #include "engine/render/sprite.hpp"
@@ -101,12 +102,13 @@ TEST_F(StackTiles, FillAgainstTheCap) {
 }
 
 TEST_F(StackTiles, StarsAndChurchMarkComeFromDifferentPlaces) {
-  ownRow(1, 1101, 4, 3);
-  troopstest::TroopsCityStandIn::world.church = 2;
+  // The city model's church level, then levels above it.
+  const double church = city::CityMgr::GetChurchSoldierLv();
+  ownRow(1, 1101, church + 2, 3);
   auto& sv = stackView();
-  sv.Update(stack(1101, 3, 10, 0, 2), 100, false, core::Value(5), {});
+  sv.Update(stack(1101, church + 1, 10, 0, 2), 100, false, core::Value(5), {});
   EXPECT_EQ(starsShown(sv), 2);                 // the stack's own star
-  EXPECT_TRUE(visible(at(sv, "exclamation")));  // church 2 below the stack's level 3
+  EXPECT_TRUE(visible(at(sv, "exclamation")));  // the church below the stack's level
   sv.Update(stack(1101, 1, 10), 100, false, core::Value(4), {});
   EXPECT_EQ(starsShown(sv), 4);  // the fallback
   EXPECT_FALSE(visible(at(sv, "exclamation")));
@@ -114,7 +116,7 @@ TEST_F(StackTiles, StarsAndChurchMarkComeFromDifferentPlaces) {
   auto& tv = teamView();
   tv.Update(stack(1101, 1, 10, 0, 1), 100, false, {});
   EXPECT_EQ(starsShown(tv), 3);                 // the player's record of the kind
-  EXPECT_TRUE(visible(at(tv, "exclamation")));  // church 2 below the record's level 4
+  EXPECT_TRUE(visible(at(tv, "exclamation")));  // the church below the record's level
   tv.Update(stack(1101, 1, 10), 100, true, {});
   EXPECT_FALSE(visible(at(tv, "exclamation")));
   tv.Update(stack(2101, 9, 10), 100, false, {});  // a kind not owned

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/team/uiteamveteran.hpp"
@@ -26,10 +30,18 @@ class Veterans : public soldierviewtest::SoldierViewsFixture {
     SoldierViewsFixture::SetUp();
     team::registerTeamModels();
     team::registerTeamViews();
-    soldiertest::HeroStandIn::world = {};
-    soldiertest::HeroStandIn::world.templates[31] =
-        core::Value(core::Table::map({{core::Value("name"), core::Value("阿尔")}}));
-    heroes_.manager<soldiertest::HeroStandIn>(team::TeamManager::kHeroKey);
+    // The hero model: template 31 named, the growth tables the game's.
+    heroes_.manager(hero::HeroManager::kKey, [](app::MyApp& app, const std::string& key) {
+      hero::HeroManager::Options o;
+      o.reader = [game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
+                     std::string_view name) -> std::optional<std::string> {
+        if (name == std::string(hero::HeroManager::kTemplateFolder) + "31")
+          return std::string("{id = 31, name = \"阿尔\", quality = 2}");
+        if (name.starts_with(hero::HeroManager::kTemplateFolder)) return std::nullopt;
+        return game(name);
+      };
+      return core::Ref<app::ManagerBase>(new hero::HeroManager(app, key, std::move(o)));
+    });
   }
   UITeamVeteran& open() {
     auto& v = make<UITeamVeteran>(UITeamVeteran::kViewName, {core::Value(scene_)});
