@@ -340,6 +340,23 @@ TEST_F(CampaignMapTest, ATutorialCityGivesItsRealCitysBuildingsAndRoutes) {
   EXPECT_EQ(war().GetMovePath(3003, 103, 1).route, Route{}) << "a tutorial city and its real city";
 }
 
+TEST_F(CampaignMapTest, ARiseOfTheAttacksWarnsOnce) {
+  seasonOne();
+  (void)war();
+  int warned = 0;
+  for (double attacks : {2.0, 2.0, 1.0, 2.0, 0.0}) {
+    push("dsplayerinfo", {{kPlayer,
+                           {{"infoPlayerId", core::Value(kPlayer)},
+                            {"countryId", core::Value(1)},
+                            {"underAttack", core::Value(attacks)}}}});
+    frame();
+    warned = static_cast<int>(toasts.shown.size());
+  }
+  ASSERT_EQ(warned, 2) << "0 to 2 and 1 to 2";
+  EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("有敌人向你发起进攻，请做好防守准备"), false));
+  EXPECT_EQ(war()._underAttack, 0);
+}
+
 TEST_F(CampaignMapTest, AFailedReadIsTriedAgainOnceTheFileExists) {
   seasonOne();
   EXPECT_TRUE(war().GetWarCarTmpl(1).isTable());
