@@ -95,7 +95,8 @@ double GuideWarMgr::warGuide() const {
 }
 
 void GuideWarMgr::init() {
-  if (warGuide() != 0) return;
+  // Only a known 0 arms it: without the lord's record nothing is known yet.
+  if (!getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player") || warGuide() != 0) return;
   checkGuide2();
   isGuide = true;
   guideInit();

@@ -154,6 +154,15 @@ TEST_F(GuideWarTest, AFinishedTutorialNeverArms) {
   EXPECT_EQ(tutorial().getOriginalCity(3003), 3003);
 }
 
+TEST_F(GuideWarTest, WithoutTheLordsRecordItNeverArms) {
+  info(1);
+  EXPECT_FALSE(tutorial().isGuide);
+  player(0);
+  tutorial().enterGuideWar();
+  EXPECT_FALSE(tutorial().isGuide) << "only creation arms it";
+  EXPECT_FALSE(data().dataTagMapping.count("wararmy"));
+}
+
 TEST_F(GuideWarTest, ThePointerFollowsThePlotOnASteppedClock) {
   engine::Director::instance().runWithScene(engine::Node::create());
   engine::Director::instance().step(0.01f);
