@@ -27,6 +27,7 @@
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/buff/registration.hpp"
+#include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -36,6 +37,7 @@
 #include "app/models/currency/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/forge/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/item/registration.hpp"
 #include "app/models/login/registration.hpp"
@@ -142,6 +144,8 @@ void registerModules() {
   combatteam::registerCombatTeamModels();
   combat::registerCombatControlModels();
   spell::registerSpellManager();
+  guide::registerGuideModels();
+  campaignmap::registerCampaignMapModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();

@@ -1,6 +1,7 @@
 #include "packages/mvc/transitionutil.hpp"
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/staticresets.hpp"
 #include "app/controls/common/viewstack.hpp"
@@ -37,7 +38,7 @@ void TransitionUtil::RootBackStackAt(const std::string& scene) {
 void TransitionUtil::ResumeAfterEntry() {
   if (!AppStatic) return;
   if (auto task = AppStatic->optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
-  if (auto war = AppStatic->optionalManager(app::unbuilt::kGuideWar)) war->invoke("watchOver");
+  if (app::WarTutorial* war = app::warTutorial()) war->watchOver();
 }
 
 void TransitionUtil::TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args) {

@@ -12,6 +12,8 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "core/random.hpp"
@@ -37,8 +39,9 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
     app::registerUIPlayerName();
     // What start-up does: the delegate takes every number nobody else takes.
     app::MessageDelegate::AddDefaultHandler();
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
     neighbours_.manager<testsupport::AllianceStandIn>(UIPlayerName::kAllianceManager)
-        .manager<testsupport::CampaignStandIn>(UIPlayerName::kCampaignManager)
         .view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
     core::scriptRandom().seed(11);

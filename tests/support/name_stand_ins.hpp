@@ -1,9 +1,8 @@
 #pragma once
 // Stand-ins for the neighbours the player name dialog reaches, each doing
 // exactly its service line: the alliance manager's CheckInput
-// ("alliance.alliancemanager"), the flag view ("alliance.uiflag", which
-// records what it was asked to show) and the campaign map manager's
-// GetHomePlaceName ("campaignmap.campaignmapmgr"). Header-only.
+// ("alliance.alliancemanager") and the flag view ("alliance.uiflag", which
+// records what it was asked to show). Header-only.
 
 #include <string>
 #include <vector>
@@ -58,16 +57,6 @@ struct FlagStandIn : app::ViewBase {
   }
   std::vector<std::string> shown;
   engine::Size cellSize{-1, -1};
-};
-
-class CampaignStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CampaignStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetHomePlaceName") return ManagerBase::call(method, args);
-    return core::Value(core::arg(args, 0).numberOr(0) == 2 ? "西凉" : "黑暗军团");
-  }
 };
 
 }  // namespace testsupport

@@ -292,8 +292,9 @@ std::vector<core::DataError> checkRecord(const Schema& schema, const core::Docum
 }
 
 std::vector<core::DataError> checkText(const Schema& schema, std::string_view text, const std::string& label) {
-  core::Decoded<core::Document> doc =
-      schema.format == "json" ? core::readJson(text, label) : script::readDocumentLines(text, true, label);
+  core::Decoded<core::Document> doc = schema.format == "json" || label.ends_with(".json")
+                                          ? core::readJson(text, label)
+                                          : script::readDocumentLines(text, true, label);
   if (!doc) return {doc.error()};
   return checkRecord(schema, *doc, fs::path(label).filename().string());
 }

@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -124,8 +125,8 @@ void UIPlayerName::showCountry() {
     label->setVisible(false);
     return;
   }
-  auto campaign = getApp().optionalManager(app::unbuilt::kCampaignMap);
-  const core::Value place = campaign ? campaign->invoke("GetHomePlaceName", countryId) : core::Value();
+  auto campaign = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
+  const core::Value place = campaign ? campaign->GetHomePlaceName(countryId) : core::Value();
   if (auto* text = dynamic_cast<engine::ui::Text*>(label)) text->setString(core::toDisplayText(place));
 }
 

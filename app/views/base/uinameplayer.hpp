@@ -33,7 +33,6 @@ class UIPlayerName final : public ViewBase {
   static constexpr const char* kNameFile = "config/name/name";
   static constexpr const char* kRefusedText = "名称不合法，请重新起名";
   static constexpr const char* kAllianceManager = "alliance.alliancemanager";
-  static constexpr const char* kCampaignManager = "campaignmap.campaignmapmgr";
   static constexpr const char* kFlagView = "alliance.uiflag";
   static constexpr int kMaxLen = 12;
   static constexpr int kMinLen = 4;

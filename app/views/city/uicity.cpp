@@ -9,6 +9,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
@@ -222,8 +223,8 @@ void CityScene::startCamera() {
     nodeBg_->setPosition(camera::Centred(camera::kEntryPoint, start, screen()));
     entryGlide_ = true;
     ScaleTo(camera::kEntryPoint, camera::kEntryZoom, [this] {
-      if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
-        war->invoke("SetUnderAttackWarning", core::Value(warningAnchor_));
+      if (auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>())
+        war->SetUnderAttackWarning(warningAnchor_.get());
       entryGlide_ = false;
       releasePause();
     });

@@ -38,8 +38,6 @@ class CityScene final : public app::ViewBase {
   static constexpr float kAfterEnterSeconds = 0.3f;
   static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kTaskKey = "task.taskmgr";
-  static constexpr const char* kWarGuideKey = "guide.guidewarmgr";
-  static constexpr const char* kWarMapKey = "campaignmap.campaignmapmgr";
   static constexpr const char* kPauseTag = "city";
   static constexpr int kCurrencyBarOrder = 3;
   // The bottom bar's city mode.

@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -179,8 +180,8 @@ void UICityMainUi::onUpdate() {
   mine.set("warPlayerId", data.m_nPlayerID);
   const bool hasWarRecord = data.GetPlayerDataOne("warjoiner", &mine) != nullptr;
   int bits = 0;
-  if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
-    bits = core::wholeOr(war->invoke("GetCurWarActivityType"), 0);
+  if (auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>())
+    bits = core::wholeOr(war->GetCurWarActivityType(), 0);
   face_ = WarActivityFaceFor(hasWarRecord, bits);
   show(bound("lyWarActivity"), face_ != WarActivityFace::Hidden);
   show(bound("warInHoly"), face_ == WarActivityFace::Holy);

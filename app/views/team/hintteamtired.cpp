@@ -7,7 +7,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/soldier/records.hpp"
-#include "app/views/team/troopsdefs.hpp"
+#include "app/models/team/wartunables.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace team {

@@ -21,9 +21,9 @@
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/models/team/wartunables.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/herostar.hpp"
-#include "app/views/team/troopsdefs.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -57,11 +57,6 @@ void guideTrigger(app::MyApp& app) {
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 }  // namespace
-
-double tiredPoints(double secondsLeft) {
-  if (secondsLeft <= 0) return 0;
-  return std::ceil(secondsLeft / LogicGlobalDef::War_TiredReduceTime);
-}
 
 // ---- a list cell ----
 

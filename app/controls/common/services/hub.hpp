@@ -21,6 +21,7 @@
 #include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
+#include "app/controls/common/services/wartutorial.hpp"
 
 namespace app {
 
@@ -35,12 +36,13 @@ struct Services {
   Battles* battles = nullptr;
   ActionPoints* actionPoints = nullptr;
   HeroTemplates* heroTemplates = nullptr;
+  WarTutorial* warTutorial = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
-                                  actionPoints, heroTemplates));
+                                  actionPoints, heroTemplates, warTutorial));
   }
 };
 
@@ -92,5 +94,7 @@ inline Battles* battles() { return services().slot<Battles>(); }
 inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
 // The hero templates, or null in a build without heroes.
 inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
+// The war tutorial, or null in a build without it.
+inline WarTutorial* warTutorial() { return services().slot<WarTutorial>(); }
 
 }  // namespace app

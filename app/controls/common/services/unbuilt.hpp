@@ -9,17 +9,11 @@ namespace app::unbuilt {
 
 // IsFuncOpen(id), Trigger(), PauseTrigger(paused, tag[, args]), OnGuideViewClose(name)
 inline constexpr const char* kGuide = "guide.guidemgr";
-// isGuide (field), watchOver()
-inline constexpr const char* kGuideWar = "guide.guidewarmgr";
-// enterGuideWar()
-inline constexpr const char* kWarGuide = "war.warguidemgr";
+// ForceOpenPlot(id): the plot view, or nothing
+inline constexpr const char* kPlot = "plot.plotmgr";
 // GetTaskTmpl(id), DoTaskTmplGoTo(tmpl), ResumeGoTo(), TriggerCondition(...);
 // quickTaskData, quickTaskTmpl, quickTaskComplete (fields)
 inline constexpr const char* kTask = "task.taskmgr";
-// GetCityConfig(id), GetWarMapTmpl(id), GetWarCityArmyTmpl(id), GetHomePlaceName(),
-// GetPlayerHomeCityIdNew(), GetCurWarActivityType(), SetUnderAttackWarning(on),
-// triggerWarCityOpt(...), watchOver(); CITY_OPT_TYPE (field)
-inline constexpr const char* kCampaignMap = "campaignmap.campaignmapmgr";
 // HaveMonthlyCard(), the event dots' queries; dinnerTimes (field)
 inline constexpr const char* kActivity = "activity.activitymgr";
 // ExecutePaymentBuy(...)

@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -143,13 +144,13 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
     selfTeamData[core::wholeOr(num(core::Value(t), "pos"), 0)] = core::Value(t);
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (ntype_ == 1) {
-    core::Ref<core::HostObject> campaign = getApp().optionalManager(app::unbuilt::kCampaignMap);
+    core::Ref<campaignmap::CampaignMapMgr> campaign = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
     core::Ref<core::HostObject> teams = getApp().optionalManager(kTeamMgrKey);
     combat::CombatManager* mgr = getApp().manager<combat::CombatManager>().get();
     const Record wartime = data.GetPlayerDataOne("wartime");
     const double oreLevel = wartime ? num(core::Value(wartime), "oreLevel") : 0;
     const std::vector<core::Value> garrison =
-        campaign ? listOf(campaign->invoke("GetWarCityArmyTmpl", cityId_)) : std::vector<core::Value>{};
+        campaign ? listOf(campaign->GetWarCityArmyTmpl(cityId_)) : std::vector<core::Value>{};
     int slot = 0;
     for (const core::Value& entry : garrison) {
       const double teamId = number(entry, "teamId");
@@ -307,8 +308,9 @@ void UIPrepareManyPeople::sendChallenge() {
   const core::Value a[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), heroData_,
                            core::Value(1), nothing, nothing};
   core::Ref<app::ViewBase> wait = getApp().createView(kWaitView, core::Args(a, 5));
-  if (core::Ref<core::HostObject> campaign = getApp().optionalManager(app::unbuilt::kCampaignMap); campaign && wait)
-    campaign->setMember("waitView", core::Value(core::Ref<core::HostObject>(wait)));
+  if (core::Ref<campaignmap::CampaignMapMgr> campaign = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
+      campaign && wait)
+    campaign->waitView = core::Value(core::Ref<core::HostObject>(wait));
   if (backFunc_.isCallable()) backFunc_.asCallable().call({});
   close();
 }

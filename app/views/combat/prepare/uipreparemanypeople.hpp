@@ -48,7 +48,6 @@ class UIPrepareManyPeople final : public app::ViewBase {
   static constexpr const char* kViewName = "combat.uipreparemanypeople";
   static inline const app::ViewClass<UIPrepareManyPeople> kViewClass{
       {.RESOURCE_FILENAME = "ui/combat/prepare_many_people"}};
-  static constexpr const char* kCampaignKey = "campaignmap.campaignmapmgr";
   static constexpr const char* kWaitView = "war.uinationcityinforesponse";
   static constexpr float kDragDistance = 20;
   static constexpr int kMaxDefenders = 3;

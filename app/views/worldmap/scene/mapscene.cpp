@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
@@ -322,8 +323,7 @@ void MapScene::endEntryZoom() {
   if (!initAnima) return;
   app::BaseUtil::LockTouch(kEntryLock, false);
   initAnima = false;
-  if (auto war = getApp().optionalManager(app::unbuilt::kCampaignMap))
-    war->invoke("SetUnderAttackWarning", core::Value(nodeWarning));
+  if (auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>()) war->SetUnderAttackWarning(nodeWarning.get());
   if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
 }
 

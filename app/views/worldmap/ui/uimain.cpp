@@ -19,8 +19,10 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -190,7 +192,8 @@ void UIMain::listenPlayerData() {
 }
 
 void UIMain::onAssembleTap() {
-  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
+  // The city operations are not in this build: reached by name, nothing until they are.
+  auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   const playerdata::MyCountry mine = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>());
   if (!war || !mine.info) return;
   const auto& c = mine.record;
@@ -560,8 +563,7 @@ void UIMain::refreshAssemble() {
   if (!group) return;
   group->setVisible(false);
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuideWar); guide && guide->member("isGuide").truthy())
-    return;
+  if (auto guide = getApp().managerIfAny<guide::GuideWarMgr>(); guide && guide->isGuide) return;
   if (typeUI_ == CAMPAIGN) return;
   const playerdata::MyCountry mine = playerdata::myCountry(data);
   const auto& c = mine.record;
@@ -629,7 +631,7 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
     const engine::Vec2 p = ground->convertToWorldSpace(marker->getPosition());
     return worldmap::Vector2f{p.x, p.y};
   }
-  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
+  auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   engine::Node* map = nodeOf(scene->member("nodeMap"));
   if (!war || !map) return std::nullopt;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
@@ -638,7 +640,7 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
   double home = 0;
   if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine))
     if (auto c = playerdata::countryRecord(data, joiner->member("countryId"))) home = c->member("homeCity").numberOr(0);
-  const auto pos = posOf(war->invoke("GetCityConfig", core::Value(home)));
+  const auto pos = posOf(war->GetCityConfig(home));
   if (!pos) return std::nullopt;
   const engine::Vec2 p = map->convertToWorldSpace(*pos);
   return worldmap::Vector2f{p.x, p.y};
@@ -696,9 +698,9 @@ void UIMain::onPointerTap() {
     return;
   }
   if (typeUI_ != CAMPAIGN) return;
-  auto war = getApp().optionalManager(app::unbuilt::kCampaignMap);
+  auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   if (!war) return;
-  const auto pos = posOf(war->invoke("GetCityConfig", war->invoke("GetPlayerHomeCityIdNew")));
+  const auto pos = posOf(war->GetCityConfig(war->GetPlayerHomeCityIdNew().numberOr(0)));
   if (!pos) return;
   scene->call("MoveCamera",
               core::Args(std::vector<core::Value>{core::Value(pos->x), core::Value(pos->y), core::Value(true)}));

@@ -6,6 +6,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
@@ -145,7 +146,7 @@ void doEnterWorld(app::MyApp& app, engine::Node* bindView) {
   const core::Value fields[] = {core::Value(-1), core::Value(-1), core::Value(-1), core::Value(-1)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_Enter, core::Args(fields, 4), true,
                                              core::Value(reply));
-  if (auto tutorial = app.optionalManager(app::unbuilt::kWarGuide)) tutorial->invoke("enterGuideWar");
+  if (auto tutorial = app.managerIfAny<guide::GuideWarMgr>()) tutorial->enterGuideWar();
 }
 
 }  // namespace worldmap::wargate

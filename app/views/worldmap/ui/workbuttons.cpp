@@ -11,6 +11,7 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -257,8 +258,8 @@ void WorkButtons::refreshTicker() {
     content = get("content");
   }
   if (hasSignCity_ && warGuide() > 0) {
-    core::Ref<core::HostObject> campaign = app_.optionalManager(app::unbuilt::kCampaignMap);
-    const core::Value city = campaign ? campaign->invoke("GetWarMapTmpl", core::Value(signCityId_)) : core::Value();
+    core::Ref<campaignmap::CampaignMapMgr> campaign = app_.managerIfAny<campaignmap::CampaignMapMgr>();
+    const core::Value city = campaign ? campaign->GetWarMapTmpl(signCityId_) : core::Value();
     if (city.isTable()) {
       const core::Value& r = row;
       const double holder = r.asHost().member("signCityCountryId").numberOr(0);

@@ -10,6 +10,9 @@
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/random.hpp"
@@ -66,8 +69,14 @@ TEST_F(UIPlayerNameTest, ATapOutsideLeavesItOpen) {
 
 TEST_F(UIPlayerNameTest, APlayerWithACountrySeesItsFlagAndName) {
   playerdata::registerPlayerDataMgr();
-  standIns_.manager<testsupport::CampaignStandIn>(UIPlayerName::kCampaignManager)
-      .view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
+  standIns_.view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
+  // The war map's home places: country 2 only.
+  guide::registerGuideModels();
+  campaignmap::registerCampaignMapModels();
+  app_->manager<campaignmap::CampaignMapMgr>()->fileReader = [](std::string_view name) -> std::optional<std::string> {
+    if (name == "config/place/pkplace") return std::string("{[2] = {name = \"西凉\"}}");
+    return std::nullopt;
+  };
   auto data = app_->manager<playerdata::PlayerDataMgr>();
   data->m_nPlayerID = core::Value(501);
   const auto& st = *data->m_tDataStruct.at("dsplayerinfo");

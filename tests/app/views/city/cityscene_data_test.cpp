@@ -8,6 +8,9 @@
 #include <set>
 #include <string>
 
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "core/random.hpp"
 #include "core/script/script.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
@@ -16,10 +19,9 @@
 namespace {
 
 namespace camera = city::camera;
-using citytest::CampaignMapMgrStandIn;
 using citytest::GuideMgrStandIn;
-using citytest::GuideWarMgrStandIn;
 using citytest::TaskMgrStandIn;
+using citytest::WarTutorialStandIn;
 
 // The scene's buildings plus an ornament on the castle's level 1 and three
 // barracks of one kind (130) in the middle of the map.
@@ -53,12 +55,13 @@ class CitySceneByName : public citytest::CitySceneFixture {
     CitySceneFixture::registerMore();
     GuideMgrStandIn::reset();
     TaskMgrStandIn::reset();
-    GuideWarMgrStandIn::reset();
-    CampaignMapMgrStandIn::anchors.clear();
+    WarTutorialStandIn::reset();
     more_.manager<GuideMgrStandIn>(city::CityScene::kGuideKey)
         .manager<TaskMgrStandIn>(city::CityScene::kTaskKey)
-        .manager<GuideWarMgrStandIn>(city::CityScene::kWarGuideKey)
-        .manager<CampaignMapMgrStandIn>(city::CityScene::kWarMapKey);
+        .service<app::WarTutorial>(WarTutorialStandIn::instance());
+    // The war map's managers themselves; the stand-in above keeps the tutorial's service.
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
@@ -281,15 +284,16 @@ TEST_F(CitySceneByName, WithTheCameraRememberedThePauseEndsAtOnceAndTheQueueTrig
 TEST_F(CitySceneByName, TheUnderAttackWarningIsAttachedWhenTheEntryGlideEnds) {
   city::CityScene& s = open();
   frames(2);
-  EXPECT_TRUE(CampaignMapMgrStandIn::anchors.empty()) << "not while the glide runs";
+  campaignmap::CampaignMapMgr& war = *app_->manager<campaignmap::CampaignMapMgr>();
+  EXPECT_EQ(war.underAttackNode(), nullptr) << "not while the glide runs";
   glideOut();
-  ASSERT_EQ(CampaignMapMgrStandIn::anchors.size(), 1u);
-  EXPECT_EQ(CampaignMapMgrStandIn::anchors[0], s.layer("nodeWarning"));
+  EXPECT_EQ(war.underAttackNode(), s.layer("nodeWarning"));
   s.removeFromParent();
   city_ = nullptr;
+  EXPECT_EQ(war.underAttackNode(), nullptr) << "its node went";
   open();
   frames(2);
-  EXPECT_EQ(CampaignMapMgrStandIn::anchors.size(), 1u) << "a remembered camera does not attach it";
+  EXPECT_EQ(war.underAttackNode(), nullptr) << "a remembered camera does not attach it";
 }
 
 TEST_F(CitySceneByName, ACleanupMidGlideReleasesTheTutorialPause) {
@@ -310,7 +314,7 @@ TEST_F(CitySceneByName, AfterEnterResumesTheQuestAndTheWarTutorialOnce) {
     SCOPED_TRACE(c.warGuide);
     if (city_) city_->removeFromParent();
     TaskMgrStandIn::reset();
-    GuideWarMgrStandIn::reset();
+    WarTutorialStandIn::reset();
     player(c.warGuide);
     int steps = 0;
     TaskMgrStandIn::kept = {[&] { ++steps; }, [&] { ++steps; }};
@@ -322,11 +326,11 @@ TEST_F(CitySceneByName, AfterEnterResumesTheQuestAndTheWarTutorialOnce) {
     EXPECT_TRUE(s.afterEnterFired()) << "more than 0.3 s";
     EXPECT_EQ(TaskMgrStandIn::resumed, 1);
     EXPECT_EQ(steps, 2) << "the rest of the quest's actions ran";
-    EXPECT_EQ(GuideWarMgrStandIn::asked, 1);
-    EXPECT_EQ(GuideWarMgrStandIn::finished, c.finished);
+    EXPECT_EQ(WarTutorialStandIn::asked, 1);
+    EXPECT_EQ(WarTutorialStandIn::finished, c.finished);
     TaskMgrStandIn::kept = {[&] { ++steps; }};
     frames(10);
-    EXPECT_EQ(GuideWarMgrStandIn::asked, 1) << "once";
+    EXPECT_EQ(WarTutorialStandIn::asked, 1) << "once";
     EXPECT_EQ(steps, 2);
   }
 }
@@ -339,12 +343,12 @@ TEST_F(CitySceneByName, AfterEnterWaitsForTheDoors) {
   auto& s = dynamic_cast<city::CityScene&>(*v);
   frames(20);
   EXPECT_FALSE(s.afterEnterFired()) << "inside the transition, not yet a child of the running scene";
-  EXPECT_EQ(GuideWarMgrStandIn::asked, 0);
+  EXPECT_EQ(WarTutorialStandIn::asked, 0);
   v->removeFromParent(false);
   root_->addChild(v);
   frames(1);
   EXPECT_TRUE(s.afterEnterFired());
-  EXPECT_EQ(GuideWarMgrStandIn::asked, 1);
+  EXPECT_EQ(WarTutorialStandIn::asked, 1);
   v->removeFromParent();
 }
 

@@ -8,16 +8,15 @@
 //   calls in a frame make one pass).
 // - "task.taskmgr": ResumeGoTo runs, once, the kept rest of a quest's
 //   action list; nothing when none is kept.
-// - "guide.guidewarmgr": watchOver finishes the war demonstration when the
-//   "player" record's warGuide is 2, else does nothing.
-// - "campaignmap.campaignmapmgr": SetUnderAttackWarning (node) binds the
-//   node as the under-attack anchor.
+// - the war tutorial service: watchOver finishes the war demonstration when
+//   the "player" record's warGuide is 2, else does nothing.
 
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/wartutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
@@ -95,35 +94,24 @@ class TaskMgrStandIn final : public app::ManagerBase {
   }
 };
 
-class GuideWarMgrStandIn final : public app::ManagerBase {
+// The war tutorial's step after an entry, as a service.
+class WarTutorialStandIn final : public app::WarTutorial {
  public:
-  using ManagerBase::ManagerBase;
   static inline int asked = 0;
   static inline int finished = 0;
-  std::string_view typeName() const override { return "GuideWarMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "watchOver") return ManagerBase::call(method, a);
+  void watchOver() override {
     ++asked;
-    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+    auto& data = *app::AppStatic->manager<playerdata::PlayerDataMgr>();
     auto player = data.GetPlayerDataOne("player");
     if (player && player->member("warGuide").numberOr(0) == 2) ++finished;
-    return {};
   }
   static void reset() {
     asked = 0;
     finished = 0;
   }
-};
-
-class CampaignMapMgrStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<engine::Node*> anchors;
-  std::string_view typeName() const override { return "CampaignMapMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "SetUnderAttackWarning") return ManagerBase::call(method, a);
-    anchors.push_back(core::arg(a, 0).isHost() ? dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost()) : nullptr);
-    return {};
+  static WarTutorialStandIn& instance() {
+    static WarTutorialStandIn s;
+    return s;
   }
 };
 

@@ -7,6 +7,9 @@
 
 #include <deque>
 
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/script/script.hpp"
 #include "engine/ui/text.hpp"
@@ -55,26 +58,14 @@ class ChatStandIn final : public app::ManagerBase {
         {{core::Value("talkPlayerName"), core::Value(l.first)}, {core::Value("content"), core::Value(l.second)}}));
   }
 };
-class CampaignStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CampaignMapMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetWarMapTmpl" && core::arg(a, 0).numberOr(0) == 9)
-      return core::Value(core::Table::map({{core::Value("name"), core::Value("铁城")}}));
-    if (method == "GetWarMapTmpl") return {};
-    return ManagerBase::call(method, a);
-  }
-};
-
 class WorkButtonsTest : public citytest::CitySceneFixture {
  protected:
   void registerMore() override {
     CitySceneFixture::registerMore();
     ChatStandIn::lines.clear();
-    more_.manager<GuideStandIn>(WorkButtons::kGuideKey)
-        .manager<ChatStandIn>(WorkButtons::kChatKey)
-        .manager<CampaignStandIn>(WorkButtons::kCampaignKey);
+    more_.manager<GuideStandIn>(WorkButtons::kGuideKey).manager<ChatStandIn>(WorkButtons::kChatKey);
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
@@ -82,6 +73,11 @@ class WorkButtonsTest : public citytest::CitySceneFixture {
     data().resetData();
     data().m_nPlayerID = core::Value(501);
     WorkButtons::pendingWarCity().reset();
+    // The war map's tables: only the marked city 9.
+    app_->manager<campaignmap::CampaignMapMgr>()->fileReader = [](std::string_view name) -> std::optional<std::string> {
+      if (name == "config/war/warmap") return std::string("{[9] = {name = \"铁城\", level = 1, army = 1}}");
+      return std::nullopt;
+    };
   }
   void TearDown() override {
     if (bar_) bar_->removeFromParent();

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/team/wartunables.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/uiconfirmitem.hpp"
 #include "app/views/team/hintteamtired.hpp"
-#include "app/views/team/troopsdefs.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "tests/app/views/team/troops_fixture.hpp"
 

@@ -10,6 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
 #include "app/views/combat/prepare/uipreparemanypeople.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
@@ -17,6 +20,7 @@
 #include "engine/render/screenshot.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
+#include "tests/app/views/combat/prepare/war_tables.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/pictures.hpp"
@@ -87,20 +91,14 @@ TEST_F(PreparePicture, TheSeveralTeamDialogWithTheReasonThatBarsEntering) {
   EXPECT_TRUE(visible(at(*v, "lbGray", 1)));
 }
 
-// The war map model's garrison of the city: two teams of 1201.
-struct GarrisonStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetWarCityArmyTmpl") return ManagerBase::call(method, a);
-    return combat::fieldtest::list({preparetest::table({{"teamId", core::Value(1201)}, {"amount", core::Value(2)}})});
-  }
-};
-
 TEST_F(PreparePicture, TheCastellanLineUp) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  testsupport::StandIns campaign;
-  campaign.manager<GarrisonStandIn>(combatprepare::UIPrepareManyPeople::kCampaignKey);
+  // The war map model's garrison of the city: two teams of 1201.
+  guide::registerGuideModels();
+  campaignmap::registerCampaignMapModels();
+  preparetest::WarTables::garrison = {{77, {{1201, 2}}}};
+  app_->manager<campaignmap::CampaignMapMgr>()->fileReader = preparetest::WarTables::read;
   auto& v = make<combatprepare::UIPrepareManyPeople>(combatprepare::UIPrepareManyPeople::kViewName,
                                                      {core::Value(core::Ref<core::HostObject>(scene_.get())),
                                                       core::Value(), core::Value(77), core::Value(1), core::Value()});

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/guide/registration.hpp"
 #include "app/views/combat/prepare/uipreparemanypeople.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
+#include "tests/app/views/combat/prepare/war_tables.hpp"
 
 namespace {
 
@@ -19,22 +23,6 @@ using combatprepare::UIPrepareManyPeopleNode;
 using preparetest::table;
 namespace tag = native::MSG_TAG;
 namespace rec = combat::records;
-
-// The war map model as the line-up asks it: garrisons by city, the wait view.
-struct CampaignStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::pair<double, double>> garrison;
-  static inline core::Value waitView;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetWarCityArmyTmpl") return ManagerBase::call(method, a);
-    std::vector<core::Value> out;
-    for (auto [id, n] : garrison) out.push_back(table({{"teamId", core::Value(id)}, {"amount", core::Value(n)}}));
-    return combat::fieldtest::list(out);
-  }
-  void setMember(std::string_view name, const core::Value& v) override {
-    if (name == "waitView") waitView = v;
-  }
-};
 
 const std::string kWarRows = R"(,
   "wartime": {"fields": [{"name": "oreLevel", "type": "number"}]},
@@ -51,11 +39,12 @@ class Castellan : public preparetest::PrepareFixture {
  protected:
   void SetUp() override {
     PrepareFixture::SetUp();
-    CampaignStandIn::garrison.clear();
-    CampaignStandIn::waitView = {};
+    preparetest::WarTables::garrison.clear();
     soldierviewtest::MadeView::made.clear();
-    more_.manager<CampaignStandIn>(UIPrepareManyPeople::kCampaignKey)
-        .view<soldierviewtest::MadeView>(UIPrepareManyPeople::kWaitView);
+    more_.view<soldierviewtest::MadeView>(UIPrepareManyPeople::kWaitView);
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
+    war().fileReader = preparetest::WarTables::read;
     std::string schema = troopstest::kSchema;
     schema.erase(schema.find_last_of('}'));
     data().setDataStruct(native::playerdata::parseSchema(schema + kWarRows, "war schema"));
@@ -102,6 +91,7 @@ class Castellan : public preparetest::PrepareFixture {
   double teamIn(UIPrepareManyPeople& v, int slot) {
     return v.selfTeamData.count(slot) ? soldier::num(v.selfTeamData[slot], "dataId") : 0;
   }
+  campaignmap::CampaignMapMgr& war() { return *app_->manager<campaignmap::CampaignMapMgr>(); }
   int backs = 0;
 
  private:
@@ -116,9 +106,11 @@ TEST_F(Castellan, TheGarrisonFillsThreeSlotsByAmount) {
     std::vector<double> powers;  // per defender slot, 0: empty
   } cases[] = {
       {{{1201, 2}, {1202, 5}}, {111, 111, 222}}, {{{1202, 1}}, {222, 0, 0}}, {{{99, 1}, {1201, 4}}, {0, 111, 111}}};
+  double city = 77;
   for (const Case& c : cases) {
-    CampaignStandIn::garrison = c.garrison;
-    UIPrepareManyPeople& v = open(1);
+    // A city each: the war-map manager keeps a garrison once read.
+    preparetest::WarTables::garrison[++city] = c.garrison;
+    UIPrepareManyPeople& v = open(1, city);
     for (int j = 1; j <= 3; ++j) {
       const double power = v.armyTeamData.count(j) ? rec::number(v.armyTeamData[j], "fightPower") : 0;
       EXPECT_EQ(power, c.powers[static_cast<std::size_t>(j - 1)]) << j;
@@ -135,7 +127,7 @@ TEST_F(Castellan, CardsByKind) {
   std::vector<core::Value> stacks = rec::listOf(rec::field(garrison, "soldiers"));
   for (std::size_t i = 0; i < stacks.size(); ++i) stacks[i].asTable().set("sort", core::Value(sorts[i]));
   preparetest::BattleTeamsStandIn::enemies[1201] = garrison;
-  CampaignStandIn::garrison = {{1201, 1}};
+  preparetest::WarTables::garrison[77] = {{1201, 1}};
   UIPrepareManyPeople& byGarrison = open(1);
   EXPECT_EQ(cells(*byGarrison.card(false, 1)), (std::vector<std::string>{"10", "20", "40", "99", "60"}));
 
@@ -201,7 +193,7 @@ TEST_F(Castellan, TheChallengeGoesWithTheWaitDialogAndTheBackFunction) {
   EXPECT_EQ(sent(tag::War_CastellanFight), std::vector<std::string>{"404[501,88]"});
   ASSERT_EQ(soldierviewtest::MadeView::made.size(), 1u);
   EXPECT_EQ(soldierviewtest::MadeView::made[0].args.at(2).numberOr(0), 1);
-  EXPECT_TRUE(CampaignStandIn::waitView.isHost());
+  EXPECT_TRUE(war().waitView.isHost());
   EXPECT_EQ(backs, 1);
 }
 

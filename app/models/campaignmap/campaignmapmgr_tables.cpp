@@ -1,0 +1,429 @@
+// The war's configuration tables and the questions over the player's war
+// records. Each table is read by path on first use and kept; a read that
+// gives nothing is tried again on the next call. Files named by a map id or
+// a war level take the current season's at the time of the read.
+
+#include <algorithm>
+
+#include "app/controls/common/localization.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/random.hpp"
+#include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/team/wartunables.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/random.hpp"
+#include "core/whole.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace campaignmap {
+namespace {
+
+const core::LogDomain kLog("campaignmap");
+constexpr double kEmbassyFunc = 19;  // BuildingFunc_Embassy
+
+core::Value rowOf(const core::Value& table, double key) {
+  return table.isTable() ? table.asTable().get(key) : core::Value();
+}
+double num(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
+double field(const core::Ref<core::HostObject>& r, std::string_view name) {
+  return r ? r->member(name).numberOr(0) : 0;
+}
+void fill(core::Table& t, std::initializer_list<std::pair<const char*, core::Value>> entries) {
+  for (const auto& [k, v] : entries) t.set(k, v);
+}
+
+}  // namespace
+
+core::Value CampaignMapMgr::perMap(std::map<double, core::Value>& cache, const char* folder) {
+  const core::Value mapId = GetMapId();
+  if (!mapId.isNumber()) return {};
+  core::Value& slot = cache[mapId.asNumber()];
+  if (!slot.isTable()) slot = readTable(folder + core::formatNumber(mapId.asNumber()));
+  return slot;
+}
+
+// ---- season ----
+
+core::Value CampaignMapMgr::GetWarCampaignTmpl() {
+  const core::Ref<core::HostObject> season = wartime();
+  if (!season) return {};
+  if (!warcampaignTmpls.isTable()) {
+    const core::Value read = readTable(kCampaignFile);
+    if (!read.isTable()) return {};
+    auto byId = core::Table::make();
+    read.asTable().forEach([&](const core::Value&, const core::Value& row) {
+      if (row.isTable() && row.asTable().get("id").isNumber()) byId->set(row.asTable().get("id"), row);
+    });
+    warcampaignTmpls = core::Value(byId);
+  }
+  return rowOf(warcampaignTmpls, field(season, "warTmplId"));
+}
+
+core::Value CampaignMapMgr::GetMapId() {
+  const core::Value season = GetWarCampaignTmpl();
+  return season.isTable() ? season.asTable().get("mapId") : core::Value();
+}
+
+std::optional<std::pair<double, double>> CampaignMapMgr::GetSeasonTime() {
+  const core::Ref<core::HostObject> season = wartime();
+  if (!season) return std::nullopt;
+  return std::make_pair(field(season, "startTime"), field(season, "endTime"));
+}
+
+double CampaignMapMgr::GetCurWarActivityType() {
+  const double type =
+      field(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("waractivity"), "activityType");
+  return type > 0 ? type : 0;
+}
+
+double CampaignMapMgr::GetWarBuildOreAddPrecent(double currencyType) {
+  core::Value& slot = warBuildOreTmpls[currencyType];
+  if (!slot.isTable()) slot = readTable("config/war/warbuildore/" + core::formatNumber(currencyType));
+  const core::Ref<core::HostObject> season = wartime();
+  if (!season) return 0;
+  return num(rowOf(slot, field(season, "oreLevel")), "addPercent");
+}
+
+core::Value CampaignMapMgr::GetTransArmyTmpl(double count) {
+  if (!transArmyTmpls.isTable()) transArmyTmpls = readTable("config/war/transarmy");
+  return rowOf(transArmyTmpls, count);
+}
+
+// ---- city buildings ----
+
+void CampaignMapMgr::loadCityBuildTmpl(double cityId) {
+  const double id = realCity(cityId);
+  if (warCityBuildingMap.count(id) && warCityBuildingMap[id].isTable()) return;
+  const core::Value read = readTable("config/war/citybuild/" + core::formatNumber(id));
+  if (!read.isTable()) {
+    kLog.error("can't find warcity %s citybuild", core::formatNumber(id).c_str());
+    return;
+  }
+  warCityBuildingMap[id] = read;
+  read.asTable().forEach([&](const core::Value&, const core::Value& rec) {
+    if (!rec.isTable()) return;
+    rec.asTable().set("cityId", core::Value(id));
+    warCityBuildingTmpls->set(rec.asTable().get("tmplid"), rec);
+  });
+}
+
+core::Value CampaignMapMgr::GetWarCityBuildingTmpl(const core::Value& tmplId, std::optional<double> cityId) {
+  core::Value key = tmplId;
+  if (key.isText()) {
+    kLog.error("can't GetWarCityBuildingTmpl by tmplIdStr %s", std::string(key.asText()).c_str());
+    key = core::Value(std::strtod(std::string(key.asText()).c_str(), nullptr));
+  }
+  if (cityId) cityId = realCity(*cityId);
+  core::Value rec = warCityBuildingTmpls->get(key);
+  if (!rec.isTable()) {
+    if (!cityId && key.isNumber()) {
+      const core::Value sub = m_tMapConfig.isTable() ? m_tMapConfig.asTable().get("citySub") : core::Value();
+      const core::Value site = rowOf(sub, key.asNumber());
+      if (site.isTable()) cityId = num(site, "cityId");
+    }
+    if (cityId) {
+      loadCityBuildTmpl(*cityId);
+      rec = warCityBuildingTmpls->get(key);
+    }
+  }
+  if (!rec.isTable()) kLog.error("can't find war city building tmpl %s", core::toDisplayText(key).c_str());
+  return rec;
+}
+
+core::Ref<core::Table> CampaignMapMgr::GetWarCityBuildingTmpls(double cityId, std::optional<bool> isPublic) {
+  const double id = realCity(cityId);
+  loadCityBuildTmpl(id);
+  auto out = core::Table::make();
+  const core::Value file = warCityBuildingMap.count(id) ? warCityBuildingMap[id] : core::Value();
+  if (!file.isTable()) return out;
+  // In template id order, so the first entry is the same on every call.
+  std::map<double, core::Value> byId;
+  file.asTable().forEach([&](const core::Value&, const core::Value& rec) {
+    if (!rec.isTable()) return;
+    if (isPublic && (num(rec, "ispublic") == 1) != *isPublic) return;
+    byId.emplace(num(rec, "tmplid"), rec);
+  });
+  for (const auto& [tmplid, rec] : byId) out->push(rec);
+  return out;
+}
+
+core::Value CampaignMapMgr::GetWarCityBuildingUpgradeTmpl(const core::Value& tmplId, std::optional<double> cityId) {
+  const core::Value rec = GetWarCityBuildingTmpl(tmplId, cityId);
+  core::Value levels;
+  if (rec.isTable())
+    levels = readTable("config/war/warbuild/" + core::formatNumber(num(rec, "buildtype")) + "_" +
+                       core::formatNumber(num(rec, "paramtype")));
+  if (!levels.isTable()) kLog.error("can't find war city build %s upgradeTmpl", core::toDisplayText(tmplId).c_str());
+  return levels;
+}
+
+double CampaignMapMgr::SumWarCityPublicBuild(double cityId, double buildType, const std::string& column) {
+  const double id = realCity(cityId);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  core::Table byCity;
+  fill(byCity, {{"cityId", core::Value(id)}});
+  const core::Ref<core::HostObject> city = data.GetPlayerDataOne("warcity", &byCity);
+  if (!city) return 0;
+  core::Table byRecord;
+  fill(byRecord, {{"warcityId", city->member("dataId")}});
+  double sum = 0;
+  data.GetPlayerDataAll("warPublicBuild", &byRecord)->forEach([&](const core::Value&, const core::Value& b) {
+    if (!b.isHost()) return;
+    const core::Value tmplId = b.asHost().member("tmplId");
+    const core::Value rec = GetWarCityBuildingTmpl(tmplId, id);
+    if (num(rec, "buildtype") != buildType) return;
+    const core::Value levels = GetWarCityBuildingUpgradeTmpl(tmplId, id);
+    const core::Value row = rowOf(levels, b.asHost().member("level").numberOr(0));
+    if (!row.isTable()) return;
+    const core::Value v = row.asTable().get(std::string_view(column));
+    if (!v.isNumber()) {
+      kLog.error("find war city build %s upgrade tmpl column %s not exist", core::toDisplayText(tmplId).c_str(),
+                 column.c_str());
+      return;
+    }
+    sum += v.asNumber();
+  });
+  return sum;
+}
+
+core::Value CampaignMapMgr::GetWarCityBuildingPowerTmpl(double cityId) {
+  const core::Value levels = perMap(warCityPowerTmpls, "config/war/citylevel/");
+  const core::Value tmpl = GetWarMapTmpl(cityId);
+  return rowOf(levels, tmpl.isTable() ? num(tmpl, "level") : 1);
+}
+
+core::Value CampaignMapMgr::GetWarCityArmyTmpl(double cityId) {
+  core::Value& slot = warCityArmyTmpls[cityId];
+  if (slot.isTable()) return slot;
+  const core::Value tmpl = GetWarMapTmpl(cityId);
+  if (!tmpl.isTable()) return {};
+  slot = readTable("config/war/warcityarmy/" + core::toDisplayText(tmpl.asTable().get("army")));
+  return slot;
+}
+
+double CampaignMapMgr::GetCityNpcLv(double cityId) {
+  if (!GetWarMapTmpl(cityId).isTable()) return 0;
+  const core::Ref<core::HostObject> season = wartime();
+  const core::Value list = GetWarCityArmyTmpl(cityId);
+  if (!season || !list.isTable()) return 0;
+  const core::Value first = list.asTable().get(1.0);
+  if (!first.isTable()) return 0;
+  return getApp().manager<combat::CombatManager>()->PlayerLvMonsterHeroLv(num(first, "teamId"),
+                                                                          field(season, "oreLevel"));
+}
+
+double CampaignMapMgr::GetCityNpcAmount(double cityId) {
+  if (!GetWarMapTmpl(cityId).isTable()) return 0;
+  const core::Ref<core::HostObject> season = wartime();
+  const core::Value list = GetWarCityArmyTmpl(cityId);
+  if (!season || !list.isTable()) return 0;
+  double sum = 0;
+  list.asTable().forEach([&](const core::Value&, const core::Value& e) { sum += num(e, "amount"); });
+  return sum;
+}
+
+core::Value CampaignMapMgr::GetWarCityCofig() {
+  if (!warcitycofig.isTable()) {
+    const core::Value read = readTable("config/war/warcitycofig");
+    if (read.isTable()) warcitycofig = read.asTable().get(1.0);
+  }
+  return warcitycofig;
+}
+
+core::Value CampaignMapMgr::GetWarCityNpcDropCofig(const core::Value& keyId) {
+  if (!warNpcDropConfig.isTable()) {
+    const core::Value read = readTable("config/war/warnpcdrop");
+    if (!read.isTable()) {
+      kLog.error("can't find the war npc drop table");
+      return {};
+    }
+    auto byKey = core::Table::make();
+    read.asTable().forEach([&](const core::Value&, const core::Value& level) {
+      if (!level.isTable() || !level.asTable().get("worldlvgroup").isTable()) return;
+      level.asTable().get("worldlvgroup").asTable().forEach([&](const core::Value&, const core::Value& group) {
+        if (!group.isTable() || !group.asTable().get("droplist").isTable()) return;
+        group.asTable().get("droplist").asTable().forEach([&](const core::Value&, const core::Value& e) {
+          if (e.isTable() && !e.asTable().get("keyId").isNil()) byKey->set(e.asTable().get("keyId"), e);
+        });
+      });
+    });
+    warNpcDropConfig = core::Value(byKey);
+  }
+  return keyId.isNil() ? core::Value() : warNpcDropConfig.asTable().get(keyId);
+}
+
+core::Value CampaignMapMgr::GetWarDeclareTmpl(double cityLevel) {
+  if (!warDeclareTmpls.isTable()) warDeclareTmpls = readTable("config/war/wardeclare");
+  return rowOf(warDeclareTmpls, cityLevel);
+}
+
+void CampaignMapMgr::SetWarCityIconScale(double cityId, engine::Node& node) {
+  const core::Value city = GetCityConfig(cityId);
+  const std::string icon = city.isTable() ? core::toDisplayText(city.asTable().get("icon")) : "";
+  auto& frames = engine::assets::SpriteFrameCache::instance();
+  const auto reference = frames.getSpriteFrame("campaign/500.png");
+  const auto own = icon.empty() ? nullptr : frames.getSpriteFrame(icon);
+  // A frame without width would make the scale infinite: leave it as it is.
+  if (!reference || !own || !(own->originalSize.width > 0)) return;
+  const float scale = reference->originalSize.width / own->originalSize.width;
+  node.setScale(scale);
+}
+
+// ---- countries and places ----
+
+bool CampaignMapMgr::IsCityHomePlace(double cityId) {
+  if (!pkplaceTmpls.isTable()) pkplaceTmpls = readTable("config/place/pkplace");
+  return rowOf(pkplaceTmpls, realCity(cityId)).isTable();
+}
+
+core::Value CampaignMapMgr::GetHomePlaceName(const core::Value& countryId) {
+  if (!pkplaceTmpls.isTable()) pkplaceTmpls = readTable("config/place/pkplace");
+  const core::Value row = countryId.isNumber() ? rowOf(pkplaceTmpls, countryId.asNumber()) : core::Value();
+  if (row.isTable() && !row.asTable().get("name").isNil()) return row.asTable().get("name");
+  return app::Localization::GetDesc(kDarkLegionText);
+}
+
+core::Value CampaignMapMgr::GetWarTitleTmpl(std::optional<double> level) {
+  const core::Value titles = perMap(warTitleTmpls, "config/war/wartitle/");
+  if (!level) return titles;
+  const core::Value row = rowOf(titles, *level);
+  return row.isTable() ? row : rowOf(titles, 1);
+}
+
+std::string CampaignMapMgr::GetCountryWorkName(double level) {
+  const core::Value title = GetWarTitleTmpl(level);
+  return title.isTable() ? core::toDisplayText(title.asTable().get("name")) : "";
+}
+
+core::Value CampaignMapMgr::GetCountryWorkTmpl(double countryLevel) {
+  return rowOf(perMap(countryWorkTmpls, "config/war/countrywork/"), countryLevel);
+}
+
+core::Value CampaignMapMgr::GetWarCarTmpl(double type) {
+  if (!warCarTmpls.isTable()) warCarTmpls = readTable("config/war/warchariotlevel");
+  return rowOf(warCarTmpls, type);
+}
+
+core::Value CampaignMapMgr::GetPlayerHomeCityId() {
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  core::Table mine;
+  fill(mine, {{"warPlayerId", data.m_nPlayerID}});
+  const core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", &mine);
+  return joiner ? joiner->member("cityId") : core::Value();
+}
+
+core::Value CampaignMapMgr::GetPlayerHomeCityIdNew() {
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  core::Table mine;
+  fill(mine, {{"warPlayerId", data.m_nPlayerID}});
+  const core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", &mine);
+  if (!joiner) return {};
+  const core::Ref<core::HostObject> country = playerdata::countryRecord(data, joiner->member("countryId"));
+  return country ? country->member("homeCity") : core::Value();
+}
+
+bool CampaignMapMgr::IsCommunicateDot() {
+  auto city = getApp().manager<city::CityMgr>();
+  const core::Value embassy = city->GetBuildingTmplOne("func", kEmbassyFunc);
+  if (!embassy.isTable() || !embassy.asTable().get("id").isNumber()) return false;
+  if (city->GetBuildingLevel(embassy.asTable().get("id").asNumber()) == 0) return false;
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
+  if (!mine.info) return false;
+  const core::Value me = data.m_nPlayerID;
+  const core::Value country = mine.info->member("countryId");
+  bool dot = false;
+  core::Table ofCountry;
+  fill(ofCountry, {{"countryId", country}});
+  data.GetPlayerDataAll("countryRed", &ofCountry)->forEach([&](const core::Value&, const core::Value& red) {
+    if (dot || !red.isHost()) return;
+    core::Table takes;
+    fill(takes, {{"countryRedId", red.asHost().member("dataId")}});
+    core::Table mineTaken;
+    fill(mineTaken, {{"countryRedId", red.asHost().member("dataId")}, {"takePlayerId", me}});
+    if (data.GetPlayerDataAmount("countryRedTaken", &mineTaken) == 0 &&
+        static_cast<double>(data.GetPlayerDataAmount("countryRedTaken", &takes)) <
+            team::LogicGlobalDef::Country_RedTotleRobTime)
+      dot = true;
+  });
+  if (dot) return true;
+  const double t = now();
+  data.GetPlayerDataAll("countryBuildingHelp")->forEach([&](const core::Value&, const core::Value& help) {
+    if (dot || !help.isHost()) return;
+    core::HostObject& h = help.asHost();
+    if (!(h.member("endTime").numberOr(0) > t) || !(h.member("countryId") == country) || h.member("helpPlayerId") == me)
+      return;
+    core::Table helps;
+    fill(helps, {{"countryBuildingHelpId", h.member("dataId")}});
+    core::Table mineHelped;
+    fill(mineHelped, {{"countryBuildingHelpId", h.member("dataId")}, {"helpPlayerId", me}});
+    if (static_cast<double>(data.GetPlayerDataAmount("countryBuildingHelpmember", &helps)) <
+            h.member("helpTotleAmount").numberOr(0) &&
+        data.GetPlayerDataAmount("countryBuildingHelpmember", &mineHelped) == 0)
+      dot = true;
+  });
+  return dot;
+}
+
+// ---- raids and heroes ----
+
+core::Value CampaignMapMgr::GetInvestigateCost(double playerLevel) {
+  if (!investigateCostTmpls.isTable()) {
+    const core::Value read = readTable("config/raid/investigatecost");
+    if (!read.isTable()) return {};
+    std::vector<core::Value> rows;
+    read.asTable().forEach([&](const core::Value&, const core::Value& r) {
+      if (r.isTable()) rows.push_back(r);
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const core::Value& a, const core::Value& b) {
+      return num(a, "playerLv") > num(b, "playerLv");
+    });
+    auto sorted = core::Table::make();
+    for (const core::Value& r : rows) sorted->push(r);
+    investigateCostTmpls = core::Value(sorted);
+  }
+  for (const core::Value& r : investigateCostTmpls.asTable().arrayPart())
+    if (num(r, "playerLv") <= playerLevel) return r.asTable().get("cost");
+  return {};
+}
+
+std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::Value& entry, const core::Value& hero) {
+  if (!heroTipsTmpl.isTable()) heroTipsTmpl = readTable("config/hero/herotips");
+  if (!heroTipsTmpl.isTable()) return std::nullopt;
+  // Template ids in ascending order: the same visiting order on every call.
+  std::map<double, core::Value> byId;
+  heroTipsTmpl.asTable().forEach([&](const core::Value& k, const core::Value& t) {
+    if (k.isNumber() && t.isTable()) byId.emplace(k.asNumber(), t);
+  });
+  core::Random& random = core::scriptRandom();
+  std::int64_t key = 1;
+  std::vector<HeroTip> candidates;
+  for (const auto& [id, t] : byId) {
+    const core::Value fn = t.asTable().get("showDesc");
+    if (!fn.isCallable()) continue;
+    const core::Value args[] = {entry, hero};
+    const core::Value texts = fn.asCallable().call(core::Args(args, 2));
+    if (!texts.isTable()) continue;
+    for (const core::Value& text : texts.asTable().arrayPart()) {
+      double pause = num(t, "hideTime");
+      if (t.asTable().get("hideTimeRand").isNumber()) pause += random.nextDouble() * num(t, "hideTimeRand");
+      candidates.push_back({0, core::toDisplayText(text), num(t, "showTime"), pause});
+    }
+    key = static_cast<std::int64_t>(combat::Random::NextSeed(key)) + core::wholeOr(id, std::int64_t{0});
+  }
+  if (candidates.empty()) return std::nullopt;
+  HeroTip chosen =
+      candidates[static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+  chosen.key = static_cast<double>(key);
+  chosen.text = app::Localization::GetDescText(chosen.text);
+  return chosen;
+}
+
+}  // namespace campaignmap

@@ -1,0 +1,8 @@
+#pragma once
+// The war map's models.
+
+namespace campaignmap {
+
+void registerCampaignMapModels();
+
+}  // namespace campaignmap

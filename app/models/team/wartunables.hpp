@@ -1,0 +1,55 @@
+#pragma once
+// The war map's tunables, one copy for every screen and manager that reads
+// them: march and raid times, fatigue, the daily truce and double-fatigue
+// windows, the war map's zoom, the red packet and income figures, and the
+// war tutorial's cities.
+
+#include "core/table.hpp"
+
+namespace team::LogicGlobalDef {
+
+// Seconds of a march to a roadblock.
+inline constexpr double War_PathBreakMoveTime = 60;
+// Seconds of a raid march.
+inline constexpr double Raid_DispatchTime = 300;
+// Seconds of fatigue per fatigue point.
+inline constexpr double War_TiredReduceTime = 60;
+// The item whose param is the fatigue points one of it removes.
+inline constexpr double War_TiredReduceItem = 701;
+// The default zoom of the war map.
+inline constexpr double Default_Warmap_Scale = 0.8;
+// How many takes one country red packet allows.
+inline constexpr double Country_RedTotleRobTime = 20;
+// The period, in seconds, of a war city's income figures.
+inline constexpr double War_CastellanIncomeTime = 3600;
+
+// A daily window on the server's clock; a `to` before `from` spans midnight.
+struct ClockTime {
+  int hour = 0;
+  int min = 0;
+  int second = 0;
+};
+struct DailyWindow {
+  ClockTime from;
+  ClockTime to;
+};
+inline constexpr DailyWindow Raid_TruceTime{{0, 0, 0}, {8, 0, 0}};
+inline constexpr DailyWindow War_BattleDoubleTiredTime{{22, 0, 0}, {2, 0, 0}};
+
+// The war tutorial: tutorial city id to its war-city template record (a new
+// table on each call, so a reader may stamp its copy).
+core::Ref<core::Table> War_Guide_citys();
+// Country id to the list of real war-city ids the tutorial cities stand in for.
+core::Ref<core::Table> War_Guide_city_mapping();
+// The tutorial city ids; position i pairs with position i of a country's list.
+core::Ref<core::Table> War_Guide_city_list();
+
+}  // namespace team::LogicGlobalDef
+
+namespace team {
+
+// Fatigue points for that many seconds left: ceil(left / the seconds per
+// point), 0 when none are left.
+double tiredPoints(double secondsLeft);
+
+}  // namespace team

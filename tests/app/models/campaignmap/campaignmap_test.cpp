@@ -1,0 +1,370 @@
+// The war-map manager over the sample season map and a small fixture map:
+// road keys and areas, the load and its indexes, routes, the barrier test,
+// the nearest accepted city and the table getters.
+
+#include <gtest/gtest.h>
+
+#include "app/controls/component/viewutil_calls.hpp"
+#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+
+namespace campaignmaptest {
+namespace {
+
+using campaignmap::BuildPathKey;
+using Route = campaignmap::CampaignMapMgr::Route;
+
+// Map 7: cities 1 (at a negative x), 2, 3 and 4 (no template), raid site 9;
+// roads 1-2, 2-3, 3-1 and one to a city not on the map; a fief site of 1
+// and one of 3 under the empty key; roadblocks 1-2 (a barrier) and 2-3.
+const char* kSmallMap = R"({"width": 1024, "height": 1024,
+ "cities": [
+  {"tmplid": 1, "pos": {"x": -20, "y": 100}, "anchorB": {"x": 0, "y": 0}, "anchorT": {"x": 0, "y": 0}, "imgoffset": {"x": 0, "y": 0}, "icon": "a"},
+  {"tmplid": 2, "type": 0, "pos": {"x": 300, "y": 600}, "anchorB": {"x": 0, "y": 0}, "anchorT": {"x": 0, "y": 0}, "imgoffset": {"x": 0, "y": 0}, "icon": "a"},
+  {"tmplid": 3, "pos": {"x": 700, "y": 300}, "anchorB": {"x": 0, "y": 0}, "anchorT": {"x": 0, "y": 0}, "imgoffset": {"x": 0, "y": 0}, "icon": "a"},
+  {"tmplid": 4, "pos": {"x": 900, "y": 900}, "anchorB": {"x": 0, "y": 0}, "anchorT": {"x": 0, "y": 0}, "imgoffset": {"x": 0, "y": 0}, "icon": "a"},
+  {"tmplid": 9, "type": 1, "pos": {"x": 10, "y": 10}, "anchorB": {"x": 0, "y": 0}, "anchorT": {"x": 0, "y": 0}, "imgoffset": {"x": 0, "y": 0}, "icon": "r"}],
+ "cityFarms": {"1": [{"tmplid": 101, "pos": {"x": 5, "y": 5}, "func": "farm", "icon": "f"}],
+               "": [{"tmplid": 305, "pos": {"x": 600, "y": 260}, "func": "farm", "icon": "f"}]},
+ "paths": ["1,2,3", "3,1", "2,99"],
+ "area": {"5": [1, 2], "6": [3]},
+ "cloud": {"5": [{"x": 0, "y": 0, "width": 256, "height": 10, "icon": "c"}]},
+ "barrier": [4098]})";
+
+class CampaignMapTest : public CampaignMapFixture {
+ protected:
+  void smallMap() {
+    file("config/war/warcampaign", "{{id = 1, mapId = 1, warLevel = 1}, {id = 7, mapId = 7, warLevel = 1}}");
+    file("config/war/warmap",
+         "{[1] = {name = \"一\", level = 1, army = 1}, [2] = {name = \"二\", level = 2, army = 2},"
+         " [3] = {name = \"三\", level = 1, army = 1}}");
+    file("config/war/warpathbreak", "{{cityA = 2, cityB = 1, name = \"甲\"}, {cityA = 2, cityB = 3, name = \"乙\"}}");
+    file("config/war/map7.json", kSmallMap);
+    push("player", {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)}}}});
+    push("dsplayerinfo", {{kPlayer, {{"infoPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}}}});
+    push("wartime", {{1, {{"warTmplId", core::Value(7)}}}});
+    missingTemplateLogged = war().m_tMapConfig.isTable() && errorsContain("can't find warmap tmpl 4");
+  }
+  bool missingTemplateLogged = false;
+  core::Table& map() { return war().m_tMapConfig.asTable(); }
+  core::Value index(const char* name, const core::Value& key) { return map().get(name).asTable().get(key); }
+  std::vector<double> ids(const core::Value& list) {
+    std::vector<double> out;
+    if (list.isTable())
+      for (const core::Value& v : list.asTable().arrayPart())
+        out.push_back(v.isTable() ? v.asTable().get("tmplid").asNumber() : v.asNumber());
+    return out;
+  }
+  void sampleCities() {
+    cities({{101, 1, 0},
+            {102, 1, 0},
+            {103, 1, 0},
+            {104, 1, 0},
+            {201, 2, 0},
+            {202, 2, 0},
+            {203, 2, 0},
+            {204, 2, 0},
+            {301, 3, 0},
+            {302, 3, 0},
+            {303, 3, 0},
+            {304, 3, 0},
+            {400, 0, 0},
+            {500, 0, 0}});
+  }
+};
+
+TEST_F(CampaignMapTest, RoadKeysAndAreas) {
+  EXPECT_EQ(BuildPathKey(5, 300), 5 * 4096 + 300);
+  EXPECT_EQ(campaignmap::GetPathCity(BuildPathKey(5, 300)), std::make_pair(std::int64_t{5}, std::int64_t{300}));
+  EXPECT_NE(BuildPathKey(102, 101), BuildPathKey(101, 102));
+  EXPECT_EQ(BuildPathKey(4097, 3), 4099);
+  EXPECT_EQ(campaignmap::templateKey(102, 101), BuildPathKey(101, 102));
+  struct Case {
+    std::int64_t number;
+    bool road;
+  } keys[] = {{101, false}, {4095, false}, {4096, true}, {BuildPathKey(1, 2), true}, {0x1000000, false}};
+  for (const Case& c : keys) EXPECT_EQ(campaignmap::isRoadKey(c.number), c.road) << c.number;
+  struct Area {
+    double x, y;
+    const char* key;
+  } areas[] = {
+      {-5, -300, "0_0"}, {0, 0, "0_0"}, {255.9, 256, "0_1"}, {3 * 256 + 1, 7 * 256, "3_7"}, {1e6, 2, "3906_0"}};
+  for (const Area& a : areas) EXPECT_EQ(campaignmap::areaKey(a.x, a.y), a.key) << a.x << "," << a.y;
+}
+
+TEST_F(CampaignMapTest, LoadsTheSeasonMapWithItsIndexes) {
+  smallMap();
+  ASSERT_TRUE(war().m_tMapConfig.isTable());
+  EXPECT_EQ(war().currentMapId, 7);
+  EXPECT_EQ(ids(index("cityByArea", core::Value("0_0"))), (std::vector<double>{1, 9}));
+  EXPECT_EQ(ids(index("cityByArea", core::Value("1_2"))), (std::vector<double>{2}));
+  // "1,2,3" then "3,1": neighbours in the order of the roads; the road to 99 is skipped.
+  EXPECT_EQ(ids(war().GetCityConfig(2).asTable().get("neibour")), (std::vector<double>{1, 3}));
+  EXPECT_EQ(ids(war().GetCityConfig(1).asTable().get("neibour")), (std::vector<double>{2, 3}));
+  EXPECT_EQ(war().GetWarCitySubTmpl(101).asTable().get("cityId"), core::Value(1));
+  EXPECT_EQ(war().GetWarCitySubTmpl(305).asTable().get("cityId"), core::Value(3));
+  EXPECT_TRUE(war().IsWarBigCity(1));
+  EXPECT_FALSE(war().IsWarBigCity(3));
+  EXPECT_EQ(index("cityCloudMap", core::Value(3)), core::Value(6));
+  // A cloud at x 0, width 256 stands in columns 0 and 1.
+  const core::Value cloud = index("cloudByArea", core::Value("0_0")).asTable().get(1.0);
+  EXPECT_EQ(index("cloudByArea", core::Value("1_0")).asTable().get(1.0), cloud);
+  EXPECT_EQ(cloud.asTable().get("tmplKey"), core::Value("5_1"));
+  EXPECT_EQ(cloud.asTable().get("areaId"), core::Value(5));
+  // The roadblock 1-2 at the middle of its cities, flagged a barrier.
+  const core::Value block = war().GetWarPathBreakTmpl(4098);
+  ASSERT_TRUE(block.isTable());
+  EXPECT_EQ(block.asTable().get("x"), core::Value(140));
+  EXPECT_EQ(block.asTable().get("rvTmplKey"), core::Value(static_cast<double>(BuildPathKey(2, 1))));
+  EXPECT_TRUE(block.asTable().get("isBarrier").truthy());
+  EXPECT_FALSE(war().GetWarPathBreakTmpl(static_cast<double>(BuildPathKey(2, 3))).asTable().get("isBarrier").truthy());
+  EXPECT_TRUE(war().GetWarPathBreakTmpl(static_cast<double>(BuildPathKey(2, 1))).isNil());
+  EXPECT_EQ(ids(index("pathBreakByArea", core::Value("0_1"))), (std::vector<double>{4098}));
+  // The template shares the city's point; a city without template is kept without one.
+  EXPECT_EQ(war().GetWarMapTmpl(1).asTable().get("x"), core::Value(-20));
+  EXPECT_EQ(war().GetWarMapTmpl(1).asTable().get("id"), core::Value(1));
+  ASSERT_TRUE(war().GetCityConfig(4).isTable());
+  EXPECT_TRUE(war().GetCityConfig(4).asTable().get("warMapTmpl").isNil());
+  EXPECT_TRUE(missingTemplateLogged);
+  EXPECT_TRUE(infoContains("campaign map config load"));
+}
+
+TEST_F(CampaignMapTest, TheSameMapIsReadOnceUntilAnotherPlayer) {
+  smallMap();
+  const core::Value first = war().m_tMapConfig;
+  file("config/war/map7.json", "not json");
+  push("wartime", {{1, {{"warTmplId", core::Value(7)}, {"season", core::Value(2)}}}});
+  frame();
+  EXPECT_EQ(war().m_tMapConfig, first);
+  app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
+  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(errorsContain("config/war/map7.json"));
+}
+
+TEST_F(CampaignMapTest, AMapFileMissingIsRefusedByName) {
+  file("config/war/warcampaign", "{{id = 8, mapId = 8, warLevel = 1}}");
+  push("wartime", {{1, {{"warTmplId", core::Value(8)}}}});
+  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(errorsContain("config/war/map8.json"));
+  EXPECT_TRUE(war().GetCityConfig(1).isNil());
+  EXPECT_FALSE(war().GetMovePath(1, 2, 1).route);
+}
+
+TEST_F(CampaignMapTest, RoutesOnTheSampleMap) {
+  seasonOne();
+  sampleCities();
+  war()._updatePathBreak();
+  const double road = static_cast<double>(BuildPathKey(102, 103));
+  struct Case {
+    const char* name;
+    double from, to;
+    std::function<void()> setup;
+    std::optional<Route> route;
+    std::string message = "";
+  } cases[] = {
+      {"two roads", 101, 103, {}, Route{102, 103}},
+      {"round the standing roadblock to a neutral target", 101, 500, {}, Route{104, 500}},
+      {"A to A goes out and back", 101, 101, {}, Route{102, 101}},
+      {"from an enemy city only to a passable city", 201, 202, {}, std::nullopt},
+      {"on a road, asked for its end", road, 103, {}, Route{103}},
+      {"on a road, asked for its start", road, 102, {}, Route{102}},
+      {"on a road, asked for a third city", road, 101, {}, Route{102, 101}},
+      {"never through a city under attack", 101, 103,
+       [&] {
+         cities({{102, 1, 2}});
+       },
+       std::nullopt},
+      {"a lost city out of its window", 101, 400, {}, std::nullopt, "非活动时间无法进入"},
+      {"a lost city in its window", 101, 400,
+       [&] {
+         push("lostcity", {{1,
+                            {{"cityId", core::Value(400)},
+                             {"startTime", core::Value(kNoon - 10)},
+                             {"endTime", core::Value(kNoon + 10)}}}});
+       },
+       Route{102, 103, 400}},
+      {"a lost city at its end time", 101, 400,
+       [&] {
+         push("lostcity", {{1,
+                            {{"cityId", core::Value(400)},
+                             {"startTime", core::Value(kNoon - 10)},
+                             {"endTime", core::Value(kNoon)}}}});
+       },
+       std::nullopt, "非活动时间无法进入"},
+      {"a closed lost city", 101, 400,
+       [&] {
+         push("lostcity", {{1,
+                            {{"cityId", core::Value(400)},
+                             {"startTime", core::Value(kNoon - 10)},
+                             {"endTime", core::Value(kNoon + 10)},
+                             {"closed", core::Value(1)}}}});
+       },
+       std::nullopt, "非活动时间无法进入"},
+      {"a standing roadblock closes its road", 103, 500, {}, Route{102, 101, 104, 500}},
+      {"broken but not shown yet: still closed", 103, 500,
+       [&] {
+         push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(1)}}}});
+         war()._updatePathBreak();
+       },
+       Route{102, 101, 104, 500}},
+      {"broken and shown: open", 103, 500,
+       [&] {
+         push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(0)}}}});
+         war()._updatePathBreak();
+       },
+       Route{500}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sampleCities();
+    data().DeletePlayerDataAll("lostcity");
+    if (c.setup) c.setup();
+    const auto r = war().GetMovePath(c.from, c.to, 1);
+    EXPECT_EQ(r.route, c.route);
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
+TEST_F(CampaignMapTest, BarrierReachability) {
+  smallMap();
+  war()._updatePathBreak();
+  // Roads 1-2 (barrier) and 2-3 stand; 3-1 is open.
+  file("config/war/map7.json", std::string(kSmallMap));
+  struct Case {
+    double from, to;
+    bool cut;
+  } standing[] = {{1, 1, false}, {2, 3, false}, {1, 3, false}, {4, 1, true}};
+  for (const Case& c : standing) EXPECT_EQ(war().IsCityCantReachByBarrier(c.from, c.to), c.cut) << c.from << c.to;
+  // Without the open road 3-1 the barrier cuts 1 off.
+  const core::Value city3 = war().GetCityConfig(3);
+  city3.asTable().set("neibour", core::Value(core::Table::list({2})));
+  war().GetCityConfig(1).asTable().set("neibour", core::Value(core::Table::list({2})));
+  EXPECT_TRUE(war().IsCityCantReachByBarrier(1, 3));
+  push("warpathbreak", {{1, {{"pathKey", core::Value(4098)}, {"newOpen", core::Value(1)}}}});
+  war()._updatePathBreak();
+  EXPECT_TRUE(war().IsCityCantReachByBarrier(1, 3)) << "its opening not shown yet";
+  war()._pathBreakOpeningPop();
+  push("warpathbreak", {{1, {{"pathKey", core::Value(4098)}, {"newOpen", core::Value(0)}}}});
+  war()._updatePathBreak();
+  EXPECT_FALSE(war().IsCityCantReachByBarrier(1, 3));
+}
+
+TEST_F(CampaignMapTest, NearestAcceptedCity) {
+  smallMap();
+  cities({{1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
+  int asked = 0;
+  auto never = [&](double) {
+    ++asked;
+    return false;
+  };
+  EXPECT_FALSE(war().GetCheckPath(1, 1, never));
+  EXPECT_EQ(asked, 3) << "3 is met twice, 1 never";
+  EXPECT_EQ(war().GetCheckPath(1, 1, [](double id) { return id == 3; }), Route{3});
+  EXPECT_FALSE(war().GetCheckPath(1, 1, [](double id) { return id == 1; })) << "the start is never offered";
+  EXPECT_EQ(war().GetCheckPath(2, 1, [](double id) { return id == 3; }), Route{3});
+  cities({{2, 1, 0}, {3, 1, 0}});
+  war().GetCityConfig(1).asTable().set("neibour", core::Value(core::Table::list({2})));
+  EXPECT_EQ(war().GetCheckPath(1, 1, [](double id) { return id == 3; }), (Route{2, 3}));
+}
+
+TEST_F(CampaignMapTest, GetterFallbacks) {
+  seasonOne();
+  EXPECT_EQ(war().GetMapId(), core::Value(1));
+  EXPECT_EQ(war().GetWarTitleTmpl(99).asTable().get("name"), core::Value("士兵")) << "the level-1 title";
+  EXPECT_EQ(war().GetHomePlaceName(core::Value(2)), core::Value("白虎国"));
+  EXPECT_EQ(war().GetHomePlaceName(core::Value(77)), core::Value("黑暗军团"));
+  EXPECT_EQ(war().GetCurWarActivityType(), 0);
+  push("waractivity", {{1, {{"activityType", core::Value(-3)}}}});
+  EXPECT_EQ(war().GetCurWarActivityType(), 0);
+  push("waractivity", {{1, {{"activityType", core::Value(5)}}}});
+  EXPECT_EQ(war().GetCurWarActivityType(), 5);
+  EXPECT_FALSE(war().IsCityHomePlace(101));
+  EXPECT_FALSE(war().IsCommunicateDot()) << "no embassy";
+  EXPECT_EQ(war().GetCityNpcAmount(101), 4);
+  EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0) << "oreLevel 0 has no row";
+  // Spying costs: rows 1, 20 and 40, highest first.
+  auto cost = [&](double level) {
+    const core::Value c = war().GetInvestigateCost(level);
+    return c.isTable() ? c.asTable().get(1.0).asTable().get(3.0).asNumber() : -1.0;
+  };
+  EXPECT_EQ(cost(25), 500);
+  EXPECT_EQ(cost(40), 1000);
+  EXPECT_EQ(cost(0), -1);
+  EXPECT_EQ(war().SumWarCityPublicBuild(101, 1, "armyAmt"), 0) << "no warcity record";
+}
+
+TEST_F(CampaignMapTest, NoSeasonGivesZeroesEvenWithTables) {
+  push("player", {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)}}}});
+  EXPECT_TRUE(war().GetMapId().isNil());
+  EXPECT_FALSE(war().GetSeasonTime());
+  EXPECT_EQ(war().GetCityNpcAmount(101), 0);
+  EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0);
+  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(war().GetWarPathBreakTmpl().isNil()) << "not built without a map";
+}
+
+TEST_F(CampaignMapTest, PublicBuildingsSumTheirLevelColumn) {
+  seasonOne();
+  push("warcity", {{11, {{"cityId", core::Value(101)}, {"countryId", core::Value(1)}}}});
+  push("warPublicBuild",
+       {{1, {{"warcityId", core::Value(11)}, {"tmplId", core::Value(1010001)}, {"level", core::Value(2)}}},
+        {2, {{"warcityId", core::Value(11)}, {"tmplId", core::Value(1010002)}, {"level", core::Value(3)}}},
+        {3, {{"warcityId", core::Value(11)}, {"tmplId", core::Value(1010005)}, {"level", core::Value(9)}}}});
+  EXPECT_EQ(war().SumWarCityPublicBuild(101, 1, "armyAmt"), 2);
+  EXPECT_EQ(war().SumWarCityPublicBuild(101, 2, "durablePercent"), 30);
+  EXPECT_EQ(war().SumWarCityPublicBuild(101, 5, "amount"), 0) << "level 9 has no row";
+}
+
+TEST_F(CampaignMapTest, AFiefBuildingLoadsTheCityOfItsSite) {
+  seasonOne();
+  const core::Value farm = war().GetWarCityBuildingTmpl(core::Value(50003));
+  ASSERT_TRUE(farm.isTable());
+  EXPECT_EQ(farm.asTable().get("cityId"), core::Value(500));
+  EXPECT_EQ(war().GetWarCityBuildingTmpls(101, true)->length(), 3u);
+  EXPECT_EQ(war().GetWarCityBuildingTmpls(101, false)->length(), 2u);
+  EXPECT_EQ(war().GetWarCityBuildingTmpls(101)->length(), 5u);
+}
+
+TEST_F(CampaignMapTest, ATutorialCityGivesItsRealCitysBuildingsAndRoutes) {
+  seasonOne(0, 1);
+  ASSERT_TRUE(tutorial().guideStarted);
+  // 3003 stands for 103, 3002 for 102.
+  const core::Ref<core::Table> buildings = war().GetWarCityBuildingTmpls(3003);
+  ASSERT_EQ(buildings->length(), 2u);
+  EXPECT_EQ(buildings->get(1.0).asTable().get("cityId"), core::Value(103));
+  EXPECT_EQ(war().GetWarMapTmpl(3003).asTable().get("name"), core::Value("东林"));
+  EXPECT_EQ(war().GetCityConfig(3003), war().GetCityConfig(103));
+  // The tutorial's rows carry tutorial ids.
+  cities({{101, 1, 0}, {3002, 1, 0}, {3003, 1, 0}});
+  war()._updatePathBreak();
+  EXPECT_EQ(war().GetMovePath(101, 3003, 1).route, (Route{102, 103}));
+  EXPECT_EQ(war().GetMovePath(3003, 103, 1).route, Route{}) << "a tutorial city and its real city";
+}
+
+TEST_F(CampaignMapTest, ARiseOfTheAttacksWarnsOnce) {
+  seasonOne();
+  (void)war();
+  int warned = 0;
+  for (double attacks : {2.0, 2.0, 1.0, 2.0, 0.0}) {
+    push("dsplayerinfo", {{kPlayer,
+                           {{"infoPlayerId", core::Value(kPlayer)},
+                            {"countryId", core::Value(1)},
+                            {"underAttack", core::Value(attacks)}}}});
+    frame();
+    warned = static_cast<int>(toasts.shown.size());
+  }
+  ASSERT_EQ(warned, 2) << "0 to 2 and 1 to 2";
+  EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("有敌人向你发起进攻，请做好防守准备"), false));
+  EXPECT_EQ(war()._underAttack, 0);
+}
+
+TEST_F(CampaignMapTest, AFailedReadIsTriedAgainOnceTheFileExists) {
+  seasonOne();
+  EXPECT_TRUE(war().GetWarCarTmpl(1).isTable());
+  push("wartime", {{1, {{"warTmplId", core::Value(1)}, {"oreLevel", core::Value(3)}}}});
+  EXPECT_EQ(war().GetWarBuildOreAddPrecent(9), 0);
+  file("config/war/warbuildore/9", "{[3] = {addPercent = 15}}");
+  EXPECT_EQ(war().GetWarBuildOreAddPrecent(9), 15);
+}
+
+}  // namespace
+}  // namespace campaignmaptest

@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""Writes the sample season map, map 1, and the war tables that go with it:
+
+- config/war/map1.json: 4096 x 4096 px; three countries, each with a
+  capital that is a big city with fief sites (a fief site listed under the
+  empty key belongs to the middle city 500, which is no big city), a lost
+  city (400) between countries 1 and 2, personal raid sites (the castles of
+  each country, 10000000 + its capital, and a plain one), two roadblocks
+  (103-500 a barrier, 203-500 not) and clouds by region and over the
+  barrier's road;
+- config/war/: the season, war-city and roadblock templates, the war-city
+  constants, drops, declarations, chariots, transfers, the tutorial's army
+  record and war play, and in sub-folders the city buildings, building
+  levels, city levels, garrisons, titles, country levels and ore bonuses;
+- config/place/pkplace, config/raid/investigatecost, config/hero/herotips.
+
+This generator owns the config/war files it writes: later rows for those
+files are added here. Everything is fixed data, so a run gives the same
+bytes. The files are committed; this runs again only when the sample changes."""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CONFIG = os.path.join(ROOT, "config")
+
+# id: (name, x, y, country, level, big)
+CITIES = {
+    101: ("青龙城", 600, 600, 1, 3, True),
+    102: ("东关", 1100, 700, 1, 1, False),
+    103: ("东林", 1500, 1100, 1, 2, False),
+    104: ("东湖", 800, 1200, 1, 1, False),
+    201: ("白虎城", 3500, 600, 2, 3, True),
+    202: ("西关", 3000, 700, 2, 1, False),
+    203: ("西林", 2600, 1100, 2, 2, False),
+    204: ("西湖", 3300, 1200, 2, 1, False),
+    301: ("朱雀城", 2048, 3600, 3, 3, True),
+    302: ("南关", 1700, 3100, 3, 1, False),
+    303: ("南林", 2048, 2700, 3, 2, False),
+    304: ("南湖", 2400, 3100, 3, 1, False),
+    400: ("失落之城", 2048, 800, 0, 2, False),
+    500: ("中原", 2048, 2048, 0, 4, False),
+}
+LOST = {400}
+PATHS = [
+    "101,102,103,500",
+    "101,104,500",
+    "201,202,203,500",
+    "201,204,500",
+    "301,302,303,500",
+    "301,304,500",
+    "103,400,203",
+]
+ROADBLOCKS = [(103, 500, "黑暗要塞", True), (500, 203, "黑暗关隘", False)]
+AREAS = {1: [101, 102, 103, 104], 2: [201, 202, 203, 204], 3: [301, 302, 303, 304], 4: [400, 500]}
+
+
+def path_key(a, b):
+    return ((a << 12) & 0xFFF000) + (b & 0xFFF)
+
+
+def template_key(a, b):
+    return path_key(min(a, b), max(a, b))
+
+
+def point(x, y):
+    return {"x": x, "y": y}
+
+
+def city(cid):
+    name, x, y, country, level, big = CITIES[cid]
+    out = {
+        "tmplid": cid,
+        "type": 0,
+        "pos": point(x, y),
+        "anchorB": point(0, -60),
+        "anchorT": point(0, 70),
+        "imgoffset": point(-64, -48),
+        "icon": "campaign/%d.png" % (500 if big else 300 + level),
+    }
+    if big:
+        out["flagpos"] = point(-40, 40)
+    if cid in LOST:
+        out["isLost"] = True
+    return out
+
+
+def raid_site(sid, x, y):
+    return {"tmplid": sid, "type": 1, "pos": point(x, y), "anchorB": point(0, -40), "anchorT": point(0, 40),
+            "imgoffset": point(-32, -24), "icon": "campaign/raid.png"}
+
+
+def site(sid, x, y):
+    return {"tmplid": sid, "pos": point(x, y), "func": "farm", "icon": "campaign/farm.png", "upPos": point(0, 30)}
+
+
+def description():
+    cities = [city(c) for c in sorted(CITIES)]
+    for capital in (101, 201, 301):
+        _, x, y, _, _, _ = CITIES[capital]
+        cities.append(raid_site(10000000 + capital, x - 150, y - 150))
+    cities.append(raid_site(9001, 1000, 2000))
+    farms = {
+        "101": [site(10101, 450, 700), site(10102, 750, 450)],
+        "201": [site(20101, 3650, 700)],
+        "301": [site(30101, 2200, 3750)],
+        "": [site(50003, 2150, 1900)],
+    }
+    clouds = {}
+    for area, ids in AREAS.items():
+        xs = [CITIES[c][1] for c in ids]
+        ys = [CITIES[c][2] for c in ids]
+        clouds[str(area)] = [{"x": min(xs) - 200, "y": min(ys) - 200, "width": max(xs) - min(xs) + 400,
+                              "height": max(ys) - min(ys) + 400, "icon": "campaign/cloud.png"}]
+    barrier_road = template_key(103, 500)
+    clouds[str(barrier_road)] = [{"x": 1700, "y": 1500, "width": 256, "height": 256, "icon": "campaign/cloud.png"}]
+    return {
+        "width": 4096,
+        "height": 4096,
+        "cities": cities,
+        "cityFarms": farms,
+        "paths": PATHS,
+        "area": {str(k): v for k, v in AREAS.items()},
+        "cloud": clouds,
+        "barrier": [template_key(a, b) for a, b, _, barrier in ROADBLOCKS if barrier],
+    }
+
+
+def lua(v):
+    if isinstance(v, bool):
+        return "true" if v else "false"
+    if isinstance(v, (int, float)):
+        return str(v)
+    if isinstance(v, str):
+        return json.dumps(v, ensure_ascii=False)
+    if isinstance(v, Raw):
+        return v.text
+    if isinstance(v, list):
+        return "{" + ", ".join(lua(x) for x in v) + "}"
+    if isinstance(v, dict):
+        parts = []
+        for k in sorted(v, key=lambda k: (isinstance(k, str), k)):
+            key = "[%d]" % k if isinstance(k, int) else k
+            parts.append("%s = %s" % (key, lua(v[k])))
+        return "{" + ", ".join(parts) + "}"
+    raise TypeError(v)
+
+
+class Raw:
+    def __init__(self, text):
+        self.text = text
+
+
+def table_file(value):
+    if isinstance(value, dict):
+        body = ",\n".join("  %s = %s" % ("[%d]" % k if isinstance(k, int) else k, lua(value[k]))
+                          for k in sorted(value, key=lambda k: (isinstance(k, str), k)))
+    else:
+        body = ",\n".join("  " + lua(x) for x in value)
+    return "{\n" + body + ",\n}\n"
+
+
+def war_tables():
+    t = {}
+    t["warcampaign"] = [{"id": 1, "mapId": 1, "warLevel": 1}]
+    t["warmap"] = {cid: {"name": n, "level": lv, "force": 100 * lv, "durable": 1000 * lv, "army": lv, "buffType": 1,
+                         "achieve": 10 * lv, "honor": 5 * lv} for cid, (n, _, _, _, lv, _) in CITIES.items()}
+    t["warpathbreak"] = [{"cityA": a, "cityB": b, "name": n, "icon": "campaign/pathbreak.png"}
+                         for a, b, n, _ in ROADBLOCKS]
+    t["warcitycofig"] = [{"assasintimes": 3, "reducedurable": 100, "tired": 100, "screennum": 5}]
+    t["warnpcdrop"] = {1: {"worldlvgroup": [{"droplist": [{"keyId": 11, "type": 1, "param": 1, "value": 100},
+                                                           {"keyId": 12, "type": 2, "param": 701, "value": 1}]}]}}
+    t["wardeclare"] = {1: {"level": 0, "amount": 0}, 2: {"level": 1, "amount": 1}, 3: {"level": 2, "amount": 1},
+                       4: {"level": 3, "amount": 2}}
+    t["warchariotlevel"] = {k: {"levelcost": [{"costVal": 100 * k, "desc": ["攻城+5%"]},
+                                              {"costVal": 200 * k, "desc": ["攻城+10%"]}],
+                                "hint": "战车提升攻城能力"} for k in (1, 2)}
+    t["transarmy"] = {1: {"cost": 0}, 2: {"cost": 50}}
+    t["warguide_army"] = {"plot": 9001, "guide1": {"rect": [0, 0, 100, 60], "direction": 1},
+                          "guide2": {"rect": [0, 0, 120, 60], "direction": 2}}
+    t["warplay"] = {"afterPlay": [{"type": 1, "param": ["city.uicity"]}]}
+    return t
+
+
+def sub_tables():
+    s = {}
+    for cid, (_, _, _, _, lv, big) in CITIES.items():
+        rows = [
+            {"tmplid": cid * 10000 + 1, "buildtype": 1, "paramtype": 1, "ispublic": 1, "name": "兵营", "desc": "增加守军"},
+            {"tmplid": cid * 10000 + 2, "buildtype": 2, "paramtype": 1, "ispublic": 1, "name": "城墙", "desc": "增加城防"},
+        ]
+        if big:
+            rows.append({"tmplid": cid * 10000 + 5, "buildtype": 5, "paramtype": 1, "ispublic": 1, "name": "城主府",
+                         "desc": "增加封地"})
+        farms = {101: [10101, 10102], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
+        for f in farms:
+            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
+        s["citybuild/%d" % cid] = rows
+    s["warbuild/1_1"] = [{"icon": "build/camp%d.png" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
+    s["warbuild/2_1"] = [{"icon": "build/wall%d.png" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
+                         for i in (1, 2, 3)]
+    s["warbuild/3_1"] = [{"icon": "build/farm%d.png" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
+                          "buildTime": 600} for i in (1, 2, 3)]
+    s["warbuild/5_1"] = [{"icon": "build/lord%d.png" % i, "exp": 100 * i, "costVal": 0, "amount": i} for i in (1, 2, 3)]
+    s["citylevel/1"] = {lv: {"countrydevote": 100 * lv, "privatedevote": 50 * lv, "allpowernum": lv + 1,
+                             "citySafeTime": 600, "hitgatecountrydevote": 200 * lv, "shadowSilver": 1000 * lv,
+                             "rewardCountryDevote": 10 * lv} for lv in (1, 2, 3, 4)}
+    s["warcityarmy/1"] = [{"teamId": 120011, "amount": 2}]
+    s["warcityarmy/2"] = [{"teamId": 120011, "amount": 2}, {"teamId": 120011, "amount": 1}]
+    s["warcityarmy/3"] = [{"teamId": 120011, "amount": 4}]
+    s["warcityarmy/4"] = [{"teamId": 120011, "amount": 5}]
+    s["wartitle/1"] = {lv: {"name": n, "icon": lv, "countrylevel": lv, "countrydevote": 500 * lv,
+                            "privatebuildlvlimit": 2 + lv, "chariotlvlimit": lv, "citypowernum": lv,
+                            "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
+                       for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
+    s["countrywork/1"] = {lv: {"id": lv, "mapid": 1, "work": lv, "name": n, "force": f, "cityLv": c}
+                          for lv, n, f, c in ((1, "部落", 0, 0), (2, "王国", 1000, 3), (3, "帝国", 5000, 4))}
+    s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
+    return s
+
+
+HERO_TIPS = {
+    1: {"showDesc": Raw('function(entry, hero) if entry.army ~= nil and entry.army.moveEndTime > 0 then '
+                        'return {"行军中，请稍候"} end end'), "showTime": 3, "hideTime": 5, "hideTimeRand": 2},
+    2: {"showDesc": Raw('function(entry, hero) if hero ~= nil and hero.level < 10 then return {"我还需要历练"} end end'),
+        "showTime": 3, "hideTime": 8},
+}
+
+
+SCHEMA = {
+    "family": "war",
+    "format": "table",
+    "record": {"kind": "any"},
+    "files": {
+        "map1.json": {"kind": "WarMap"},
+        "warcampaign": {"kind": "list", "of": "Campaign"},
+        "warmap": {"kind": "map", "of": "WarCity"},
+        "warpathbreak": {"kind": "list", "of": "PathBreak"},
+        "warcitycofig": {"kind": "list", "of": "CityConfig"},
+        "wardeclare": {"kind": "map", "of": "Declare"},
+    },
+    "shapes": {
+        "WarMap": {"fields": [
+            {"name": "width", "kind": "number", "required": True},
+            {"name": "height", "kind": "number", "required": True},
+            {"name": "cities", "kind": "list", "of": "any", "required": True},
+            {"name": "cityFarms", "kind": "map", "of": "any", "required": True},
+            {"name": "paths", "kind": "list", "of": "text", "required": True},
+            {"name": "area", "kind": "map", "of": "any", "required": True},
+            {"name": "cloud", "kind": "map", "of": "any", "required": True},
+            {"name": "barrier", "kind": "list", "of": "integer", "required": True},
+        ]},
+        "Campaign": {"fields": [
+            {"name": "id", "kind": "integer", "required": True},
+            {"name": "mapId", "kind": "integer", "required": True},
+            {"name": "warLevel", "kind": "integer", "required": True},
+        ]},
+        "WarCity": {"fields": [
+            {"name": "name", "kind": "text", "required": True},
+            {"name": "level", "kind": "integer", "required": True},
+            {"name": "force", "kind": "number"},
+            {"name": "durable", "kind": "number"},
+            {"name": "army", "kind": "integer", "required": True},
+            {"name": "buffType", "kind": "integer"},
+            {"name": "achieve", "kind": "number"},
+            {"name": "honor", "kind": "number"},
+        ]},
+        "PathBreak": {"fields": [
+            {"name": "cityA", "kind": "integer", "required": True},
+            {"name": "cityB", "kind": "integer", "required": True},
+            {"name": "name", "kind": "text", "required": True},
+            {"name": "icon", "kind": "text"},
+        ]},
+        "CityConfig": {"fields": [
+            {"name": "assasintimes", "kind": "integer", "required": True},
+            {"name": "reducedurable", "kind": "number", "required": True},
+            {"name": "tired", "kind": "number", "required": True},
+            {"name": "screennum", "kind": "integer", "required": True},
+        ]},
+        "Declare": {"fields": [
+            {"name": "level", "kind": "integer", "required": True},
+            {"name": "amount", "kind": "integer", "required": True},
+        ]},
+    },
+}
+
+
+def schema_text(schema):
+    return json.dumps(schema, ensure_ascii=False, indent=2) + "\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    war = os.path.join(CONFIG, "war")
+    write(os.path.join(war, "map1.json"), json.dumps(description(), ensure_ascii=False, indent=1) + "\n")
+    for name, value in war_tables().items():
+        write(os.path.join(war, name), table_file(value))
+    for name, value in sub_tables().items():
+        write(os.path.join(war, name), table_file(value))
+    write(os.path.join(war, "schema.json"), schema_text(SCHEMA))
+    write(os.path.join(CONFIG, "place", "pkplace"), table_file({1: {"name": "青龙国"}, 2: {"name": "白虎国"},
+                                                                  3: {"name": "朱雀国"}}))
+    write(os.path.join(CONFIG, "place", "schema.json"),
+          schema_text({"family": "place", "format": "table", "record": {"kind": "map", "of": "Place"},
+                       "shapes": {"Place": {"fields": [{"name": "name", "kind": "text", "required": True}]}}}))
+    write(os.path.join(CONFIG, "raid", "investigatecost"),
+          table_file([{"playerLv": lv, "cost": [[1, 1, c]]} for lv, c in ((1, 100), (20, 500), (40, 1000))]))
+    write(os.path.join(CONFIG, "raid", "schema.json"),
+          schema_text({"family": "raid", "format": "table", "record": {"kind": "list", "of": "Cost"},
+                       "shapes": {"Cost": {"fields": [{"name": "playerLv", "kind": "integer", "required": True},
+                                                      {"name": "cost", "kind": "list", "of": "any",
+                                                       "required": True}]}}}))
+    write(os.path.join(CONFIG, "hero", "herotips"), table_file(HERO_TIPS))
+
+
+if __name__ == "__main__":
+    main()
