@@ -86,12 +86,21 @@ TEST(Format, NumbersTakeTheShortestFormWithFourteenDigits) {
 TEST(Format, WholeNumbersWriteAsPrintfWritesThem) {
   // clang-format off
   const double cases[] = {0.0, -0.0, 1, -1, 9, 10, -10, 99999999999999.0, -99999999999999.0, 1e14, -1e14,
-                          123456789012.0, 4294967296.0, -2147483648.0, 1e300, -1e-300, 2.5};
+                          123456789012.0, 4294967296.0, 4294967295.0, 4294967295.5, 4294967297.0, -2147483648.0,
+                          1e300, -1e-300, 2.5, 1e-320};
   // clang-format on
-  for (double n : cases) {
+  const auto same = [](double n) {
     char want[32];
     std::snprintf(want, sizeof want, "%.14g", n);
     EXPECT_EQ(core::formatNumber(n), want) << want;
+  };
+  for (double n : cases) same(n);
+  // Every digit count's first and last number.
+  for (double p = 1; p <= 1e11; p *= 10) {
+    same(p);
+    same(p - 1);
+    same(p + 1);
+    same(2 * p - 1);
   }
 }
 

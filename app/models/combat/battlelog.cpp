@@ -21,7 +21,7 @@ namespace {
 
 // Every site's default location as it opens a line, in brackets.
 constexpr std::array<std::string_view, static_cast<std::size_t>(LogSite::Count)> kSitePrefixes = {
-    "[combat/random:RandomNum]",
+    kRandomNumPrefix,
     "[combat/battlelog:CombatDump]",
     "[combat/field/combatfield:StartCombat:seed]",
     "[combat/field/combatfield:StartCombat:heroattr]",
@@ -385,14 +385,29 @@ void BattleLog::writeText(LogSite site, std::string_view text) {
   endLine();
 }
 
+void BattleLog::writeLine(std::string_view whole) {
+  if (!m_gathering) return;
+  if (m_ends.empty()) takeSpare();
+  m_text += whole;
+  if (!whole.ends_with('\n')) {
+    endLine();
+    return;
+  }
+  m_ends.push_back(m_text.size() - 1);
+  if (m_editorEcho) printInfo("fight log:%s", std::string(line(m_ends.size() - 1)).c_str());
+}
+
+void BattleLog::takeSpare() {
+  if (SpareText* spare = spareText(); spare && spare->text.capacity() > m_text.capacity()) {
+    m_text.swap(spare->text);
+    m_ends.swap(spare->ends);
+    m_text.clear();
+    m_ends.clear();
+  }
+}
+
 void BattleLog::startLine(LogSite site, std::size_t textSize) {
-  if (m_ends.empty())
-    if (SpareText* spare = spareText(); spare && spare->text.capacity() > m_text.capacity()) {
-      m_text.swap(spare->text);
-      m_ends.swap(spare->ends);
-      m_text.clear();
-      m_ends.clear();
-    }
+  if (m_ends.empty()) takeSpare();
   const std::string_view prefix = sitePrefix(site);
   m_text.reserve(m_text.size() + prefix.size() + 1 + textSize);
   m_text += prefix;

@@ -127,6 +127,8 @@ enum class LogSite : int {
 
 // The default location text of every site, in enum order.
 std::string_view defaultSiteText(LogSite site);
+// The draw site's default line opening, for the draw that writes its line whole.
+inline constexpr std::string_view kRandomNumPrefix = "[combat/random:RandomNum]";
 
 class BattleLog {
  public:
@@ -143,6 +145,11 @@ class BattleLog {
   void vwrite(LogSite site, const char* fmt, va_list args);
   // Appends an already formatted text.
   void writeText(LogSite site, std::string_view text);
+  // The opening "[" location "]" of a site's lines.
+  std::string_view linePrefix(LogSite site) const { return sitePrefix(site); }
+  // Appends a line built whole: a site's linePrefix, the text and its end
+  // "\n" (added when missing).
+  void writeLine(std::string_view whole);
 
   // Writes record under title, down to depth nesting levels (a non-number
   // counts as 3). origin names the asking statement.
@@ -180,6 +187,8 @@ class BattleLog {
   std::vector<std::size_t> m_ends;
   mutable std::vector<std::string> m_lines;
   void startLine(LogSite site, std::size_t textSize);
+  // The first line of a list takes the thread's spare buffer when larger.
+  void takeSpare();
   void endLine();
   void dropLines();
   // "[" + location + "]" of a site: the default unless replaced.

@@ -27,6 +27,33 @@ struct AttrEntry {
   core::Value attrtype, operate, value, extravalue, racelist;
 };
 
+// What an attribute change reads of its record, read once: the entries of
+// addattrlist (each with its place in the list, counting the entries that
+// are no table), or the record's own entry.
+struct ModifyParams {
+  explicit ModifyParams(const BuffEffect& e) : spparams(e.Param("spparams")), stackMax(e.Param("valuestackmax")) {
+    const core::Value list = e.Param("addattrlist");
+    if (e.Param("addattrtype").truthy() && list.isTable() && !list.asTable().arrayPart().empty()) {
+      double index = 0;
+      for (const core::Value& item : list.asTable().arrayPart()) {
+        index += 1;
+        if (!item.isTable()) continue;
+        const core::Table& t = item.asTable();
+        entries.push_back(
+            {{t.get("attrtype"), t.get("operate"), t.get("value"), t.get("extravalue"), t.get("racelist")}, index});
+      }
+    } else if (!e.Param("attrtype").isNil() && !e.Param("operate").isNil() && !e.Param("value").isNil()) {
+      entries.push_back({{e.Param("attrtype"), e.Param("operate"), e.Param("value"), {}, {}}, 1});
+    }
+  }
+  struct Placed {
+    AttrEntry entry;
+    double index;
+  };
+  std::vector<Placed> entries;
+  core::Value spparams, stackMax;
+};
+
 std::vector<std::string> splitNames(std::string_view text) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -47,12 +74,12 @@ double finalAttr(BuffOwner& owner, std::string_view name) {
 }
 
 // The amount of one entry at this moment.
-double entryAmount(BuffEffect& e, const AttrEntry& entry) {
+double entryAmount(BuffEffect& e, const ModifyParams& params, const AttrEntry& entry) {
   BuffOwner& owner = e.m_tOwner;
   double amount = 0;
   if (entry.value.isCallable()) {
     std::vector<core::Value> args{core::Value(e.m_nLevel)};
-    if (const core::Value names = e.Param("spparams"); names.isText())
+    if (const core::Value& names = params.spparams; names.isText())
       for (const std::string& name : splitNames(names.asText())) {
         const auto& params = owner.m_tSPCondition.params;
         const auto it = params.find(name);
@@ -93,10 +120,10 @@ core::Value entryState(BuffEffect& e, double index) {
   return s;
 }
 
-void applyEntry(BuffEffect& e, const AttrEntry& entry, double index, TRIG_TYPE kind) {
+void applyEntry(BuffEffect& e, const ModifyParams& params, const AttrEntry& entry, double index, TRIG_TYPE kind) {
   BuffOwner& owner = e.m_tOwner;
   const std::string name(entry.attrtype.textOr(""));
-  const double amount = entryAmount(e, entry);
+  const double amount = entryAmount(e, params, entry);
   const bool share = entry.operate.textOr("") != "absolute";
   const double base = finalAttr(owner, name);
   core::Table& state = entryState(e, index).asTable();
@@ -106,7 +133,7 @@ void applyEntry(BuffEffect& e, const AttrEntry& entry, double index, TRIG_TYPE k
   if (kind == TRIG_TYPE::EFFECT) {
     change = share ? base * amount / U : amount;
   } else if (kind == TRIG_TYPE::STACK) {
-    const core::Value most = e.Param("valuestackmax");
+    const core::Value& most = params.stackMax;
     if (!most.isNumber() || times < most.asNumber()) {
       change = share ? base * amount / U - base * previous / U : amount - previous;
       state.set("stackTimes", core::Value(times + 1));
@@ -123,35 +150,45 @@ void applyEntry(BuffEffect& e, const AttrEntry& entry, double index, TRIG_TYPE k
 
 bool ModifyAttr(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner) || kinds::isGrid(e.m_tSource)) return false;
-  const core::Value list = e.Param("addattrlist");
-  if (e.Param("addattrtype").truthy() && list.isTable() && !list.asTable().arrayPart().empty()) {
-    double index = 0;
-    for (const core::Value& item : list.asTable().arrayPart()) {
-      index += 1;
-      if (!item.isTable()) continue;
-      const core::Table& t = item.asTable();
-      applyEntry(e, {t.get("attrtype"), t.get("operate"), t.get("value"), t.get("extravalue"), t.get("racelist")},
-                 index, kind);
-    }
-  } else if (!e.Param("attrtype").isNil() && !e.Param("operate").isNil() && !e.Param("value").isNil()) {
-    applyEntry(e, {e.Param("attrtype"), e.Param("operate"), e.Param("value"), {}, {}}, 1, kind);
-  }
+  const ModifyParams& params = e.KindParams<ModifyParams>();
+  for (const ModifyParams::Placed& placed : params.entries) applyEntry(e, params, placed.entry, placed.index, kind);
   return true;
 }
 
 // ---- Trigger placing.
 
-bool keeps(BuffEffect& e, BuffOwner& unit, BuffOwner& owner) {
+// What a trigger-placing effect reads of its record, read once.
+struct PlaceParams {
+  explicit PlaceParams(const BuffEffect& e)
+      : race(e.Param("race")),
+        subtype(e.Param("subtype")),
+        unitlv(e.Param("unitlv")),
+        targetnum(e.Param("targetnum")),
+        sourceType(e.Param("sourceType")),
+        revivable(!e.Param("revivable").isNil()),
+        range(e.Param("range").numberOr(0)),
+        team(e.Param("team").numberOr(0)),
+        type(e.Param("type").numberOr(-1)),
+        triggerid(e.Param("triggerid").numberOr(0)),
+        control(e.Param("control").numberOr(0)),
+        unittype(core::wholeOr<long long>(e.Param("unittype"), 0)) {}
+  core::Value race, subtype, unitlv, targetnum, sourceType;
+  bool revivable;
+  double range, team, type, triggerid, control;
+  long long unittype;
+};
+
+bool keeps(BuffEffect& e, const PlaceParams& params, BuffOwner& unit, BuffOwner& owner) {
   const StackUnit* s = asStack(&unit);
   const core::Value tmpl = s ? s->TemplateRecord() : core::Value();
-  if (const core::Value race = e.Param("race"); race.isNumber() && race.asNumber() != unit.TemplateRace()) return false;
-  if (const core::Value sub = e.Param("subtype"); sub.isNumber() && !(record::field(tmpl, "type") == sub)) return false;
-  if (const core::Value lv = e.Param("unitlv"); !lv.isNil()) {
+  if (const core::Value& race = params.race; race.isNumber() && race.asNumber() != unit.TemplateRace()) return false;
+  if (const core::Value& sub = params.subtype; sub.isNumber() && !(record::field(tmpl, "type") == sub)) return false;
+  if (const core::Value& lv = params.unitlv; !lv.isNil()) {
     const double level = s ? unit.InfoLevel() : 0;
     if (lv.isCallable() ? !lv.asCallable().invoke(level, e.m_nLevel).truthy() : lv.numberOr(-1) != level) return false;
   }
-  if (!e.Param("revivable").isNil() && !(s && s->Revivable())) return false;
-  const double range = e.Param("range").numberOr(0);
+  if (params.revivable && !(s && s->Revivable())) return false;
+  const double range = params.range;
   const StackUnit* o = asStack(&owner);
   if (range > 0 && s && o) {
     // A stack without a tile is out of any range.
@@ -161,18 +198,18 @@ bool keeps(BuffEffect& e, BuffOwner& unit, BuffOwner& owner) {
   return true;
 }
 
-std::vector<BuffOwner*> filtered(BuffEffect& e) {
+std::vector<BuffOwner*> filtered(BuffEffect& e, const PlaceParams& params) {
   BuffOwner& owner = e.m_tOwner;
   std::vector<BuffOwner*> kept;
   BuffField* f = owner.field;
   if (!f) return kept;
-  const double team = e.Param("team").numberOr(0);
+  const double team = params.team;
   const auto wanted = [&](bool isDefend) {
     if (team == 1) return isDefend == owner.isDefend;
     if (team == 2) return isDefend != owner.isDefend;
     return true;
   };
-  const auto unittype = core::wholeOr<long long>(e.Param("unittype"), 0);
+  const long long unittype = params.unittype;
   std::vector<BuffOwner*> candidates;
   if (unittype & CombatEnum::SOLDIER)
     for (bool side : {false, true})
@@ -183,8 +220,8 @@ std::vector<BuffOwner*> filtered(BuffEffect& e) {
       if (wanted(side))
         if (BuffOwner* h = f->TeamHero(side)) candidates.push_back(h);
   for (BuffOwner* c : candidates)
-    if (keeps(e, *c, owner)) kept.push_back(c);
-  const core::Value number = e.Param("targetnum");
+    if (keeps(e, params, *c, owner)) kept.push_back(c);
+  const core::Value& number = params.targetnum;
   if (!number.isNumber()) return kept;
   std::vector<BuffOwner*> drawn;
   while (static_cast<double>(drawn.size()) < number.asNumber() && !kept.empty()) {
@@ -195,11 +232,11 @@ std::vector<BuffOwner*> filtered(BuffEffect& e) {
   return drawn;
 }
 
-std::vector<BuffOwner*> targetsOf(BuffEffect& e) {
-  const double type = e.Param("type").numberOr(-1);
+std::vector<BuffOwner*> targetsOf(BuffEffect& e, const PlaceParams& params) {
+  const double type = params.type;
   if (type == 0) return {&e.m_tOwner};
   if (type == 1) return e.m_tOwner.enemy ? std::vector<BuffOwner*>{e.m_tOwner.enemy} : std::vector<BuffOwner*>{};
-  if (type == 2) return filtered(e);
+  if (type == 2) return filtered(e, params);
   return {};
 }
 
@@ -222,11 +259,12 @@ void removeControlled(Placed& placed) {
 }
 
 bool Trigger(BuffEffect& e, TRIG_TYPE kind) {
+  const PlaceParams& params = e.KindParams<PlaceParams>();
   // Targets are built, and drawn, on every call.
-  const std::vector<BuffOwner*> targets = targetsOf(e);
-  const double id = e.Param("triggerid").numberOr(0);
-  const double control = e.Param("control").numberOr(0);
-  const core::Value sourceType = e.Param("sourceType");
+  const std::vector<BuffOwner*> targets = targetsOf(e, params);
+  const double id = params.triggerid;
+  const double control = params.control;
+  const core::Value& sourceType = params.sourceType;
   BuffOwner* source = sourceType.isNumber() && sourceType.asNumber() != 0 ? e.m_tSource : &e.m_tOwner;
   if (id == 0) return false;
   e.m_tOwner.Log(LogSite::KindTriggerTrig, "buffhandle type Trig buff %s nTrigType:%d",

@@ -30,19 +30,43 @@ int anima(const core::Value& params, const char* key) {
   return core::wholeOr(id, 0, {.lo = 1});
 }
 
+int anchor(const core::Value& params, const char* key) { return core::wholeOr(numberOr(params, key, 1), 1); }
+
+EffectCommonParams commonOf(const core::Value& params) {
+  EffectCommonParams c;
+  c.lifeBase = numberOr(params, "lifebase", 0);
+  c.lifeGrowth = numberOr(params, "lifegrowth", 0);
+  c.loopAnima = anima(params, "loopanima");
+  c.trigAnima = anima(params, "triganima");
+  c.exitAnima = anima(params, "exitanima");
+  c.loopAnchor = anchor(params, "loopanchor");
+  c.trigAnchor = anchor(params, "triganchor");
+  c.exitAnchor = anchor(params, "exitanchor");
+  if (const core::Value stack = field(params, "stack"); stack.isNumber()) c.stack = core::wholeOr(stack, 0);
+  return c;
+}
+
 }  // namespace
+
+EffectRecord::EffectRecord(core::Value record)
+    : tmpl(std::move(record)),
+      params(field(tmpl, "params")),
+      tmplId(numberOr(tmpl, "tmplid", 0)),
+      ownId(record::number(field(tmpl, "tmplid"))),
+      kind(record::number(field(tmpl, "type"))),
+      group(record::number(field(tmpl, "group"))),
+      ownerType(field(params, "ownertype")),
+      common(commonOf(params)) {}
 
 BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
     : m_nLevel(level),
       m_nOldLevel(level),
-      m_tTmpl(std::move(tmpl)),
-      m_params(field(m_tTmpl, "params")),
+      m_record(owner.field ? owner.field->EffectRecordOf(tmpl) : std::make_shared<const EffectRecord>(tmpl)),
+      m_tTmpl(m_record->tmpl),
+      m_params(m_record->params),
       m_tSource(source),
       m_tOwner(owner),
-      m_logFunc(logFunc),
-      m_tmplId(numberOr(m_tTmpl, "tmplid", 0)),
-      m_kind(record::number(field(m_tTmpl, "type"))),
-      m_group(record::number(field(m_tTmpl, "group"))) {}
+      m_logFunc(logFunc) {}
 
 core::Value BuffEffect::Param(const char* key) const { return field(m_params, key); }
 
@@ -59,11 +83,14 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
     return nullptr;
   }
 
+  const std::shared_ptr<const EffectRecord> rec =
+      owner.field ? owner.field->EffectRecordOf(tmpl) : std::make_shared<const EffectRecord>(tmpl);
+
   // The draw is made whenever a resisting chance exists, whatever the
   // record's group.
   if (const auto& immune = owner.m_tSPCondition.immune; immune && immune->prob > 0 && owner.field) {
     double count = 0;
-    if (const auto group = record::number(field(tmpl, "group"))) {
+    if (const auto group = rec->group) {
       const auto it = immune->immuneList.find(*group);
       if (it != immune->immuneList.end()) count = it->second;
     }
@@ -74,15 +101,15 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
     }
   }
 
-  const double key = numberOr(tmpl, "tmplid", tmplid);
+  const double key = rec->ownId.value_or(tmplid);
   std::shared_ptr<BuffEffect> effect;
   if (BuffEffect* held = owner.GetBuff(key)) {
     owner.Log(LogSite::EffectStack, "stack effect");
     effect = held->shared_from_this();
     effect->m_nOldLevel = effect->m_nLevel;
-    const core::Value stack = effect->Param("stack");
-    if (!stack.isNumber()) return effect;
-    switch (core::wholeOr(stack, 0)) {
+    const std::optional<int> stack = effect->Common().stack;
+    if (!stack) return effect;
+    switch (*stack) {
       case static_cast<int>(STACK_TYPE::ADD):
         effect->m_nLevel += level;
         effect->m_tSource = source;
@@ -101,7 +128,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
     effect->Trig(TRIG_TYPE::STACK);
   } else {
     owner.Log(LogSite::EffectNew, "create new effect");
-    const core::Value ownerType = field(field(tmpl, "params"), "ownertype");
+    const core::Value& ownerType = rec->ownerType;
     if (ownerType.isNumber() && (core::wholeOr<long long>(ownerType, 0) & owner.m_nType) == 0) {
       owner.Log(LogSite::EffectOwnerType,
                 "not commom owner type can't create buffeffect tOwner.m_nType:%d param nOwnerType:%s", owner.m_nType,
@@ -120,8 +147,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
 void BuffEffect::SetLife(double level) {
   const auto group = Group();
   const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
-  const core::Value& params = m_params;
-  const double life = numberOr(params, "lifebase", 0) + groupTime + level * numberOr(params, "lifegrowth", 0);
+  const double life = Common().lifeBase + groupTime + level * Common().lifeGrowth;
   // A timer due at no time would stall the logic queue for good.
   if (std::isnan(life)) core::raise("buff " + core::formatNumber(TmplId()) + ": life is not a number");
   if (life < 0) return;  // permanent
@@ -152,21 +178,18 @@ bool BuffEffect::Trig(TRIG_TYPE kind) {
   const std::shared_ptr<BuffEffect> keep = shared_from_this();
   const bool ok = handler && (*handler)(*this, kind);
 
-  const core::Value& params = m_params;
+  const CommonParams& c = m_record->common;
   const bool soldier = m_tOwner.m_nType == CombatEnum::SOLDIER;
-  const int loop = anima(params, "loopanima");
+  const int loop = c.loopAnima;
   if (kind == TRIG_TYPE::EFFECT || kind == TRIG_TYPE::STACK) {
     if (!ok) return false;
-    if (const int trig = anima(params, "triganima"); trig > 0 && soldier)
-      m_tOwner.PlayEffect(trig, core::wholeOr(numberOr(params, "triganchor", 1), 1));
+    if (c.trigAnima > 0 && soldier) m_tOwner.PlayEffect(c.trigAnima, c.trigAnchor);
     if (m_tOwner.Logging())
       m_tOwner.Log(LogSite::EffectTrigSucceed, "Trig buff %s type:%d succeed! loopanimation id %d",
                    core::formatNumber(TmplId()).c_str(), callKind, loop);
-    if (loop > 0 && soldier)
-      m_tOwner.PlayLoopEffect(loop, core::wholeOr(numberOr(params, "loopanchor", 1), 1), TmplId());
+    if (loop > 0 && soldier) m_tOwner.PlayLoopEffect(loop, c.loopAnchor, TmplId());
   } else if (kind == TRIG_TYPE::EXIT) {
-    if (const int exit = anima(params, "exitanima"); ok && exit > 0 && soldier)
-      m_tOwner.PlayEffect(exit, core::wholeOr(numberOr(params, "exitanchor", 1), 1));
+    if (ok && c.exitAnima > 0 && soldier) m_tOwner.PlayEffect(c.exitAnima, c.exitAnchor);
     if (loop > 0 && soldier) m_tOwner.StopLoopEffect(loop, TmplId());
   }
   return ok;

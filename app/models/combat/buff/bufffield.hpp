@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,8 @@ class CombatSkill;
 class SkillKindTables;
 class CombatMap;
 class HexTile;
+struct EffectRecord;
+struct TriggerRecord;
 
 // Where effect and trigger records come from; by default the buff manager.
 struct BuffTmplGetter {
@@ -103,6 +107,19 @@ class BuffField {
   virtual core::Value GetProjectileTmpl(double /*id*/) { return {}; }
 
   BuffTmplGetter m_BuffGetter;
+
+  // The reading of an effect record, made at its first use on this field
+  // and shared by the effects made of it; a value that is no table is read
+  // anew each time.
+  std::shared_ptr<const EffectRecord> EffectRecordOf(const core::Value& tmpl);
+  // The same for trigger records.
+  std::shared_ptr<const TriggerRecord> TriggerRecordOf(const core::Value& tmpl);
+
+ private:
+  // By the record's identity; each entry holds its record, so no other
+  // record takes its address while the field lives. Looked up, never walked.
+  std::map<const void*, std::shared_ptr<const EffectRecord>> m_effectRecords;
+  std::map<const void*, std::shared_ptr<const TriggerRecord>> m_triggerRecords;
 };
 
 }  // namespace combat

@@ -33,18 +33,31 @@ NestCounter& triggerChecks() {
   return counter;
 }
 
+TriggerRecord::TriggerRecord(core::Value record)
+    : tmpl(std::move(record)),
+      params(field(tmpl, "params")),
+      tmplId(numberOr(tmpl, "tmplid", 0)),
+      timing(core::wholeOr(numberOr(tmpl, "timing", 0), 0)),
+      type(record::number(field(tmpl, "type"))),
+      group(record::number(field(tmpl, "group"))),
+      effects(field(tmpl, "effectlist")),
+      lifeFormula(field(tmpl, "lasttimefunc")),
+      chanceFormula(field(tmpl, "trigprobfunc")),
+      maxTimes(numberOr(tmpl, "maxtimes", -1)),
+      delay(numberOr(tmpl, "delay", 0)),
+      interval(numberOr(tmpl, "inverval", 0)),
+      conditions{field(params, "buffnum"), field(params, "grouplist"),   field(params, "skilltype"),
+                 field(params, "subtype"), field(params, "compareFunc"), field(params, "racelist")} {}
+
 BuffTrigger::BuffTrigger(int id, core::Value tmpl, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
-    : m_nId(id), m_tTmpl(std::move(tmpl)), m_tOwner(owner), m_tSource(source), m_logFunc(logFunc) {}
+    : m_nId(id),
+      m_record(owner.field ? owner.field->TriggerRecordOf(tmpl) : std::make_shared<const TriggerRecord>(tmpl)),
+      m_tTmpl(m_record->tmpl),
+      m_tOwner(owner),
+      m_tSource(source),
+      m_logFunc(logFunc) {}
 
-double BuffTrigger::TmplId() const { return numberOr(m_tTmpl, "tmplid", 0); }
-
-int BuffTrigger::Timing() const { return core::wholeOr(numberOr(m_tTmpl, "timing", 0), 0); }
-
-std::optional<double> BuffTrigger::ConditionType() const { return record::number(field(m_tTmpl, "type")); }
-
-std::optional<double> BuffTrigger::Group() const { return record::number(field(m_tTmpl, "group")); }
-
-core::Value BuffTrigger::Param(const char* key) const { return field(field(m_tTmpl, "params"), key); }
+core::Value BuffTrigger::Param(const char* key) const { return field(m_record->params, key); }
 
 std::shared_ptr<BuffTrigger> BuffTrigger::Create(BuffOwner* owner, BuffOwner* source, double tmplid, double level,
                                                  BattleLog* logFunc) {
@@ -67,7 +80,7 @@ std::shared_ptr<BuffTrigger> BuffTrigger::Create(BuffOwner* owner, BuffOwner* so
   }
   BuffField& battle = *owner->field;
   auto trigger = std::make_shared<BuffTrigger>(owner->PopTriggerId(), tmpl, *owner, source, logFunc);
-  const double maxtimes = numberOr(tmpl, "maxtimes", -1);
+  const double maxtimes = trigger->m_record->maxTimes;
   if (maxtimes == -1) {
     trigger->m_nRemainTimes = -1;
   } else {
@@ -75,8 +88,7 @@ std::shared_ptr<BuffTrigger> BuffTrigger::Create(BuffOwner* owner, BuffOwner* so
     trigger->m_nRemainTimes = maxtimes + (group ? owner->GetSPParam(record::groupTimeKey(*group)) : 0);
   }
   trigger->UpdateLevel(level);
-  if (const double delay = numberOr(tmpl, "delay", 0); delay > 0)
-    trigger->m_coldTime = battle.CombatLogicTime() + delay;
+  if (const double delay = trigger->m_record->delay; delay > 0) trigger->m_coldTime = battle.CombatLogicTime() + delay;
   owner->AddTrigger(trigger);
   const int timing = trigger->Timing();
   if (timing == TriggerHandle::IMMEDIATE) {
@@ -101,7 +113,7 @@ void BuffTrigger::UpdateLevel(double level) {
     m_timer->m_callBack = nullptr;
     m_timer.reset();
   }
-  if (const auto life = ofLevel(field(m_tTmpl, "lasttimefunc"), level)) {
+  if (const auto life = ofLevel(m_record->lifeFormula, level)) {
     // A timer due at no time would stall the logic queue for good.
     if (std::isnan(*life)) core::raise("buff trigger " + core::formatNumber(TmplId()) + ": life is not a number");
     std::weak_ptr<BuffTrigger> weak = weak_from_this();
@@ -110,7 +122,7 @@ void BuffTrigger::UpdateLevel(double level) {
     });
   }
   m_coldTime.reset();
-  m_nTrigProb = ofLevel(field(m_tTmpl, "trigprobfunc"), level).value_or(0);
+  m_nTrigProb = ofLevel(m_record->chanceFormula, level).value_or(0);
 }
 
 void BuffTrigger::Reset() {
@@ -150,7 +162,7 @@ void BuffTrigger::CheckTrigger(int timing) {
   const std::shared_ptr<BuffTrigger> keep = shared_from_this();
   // Effects first, the count and cold time after: a nested raise of this
   // timing from one of them sees the old count and may fire again.
-  if (const core::Value list = field(m_tTmpl, "effectlist"); list.isTable()) {
+  if (const core::Value& list = m_record->effects; list.isTable()) {
     const auto& ids = list.asTable().arrayPart();
     for (std::size_t i = 0; i < ids.size(); ++i) {
       m_tOwner.Log(LogSite::TriggerCreateBuff, "check trigger %d create buff index %d", core::clampWhole(TmplId(), 0),
@@ -164,8 +176,7 @@ void BuffTrigger::CheckTrigger(int timing) {
     m_tOwner.RemoveTrigger(*this);
     return;
   }
-  if (const double interval = numberOr(m_tTmpl, "inverval", 0); interval > 0)
-    m_coldTime = battle.CombatLogicTime() + interval;
+  if (const double interval = m_record->interval; interval > 0) m_coldTime = battle.CombatLogicTime() + interval;
 }
 
 }  // namespace combat

@@ -14,6 +14,24 @@ namespace combat {
 class BattleLog;
 class BuffOwner;
 
+// What a trigger reads of its record, read once: a field reads each record
+// once and its triggers share the reading.
+struct TriggerRecord {
+  explicit TriggerRecord(core::Value record);
+  // The params the conditions read (nothing where absent).
+  struct ConditionParams {
+    core::Value buffnum, grouplist, skilltype, subtype, compareFunc, racelist;
+  };
+  core::Value tmpl, params;
+  double tmplId;
+  int timing;
+  std::optional<double> type, group;
+  // The list of effect ids, the life and chance formulas of the level.
+  core::Value effects, lifeFormula, chanceFormula;
+  double maxTimes, delay, interval;
+  ConditionParams conditions;
+};
+
 class BuffTrigger : public std::enable_shared_from_this<BuffTrigger> {
  public:
   // Nothing for a missing owner, source or record. Registered on the owner
@@ -32,16 +50,24 @@ class BuffTrigger : public std::enable_shared_from_this<BuffTrigger> {
   void UpdateLevel(double level);
   void CheckTrigger(int timing);
 
-  // Record fields.
-  double TmplId() const;
-  int Timing() const;
+  // Record fields, read once a record.
+  double TmplId() const { return m_record->tmplId; }
+  int Timing() const { return m_record->timing; }
   // The condition kind; nothing when the record has none.
-  std::optional<double> ConditionType() const;
-  std::optional<double> Group() const;
+  std::optional<double> ConditionType() const { return m_record->type; }
+  std::optional<double> Group() const { return m_record->group; }
   // The condition's parameter (nothing when absent).
   core::Value Param(const char* key) const;
+  using ConditionParams = TriggerRecord::ConditionParams;
+  const ConditionParams& Conditions() const { return m_record->conditions; }
 
   int m_nId;
+
+ private:
+  // Declared first: m_tTmpl is read from it.
+  std::shared_ptr<const TriggerRecord> m_record;
+
+ public:
   const core::Value m_tTmpl;
   BuffOwner& m_tOwner;
   BuffOwner* m_tSource;

@@ -111,9 +111,25 @@ struct Slot {
   double type;
 };
 
-Slot slotOf(BuffEffect& e, Key key) {
-  const int role = core::wholeOr(e.Param("role"), 0);
-  return {corrections::RoleMap(e.m_tOwner, key, role, true), e.TmplId(), e.Param("dmgtype").numberOr(0)};
+// What the correction kinds read of their records, read once.
+struct CorrectionParams {
+  explicit CorrectionParams(const BuffEffect& e)
+      : optype(e.Param("optype")),
+        value(e.Param("value")),
+        filter(e.Param("filter")),
+        role(core::wholeOr(e.Param("role"), 0)),
+        dmgtype(e.Param("dmgtype").numberOr(0)),
+        owner(e.Param("owner").numberOr(0)),
+        team(e.Param("team").numberOr(0)),
+        groups(kinds::numberList(e.Param("grouplist"))) {}
+  core::Value optype, value, filter;
+  int role;
+  double dmgtype, owner, team;
+  std::vector<double> groups;
+};
+
+Slot slotOf(BuffEffect& e, const CorrectionParams& params, Key key) {
+  return {corrections::RoleMap(e.m_tOwner, key, params.role, true), e.TmplId(), params.dmgtype};
 }
 
 // The correction of this record, or a new one, with type and value set;
@@ -134,11 +150,12 @@ void erase(const Slot& slot) { slot.map.asTable().set(core::Value(slot.id), core
 
 bool DamageCorrect(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner)) return false;
-  const auto key = keyOf(e.Param("optype"), true);
+  const CorrectionParams& params = e.KindParams<CorrectionParams>();
+  const auto key = keyOf(params.optype, true);
   if (!key) return false;
   // The value is computed, and the correction rewritten, on every call.
-  const double value = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, kinds::scriptOf(&e.m_tOwner));
-  const Slot slot = slotOf(e, *key);
+  const double value = kinds::callNumber(params.value, 0, e.m_nLevel, kinds::scriptOf(&e.m_tOwner));
+  const Slot slot = slotOf(e, params, *key);
   write(slot, value, true);
   if (kind == TRIG_TYPE::EXIT) erase(slot);
   return true;
@@ -146,19 +163,20 @@ bool DamageCorrect(BuffEffect& e, TRIG_TYPE kind) {
 
 // The common steps of the writers but DamageCorrect, after the owner test:
 // the key (else false), the map made, EXIT's removal; then set writes.
-bool writer(BuffEffect& e, TRIG_TYPE kind, const std::function<bool(const Slot&)>& set) {
-  const auto key = keyOf(e.Param("optype"), false);
+bool writer(BuffEffect& e, TRIG_TYPE kind, const std::function<bool(const Slot&, const CorrectionParams&)>& set) {
+  const CorrectionParams& params = e.KindParams<CorrectionParams>();
+  const auto key = keyOf(params.optype, false);
   if (!key) return false;
-  const Slot slot = slotOf(e, *key);
+  const Slot slot = slotOf(e, params, *key);
   if (kind == TRIG_TYPE::EXIT) return erase(slot), true;
-  return set(slot);
+  return set(slot, params);
 }
 
 void notInDamage() { printError("BuffHandle.BUFFDEFINES.DMG_BY_RANGE can be trigger at damage calculate process."); }
 
 bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
   if (e.m_tOwner.m_nType != CombatEnum::SOLDIER) return false;
-  return writer(e, kind, [&e](const Slot& slot) {
+  return writer(e, kind, [&e](const Slot& slot, const CorrectionParams& params) {
     BuffOwner* enemy = e.m_tOwner.enemy;
     if (!enemy) return notInDamage(), false;
     // A hero enemy (a spell's caster) has no tile: the range is 0.
@@ -167,7 +185,7 @@ bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
     const StackUnit* other = asStack(enemy);
     if (self && other && self->Alive() && other->Alive() && self->tile && other->tile)
       range = HexLib::hex_distance(self->tile->m_tCoord, other->tile->m_tCoord);
-    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, range), true);
+    write(slot, kinds::callNumber(params.value, 0, e.m_nLevel, range), true);
     return true;
   });
 }
@@ -184,46 +202,46 @@ double groupCount(const BuffOwner& unit, const std::vector<double>& groups, bool
 
 bool DamageByBuff(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner)) return false;
-  return writer(e, kind, [&e](const Slot& slot) {
-    const double which = e.Param("owner").numberOr(0);
+  return writer(e, kind, [&e](const Slot& slot, const CorrectionParams& params) {
+    const double which = params.owner;
     BuffOwner* unit = which == 1 ? &e.m_tOwner : which == 2 ? e.m_tOwner.enemy : nullptr;
     if (!unit) return false;
-    const double count = groupCount(*unit, kinds::numberList(e.Param("grouplist")), false);
-    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, count), count > 0);
+    const double count = groupCount(*unit, params.groups, false);
+    write(slot, kinds::callNumber(params.value, 0, e.m_nLevel, count), count > 0);
     return true;
   });
 }
 
 bool DamageByBuffedSoldier(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner)) return false;
-  return writer(e, kind, [&e](const Slot& slot) {
-    const double team = e.Param("team").numberOr(0);
+  return writer(e, kind, [&e](const Slot& slot, const CorrectionParams& params) {
+    const double team = params.team;
     if (team != 1 && team != 2) return false;
     const bool side = team == 1 ? e.m_tOwner.isDefend : !e.m_tOwner.isDefend;
-    const std::vector<double> groups = kinds::numberList(e.Param("grouplist"));
+    const std::vector<double>& groups = params.groups;
     double count = 0;
     if (e.m_tOwner.field)
       for (BuffOwner* s : e.m_tOwner.field->TeamSoldiers(side)) count += groupCount(*s, groups, true) > 0;
-    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel, count), count > 0);
+    write(slot, kinds::callNumber(params.value, 0, e.m_nLevel, count), count > 0);
     return true;
   });
 }
 
 bool DmgByTargetTmpl(BuffEffect& e, TRIG_TYPE kind) {
   if (e.m_tOwner.m_nType != CombatEnum::SOLDIER) return false;
-  return writer(e, kind, [&e](const Slot& slot) {
+  return writer(e, kind, [&e](const Slot& slot, const CorrectionParams& params) {
     BuffOwner* enemy = e.m_tOwner.enemy;
     if (!enemy) return notInDamage(), false;
     const StackUnit* target = asStack(enemy);
     const core::Value tmpl = target ? target->TemplateRecord() : core::Value();
-    const core::Value filter = e.Param("filter");
+    const core::Value& filter = params.filter;
     bool matches = true;
     if (filter.isTable())
       filter.asTable().forEach([&](const core::Value& name, const core::Value& want) {
         if (matches && !(record::field(tmpl, std::string(core::toDisplayText(name)).c_str()) == want)) matches = false;
       });
     if (!matches) return false;
-    write(slot, kinds::callNumber(e.Param("value"), 0, e.m_nLevel), true);
+    write(slot, kinds::callNumber(params.value, 0, e.m_nLevel), true);
     return true;
   });
 }

@@ -92,8 +92,19 @@ double attackRatio(double attack, double defence) {
   return r < 0.25 ? 0.25 : r > 4 ? 4 : r;
 }
 
-bool criticalEligible(const BuffEffect& e, const BuffOwner& atk) {
-  const core::Value kind = e.Param("criticalskilltype");
+// What a physical hit reads of its record, read once.
+struct NormalParams {
+  explicit NormalParams(const BuffEffect& e)
+      : subtype(e.Param("type").numberOr(0)),
+        extraFactor(e.Param("extrafactor")),
+        criticalSkillType(e.Param("criticalskilltype")),
+        reducePercent(e.Param("reducepercent")) {}
+  double subtype;
+  core::Value extraFactor, criticalSkillType, reducePercent;
+};
+
+bool criticalEligible(const NormalParams& params, const BuffOwner& atk) {
+  const core::Value& kind = params.criticalSkillType;
   if (kind.isNumber() && kind.asNumber() == 0) return atk.m_curSkill && atk.m_curSkill->isNormal;
   if (kind.isNumber() && kind.asNumber() == 1) return atk.m_curSkill && !atk.m_curSkill->isNormal;
   return true;
@@ -146,6 +157,7 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
   StackUnit* a = asStack(e.m_tSource);
   StackUnit* d = asStack(&e.m_tOwner);
   if (!a || !d) return false;
+  const NormalParams& params = e.KindParams<NormalParams>();
   BuffOwner& A = *e.m_tSource;
   BuffOwner& D = e.m_tOwner;
   A.Log(LogSite::DamageNormal, "normal damage");
@@ -184,18 +196,18 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
     A.Log(LogSite::DamageBase, "base damage:%s", num(damage).c_str());
   }
 
-  const double subtype = e.Param("type").numberOr(0);
+  const double subtype = params.subtype;
   const int physic = static_cast<int>(CombatEnum::DAMAGE_TYPE::PHYSIC);
   damage = corrections::ApplyAdditive(
       damage, damageCorrections(p, Key::DMG_ADD, "add correction", LogSite::DamageAddDump, physic, subtype));
   damage = corrections::ApplyMultiplicative(
       damage, damageCorrections(p, Key::DMG_MUL, "multiply correction", LogSite::DamageMulDump, physic, subtype));
   // Without an extra factor the hit counts twice, as the records expect.
-  const double extra = kinds::callNumber(e.Param("extrafactor"), U, e.m_nLevel);
+  const double extra = kinds::callNumber(params.extraFactor, U, e.m_nLevel);
   damage = damage * (U + extra) / U;
 
   bool critical = false;
-  if (criticalEligible(e, A)) {
+  if (criticalEligible(params, A)) {
     const double chance = criticalChance(A, D);
     if (chance > 0) {
       A.Log(LogSite::DamageCriticalPercent, "critical percent:%s", num(chance).c_str());
@@ -210,7 +222,7 @@ bool NormalDamage(BuffEffect& e, TRIG_TYPE kind) {
     }
   }
 
-  const core::Value reduce = e.Param("reducepercent");
+  const core::Value& reduce = params.reducePercent;
   if (reduce.isNumber() && record::numberOr(a->TemplateRecord(), "type", 0) == 2 && a->tile && d->tile &&
       HexLib::hex_distance(a->tile->m_tCoord, d->tile->m_tCoord) == 1)
     damage = damage - damage * reduce.asNumber() / 100;
@@ -253,12 +265,30 @@ std::optional<double> attrIfAny(BuffOwner* unit, std::string_view name) {
 
 core::Value valueOr(std::optional<double> v) { return v ? core::Value(*v) : core::Value(); }
 
+// What a spell's damage or heal reads of its record, read once.
+struct MagicParams {
+  explicit MagicParams(const BuffEffect& e)
+      : subtype(e.Param("type").numberOr(0)),
+        attr(e.Param("attrtype").textOr("")),
+        value(e.Param("value")),
+        extraFactor(e.Param("extrafactor")),
+        raceBonus(e.Param("extraracefactor")),
+        races(kinds::numberList(e.Param("racelist"))),
+        types(kinds::numberList(e.Param("typelist"))),
+        stackMax(e.Param("valuestackmax").numberOr(0)) {}
+  double subtype;
+  std::string attr;
+  core::Value value, extraFactor, raceBonus;
+  std::vector<double> races, types;
+  double stackMax;
+};
+
 // f + extraracefactor per soldier of the side's current team counted by
 // race: racelist soldiers each, then typelist soldiers of templates not yet
 // counted.
-double raceFactor(const BuffEffect& e, BuffOwner& soldier, double f) {
-  const std::vector<double> races = kinds::numberList(e.Param("racelist"));
-  const std::vector<double> types = kinds::numberList(e.Param("typelist"));
+double raceFactor(const MagicParams& params, BuffOwner& soldier, double f) {
+  const std::vector<double>& races = params.races;
+  const std::vector<double>& types = params.types;
   const auto has = [](const std::vector<double>& list, double v) {
     for (double x : list)
       if (x == v) return true;
@@ -281,9 +311,9 @@ double raceFactor(const BuffEffect& e, BuffOwner& soldier, double f) {
       count += 1;
       counted.insert(tmplId(u));
     }
-  const double most = e.Param("valuestackmax").numberOr(0);
+  const double most = params.stackMax;
   if (most != 0 && count > most) count = most;
-  if (const core::Value bonus = e.Param("extraracefactor"); bonus.isNumber()) f = f + bonus.asNumber() * count;
+  if (const core::Value& bonus = params.raceBonus; bonus.isNumber()) f = f + bonus.asNumber() * count;
   return f;
 }
 
@@ -294,8 +324,9 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
   BuffOwner& H = *e.m_tSource;
   BuffOwner& S = e.m_tOwner;
   H.Log(LogSite::MagicTitle, "magic damage");
-  const double subtype = e.Param("type").numberOr(0);
-  const std::string attr(e.Param("attrtype").textOr(""));
+  const MagicParams& params = e.KindParams<MagicParams>();
+  const double subtype = params.subtype;
+  const std::string& attr = params.attr;
   Parties p(H, S);
   p.check(T::BEFORE_ACCURACY, T::BEFORE_ACCURACY_DEF);
   p.check(T::AFTER_ACCURACY, T::AFTER_ACCURACY_DEF);
@@ -305,7 +336,7 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
       attr.empty() || !S.field ? core::Value() : valueOr(attrIfAny(S.field->TeamHero(false), attr));
   const double level = H.InfoLevel();
   const double grow = kinds::attrOf(H, "magicgrow") / 1000;
-  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
+  const double base = kinds::callNumber(params.value, 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
                                         kinds::scriptOf(&S), comparison, level, grow);
   H.Log(LogSite::MagicPower, "magic:%s", num(magic).c_str());
   H.Log(LogSite::MagicBase, "base damage:%s", num(base).c_str());
@@ -315,7 +346,7 @@ bool MagicDamage(BuffEffect& e, TRIG_TYPE kind) {
       base, damageCorrections(p, Key::DMG_ADD, "add correction", LogSite::MagicAddDump, magical, subtype));
   amount = corrections::ApplyMultiplicative(
       amount, damageCorrections(p, Key::DMG_MUL, "multiply correction", LogSite::MagicMulDump, magical, subtype));
-  const double f = raceFactor(e, S, kinds::callNumber(e.Param("extrafactor"), U, e.m_nLevel));
+  const double f = raceFactor(params, S, kinds::callNumber(params.extraFactor, U, e.m_nLevel));
   amount = amount * f / U;
 
   bool critical = false;
@@ -348,10 +379,11 @@ bool MagicHeal(BuffEffect& e, TRIG_TYPE kind) {
   BuffOwner& S = e.m_tOwner;
   if (S.IsSPParamRef(CombatEnum::SP_PARAMS_REF::NO_HEAL)) return true;
   H.Log(LogSite::HealTitle, "magic damage");
-  const double type = e.Param("type").numberOr(0);
+  const MagicParams& params = e.KindParams<MagicParams>();
+  const double type = params.subtype;
   const double magic = kinds::attrOf(H, CombatEnum::ATTR_TYPE::MAG);
   const double level = H.InfoLevel();
-  const double base = kinds::callNumber(e.Param("value"), 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
+  const double base = kinds::callNumber(params.value, 0, e.m_nLevel, magic, MagicNumber::GetNum(level),
                                         kinds::scriptOf(&S), level, kinds::attrOf(H, "magicgrow") / 1000);
   H.Log(LogSite::HealMagic, "magic:%s", num(magic).c_str());
   H.Log(LogSite::HealBase, "base damage:%s", num(base).c_str());

@@ -20,8 +20,8 @@ using record::listHas;
 // Whether unit's group count for the trigger's "grouplist" reaches its
 // "buffnum"; a condition without a number never holds.
 bool enoughBuffs(const BuffOwner& unit, const BuffTrigger& trigger) {
-  const core::Value need = trigger.Param("buffnum");
-  return need.isNumber() && GetOwnerBuffAmount(unit, trigger.Param("grouplist")) >= need.asNumber();
+  const core::Value& need = trigger.Conditions().buffnum;
+  return need.isNumber() && GetOwnerBuffAmount(unit, trigger.Conditions().grouplist) >= need.asNumber();
 }
 
 bool Default(BuffTrigger&, int) { return true; }
@@ -29,11 +29,11 @@ bool Default(BuffTrigger&, int) { return true; }
 bool OwnerBuff(BuffTrigger& trigger, int) { return enoughBuffs(trigger.m_tOwner, trigger); }
 
 bool OwnerSkill(BuffTrigger& trigger, int) {
-  return IsUsingSkill(&trigger.m_tOwner, trigger.Param("skilltype"), trigger.Param("subtype"));
+  return IsUsingSkill(&trigger.m_tOwner, trigger.Conditions().skilltype, trigger.Conditions().subtype);
 }
 
 bool EnemySkill(BuffTrigger& trigger, int) {
-  return IsUsingSkill(trigger.m_tOwner.enemy, trigger.Param("skilltype"), trigger.Param("subtype"));
+  return IsUsingSkill(trigger.m_tOwner.enemy, trigger.Conditions().skilltype, trigger.Conditions().subtype);
 }
 
 bool EnemyBuff(BuffTrigger& trigger, int) {
@@ -47,7 +47,7 @@ BuffOwner* heroOf(const BuffOwner& owner, bool own) {
 core::Value scriptOf(BuffOwner* unit) { return unit ? unit->AsScriptValue() : core::Value(); }
 
 bool HeroFunc(BuffTrigger& trigger, int) {
-  const core::Value compare = trigger.Param("compareFunc");
+  const core::Value& compare = trigger.Conditions().compareFunc;
   if (!compare.isCallable()) return false;
   const core::Value own = scriptOf(heroOf(trigger.m_tOwner, true));
   const core::Value other = scriptOf(heroOf(trigger.m_tOwner, false));
@@ -60,7 +60,7 @@ bool EnemyHeroHasMagic(BuffTrigger& trigger, int) {
 }
 
 bool TeamHasSoldier(BuffTrigger& trigger, int) {
-  const core::Value races = trigger.Param("racelist");
+  const core::Value& races = trigger.Conditions().racelist;
   if (!races.isTable() || !trigger.m_tOwner.field) return false;
   for (const BuffOwner* soldier : trigger.m_tOwner.field->TeamSoldiers(trigger.m_tOwner.isDefend))
     if (soldier && listHas(races, soldier->TemplateRace())) return true;

@@ -128,6 +128,27 @@ TEST(BattleLogWrite, EditorEchoesToConsole) {
   log.setEditorEcho(true);
   log.write(LogSite::RandomNum, "n %s", "1");
   EXPECT_TRUE(testsupport::loggedInfo("fight log:[combat/random:RandomNum]n 1"));
+  log.writeLine("[w]whole\n");
+  EXPECT_TRUE(testsupport::loggedInfo("fight log:[w]whole"));
+}
+
+// A line handed whole reads as the same line written by parts, with or
+// without its end, and the text keeps one end a line.
+TEST(BattleLogWrite, WholeLinesReadAsWrittenOnes) {
+  BattleLog whole, parts;
+  whole.writeLine("[combat/random:RandomNum]a 1\n");
+  whole.writeLine("[combat/random:RandomNum]b");
+  whole.writeLine("\n");
+  whole.writeLine("");
+  parts.writeText(LogSite::RandomNum, "a 1");
+  parts.writeText(LogSite::RandomNum, "b");
+  EXPECT_EQ(whole.lines(),
+            (std::vector<std::string>{"[combat/random:RandomNum]a 1", "[combat/random:RandomNum]b", "", ""}));
+  EXPECT_EQ(whole.text(), "[combat/random:RandomNum]a 1\n[combat/random:RandomNum]b\n\n\n");
+  EXPECT_EQ(whole.text().substr(0, parts.text().size()), parts.text());
+  BattleLog off(false);
+  off.writeLine("[x]y\n");
+  EXPECT_EQ(off.lineCount(), 0u);
 }
 
 TEST(BattleLogReset, ResetLogPrintsAndEmpties) {

@@ -68,25 +68,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hand-written line reads as its printf format would write it, for
-// seeds of every hex length (zero included) and whole or fractional n.
+// seeds of every hex length (zero included), whole or fractional n, and a
+// location text as given (the default, one of the default's length, and
+// texts on both sides of the room kept for it in front of the line).
 TEST(RandomNum, LineReadsAsItsFormat) {
   std::mt19937 rng(5);
   std::vector<std::int32_t> states = {0, 1, 0xf, 0x10, 0xff, 0x1234567, 0x7fffffff, -1, -0x7fffffff - 1};
   for (int i = 0; i < 3000; ++i) states.push_back(static_cast<std::int32_t>(rng() >> (rng() % 32)));
-  const double ns[] = {100, 10000, 0.75, 3.5, 1e9, 7};
-  BattleLog log;
-  Random random(&log);
-  for (std::size_t i = 0; i < states.size(); ++i) {
-    log.ResetLogFunc(true);
-    random.m_nLastSeed = states[i];
-    const double n = ns[i % std::size(ns)];
-    const double result = random.RandomNum(n);
-    const auto band = static_cast<std::uint32_t>(random.m_nLastSeed) & 0x7fffffffu;
-    const std::string want =
-        kAt + core::strprintf("random number last seed: 0x%x this seed: 0x%x band:0x%x num:%s result:%s",
-                              static_cast<std::uint32_t>(states[i]) & 0x7fffffffu, band, band,
-                              core::formatNumber(n).c_str(), core::formatNumber(result).c_str());
-    ASSERT_EQ(log.lines(), std::vector<std::string>{want}) << states[i];
+  const double ns[] = {100, 10000, 0.75, 3.5, 1e9, 7, 4294967296.0, 4294967295.0, 1, 1e15};
+  const std::string sites[] = {
+      "", "x", std::string(23, 'r'), std::string(94, 'p'), std::string(95, 'q'), std::string(300, 'z')};
+  for (const std::string& site : sites) {
+    BattleLog log;
+    if (!site.empty()) log.setSiteText(LogSite::RandomNum, site);
+    const std::string at = site.empty() ? kAt : "[" + site + "]";
+    Random random(&log);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      log.ResetLogFunc(true);
+      random.m_nLastSeed = states[i];
+      const double n = ns[i % std::size(ns)];
+      const double result = random.RandomNum(n);
+      const auto band = static_cast<std::uint32_t>(random.m_nLastSeed) & 0x7fffffffu;
+      const std::string want =
+          at + core::strprintf("random number last seed: 0x%x this seed: 0x%x band:0x%x num:%.14g result:%.14g",
+                               static_cast<std::uint32_t>(states[i]) & 0x7fffffffu, band, band, n, result);
+      ASSERT_EQ(log.lines(), std::vector<std::string>{want}) << states[i] << " at " << site.size();
+    }
   }
 }
 

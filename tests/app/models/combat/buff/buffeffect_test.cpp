@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,70 @@ TEST_F(EffectTest, AKindWithoutHandlerLivesItsLifeWithoutBehaviour) {
     EXPECT_EQ(unit.GetBuff(60), nullptr);
     EXPECT_EQ(unit.shown, std::vector<std::string>{"stop 4 for 60"});
   }
+}
+
+// The params read once when an effect is made read as the by-key reads
+// did: animation ids only when positive and whole, anchors 1 unless whole,
+// a stacking mode only from a number (its whole value, 0 for a fraction).
+TEST_F(EffectTest, CommonParamsReadAsTheirKeysDid) {
+  struct Case {
+    const char* params;
+    BuffEffect::CommonParams want;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"lifebase = 2.5, lifegrowth = -1, triganima = 7, triganchor = 3, loopanima = 8, loopanchor = 0, exitanima = 9, "
+       "exitanchor = -2, stack = 2",
+       {2.5, -1, 8, 7, 9, 0, 3, -2, 2}},
+      {"lifebase = \"3\", triganima = 0, loopanima = -4, exitanima = 2.5, triganchor = 1.5, loopanchor = \"2\", "
+       "stack = 1.5",
+       {0, 0, 0, 0, 0, 1, 1, 1, 0}},
+      {"stack = \"1\", lifegrowth = 1e300, triganima = 1e300", {0, 1e300, 0, 0, 0, 1, 1, 1, std::nullopt}},
+  };
+  double id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    record(id, c.params);
+    const std::shared_ptr<BuffEffect> e = BuffEffect::Create(unit, &unit, id, 1, nullptr);
+    ASSERT_NE(e, nullptr);
+    const BuffEffect::CommonParams& got = e->Common();
+    EXPECT_EQ(got.lifeBase, c.want.lifeBase);
+    EXPECT_EQ(got.lifeGrowth, c.want.lifeGrowth);
+    EXPECT_EQ(
+        std::vector<int>({got.loopAnima, got.trigAnima, got.exitAnima, got.loopAnchor, got.trigAnchor, got.exitAnchor}),
+        std::vector<int>({c.want.loopAnima, c.want.trigAnima, c.want.exitAnima, c.want.loopAnchor, c.want.trigAnchor,
+                          c.want.exitAnchor}));
+    EXPECT_EQ(got.stack, c.want.stack);
+    id += 1;
+  }
+}
+
+// A kind's typed params are made at its first call and kept: the record is
+// not read again, and a set asked for under another type leaves the first
+// one alive for whoever holds it.
+struct Made {
+  explicit Made(const BuffEffect& e) : value(e.Param("value").numberOr(-1)) { ++count; }
+  double value;
+  static inline int count = 0;
+};
+struct Other {
+  explicit Other(const BuffEffect& e) : type(e.Param("type").numberOr(-1)) {}
+  double type;
+};
+
+TEST_F(EffectTest, KindParamsAreMadeOnceAndKept) {
+  record(400, "value = 5, lifebase = -1");
+  const std::shared_ptr<BuffEffect> e = BuffEffect::Create(unit, &unit, 400, 1, nullptr);
+  ASSERT_NE(e, nullptr);
+  Made::count = 0;
+  const Made& first = e->KindParams<Made>();
+  EXPECT_EQ(first.value, 5);
+  e->m_params.asTable().set("value", core::Value(6));
+  EXPECT_EQ(&e->KindParams<Made>(), &first);
+  EXPECT_EQ(e->KindParams<Made>().value, 5);
+  EXPECT_EQ(Made::count, 1);
+  EXPECT_EQ(e->KindParams<Other>().type, -1);
+  EXPECT_EQ(first.value, 5);  // still alive
 }
 
 TEST(BuffHandleTableTest, LookupOfKinds) {
