@@ -1,5 +1,6 @@
 #include "app/views/worldmap/respoint/registration.hpp"
 
+#include "app/views/worldmap/respoint/uiheroselect.hpp"
 #include "app/views/worldmap/respoint/uimapcollection.hpp"
 #include "app/views/worldmap/respoint/uimapresource.hpp"
 
@@ -8,6 +9,7 @@ namespace worldmap {
 void registerWorldMapResPointViews() {
   registerUIMapCollection();
   registerUIMapResouce();
+  registerUIHeroSelect();
 }
 
 }  // namespace worldmap

@@ -41,7 +41,8 @@ class HeldMinesTest : public worldmaptest::WorldMapFixture {
     for (const char* l : {"ui/worldmap/map_Mine.json", "ui/worldmap/map_Mine_node.json"})
       file(std::string("res/") + l, shipped(l));
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"}) file(p, shipped(p));
-    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"}) file(std::string("config/worldmap/") + t, "{}");
+    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"})
+      file(std::string("config/worldmap/") + t, "{}");
     file("config/worldmap/transfer", "{{mapId = 3, buildId = 3060001, name = \"晨曦平原\"}}");
     file("config/worldmap/respoint/11", "{id = 11, yieldType = 2, yield = 100, yieldPeriod = 3000}");
     file("config/worldmap/respoint/12", "{id = 12, yieldType = 3, yield = 10, yieldPeriod = 7}");
