@@ -29,6 +29,9 @@ class HintResPoint final : public HintBuilding<HintResPoint> {
   // value with the workshop bonus of the currency.
   double CaculateIncrease(int currencyType, double value);
 
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
  protected:
   void ShowDesc(app::ViewBase* desc) override;
   void ShowDescNotOccupy(app::ViewBase* desc) override;

@@ -32,6 +32,9 @@ class UIHeroSelect final : public app::ViewBase {
   bool opened() const { return opened_; }
   double buildId() const { return buildId_; }
 
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
  protected:
   void onCreate(core::Args args) override;
 

@@ -48,6 +48,9 @@ class UIMapCollection final : public app::ViewBase {
   const std::map<int, double>& getCostAmount() const { return getCostAmount_; }
   std::optional<double> gatherCdPrice() const { return gatherCdPrice_; }
 
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
  protected:
   void onCreate(core::Args args) override;
 

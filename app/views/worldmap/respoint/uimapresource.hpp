@@ -38,6 +38,9 @@ class UIMapResouce final : public app::ViewBase {
   // The entries of the current tab in their order: {tmpl, held}.
   const std::vector<core::Value>& entries() const { return entries_; }
 
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
  protected:
   void onCreate(core::Args args) override;
 

@@ -153,6 +153,14 @@ TEST_F(ResPointHint, AnOccupationWhileOpenShowsAtTheNextOpening) {
   EXPECT_EQ(views.opened[0].args.at(0), core::Value(3001));
 }
 
+TEST_F(ResPointHint, DataCallsItsSumsByName) {
+  held(1, 3001);
+  auto& h = open(HintResPoint::kViewName, 3001);
+  EXPECT_EQ(h.invoke("CalculateComData", 2.0), core::Value(257));
+  EXPECT_EQ(h.invoke("CaculateIncrease", 2.0, 16.0), core::Value(18));
+  EXPECT_EQ(h.member("buildId"), core::Value(3001)) << "the frame's members stay";
+}
+
 TEST_F(ResPointHint, Pictures) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;

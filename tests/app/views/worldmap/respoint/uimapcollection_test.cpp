@@ -176,6 +176,8 @@ TEST_F(CollectionTest, CoolingShowsThePriceAndTheClearButton) {
   EXPECT_TRUE(visible(at("btAccel")));
   EXPECT_FALSE(visible(at("btnShow")));
   EXPECT_EQ(text(at("lbcost")), "2") << "61 s: two started minutes";
+  EXPECT_EQ(panel_->member("gatherCdPrice"), core::Value(2));
+  EXPECT_EQ(panel_->invoke("CalculateComData").asTable().get(core::Value(1)), core::Value(350));
   now += 1;
   for (int i = 0; i < 25; ++i) engine::Director::instance().step(0.05f);
   EXPECT_EQ(text(at("lbcost")), "1") << "60 s";
