@@ -77,6 +77,7 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
+#include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
@@ -160,6 +161,7 @@ void registerModules() {
   worldmap::registerWorldMapSceneViews();
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
+  worldmap::registerWorldMapResPointViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();

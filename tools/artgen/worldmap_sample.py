@@ -286,9 +286,11 @@ def tables(placed):
         out["building/%d" % bid] = building_tmpl(bid, kind)
     out["outpost/1"] = {"openDesc": "交出买路钱便可通过", "btnDesc": "开启", "cost": [{"type": 1, "param": 2, "value": 500}]}
     out["respoint/1"] = {"id": 1, "yieldType": 2, "yield": 100, "yieldPeriod": 3600, "gatherTime": 1800, "dropId": 0,
-                         "level": 1, "monsterId": 0, "action": 5, "token": 0}
+                         "level": 1, "monsterId": 0, "action": 5, "token": 0,
+                         "dropList": [{"type": 1, "param": 2, "amount": 50, "const": 1}]}
     out["respoint/2"] = {"id": 2, "yieldType": 3, "yield": 120, "yieldPeriod": 3600, "gatherTime": 1800, "dropId": 0,
-                         "level": 1, "monsterId": 0, "action": 5, "token": 0}
+                         "level": 1, "monsterId": 0, "action": 5, "token": 0,
+                         "dropList": [{"type": 1, "param": 3, "amount": 60, "const": 1}]}
     out["respointcd"] = {1: {"cdtime": 60}, 5: {"cdtime": 300}, 10: {"cdtime": 900}}
     out["bootcamp/1"] = {"id": 1, "soldierTmplId": 1101, "level": 1, "amount": 50,
                          "price": {1: [{"type": 1, "param": 2, "value": 20}]}}

@@ -4,6 +4,7 @@
 #include "app/views/worldmap/hint/hintbootcamp.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
+#include "app/views/worldmap/hint/hintrespoint.hpp"
 #include "app/views/worldmap/hint/mainmenu.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -12,5 +13,6 @@ void worldmap::registerWorldMapHintViews() {
   app::registerView<HintAttrSchool>(HintAttrSchool::kViewName);
   app::registerView<HintBrush>(HintBrush::kViewName);
   app::registerView<HintCity>(HintCity::kViewName);
+  app::registerView<HintResPoint>(HintResPoint::kViewName);
   registerMainMenu();
 }

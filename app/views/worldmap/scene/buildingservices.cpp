@@ -49,6 +49,15 @@ bool GroundLayer::OpenBuildingHint(std::int64_t id, std::function<void(app::View
   return true;
 }
 
+const BuildingEntry* GroundLayer::GetBuildingProperty(std::int64_t id) const {
+  auto entry = desc_->build.find(id);
+  if (!m_tBuilding.count(std::to_string(id)) || entry == desc_->build.end()) {
+    kLog.info("building %lld not in sight", static_cast<long long>(id));
+    return nullptr;
+  }
+  return &entry->second;
+}
+
 void GroundLayer::CheckBuildings(double x, double y, double scale, engine::Size screen) {
   const std::string tag = std::to_string(static_cast<long long>(std::floor(x / desc_->tileWidth))) + "_" +
                           std::to_string(static_cast<long long>(std::floor(y / desc_->tileHeight)));

@@ -44,6 +44,9 @@ class GroundLayer final : public engine::Node {
   std::function<void(engine::Node&)> destroyBuilding;
 
   std::map<std::string, core::Ref<engine::Node>> m_tBuilding;
+  // The building's entry of the map description while its node is on the
+  // layer; none (and a log line) when it is out of sight.
+  const BuildingEntry* GetBuildingProperty(std::int64_t id) const;
   // The building's hint; false (and a log line) when it is not on the layer.
   bool OpenBuildingHint(std::int64_t id, std::function<void(app::ViewBase*, bool goTo)> done);
   // Hides the buildings outside the view at (x, y, scale); again only once

@@ -17,6 +17,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/logicglobaldef.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -227,7 +228,8 @@ void WorkButtons::refreshButtons() {
       show(part(3, "imgDot"), false);
     } else {
       auto& cur = *app_.manager<currency::CurrencyManager>();
-      show(part(3, "imgDot"), cur.CheckCurrency(currency::CURRENCY_TYPE::Token, BuildingCurrencyGatherToken));
+      show(part(3, "imgDot"),
+           cur.CheckCurrency(currency::CURRENCY_TYPE::Token, LogicGlobalDef::BuildingCurrencyGatherToken));
     }
   }
 }

@@ -33,7 +33,6 @@ class WorkButtons final : public engine::Node {
   static constexpr const char* kActivityKey = "activity.activitymgr";
   static constexpr int FuncDef_HomeWork = 4;
   static constexpr int FuncDef_GatherWork = 10;
-  static constexpr double BuildingCurrencyGatherToken = 1;
   static constexpr float kFadeIn = 0.25f;
   static constexpr float kHold = 1;
   static constexpr const char* kAttackText = "不侵略就死亡！大家一起奋战，拿下{1}扩张领土吧！";

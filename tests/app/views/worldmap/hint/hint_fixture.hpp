@@ -54,7 +54,8 @@ class HintFixture : public worldmaptest::WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    for (const char* l : {"hint_common_building", "hint_bootcamp", "hint_attrschool", "hint_brush", "hint_city"}) {
+    for (const char* l :
+         {"hint_common_building", "hint_bootcamp", "hint_attrschool", "hint_brush", "hint_city", "hint_respoint"}) {
       const std::string f = std::string("ui/worldmap/") + l + ".json";
       file("res/" + f, shippedText(f));
     }

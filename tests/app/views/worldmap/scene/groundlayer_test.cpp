@@ -97,6 +97,20 @@ TEST_F(GroundLayerTest, KindsThatShowNothing) {
   EXPECT_TRUE(layer->m_tBuilding.empty());
 }
 
+TEST_F(GroundLayerTest, ABuildingsEntryOnlyWhileItsNodeIsOnTheLayer) {
+  layer->makeBuilding = [](const worldmap::BuildingEntry&, GroundLayer&) { return engine::Node::create(); };
+  testsupport::clearLog();
+  EXPECT_EQ(layer->GetBuildingProperty(1000001), nullptr) << "not streamed in yet";
+  EXPECT_TRUE(testsupport::loggedInfo("[worldmap] building 1000001 not in sight"));
+  layer->UpdateArea(4, 2, true);
+  const worldmap::BuildingEntry* entry = layer->GetBuildingProperty(1000001);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->id, 1000001);
+  EXPECT_EQ(layer->GetBuildingProperty(4242), nullptr) << "no such building";
+  layer->UpdateArea(4, 2, false);
+  EXPECT_EQ(layer->GetBuildingProperty(1000001), nullptr) << "gone with its area";
+}
+
 TEST_F(GroundLayerTest, DecorationsArePooledAndReusedAtTheirNewPlace) {
   layer->UpdateArea(3, 2, true);
   BaseObstacle* rock = base("3_2_1");

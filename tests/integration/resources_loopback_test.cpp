@@ -1,0 +1,156 @@
+// The resource point panels against the local server: a collection (the
+// cooldown shown, the figures redrawn), the cooldown cleared for diamonds
+// (ready again), a refused collection that leaves the panel as it was, and
+// a give-up in the held-mines window (the row back to occupy, the held
+// count down).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/actpoint/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/worldmap/registration.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/worldmap/respoint/registration.hpp"
+#include "app/views/worldmap/respoint/uimapcollection.hpp"
+#include "app/views/worldmap/respoint/uimapresource.hpp"
+#include "engine/ui/text.hpp"
+#include "native/msgtag.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/support/economy_models.hpp"
+#include "tests/support/touches.hpp"
+
+namespace {
+
+using loopback::pumpUntil;
+namespace tag = native::MSG_TAG;
+
+class ResourcesLoopback : public loopback::ScreenLoopback {
+ protected:
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
+    actpoint::registerActPointModels();
+    city::registerCityModels();
+    worldmap::registerWorldMapModels();
+    worldmap::registerWorldMapResPointViews();
+    standIns.service<app::SceneViews>(views).service<app::Toasts>(toasts).service<app::Alerts>(alerts);
+  }
+  bool onDesignScreen() const override { return true; }
+  bool holdsDeviceClock() const override { return true; }
+  void dropViews() override {
+    app::SecondaryView::CloseAll();
+    panel_ = nullptr;
+  }
+
+  void start(localserver::LocalServer& server) {
+    ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("unoccupytimes") != nullptr; }));
+    app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+    ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+  }
+  app::ViewBase& open(const char* name, std::vector<core::Value> args) {
+    args.insert(args.begin(), core::Value(scene_));
+    panel_ = app_->createView(name, core::Args(args.data(), args.size()));
+    for (int i = 0; i < 10; ++i) frame();
+    return *panel_;
+  }
+  engine::Node* at(const std::string& name, double index = 0) {
+    return index ? app::ViewUtil::BoundNode(*panel_, name, index) : app::ViewUtil::BoundNode(*panel_, name);
+  }
+  static std::string text(engine::Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    return t ? t->getString() : "?";
+  }
+  std::string gate(int row) { return text(app::ViewUtil::BoundNode(*at("ndgate", row), "lbYield")); }
+  double player(const char* field) { return data().GetPlayerDataOne("player")->member(field).numberOr(-1); }
+
+  testsupport::RecordingSceneViews views;
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingAlerts alerts;
+  core::Ref<app::ViewBase> panel_;
+};
+
+TEST_F(ResourcesLoopback, GatherClearTheCooldownAndARefusal) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("worldmap/resources/scenario.json"));
+  start(server);
+  open(worldmap::UIMapCollection::kViewName, {core::Value(2)});
+  // Coin an hour: the mine 600 and the loan 60, the held point 100, the country 360;
+  // 1800 s of it is 560, the workshop adds 20 per mille.
+  EXPECT_EQ(text(app::ViewUtil::BoundNode(*at("ndmiddle", 1), "currencyBuild")), "总产：1120/时");
+  EXPECT_EQ(gate(1), "可采集：571");
+  EXPECT_EQ(text(at("lbToken")), "采集令：5/30");
+  ASSERT_TRUE(at("btnShow")->isVisible());
+
+  testsupport::tapMiddle(*at("btget", 1));
+  ASSERT_TRUE(replied(tag::Building_CurrencyGather));
+  EXPECT_EQ(requests(server, "Building_CurrencyGather"), std::vector<std::string>{"Building_CurrencyGather(2)"});
+  EXPECT_EQ(player("coin"), 800) << "the server credits its own amount";
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back().first.rfind("本次采集获得571", 0), 0u) << toasts.shown.back().first;
+  EXPECT_TRUE(at("nddAccel")->isVisible()) << "cooling";
+  EXPECT_TRUE(at("btAccel")->isVisible());
+  EXPECT_FALSE(at("btnShow")->isVisible());
+  EXPECT_EQ(text(at("lbToken")), "采集令：4/30") << "redrawn";
+  EXPECT_EQ(text(at("lbcost")), "10") << "600 s left: ten started minutes";
+
+  // A second tap while cooling only tells so.
+  testsupport::tapMiddle(*at("btget", 1));
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("采集冷却中"), false));
+
+  testsupport::tapMiddle(*at("btAccel"));
+  ASSERT_TRUE(replied(tag::Building_CurrencyGatherAccel));
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("消除冷却成功"), true));
+  EXPECT_EQ(player("gold"), 90);
+  EXPECT_FALSE(at("nddAccel")->isVisible()) << "ready again";
+  EXPECT_TRUE(at("btnShow")->isVisible());
+
+  // Refused: nothing changes on the panel.
+  server.setVar("refuse", 1);
+  const std::size_t toastsBefore = toasts.shown.size();
+  testsupport::tapMiddle(*at("btget", 1));
+  ASSERT_TRUE(replied(tag::Building_CurrencyGather));
+  EXPECT_EQ(toasts.shown.size(), toastsBefore);
+  EXPECT_TRUE(at("btnShow")->isVisible());
+  EXPECT_EQ(text(at("lbToken")), "采集令：4/30");
+  EXPECT_EQ(player("coin"), 800);
+}
+
+TEST_F(ResourcesLoopback, AGiveUpPutsTheRowBackToOccupy) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("worldmap/resources/scenario.json"));
+  start(server);
+  auto& window = dynamic_cast<worldmap::UIMapResouce&>(open(worldmap::UIMapResouce::kViewName, {}));
+  ASSERT_EQ(window.entries().size(), 1u);
+  EXPECT_EQ(text(at("lbcanGet")), "已占领：1/2");
+  EXPECT_EQ(gate(1), "100/时");
+  engine::Node* row = nullptr;
+  std::function<void(engine::Node&)> find = [&](engine::Node& n) {
+    for (const auto& c : n.getChildren())
+      if (dynamic_cast<worldmap::UIMapResourceNode*>(c.get()))
+        row = c.get();
+      else
+        find(*c);
+  };
+  find(*at("scrollViewTab"));
+  ASSERT_NE(row, nullptr);
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*row, "btnGiveup"));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return data().GetPlayerDataOne("unoccupytimes")->member("amount").numberOr(0) == 1;
+  }));
+  EXPECT_EQ(requests(server, "Building_GiveUpOccupy"), std::vector<std::string>{"Building_GiveUpOccupy(1030001)"});
+  EXPECT_EQ(text(at("lbcanGet")), "已占领：0/2");
+  EXPECT_EQ(gate(1), "0/时");
+  EXPECT_TRUE(app::ViewUtil::BoundNode(*row, "btnGet")->isVisible());
+  EXPECT_FALSE(app::ViewUtil::BoundNode(*row, "btnGiveup")->isVisible());
+
+  // Occupied again from the row.
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*row, "btnGet"));
+  ASSERT_TRUE(replied(tag::Building_Occupy));
+  EXPECT_EQ(text(at("lbcanGet")), "已占领：1/2");
+}
+
+}  // namespace
