@@ -31,7 +31,8 @@ using worldmap::UIMapResouce;
 
 class CityStandIn final : public app::ViewBase {
  public:
-  using ViewBase::ViewBase;
+  CityStandIn(app::MyApp& app, std::string name, core::Args a) : ViewBase(app, std::move(name), a) { ++made; }
+  static inline int made = 0;
 };
 
 class HeldMinesTest : public worldmaptest::WorldMapFixture {
@@ -225,6 +226,18 @@ TEST_F(HeldMinesTest, TheCityButtonInAndOutOfTheCity) {
   for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
   EXPECT_EQ(window_->getParent(), nullptr);
   EXPECT_EQ(toasts.shown.size(), 1u);
+}
+
+TEST_F(HeldMinesTest, WithANameTheCityButtonEntersTheCityWithoutClosing) {
+  push("dsplayerinfo", {{501, {{"infoPlayerId", core::Value(501)}, {"name", core::Value("甲")}}}});
+  open();
+  toasts.shown.clear();
+  CityStandIn::made = 0;
+  testsupport::tapMiddle(*at("btnEnterCity"));
+  for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
+  EXPECT_TRUE(toasts.shown.empty());
+  EXPECT_EQ(CityStandIn::made, 1) << "the city scene is entered";
+  EXPECT_EQ(window_->getParent(), root_.get()) << "the scene change takes the window, not a close";
 }
 
 TEST_F(HeldMinesTest, Picture) {
