@@ -4,6 +4,7 @@
 // only tests that link the player-data models include it.
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -43,6 +44,24 @@ inline void syncRecord(playerdata::PlayerDataMgr& data, const std::string& tag, 
     row.values.push_back(v);
   }
   syncRows(data, tag, {std::move(row)});
+}
+
+// Records of one tag pushed as the server would: id -> fields by name,
+// every other field 0 (or "").
+inline void syncRecords(playerdata::PlayerDataMgr& data, const std::string& tag,
+                        const std::vector<std::pair<double, std::map<std::string, core::Value>>>& rows) {
+  std::vector<native::playerdata::SyncRow> out;
+  for (const auto& [id, fields] : rows) {
+    native::playerdata::SyncRow r{id, {}};
+    for (const auto& f : data.m_tDataStruct.at(tag)->fields) {
+      auto it = fields.find(f.name);
+      r.values.push_back(it != fields.end()                                ? it->second
+                         : f.type == native::playerdata::FieldType::String ? core::Value("")
+                                                                           : core::Value(0));
+    }
+    out.push_back(std::move(r));
+  }
+  syncRows(data, tag, std::move(out));
 }
 
 // Drops the app object and every registry it filled.

@@ -29,6 +29,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/worldmap_stand_ins.hpp"
 
@@ -113,20 +114,7 @@ class WorldMapFixture : public ::testing::Test {
   // Records of one tag pushed by the server: id -> fields by name (others
   // 0 or "").
   void push(const std::string& tag, const std::vector<std::pair<double, Fields>>& rows) {
-    const auto& st = *data().m_tDataStruct.at(tag);
-    std::vector<native::playerdata::SyncRow> out;
-    for (const auto& [id, fields] : rows) {
-      native::playerdata::SyncRow r{id, {}};
-      for (const auto& f : st.fields) {
-        auto it = fields.find(f.name);
-        r.values.push_back(it != fields.end()                                ? it->second
-                           : f.type == native::playerdata::FieldType::String ? core::Value("")
-                                                                             : core::Value(0));
-      }
-      out.push_back(std::move(r));
-    }
-    native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(out), {}};
-    data().OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+    testsupport::syncRecords(data(), tag, rows);
   }
   void occupation(double recordId, double tmplId, double status) {
     push("building", {{recordId, {{"tmplId", core::Value(tmplId)}, {"status", core::Value(status)}}}});
