@@ -21,6 +21,8 @@ bytes. The files are committed; this runs again only when the sample changes."""
 import json
 import os
 
+from luatable import Raw, lua
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONFIG = os.path.join(ROOT, "config")
 
@@ -124,31 +126,6 @@ def description():
         "cloud": clouds,
         "barrier": [template_key(a, b) for a, b, _, barrier in ROADBLOCKS if barrier],
     }
-
-
-def lua(v):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, (int, float)):
-        return str(v)
-    if isinstance(v, str):
-        return json.dumps(v, ensure_ascii=False)
-    if isinstance(v, Raw):
-        return v.text
-    if isinstance(v, list):
-        return "{" + ", ".join(lua(x) for x in v) + "}"
-    if isinstance(v, dict):
-        parts = []
-        for k in sorted(v, key=lambda k: (isinstance(k, str), k)):
-            key = "[%d]" % k if isinstance(k, int) else k
-            parts.append("%s = %s" % (key, lua(v[k])))
-        return "{" + ", ".join(parts) + "}"
-    raise TypeError(v)
-
-
-class Raw:
-    def __init__(self, text):
-        self.text = text
 
 
 def table_file(value):

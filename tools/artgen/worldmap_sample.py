@@ -21,6 +21,7 @@ import json
 import math
 import os
 
+from luatable import lua
 from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -237,24 +238,6 @@ def terrain_png(path):
 
 
 # ---- table files ----
-
-def lua(v, indent=""):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, (int, float)):
-        return str(v)
-    if isinstance(v, str):
-        return json.dumps(v, ensure_ascii=False)
-    if isinstance(v, list):
-        return "{" + ", ".join(lua(x) for x in v) + "}"
-    if isinstance(v, dict):
-        parts = []
-        for k in sorted(v, key=lambda k: (isinstance(k, str), k)):
-            key = "[%d]" % k if isinstance(k, int) else k
-            parts.append("%s = %s" % (key, lua(v[k])))
-        return "{" + ", ".join(parts) + "}"
-    raise TypeError(v)
-
 
 NAMES = {
     "playerfort": "我的城堡", "outpost": "守卫(1级)", "respoint": "金矿", "bootcamp": "新兵营", "brush": "试炼场",
