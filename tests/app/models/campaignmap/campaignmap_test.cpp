@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/viewutil_calls.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/node.hpp"
+#include "engine/render/image.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
 
 namespace campaignmaptest {
@@ -126,6 +130,34 @@ TEST_F(CampaignMapTest, LoadsTheSeasonMapWithItsIndexes) {
   EXPECT_TRUE(war().GetCityConfig(4).asTable().get("warMapTmpl").isNil());
   EXPECT_TRUE(missingTemplateLogged);
   EXPECT_TRUE(infoContains("campaign map config load"));
+}
+
+// A city's icon is scaled to the reference icon's width. (A frame without
+// width never loads: the sheet reader refuses an empty rectangle.)
+TEST_F(CampaignMapTest, ACityIconIsScaledToTheReferenceWidth) {
+  smallMap();
+  auto frame = [](const std::string& name, int width) {
+    const std::string size = "{" + std::to_string(width) + ",16}";
+    return "<key>" + name + "</key><dict><key>frame</key><string>{{0,0}," + size +
+           "}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>" + size + "</string></dict>";
+  };
+  file("spritesheets/icons.plist",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+           frame("campaign/500.png", 80) + frame("a", 40) +
+           "</dict><key>metadata</key><dict><key>format</key><integer>1</integer><key>size</key>"
+           "<string>{128,16}</string><key>textureFileName</key><string>icons.png</string></dict></dict></plist>\n");
+  const std::string sheet = engine::FileUtils::instance().fullPathForFilename("spritesheets/icons.plist");
+  ASSERT_EQ(engine::render::savePng(sheet.substr(0, sheet.size() - 5) + "png",
+                                    engine::render::Image::filled(128, 16, {255, 255, 255, 255})),
+            "");
+  auto& frames = engine::assets::SpriteFrameCache::instance();
+  ASSERT_EQ(frames.addSpriteFrames("spritesheets/icons.plist"), "");
+  ASSERT_NE(frames.findSpriteFrame("a"), nullptr);
+  auto node = engine::Node::create();
+  war().SetWarCityIconScale(1, *node);  // icon "a"
+  EXPECT_EQ(node->getScale(), 2.0f);
+  frames.removeAll();
+  engine::assets::TextureCache::instance().removeAll();
 }
 
 TEST_F(CampaignMapTest, TheSameMapIsReadOnceUntilAnotherPlayer) {
