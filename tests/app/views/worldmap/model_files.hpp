@@ -5,23 +5,17 @@
 // skill model's academy tables as shipped. A test adds the hero and soldier
 // templates it asks for.
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "app/models/hero/growthtables.hpp"
 #include "app/models/skill/academytables.hpp"
+#include "tests/support/source_files.hpp"
 
 namespace worldmaptest {
 
 // The file of the source tree ("config/hero/skillposopen").
-inline std::string sourceFile(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string sourceFile(const std::string& name) { return testsupport::sourceText(name); }
 
 inline std::map<std::string, std::string> heroStartFiles() {
   std::map<std::string, std::string> files;

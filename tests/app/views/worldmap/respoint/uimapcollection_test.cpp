@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/controls/component/viewutil_binding.hpp"
@@ -24,6 +22,7 @@
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -70,12 +69,7 @@ class CollectionTest : public worldmaptest::WorldMapFixture {
     root_ = nullptr;
     WorldMapFixture::TearDown();
   }
-  static std::string shipped(const std::string& name) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string shipped(const std::string& name) { return testsupport::sourceText("res/" + name); }
   void balances(double tokens, double coin, double gold, double cdIn = 0) {
     push("player", {{501,
                      {{"playerId", core::Value(501)},

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -71,12 +70,7 @@ class HeldMinesTest : public worldmaptest::WorldMapFixture {
     root_ = nullptr;
     WorldMapFixture::TearDown();
   }
-  static std::string shipped(const std::string& name) {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string shipped(const std::string& name) { return testsupport::sourceText("res/" + name); }
   void point(double record, double id, bool held) {
     occupation(record, id, held ? 1 : 0);
     push("respoint", {{record, {{"buildId", core::Value(id)}}}});

@@ -4,8 +4,6 @@
 // it is added to, and a 1136 x 640 screen.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/controls/common/viewstack.hpp"
@@ -18,15 +16,11 @@
 #include "engine/director.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
+#include "tests/support/source_files.hpp"
 
 namespace worldmaptest {
 
-inline std::string shippedText(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/res/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string shippedText(const std::string& name) { return testsupport::sourceText("res/" + name); }
 
 class MapSceneFixture : public WorldMapFixture {
  protected:
