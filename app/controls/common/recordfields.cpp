@@ -18,6 +18,12 @@ double numberField(const core::Ref<core::HostObject>& record, std::string_view n
   return record ? record->member(name).numberOr(fallback) : fallback;
 }
 
+std::optional<double> numberFieldIf(const core::Value& record, std::string_view name) {
+  const core::Value v = recordField(record, name);
+  if (!v.isNumber()) return std::nullopt;
+  return v.asNumber();
+}
+
 std::string textField(const core::Value& record, std::string_view name) {
   const core::Value v = recordField(record, name);
   return v.isNil() ? std::string() : core::toDisplayText(v);

@@ -18,15 +18,6 @@ namespace worldmap {
 
 namespace {
 
-std::optional<double> numberOf(const core::Value& v) {
-  if (!v.isNumber()) return std::nullopt;
-  return v.numberOr(0);
-}
-
-std::optional<double> fieldNumber(const core::Value& row, std::string_view name) {
-  return numberOf(app::recordField(row, name));
-}
-
 double cityTerms(app::MyApp& app, int currency, double span) {
   auto& city = *app.manager<city::CityMgr>();
   std::map<double, core::Value> byId;  // id order, so a run repeats
@@ -41,12 +32,12 @@ double cityTerms(app::MyApp& app, int currency, double span) {
     if (!levels.isTable()) continue;
     const core::Value row = levels.asTable().get(city.GetBuildingLevel(app::numberField(t, "id", id)));
     if (!row.isTable()) continue;
-    sum += termOver(fieldNumber(row, "buildAmt"), fieldNumber(row, "buildTime"), span);
+    sum += termOver(app::numberFieldIf(row, "buildAmt"), app::numberFieldIf(row, "buildTime"), span);
   }
   const core::Ref<core::Table> loans = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("playerborrow");
   loans->forEach([&](const core::Value&, const core::Value& r) {
     if (app::numberField(r, "borrowType", -1) != currency) return;
-    sum += termOver(fieldNumber(r, "buildAmt"), fieldNumber(r, "buildTime"), span);
+    sum += termOver(app::numberFieldIf(r, "buildAmt"), app::numberFieldIf(r, "buildTime"), span);
   });
   return sum;
 }
@@ -67,7 +58,7 @@ double pointTerms(app::MyApp& app, int currency, const IncomeRule& rule) {
         const core::Value p = points.GetResPointTmpl(app::numberField(b, "param"));
         if (!p.isTable() || app::numberField(p, "yieldType", -1) != currency) return;
         counted.insert(id);
-        sum += termOver(fieldNumber(p, "yield"), fieldNumber(p, "yieldPeriod"), rule.span);
+        sum += termOver(app::numberFieldIf(p, "yield"), app::numberFieldIf(p, "yieldPeriod"), rule.span);
       });
   return sum;
 }
@@ -76,7 +67,7 @@ double countryTerm(app::MyApp& app, int currency, double span) {
   const core::Ref<core::HostObject> war = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("warincome");
   const std::string_view name = currency::CURRENCY_NAME(currency);
   if (!war || name.empty()) return 0;
-  return termOver(numberOf(war->member(name)), LogicGlobalDef::War_IncomeTime, span);
+  return termOver(app::numberFieldIf(core::Value(war), name), LogicGlobalDef::War_IncomeTime, span);
 }
 
 }  // namespace
@@ -87,8 +78,8 @@ double termOver(std::optional<double> amount, std::optional<double> period, doub
 }
 
 double hourlyYield(const core::Value& point) {
-  const std::optional<double> yield = fieldNumber(point, "yield");
-  const std::optional<double> period = fieldNumber(point, "yieldPeriod");
+  const std::optional<double> yield = app::numberFieldIf(point, "yield");
+  const std::optional<double> period = app::numberFieldIf(point, "yieldPeriod");
   if (!yield || !(*yield > 0) || !period || !(*period > 0)) return 0;
   return *yield / *period * 3600;
 }
@@ -114,7 +105,7 @@ double gatherAmount(app::MyApp& app, int currency, double hourlyTotal) {
 double giveUpsToday(app::MyApp& app, double now) {
   const core::Ref<core::HostObject> r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("unoccupytimes");
   if (!r) return 0;
-  const std::optional<double> amount = numberOf(r->member("amount"));
+  const std::optional<double> amount = app::numberFieldIf(core::Value(r), "amount");
   if (!amount) return 0;
   const double refresh = r->member("refreshTime").numberOr(0);
   if (refresh != 0 && !app::sameServerDay(refresh, now)) return 0;

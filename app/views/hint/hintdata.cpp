@@ -30,9 +30,7 @@ core::Value constantOf(std::string_view key, std::string_view name) {
 }
 
 std::optional<double> numberField(const core::Value& record, std::string_view name) {
-  const core::Value v = field(record, name);
-  if (!v.isNumber()) return std::nullopt;
-  return v.asNumber();
+  return app::numberFieldIf(record, name);
 }
 
 std::string text(std::string_view key) { return app::Localization::GetDescText(key); }
