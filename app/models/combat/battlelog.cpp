@@ -388,13 +388,9 @@ void BattleLog::writeText(LogSite site, std::string_view text) {
 void BattleLog::writeLine(std::string_view whole) {
   if (!m_gathering) return;
   if (m_ends.empty()) takeSpare();
+  if (whole.ends_with('\n')) whole.remove_suffix(1);
   m_text += whole;
-  if (!whole.ends_with('\n')) {
-    endLine();
-    return;
-  }
-  m_ends.push_back(m_text.size() - 1);
-  if (m_editorEcho) printInfo("fight log:%s", std::string(line(m_ends.size() - 1)).c_str());
+  endLine();
 }
 
 void BattleLog::takeSpare() {

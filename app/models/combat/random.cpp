@@ -80,25 +80,10 @@ constexpr std::size_t kPrefixRoom = 96;
   hex(bandHex);
   put(" band:0x");
   hex(bandHex);
-  // A whole n (the usual case) gives the result's digits by the integer
-  // remainder, which is the result exactly (band and n are far below 2^53)
-  // and is known sooner than the double one; the test against the result
-  // only decides a branch.
   put(" num:");
-  if (n >= 1 && n < 4294967296.0 && static_cast<double>(static_cast<std::uint32_t>(n)) == n) {
-    const auto count = static_cast<std::uint32_t>(n);
-    const std::uint32_t rest = band % count;
-    at = core::writeDigits(at, count);
-    put(" result:");
-    if (static_cast<double>(rest) == result)
-      at = core::writeDigits(at, rest);
-    else
-      at = core::writeNumber(at, result);
-  } else {
-    at = core::writeNumber(at, n);
-    put(" result:");
-    at = core::writeNumber(at, result);
-  }
+  at = core::writeNumber(at, n);
+  put(" result:");
+  at = core::writeNumber(at, result);
   if (!whole) {
     const std::string_view own(text, static_cast<std::size_t>(at - text));
     if (log)

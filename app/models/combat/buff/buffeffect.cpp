@@ -58,10 +58,11 @@ EffectRecord::EffectRecord(core::Value record)
       ownerType(field(params, "ownertype")),
       common(commonOf(params)) {}
 
-BuffEffect::BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc)
+BuffEffect::BuffEffect(std::shared_ptr<const EffectRecord> record, double level, BuffOwner& owner, BuffOwner* source,
+                       BattleLog* logFunc)
     : m_nLevel(level),
       m_nOldLevel(level),
-      m_record(owner.field ? owner.field->EffectRecordOf(tmpl) : std::make_shared<const EffectRecord>(tmpl)),
+      m_record(std::move(record)),
       m_tTmpl(m_record->tmpl),
       m_params(m_record->params),
       m_tSource(source),
@@ -135,7 +136,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
                 num(ownerType.asNumber()).c_str());
       return nullptr;
     }
-    effect = std::make_shared<BuffEffect>(tmpl, level, owner, source, logFunc);
+    effect = std::make_shared<BuffEffect>(rec, level, owner, source, logFunc);
     // The handler runs before the owner holds the effect.
     effect->Trig(TRIG_TYPE::EFFECT);
     owner.AddBuff(effect);

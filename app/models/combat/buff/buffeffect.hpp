@@ -59,7 +59,8 @@ class BuffEffect : public std::enable_shared_from_this<BuffEffect> {
   static std::shared_ptr<BuffEffect> Create(BuffOwner& owner, BuffOwner* source, double tmplid, double level,
                                             BattleLog* logFunc);
 
-  BuffEffect(core::Value tmpl, double level, BuffOwner& owner, BuffOwner* source, BattleLog* logFunc);
+  BuffEffect(std::shared_ptr<const EffectRecord> record, double level, BuffOwner& owner, BuffOwner* source,
+             BattleLog* logFunc);
 
   // Runs the kind's handler and shows the record's animations; true when
   // the handler took hold.

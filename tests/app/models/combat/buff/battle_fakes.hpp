@@ -50,7 +50,9 @@ class FakeField : public BuffField {
   // the effect's lifecycle.
   bool verdict(const BuffHandler& handler, double id, BuffOwner& on, BuffOwner* from,
                TRIG_TYPE kind = TRIG_TYPE::EFFECT) {
-    BuffEffect made(m_BuffGetter.GetEffectTmpl(id), 1, on, from, &log);
+    const core::Value tmpl = m_BuffGetter.GetEffectTmpl(id);
+    BuffEffect made(on.field ? on.field->EffectRecordOf(tmpl) : std::make_shared<const EffectRecord>(tmpl), 1, on, from,
+                    &log);
     return handler(made, kind);
   }
 
