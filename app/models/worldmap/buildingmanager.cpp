@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -20,6 +22,12 @@
 #include "packages/mvc/modulecatalog.hpp"
 
 namespace worldmap {
+
+double buildingIdOf(const core::Value& id) {
+  if (id.isText()) return std::strtod(std::string(id.asText()).c_str(), nullptr);
+  return id.numberOr(0);
+}
+
 namespace {
 
 const core::LogDomain kLog("worldmap");

@@ -21,6 +21,10 @@
 
 namespace worldmap {
 
+// A building id as records and data give it: a number or its text, 0
+// otherwise.
+double buildingIdOf(const core::Value& id);
+
 class BuildingManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "worldmap.buildingmanager";

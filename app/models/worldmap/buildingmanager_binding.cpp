@@ -12,11 +12,7 @@ namespace {
 using BM = BuildingManager;
 
 // Ids come as numbers or as their text.
-double idArg(core::Args a, std::size_t i) {
-  const core::Value& v = core::arg(a, i);
-  if (v.isText()) return std::strtod(std::string(v.asText()).c_str(), nullptr);
-  return v.numberOr(0);
-}
+double idArg(core::Args a, std::size_t i) { return buildingIdOf(core::arg(a, i)); }
 
 const core::MemberTable<BM>& members() {
   static const auto table = [] {

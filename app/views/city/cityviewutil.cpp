@@ -1,7 +1,6 @@
 #include "app/views/city/cityviewutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -53,11 +52,6 @@ void iconNow(engine::Node* node, const std::string& name) {
 
 int levelOf(const core::Value& level) { return core::clampWhole(level, 0, {0, kMaxLevel}); }
 core::Value entry(const core::Value& t, double key) { return t.isTable() ? t.asTable().get(key) : core::Value(); }
-double worldBuildingId(const core::Value& id) {
-  if (id.isText()) return std::strtod(std::string(id.asText()).c_str(), nullptr);
-  return id.numberOr(0);
-}
-
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId) {
   auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
   return app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("homebuilding", filter.get());

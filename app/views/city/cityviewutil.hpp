@@ -48,9 +48,6 @@ inline constexpr int kMaxLevel = 1 << 20;
 int levelOf(const core::Value& level);
 inline core::Value fieldValue(const core::Value& t, std::string_view f) { return app::recordField(t, f); }
 core::Value entry(const core::Value& t, double key);
-// A world-map building id from a record: a number or its text, 0 otherwise
-// (as the building model reads an id handed to it).
-double worldBuildingId(const core::Value& id);
 
 // The player's "homebuilding" record of the building, or null.
 core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildingId);

@@ -422,7 +422,7 @@ std::vector<int> CityScene::yieldedTypes() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("respoint")->forEach([&](const core::Value&, const core::Value& v) {
     if (!v.isHost()) return;
-    const core::Value b = buildings->GetBuildingTmpl(worldBuildingId(v.asHost().member("buildId")));
+    const core::Value b = buildings->GetBuildingTmpl(worldmap::buildingIdOf(v.asHost().member("buildId")));
     if (!b.isTable()) return;
     const core::Value param = b.asTable().get("param");
     if (!param.isNumber()) return;

@@ -84,7 +84,7 @@ double UICityResPoint::pending() {
     if (!v.isHost()) return;
     core::HostObject& r = v.asHost();
     const core::Value buildId = r.member("buildId");
-    const double id = worldBuildingId(buildId);
+    const double id = worldmap::buildingIdOf(buildId);
     const core::Value b = buildings->GetBuildingTmpl(id);
     if (!b.isTable() || !buildings->IsBuildingOccupied(id)) return;
     const core::Value param = b.asTable().get("param");

@@ -487,7 +487,7 @@ void UIMain::refreshDiscovery() {
                                                : core::Value();
       core::Ref<BuildingManager> buildings = getApp().managerIfAny<BuildingManager>();
       const core::Value tmpl =
-          buildings && buildId.isNumber() ? buildings->GetBuildingTmpl(buildId.asNumber()) : core::Value();
+          buildings && !buildId.isNil() ? buildings->GetBuildingTmpl(buildingIdOf(buildId)) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
       if (bonus.numberOr(0) != -1 && plot) {
         if (engine::Node* scene = engine::Director::instance().getRunningScene())
@@ -532,7 +532,7 @@ void UIMain::onUpdateBoxShake() {
       const core::Value id = e.isTable()  ? e.asTable().get("buildId")
                              : e.isHost() ? e.asHost().member("buildId")
                                           : core::Value();
-      held.push_back(buildings && id.isNumber() && buildings->IsBuildingOccupied(id.asNumber()));
+      held.push_back(buildings && !id.isNil() && buildings->IsBuildingOccupied(buildingIdOf(id)));
     }
   }
   boxShaking_ = BoxShakes(bonus, held);
@@ -634,13 +634,7 @@ std::optional<worldmap::Vector2f> UIMain::pointerTarget() {
   auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   engine::Node* map = nodeOf(scene->member("nodeMap"));
   if (!war || !map) return std::nullopt;
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Table mine;
-  mine.set("warPlayerId", data.m_nPlayerID);
-  double home = 0;
-  if (auto joiner = data.GetPlayerDataOne("warjoiner", &mine))
-    if (auto c = playerdata::countryRecord(data, joiner->member("countryId"))) home = c->member("homeCity").numberOr(0);
-  const auto pos = posOf(war->GetCityConfig(home));
+  const auto pos = posOf(war->GetCityConfig(war->GetPlayerHomeCityIdNew().numberOr(0)));
   if (!pos) return std::nullopt;
   const engine::Vec2 p = map->convertToWorldSpace(*pos);
   return worldmap::Vector2f{p.x, p.y};
