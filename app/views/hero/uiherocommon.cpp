@@ -104,8 +104,6 @@ double UIHeroCommon::exSkillId() const {
   return ex > 0 ? ex : 0;
 }
 
-core::Value UIHeroCommon::skillTmpl(double id) { return skillTemplate(getApp(), id); }
-
 void UIHeroCommon::onUpdate(const core::Value& hero) {
   m_currentHero = hero;
   if (newPopView) {
@@ -246,7 +244,7 @@ void UIHeroCommon::drawSkillSlot(engine::Node& control, int n, const Shown& h, d
   }
   const core::Value rec(learnt);
   const double skillId = numberField(rec, "tmplId"), skillLv = numberField(rec, "level");
-  const core::Value k = skillTmpl(skillId);
+  const core::Value k = skillTemplate(getApp(), skillId);
   drawSkill(control, k, skillLv, heroes.GetHeroSkillExLevel(skillId, h.tmplId, h.star, h.dataId));
   const core::Value up = heroes.growth.GetSkillUpgradeTmpl(numberField(k, "quality"), skillLv);
   show(bound(control, "skDot"), !up.isNil() && h.level >= numberField(up, "heroLv") && skillLv < cap &&
@@ -258,7 +256,7 @@ void UIHeroCommon::drawExSkill(const Shown& h, double cap) {
   if (!ex) return;
   hero::HeroManager& heroes = h.heroes;
   const double id = exSkillId();
-  const core::Value k = id > 0 ? skillTmpl(id) : core::Value();
+  const core::Value k = id > 0 ? skillTemplate(getApp(), id) : core::Value();
   show(bound(*ex, "skBg"), !k.isNil());
   show(bound(*ex, "closeSlot"), k.isNil());
   show(bound(*ex, "lbOpenDesc"), k.isNil());
@@ -403,14 +401,14 @@ void UIHeroCommon::tapSkill(int pos) {
     return;
   }
   const core::Value rec(learnt);
-  const core::Value skill(app::MergeInfo(rec, skillTmpl(numberField(rec, "tmplId"))));
+  const core::Value skill(app::MergeInfo(rec, skillTemplate(getApp(), numberField(rec, "tmplId"))));
   const core::Value a[] = {m_currentHero, core::Value(pos), skill};
   app::sceneViews().open(kUpgradeView, core::Args(a, 3));
 }
 
 void UIHeroCommon::tapExSkill() {
   const double id = exSkillId();
-  const core::Value k = id > 0 ? skillTmpl(id) : core::Value();
+  const core::Value k = id > 0 ? skillTemplate(getApp(), id) : core::Value();
   if (k.isNil()) return;
   if (app::recordField(m_currentHero, "isTmpl").truthy()) {
     hint(kTalentHint, {k, core::Value(1)}, bound(*this, "heroExSkill", 1), 0.5f, 1);

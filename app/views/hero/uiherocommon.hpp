@@ -63,7 +63,6 @@ class UIHeroCommon final : public app::ViewBase {
   static const core::MemberTable<UIHeroCommon>& members();
   bool owned() const;
   double exSkillId() const;
-  core::Value skillTmpl(double id);
   void drawSkill(engine::Node& control, const core::Value& tmpl, double level, double bonus);
   // The parts of a redraw, in order.
   struct Shown;

@@ -48,8 +48,6 @@ core::Value recordOf(app::MyApp& app, const char* tag, std::initializer_list<std
   return r ? core::Value(r) : core::Value();
 }
 
-core::Value skillTmpl(app::MyApp& app, double id) { return skillTemplate(app, id); }
-
 }  // namespace
 
 UIHeroSelectSkill::~UIHeroSelectSkill() = default;
@@ -122,7 +120,7 @@ void UIHeroSelectSkill::drawChoice() {
     engine::Node* w = bound(*this, "skill", i);
     if (!w) continue;
     const double id = skills_[i - 1];
-    const core::Value t = skillTmpl(app, id);
+    const core::Value t = skillTemplate(app, id);
     const double q = numberField(t, "quality");
     app::nodebits::setText(bound(*w, "lbName"), core::toDisplayText(app::recordField(t, "name")));
     if (auto* name = app::nodebits::boundText(*w, "lbName")) {
@@ -145,7 +143,7 @@ void UIHeroSelectSkill::drawChoice() {
   show(bound(*this, "lbDesc"), any);
   if (any) {
     const double lv = skillLevel(selected_);
-    app::nodebits::setText(bound(*this, "lbDesc"), hint::skillDesc(skillTmpl(app, selected_), lv, lv));
+    app::nodebits::setText(bound(*this, "lbDesc"), hint::skillDesc(skillTemplate(app, selected_), lv, lv));
   }
 }
 

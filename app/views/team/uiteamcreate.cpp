@@ -18,12 +18,12 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/hero/herostar.hpp"
+#include "app/views/hero/skillpanel.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -264,8 +264,7 @@ void UITeamCreate::onUpdate() {
       const double skillId = num(learned, "tmplId");
       const double extra =
           hm ? hm->invoke("GetHeroSkillExLevel", skillId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
-      core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
-      const core::Value st = skills ? skill::templateValue(skills->skillTmplOf(skillId)) : core::Value();
+      const core::Value st = heroview::skillTemplate(getApp(), skillId);
       // The hint tells the learned level, without the extra levels.
       drawSkill(cell, st, num(learned, "level"), extra, false, num(learned, "level"));
     }
@@ -275,9 +274,8 @@ void UITeamCreate::onUpdate() {
       if (exId > 0) {
         const double extra =
             hm ? hm->invoke("GetHeroSkillExLevel", exId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
-        core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
-        drawSkill(ex, skills ? skill::templateValue(skills->skillTmplOf(exId)) : core::Value(), num(sel_, "exSkillLv"),
-                  extra, false, num(sel_, "exSkillLv") + extra);
+        drawSkill(ex, heroview::skillTemplate(getApp(), exId), num(sel_, "exSkillLv"), extra, false,
+                  num(sel_, "exSkillLv") + extra);
       }
     }
   }
