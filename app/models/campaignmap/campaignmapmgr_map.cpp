@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/mapdesc/warmapfile.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
@@ -35,9 +36,7 @@ void pushUnder(core::Table& index, const core::Value& key, const core::Value& it
   list.asTable().push(item);
 }
 
-double num(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
-
-std::string areaOf(const core::Value& pos) { return areaKey(num(pos, "x"), num(pos, "y")); }
+std::string areaOf(const core::Value& pos) { return areaKey(app::numberField(pos, "x"), app::numberField(pos, "y")); }
 
 std::vector<double> splitIds(std::string_view text) {
   std::vector<double> ids;
@@ -143,8 +142,10 @@ void CampaignMapMgr::indexMap(core::Table& map) {
         for (const char* f : {"x", "y", "pos"}) t.set(f, core::Value());
         return;
       }
-      const double x = (num(a.asTable().get("pos"), "x") + num(b.asTable().get("pos"), "x")) / 2;
-      const double y = (num(a.asTable().get("pos"), "y") + num(b.asTable().get("pos"), "y")) / 2;
+      const double x =
+          (app::numberField(a.asTable().get("pos"), "x") + app::numberField(b.asTable().get("pos"), "x")) / 2;
+      const double y =
+          (app::numberField(a.asTable().get("pos"), "y") + app::numberField(b.asTable().get("pos"), "y")) / 2;
       t.set("x", core::Value(x));
       t.set("y", core::Value(y));
       t.set("pos",
@@ -160,9 +161,9 @@ void CampaignMapMgr::indexMap(core::Table& map) {
       core::Table& r = rect.asTable();
       r.set("tmplKey", core::Value(std::string(key.asText()) + "_" + std::to_string(++place)));
       r.set("areaId", core::Value(areaId));
-      const double x = num(rect, "x"), y = num(rect, "y");
-      for (std::int64_t col = areaIndex(x); col <= areaIndex(x + num(rect, "width")); ++col)
-        for (std::int64_t row = areaIndex(y); row <= areaIndex(y + num(rect, "height")); ++row)
+      const double x = app::numberField(rect, "x"), y = app::numberField(rect, "y");
+      for (std::int64_t col = areaIndex(x); col <= areaIndex(x + app::numberField(rect, "width")); ++col)
+        for (std::int64_t row = areaIndex(y); row <= areaIndex(y + app::numberField(rect, "height")); ++row)
           pushUnder(cloudByArea, core::Value(areaKeyOf(col, row)), rect);
     });
   });

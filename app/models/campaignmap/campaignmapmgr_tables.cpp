@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -30,10 +31,6 @@ constexpr double kEmbassyFunc = 19;  // BuildingFunc_Embassy
 
 core::Value rowOf(const core::Value& table, double key) {
   return table.isTable() ? table.asTable().get(key) : core::Value();
-}
-double num(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name).numberOr(0) : 0; }
-double field(const core::Ref<core::HostObject>& r, std::string_view name) {
-  return r ? r->member(name).numberOr(0) : 0;
 }
 void fill(core::Table& t, std::initializer_list<std::pair<const char*, core::Value>> entries) {
   for (const auto& [k, v] : entries) t.set(k, v);
@@ -63,7 +60,7 @@ core::Value CampaignMapMgr::GetWarCampaignTmpl() {
     });
     warcampaignTmpls = core::Value(byId);
   }
-  return rowOf(warcampaignTmpls, field(season, "warTmplId"));
+  return rowOf(warcampaignTmpls, app::numberField(season, "warTmplId"));
 }
 
 core::Value CampaignMapMgr::GetMapId() {
@@ -74,12 +71,12 @@ core::Value CampaignMapMgr::GetMapId() {
 std::optional<std::pair<double, double>> CampaignMapMgr::GetSeasonTime() {
   const core::Ref<core::HostObject> season = wartime();
   if (!season) return std::nullopt;
-  return std::make_pair(field(season, "startTime"), field(season, "endTime"));
+  return std::make_pair(app::numberField(season, "startTime"), app::numberField(season, "endTime"));
 }
 
 double CampaignMapMgr::GetCurWarActivityType() {
   const double type =
-      field(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("waractivity"), "activityType");
+      app::numberField(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("waractivity"), "activityType");
   return type > 0 ? type : 0;
 }
 
@@ -88,7 +85,7 @@ double CampaignMapMgr::GetWarBuildOreAddPrecent(double currencyType) {
   if (!slot.isTable()) slot = readTable("config/war/warbuildore/" + core::formatNumber(currencyType));
   const core::Ref<core::HostObject> season = wartime();
   if (!season) return 0;
-  return num(rowOf(slot, field(season, "oreLevel")), "addPercent");
+  return app::numberField(rowOf(slot, app::numberField(season, "oreLevel")), "addPercent");
 }
 
 core::Value CampaignMapMgr::GetTransArmyTmpl(double count) {
@@ -126,7 +123,7 @@ core::Value CampaignMapMgr::GetWarCityBuildingTmpl(const core::Value& tmplId, st
     if (!cityId && key.isNumber()) {
       const core::Value sub = m_tMapConfig.isTable() ? m_tMapConfig.asTable().get("citySub") : core::Value();
       const core::Value site = rowOf(sub, key.asNumber());
-      if (site.isTable()) cityId = num(site, "cityId");
+      if (site.isTable()) cityId = app::numberField(site, "cityId");
     }
     if (cityId) {
       loadCityBuildTmpl(*cityId);
@@ -147,8 +144,8 @@ core::Ref<core::Table> CampaignMapMgr::GetWarCityBuildingTmpls(double cityId, st
   std::map<double, core::Value> byId;
   file.asTable().forEach([&](const core::Value&, const core::Value& rec) {
     if (!rec.isTable()) return;
-    if (isPublic && (num(rec, "ispublic") == 1) != *isPublic) return;
-    byId.emplace(num(rec, "tmplid"), rec);
+    if (isPublic && (app::numberField(rec, "ispublic") == 1) != *isPublic) return;
+    byId.emplace(app::numberField(rec, "tmplid"), rec);
   });
   for (const auto& [tmplid, rec] : byId) out->push(rec);
   return out;
@@ -158,8 +155,8 @@ core::Value CampaignMapMgr::GetWarCityBuildingUpgradeTmpl(const core::Value& tmp
   const core::Value rec = GetWarCityBuildingTmpl(tmplId, cityId);
   core::Value levels;
   if (rec.isTable())
-    levels = readTable("config/war/warbuild/" + core::formatNumber(num(rec, "buildtype")) + "_" +
-                       core::formatNumber(num(rec, "paramtype")));
+    levels = readTable("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
+                       core::formatNumber(app::numberField(rec, "paramtype")));
   if (!levels.isTable()) kLog.error("can't find war city build %s upgradeTmpl", core::toDisplayText(tmplId).c_str());
   return levels;
 }
@@ -178,7 +175,7 @@ double CampaignMapMgr::SumWarCityPublicBuild(double cityId, double buildType, co
     if (!b.isHost()) return;
     const core::Value tmplId = b.asHost().member("tmplId");
     const core::Value rec = GetWarCityBuildingTmpl(tmplId, id);
-    if (num(rec, "buildtype") != buildType) return;
+    if (app::numberField(rec, "buildtype") != buildType) return;
     const core::Value levels = GetWarCityBuildingUpgradeTmpl(tmplId, id);
     const core::Value row = rowOf(levels, b.asHost().member("level").numberOr(0));
     if (!row.isTable()) return;
@@ -196,7 +193,7 @@ double CampaignMapMgr::SumWarCityPublicBuild(double cityId, double buildType, co
 core::Value CampaignMapMgr::GetWarCityBuildingPowerTmpl(double cityId) {
   const core::Value levels = perMap(warCityPowerTmpls, "config/war/citylevel/");
   const core::Value tmpl = GetWarMapTmpl(cityId);
-  return rowOf(levels, tmpl.isTable() ? num(tmpl, "level") : 1);
+  return rowOf(levels, tmpl.isTable() ? app::numberField(tmpl, "level") : 1);
 }
 
 core::Value CampaignMapMgr::GetWarCityArmyTmpl(double cityId) {
@@ -215,8 +212,8 @@ double CampaignMapMgr::GetCityNpcLv(double cityId) {
   if (!season || !list.isTable()) return 0;
   const core::Value first = list.asTable().get(1.0);
   if (!first.isTable()) return 0;
-  return getApp().manager<combat::CombatManager>()->PlayerLvMonsterHeroLv(num(first, "teamId"),
-                                                                          field(season, "oreLevel"));
+  return getApp().manager<combat::CombatManager>()->PlayerLvMonsterHeroLv(app::numberField(first, "teamId"),
+                                                                          app::numberField(season, "oreLevel"));
 }
 
 double CampaignMapMgr::GetCityNpcAmount(double cityId) {
@@ -225,7 +222,7 @@ double CampaignMapMgr::GetCityNpcAmount(double cityId) {
   const core::Value list = GetWarCityArmyTmpl(cityId);
   if (!season || !list.isTable()) return 0;
   double sum = 0;
-  list.asTable().forEach([&](const core::Value&, const core::Value& e) { sum += num(e, "amount"); });
+  list.asTable().forEach([&](const core::Value&, const core::Value& e) { sum += app::numberField(e, "amount"); });
   return sum;
 }
 
@@ -383,14 +380,14 @@ core::Value CampaignMapMgr::GetInvestigateCost(double playerLevel) {
       if (r.isTable()) rows.push_back(r);
     });
     std::stable_sort(rows.begin(), rows.end(), [](const core::Value& a, const core::Value& b) {
-      return num(a, "playerLv") > num(b, "playerLv");
+      return app::numberField(a, "playerLv") > app::numberField(b, "playerLv");
     });
     auto sorted = core::Table::make();
     for (const core::Value& r : rows) sorted->push(r);
     investigateCostTmpls = core::Value(sorted);
   }
   for (const core::Value& r : investigateCostTmpls.asTable().arrayPart())
-    if (num(r, "playerLv") <= playerLevel) return r.asTable().get("cost");
+    if (app::numberField(r, "playerLv") <= playerLevel) return r.asTable().get("cost");
   return {};
 }
 
@@ -412,9 +409,10 @@ std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::V
     const core::Value texts = fn.asCallable().call(core::Args(args, 2));
     if (!texts.isTable()) continue;
     for (const core::Value& text : texts.asTable().arrayPart()) {
-      double pause = num(t, "hideTime");
-      if (t.asTable().get("hideTimeRand").isNumber()) pause += random.nextDouble() * num(t, "hideTimeRand");
-      candidates.push_back({0, core::toDisplayText(text), num(t, "showTime"), pause});
+      double pause = app::numberField(t, "hideTime");
+      if (t.asTable().get("hideTimeRand").isNumber())
+        pause += random.nextDouble() * app::numberField(t, "hideTimeRand");
+      candidates.push_back({0, core::toDisplayText(text), app::numberField(t, "showTime"), pause});
     }
     key = static_cast<std::int64_t>(combat::Random::NextSeed(key)) + core::wholeOr(id, std::int64_t{0});
   }

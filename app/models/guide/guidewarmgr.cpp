@@ -5,6 +5,7 @@
 #include "app/models/guide/guidewarmgr.hpp"
 
 #include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
@@ -51,10 +52,6 @@ AppWarTutorial appWarTutorial;
 
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
-double field(const core::Ref<core::HostObject>& r, std::string_view name) {
-  return r ? r->member(name).numberOr(0) : 0;
-}
-
 core::Value readTable(const char* path) {
   const std::optional<std::string> text = app::gameFileReader()(path);
   return text ? app::Serialize::unserialize(*text) : core::Value();
@@ -91,7 +88,7 @@ GuideWarMgr::GuideWarMgr(app::MyApp& app, std::string key) : ManagerBase(app, st
 GuideWarMgr::~GuideWarMgr() { *alive_ = false; }
 
 double GuideWarMgr::warGuide() const {
-  return field(app_->manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "warGuide");
+  return app::numberField(app_->manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "warGuide");
 }
 
 void GuideWarMgr::init() {
@@ -104,7 +101,7 @@ void GuideWarMgr::init() {
 }
 
 void GuideWarMgr::checkGuide2() {
-  if (field(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "warGuideCamera") > 0)
+  if (app::numberField(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "warGuideCamera") > 0)
     shared().alreadyOpenGuide2 = true;
 }
 
@@ -122,7 +119,8 @@ void GuideWarMgr::enterGuideWar() {
     const core::Ref<core::HostObject> info = playerdata::myCountry(data).info;
     const core::Ref<core::HostObject> season = data.GetPlayerDataOne("wartime");
     const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
-    if (field(info, "warCount") > 0 || (season && now - field(season, "startTime") > kSeasonGuideSeconds)) {
+    if (app::numberField(info, "warCount") > 0 ||
+        (season && now - app::numberField(season, "startTime") > kSeasonGuideSeconds)) {
       guideOver(1);
       return;
     }
