@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "app/controls/common/recordfields.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
 
@@ -32,6 +33,14 @@ int typeRank(double type) {
 }
 
 }  // namespace
+
+Drop dropOf(const core::Value& record) {
+  const auto field = [&](std::string_view name) {
+    const core::Value v = app::recordField(record, name);
+    return v.isNumber() ? v.asNumber() : std::nan("");
+  };
+  return {field("type"), field("param"), field("amount")};
+}
 
 const std::vector<DropTypeName>& dropTypeNames() {
   static const std::vector<DropTypeName> names = {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_error.hpp"
+#include "core/value.hpp"
 #include "native/qelnetmsg.hpp"
 
 namespace drop {
@@ -45,6 +46,10 @@ struct Drop {
   double amount = 0;
   bool operator==(const Drop&) const = default;
 };
+
+// A drop of a record (a table or a host object): type, param and amount;
+// a field absent or not a number is NaN.
+Drop dropOf(const core::Value& record);
 
 // type AND 0xFFFF, and (type >> 16) AND 0xFF, of the type's whole part; a
 // type that is not a finite number within the 64-bit range gives 0.

@@ -20,15 +20,6 @@ namespace {
 
 using DM = DropManager;
 
-double numberField(const core::Value& record, std::string_view name) {
-  const core::Value v = app::recordField(record, name);
-  return v.isNumber() ? v.asNumber() : std::nan("");
-}
-
-Drop dropOf(const core::Value& record) {
-  return {numberField(record, "type"), numberField(record, "param"), numberField(record, "amount")};
-}
-
 core::Value recordOf(const Drop& d) {
   return core::Value(core::Table::map({{core::Value("type"), core::Value(d.type)},
                                        {core::Value("param"), core::Value(d.param)},

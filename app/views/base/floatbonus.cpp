@@ -161,9 +161,8 @@ void FloatBonus(const BonusSnapshot& before) {
 void FloatDrop(const core::Value& drop, bool good) {
   auto drops = manager<::drop::DropManager>();
   if (!drops) return;
-  const ::drop::Drop d{numberField(drop, "type"), numberField(drop, "param"), numberField(drop, "amount")};
-  const std::optional<std::string> name = drops->GetDropName(d);
-  toast(name ? *name : core::toDisplayText(core::Value()), d.amount, good);
+  const std::optional<std::string> name = drops->GetDropName(::drop::dropOf(drop));
+  toast(name ? *name : core::toDisplayText(core::Value()), numberField(drop, "amount"), good);
 }
 
 void FloatView(Node& parent, const core::Ref<Node>& view) {
