@@ -65,6 +65,8 @@ core::Ref<core::Table> OfficeMgr::getOfficerMap() {
 
 core::Ref<core::HostObject> OfficeMgr::getSelfOffice() {
   playerdata::PlayerDataMgr& d = data();
+  // Without the player's id a filter on it would match any record.
+  if (!d.m_nPlayerID.isNumber()) return nullptr;
   auto filter = core::Table::map({{core::Value("warPlayerId"), d.m_nPlayerID}});
   return d.GetPlayerDataOne("warCountryServant", filter.get());
 }
@@ -77,6 +79,7 @@ core::Value OfficeMgr::getOfficeTmpl(const core::Value& officeId) {
 
 bool OfficeMgr::SelfInApplyList() {
   playerdata::PlayerDataMgr& d = data();
+  if (!d.m_nPlayerID.isNumber()) return false;
   auto filter = core::Table::map({{core::Value("warPlayerId"), d.m_nPlayerID}});
   return d.GetPlayerDataOne("warCountryServantApply", filter.get()) != nullptr;
 }

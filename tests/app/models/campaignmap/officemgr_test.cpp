@@ -95,6 +95,10 @@ TEST_F(OfficeTest, OfficesOfThePlayer) {
   EXPECT_FALSE(offices().SelfInApplyList());
   servants({{1, 900, 1}, {2, kPlayer, 3}});
   applicants({{11, kPlayer, 5}});
+  data().m_nPlayerID = core::Value();
+  EXPECT_FALSE(offices().getSelfOffice()) << "no player id matches no record";
+  EXPECT_FALSE(offices().SelfInApplyList());
+  data().m_nPlayerID = core::Value(kPlayer);
   ASSERT_TRUE(offices().getSelfOffice());
   EXPECT_EQ(app::numberField(offices().getSelfOffice(), "tmplId"), 3);
   EXPECT_TRUE(offices().SelfInApplyList());
