@@ -36,10 +36,10 @@ struct Shape {
 
 struct Schema {
   std::string family;
-  std::string format = "table";            // "table" (a table file, "return" allowed) or "json"
-  std::string fileNames = "any";           // "any" or "number": record files are named by their id
-  FieldSpec record;                        // the kind of the whole file
-  std::map<std::string, FieldSpec> files;  // by bare file name: a file whose kind differs from record
+  std::string format = "table";              // "table" (a table file, "return" allowed) or "json"
+  std::string fileNames = "any";             // "any" or "number": record files are named by their id
+  FieldSpec record;                          // the kind of the whole file
+  std::map<std::string, FieldSpec> files;    // by bare file name: a file whose kind differs from record
   std::map<std::string, FieldSpec> folders;  // sub-folders read, by name: the kind of each of their files
   std::map<std::string, Shape> shapes;
 };

@@ -53,10 +53,10 @@ class HolyActiviryMgr final : public app::ManagerBase {
   const std::optional<Standing>& standing() const { return standing_; }
 
   struct RewardList {
-    std::vector<std::vector<core::Value>> tiers;  // tier list i: the i-th tier of each group, in visit order
-    std::vector<double> cityNums;                 // the visited entries' city numbers, ascending
+    std::vector<std::vector<core::Value>> tiers;      // tier list i: the i-th tier of each group, in visit order
+    std::vector<double> cityNums;                     // the visited entries' city numbers, ascending
     std::vector<std::pair<double, double>> brackets;  // bracket i: fromrank and torank
-    double lastStart = 0;                         // where the last bracket starts
+    double lastStart = 0;                             // where the last bracket starts
   };
   // Nothing without a season or a reward row for its map and war level.
   std::optional<RewardList> GetRewardList();

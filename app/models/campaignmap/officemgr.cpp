@@ -106,8 +106,11 @@ std::vector<OfficeMgr::AppointEntry> OfficeMgr::getAppointList(double officeId) 
       if (p == player) servant = s;
     double key = servant ? orderable(servant, "tmplId") : kNoOfficeKey;
     if (key == officeId) key = 0;
-    keyed.push_back({key, orderable(apply, "totalDevote"), orderable(apply, "warPlayerId"),
-                     orderable(apply, "dataId"), {apply, servant}});
+    keyed.push_back({key,
+                     orderable(apply, "totalDevote"),
+                     orderable(apply, "warPlayerId"),
+                     orderable(apply, "dataId"),
+                     {apply, servant}});
   }
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return std::tie(a.key, b.devote, b.player, a.id) < std::tie(b.key, a.devote, a.player, b.id);

@@ -38,7 +38,8 @@ std::array<double, kQueuePlaces> queuePlaces(const core::Value& battle, Side sid
   const char* prefix = side == Side::Attack ? "atkQueue" : "defQueue";
   for (int i = 0; i < kQueuePlaces; ++i) {
     const core::Value id = app::recordField(battle, std::string(prefix) + std::to_string(i + 1));
-    out[static_cast<std::size_t>(i)] = static_cast<double>(core::wholeOr<std::int64_t>(id, 0, {0, std::int64_t{1} << 53}));
+    out[static_cast<std::size_t>(i)] =
+        static_cast<double>(core::wholeOr<std::int64_t>(id, 0, {0, std::int64_t{1} << 53}));
   }
   return out;
 }
@@ -57,7 +58,8 @@ double fatigue(const core::Value& team, double now) {
 }
 
 std::optional<March> marchEnd(const core::Value& army) {
-  const std::optional<std::int64_t> road = core::wholeIn<std::int64_t>(app::recordField(army, "pathKey"), {1, INT64_MAX});
+  const std::optional<std::int64_t> road =
+      core::wholeIn<std::int64_t>(app::recordField(army, "pathKey"), {1, INT64_MAX});
   const double moveEnd = app::numberField(army, "moveEndTime");
   if (!road || !(moveEnd > 0)) return std::nullopt;
   const core::Value path = app::recordField(army, "movePath");
@@ -68,8 +70,6 @@ std::optional<March> marchEnd(const core::Value& army) {
   return March{ids->back(), moveEnd + static_cast<double>(ids->size()) * team::LogicGlobalDef::War_ArmyMoveTime};
 }
 
-double todayCount(double count, double changedAt, double now) {
-  return app::sameServerDay(changedAt, now) ? count : 0;
-}
+double todayCount(double count, double changedAt, double now) { return app::sameServerDay(changedAt, now) ? count : 0; }
 
 }  // namespace citybattle

@@ -19,17 +19,18 @@ struct Level {
   double force, cityLv;
 };
 const Level kLevels[] = {
-    {1, "城邦(1级)", 0, 0},         {2, "公国(2级)", 90, 2},       {3, "大公国(3级)", 180, 3},
-    {4, "王国(4级)", 280, 4},       {5, "联合王国(5级)", 400, 5},  {6, "帝国(6级)", 600, 6},
-    {7, "神圣帝国(7级)", 800, 7},   {8, "天国(8级)", 1100, 7},     {9, "永恒天国(9级)", 1600, 7},
-    {10, "神国(10级)", 2200, 7},    {11, "至尊神国(11级)", 3000, 7},
+    {1, "城邦(1级)", 0, 0},       {2, "公国(2级)", 90, 2},         {3, "大公国(3级)", 180, 3},
+    {4, "王国(4级)", 280, 4},     {5, "联合王国(5级)", 400, 5},    {6, "帝国(6级)", 600, 6},
+    {7, "神圣帝国(7级)", 800, 7}, {8, "天国(8级)", 1100, 7},       {9, "永恒天国(9级)", 1600, 7},
+    {10, "神国(10级)", 2200, 7},  {11, "至尊神国(11级)", 3000, 7},
 };
 
 class CountryWorkTest : public CampaignMapFixture {
  protected:
   // The season of campaign record `id` on map `mapId`.
   void seasonOn(double mapId) {
-    file("config/war/warcampaign", "{\n  {id = 1, mapId = 1, warLevel = 1},\n  {id = 2, mapId = 2, warLevel = 1},\n}\n");
+    file("config/war/warcampaign",
+         "{\n  {id = 1, mapId = 1, warLevel = 1},\n  {id = 2, mapId = 2, warLevel = 1},\n}\n");
     push("wartime", {{1, {{"warTmplId", core::Value(mapId)}}}});
   }
 };

@@ -51,8 +51,8 @@ class HolyTest : public CampaignMapFixture {
     for (const auto& [id, tiers] : groups) {
       std::string text = "{\n";
       for (const auto& [from, to] : tiers)
-        text += "  {fromrank = " + std::to_string(from) + ", torank = " + std::to_string(to) +
-                ", dropList = {{1, 1, " + std::to_string(id) + "}}},\n";
+        text += "  {fromrank = " + std::to_string(from) + ", torank = " + std::to_string(to) + ", dropList = {{1, 1, " +
+                std::to_string(id) + "}}},\n";
       file("config/war/warholyrank/" + std::to_string(id), text + "}\n");
     }
   }

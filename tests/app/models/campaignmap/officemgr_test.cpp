@@ -61,8 +61,8 @@ class OfficeTest : public CampaignMapFixture {
   void costRows(double status, const std::vector<double>& counts) {
     std::string text = "{\n";
     for (std::size_t i = 0; i < counts.size(); ++i)
-      text += "  {count = " + core::formatNumber(counts[i]) + ", costtype = 1, costparam = 1, costvalue = " +
-              std::to_string(100 * (i + 1)) + "},\n";
+      text += "  {count = " + core::formatNumber(counts[i]) +
+              ", costtype = 1, costparam = 1, costvalue = " + std::to_string(100 * (i + 1)) + "},\n";
     file("config/war/warservantassemblecost/" + core::formatNumber(status), text + "}\n");
   }
   double price() { return app::numberField(offices().getAssembleCost(), "costvalue", -1); }
@@ -70,8 +70,8 @@ class OfficeTest : public CampaignMapFixture {
 
 TEST_F(OfficeTest, TheAppointmentOrder) {
   servants({{1, 900, 1}, {2, 902, 2}, {3, 903, 3}, {4, 904, 4}});
-  applicants({{11, 902, 10}, {12, 903, 500}, {13, 904, 300}, {14, 905, 700}, {15, 906, 700}, {16, 907, 100},
-              {17, 900, 1000}});
+  applicants(
+      {{11, 902, 10}, {12, 903, 500}, {13, 904, 300}, {14, 905, 700}, {15, 906, 700}, {16, 907, 100}, {17, 900, 1000}});
   const struct {
     double filling;
     std::vector<std::string> order;
@@ -187,7 +187,8 @@ TEST_F(OfficeTest, OfficeTemplatesAreReadOnceAndKept) {
   // The king and the office below him may edit the announcement.
   const core::Value announce(team::LogicGlobalDef::WarServant_Authority_ChangeDesc);
   for (double office : {1, 2, 3, 4}) {
-    const auto bits = core::wholeOr<std::int64_t>(app::recordField(offices().getOfficeTmpl(core::Value(office)), "authority"), 0);
+    const auto bits =
+        core::wholeOr<std::int64_t>(app::recordField(offices().getOfficeTmpl(core::Value(office)), "authority"), 0);
     EXPECT_EQ((bits & core::wholeOr<std::int64_t>(announce, 0)) != 0, office <= 2) << office;
   }
   file("config/war/warservant", "{[1] = {name = \"x\", icon = 9, authority = 0}}\n");

@@ -57,17 +57,20 @@ class CityBattleRecords : public ::testing::Test {
 
 std::vector<double> keysOf(const core::Value& map) {
   std::vector<double> out;
-  if (map.isTable()) map.asTable().forEach([&](const core::Value& k, const core::Value&) { out.push_back(k.asNumber()); });
+  if (map.isTable())
+    map.asTable().forEach([&](const core::Value& k, const core::Value&) { out.push_back(k.asNumber()); });
   std::sort(out.begin(), out.end());
   return out;
 }
 
 TEST_F(CityBattleRecords, ATeamReadsItsSoldiersAndARemovedTeamKeepsItsLastValues) {
-  push("warbattleteam", {{11, {{"cityId", core::Value(201)}, {"name", core::Value("甲")}, {"battlePos", core::Value(2)}}},
-                         {12, {{"cityId", core::Value(201)}, {"isDefence", core::Value(1)}}}});
-  push("warbattleteamsoldier", {{101, {{"teamId", core::Value(11)}, {"pos", core::Value(1)}, {"amount", core::Value(50)}}},
-                                {102, {{"teamId", core::Value(11)}, {"pos", core::Value(2)}, {"deadAmt", core::Value(3)}}},
-                                {103, {{"teamId", core::Value(12)}, {"pos", core::Value(1)}}}});
+  push("warbattleteam",
+       {{11, {{"cityId", core::Value(201)}, {"name", core::Value("甲")}, {"battlePos", core::Value(2)}}},
+        {12, {{"cityId", core::Value(201)}, {"isDefence", core::Value(1)}}}});
+  push("warbattleteamsoldier",
+       {{101, {{"teamId", core::Value(11)}, {"pos", core::Value(1)}, {"amount", core::Value(50)}}},
+        {102, {{"teamId", core::Value(11)}, {"pos", core::Value(2)}, {"deadAmt", core::Value(3)}}},
+        {103, {{"teamId", core::Value(12)}, {"pos", core::Value(1)}}}});
   core::Ref<core::HostObject> team = data().GetPlayerData("warbattleteam", 11);
   ASSERT_TRUE(team);
   const core::Value soldiers = team->member("warbattleteamsoldier");
@@ -76,7 +79,8 @@ TEST_F(CityBattleRecords, ATeamReadsItsSoldiersAndARemovedTeamKeepsItsLastValues
   EXPECT_EQ(keysOf(data().GetPlayerData("warbattleteam", 12)->member("warbattleteamsoldier")),
             (std::vector<double>{103}));
 
-  push("warbattleteam", {{11, {{"cityId", core::Value(201)}, {"name", core::Value("甲")}, {"battlePos", core::Value(1)}}}});
+  push("warbattleteam",
+       {{11, {{"cityId", core::Value(201)}, {"name", core::Value("甲")}, {"battlePos", core::Value(1)}}}});
   EXPECT_EQ(app::numberField(team, "battlePos"), 1) << "a push updates the held object in place";
   remove("warbattleteam", {11});
   EXPECT_FALSE(data().GetPlayerData("warbattleteam", 11));
@@ -106,14 +110,9 @@ TEST(CityBattleReaders, AttackingCountries) {
     core::Value bits;
     std::vector<int> countries;
   } cases[] = {
-      {core::Value(0), {}},
-      {core::Value(4), {3}},
-      {core::Value(1 + 4 + 16), {1, 3, 5}},
-      {core::Value(32768), {16}},
-      {core::Value(65536 + 2), {2}},  // bit 16 names no country
-      {core::Value(-1), {}},
-      {core::Value(2.5), {}},
-      {core::Value("5"), {}},
+      {core::Value(0), {}},       {core::Value(4), {3}},         {core::Value(1 + 4 + 16), {1, 3, 5}},
+      {core::Value(32768), {16}}, {core::Value(65536 + 2), {2}},  // bit 16 names no country
+      {core::Value(-1), {}},      {core::Value(2.5), {}},        {core::Value("5"), {}},
       {core::Value(), {}},
   };
   for (const auto& c : cases)
@@ -151,8 +150,8 @@ TEST(CityBattleReaders, WhereAndWhenAMarchEnds) {
       {"an empty piece", road, 500, core::Value("103,,500"), std::nullopt},
   };
   for (const auto& c : cases) {
-    auto army = core::Table::map({{core::Value("pathKey"), core::Value(c.pathKey)},
-                                  {core::Value("moveEndTime"), core::Value(c.moveEndTime)}});
+    auto army = core::Table::map(
+        {{core::Value("pathKey"), core::Value(c.pathKey)}, {core::Value("moveEndTime"), core::Value(c.moveEndTime)}});
     if (!c.movePath.isNil()) army->set(core::Value("movePath"), c.movePath);
     const std::optional<citybattle::March> end = citybattle::marchEnd(core::Value(army));
     ASSERT_EQ(end.has_value(), c.end.has_value()) << c.name;
