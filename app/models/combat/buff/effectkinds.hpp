@@ -42,13 +42,6 @@ double callNumber(const core::Value& formula, double fallback, A&&... args) {
   return formula.asCallable().invoke(std::forward<A>(args)...).numberOr(fallback);
 }
 
-// A parameter that is a number, or a formula of the effect's level.
-inline double numberOrLevelFormula(const BuffEffect& e, const char* key, double fallback) {
-  const core::Value v = e.Param(key);
-  if (v.isCallable()) return callNumber(v, fallback, e.m_nLevel);
-  return v.numberOr(fallback);
-}
-
 // An attribute of a unit, 0 when unset.
 inline double attrOf(const BuffOwner& unit, std::string_view name) { return unit.GetAttribute(name).value_or(0); }
 
