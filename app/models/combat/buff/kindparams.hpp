@@ -21,8 +21,7 @@ namespace combat::kinds {
 struct OwnerAmount {
   OwnerAmount(const BuffEffect& e, const char* formulaKey, const char* numberKey);
   double at(const BuffEffect& e) const {
-    if (formula.isCallable())
-      return formula.asCallable().invoke(e.m_nLevel, e.m_tOwner.AsScriptValue()).numberOr(0);
+    if (formula.isCallable()) return formula.asCallable().invoke(e.m_nLevel, e.m_tOwner.AsScriptValue()).numberOr(0);
     return number;
   }
   core::Value formula;
