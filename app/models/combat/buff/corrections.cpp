@@ -203,10 +203,10 @@ bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
 // Effects, then triggers, of unit whose group is listed.
 double groupCount(const BuffOwner& unit, const std::vector<double>& groups, bool stopAtOne) {
   double n = 0;
-  for (const auto& [id, effect] : unit.m_tBuffs) n += kinds::groupIn(effect->m_tTmpl, groups);
+  for (const auto& [id, effect] : unit.m_tBuffs) n += kinds::groupIn(effect->Group(), groups);
   if (stopAtOne && n > 0) return n;
   for (const auto& [timing, byId] : unit.m_tTriggers)
-    for (const auto& [tid, trigger] : byId) n += kinds::groupIn(trigger->m_tTmpl, groups);
+    for (const auto& [tid, trigger] : byId) n += kinds::groupIn(trigger->Group(), groups);
   return n;
 }
 

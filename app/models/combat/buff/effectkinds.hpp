@@ -53,8 +53,8 @@ inline core::Value scriptOf(BuffOwner* unit) { return unit ? unit->AsScriptValue
 // Numbers of a record list, in list order.
 std::vector<double> numberList(const core::Value& list);
 
-// The group of an effect or trigger record is in list.
-bool groupIn(const core::Value& record, const std::vector<double>& groups);
+// An effect's or trigger's group (nothing for none) is in groups.
+bool groupIn(std::optional<double> group, const std::vector<double>& groups);
 
 // max(1, floor(x + 0.5)); a result that is not a number gives 1, as the
 // server's max does.

@@ -87,10 +87,10 @@ bool Dispel(BuffEffect& e, TRIG_TYPE kind) {
   // Effects by ascending record id, then triggers by timing and id.
   std::vector<Candidate> list;
   for (const auto& [id, effect] : owner.m_tBuffs)
-    if (kinds::groupIn(effect->m_tTmpl, groups)) list.push_back({effect, nullptr});
+    if (kinds::groupIn(effect->Group(), groups)) list.push_back({effect, nullptr});
   for (const auto& [timing, byId] : owner.m_tTriggers)
     for (const auto& [tid, trigger] : byId)
-      if (kinds::groupIn(trigger->m_tTmpl, groups)) list.push_back({nullptr, trigger});
+      if (kinds::groupIn(trigger->Group(), groups)) list.push_back({nullptr, trigger});
   double remaining = params.buffnum;
   while (remaining > 0 && !list.empty() && owner.field) {
     const auto i = static_cast<std::size_t>(owner.field->GetRandom().RandomNum(static_cast<double>(list.size())));
@@ -129,11 +129,10 @@ std::vector<double> numberList(const core::Value& list) {
   return out;
 }
 
-bool groupIn(const core::Value& record, const std::vector<double>& groups) {
-  const core::Value g = record::field(record, "group");
-  if (!g.isNumber()) return false;
+bool groupIn(std::optional<double> group, const std::vector<double>& groups) {
+  if (!group) return false;
   for (double x : groups)
-    if (x == g.asNumber()) return true;
+    if (x == *group) return true;
   return false;
 }
 

@@ -126,7 +126,10 @@ TEST_F(KindParamsTest, NumbersReadWithTheirDefaults) {
       {"shield odd", shield, "limit = \"30\", subtype = true", {0, -1, -1}},
       {"singles absent", single, "", {0, 0, 0, 0, 0}},
       {"singles", single, "percent = 5000, type = 2, buffnum = 3, prob = 4000, skillid = 9", {5000, 2, 3, 4000, 9}},
-      {"singles odd", single, "percent = \"1\", type = \"2\", buffnum = true, prob = {}, skillid = \"9\"", {0, 0, 0, 0, 0}},
+      {"singles odd",
+       single,
+       "percent = \"1\", type = \"2\", buffnum = true, prob = {}, skillid = \"9\"",
+       {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +178,9 @@ TEST_F(KindParamsTest, GroupListsKeepTheirNumbers) {
       {"", {}, {}},
       {"grouplist = 4", {}, {}},
       {"grouplist = {}", {}, {}},
-      {"grouplist = {3, \"2\", 2.5, true, {1}, -1}", {3, 2.5, -1}, {"BUFF_GROUP_TIME3", "BUFF_GROUP_TIME2.5", "BUFF_GROUP_TIME-1"}},
+      {"grouplist = {3, \"2\", 2.5, true, {1}, -1}",
+       {3, 2.5, -1},
+       {"BUFF_GROUP_TIME3", "BUFF_GROUP_TIME2.5", "BUFF_GROUP_TIME-1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);
@@ -333,8 +338,8 @@ TEST_F(KindParamsTest, GroupTimeNameOfARecord) {
     const char* extra;
     std::string want;
   };
-  const Case cases[] = {{"", ""}, {"group = 3,", "BUFF_GROUP_TIME3"}, {"group = 2.5,", "BUFF_GROUP_TIME2.5"},
-                        {"group = \"3\",", ""}};
+  const Case cases[] = {
+      {"", ""}, {"group = 3,", "BUFF_GROUP_TIME3"}, {"group = 2.5,", "BUFF_GROUP_TIME2.5"}, {"group = \"3\",", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
     id += 1;
@@ -363,7 +368,8 @@ TEST(TargetFilterTest, TemplateFieldsMustAllMatch) {
       {"filter = { tmplid = \"101\" },", false},
       {"filter = { missing = 0 },", false},
   };
-  const BuffHandler* handler = BuffHandle::Default().Find(std::optional<double>(static_cast<double>(BUFFDEFINES::DMG_BY_TARGET_TEMPLATE)));
+  const BuffHandler* handler =
+      BuffHandle::Default().Find(std::optional<double>(static_cast<double>(BUFFDEFINES::DMG_BY_TARGET_TEMPLATE)));
   ASSERT_NE(handler, nullptr);
   double id = 600;
   for (const Case& c : cases) {
