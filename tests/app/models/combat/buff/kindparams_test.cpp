@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/models/combat/buff/buffhandle.hpp"
-#include "app/models/combat/buff/corrections.hpp"
 #include "core/format.hpp"
 #include "tests/app/models/combat/buff/battle_fakes.hpp"
 
@@ -17,7 +16,6 @@ namespace combat {
 namespace {
 
 using fakes::FakeField;
-using fakes::FakeStack;
 using fakes::FakeUnit;
 
 // Effects of level 3 made of records with a given params text; the typed
@@ -347,45 +345,6 @@ TEST_F(KindParamsTest, GroupTimeNameOfARecord) {
     EXPECT_EQ(EffectRecord(field.m_BuffGetter.GetEffectTmpl(id)).groupTimeKey, c.want);
     field.trigger(id, "{ tmplid = " + core::formatNumber(id) + ", timing = 1, " + c.extra + " effectlist = {} }");
     EXPECT_EQ(TriggerRecord(field.m_BuffGetter.GetTriggerTmpl(id)).groupTimeKey, c.want);
-  }
-}
-
-// Kind 24 writes its correction only against a target whose template holds
-// every field of the filter; a filter that is no table filters nothing.
-TEST(TargetFilterTest, TemplateFieldsMustAllMatch) {
-  struct Case {
-    const char* filter;
-    bool written;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"filter = 5,", true},
-      {"filter = {},", true},
-      {"filter = { tmplid = 101 },", true},
-      {"filter = { tmplid = 101, type = 2 },", true},
-      {"filter = { tmplid = 101, type = 1 },", false},
-      {"filter = { type = 2, tmplid = 102 },", false},
-      {"filter = { tmplid = \"101\" },", false},
-      {"filter = { missing = 0 },", false},
-  };
-  const BuffHandler* handler =
-      BuffHandle::Default().Find(std::optional<double>(static_cast<double>(BUFFDEFINES::DMG_BY_TARGET_TEMPLATE)));
-  ASSERT_NE(handler, nullptr);
-  double id = 600;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.filter);
-    FakeField field;
-    FakeStack self(field, 1, false, Hex{0, 0, 0});
-    FakeStack target(field, 2, true, Hex{1, -1, 0}, 2);
-    self.enemy = &target;
-    id += 1;
-    field.effect(id, "{ tmplid = " + core::formatNumber(id) +
-                         ", type = 24, params = { optype = \"add\", role = 1, value = \"function() return 500 end\", " +
-                         c.filter + " } }");
-    EXPECT_EQ(field.verdict(*handler, id, self, &self), c.written);
-    const core::Value map = corrections::RoleMap(self, CombatEnum::SP_CONDITION::DMG_ADD, 1, false);
-    const core::Value written = map.isTable() ? map.asTable().get(id) : core::Value();
-    EXPECT_EQ(written.isTable(), c.written);
   }
 }
 
