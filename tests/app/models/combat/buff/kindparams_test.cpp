@@ -191,24 +191,30 @@ TEST_F(KindParamsTest, GroupListsKeepTheirNumbers) {
 }
 
 // Texts: a special parameter's name is the display text of whatever the
-// record holds; a reference key only a text; "absolute" exactly.
+// record holds (its value a number or a formula of the level, else 0); a
+// reference key only a text; "absolute" exactly.
 TEST_F(KindParamsTest, TextsReadAsTheirKeysDid) {
   struct Case {
     const char* params;
     std::string name;
+    double value;
     std::optional<std::string> refKey;
     bool absolute;
   };
   const Case cases[] = {
-      {"", "nil", std::nullopt, false},
-      {"name = \"SKILL_RANGE\", refKey = \"NO_SKILL\", operate = \"absolute\"", "SKILL_RANGE", "NO_SKILL", true},
-      {"name = 12, refKey = 5, operate = \"Absolute\"", "12", std::nullopt, false},
-      {"name = true, refKey = \"\", operate = 1", "true", "", false},
+      {"", "nil", 0, std::nullopt, false},
+      {"name = \"SKILL_RANGE\", value = 2, refKey = \"NO_SKILL\", operate = \"absolute\"", "SKILL_RANGE", 2, "NO_SKILL",
+       true},
+      {"name = 12, value = \"2\", refKey = 5, operate = \"Absolute\"", "12", 0, std::nullopt, false},
+      {"name = true, value = \"function(level) return level * 2 end\", refKey = \"\", operate = 1", "true", 6, "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);
     const auto e = effect(c.params);
-    EXPECT_EQ(e->KindParams<kinds::SPParamsParams>().name, c.name);
+    const auto& special = e->KindParams<kinds::SPParamsParams>();
+    EXPECT_EQ(special.name, c.name);
+    EXPECT_EQ(special.value.at(e->m_nLevel), c.value);
     EXPECT_EQ(e->KindParams<kinds::RefParams>().key, c.refKey);
     EXPECT_EQ(e->KindParams<kinds::GroupTimeParams>().absolute, c.absolute);
   }
