@@ -65,7 +65,7 @@ class CombatSkill : public std::enable_shared_from_this<CombatSkill> {
   BuffOwner& m_tOwner;
   bool isNormal;
   // The special parameter of the template school's use chance.
-  const std::string probSchoolKey;
+  std::string probSchoolKey;
   TimerRef m_timer;
   std::vector<TimerRef> m_tOtherTimer;
   TimerCall m_completeFunc;
