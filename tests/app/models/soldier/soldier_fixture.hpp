@@ -17,6 +17,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
@@ -85,9 +86,9 @@ struct HeroWorld {
   std::vector<std::string> calls;
 };
 
-// The city as the soldier and team models ask it: building templates by
-// function, levels by building id, the troops row, recruit rows and school
-// bonuses.
+// The city as the soldier, team and hero models ask it: building
+// templates by function, levels by building id, the troops row, recruit
+// rows, school bonuses and no headquarter.
 class CityStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
@@ -106,6 +107,7 @@ class CityStandIn final : public app::ManagerBase {
     }
     if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
     if (method == "GetSpRaceLimit") return core::Value(world.spRaceLimit);
+    if (method == "GetHeadQuarterAttrs") return core::Value(core::Table::make());
     if (method == "GetRecruitTmpl") {
       auto it = world.recruitRows.find(core::arg(a, 0).numberOr(0));
       return it == world.recruitRows.end() ? core::Value() : it->second;
@@ -158,8 +160,28 @@ inline std::string soldierFile(int id, int race, const std::string& rest = "", i
          (rest.empty() ? "" : ", " + rest) + "}";
 }
 
+// The hero growth tables of qualities 2 and 3: skill position p opens at
+// star p, every star row grows talents by 1000 and adds no attribute.
+inline void heroGrowthFiles(std::map<std::string, std::string>& files) {
+  std::string positions = "{", stars = "{";
+  for (const char* quality : {"2", "3"}) {
+    for (int pos = 1; pos <= 3; ++pos)
+      positions += "{quality = " + std::string(quality) + ", pos = " + std::to_string(pos) +
+                   ", star = " + std::to_string(pos) + "}, ";
+    for (int star = 0; star <= 5; ++star)
+      stars += "{quality = " + std::string(quality) + ", star = " + std::to_string(star) +
+               ", talentGrow = 1000, amount = 2, costValue = 1}, ";
+  }
+  files["config/hero/skillposopen"] = positions + "}";
+  files["config/hero/herostarupgrade"] = stars + "}";
+  files["config/heroexp/exp"] = "{[2] = {100, 200, 300}, [3] = {100, 200, 300}}";
+  files["config/hero/skillupgrade"] = "{}";
+  files["config/hero/exskillupgrade"] = "{}";
+  files["config/hero/heroaddexp"] = "{}";
+}
+
 inline std::map<std::string, std::string> defaultFiles() {
-  return {
+  std::map<std::string, std::string> files = {
       {"config/soldier/barracklv", "{{1101, 1102}, {2101}, {3101}, {4101}, {5101, 5102}, {1101, 1102, 2101, 5101}}"},
       {"config/soldier/soldiercarry", "{{level = 1, carry = 5}, {level = 2, carry = 7}, {level = 2, carry = 8}}"},
       {"config/home/barracks",
@@ -201,6 +223,8 @@ inline std::map<std::string, std::string> defaultFiles() {
        "{id = 901, type = 1, name = \"levels\", quality = 1, soldierMatch = function(s, level, star) return level "
        "end, soldierMatchMax = function(lv) return lv end}"},
   };
+  heroGrowthFiles(files);
+  return files;
 }
 
 class SoldierFixture : public economytest::EconomyFixture {
@@ -226,15 +250,7 @@ class SoldierFixture : public economytest::EconomyFixture {
   void registerMore() override {
     app::SyncTimer::resetState();
     cost::registerCostMgr();
-    // The academy tables the skill manager reads at start are the game's.
-    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
-                            std::string_view name) -> std::optional<std::string> {
-      if (shipped_) return game(name);
-      auto it = files_.find(std::string(name));
-      if (it != files_.end()) return it->second;
-      if (name.starts_with("config/academy/")) return game(name);
-      return std::nullopt;
-    };
+    const app::FileReader reader = fixtureReader();
     standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
         .manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
         .view<RecordingView>(soldier::SoldierManager::kNewSoldierView)
@@ -253,6 +269,18 @@ class SoldierFixture : public economytest::EconomyFixture {
   }
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
+  // The small world's files (the game's own after shipped()); the academy
+  // tables the skill manager reads at start are the game's.
+  app::FileReader fixtureReader() {
+    return [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
+               std::string_view name) -> std::optional<std::string> {
+      if (shipped_) return game(name);
+      auto it = files_.find(std::string(name));
+      if (it != files_.end()) return it->second;
+      if (name.starts_with("config/academy/")) return game(name);
+      return std::nullopt;
+    };
+  }
   void editor() { editor_ = true; }
   // The game's own table files in place of the small world.
   void shipped() { shipped_ = true; }
@@ -287,9 +315,15 @@ class SoldierFixture : public economytest::EconomyFixture {
   void heroSkillRow(double dataId, double heroId, double pos, double tmplId, double level) {
     sync("heroskill", {{dataId, {core::Value(heroId), core::Value(pos), core::Value(tmplId), core::Value(level)}}});
   }
-  // A hero template with its attributes (soldiers is the soldier cap).
+  // A hero template with its attributes (soldiers is the soldier cap), for
+  // the stand-in and as the hero model's file: no aptitudes, so the real
+  // model gives the same attributes at every level and star.
   void heroTmpl(double tmplId, double attack, double defence, double magic, double soldiers,
                 const std::string& extra = "") {
+    file(std::string(hero::HeroManager::kTemplateFolder) + core::formatNumber(tmplId),
+         "{tmplid = " + core::formatNumber(tmplId) + ", quality = 3, attack = " + core::formatNumber(attack) +
+             ", defence = " + core::formatNumber(defence) + ", magic = " + core::formatNumber(magic) +
+             ", soldiers = " + core::formatNumber(soldiers) + (extra.empty() ? "" : ", " + extra) + "}");
     core::Value t = app::Serialize::unserialize("{tmplid = " + core::formatNumber(tmplId) + ", quality = 3" +
                                                 (extra.empty() ? "" : ", " + extra) + "}");
     HeroStandIn::world.templates[tmplId] = t;
