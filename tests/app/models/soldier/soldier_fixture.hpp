@@ -80,7 +80,6 @@ struct CityWorld {
   std::map<int, core::Value> schoolBonus;     // func -> {tag = amount}
 };
 
-// What the hero stand-in answers.
 // The city as the soldier, team and hero models ask it: building
 // templates by function, levels by building id, the troops row, recruit
 // rows, school bonuses and no headquarter.
@@ -139,13 +138,13 @@ inline std::string soldierFile(int id, int race, const std::string& rest = "", i
 // no attribute.
 inline void heroGrowthFiles(std::map<std::string, std::string>& files) {
   std::string positions = "{", stars = "{";
-  for (const char* quality : {"2", "3"}) {
+  for (int quality : {2, 3}) {
+    const std::string q = "{quality = " + std::to_string(quality);
     for (int pos = 1; pos <= 3; ++pos)
-      positions += "{quality = " + std::string(quality) + ", pos = " + std::to_string(pos) +
-                   ", star = " + std::to_string(quality == std::string("2") ? pos : 2 * pos - 2) + "}, ";
+      positions +=
+          q + ", pos = " + std::to_string(pos) + ", star = " + std::to_string(quality == 2 ? pos : 2 * pos - 2) + "}, ";
     for (int star = 0; star <= 5; ++star)
-      stars += "{quality = " + std::string(quality) + ", star = " + std::to_string(star) +
-               ", talentGrow = 1000, amount = 2, costValue = 1}, ";
+      stars += q + ", star = " + std::to_string(star) + ", talentGrow = 1000, amount = 2, costValue = 1}, ";
   }
   files["config/hero/skillposopen"] = positions + "}";
   files["config/hero/herostarupgrade"] = stars + "}";
@@ -224,7 +223,15 @@ class SoldierFixture : public economytest::EconomyFixture {
   void registerMore() override {
     app::SyncTimer::resetState();
     cost::registerCostMgr();
-    const app::FileReader reader = fixtureReader();
+    // The academy tables the skill manager reads at start are the game's.
+    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
+                            std::string_view name) -> std::optional<std::string> {
+      if (shipped_) return game(name);
+      auto it = files_.find(std::string(name));
+      if (it != files_.end()) return it->second;
+      if (name.starts_with("config/academy/")) return game(name);
+      return std::nullopt;
+    };
     standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
         .manager(hero::HeroManager::kKey,
                  [reader](app::MyApp& app, const std::string& key) {
@@ -248,18 +255,6 @@ class SoldierFixture : public economytest::EconomyFixture {
   }
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
-  // The small world's files (the game's own after shipped()); the academy
-  // tables the skill manager reads at start are the game's.
-  app::FileReader fixtureReader() {
-    return [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
-               std::string_view name) -> std::optional<std::string> {
-      if (shipped_) return game(name);
-      auto it = files_.find(std::string(name));
-      if (it != files_.end()) return it->second;
-      if (name.starts_with("config/academy/")) return game(name);
-      return std::nullopt;
-    };
-  }
   void editor() { editor_ = true; }
   // The game's own table files in place of the small world.
   void shipped() { shipped_ = true; }

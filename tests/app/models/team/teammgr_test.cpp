@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/hero/heromanager.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "tests/app/models/soldier/soldier_fixture.hpp"
@@ -28,12 +27,6 @@ class TeamModel : public soldiertest::SoldierFixture {
   void registerMore() override {
     SoldierFixture::registerMore();
     team::registerTeamMgr();
-    // The soldier caps come from the hero model over the fixture's templates.
-    heroes_.manager(hero::HeroManager::kKey, [reader = fixtureReader()](app::MyApp& app, const std::string& key) {
-      hero::HeroManager::Options o;
-      o.reader = reader;
-      return core::Ref<app::ManagerBase>(new hero::HeroManager(app, key, std::move(o)));
-    });
   }
   void SetUp() override {
     SoldierFixture::SetUp();
@@ -41,7 +34,6 @@ class TeamModel : public soldiertest::SoldierFixture {
     heroRow(7, 80);
   }
   team::TeamManager& teams() { return *app_->manager<team::TeamManager>(); }
-  testsupport::StandIns heroes_;
   core::HostObject& teamRec(double id) { return *data().GetPlayerData("team", id); }
   std::vector<core::Ref<core::HostObject>> teamList(std::initializer_list<double> ids) {
     std::vector<core::Ref<core::HostObject>> out;
