@@ -10,6 +10,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -30,11 +31,11 @@ std::vector<core::Ref<core::HostObject>> TeamManager::records(std::string_view t
 double TeamManager::soldierCap(core::HostObject& team) {
   core::Ref<core::HostObject> hero =
       getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", team.member("heroId").numberOr(0));
-  core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
   if (!hero || !heroes) return 0;
   const core::Value rec(hero);
-  const core::Value attrs =
-      heroes->invoke("GetHeroAttrs", num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true);
+  const core::Value attrs(
+      heroes->GetHeroAttrs(num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true));
   return num(attrs, "soldiers");
 }
 

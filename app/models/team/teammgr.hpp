@@ -39,7 +39,6 @@ class TeamManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "team.teammgr";
   static constexpr const char* kCityKey = "city.citymgr";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kNoReserves = "当前没有后备兵力，请去兵营造兵";
 
   using ManagerBase::ManagerBase;
