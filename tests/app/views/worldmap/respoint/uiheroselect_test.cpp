@@ -41,7 +41,8 @@ class GatherPanelTest : public worldmaptest::MapSceneFixture {
     file("config/actpoint/actpointrecover",
          "{{currencyType = 9, recoverTime = 3600, recoverPoint = 1, maxPoint = 30}}");
     file("config/actpoint/actpointbuy", "{}");
-    file("res/ui/worldmap/hero_select.json", worldmaptest::shippedText("ui/worldmap/hero_select.json"));
+    for (const char* l : {"ui/worldmap/hero_select.json", "ui/worldmap/map_hanging.json"})
+      file(std::string("res/") + l, worldmaptest::shippedText(l));
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
       file(p, worldmaptest::shippedText(p));
     // The sample's gold mine yields 10 every 7 s here; 1039001, off the map, is a known coin point too.
