@@ -77,7 +77,7 @@ void UIMine::onCreate(core::Args args) {
                                                               piece.text, two->getFontName(), two->getFontSize()));
   rich->ignoreContentAdaptWithSize(false);
   rich->setAnchorPoint({0.5f, 0.5f});
-  rich->setContentSize(two->getAutoRenderSize());
+  rich->setContentSize(two->getContentSize());
   rich->setPosition(two->getPosition());
   if (engine::Node* holder = two->getParent()) holder->addChild(rich);
   two->setVisible(false);
