@@ -58,9 +58,8 @@ void UIResourceInfo::onCreate(core::Args) {
     return core::Value();
   });
   app::NotifyDispatch::AddNotifyListener(app::NOTIFY_TAG::PLAYERDATA_CHANGE, listener);
-  addHandler(engine::Node::Event::Cleanup, [listener] {
-    app::NotifyDispatch::RemoveNotifyListener(app::NOTIFY_TAG::PLAYERDATA_CHANGE, listener);
-  });
+  addHandler(engine::Node::Event::Cleanup,
+             [listener] { app::NotifyDispatch::RemoveNotifyListener(app::NOTIFY_TAG::PLAYERDATA_CHANGE, listener); });
   UpdateData();
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/views/worldmap/respoint/noderesource.hpp"
 #include "app/views/worldmap/respoint/uigatherbar.hpp"
-#include "app/views/worldmap/respoint/uiheroselect.hpp"
 #include "app/views/worldmap/respoint/uiherohead.hpp"
+#include "app/views/worldmap/respoint/uiheroselect.hpp"
 #include "app/views/worldmap/respoint/uimapcollection.hpp"
 #include "app/views/worldmap/respoint/uimapresource.hpp"
 #include "app/views/worldmap/respoint/uimine.hpp"

@@ -3,8 +3,8 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
-#include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
+#include "app/views/worldmap/respoint/respointparts.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -23,21 +23,8 @@ void UIGatherBar::onCreate(core::Args args) {
 }
 
 void UIGatherBar::onUpdate() {
+  if (!resPointTemplates(getApp(), buildId_)) return;
   auto& buildings = *getApp().manager<BuildingManager>();
-  const core::Value tmpl = buildings.GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return;
-  }
-  if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
-    core::printError("building template %lld not respoint", static_cast<long long>(buildId_));
-    return;
-  }
-  const double pointId = numberField(tmpl, "param");
-  if (!getApp().manager<ResPoint>()->GetResPointTmpl(pointId).isTable()) {
-    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
-    return;
-  }
   if (buildings.IsBuildingOccupied(buildId_) && !recordWhere(getApp(), "respoint", "buildId", buildId_)) {
     core::printError("occupied respoint %lld no data!!!", static_cast<long long>(buildId_));
     return;

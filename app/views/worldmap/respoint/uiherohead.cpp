@@ -43,8 +43,10 @@ void UIHeroHead::Update(double teamId) {
   app::HeroTemplates* heroes = app::heroTemplates();
   const core::Value tmpl = heroes ? heroes->heroTemplate(numberField(hero, "tmplId")) : core::Value();
   if (!tmpl.isTable()) return;
-  if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, app::numberFieldIf(tmpl, "quality"));
-  app::PortraitUtil::SetIcon(bound(*this, "nodeIcon"), core::Value("head/" + core::toDisplayText(tmpl.asTable().get("icon"))));
+  if (engine::Node* q = bound(*this, "heroQuality"))
+    app::QualityUtil::SetQuality(*q, app::numberFieldIf(tmpl, "quality"));
+  app::PortraitUtil::SetIcon(bound(*this, "nodeIcon"),
+                             core::Value("head/" + core::toDisplayText(tmpl.asTable().get("icon"))));
 }
 
 void UIHeroHead::tick(float dt) {

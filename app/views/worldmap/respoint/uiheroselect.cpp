@@ -22,7 +22,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/worldmap/respoint/buildingpicture.hpp"
+#include "app/views/worldmap/respoint/respointparts.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -62,22 +62,10 @@ bool UIHeroSelect::build(core::Args args) {
   onClick(bound(*this, "btnClose"), [this] { app::SecondaryView::CloseSecondaryView(parent_, this); });
   onClick(bound(*this, "btnShow"), [] { app::sceneViews().open(kHeldMinesView); });
 
-  auto& buildings = *getApp().manager<BuildingManager>();
-  const core::Value tmpl = buildings.GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
-    core::printError("building template %lld not respoint", static_cast<long long>(buildId_));
-    return false;
-  }
-  const double pointId = numberField(tmpl, "param");
-  const core::Value point = getApp().manager<ResPoint>()->GetResPointTmpl(pointId);
-  if (!point.isTable()) {
-    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
-    return false;
-  }
+  const std::optional<ResPointTemplates> both = resPointTemplates(getApp(), buildId_);
+  if (!both) return false;
+  const core::Value& tmpl = both->building;
+  const core::Value& point = both->point;
   yieldType_ = currency::currencyCode(numberField(point, "yieldType"));
   if (numberField(point, "yield") > 0) {
     auto& money = *getApp().manager<currency::CurrencyManager>();
@@ -88,8 +76,7 @@ bool UIHeroSelect::build(core::Args args) {
     const core::Value estimate[] = {core::Value(CalculateComData(yieldType_))};
     setFormat(bound(*this, "lbGatherAmt"), core::Args(estimate, 1));
   }
-  const core::Value both[] = {tmpl, point};
-  app::ViewUtil::UpdateComponent(*this, "tmpl", core::Value(app::MergeInfo(core::Args(both, 2))));
+  app::ViewUtil::UpdateComponent(*this, "tmpl", core::Value(app::MergeInfo(tmpl, point)));
   const core::Ref<core::HostObject> record = recordWhere(getApp(), "building", "tmplId", buildId_);
   app::ViewUtil::UpdateComponent(*this, "data", record ? core::Value(record) : core::Value());
   tip(bound(*this, "btGatherHelp"), app::Localization::GetDescText(kHelpText));

@@ -47,7 +47,8 @@ void UIMine::onCreate(core::Args args) {
   tmpl_ = core::arg(args, 0);
   const core::Value p = core::arg(args, 1);
   engine::Node* parent = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
-  app::nodebits::onClick(boundNode("m_btnClose"), [this] { app::SecondaryView::CloseSecondaryView(getParent(), this); });
+  app::nodebits::onClick(boundNode("m_btnClose"),
+                         [this] { app::SecondaryView::CloseSecondaryView(getParent(), this); });
   const core::Value name = app::recordField(tmpl_, "name");
   auto* title = dynamic_cast<engine::ui::Text*>(boundNode("txt_Name"));
   if (title) title->setString(core::toDisplayText(name));
@@ -62,7 +63,8 @@ void UIMine::onCreate(core::Args args) {
   auto* two = dynamic_cast<engine::ui::Text*>(boundNode("txt_DescTwo"));
   if (!two) return;
   pieces_ = {{app::Localization::GetDescText(two->getString()), false}};
-  const double perHour = hourlyRecovery(app::numberField(first, "recoverAmount"), app::numberField(first, "recoverTime"));
+  const double perHour =
+      hourlyRecovery(app::numberField(first, "recoverAmount"), app::numberField(first, "recoverTime"));
   pieces_ = replaceMark(pieces_, "{1}", core::formatNumber(perHour));
   const int kind = currency::currencyCode(app::numberField(first, "type"));
   pieces_ = replaceMark(pieces_, "{2}", app::Localization::GetDescText(currency::CURRENCY_NAME(kind)));
@@ -73,8 +75,8 @@ void UIMine::onCreate(core::Args args) {
   const engine::Color3B green{kHighlight[0], kHighlight[1], kHighlight[2]};
   int tag = 0;
   for (const TextPiece& piece : pieces_)
-    rich->pushBackElement(engine::ui::RichElementText::create(++tag, piece.highlighted ? green : plain, 255,
-                                                              piece.text, two->getFontName(), two->getFontSize()));
+    rich->pushBackElement(engine::ui::RichElementText::create(++tag, piece.highlighted ? green : plain, 255, piece.text,
+                                                              two->getFontName(), two->getFontSize()));
   rich->ignoreContentAdaptWithSize(false);
   rich->setAnchorPoint({0.5f, 0.5f});
   rich->setContentSize(two->getContentSize());

@@ -60,7 +60,8 @@ void UIOccupyBuilding::onCreate(core::Args args) {
     if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide))
       guide->invoke("OnGuideViewClose", core::Value(core::Ref<engine::Node>(this)));
   });
-  core::Ref<core::HostObject> record = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("building", dataId_);
+  core::Ref<core::HostObject> record =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("building", dataId_);
   scene_ = runningMapScene();
   if (!record || !scene_) {
     leaveNow();

@@ -16,7 +16,7 @@
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/worldmap/respoint/buildingpicture.hpp"
+#include "app/views/worldmap/respoint/respointparts.hpp"
 #include "core/log.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -55,22 +55,10 @@ bool UIResSelectMineral::build(core::Args args) {
   const core::Value p = core::arg(args, 0);
   parent_ = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
   buildId_ = core::arg(args, 1).numberOr(0);
-  auto& buildings = *getApp().manager<BuildingManager>();
-  const core::Value tmpl = buildings.GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
-    core::printError("building template %lld not respoint", static_cast<long long>(buildId_));
-    return false;
-  }
-  const double pointId = numberField(tmpl, "param");
-  const core::Value point = getApp().manager<ResPoint>()->GetResPointTmpl(pointId);
-  if (!point.isTable()) {
-    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
-    return false;
-  }
+  const std::optional<ResPointTemplates> both = resPointTemplates(getApp(), buildId_);
+  if (!both) return false;
+  const core::Value& tmpl = both->building;
+  const core::Value& point = both->point;
   if (numberField(point, "yield") > 0) {
     currencyIcon(getApp(), bound(*this, "ndYield"), point);
     oneNumber(bound(*this, "lbYield"), core::Value(hourlyYield(point)));
@@ -112,23 +100,22 @@ void UIResSelectMineral::fillSlot(int k) {
 void UIResSelectMineral::Replace(int k) {
   if (k < 1 || k > kSlots || !candidates_[k - 1]) return;
   const double given = app::numberField(candidates_[k - 1]->building, "id");
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const core::Value msg = core::arg(a, 0);
-                                            auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost())
-                                                                   : nullptr;
-                                            const std::string error = m ? m->ReadString() : std::string();
-                                            // A reply carrying an error text is no success.
-                                            if (!error.empty()) {
-                                              app::toasts().show(error, false);
-                                              return core::Value();
-                                            }
-                                            app::toasts().show(app::Localization::GetDescText(kReplaced), true);
-                                            app::SecondaryView::CloseSecondaryView(parent_, this);
-                                            return core::Value();
-                                          }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                   const core::Value msg = core::arg(a, 0);
+                                   auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
+                                   const std::string error = m ? m->ReadString() : std::string();
+                                   // A reply carrying an error text is no success.
+                                   if (!error.empty()) {
+                                     app::toasts().show(error, false);
+                                     return core::Value();
+                                   }
+                                   app::toasts().show(app::Localization::GetDescText(kReplaced), true);
+                                   app::SecondaryView::CloseSecondaryView(parent_, this);
+                                   return core::Value();
+                                 }));
   const core::Value fields[] = {core::Value(buildId_), core::Value(given)};
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_ReplaceOccupy, fields, true,
-                                             core::Value(reply));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_ReplaceOccupy, fields, true, core::Value(reply));
 }
 
 void registerUIResSelectMineral() { app::registerView<UIResSelectMineral>(UIResSelectMineral::kViewName); }

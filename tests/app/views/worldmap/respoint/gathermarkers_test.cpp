@@ -132,13 +132,10 @@ class HeroHeadTest : public respointtest::ResPointViews {
     head_ = nullptr;
     ResPointViews::TearDown();
   }
-  void team(double status) {
-    push("team", {{1, {{"heroId", core::Value(11)}, {"status", core::Value(status)}}}});
-  }
+  void team(double status) { push("team", {{1, {{"heroId", core::Value(11)}, {"status", core::Value(status)}}}}); }
   void gatherAt(double buildId, double startTime) {
-    push("respoint", {{1, {{"buildId", core::Value(buildId)},
-                           {"teamId", core::Value(1)},
-                           {"startTime", core::Value(startTime)}}}});
+    push("respoint",
+         {{1, {{"buildId", core::Value(buildId)}, {"teamId", core::Value(1)}, {"startTime", core::Value(startTime)}}}});
   }
   UIHeroHead& make() {
     const core::Value unused[] = {core::Value(7)};

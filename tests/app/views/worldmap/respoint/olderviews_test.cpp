@@ -65,7 +65,8 @@ class OlderViewsTest : public respointtest::ResPointViews {
     worldmap::registerWorldMapOlderModels();
     item::registerItemModels();
     drop::registerDropModels();
-    file("config/worldmap/ore/1030001", "{{id = 1, buildId = 1030001, type = 2, recoverTime = 1800, recoverAmount = 10}}");
+    file("config/worldmap/ore/1030001",
+         "{{id = 1, buildId = 1030001, type = 2, recoverTime = 1800, recoverAmount = 10}}");
     file("config/worldmap/ore/1030002", "{}");
     // The coin workshop at level 1 gives 50 per mille.
     file("config/home/building", "{[114] = {id = 114, tmplId = 2001, func = 14, type = 2, param = 2}}");
@@ -166,8 +167,11 @@ TEST_F(OlderViewsTest, TheCurrencyBarFollowsThePlayerRecord) {
   root_->addChild(view_);
   auto& bar = dynamic_cast<worldmap::UIResourceInfo&>(*view_);
   EXPECT_EQ(text(bar.boundNode("m_labelCoin")), "0") << "the layout's text before the record";
-  push("player", {{501, {{"coin", core::Value(1200)}, {"gold", core::Value(30)}, {"wood", core::Value(7)},
-                         {"stone", core::Value(5)}}}});
+  push("player", {{501,
+                   {{"coin", core::Value(1200)},
+                    {"gold", core::Value(30)},
+                    {"wood", core::Value(7)},
+                    {"stone", core::Value(5)}}}});
   EXPECT_EQ(text(bar.boundNode("m_labelCoin")), "1200");
   EXPECT_EQ(text(bar.boundNode("m_labelGold")), "30");
   EXPECT_EQ(text(bar.boundNode("m_labelWood")), "7");
@@ -194,8 +198,11 @@ TEST_F(OlderViewsTest, Pictures) {
   EXPECT_TRUE(testsupport::drawnOver(mine, *dynamic_cast<worldmap::UIMine&>(*view_).richText()));
   app::SecondaryView::CloseAll();
   frames(30);
-  push("player", {{501, {{"coin", core::Value(1200)}, {"gold", core::Value(30)}, {"wood", core::Value(7)},
-                         {"stone", core::Value(5)}}}});
+  push("player", {{501,
+                   {{"coin", core::Value(1200)},
+                    {"gold", core::Value(30)},
+                    {"wood", core::Value(7)},
+                    {"stone", core::Value(5)}}}});
   make(worldmap::UIResourceInfo::kViewName, {});
   root_->addChild(view_);
   core::Ref<app::ViewBase> bar = view_;

@@ -3,15 +3,18 @@
 // building is loaded, the emblem flies onto its title and the queue entry
 // completes with the title redrawn), a point at the map's edge, two points
 // one after the other, a point without a node that still leaves the queue,
-// a popup the chain removes before its end; the camera rule as a table;
+// a popup the chain removes before its end, a building whose set-up is
+// still queued at the end; the camera rule as a table;
 // its picture.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/views/worldmap/respoint/uioccupybuilding.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
@@ -144,7 +147,8 @@ TEST_F(OccupyPopupTest, APointAtTheMapsEdgeKeepsTheMapOnScreen) {
   EXPECT_LT(title.x, 1136);
   EXPECT_GT(title.y, 320);
   EXPECT_LT(title.y, 640);
-  const engine::Vec2 onScreen = app::ViewUtil::BoundNode(p, "nodeOccupy")->getParent()->convertToWorldSpace(*p.target());
+  const engine::Vec2 onScreen =
+      app::ViewUtil::BoundNode(p, "nodeOccupy")->getParent()->convertToWorldSpace(*p.target());
   EXPECT_NEAR(onScreen.x, title.x, 0.5);
 }
 
@@ -230,6 +234,33 @@ TEST_F(OccupyPopupTest, APopupTheChainRemovesTakesItsStepsAlong) {
   EXPECT_FALSE(first->ended()) << "the gone popup never reached its end";
   EXPECT_EQ(HintRecorder::made, std::vector<double>{1030001}) << "completed once";
   EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(OccupyPopupTest, TheTitlePointWaitsForTheBuildingsSetUp) {
+  enterAt(700, 500);
+  // Slow work ahead in the delayed-call queue: the building's own set-up
+  // (queued with the jump) has not run by the popup's end.
+  for (int i = 0; i < 30; ++i)
+    app::ViewUtil::DelayCallQueue([] {
+      const std::clock_t start = std::clock();
+      while (std::clock() - start < CLOCKS_PER_SEC / 50) {
+      }
+    });
+  occupation(1, 1030001, 1);
+  frames(1);
+  ASSERT_EQ(popups().size(), 1u);
+  UIOccupyBuilding& p = *popups().front();
+  worldmap::Building* b = node("1030001");
+  ASSERT_NE(b, nullptr);
+  ASSERT_FALSE(b->initDone()) << "still queued";
+  untilEnd(p);
+  ASSERT_TRUE(p.ended());
+  ASSERT_TRUE(b->initDone()) << "set up at the end at the latest";
+  const engine::Vec2 onScreen =
+      app::ViewUtil::BoundNode(p, "nodeOccupy")->getParent()->convertToWorldSpace(*p.target());
+  EXPECT_NEAR(onScreen.x, b->GetTitleIconPos().x, 0.5);
+  EXPECT_NEAR(onScreen.y, b->GetTitleIconPos().y, 0.5);
+  EXPECT_GT(onScreen.x, 100) << "not the layer's origin";
 }
 
 TEST(OccupyPopupCamera, CentreHeldWhereTheMapCoversTheScreen) {

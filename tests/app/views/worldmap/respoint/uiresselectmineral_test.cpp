@@ -44,7 +44,8 @@ class ReplacePopupTest : public respointtest::ResPointViews {
     const std::pair<double, double> held[] = {{4001, 21}, {4002, 22}, {4004, 23}, {4005, 24}};
     double record = 10;
     for (const auto& [id, param] : held) {
-      building(id, "respoint", "param = " + core::formatNumber(param) + ", name = \"矿" + core::formatNumber(id) + "\"");
+      building(id, "respoint",
+               "param = " + core::formatNumber(param) + ", name = \"矿" + core::formatNumber(id) + "\"");
       push("respoint", {{++record, {{"buildId", core::Value(id)}}}});
       occupation(record, id, 1);
     }

@@ -1,9 +1,11 @@
-#include "app/views/worldmap/respoint/buildingpicture.hpp"
+#include "app/views/worldmap/respoint/respointparts.hpp"
 
 #include <vector>
 
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
@@ -11,9 +13,29 @@
 #include "core/log.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "packages/resource/res.hpp"
 
 namespace worldmap {
+
+std::optional<ResPointTemplates> resPointTemplates(app::MyApp& app, double buildId) {
+  const core::Value tmpl = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
+  if (!tmpl.isTable()) {
+    core::printError("can't find building template %lld", static_cast<long long>(buildId));
+    return std::nullopt;
+  }
+  if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
+    core::printError("building template %lld not respoint", static_cast<long long>(buildId));
+    return std::nullopt;
+  }
+  const double pointId = numberField(tmpl, "param");
+  const core::Value point = app.manager<ResPoint>()->GetResPointTmpl(pointId);
+  if (!point.isTable()) {
+    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
+    return std::nullopt;
+  }
+  return ResPointTemplates{tmpl, point};
+}
 
 const BuildingEntry* loadedEntry(double buildId, bool* found) {
   const std::optional<app::ViewUtil::SceneView> at = app::ViewUtil::FindSceneView(kMapSceneName);
