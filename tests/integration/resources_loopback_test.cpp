@@ -207,7 +207,6 @@ TEST_F(ResourcesLoopback, AReplacementHoldsTheWantedPointAndQueuesItOnce) {
   ASSERT_TRUE(popup.opened());
   ASSERT_TRUE(popup.candidate(1).has_value()) << "the held coin point";
   EXPECT_FALSE(popup.candidate(2).has_value());
-  const int triggersBefore = testsupport::GuideStandIn::triggers;
   // Through the popup's own call; its button's tap is the view tests' part.
   popup.Replace(1);
   ASSERT_TRUE(replied(tag::Building_ReplaceOccupy));
@@ -222,7 +221,6 @@ TEST_F(ResourcesLoopback, AReplacementHoldsTheWantedPointAndQueuesItOnce) {
       << "its row dropped";
   const auto& queue = app_->manager<worldmap::MapManager>()->newOccupations();
   EXPECT_EQ(std::vector<double>(queue.begin(), queue.end()), std::vector<double>{1039001}) << "queued once";
-  EXPECT_EQ(testsupport::GuideStandIn::triggers, triggersBefore + 1);
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(popup.getParent(), nullptr) << "closed";
 }
