@@ -2,7 +2,7 @@
 // arguments: the mine panel's second line cut into highlighted pieces (two
 // "{1}", none, the hourly amount and a period of 0), its data error without
 // an ore record and its own popup only over a parent; the resource cell's
-// "+" part present and absent, diamonds and an item; the currency bar
+// "+" part present and absent, diamonds, an item's amount and name; the currency bar
 // before and after the "player" record and its labels' places; pictures.
 
 #include <gtest/gtest.h>
@@ -146,7 +146,11 @@ TEST_F(OlderViewsTest, ResourceCell) {
       {"coin too little for a part", 1, 2, 10, true, "10", true},
       {"diamonds never get a part", 1, 1, 1000, true, "1000", true},
       {"the name without amount", 1, 2, 1000, false, "铜钱", true},
+      {"an item of one hides its amount", 4, 101, 1, true, "1", false},
+      {"an item's name", 4, 101, 1, false, "铁矿石", true},
   };
+  for (const char* f : {"config/item/101", "config/itemsource/source"})
+    file(f, worldmaptest::shippedText(std::string("../") + f));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     make(worldmap::NodeResource::kViewName, {drop(c.type, c.param, c.amount), core::Value(c.withAmount)});

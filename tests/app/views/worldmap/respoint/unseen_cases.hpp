@@ -14,8 +14,8 @@
 namespace respointtest {
 
 struct UnseenHooks {
-  std::function<void(bool)> withScene;                   // the map scene there or gone
-  std::function<bool(double)> openShows;                 // opens the panel: opened, or on the screen
+  std::function<void(bool)> withScene;                  // the map scene there or gone
+  std::function<bool(double)> openShows;                // opens the panel: opened, or on the screen
   std::function<bool(const std::string&)> errorLogged;  // the error lines hold the text
 };
 
