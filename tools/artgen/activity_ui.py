@@ -10,6 +10,7 @@ import json
 import os
 
 from city import Canvas, shade
+from city_upgrade_ui import image, node, panel, text
 from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -19,35 +20,6 @@ RES = os.path.join(ROOT, "res")
 WHITE = [255, 255, 255]
 GOLD = [250, 210, 90]
 GREY = [170, 170, 170]
-
-
-def panel(name, x, y, w, h, colour, opacity=255, **more):
-    n = {"type": "Layout", "name": name, "position": [x, y], "size": [w, h], "backgroundColourType": "solid",
-         "backgroundColour": colour, "backgroundOpacity": opacity}
-    n.update(more)
-    return n
-
-
-def text(name, x, y, t, size=18, colour=None, anchor=(0.5, 0.5), **more):
-    n = {"type": "Text", "name": name, "position": [x, y], "text": t, "fontSize": size, "anchor": list(anchor)}
-    if colour:
-        n["textColour"] = colour
-    n.update(more)
-    return n
-
-
-def node(name, x=0, y=0, children=None, **more):
-    n = {"type": "Node", "name": name, "position": [x, y]}
-    if children:
-        n["children"] = children
-    n.update(more)
-    return n
-
-
-def image(name, x, y, picture, **more):
-    n = {"type": "ImageView", "name": name, "position": [x, y], "image": picture, "anchor": [0.5, 0.5]}
-    n.update(more)
-    return n
 
 
 def close_button(name, x, y):

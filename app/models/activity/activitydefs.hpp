@@ -32,10 +32,10 @@ struct ACTIVITY_PAYMENT_TYPE {
 // One page of the event window.
 struct PageDef {
   int type = 0;
-  double index = 0;     // place in the tab list, ascending
-  std::string name;     // tab label, a source text
-  std::string acname;   // the key callers name the page by
-  std::string pageview; // the page's view
+  double index = 0;      // place in the tab list, ascending
+  std::string name;      // tab label, a source text
+  std::string acname;    // the key callers name the page by
+  std::string pageview;  // the page's view
 };
 
 // The page table as configured, before the index override, by type.

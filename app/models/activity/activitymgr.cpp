@@ -5,6 +5,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/activity/logicglobaldef.hpp"
@@ -19,17 +20,9 @@ namespace {
 
 const core::LogDomain kLog("activity");
 
-std::vector<core::Value> listRowsOf(const core::Value& v) {
-  std::vector<core::Value> rows;
-  if (!v.isTable()) return rows;
-  for (std::size_t i = 1; i <= v.asTable().length(); ++i) rows.push_back(v.asTable().get(static_cast<double>(i)));
-  return rows;
-}
-
 }  // namespace
 
-ActivityManager::ActivityManager(app::MyApp& app, std::string key)
-    : ActivityManager(app, std::move(key), Options{}) {}
+ActivityManager::ActivityManager(app::MyApp& app, std::string key) : ActivityManager(app, std::move(key), Options{}) {}
 
 ActivityManager::ActivityManager(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
@@ -43,7 +36,7 @@ ActivityManager::ActivityManager(app::MyApp& app, std::string key, Options optio
 std::vector<core::Value> ActivityManager::readRows(const char* file) const {
   const core::Value v = app::readRecord(reader_, file);
   if (v.isNil()) kLog.printError("can't read the table \"%s\"", file);
-  return listRowsOf(v);
+  return app::listRows(v);
 }
 
 void ActivityManager::init() {
@@ -117,7 +110,7 @@ std::vector<double> ActivityManager::GetTaskList(double day) const {
   std::vector<double> ids;
   const std::optional<std::size_t> d = core::wholeIn<std::size_t>(day, {1, aim_.size()});
   if (!d) return ids;
-  for (const core::Value& id : listRowsOf(app::recordField(aim_[*d - 1], "tasks")))
+  for (const core::Value& id : app::listRows(app::recordField(aim_[*d - 1], "tasks")))
     if (id.isNumber()) ids.push_back(id.asNumber());
   std::sort(ids.begin(), ids.end());
   return ids;

@@ -2,6 +2,7 @@
 // manager: the page list (fresh copies), the lookups, the dinner watch with
 // its writable chance, the payment templates and the purchase flow.
 
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/models/activity/activitymgr.hpp"
 #include "core/callable.hpp"
 #include "core/host_loose.hpp"
@@ -12,12 +13,6 @@ namespace activity {
 namespace {
 
 using AM = ActivityManager;
-
-core::Value listValue(const std::vector<core::Value>& rows) {
-  auto t = core::Table::make();
-  for (const core::Value& r : rows) t->push(r);
-  return core::Value(t);
-}
 
 core::Value pageValue(const PageDef& p) {
   return core::Value(core::Table::map({{core::Value("type"), core::Value(p.type)},
@@ -42,8 +37,8 @@ const core::MemberTable<AM>& members() {
   static const auto table = [] {
     core::MemberTable<AM> t;
     t.field("m_tSignTemplate", [](AM& m) { return m.m_tSignTemplate(); })
-        .field("m_tAimTmplate", [](AM& m) { return listValue(m.m_tAimTmplate()); })
-        .field("actTimeDropAry", [](AM& m) { return listValue(m.actTimeDropAry); })
+        .field("m_tAimTmplate", [](AM& m) { return app::rowsValue(m.m_tAimTmplate()); })
+        .field("actTimeDropAry", [](AM& m) { return app::rowsValue(m.actTimeDropAry); })
         .field("activitydinnerTmpl", &AM::activitydinnerTmpl)
         .field("rechargeTimeTmpl", &AM::rechargeTimeTmpl)
         .field("payTmpl", [](AM& m) { return m.payTemplate(); })
@@ -60,7 +55,7 @@ const core::MemberTable<AM>& members() {
                   return page ? pageValue(*page) : core::Value();
                 })
         .method("HaveMonthlyCard", core::ignoringArgs<&AM::HaveMonthlyCard>)
-        .method("GetGrowupPlanlist", [](AM& m, core::Args) { return listValue(m.GetGrowupPlanlist()); })
+        .method("GetGrowupPlanlist", [](AM& m, core::Args) { return app::rowsValue(m.GetGrowupPlanlist()); })
         .method("growPanTmpl", &AM::growPanTmpl)
         .method("GetDailySellTemplate", &AM::GetDailySellTemplate)
         .method("GetTaskList",
@@ -71,7 +66,8 @@ const core::MemberTable<AM>& members() {
                     for (double id : m.GetTaskList(day.asNumber())) t->push(core::Value(id));
                   return core::Value(t);
                 })
-        .method("getTimeStr", [](AM&, core::Args a) { return core::Value(getTimeStr(core::argAs<double>(a, 0, "getTimeStr"))); })
+        .method("getTimeStr",
+                [](AM&, core::Args a) { return core::Value(getTimeStr(core::argAs<double>(a, 0, "getTimeStr"))); })
         .method("FormatTime2Time_t",
                 [](AM&, core::Args a) {
                   const core::Value& v = core::arg(a, 0);
@@ -81,12 +77,13 @@ const core::MemberTable<AM>& members() {
         .method("ReturnHasDinnerTime", core::ignoringArgs<&AM::ReturnHasDinnerTime>)
         .method("GetPaymentTmpl",
                 [](AM& m, core::Args a) { return m.GetPaymentTmpl(numberArg(a, 0), numberArg(a, 1)); })
-        .method("GetPaymentAry", [](AM& m, core::Args) { return listValue(m.GetPaymentAry()); })
+        .method("GetPaymentAry", [](AM& m, core::Args) { return app::rowsValue(m.GetPaymentAry()); })
         .method("GetPaymentCost", [](AM& m, core::Args a) { return priceValue(m.GetPaymentCost(core::arg(a, 0))); })
-        .method("DoPaymentBuy", [](AM& m, core::Args a) {
-          m.DoPaymentBuy(core::arg(a, 0));
-          return core::Value();
-        })
+        .method("DoPaymentBuy",
+                [](AM& m, core::Args a) {
+                  m.DoPaymentBuy(core::arg(a, 0));
+                  return core::Value();
+                })
         .method("ExecutePaymentBuy", core::ignoringArgs<&AM::ExecutePaymentBuy>);
     return t;
   }();

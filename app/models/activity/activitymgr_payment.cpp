@@ -10,6 +10,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/platparam.hpp"
@@ -67,8 +68,7 @@ void ActivityManager::readPayments() {
   for (std::size_t i = 1; i <= root.asTable().length(); ++i) {
     const core::Value tmpl = root.asTable().get(static_cast<double>(i));
     if (!tmpl.isTable()) {
-      kLog.printError("%s: [%zu]: expected a payment template, found %s", kPaymentFile, i,
-                      core::describeKind(tmpl));
+      kLog.printError("%s: [%zu]: expected a payment template, found %s", kPaymentFile, i, core::describeKind(tmpl));
       continue;
     }
     if (const auto id = idOf(tmpl)) m_paymentTmpl[static_cast<double>(*id)] = tmpl;
@@ -85,11 +85,7 @@ void ActivityManager::readPayments() {
 
 core::Value ActivityManager::GetPaymentTmpl(std::optional<double> id, std::optional<double> kind) const {
   if (kind == PT::PayType_GrowPlan) return m_growupTmplate;
-  if (kind == PT::PayType_Monthly) {
-    auto list = core::Table::make();
-    for (const core::Value& t : m_cardTmplate) list->push(t);
-    return core::Value(list);
-  }
+  if (kind == PT::PayType_Monthly) return app::rowsValue(m_cardTmplate);
   if (!id) return {};
   auto it = m_paymentTmpl.find(*id);
   return it == m_paymentTmpl.end() ? core::Value() : it->second;
@@ -130,7 +126,7 @@ void ActivityManager::ExecutePaymentBuy() {
   const std::optional<Price> price = GetPaymentCost(payTmpl);
   if (!price) return;
   const std::string question = app::Localization::GetDescText(kTextConfirm, price->symbol, amountText(price->value),
-                                                               app::textField(payTmpl, "title"));
+                                                              app::textField(payTmpl, "title"));
   const core::Value tmpl = payTmpl;
   const Price p = *price;
   app::alerts().confirm(

@@ -195,9 +195,10 @@ void UIPurchase::onUpdatePayment() {
 void UIPurchase::showBalanceHint() {
   engine::Node* panel = nb::bound(*this, "currencygold");
   if (!panel) return;
-  const core::Value cost(core::Table::map({{core::Value("type"), core::Value(1)},
-                                           {core::Value("param"), core::Value(static_cast<int>(currency::CURRENCY_TYPE::RMB))},
-                                           {core::Value("value"), core::Value(0)}}));
+  const core::Value cost(
+      core::Table::map({{core::Value("type"), core::Value(1)},
+                        {core::Value("param"), core::Value(static_cast<int>(currency::CURRENCY_TYPE::RMB))},
+                        {core::Value("value"), core::Value(0)}}));
   core::Ref<app::ViewBase> hint = getApp().createView("hint.hintcost", core::Args(&cost, 1));
   if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
     h->ShowHint(panel->convertToWorldSpace({0, kHintRise}), app::HintBase::DOWN);

@@ -24,6 +24,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace activitytest {
@@ -102,21 +103,10 @@ class ActivityFixture : public ::testing::Test {
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
 
   // The server clock reads time, its zone offset by zone seconds.
-  void clockAt(std::int64_t time, std::int64_t zone = 0) {
-    app::SyncTimer::resetState();
-    app::SyncTimer::Install();
-    app::SyncTimer::Init();
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Base_TimeSync);
-    m->WriteLLong(time);
-    m->WriteLLong(zone);
-    wire.serverSends(m);
-  }
+  void clockAt(std::int64_t time, std::int64_t zone = 0) { wire.serverClockAt(time, zone); }
   // Rows of one tag, values in the schema's field order.
   void sync(const std::string& tag, std::vector<native::playerdata::SyncRow> rows) {
-    const auto& st = *data().m_tDataStruct.at(tag);
-    native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(rows), {}};
-    data().OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
+    testsupport::syncRows(data(), tag, std::move(rows));
   }
   void drop(const std::string& tag) { data().DeletePlayerDataAll(tag); }
 

@@ -30,8 +30,8 @@ std::vector<std::string> acnames(const std::vector<activity::PageDef>& pages) {
 }
 
 TEST_F(ActivityMgrTest, ThePageListFollowsTheIndexWithTheOverrideAppliedOnce) {
-  const std::vector<std::string> configured{"sign",   "firstblood", "dinner", "dailysell", "aim",      "growup",
-                                            "card",   "code",       "notice", "recharge",  "bigwheel", "jingdongcard"};
+  const std::vector<std::string> configured{"sign", "firstblood", "dinner", "dailysell", "aim",      "growup",
+                                            "card", "code",       "notice", "recharge",  "bigwheel", "jingdongcard"};
   pageIndex = std::map<std::string, double>{{"code", 0}};
   std::vector<std::string> expected = configured;
   expected.erase(expected.begin() + 7);
@@ -54,8 +54,8 @@ TEST_F(ActivityMgrTest, TheShippedOverridePutsTheFirstPaymentOfferFirst) {
 }
 
 TEST_F(ActivityMgrTest, AMonthCardCountsOnlyWhileNowIsBeforeItsEnd) {
-  files["config/payment/payment.json"] = "[" + activitytest::paymentTmpl(103, 1, 2500) + "," +
-                                         activitytest::paymentTmpl(102, 1, 2500) + "]";
+  files["config/payment/payment.json"] =
+      "[" + activitytest::paymentTmpl(103, 1, 2500) + "," + activitytest::paymentTmpl(102, 1, 2500) + "]";
   clockAt(kMidnight);
   struct Case {
     const char* name;
@@ -87,7 +87,7 @@ TEST_F(ActivityMgrTest, DailySalePacksComeFromTheGreatestBandNotAbove) {
   struct Case {
     double worldLevel, pack;
     double id;  // 0: nothing
-  } cases[] = {{35, 1, 2}, {29, 1, 1}, {29, 2, 3}, {29, 3, 0}, {30, 1, 2}, {60, 1, 4},
+  } cases[] = {{35, 1, 2},  {29, 1, 1}, {29, 2, 3}, {29, 3, 0},   {30, 1, 2}, {60, 1, 4},
                {999, 1, 4}, {35, 2, 0}, {35, 0, 0}, {35, 1.5, 0}, {-1, 1, 1}};
   for (const Case& c : cases)
     EXPECT_EQ(app::numberField(acts().GetDailySellTemplate(c.worldLevel, c.pack), "id"), c.id)

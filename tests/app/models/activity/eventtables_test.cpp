@@ -58,7 +58,7 @@ TEST(EventTables, TheListedRowsAreShippedAsGiven) {
   const core::Value sign = app::readRecord(reader, "config/activity/sign/sign");
   struct Day {
     double day, type, param, amount;
-  } days[] = {{1, 4, 1040001, 1}, {10, 1, 10, 300}, {11, 1, 7, 120}, {12, 1, 1, 140},
+  } days[] = {{1, 4, 1040001, 1}, {10, 1, 10, 300}, {11, 1, 7, 120},  {12, 1, 1, 140},
               {13, 4, 164, 1},    {14, 1, 1, 140},  {15, 1, 10, 500}, {16, 1, 7, 150}};
   for (const Day& d : days) {
     const std::vector<core::Value> drops = rows(app::recordField(sign.asTable().get(d.day), "dropList"));
@@ -90,7 +90,7 @@ TEST(EventTables, TheFoodOfATakeStepsWithTheLevel) {
   ASSERT_TRUE(food.isCallable());
   struct Case {
     double level, food;
-  } cases[] = {{0, 2025}, {1, 2025}, {2, 3375}, {10, 36000}, {11, 39600}, {55, 207450},
+  } cases[] = {{0, 2025},    {1, 2025},    {2, 3375},    {10, 36000},   {11, 39600}, {55, 207450},
                {90, 335025}, {98, 365400}, {99, 368325}, {150, 368325}, {-3, 2025}};
   for (const Case& c : cases) {
     const core::Value level(c.level);

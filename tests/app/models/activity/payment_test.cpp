@@ -86,8 +86,8 @@ TEST_F(PaymentTest, ThePriceComesInTheChannelsCurrencyWithTwoDecimals) {
     double id;
     const char* text;  // "" for no price
   } cases[] = {
-      {"", 1, "¥6.00"},        {"norvane", 1, "$0.99"}, {"norvaneIOS", 1, "$0.99"}, {"unlisted", 1, "¥6.00"},
-      {"kw", 1, "¥6.00"},      {"", 2, "¥0.99"},        {"norvane", 2, ""},         {"", 3, ""},
+      {"", 1, "¥6.00"},   {"norvane", 1, "$0.99"}, {"norvaneIOS", 1, "$0.99"}, {"unlisted", 1, "¥6.00"},
+      {"kw", 1, "¥6.00"}, {"", 2, "¥0.99"},        {"norvane", 2, ""},         {"", 3, ""},
       {"", 4, ""},
   };
   for (const Case& c : cases) {
@@ -148,8 +148,13 @@ TEST_F(PaymentTest, TheFlowsEdgeCases) {
       {"pre-pay only asks the SDK", true, "", {1}, false, {}, {108}},
       {"pre-pay answered", true, "", {1}, true, {"是否确认花费¥6.00购买pack 1"}, {108}},
       {"a second buy replaces the first", true, "", {1, 2}, true, {"是否确认花费¥648.00购买pack 2"}, {108, 108}},
-      {"cancelled then a stray answer", false, "", {4}, true,
-       {"是否确认花费¥6.00购买pack 4", "是否确认花费¥6.00购买pack 4"}, {}},
+      {"cancelled then a stray answer",
+       false,
+       "",
+       {4},
+       true,
+       {"是否确认花费¥6.00购买pack 4", "是否确认花费¥6.00购买pack 4"},
+       {}},
       {"a stray answer before any buy", false, "", {}, true, {}, {}},
       {"a template of no table", false, "", {99}, true, {}, {}},
   };

@@ -70,8 +70,9 @@ class ActivityViewFixture : public bagtest::RewardPicture {
     testsupport::syncRecord(mirror(), "player", 1, {{"payment", core::Value(payment)}, {"gold", core::Value(gold)}});
   }
   void payInfo(double firstPay, double dailyFirstPayTime) {
-    testsupport::syncRecord(mirror(), "payinfo", 1,
-                            {{"firstPay", core::Value(firstPay)}, {"dailyFirstPayTime", core::Value(dailyFirstPayTime)}});
+    testsupport::syncRecord(
+        mirror(), "payinfo", 1,
+        {{"firstPay", core::Value(firstPay)}, {"dailyFirstPayTime", core::Value(dailyFirstPayTime)}});
   }
   activity::UIPurchase& openStore() {
     const core::Value argv[] = {core::Value(core::Ref<core::HostObject>(scene_.get()))};

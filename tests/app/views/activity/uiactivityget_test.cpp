@@ -11,8 +11,8 @@
 
 namespace {
 
-using core::Value;
 using activity::UIActivityGet;
+using core::Value;
 
 class ActivityGetTest : public activityviewtest::ActivityViewFixture {
  protected:
@@ -97,8 +97,8 @@ TEST_F(ActivityGetTest, StarsOnlyForAnItemWithAStarredEquipmentTemplate) {
   auto& popup = open(drops({{4, 101, 1}}));
   engine::Node& entry = *popup.entries()[0];
   for (const Stars& r : rules) {
-    activity::showEquipStars(entry, Value(core::Table::map({{Value("star"), Value(r.star)},
-                                                            {Value("maxstar"), Value(r.maxStar)}})));
+    activity::showEquipStars(
+        entry, Value(core::Table::map({{Value("star"), Value(r.star)}, {Value("maxstar"), Value(r.maxStar)}})));
     EXPECT_EQ(shown(entry, "equipStar"), r.row) << r.star << "/" << r.maxStar;
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(shown(entry, "star", i + 1.0), r.lit[i]) << r.star << " " << i;
   }
@@ -140,8 +140,18 @@ TEST_F(ActivityGetTest, EitherButtonOrATapAnywhereClosesIt) {
 TEST_F(ActivityGetTest, ThirteenEntriesPicture) {
   if (!startPicture({70, 110, 80})) GTEST_SKIP() << "no GL context: " << error();
   const Value argv[] = {Value(core::Ref<core::HostObject>(scene_.get())),
-                        drops({{1, 1, 120}, {1, 2, 15000}, {4, 101, 5}, {4, 102, 1}, {4, 501, 1}, {4, 151, 12},
-                               {4, 201, 2}, {4, 202, 3}, {4, 301, 1}, {4, 166, 1}, {4, 167, 1}, {4, 100, 1},
+                        drops({{1, 1, 120},
+                               {1, 2, 15000},
+                               {4, 101, 5},
+                               {4, 102, 1},
+                               {4, 501, 1},
+                               {4, 151, 12},
+                               {4, 201, 2},
+                               {4, 202, 3},
+                               {4, 301, 1},
+                               {4, 166, 1},
+                               {4, 167, 1},
+                               {4, 100, 1},
                                {4, 164, 2}}),
                         Value(0)};
   auto view = app_->createView(UIActivityGet::kViewName, core::Args(argv, 3));

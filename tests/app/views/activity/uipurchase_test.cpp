@@ -165,7 +165,8 @@ TEST_F(PurchaseTest, ATapHandsThePackToThePurchaseFlowAndTheBalanceOpensItsToolt
   EXPECT_EQ(app::numberField(activityviewtest::HintStandIn::made[0], "type"), 1);
   EXPECT_EQ(app::numberField(activityviewtest::HintStandIn::made[0], "param"), 1);
   ASSERT_TRUE(activityviewtest::HintStandIn::last);
-  ASSERT_TRUE(activityviewtest::HintStandIn::last->showPos) << static_cast<int>(activityviewtest::HintStandIn::last->state());
+  ASSERT_TRUE(activityviewtest::HintStandIn::last->showPos)
+      << static_cast<int>(activityviewtest::HintStandIn::last->state());
   const engine::Vec2 at = gold->convertToWorldSpace({0, 21});
   EXPECT_FLOAT_EQ(activityviewtest::HintStandIn::last->showPos->x, at.x);
   EXPECT_FLOAT_EQ(activityviewtest::HintStandIn::last->showPos->y, at.y);
