@@ -25,6 +25,7 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
@@ -49,6 +50,7 @@
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/academy/registration.hpp"
+#include "app/views/activity/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -147,6 +149,7 @@ void registerModules() {
   spell::registerSpellManager();
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
+  activity::registerActivityModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
@@ -167,6 +170,7 @@ void registerModules() {
   combatview::registerCombatHudViews();
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
+  activity::registerActivityViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
