@@ -1,0 +1,7 @@
+#include "app/views/alliance/registration.hpp"
+
+namespace alliance {
+
+void registerAllianceViews() {}
+
+}  // namespace alliance
