@@ -1,7 +1,19 @@
 #include "app/views/alliance/registration.hpp"
 
+#include "app/views/alliance/hintmember.hpp"
+#include "app/views/alliance/uialliancemain.hpp"
+#include "app/views/alliance/uialliancereward.hpp"
+#include "app/views/alliance/uiflag.hpp"
+#include "app/views/alliance/uimainmember.hpp"
+
 namespace alliance {
 
-void registerAllianceViews() {}
+void registerAllianceViews() {
+  registerUIFlag();
+  registerUIAllianceMain();
+  registerUIMainMember();
+  registerHintMember();
+  registerUIAllianceReward();
+}
 
 }  // namespace alliance
