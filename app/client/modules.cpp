@@ -27,6 +27,7 @@
 #include "app/controls/message/services.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/buff/registration.hpp"
+#include "app/models/alliance/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
@@ -49,6 +50,7 @@
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/academy/registration.hpp"
+#include "app/views/alliance/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -147,6 +149,7 @@ void registerModules() {
   spell::registerSpellManager();
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
+  alliance::registerAllianceModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
@@ -162,6 +165,7 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
+  alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();
