@@ -50,7 +50,9 @@ void UIFlag::forget() {
 }
 
 void UIFlag::setImage(engine::Node& layer, const std::optional<std::string>& name) {
-  if (app::PortraitUtil::PortraitName(&layer) == name) return;
+  // The icon service names what it shows by its file: "icon/" + name + ".png".
+  const std::optional<std::string> file = name ? std::optional<std::string>("icon/" + *name + ".png") : std::nullopt;
+  if (app::PortraitUtil::PortraitName(&layer) == file) return;
   app::PortraitUtil::IconOptions now;
   now.sync = true;
   app::PortraitUtil::SetIcon(&layer, name ? core::Value(*name) : core::Value(), now);
