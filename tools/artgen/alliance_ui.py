@@ -107,10 +107,13 @@ def flags():
         write_png(os.path.join(FLAGS, "flag_color_%d.png" % k), w, h, shape_rows(w, h, inside, (255, 255, 255, 255)))
         rim = rims[k % len(rims)]
         # The background: only the rim and a band, the colour layer shows through.
-        def border(x, y, inside=inside):
-            if not inside(x, y):
+        def within(x, y, inside=inside, w=w, h=h):
+            return 0 <= x < w and 0 <= y < h and inside(x, y)
+
+        def border(x, y, within=within):
+            if not within(x, y):
                 return False
-            return not (inside(x - 6, y) and inside(x + 6, y) and inside(x, y - 6) and inside(x, y + 6)) or \
+            return not (within(x - 6, y) and within(x + 6, y) and within(x, y - 6) and within(x, y + 6)) or \
                 abs(y - 34) < 5
         write_png(os.path.join(FLAGS, "flag_bg_%d.png" % k), w, h, shape_rows(w, h, border, rim + (255,)))
     marks = [(240, 240, 240), (250, 220, 90), (30, 30, 30), (250, 250, 250), (220, 60, 60), (60, 200, 230),

@@ -24,6 +24,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
@@ -99,6 +100,7 @@ class AllianceViewFixture : public mvctest::MvcTest {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
+      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
       engine::assets::TextureCache::instance().waitForLoads();
       app::NotifyDispatch::DispatchNotifications();
       engine::Director::instance().step(1.0f / 60);
