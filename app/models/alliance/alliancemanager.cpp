@@ -305,15 +305,15 @@ std::vector<AllianceManager::FeedTime> AllianceManager::feedTimes() const {
     const char* tag;
     const char* time;
   };
-  static constexpr Feed kFeeds[] = {{"guildtalk", "time"},          {"guildred", "time"},
-                                    {"guildbuildinghelp", "helpTime"}, {"guildborrow", "borrowTime"},
-                                    {"guildraidinvite", "time"},       {"guildraiddefinvite", "time"}};
+  static constexpr Feed kFeeds[] = {
+      {"guildtalk", "time"},         {"guildred", "time"},        {"guildbuildinghelp", "helpTime"},
+      {"guildborrow", "borrowTime"}, {"guildraidinvite", "time"}, {"guildraiddefinvite", "time"}};
   std::vector<FeedTime> out;
   for (const Feed& feed : kFeeds) {
     const bool help = std::string_view(feed.tag) == "guildbuildinghelp";
     for (const Record& row : rowsOf(data, feed.tag))
-      out.push_back({numberField(row, feed.time),
-                     help ? std::optional<double>(numberField(row, "endTime")) : std::nullopt});
+      out.push_back(
+          {numberField(row, feed.time), help ? std::optional<double>(numberField(row, "endTime")) : std::nullopt});
   }
   return out;
 }

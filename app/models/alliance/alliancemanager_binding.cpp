@@ -22,7 +22,9 @@ std::optional<double> optionalNumber(core::Args a, std::size_t i) {
   return i < a.size() && a[i].isNumber() ? std::optional<double>(a[i].asNumber()) : std::nullopt;
 }
 
-core::Value callableArg(core::Args a, std::size_t i) { return i < a.size() && a[i].isCallable() ? a[i] : core::Value(); }
+core::Value callableArg(core::Args a, std::size_t i) {
+  return i < a.size() && a[i].isCallable() ? a[i] : core::Value();
+}
 
 core::Value checkInput(AM&, core::Args a) {
   InputRules rules;
@@ -123,15 +125,17 @@ const core::MemberTable<AM>& members() {
         .method("haveFreeCreate",
                 [](AM& m, core::Args a) {
                   const core::Value fn = callableArg(a, 0);
-                  m.haveFreeCreate(
-                      [fn](bool free, double token) { callBack(fn, {core::Value(free), core::Value(token)}); });
+                  m.haveFreeCreate([fn](bool free, double token) {
+                    callBack(fn, {core::Value(free), core::Value(token)});
+                  });
                   return core::Value();
                 })
         .method("GetDevoteRewardTmpl", devoteTiers)
         .method("CheckInput", checkInput)
-        .method("GetLoanIncrement", [](AM&, core::Args a) {
-          return core::Value(AM::GetLoanIncrement(core::argAs<double>(a, 0, "GetLoanIncrement")));
-        })
+        .method("GetLoanIncrement",
+                [](AM&, core::Args a) {
+                  return core::Value(AM::GetLoanIncrement(core::argAs<double>(a, 0, "GetLoanIncrement")));
+                })
         .method("GetLoanLimit", loanLimit)
         .method("GetRefundRate", &AM::GetRefundRate)
         .method("IsHaveNewCommunicate", &AM::IsHaveNewCommunicate)

@@ -14,6 +14,7 @@
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "engine/action_instant.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -48,10 +49,10 @@ struct ProfileField {
   bool text;
 };
 constexpr ProfileField kProfile[] = {
-    {"playerId", false},  {"name", true},        {"level", false},         {"exp", false},
-    {"fightPower", false}, {"attack", false},     {"defence", false},       {"magic", false},
-    {"soldiers", false},  {"guildId", false},    {"guildName", true},      {"guildTinyName", true},
-    {"guildTitle", true}, {"guildFlag", false},  {"guildFColor", false},   {"guildFEmblem", false}};
+    {"playerId", false},   {"name", true},       {"level", false},       {"exp", false},
+    {"fightPower", false}, {"attack", false},    {"defence", false},     {"magic", false},
+    {"soldiers", false},   {"guildId", false},   {"guildName", true},    {"guildTinyName", true},
+    {"guildTitle", true},  {"guildFlag", false}, {"guildFColor", false}, {"guildFEmblem", false}};
 
 }  // namespace
 
@@ -112,7 +113,11 @@ void HintMember::onUpdate(double playerId) {
   Record target = alliances.memberOf(playerId);
   Record viewer = alliances.ownMember();
   if (!target || (!viewOnly_ && !viewer)) {
-    HideHint();
+    // Not shown yet (a filling at creation): it closes once it is.
+    if (state() == State::Created)
+      runAction(engine::CallFunc::create([this] { HideHint(); }));
+    else
+      HideHint();
     return;
   }
   target_ = core::Value(target);
@@ -127,21 +132,21 @@ void HintMember::onUpdate(double playerId) {
 
 void HintMember::tapProfile() {
   const core::Value fields[] = {core::Value(playerId_)};
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([](core::Args a) {
-                                            native::QelNetMsg* msg = messageOf(a);
-                                            if (!msg) return;
-                                            if (const std::string err = errorOf(msg); !err.empty()) {
-                                              app::toasts().show(app::Localization::GetDescText(err), false);
-                                              return;
-                                            }
-                                            std::optional<core::Value> info = readProfile(*msg);
-                                            if (!info) {
-                                              kLog.info("the profile reply holds %zu fields, not the 16 a profile needs",
-                                                        msg->remaining());
-                                              return;
-                                            }
-                                            app::sceneViews().open(kProfileView, core::Args(&*info, 1));
-                                          }));
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([](core::Args a) {
+        native::QelNetMsg* msg = messageOf(a);
+        if (!msg) return;
+        if (const std::string err = errorOf(msg); !err.empty()) {
+          app::toasts().show(app::Localization::GetDescText(err), false);
+          return;
+        }
+        std::optional<core::Value> info = readProfile(*msg);
+        if (!info) {
+          kLog.info("the profile reply holds %zu fields, not the 16 a profile needs", msg->remaining());
+          return;
+        }
+        app::sceneViews().open(kProfileView, core::Args(&*info, 1));
+      }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Base_ReqOtherPlayerInfo, fields, true,
                                              core::Value(reply));
 }

@@ -107,14 +107,13 @@ void UIAllianceRewardNode::draw() {
 }
 
 void UIAllianceRewardNode::tapTake() {
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            auto* msg = !a.empty() && a[0].isHost()
-                                                            ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost())
-                                                            : nullptr;
-                                            std::string err;
-                                            if (msg && msg->remaining() > 0) core::guarded([&] { err = msg->ReadString(); });
-                                            if (err.empty() && close_) close_();
-                                          }));
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([this](core::Args a) {
+        auto* msg = !a.empty() && a[0].isHost() ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost()) : nullptr;
+        std::string err;
+        if (msg && msg->remaining() > 0) core::guarded([&] { err = msg->ReadString(); });
+        if (err.empty() && close_) close_();
+      }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_TakeDevoteChest, {}, true, core::Value(reply));
 }
 
@@ -161,7 +160,8 @@ void UIAllianceReward::onCreate(core::Args args) {
     page->onUpdate(pages_[static_cast<std::size_t>(idx)], position_, mostMembers_,
                    app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { close(); })));
   };
-  list_ = app::TableViewUtil::CreateTableView(kWidth, kHeight, app::CellViewSource(make), kWidth, kHeight, rows, update);
+  list_ =
+      app::TableViewUtil::CreateTableView(kWidth, kHeight, app::CellViewSource(make), kWidth, kHeight, rows, update);
   list_->setDirection(engine::ui::ScrollView::Direction::Horizontal);
   list_->setTouchEnabled(false);
   engine::Node* holder = bound(*this, "nodeTableView");

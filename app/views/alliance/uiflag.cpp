@@ -59,7 +59,8 @@ void UIFlag::setImage(engine::Node& layer, const std::optional<std::string>& nam
   if (name) ++loads_;
 }
 
-void UIFlag::onUpdate(engine::Size cell, const core::Value& flag, const core::Value& colour, const core::Value& emblem) {
+void UIFlag::onUpdate(engine::Size cell, const core::Value& flag, const core::Value& colour,
+                      const core::Value& emblem) {
   if (!colour_) return;
   const engine::Vec2 centre{cell.width / 2, cell.height / 2};
   for (engine::Node* layer : {colour_.get(), back_.get(), emblem_.get()}) layer->setPosition(centre);

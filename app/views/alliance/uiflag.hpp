@@ -23,13 +23,8 @@ class UIFlag final : public app::ViewBase {
   static constexpr const char* kEmblemPrefix = "allnflag/emblem_";
   static constexpr const char* kSkeletonFile = "/skeleton.json";
   static constexpr const char* kAnimation = "animation";
-  static constexpr std::array<engine::Color3B, 7> FLAG_COLOR{{{82, 82, 82},
-                                                              {255, 0, 0},
-                                                              {0, 255, 0},
-                                                              {52, 138, 255},
-                                                              {0, 255, 255},
-                                                              {255, 255, 0},
-                                                              {255, 0, 255}}};
+  static constexpr std::array<engine::Color3B, 7> FLAG_COLOR{
+      {{82, 82, 82}, {255, 0, 0}, {0, 255, 0}, {52, 138, 255}, {0, 255, 255}, {255, 255, 0}, {255, 0, 255}}};
   static inline const app::ViewClass<UIFlag> kViewClass{{}};
 
   // The tint of a colour: clamped to 1..7, none or no number reads 1.

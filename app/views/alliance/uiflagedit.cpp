@@ -71,8 +71,9 @@ void UIFlagEdit::onCreate(core::Args args) {
 }
 
 void UIFlagEdit::drawPreview() {
-  if (preview_) preview_->onUpdate({0, 0}, core::Value(choice_[kFlag]), core::Value(choice_[kColour]),
-                                   core::Value(choice_[kEmblem]));
+  if (preview_)
+    preview_->onUpdate({0, 0}, core::Value(choice_[kFlag]), core::Value(choice_[kColour]),
+                       core::Value(choice_[kEmblem]));
 }
 
 void UIFlagEdit::build(Option o) {

@@ -138,8 +138,9 @@ void UIMemberNode::onUpdate(const core::Value& member, double position) {
   setText(name, app::textField(member, "name"));
   format(level, {core::Value(numberField(member, "level"))});
   if (name && level)
-    level->setPosition({name->getPosition().x + name->getContentSize().width * (1 - name->getAnchorPoint().x) + levelGap_,
-                        level->getPosition().y});
+    level->setPosition(
+        {name->getPosition().x + name->getContentSize().width * (1 - name->getAnchorPoint().x) + levelGap_,
+         level->getPosition().y});
   setText(bound(*this, "labelTitle"), alliances.GetTitle(member));
   icon(bound(*this, "iconDevote"), UIMainMember::kDevoteIcon);
   setText(bound(*this, "labelDevote"), core::toDisplayText(core::Value(devoteOf(member))));
@@ -209,8 +210,8 @@ void UIMainMember::onCreate(core::Args) {
     app::BaseUtil::SetHintString(info, app::Localization::GetDescText(kDevoteTip), info, app::HintBase::UP);
   alliances.ReqAllianceMemberData(numberField(own, "guildId"),
                                   [redraw = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-                                     UpdateMemberList();
-                                   }))](const Records&) { redraw(); });
+                                                                         UpdateMemberList();
+                                                                       }))](const Records&) { redraw(); });
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"guildmember", "guild"},
                                         [this](const core::Value&, const core::Value&) { UpdateMemberList(); });
   UpdateMemberList();
@@ -246,9 +247,9 @@ void UIMainMember::UpdateMemberList() {
     engine::Node* timer = bound(*this, "labelGetTime");
     if (numberField(m, "chest") == 0 && timer) {
       const double midnight = app::TimeUtil::GetNextDayTime(app::serverTime());
-      app::TimeUtil::SetTimeCountDown(*timer, {}, midnight, app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-                                                                               UpdateMemberList();
-                                                                             })));
+      app::TimeUtil::SetTimeCountDown(
+          *timer, {}, midnight,
+          app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] { UpdateMemberList(); })));
     } else if (timer) {
       app::TimeUtil::StopTimeCountDown(*timer);
     }

@@ -65,7 +65,8 @@ class AllianceFixture : public ::testing::Test {
     app::LocalConfig::Reset();
     app::setServerTimeSource([this] { return now; });
     files["config/guild/authority"] = sourceFile("config/guild/authority");
-    files["config/guild/guild"] = "{[1] = {member = 20, exp = 1000}, [3] = {member = 30, exp = 0}, [4] = {member = 21, exp = 500}}";
+    files["config/guild/guild"] =
+        "{[1] = {member = 20, exp = 1000}, [3] = {member = 30, exp = 0}, [4] = {member = 21, exp = 500}}";
     files["config/guild/devotereward/3"] = kTiers;
     files["config/guild/devotereward/4"] = kTiers;
     playerdata::registerPlayerDataMgr();
@@ -111,15 +112,21 @@ class AllianceFixture : public ::testing::Test {
   }
   // A member of the alliance kGuild (joined ten days ago, online).
   void member(double id, double playerId, double authority, Fields more = {}) {
-    Fields f{{"memPlayerId", Value(playerId)}, {"guildId", Value(kGuild)}, {"authority", Value(authority)},
-             {"name", Value("m" + std::to_string(static_cast<int>(id)))}, {"level", Value(10)},
+    Fields f{{"memPlayerId", Value(playerId)},
+             {"guildId", Value(kGuild)},
+             {"authority", Value(authority)},
+             {"name", Value("m" + std::to_string(static_cast<int>(id)))},
+             {"level", Value(10)},
              {"joinTime", Value(kNow - 10 * 86400)}};
     for (auto& [k, v] : more) f[k] = v;
     rows("guildmember", {{id, f}});
   }
   void ownGuild(Fields more = {}) {
-    Fields f{{"name", Value("Iron Wolves")}, {"tinyName", Value("IWF")}, {"level", Value(3)},
-             {"exp", Value(400)}, {"memberAmt", Value(4)}};
+    Fields f{{"name", Value("Iron Wolves")},
+             {"tinyName", Value("IWF")},
+             {"level", Value(3)},
+             {"exp", Value(400)},
+             {"memberAmt", Value(4)}};
     for (auto& [k, v] : more) f[k] = v;
     rows("guild", {{kGuild, f}});
   }

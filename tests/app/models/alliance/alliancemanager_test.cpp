@@ -22,8 +22,8 @@ constexpr double kDay = 86400;
 class AllianceModel : public AllianceFixture {};
 
 TEST(AllianceInput, TheCheckLooksAtCharactersBeforeLength) {
-  const std::string han = "\xE4\xB8\xAD";         // one Chinese character
-  const std::string emoji = "\xF0\x9F\x98\x80";   // four bytes, counts 2
+  const std::string han = "\xE4\xB8\xAD";        // one Chinese character
+  const std::string emoji = "\xF0\x9F\x98\x80";  // four bytes, counts 2
   auto shortName = [](double n) { return n != 3 ? std::string("简称必须为3个字符") : std::string(); };
   const InputRules name{false, true, 12, 4, {}};
   const InputRules shortFinished{false, false, {}, {}, shortName};
@@ -56,7 +56,10 @@ TEST(AllianceInput, TheCheckLooksAtCharactersBeforeLength) {
       {emoji + emoji, {false, true, 4, 0, {}}, ""},
       {std::string(96, 'x'), text, ""},
       {std::string(97, 'x'), text, "请勿超过96个字符"},
-      {"\x80" "a", {false, true, 1, 0, {}}, "请勿超过1个字符"},  // a stray byte is a character of its own
+      {"\x80"
+       "a",
+       {false, true, 1, 0, {}},
+       "请勿超过1个字符"},  // a stray byte is a character of its own
   };
   for (const Case& c : cases) EXPECT_EQ(alliance::checkInput(c.text, c.rules), c.answer) << c.text;
   EXPECT_EQ(alliance::inputLength(emoji + han + "ab"), 6);
@@ -105,14 +108,14 @@ TEST_F(AllianceModel, TheMemberOrderIsStrictWithTheRecordIdLast) {
     member(id, 600 + id, authority,
            {{"weekDevote", Value(devote)}, {"level", Value(level)}, {"joinTime", Value(joined)}});
   };
-  add(9, 50, 1, 10, 100);   // tie with 8 on every key but the id
+  add(9, 50, 1, 10, 100);  // tie with 8 on every key but the id
   add(8, 50, 1, 10, 100);
-  add(7, 50, 1, 10, 50);    // joined earlier
-  add(6, 50, 1, 12, 100);   // higher level
-  add(5, 50, 2, 1, 900);    // officer
-  add(4, 50, 3, 1, 900);    // deputy
-  add(3, 50, 0, 1, 900);    // leader
-  add(2, 80, 1, 1, 900);    // most devote
+  add(7, 50, 1, 10, 50);                                                               // joined earlier
+  add(6, 50, 1, 12, 100);                                                              // higher level
+  add(5, 50, 2, 1, 900);                                                               // officer
+  add(4, 50, 3, 1, 900);                                                               // deputy
+  add(3, 50, 0, 1, 900);                                                               // leader
+  add(2, 80, 1, 1, 900);                                                               // most devote
   rows("guildmember", {{20, {{"guildId", Value(99)}, {"weekDevote", Value(1000)}}}});  // another alliance
   std::vector<double> ids;
   for (const auto& r : alliances().GetMemberDataByDevote(kGuild)) ids.push_back(r->member("dataId").asNumber());
@@ -120,7 +123,7 @@ TEST_F(AllianceModel, TheMemberOrderIsStrictWithTheRecordIdLast) {
 }
 
 TEST(AllianceLoan, StepsAndFloors) {
-  const std::pair<double, double> steps[] = {{99, 1},     {100, 50},     {999, 50},     {1000, 500},
+  const std::pair<double, double> steps[] = {{99, 1},     {100, 50},     {999, 50},      {1000, 500},
                                              {9999, 500}, {10000, 5000}, {100000, 50000}};
   for (auto [amount, step] : steps) EXPECT_EQ(alliance::loanIncrement(amount), step) << amount;
   EXPECT_EQ(alliance::specialFloor(617), 600);
@@ -164,9 +167,10 @@ TEST_F(AllianceLoans, TheEmbassyAllowanceIsInThousandths) {
 }
 
 TEST_F(AllianceLoans, TheRefundRateRoundsTheSumUpOncePerPeriod) {
-  city("{[1] = {[1] = {buildAmt = 50, buildTime = 600}}, [2] = {[1] = {buildAmt = 50, buildTime = 300}},"
-       " [3] = {[1] = {buildAmt = 50, buildTime = 0}}}",
-       false);
+  city(
+      "{[1] = {[1] = {buildAmt = 50, buildTime = 600}}, [2] = {[1] = {buildAmt = 50, buildTime = 300}},"
+      " [3] = {[1] = {buildAmt = 50, buildTime = 0}}}",
+      false);
   building(9, 11);
   building(15, 15);  // a row with no period is skipped
   EXPECT_DOUBLE_EQ(alliances().GetRefundRate(2, 1000), 48);
@@ -192,8 +196,8 @@ TEST_F(AllianceModel, DevoteTiersCoverPositionsFromTheirRankToTheNextOnesMinusOn
     double rank;
     std::optional<double> maxRank;
   };
-  for (const Case& c : {Case{1, 1, 1}, Case{5, 4, 10}, Case{10, 4, 10}, Case{11, 11, 20}, Case{21, 21, {}},
-                        Case{100, 21, {}}}) {
+  for (const Case& c :
+       {Case{1, 1, 1}, Case{5, 4, 10}, Case{10, 4, 10}, Case{11, 11, 20}, Case{21, 21, {}}, Case{100, 21, {}}}) {
     auto tier = alliances().GetDevoteRewardTmpl(3, c.position);
     ASSERT_TRUE(tier) << c.position;
     EXPECT_EQ(app::numberField(tier->tier, "rank"), c.rank) << c.position;
@@ -267,8 +271,8 @@ TEST_F(AllianceModel, JoinRequestDotsNeedTheRightAndNewerRequests) {
     double seen;
     bool dot;
   };
-  for (const Case& c : {Case{2, 0, true}, Case{2, kNow - 5, false}, Case{3, kNow - 6, true}, Case{1, 0, false},
-                        Case{0, 0, true}}) {
+  for (const Case& c :
+       {Case{2, 0, true}, Case{2, kNow - 5, false}, Case{3, kNow - 6, true}, Case{1, 0, false}, Case{0, 0, true}}) {
     member(1, kPlayer, c.authority, {{"weekDevote", Value(5000)}});
     app::LocalConfig::SetConfig(AllianceManager::kWatchApplyTime, Value(c.seen));
     EXPECT_EQ(alliances().IsHaveApply(), c.dot) << c.authority << " " << c.seen;
@@ -341,7 +345,8 @@ TEST_F(AllianceModel, JoinRequestsComeOldestFirstAfterAnErrorToast) {
   alliances().ReqAllianceApplyData(kGuild, [&](const alliance::Records& r) {
     for (const auto& a : r) ids.push_back(a->member("dataId").asNumber());
   });
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_ApplyShow), std::vector<std::string>{std::to_string(MSG_TAG::Guild_ApplyShow) + "[]"});
+  EXPECT_EQ(wire.sent(MSG_TAG::Guild_ApplyShow),
+            std::vector<std::string>{std::to_string(MSG_TAG::Guild_ApplyShow) + "[]"});
   wire.serverSends(MSG_TAG::Guild_ApplyShow, "no right");
   EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"no right", false}}));
   EXPECT_EQ(ids, (std::vector<double>{2, 1}));
@@ -352,7 +357,8 @@ TEST_F(AllianceModel, MembersAreAskedForAndOrdered) {
   alliances().ReqAllianceMemberData(kGuild, [&](const alliance::Records& r) {
     for (const auto& a : r) ids.push_back(a->member("dataId").asNumber());
   });
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Request), std::vector<std::string>{std::to_string(MSG_TAG::Guild_Request) + "[7]"});
+  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Request),
+            std::vector<std::string>{std::to_string(MSG_TAG::Guild_Request) + "[7]"});
   member(1, 601, 1);
   member(2, 602, 0);
   wire.serverSends(MSG_TAG::Guild_Request, "");

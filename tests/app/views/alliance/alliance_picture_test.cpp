@@ -7,11 +7,11 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
-#include "app/views/alliance/uiflag.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/views/alliance/hintmember.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
@@ -35,7 +35,9 @@ class AlliancePicture : public AllianceViewFixture {
     const double offline[] = {0, 0, 3 * 3600, 0, 2 * 86400, 40 * 86400};
     for (int i = 0; i < 6; ++i)
       member(i + 1, i == 0 ? kPlayer : 600 + i, ranks[i],
-             {{"name", Value(names[i])}, {"weekDevote", Value(devote[i])}, {"devote", Value(15 * i)},
+             {{"name", Value(names[i])},
+              {"weekDevote", Value(devote[i])},
+              {"devote", Value(15 * i)},
               {"level", Value(30 - 3 * i)},
               {"lastOnline", Value(offline[i] == 0 ? 0 : kNow - offline[i])},
               {"chest", Value(i == 0 ? (3 << 16) | 1 : 0)}});

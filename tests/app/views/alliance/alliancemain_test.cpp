@@ -103,13 +103,14 @@ TEST_F(AllianceScene, OnlineTextsNeedTheKickRight) {
     double elapsed;
     std::string withKick;
   };
-  const Case cases[] = {{59, "刚刚"},        {60, "1分钟前"},   {3599, "59分钟前"}, {3600, "1小时前"},
-                        {86399, "23小时前"}, {86400, "1天前"},   {2591999, "29天前"}, {2592000, "一个月以上"}};
+  const Case cases[] = {{59, "刚刚"},        {60, "1分钟前"},  {3599, "59分钟前"},  {3600, "1小时前"},
+                        {86399, "23小时前"}, {86400, "1天前"}, {2591999, "29天前"}, {2592000, "一个月以上"}};
   for (double viewerRank : {0.0, 1.0}) {
     member(1, kPlayer, viewerRank);
     for (const Case& c : cases) {
       member(3, 603, 1, {{"lastOnline", Value(kNow - c.elapsed)}});
-      auto& row = make<UIMemberNode>(UIMemberNode::kViewName, {Value(data().GetPlayerData("guildmember", 3)), Value(5)});
+      auto& row =
+          make<UIMemberNode>(UIMemberNode::kViewName, {Value(data().GetPlayerData("guildmember", 3)), Value(5)});
       EXPECT_EQ(textOf(app::nodebits::bound(row, "labelOnline")), viewerRank == 0 ? c.withKick : "离线") << c.elapsed;
       row.removeFromParent();
     }

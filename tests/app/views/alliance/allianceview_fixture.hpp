@@ -21,11 +21,11 @@
 #include "app/models/city/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/registration.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
-#include "engine/assets/texture_cache.hpp"
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -78,16 +78,18 @@ class AllianceViewFixture : public mvctest::MvcTest {
   }
   // A member of alliance 7, joined ten days ago, online.
   void member(double id, double playerId, double authority, Fields more = {}) {
-    Fields f{{"memPlayerId", Value(playerId)}, {"guildId", Value(kGuild)}, {"authority", Value(authority)},
-             {"name", Value("m" + std::to_string(static_cast<int>(id)))}, {"level", Value(10)},
+    Fields f{{"memPlayerId", Value(playerId)},
+             {"guildId", Value(kGuild)},
+             {"authority", Value(authority)},
+             {"name", Value("m" + std::to_string(static_cast<int>(id)))},
+             {"level", Value(10)},
              {"joinTime", Value(kNow - 10 * 86400)}};
     for (auto& [k, v] : more) f[k] = v;
     rows("guildmember", {{id, f}});
   }
   void guild(Fields more = {}) {
-    Fields f{{"name", Value("Iron Wolves")}, {"tinyName", Value("IWF")}, {"level", Value(3)},
-             {"exp", Value(4000)}, {"memberAmt", Value(4)}, {"flag", Value(2)}, {"fColor", Value(4)},
-             {"fEmblem", Value(5)}};
+    Fields f{{"name", Value("Iron Wolves")}, {"tinyName", Value("IWF")}, {"level", Value(3)},  {"exp", Value(4000)},
+             {"memberAmt", Value(4)},        {"flag", Value(2)},         {"fColor", Value(4)}, {"fEmblem", Value(5)}};
     for (auto& [k, v] : more) f[k] = v;
     rows("guild", {{kGuild, f}});
   }

@@ -52,10 +52,18 @@ TEST_F(MemberPopup, TheViewerAndTargetTable) {
     MemberActions offered;
   };
   const Case cases[] = {
-      {0, 3, {true, false, true, true}},   {0, 2, {false, true, true, true}}, {0, 1, {false, true, false, true}},
-      {3, 2, {false, true, true, true}},   {3, 1, {false, true, false, true}}, {3, 0, {}},
-      {3, 3, {}},                          {2, 1, {false, false, false, true}}, {2, 0, {}},
-      {2, 3, {}},                          {2, 2, {}},                          {1, 1, {}},
+      {0, 3, {true, false, true, true}},
+      {0, 2, {false, true, true, true}},
+      {0, 1, {false, true, false, true}},
+      {3, 2, {false, true, true, true}},
+      {3, 1, {false, true, false, true}},
+      {3, 0, {}},
+      {3, 3, {}},
+      {2, 1, {false, false, false, true}},
+      {2, 0, {}},
+      {2, 3, {}},
+      {2, 2, {}},
+      {1, 1, {}},
       {1, 0, {}},
   };
   for (const Case& c : cases) {
@@ -92,13 +100,21 @@ TEST_F(MemberPopup, ExpelledWhileOpenItCloses) {
   EXPECT_NE(h.state(), app::HintBase::State::Shown);
 }
 
+TEST_F(MemberPopup, WithoutAnOwnRecordTheFullPopupClosesRightAfterShowing) {
+  member(2, 602, 1);
+  auto& h = popup(2);
+  frames(2);
+  EXPECT_NE(h.state(), app::HintBase::State::Shown);
+}
+
 TEST_F(MemberPopup, APromotionToastsTheTitleReadAtTheReply) {
   member(1, kPlayer, 0);
   member(2, 602, 1, {{"name", Value("Rook")}});
   auto& h = popup(2);
   h.tapPromote(true);
   EXPECT_NE(h.state(), app::HintBase::State::Shown) << "closed at once";
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Member), std::vector<std::string>{std::to_string(MSG_TAG::Guild_Member) + "[602,2]"});
+  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Member),
+            std::vector<std::string>{std::to_string(MSG_TAG::Guild_Member) + "[602,2]"});
   member(2, 602, 2, {{"name", Value("Rook")}});
   wire.serverSends(MSG_TAG::Guild_Member, "");
   EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"成功将Rook提升为官员", true}}));
@@ -125,8 +141,8 @@ core::Ref<native::QelNetMsg> profileReply(int fields) {
   auto m = native::QelNetMsg::create();
   m->WriteType(MSG_TAG::Base_ReqOtherPlayerInfo);
   m->WriteString("");
-  const bool texts[] = {false, true, false, false, false, false, false, false,
-                        false, false, true, true, true, false, false, false};
+  const bool texts[] = {false, true,  false, false, false, false, false, false,
+                        false, false, true,  true,  true,  false, false, false};
   for (int i = 0; i < fields; ++i) {
     if (texts[i])
       m->WriteString(i == 1 ? "Rook" : "x");
@@ -284,9 +300,9 @@ TEST_F(ChestPopup, OnlyCurrencyAndItemRewardsShow) {
 class Flag : public AllianceViewFixture {};
 
 TEST_F(Flag, TheTintIsClampedAndNoneIsTheFirst) {
-  const std::pair<Value, engine::Color3B> cases[] = {
-      {Value(0), {82, 82, 82}},      {Value(-3), {82, 82, 82}}, {Value(), {82, 82, 82}},
-      {Value(4), {52, 138, 255}},    {Value(7), {255, 0, 255}}, {Value(9), {255, 0, 255}}};
+  const std::pair<Value, engine::Color3B> cases[] = {{Value(0), {82, 82, 82}},  {Value(-3), {82, 82, 82}},
+                                                     {Value(), {82, 82, 82}},   {Value(4), {52, 138, 255}},
+                                                     {Value(7), {255, 0, 255}}, {Value(9), {255, 0, 255}}};
   for (const auto& [colour, tint] : cases) {
     const engine::Color3B got = UIFlag::tintOf(colour);
     EXPECT_EQ(std::make_tuple(got.r, got.g, got.b), std::make_tuple(tint.r, tint.g, tint.b))
