@@ -12,6 +12,7 @@ import math
 import os
 import struct
 
+from city_upgrade_ui import button as city_button, image, node, panel, text
 from pngfile import write_png, write_rects_png
 from skeletons import atlas
 
@@ -21,47 +22,15 @@ RES = os.path.join(ROOT, "res")
 UI = os.path.join(RES, "ui", "alln")
 FLAGS = os.path.join(RES, "icon", "allnflag")
 
-WHITE = [255, 255, 255]
 FLAG_COUNT = 6      # flag_bg_0 .. flag_bg_6 (0: no alliance)
 EMBLEM_COUNT = 8    # emblem_0 .. emblem_8
 SKELETON_EMBLEM = 3
 
 
-def panel(name, x, y, w, h, colour, opacity=255, **more):
-    n = {"type": "Layout", "name": name, "position": [x, y], "size": [w, h], "backgroundColourType": "solid",
-         "backgroundColour": colour, "backgroundOpacity": opacity}
-    n.update(more)
-    return n
-
-
-def text(name, x, y, t, size=18, colour=None, anchor=(0.5, 0.5), **more):
-    n = {"type": "Text", "name": name, "position": [x, y], "text": t, "fontSize": size, "anchor": list(anchor)}
-    if colour:
-        n["textColour"] = colour
-    n.update(more)
-    return n
-
-
 def button(name, x, y, w, h, title, picture="btn_blue", size=20, children=None, **more):
-    n = {"type": "Button", "name": name, "position": [x, y], "size": [w, h], "anchor": [0.5, 0.5],
-         "ignoreContentSize": False, "normal": "ui/city/%s.png" % picture, "scale9": True,
-         "capInsets": [4, 4, 16, 16], "title": title, "titleFontSize": size, "titleColour": WHITE}
+    n = city_button(name, x, y, w, h, title, picture, size)
     if children:
         n["children"] = children
-    n.update(more)
-    return n
-
-
-def node(name, x=0, y=0, children=None, **more):
-    n = {"type": "Node", "name": name, "position": [x, y]}
-    if children:
-        n["children"] = children
-    n.update(more)
-    return n
-
-
-def image(name, x, y, picture, **more):
-    n = {"type": "ImageView", "name": name, "position": [x, y], "image": picture, "anchor": [0.5, 0.5]}
     n.update(more)
     return n
 

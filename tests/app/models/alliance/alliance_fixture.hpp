@@ -56,6 +56,30 @@ inline constexpr const char* kTiers =
     "amount = 80}}}, {rank = 11, dropList = {{type = 1, param = 2, amount = 20}}}, {rank = 3, dropList = {{type = 1, "
     "param = 2, amount = 60}}}}";
 
+// A member of alliance kGuild, joined ten days ago, online; more replaces
+// or adds fields.
+inline Fields memberFields(double id, double playerId, double authority, const Fields& more = {}) {
+  Fields f{{"memPlayerId", Value(playerId)},
+           {"guildId", Value(kGuild)},
+           {"authority", Value(authority)},
+           {"name", Value("m" + std::to_string(static_cast<int>(id)))},
+           {"level", Value(10)},
+           {"joinTime", Value(kNow - 10 * 86400)}};
+  for (const auto& [k, v] : more) f[k] = v;
+  return f;
+}
+
+// The alliance kGuild at level 3; more replaces or adds fields.
+inline Fields guildFields(const Fields& more = {}) {
+  Fields f{{"name", Value("Iron Wolves")},
+           {"tinyName", Value("IWF")},
+           {"level", Value(3)},
+           {"exp", Value(400)},
+           {"memberAmt", Value(4)}};
+  for (const auto& [k, v] : more) f[k] = v;
+  return f;
+}
+
 class AllianceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,26 +134,10 @@ class AllianceFixture : public ::testing::Test {
   void rows(const std::string& tag, const std::vector<std::pair<double, Fields>>& records) {
     testsupport::syncRecords(data(), tag, records);
   }
-  // A member of the alliance kGuild (joined ten days ago, online).
-  void member(double id, double playerId, double authority, Fields more = {}) {
-    Fields f{{"memPlayerId", Value(playerId)},
-             {"guildId", Value(kGuild)},
-             {"authority", Value(authority)},
-             {"name", Value("m" + std::to_string(static_cast<int>(id)))},
-             {"level", Value(10)},
-             {"joinTime", Value(kNow - 10 * 86400)}};
-    for (auto& [k, v] : more) f[k] = v;
-    rows("guildmember", {{id, f}});
+  void member(double id, double playerId, double authority, const Fields& more = {}) {
+    rows("guildmember", {{id, memberFields(id, playerId, authority, more)}});
   }
-  void ownGuild(Fields more = {}) {
-    Fields f{{"name", Value("Iron Wolves")},
-             {"tinyName", Value("IWF")},
-             {"level", Value(3)},
-             {"exp", Value(400)},
-             {"memberAmt", Value(4)}};
-    for (auto& [k, v] : more) f[k] = v;
-    rows("guild", {{kGuild, f}});
-  }
+  void ownGuild(const Fields& more = {}) { rows("guild", {{kGuild, guildFields(more)}}); }
   // Runs the next frame's notifications.
   void nextFrame() { app::NotifyDispatch::DispatchNotifications(); }
 

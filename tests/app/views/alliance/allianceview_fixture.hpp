@@ -29,6 +29,7 @@
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/app/controls/message/wire.hpp"
+#include "tests/app/models/alliance/alliance_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
@@ -36,13 +37,11 @@
 
 namespace allianceviewtest {
 
+using alliancetest::Fields;
+using alliancetest::kGuild;
+using alliancetest::kNow;
+using alliancetest::kPlayer;
 using core::Value;
-using Fields = std::map<std::string, Value>;
-
-inline constexpr double kPlayer = 501;
-inline constexpr double kGuild = 7;
-// 2026-03-10 12:00:00 UTC.
-inline constexpr double kNow = 1773144000;
 
 class AllianceViewFixture : public mvctest::MvcTest {
  protected:
@@ -76,22 +75,14 @@ class AllianceViewFixture : public mvctest::MvcTest {
   void rows(const std::string& tag, const std::vector<std::pair<double, Fields>>& records) {
     testsupport::syncRecords(data(), tag, records);
   }
-  // A member of alliance 7, joined ten days ago, online.
-  void member(double id, double playerId, double authority, Fields more = {}) {
-    Fields f{{"memPlayerId", Value(playerId)},
-             {"guildId", Value(kGuild)},
-             {"authority", Value(authority)},
-             {"name", Value("m" + std::to_string(static_cast<int>(id)))},
-             {"level", Value(10)},
-             {"joinTime", Value(kNow - 10 * 86400)}};
-    for (auto& [k, v] : more) f[k] = v;
-    rows("guildmember", {{id, f}});
+  void member(double id, double playerId, double authority, const Fields& more = {}) {
+    rows("guildmember", {{id, alliancetest::memberFields(id, playerId, authority, more)}});
   }
-  void guild(Fields more = {}) {
-    Fields f{{"name", Value("Iron Wolves")}, {"tinyName", Value("IWF")}, {"level", Value(3)},  {"exp", Value(4000)},
-             {"memberAmt", Value(4)},        {"flag", Value(2)},         {"fColor", Value(4)}, {"fEmblem", Value(5)}};
-    for (auto& [k, v] : more) f[k] = v;
-    rows("guild", {{kGuild, f}});
+  // The alliance with a flag and 4000 experience of level 3's 8000.
+  void guild(const Fields& more = {}) {
+    Fields f{{"exp", Value(4000)}, {"flag", Value(2)}, {"fColor", Value(4)}, {"fEmblem", Value(5)}};
+    for (const auto& [k, v] : more) f[k] = v;
+    rows("guild", {{kGuild, alliancetest::guildFields(f)}});
   }
   template <class V>
   V& make(const char* name, std::vector<Value> args = {}) {
