@@ -61,13 +61,15 @@ std::optional<core::Value> HintMember::readProfile(native::QelNetMsg& msg) {
   const std::size_t first = msg.fields().size() - msg.remaining();
   for (std::size_t i = 0; i < std::size(kProfile); ++i) {
     const auto& f = msg.fields()[first + i];
-    if (kProfile[i].text != std::holds_alternative<std::string>(f) || std::holds_alternative<std::int64_t>(f))
-      return std::nullopt;
+    if (kProfile[i].text != std::holds_alternative<std::string>(f)) return std::nullopt;
   }
   auto info = core::Table::make();
   for (const ProfileField& f : kProfile) {
+    const std::size_t at = msg.fields().size() - msg.remaining();
     if (f.text)
       info->set(f.name, msg.ReadString());
+    else if (std::holds_alternative<std::int64_t>(msg.fields()[at]))
+      info->set(f.name, static_cast<double>(msg.ReadLLong()));  // an id sent whole
     else
       info->set(f.name, msg.ReadNumber());
   }

@@ -45,6 +45,10 @@ class UIFlag final : public app::ViewBase {
   // How many images each layer has loaded (tests see what was redrawn).
   int loads() const { return loads_; }
 
+  // onUpdate by name: uiflag_binding.cpp.
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
  protected:
   void onCreate(core::Args args) override;
 

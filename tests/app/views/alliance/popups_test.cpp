@@ -337,6 +337,15 @@ TEST_F(Flag, ACountryFlagIsOnePicture) {
   EXPECT_EQ(app::PortraitUtil::PortraitName(flag.emblemLayer()), std::nullopt);
 }
 
+TEST_F(Flag, OtherScreensUpdateItByName) {
+  writePng("icon/nation/flag1.png");
+  auto& flag = make<UIFlag>(UIFlag::kViewName);
+  auto cell = core::Table::map({{"width", 40.0}, {"height", 20.0}});
+  flag.invoke("onUpdate", Value(cell), "nation/flag1");
+  EXPECT_EQ(app::PortraitUtil::PortraitName(flag.backLayer()), "icon/nation/flag1.png");
+  EXPECT_EQ(flag.backLayer()->getPosition().x, 20);
+}
+
 TEST_F(Flag, ASkeletonEmblemPlaysAndGoesAgain) {
   auto& flag = make<UIFlag>(UIFlag::kViewName);
   flag.onUpdate({0, 0}, Value(1), Value(1), Value(3));
