@@ -10,6 +10,7 @@
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
 
@@ -155,6 +156,17 @@ TEST_F(AllianceScene, TheChestButtonOpensTheCurrentLevelOrTheChests) {
   EXPECT_EQ(views.opened[0].args[1], Value(12));
 }
 
+TEST_F(AllianceScene, NoTierForThePositionLeavesTheRangeEmptyAndNothingHeld) {
+  write("config/guild/devotereward/3", "{{rank = 5, dropList = {}}}");
+  auto& p = page();
+  EXPECT_EQ(textOf(app::nodebits::bound(p, "labelDevoteInfo")), "本周排名：第2名  奖励：");
+  const auto target = p.boxTarget();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->level, 3);
+  EXPECT_EQ(target->position, 0) << "no tier holds position 0";
+  EXPECT_TRUE(testsupport::takeErrors().empty());
+}
+
 TEST_F(AllianceScene, EmptyAnnouncementsByRank) {
   struct Case {
     double authority;
@@ -183,9 +195,13 @@ TEST_F(AllianceScene, TheHeaderFillsItsTemplatesAndALevelWithoutExperienceLeaves
   EXPECT_EQ(textOf(app::nodebits::bound(header, "labelName")), "[IWF]Iron Wolves");
   EXPECT_EQ(textOf(app::nodebits::bound(header, "labelPopulation")), "成员：4/30");
   EXPECT_EQ(textOf(app::nodebits::bound(header, "allianceExp")), "4000/8000");
+  auto* bar = dynamic_cast<engine::ui::LoadingBar*>(app::nodebits::bound(header, "allianceExpBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->getPercent(), 50);
   guild({{"level", Value(9)}});
   header.onUpdate(Value(data().GetPlayerData("guild", kGuild)));
   EXPECT_EQ(textOf(app::nodebits::bound(header, "allianceExp")), "4000/0");
+  EXPECT_FLOAT_EQ(bar->getPercent(), 0) << "a level without experience";
   ASSERT_NE(header.flag(), nullptr);
 }
 
