@@ -27,6 +27,7 @@
 #include "app/controls/message/services.hpp"
 #include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/alliance/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
@@ -51,6 +52,7 @@
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/academy/registration.hpp"
 #include "app/views/activity/registration.hpp"
+#include "app/views/alliance/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -150,6 +152,7 @@ void registerModules() {
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
   activity::registerActivityModels();
+  alliance::registerAllianceModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
@@ -165,6 +168,7 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
+  alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();
