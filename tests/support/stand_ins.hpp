@@ -84,6 +84,19 @@ class RecordingAlerts final : public app::Alerts {
     std::string tag;  // replacement tag, "" for none
     bool keepOpen = false;
     bool open = true;  // a tagged one until closeTagged
+    std::function<void()> onClosed;  // confirmClosed only
+    // Presses a button as the dialog would: its action, then the closed notice.
+    void press(bool confirmed) {
+      if (confirmed && ok) ok();
+      if (!confirmed && cancel) cancel();
+      closed();
+    }
+    void closed() {
+      if (!onClosed) return;
+      std::function<void()> run = std::move(onClosed);
+      onClosed = nullptr;
+      run();
+    }
   };
 
   bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
@@ -123,6 +136,16 @@ class RecordingAlerts final : public app::Alerts {
   void closeTagged(const std::string& tag) override {
     for (auto& s : shown)
       if (s.tag == tag) s.open = false;
+  }
+  // Recorded as a confirmation; closed() runs the closed notice, as the
+  // dialog's removal would.
+  bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
+                     std::optional<std::string> confirmTitle) override {
+    if (canShow && !canShow()) return false;
+    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true};
+    entry.onClosed = std::move(onClosed);
+    shown.push_back(std::move(entry));
+    return true;
   }
 
   std::vector<Shown> shown;

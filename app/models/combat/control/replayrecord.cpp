@@ -1,6 +1,8 @@
 #include "app/models/combat/control/replayrecord.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <functional>
 
 #include "core/log.hpp"
@@ -30,6 +32,18 @@ core::Value keyOf(const std::string& part) {
     if (end && *end == '\0' && !inner.empty()) return core::Value(n);
   }
   return core::Value(part);
+}
+
+// The number a text reads as when the whole of it is one (spaces around
+// allowed); "12abc", "inf" and "" are none.
+std::optional<double> wholeNumber(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double n = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(n)) return std::nullopt;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return n;
 }
 
 std::vector<std::string> split(const std::string& path) {
@@ -161,9 +175,8 @@ void applyDottedItems(core::Table& record, const std::vector<DottedItem>& items)
     }
     const core::Value key = keyOf(parts.back());
     if (item.kind == 1) {
-      char* end = nullptr;
-      const double n = std::strtod(item.value.c_str(), &end);
-      at->set(key, end && end != item.value.c_str() ? core::Value(n) : core::Value());
+      const std::optional<double> n = wholeNumber(item.value);
+      at->set(key, n ? core::Value(*n) : core::Value());
     } else if (item.kind == 2) {
       at->set(key, core::Value(item.value));
     } else if (item.kind == 3) {
