@@ -101,14 +101,14 @@ class RecordingAlerts final : public app::Alerts {
 
   bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
     if (canShow && !canShow()) return false;
-    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}, "", "", false, true});
+    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}, "", "", false, true, {}});
     return true;
   }
   bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
                std::optional<std::string>) override {
     if (canShow && !canShow()) return false;
     shown.push_back(
-        {text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true});
+        {text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true, {}});
     return true;
   }
   // A tagged one refills the open entry of its tag.
@@ -124,7 +124,8 @@ class RecordingAlerts final : public app::Alerts {
                 cancelTitle.value_or(""),
                 tag,
                 keepOpen,
-                true};
+                true,
+                {}};
     for (auto& s : shown)
       if (s.open && s.tag == tag) {
         s = std::move(entry);
@@ -142,8 +143,8 @@ class RecordingAlerts final : public app::Alerts {
   bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
                      std::optional<std::string> confirmTitle) override {
     if (canShow && !canShow()) return false;
-    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true};
-    entry.onClosed = std::move(onClosed);
+    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true,
+                std::move(onClosed)};
     shown.push_back(std::move(entry));
     return true;
   }
