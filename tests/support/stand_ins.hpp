@@ -83,7 +83,7 @@ class RecordingAlerts final : public app::Alerts {
     std::string cancelTitle;
     std::string tag;  // replacement tag, "" for none
     bool keepOpen = false;
-    bool open = true;  // a tagged one until closeTagged
+    bool open = true;                // a tagged one until closeTagged
     std::function<void()> onClosed;  // confirmClosed only
     // Presses a button as the dialog would: its action, then the closed notice.
     void press(bool confirmed) {
@@ -143,8 +143,8 @@ class RecordingAlerts final : public app::Alerts {
   bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
                      std::optional<std::string> confirmTitle) override {
     if (canShow && !canShow()) return false;
-    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true,
-                std::move(onClosed)};
+    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false,
+                true, std::move(onClosed)};
     shown.push_back(std::move(entry));
     return true;
   }

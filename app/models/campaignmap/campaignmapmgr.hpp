@@ -112,10 +112,13 @@ class CampaignMapMgr final : public app::ManagerBase {
   static constexpr const char* kBeatenText =
       "英雄<font color='#00ff00'>{1}</font>的部队在<font color='#00ff00'>{2}</font>"
       "的战斗中全军覆没，已经自动返回王城了";
-  static constexpr const char* kFreeReviveText = "<font color='#ff0000'>领主9级以内，自动恢复一半兵力，并可免费复活</font>";
-  static constexpr const char* kProtectedText = "<font color='#ff0000'>你的等级太低，受到系统保护，自动恢复一半兵力</font>";
+  static constexpr const char* kFreeReviveText =
+      "<font color='#ff0000'>领主9级以内，自动恢复一半兵力，并可免费复活</font>";
+  static constexpr const char* kProtectedText =
+      "<font color='#ff0000'>你的等级太低，受到系统保护，自动恢复一半兵力</font>";
   static constexpr const char* kWonText =
-      "英雄<font color='#00ff00'>{1}</font>的部队在<font color='#00ff00'>{2}</font>的战斗中战胜了对手，已经进入空闲状态";
+      "英雄<font color='#00ff00'>{1}</font>的部队在<font "
+      "color='#00ff00'>{2}</font>的战斗中战胜了对手，已经进入空闲状态";
   static constexpr const char* kCityInBattleText = "您的部队所在城市{1}正在发生战斗，是否及时加入城战，协助防守？";
   static constexpr const char* kCityInBattleTag = "world_city_in_battle_enter";
   static constexpr const char* kCountryUpgradeView = "war.uiwarcountryupgrade";
@@ -153,7 +156,7 @@ class CampaignMapMgr final : public app::ManagerBase {
   bool battleConfirmOpening = false;
   std::deque<std::pair<double, double>> _warCountryUpgradeInfo;
   std::optional<double> _lastWarCountryLv;
-  std::map<double, double> pathBreakArmySnapshot;  // row id -> pathKey
+  std::map<double, double> pathBreakArmySnapshot;             // row id -> pathKey
   std::optional<std::map<double, double>> cityInBattleStack;  // team id -> city id
   bool checkingCityInBattle = false;
   std::set<double> teamInCombatMap;

@@ -32,7 +32,9 @@ constexpr const char* kTeamHint = "campaignmap.hintplayerteam";
 
 native::QelNetMsg& messageArg(core::Args a) { return dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost()); }
 
-core::Ref<core::Table> byCity(double cityId) { return core::Table::map({{core::Value("cityId"), core::Value(cityId)}}); }
+core::Ref<core::Table> byCity(double cityId) {
+  return core::Table::map({{core::Value("cityId"), core::Value(cityId)}});
+}
 
 void send(int number, std::vector<core::Value> fields, bool waiting, core::Value callback = {},
           app::MessageDelegate::DropNotice dropped = {}) {
@@ -48,8 +50,7 @@ void CampaignMapMgr::WatchCityBattle(double cityId, bool isEnter, core::Value ca
   WatchCityBattle(cityId, isEnter, std::move(callBack), {});
 }
 
-void CampaignMapMgr::WatchCityBattle(double cityId, bool isEnter, core::Value callBack,
-                                     std::function<void()> dropped) {
+void CampaignMapMgr::WatchCityBattle(double cityId, bool isEnter, core::Value callBack, std::function<void()> dropped) {
   if (!isEnter) {
     if (watchBattleCityId != cityId) return;
     if (--watchBattleRef > 0) return;
@@ -101,16 +102,15 @@ void CampaignMapMgr::EnterCityBattle(double cityId) {
   }
   // Held only until the server has answered: the scene takes its own hold.
   std::weak_ptr<bool> alive = alive_;
-  WatchCityBattle(
-      cityId, true, core::Value(core::function([this, alive, cityId](core::Args) {
-        if (!alive.lock()) return core::Value();
-        EnterCityBattle(cityId);
-        WatchCityBattle(cityId, false);
-        return core::Value();
-      })),
-      [this, alive, cityId] {
-        if (alive.lock()) WatchCityBattle(cityId, false);
-      });
+  WatchCityBattle(cityId, true, core::Value(core::function([this, alive, cityId](core::Args) {
+                    if (!alive.lock()) return core::Value();
+                    EnterCityBattle(cityId);
+                    WatchCityBattle(cityId, false);
+                    return core::Value();
+                  })),
+                  [this, alive, cityId] {
+                    if (alive.lock()) WatchCityBattle(cityId, false);
+                  });
 }
 
 // ---- the castellan fight ----

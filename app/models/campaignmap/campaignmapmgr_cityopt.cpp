@@ -29,11 +29,11 @@ struct OptRecord {
 };
 // In the order of CampaignMapMgr::CityOpt.
 constexpr OptRecord kOptRecords[] = {
-    {"MOVEARMY", "调兵", "nation/opt_march"},        {"MOVEARMYATK", "城战", "nation/opt_atk"},
-    {"VISITBATTLE", "战况", "nation/opt_war"},       {"VISITCITY", "详情", "nation/opt_info"},
-    {"MOVEARMYDEF", "城战", "nation/opt_def"},       {"MOVECITY", "转移", "nation/opt_trans"},
+    {"MOVEARMY", "调兵", "nation/opt_march"},         {"MOVEARMYATK", "城战", "nation/opt_atk"},
+    {"VISITBATTLE", "战况", "nation/opt_war"},        {"VISITCITY", "详情", "nation/opt_info"},
+    {"MOVEARMYDEF", "城战", "nation/opt_def"},        {"MOVECITY", "转移", "nation/opt_trans"},
     {"MOVECITYSTOP", "终止", "nation/opt_transstop"}, {"CITYPOWER", "领主", "nation/opt_citypower"},
-    {"CITYBUILD", "建造", "nation/opt_citybuild"},   {"CITYTRANS", "瞬移", "nation/opt_citytrans"},
+    {"CITYBUILD", "建造", "nation/opt_citybuild"},    {"CITYTRANS", "瞬移", "nation/opt_citytrans"},
 };
 
 void refuse(const char* text) {
@@ -150,8 +150,8 @@ void CampaignMapMgr::triggerWarCityOpt(CityOpt opt, double cityId) {
       const core::Value baseCity(data.GetPlayerDataOne("warcity", byBase.get()));
       if (app::numberField(city, "attackCountry") != 0 || app::numberField(baseCity, "attackCountry") != 0)
         return refuse("城市交战中，不能转移");
-      const core::Ref<core::Table> standing =
-          core::Table::map({{core::Value("cityId"), core::Value(cityId)}, {core::Value("moveEndTime"), core::Value(0)}});
+      const core::Ref<core::Table> standing = core::Table::map(
+          {{core::Value("cityId"), core::Value(cityId)}, {core::Value("moveEndTime"), core::Value(0)}});
       if (!data.GetPlayerDataOne("wararmy", standing.get())) return refuse("该城市没有我方部队，不能转移");
       const MoveResult path = GetMovePath(base, cityId, myCountry);
       if (!path.route) return refuse("该城市与所在城市不连通");
@@ -160,21 +160,14 @@ void CampaignMapMgr::triggerWarCityOpt(CityOpt opt, double cityId) {
       openView("war.uiwarcitytrans", {core::Value(cityId), core::Value(route)});
       return;
     }
-    case CityOpt::MOVECITYSTOP:
-      return;
+    case CityOpt::MOVECITYSTOP: return;
     case CityOpt::VISITCITY:
       openView(city.isHost() && !other && IsWarBigCity(cityId) ? "war.uiwarcitydetail" : "war.uiwarothercitydetail",
                {core::Value(cityId)});
       return;
-    case CityOpt::VISITBATTLE:
-      EnterCityBattle(cityId);
-      return;
-    case CityOpt::CITYBUILD:
-      openView("campaignmap.uiwarcitybuilding", {core::Value(cityId)});
-      return;
-    case CityOpt::CITYPOWER:
-      openView("campaignmap.uiwarcitypower", {core::Value(cityId)});
-      return;
+    case CityOpt::VISITBATTLE: EnterCityBattle(cityId); return;
+    case CityOpt::CITYBUILD: openView("campaignmap.uiwarcitybuilding", {core::Value(cityId)}); return;
+    case CityOpt::CITYPOWER: openView("campaignmap.uiwarcitypower", {core::Value(cityId)}); return;
   }
 }
 
@@ -192,8 +185,8 @@ void CampaignMapMgr::onTouchCity(const core::Value& cityConfig, float x, float y
 int CampaignMapMgr::GetRaidStatus() {
   const double t = now();
   const core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(t);
-  const double sinceMidnight = date->get("hour").numberOr(0) * 3600 + date->get("min").numberOr(0) * 60 +
-                               date->get("sec").numberOr(0);
+  const double sinceMidnight =
+      date->get("hour").numberOr(0) * 3600 + date->get("min").numberOr(0) * 60 + date->get("sec").numberOr(0);
   return raidTruceStatus(t, t - sinceMidnight, team::LogicGlobalDef::Raid_TruceTime);
 }
 

@@ -181,8 +181,7 @@ bool CampaignMapMgr::armyTest(int idx, const ArmyInfo& info, const ArmyInfo* pre
       armyPrompt(text, info.cityId);
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -216,9 +215,10 @@ void CampaignMapMgr::armyPrompt(const std::string& text, double cityId) {
 void CampaignMapMgr::goToCity(double cityId) {
   app::WarMapScene* scene = app::warMapScene();
   if (scene && app::ViewUtil::FindSceneView(kMapScene) && scene->moveCameraToCity(cityId)) return;
-  if (scene) scene->setInitFunc([cityId] {
-    if (app::WarMapScene* built = app::warMapScene()) built->moveCameraToCity(cityId);
-  });
+  if (scene)
+    scene->setInitFunc([cityId] {
+      if (app::WarMapScene* built = app::warMapScene()) built->moveCameraToCity(cityId);
+    });
   if (app::WarGate* gate = app::warGate())
     gate->enterWarMap();
   else
@@ -228,7 +228,8 @@ void CampaignMapMgr::goToCity(double cityId) {
 // ---- the country level queue ----
 
 void CampaignMapMgr::_checkWarCountryLv() {
-  const core::Ref<core::HostObject> country = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).record;
+  const core::Ref<core::HostObject> country =
+      playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).record;
   if (!country) {
     _lastWarCountryLv.reset();
     return;
@@ -385,9 +386,9 @@ void CampaignMapMgr::onCityInBattleStatusChange() {
         if (!alive.lock()) return;
         auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
         const core::Ref<core::Table> joiner = filterOf({{"warPlayerId", d.m_nPlayerID}});
-        std::vector<core::Value> fields{d.m_nPlayerID,
-                                        core::Value(app::numberField(
-                                            core::Value(d.GetPlayerDataOne("warjoiner", joiner.get())), "countryId"))};
+        std::vector<core::Value> fields{
+            d.m_nPlayerID,
+            core::Value(app::numberField(core::Value(d.GetPlayerDataOne("warjoiner", joiner.get())), "countryId"))};
         std::vector<double> sent;
         std::size_t count = 0;
         for (const auto& [city, teams] : freeByCity) count += teams.size();

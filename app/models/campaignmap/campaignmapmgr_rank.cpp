@@ -72,13 +72,14 @@ double CampaignMapMgr::GetCountryRank(double countryId) {
     double force, dataId, countryId;
   };
   std::vector<Row> rows;
-  getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("warcountry")->forEach(
-      [&](const core::Value&, const core::Value& r) {
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("warcountry")
+      ->forEach([&](const core::Value&, const core::Value& r) {
         rows.push_back({app::numberField(r, "force"), app::numberField(r, "dataId"), app::numberField(r, "countryId")});
       });
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.force != b.force ? a.force > b.force : a.dataId > b.dataId;
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a.force != b.force ? a.force > b.force : a.dataId > b.dataId; });
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].countryId == countryId) return static_cast<double>(i + 1);
   return 1;
@@ -106,7 +107,8 @@ core::Value CampaignMapMgr::GetLostCityReward(double worldLevel) {
     if (!read.isTable()) return {};
     std::map<double, std::vector<core::Value>> groups;
     read.asTable().forEach([&](const core::Value&, const core::Value& row) {
-      if (row.isTable() && app::numberField(row, "isWin") == 1) groups[app::numberField(row, "oreLevel")].push_back(row);
+      if (row.isTable() && app::numberField(row, "isWin") == 1)
+        groups[app::numberField(row, "oreLevel")].push_back(row);
     });
     auto byLevel = core::Table::make();
     for (auto& [level, rows] : groups) {

@@ -55,8 +55,8 @@ class BaseAlerts final : public Alerts {
                      std::optional<std::string> confirmTitle) override {
     engine::Node* scene = alertParent(text);
     return scene && core::guarded([&] {
-             core::Ref<UIAlert> made = AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel),
-                                                          std::move(confirmTitle));
+             core::Ref<UIAlert> made =
+                 AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel), std::move(confirmTitle));
              if (!made) return;
              // Cleanup comes after a press too; once is enough.
              auto once = std::make_shared<Callback>(std::move(onClosed));

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string_view>
-#include <functional>
 
 #include "core/log.hpp"
 #include "core/script/script.hpp"
@@ -104,7 +104,6 @@ std::string doubleQuoted(std::string_view text) {
   return out;
 }
 
-
 // The table literal of a type-4 item, read as data and never run: tables,
 // quoted texts, numbers, true, false and nil; fields keyed by "[key] =",
 // by "name =" or by position; "," or ";" between them.
@@ -166,7 +165,8 @@ class LiteralReader {
       const std::size_t digits = i_;
       while (i_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
       if (i_ == digits) return std::nullopt;
-      const double n = static_cast<double>(std::strtoull(std::string(s_.substr(digits, i_ - digits)).c_str(), nullptr, 16));
+      const double n =
+          static_cast<double>(std::strtoull(std::string(s_.substr(digits, i_ - digits)).c_str(), nullptr, 16));
       return core::Value(s_[from] == '-' ? -n : n);
     }
     auto digits = [&] {
@@ -231,7 +231,8 @@ class LiteralReader {
       space();
       if (take('[')) {
         key = value(depth + 1);
-        if (!key || !(key->isNumber() || key->isText() || key->isBool()) || !take(']') || !take('=')) return std::nullopt;
+        if (!key || !(key->isNumber() || key->isText() || key->isBool()) || !take(']') || !take('='))
+          return std::nullopt;
         v = value(depth + 1);
       } else {
         const std::size_t at = i_;

@@ -162,8 +162,8 @@ class AppWarGate final : public app::WarGate {
     if (!app::AppStatic || !scene) return;
     // Dropped once the scene is gone.
     std::function<void()> go = app::ViewUtil::SafeAckFunc(scene, std::function<void()>([scene] {
-      if (app::AppStatic) doEnterWorld(*app::AppStatic, scene);
-    }));
+                                                            if (app::AppStatic) doEnterWorld(*app::AppStatic, scene);
+                                                          }));
     CheckHaveCountry(*app::AppStatic, std::move(go), scene);
   }
 };

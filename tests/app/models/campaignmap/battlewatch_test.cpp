@@ -97,9 +97,9 @@ TEST_F(BattleWatchTest, AnotherCityLeavesTheOldOneFirstAndDropsItsRecordsQuietly
   push("warbattleteamsoldier", {{5, {{"battleTeamId", core::Value(4)}}}});
   int notices = 0;
   core::Ref<engine::Node> listener = onScene("listener");
-  app::ViewUtil::ListenPlayerDataChange(
-      listener.get(), {"warcitybattle", "warcitygatebattle", "warbattleteam", "warbattleteamsoldier"},
-      [&](const core::Value&, const core::Value&) { ++notices; });
+  app::ViewUtil::ListenPlayerDataChange(listener.get(),
+                                        {"warcitybattle", "warcitygatebattle", "warbattleteam", "warbattleteamsoldier"},
+                                        [&](const core::Value&, const core::Value&) { ++notices; });
   war().WatchCityBattle(60, true);
   EXPECT_EQ(subscription(), (std::vector<std::string>{"leave[]", "enter[60] w"}));
   frame();
@@ -124,9 +124,17 @@ TEST_F(BattleWatchTest, EnteringPicksTheSceneOfTheWatchedCity) {
     std::function<void()> setup;
     std::vector<std::string> entered;
   } cases[] = {
-      {"an inner battle", 102, [&] { push("warcitybattle", {{1, {{"cityId", core::Value(102)}}}}); },
+      {"an inner battle",
+       102,
+       [&] {
+         push("warcitybattle", {{1, {{"cityId", core::Value(102)}}}});
+       },
        {"war.warbattle.uiwarbattle"}},
-      {"a gate siege", 102, [&] { push("warcitygatebattle", {{2, {{"cityId", core::Value(102)}}}}); },
+      {"a gate siege",
+       102,
+       [&] {
+         push("warcitygatebattle", {{2, {{"cityId", core::Value(102)}}}});
+       },
        {"war.uiwaroutwardmain"}},
       {"an enemy city without a battle", 202, [] {}, {"war.uiwarbattlebefore"}},
       {"an own city without a battle, at the root", 102, [] {}, {}},
@@ -217,12 +225,16 @@ TEST_F(CastellanTest, TheConfirmReply) {
   // and skill models are not in this program (the loopback test plays a
   // whole one), so their absence (and that of the battle's
   // templates they give) is logged.
-  confirmReply({core::Value(""), core::Value(6), core::Value("source"), core::Value(1), core::Value("1"),
-                core::Value("fieldId"), core::Value(1), core::Value("1001"), core::Value("seed"), core::Value(1),
-                core::Value("123"),
-                core::Value("atkTeam.[1].heroInfo"), core::Value(4), core::Value("{tmplId = 11, level = 3}"),
-                core::Value("isDefence"), core::Value(3), core::Value("True"), core::Value("drops"), core::Value(4),
-                core::Value("{{1, 1, 50}}")});
+  confirmReply({core::Value(""),          core::Value(6),
+                core::Value("source"),    core::Value(1),
+                core::Value("1"),         core::Value("fieldId"),
+                core::Value(1),           core::Value("1001"),
+                core::Value("seed"),      core::Value(1),
+                core::Value("123"),       core::Value("atkTeam.[1].heroInfo"),
+                core::Value(4),           core::Value("{tmplId = 11, level = 3}"),
+                core::Value("isDefence"), core::Value(3),
+                core::Value("True"),      core::Value("drops"),
+                core::Value(4),           core::Value("{{1, 1, 50}}")});
   ASSERT_TRUE(war().mailExItem);
   const core::Table& r = *war().mailExItem;
   EXPECT_EQ(r.get("seed"), core::Value(123));
@@ -232,7 +244,8 @@ TEST_F(CastellanTest, TheConfirmReply) {
   EXPECT_FALSE(dialog->getParent()) << "played: the dialog goes";
   EXPECT_TRUE(war().waitView.isNil());
   for (const std::string& e : testsupport::takeErrors())
-    EXPECT_TRUE(e.find("not found manager") != std::string::npos || e.find("without its record source") != std::string::npos)
+    EXPECT_TRUE(e.find("not found manager") != std::string::npos ||
+                e.find("without its record source") != std::string::npos)
         << e;
   combat::CombatManager& battles = *app_->manager<combat::CombatManager>();
   ASSERT_TRUE(battles.field) << "the replay is the current battle";

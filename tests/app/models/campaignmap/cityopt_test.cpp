@@ -38,10 +38,10 @@ class CityOptTest : public WarPushesFixture {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     WarPushesFixture::registerMore(s);
-    for (const char* name : {"war.uiwardispatchteam", "war.uiwarcitytrans", "war.uiwarcitydetail",
-                             "war.uiwarothercitydetail", "campaignmap.uiwarcitybuilding", "campaignmap.uiwarcitypower",
-                             "war.uiwarbattleguide", "war.warbattle.uiwarbattle", "war.uiwaroutwardmain",
-                             "war.uiwarbattlebefore", "campaignmap.hintraid"})
+    for (const char* name :
+         {"war.uiwardispatchteam", "war.uiwarcitytrans", "war.uiwarcitydetail", "war.uiwarothercitydetail",
+          "campaignmap.uiwarcitybuilding", "campaignmap.uiwarcitypower", "war.uiwarbattleguide",
+          "war.warbattle.uiwarbattle", "war.uiwaroutwardmain", "war.uiwarbattlebefore", "campaignmap.hintraid"})
       s.view<StubView>(name);
     s.manager<FakeTasks>(app::unbuilt::kTask);
   }
@@ -49,10 +49,11 @@ class CityOptTest : public WarPushesFixture {
     WarPushesFixture::SetUp();
     *FakeTasks::calls = 0;
     *FakeTasks::answer = false;
-    file("config/place/pkplace", "{[101] = {name = \"青龙国\"}, [201] = {name = \"白虎国\"}, [301] = {name = \"朱雀国\"}}");
+    file("config/place/pkplace",
+         "{[101] = {name = \"青龙国\"}, [201] = {name = \"白虎国\"}, [301] = {name = \"朱雀国\"}}");
     seasonOne();
-    push("warjoiner", {{1, {{"warPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)},
-                            {"cityId", core::Value(101)}}}});
+    push("warjoiner",
+         {{1, {{"warPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}, {"cityId", core::Value(101)}}}});
     push("warcountry", {{1, {{"countryId", core::Value(1)}, {"homeCity", core::Value(101)}}},
                         {2, {{"countryId", core::Value(2)}, {"homeCity", core::Value(201)}}}});
   }
@@ -93,7 +94,8 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
        "open war.uiwardispatchteam;"},
       {"protection comes before the capital rules", [&] { city(201, 2, kNoon + 60); }, Opt::MOVEARMY, 201,
        "toast 免战中，无法进入;"},
-      {"an enemy capital outside stage 2", [&] { stage(1); }, Opt::MOVEARMY, 201, "toast 需要开启赛季第二阶段才可进攻;"},
+      {"an enemy capital outside stage 2", [&] { stage(1); }, Opt::MOVEARMY, 201,
+       "toast 需要开启赛季第二阶段才可进攻;"},
       {"an enemy capital while its country holds another big city",
        [&] {
          stage(2);
@@ -102,7 +104,8 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
        Opt::CITYTRANS, 201, "toast 需要消灭该国家其他大城市才可进攻;"},
       {"an enemy capital with small cities besides", [&] { stage(2); }, Opt::MOVEARMY, 201,
        "open war.uiwardispatchteam;"},
-      {"a capital no longer its owner's", [&] {
+      {"a capital no longer its owner's",
+       [&] {
          stage(1);
          push("warcountry", {{2, {{"countryId", core::Value(2)}, {"homeCity", core::Value(202)}}}});
        },
@@ -133,7 +136,9 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
        },
        Opt::MOVECITY, 102, "toast 该城市没有我方部队，不能转移;"},
       {"moving the base to a city with a standing army",
-       [&] { push("wararmy", {{1, {{"cityId", core::Value(102)}, {"moveEndTime", core::Value(0)}}}}); },
+       [&] {
+         push("wararmy", {{1, {{"cityId", core::Value(102)}, {"moveEndTime", core::Value(0)}}}});
+       },
        Opt::MOVECITY, 102, "open war.uiwarcitytrans;"},
       {"moving the base to a city cut off",
        [&] {
@@ -193,8 +198,8 @@ TEST_F(CityOptTest, OperationRecordsAreKnownByIdentity) {
   EXPECT_EQ(atk.asTable().get("title"), def.asTable().get("title"));
   EXPECT_EQ(war().cityOptOf(atk), Opt::MOVEARMYATK);
   EXPECT_EQ(war().cityOptOf(def), Opt::MOVEARMYDEF);
-  const core::Value copy(core::Table::map({{core::Value("title"), core::Value("城战")},
-                                           {core::Value("icon"), core::Value("nation/opt_atk")}}));
+  const core::Value copy(core::Table::map(
+      {{core::Value("title"), core::Value("城战")}, {core::Value("icon"), core::Value("nation/opt_atk")}}));
   EXPECT_FALSE(war().cityOptOf(copy)) << "an equal record is not the operation";
   city(102, 1);
   const core::Value args[] = {copy, core::Value(102)};
@@ -227,8 +232,10 @@ TEST_F(CityOptTest, TheAttackGuideFiresOrIsDroppedForGood) {
 }
 
 TEST_F(CityOptTest, ARaidSiteTapOpensItsHint) {
-  const core::Value raid(core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("tmplid"), core::Value(9001)}}));
-  const core::Value warCity(core::Table::map({{core::Value("type"), core::Value(0)}, {core::Value("tmplid"), core::Value(101)}}));
+  const core::Value raid(
+      core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("tmplid"), core::Value(9001)}}));
+  const core::Value warCity(
+      core::Table::map({{core::Value("type"), core::Value(0)}, {core::Value("tmplid"), core::Value(101)}}));
   war().onTouchCity(warCity, 5, 6, std::nullopt);
   EXPECT_TRUE(views.hints.empty());
   war().onTouchCity(raid, 5, 6, 2);
@@ -248,15 +255,15 @@ TEST(RaidTruce, WindowsOnTheServersDay) {
     double dayStart;
     int status;
   } cases[] = {
-      {{{12, 0, 0}, {14, 0, 0}}, at(12, 0, 0), day, 1},   {{{12, 0, 0}, {14, 0, 0}}, at(13, 0, 0), day, 2},
-      {{{12, 0, 0}, {14, 0, 0}}, at(13, 0, 1), day, 3},   {{{12, 0, 0}, {14, 0, 0}}, at(14, 0, 0), day, 1},
-      {{{12, 0, 0}, {14, 0, 0}}, at(11, 0, 0), day, 1},   {{{23, 0, 0}, {1, 0, 0}}, at(23, 30, 0), day, 2},
-      {{{23, 0, 0}, {1, 0, 0}}, at(0, 0, 0), day, 3},     {{{23, 0, 0}, {1, 0, 0}}, at(0, 59, 59), day, 3},
-      {{{23, 0, 0}, {1, 0, 0}}, at(1, 0, 0), day, 1},     {{{23, 0, 0}, {1, 0, 0}}, at(23, 0, 0), day, 1},
-      {{{22, 0, 0}, {4, 0, 0}}, at(4, 0, 0), day, 1},     {{{22, 0, 0}, {4, 0, 0}}, at(22, 0, 0), day, 1},
-      {{{22, 0, 0}, {4, 0, 0}}, at(22, 0, 1), day, 2},    {{{22, 0, 0}, {4, 0, 0}}, at(23, 30, 0), day, 2},
-      {{{22, 0, 0}, {4, 0, 0}}, at(0, 30, 0), day, 2},    {{{22, 0, 0}, {4, 0, 0}}, at(1, 0, 0), day, 2},
-      {{{22, 0, 0}, {4, 0, 0}}, at(1, 0, 1), day, 3},     {{{22, 0, 0}, {4, 0, 0}}, at(3, 59, 59), day, 3},
+      {{{12, 0, 0}, {14, 0, 0}}, at(12, 0, 0), day, 1}, {{{12, 0, 0}, {14, 0, 0}}, at(13, 0, 0), day, 2},
+      {{{12, 0, 0}, {14, 0, 0}}, at(13, 0, 1), day, 3}, {{{12, 0, 0}, {14, 0, 0}}, at(14, 0, 0), day, 1},
+      {{{12, 0, 0}, {14, 0, 0}}, at(11, 0, 0), day, 1}, {{{23, 0, 0}, {1, 0, 0}}, at(23, 30, 0), day, 2},
+      {{{23, 0, 0}, {1, 0, 0}}, at(0, 0, 0), day, 3},   {{{23, 0, 0}, {1, 0, 0}}, at(0, 59, 59), day, 3},
+      {{{23, 0, 0}, {1, 0, 0}}, at(1, 0, 0), day, 1},   {{{23, 0, 0}, {1, 0, 0}}, at(23, 0, 0), day, 1},
+      {{{22, 0, 0}, {4, 0, 0}}, at(4, 0, 0), day, 1},   {{{22, 0, 0}, {4, 0, 0}}, at(22, 0, 0), day, 1},
+      {{{22, 0, 0}, {4, 0, 0}}, at(22, 0, 1), day, 2},  {{{22, 0, 0}, {4, 0, 0}}, at(23, 30, 0), day, 2},
+      {{{22, 0, 0}, {4, 0, 0}}, at(0, 30, 0), day, 2},  {{{22, 0, 0}, {4, 0, 0}}, at(1, 0, 0), day, 2},
+      {{{22, 0, 0}, {4, 0, 0}}, at(1, 0, 1), day, 3},   {{{22, 0, 0}, {4, 0, 0}}, at(3, 59, 59), day, 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(campaignmap::raidTruceStatus(c.t, c.dayStart, c.window), c.status)

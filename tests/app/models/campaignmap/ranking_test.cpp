@@ -73,7 +73,8 @@ TEST_F(RankingTest, CountryPlacesByForceThenRecord) {
 TEST_F(RankingTest, LostCityRewardsWinnersByPlaceWithTheRestLast) {
   file("config/war/warlostcityreward",
        "{{oreLevel = 1, isWin = 1, rank = 0}, {oreLevel = 1, isWin = 1, rank = 3}, {oreLevel = 1, isWin = 0, rank = 1},"
-       " {oreLevel = 1, isWin = 1, rank = 1}, {oreLevel = 1, isWin = 1, rank = 2}, {oreLevel = 2, isWin = 1, rank = 5}}");
+       " {oreLevel = 1, isWin = 1, rank = 1}, {oreLevel = 1, isWin = 1, rank = 2}, {oreLevel = 2, isWin = 1, rank = "
+       "5}}");
   EXPECT_EQ(ranks(war().GetLostCityReward(1)), (std::vector<double>{1, 2, 3, 0}));
   EXPECT_EQ(ranks(war().GetLostCityReward(2)), (std::vector<double>{5}));
   EXPECT_TRUE(war().GetLostCityReward(3).isNil());
@@ -83,7 +84,8 @@ TEST_F(RankingTest, StageTargetAndRewardKeys) {
   seasonOne();
   file("config/war/wartargetconfig/1", "{{middleCityId = 500, secdropList = {{1, 1, 500}}}, {middleCityId = 9}}");
   EXPECT_EQ(war().GetWarStatusConfig().asTable().get("middleCityId"), core::Value(500)) << "the first row";
-  file("config/war/warreward", "{{cityLv = 2, rank = 1, isWin = 1, dropList = {4}}, {cityLv = 2, rank = 1, isWin = 0}}");
+  file("config/war/warreward",
+       "{{cityLv = 2, rank = 1, isWin = 1, dropList = {4}}, {cityLv = 2, rank = 1, isWin = 0}}");
   const core::Value won = war().GetWarRankRewar(core::Value(2), core::Value(1), core::Value(1));
   ASSERT_TRUE(won.isTable());
   EXPECT_EQ(won.asTable().get("dropList").asTable().get(1.0), core::Value(4));

@@ -36,10 +36,13 @@ struct Army {
 class WarPushesTest : public WarPushesFixture {
  protected:
   void player(double level, double protectStyle) {
-    push("player", {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)},
-                               {"level", core::Value(level)}}}});
-    push("warjoiner", {{1, {{"warPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)},
-                            {"protectStyle", core::Value(protectStyle)}}}});
+    push(
+        "player",
+        {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)}, {"level", core::Value(level)}}}});
+    push("warjoiner", {{1,
+                        {{"warPlayerId", core::Value(kPlayer)},
+                         {"countryId", core::Value(1)},
+                         {"protectStyle", core::Value(protectStyle)}}}});
   }
   void army(const Army& a) {
     push("team", {{701, {{"status", core::Value(a.teamStatus)}}}});
@@ -60,11 +63,14 @@ class WarPushesTest : public WarPushesFixture {
   }
 };
 
-const std::string kArrived = "英雄<font color='#00ff00'>关羽</font>的部队已经到达<font color='#00ff00'>东关</font>，等候指令";
+const std::string kArrived =
+    "英雄<font color='#00ff00'>关羽</font>的部队已经到达<font color='#00ff00'>东关</font>，等候指令";
 const std::string kBeatenAtEast =
-    "英雄<font color='#00ff00'>关羽</font>的部队在<font color='#00ff00'>东关</font>的战斗中全军覆没，已经自动返回王城了";
+    "英雄<font color='#00ff00'>关羽</font>的部队在<font "
+    "color='#00ff00'>东关</font>的战斗中全军覆没，已经自动返回王城了";
 const std::string kWonAtEast =
-    "英雄<font color='#00ff00'>关羽</font>的部队在<font color='#00ff00'>东关</font>的战斗中战胜了对手，已经进入空闲状态";
+    "英雄<font color='#00ff00'>关羽</font>的部队在<font "
+    "color='#00ff00'>东关</font>的战斗中战胜了对手，已经进入空闲状态";
 const std::string kFree = "<font color='#ff0000'>领主9级以内，自动恢复一半兵力，并可免费复活</font>";
 const std::string kProtected = "<font color='#ff0000'>你的等级太低，受到系统保护，自动恢复一半兵力</font>";
 const std::string kRevived = "关羽的部队已复活，可以再次出征";
@@ -91,17 +97,37 @@ TEST_F(WarPushesTest, ArmyPrompts) {
        {}},
       {"arriving into the city's battle", {{later, 101}, {0, 102, -1}}, 20, 0, nullptr, {}, {}},
       {"the battle won, in the same city", {{later, 101}, {0, 102, -1}, {0, 102, 0}}, 20, 0, nullptr, {kWonAtEast}, {}},
-      {"beaten at level 9: free revival whatever the style", {{0, 102, -1}, {0, 101, 0}}, 9, 0, nullptr,
-       {kBeatenAtEast + "\n" + kFree}, {}},
-      {"beaten at level 10, protected only", {{0, 102, -1}, {0, 101, 0}}, 10, 2, nullptr,
-       {kBeatenAtEast + "\n" + kProtected}, {}},
-      {"beaten at level 10 with both bits", {{0, 102, -1}, {0, 101, 0}}, 10, 3, nullptr, {kBeatenAtEast + "\n" + kFree},
+      {"beaten at level 9: free revival whatever the style",
+       {{0, 102, -1}, {0, 101, 0}},
+       9,
+       0,
+       nullptr,
+       {kBeatenAtEast + "\n" + kFree},
+       {}},
+      {"beaten at level 10, protected only",
+       {{0, 102, -1}, {0, 101, 0}},
+       10,
+       2,
+       nullptr,
+       {kBeatenAtEast + "\n" + kProtected},
+       {}},
+      {"beaten at level 10 with both bits",
+       {{0, 102, -1}, {0, 101, 0}},
+       10,
+       3,
+       nullptr,
+       {kBeatenAtEast + "\n" + kFree},
        {}},
       {"beaten at level 10 unprotected: one line", {{0, 102, -1}, {0, 101, 0}}, 10, 1, nullptr, {kBeatenAtEast}, {}},
       {"revived", {{0, 102, 0, 5}, {0, 102, 0, 0x105}, {0, 102, 0, 0x100}}, 20, 0, nullptr, {}, {kRevived}},
       {"a battle screen keeps the prompts quiet", {{later, 101}, {0, 102}}, 20, 0, "war.uiwarbattlewatch", {}, {}},
-      {"the revival toast shows over a battle screen", {{0, 102, 0, 5}, {0, 102, 0, 0}}, 20, 0, "war.uiwaroutwardmain",
-       {}, {kRevived}},
+      {"the revival toast shows over a battle screen",
+       {{0, 102, 0, 5}, {0, 102, 0, 0}},
+       20,
+       0,
+       "war.uiwaroutwardmain",
+       {},
+       {kRevived}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,10 +190,9 @@ TEST_F(WarPushesTest, TheWarningSoundsOnARiseAndTheNodeAnimatesWhileAttacked) {
   seasonOne();
   (void)war();
   auto attacks = [&](double n) {
-    push("dsplayerinfo", {{kPlayer,
-                           {{"infoPlayerId", core::Value(kPlayer)},
-                            {"countryId", core::Value(1)},
-                            {"underAttack", core::Value(n)}}}});
+    push("dsplayerinfo",
+         {{kPlayer,
+           {{"infoPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}, {"underAttack", core::Value(n)}}}});
   };
   attacks(2);
   toasts.shown.clear();
@@ -224,9 +249,7 @@ TEST_F(WarPushesTest, TheRoadStateIsRightAtCreationAndOpeningsQueueOnce) {
 
 TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
   seasonOne();
-  auto level = [&](double l) {
-    push("warcountry", {{1, {{"countryId", core::Value(1)}, {"level", core::Value(l)}}}});
-  };
+  auto level = [&](double l) { push("warcountry", {{1, {{"countryId", core::Value(1)}, {"level", core::Value(l)}}}}); };
   level(3);
   (void)war();
   level(4);
@@ -332,8 +355,9 @@ TEST_F(WarPushesTest, RaidingAndDefendingTeamsAreBusy) {
   push("dsArmy", {{31, {}}, {32, {}}});
   push("dsArmyteam", {{1, {{"armyId", core::Value(31)}, {"teamId", core::Value(701)}}},
                       {2, {{"armyId", core::Value(32)}, {"teamId", core::Value(702)}}}});
-  push("raidarmy", {{41, {{"raidPlayerId", core::Value(kPlayer)}, {"raidPlayerType", core::Value(0)},
-                          {"dsArmyId", core::Value(31)}}}});
+  push("raidarmy",
+       {{41,
+         {{"raidPlayerId", core::Value(kPlayer)}, {"raidPlayerType", core::Value(0)}, {"dsArmyId", core::Value(31)}}}});
   push("raid", {{kPlayer, {{"defenceArmyId", core::Value(32)}}}});
   (void)war();
   serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(102)});
@@ -344,7 +368,8 @@ TEST_F(WarPushesTest, RaidingAndDefendingTeamsAreBusy) {
   ASSERT_EQ(alerts.shown.size(), 1u) << "the defender is free once it no longer defends";
   wire.trace.clear();
   alerts.shown[0].ok();
-  EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveIn_NoticeCityInBattle), std::vector<std::string>{"416[501,1,1,702,102]"});
+  EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveIn_NoticeCityInBattle),
+            std::vector<std::string>{"416[501,1,1,702,102]"});
 }
 
 TEST_F(WarPushesTest, PlayerResetClearsAndKeepsTheListedFields) {

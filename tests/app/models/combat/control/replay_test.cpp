@@ -101,8 +101,9 @@ TEST(ReplayRecord, ANumberItemTakesOnlyAWholeNumber) {
   struct Case {
     const char* text;
     std::optional<double> number;  // none: the field is removed
-  } cases[] = {{"123", 123}, {" 12 ", 12}, {"-1.5e2", -150}, {"0x10", 16}, {"12abc", std::nullopt},
-               {"", std::nullopt}, {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}};
+  } cases[] = {
+      {"123", 123},       {" 12 ", 12},          {"-1.5e2", -150},      {"0x10", 16},         {"12abc", std::nullopt},
+      {"", std::nullopt}, {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}};
   for (const Case& c : cases) {
     auto r = core::Table::make();
     r->set("seed", core::Value(7));
@@ -120,16 +121,25 @@ TEST(ReplayRecord, TableLiteralsAreReadAsData) {
     const char* literal;
     std::vector<std::pair<core::Value, core::Value>> fields;  // empty: nothing set
   } cases[] = {
-      {"semicolons and a trailing separator", "{a = 1; b = 2;}",
+      {"semicolons and a trailing separator",
+       "{a = 1; b = 2;}",
        {{core::Value("a"), core::Value(1)}, {core::Value("b"), core::Value(2)}}},
-      {"boolean and number keys", "{[true] = 1, [2] = 'x', [\"k\"] = false}",
-       {{core::Value(true), core::Value(1)}, {core::Value(2), core::Value("x")}, {core::Value("k"), core::Value(false)}}},
-      {"bare values count from 1, a nil uses its index", "{'a', nil, 'c'}",
+      {"boolean and number keys",
+       "{[true] = 1, [2] = 'x', [\"k\"] = false}",
+       {{core::Value(true), core::Value(1)},
+        {core::Value(2), core::Value("x")},
+        {core::Value("k"), core::Value(false)}}},
+      {"bare values count from 1, a nil uses its index",
+       "{'a', nil, 'c'}",
        {{core::Value(1), core::Value("a")}, {core::Value(3), core::Value("c")}}},
       {"the later of a key given twice wins", "{a = 1, a = 2}", {{core::Value("a"), core::Value(2)}}},
-      {"escapes", "{a = 'x\\ty', b = \"\\065\\66\", c = 'l1\\\nl2'}",
-       {{core::Value("a"), core::Value("x\ty")}, {core::Value("b"), core::Value("AB")}, {core::Value("c"), core::Value("l1\nl2")}}},
-      {"hexadecimal and exponents", "{0x1F, 2e3, -0.5}",
+      {"escapes",
+       "{a = 'x\\ty', b = \"\\065\\66\", c = 'l1\\\nl2'}",
+       {{core::Value("a"), core::Value("x\ty")},
+        {core::Value("b"), core::Value("AB")},
+        {core::Value("c"), core::Value("l1\nl2")}}},
+      {"hexadecimal and exponents",
+       "{0x1F, 2e3, -0.5}",
        {{core::Value(1), core::Value(31)}, {core::Value(2), core::Value(2000)}, {core::Value(3), core::Value(-0.5)}}},
       {"a function is refused", "{a = function() return 1 end}", {}},
       {"a call is refused", "{a = os.time()}", {}},
