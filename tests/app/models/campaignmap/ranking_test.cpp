@@ -20,9 +20,10 @@ class RankingTest : public CampaignMapFixture {
 };
 
 TEST_F(RankingTest, ADevoteRankFallsInTheSmallestTierAtOrAboveIt) {
-  file("config/war/warcampaign", "{{id = 1, mapId = 1, warLevel = 1}, {id = 2, mapId = 1, warLevel = 2}}");
+  // War levels the shipped tables have no files for.
+  file("config/war/warcampaign", "{{id = 1, mapId = 1, warLevel = 5}, {id = 2, mapId = 1, warLevel = 6}}");
   seasonOne();
-  file("config/war/wardaydevoterank/1",
+  file("config/war/wardaydevoterank/5",
        "{[1] = {dropList = {1}}, [2] = {dropList = {2}}, [3] = {dropList = {3}}, [10] = {dropList = {10}},"
        " [50] = {dropList = {50}}, [100] = {dropList = {100}}}");
   struct Case {
@@ -40,12 +41,12 @@ TEST_F(RankingTest, ADevoteRankFallsInTheSmallestTierAtOrAboveIt) {
   }
   EXPECT_TRUE(war().GetWarDevoteRankTmpls(3).isNil()) << "only kinds 1 and 2";
   EXPECT_TRUE(war().GetWarDevoteRankTmpl(1, 1).isNil()) << "no season-devote file yet";
-  file("config/war/wartotaldevoterank/1", "{{dropList = {7}}}");
+  file("config/war/wartotaldevoterank/5", "{{dropList = {7}}}");
   EXPECT_TRUE(war().GetWarDevoteRankTmpl(1, 1).isTable()) << "read again once it exists";
   // The war level of the first read stays.
   push("wartime", {{1, {{"warTmplId", core::Value(2)}}}});
-  file("config/war/wardaydevoterank/2", "{[1] = {dropList = {99}}}");
-  ASSERT_EQ(app::numberField(war().GetWarCampaignTmpl(), "warLevel"), 2);
+  file("config/war/wardaydevoterank/6", "{[1] = {dropList = {99}}}");
+  ASSERT_EQ(app::numberField(war().GetWarCampaignTmpl(), "warLevel"), 6);
   EXPECT_EQ(war().GetWarDevoteRankTmpl(2, 7).asTable().get("dropList").asTable().get(1.0), core::Value(10));
 }
 
