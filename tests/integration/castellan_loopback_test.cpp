@@ -117,8 +117,8 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
   // What the line-up does: the request, then the dialog kept by the manager.
   const core::Value fields[] = {data().m_nPlayerID, core::Value(102)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_CastellanFight, core::Args(fields, 2));
-  dialog_ = core::Ref<WaitDialogStandIn>(dynamic_cast<WaitDialogStandIn*>(
-      app_->createView("war.uinationcityinforesponse", core::Args()).get()));
+  dialog_ = core::Ref<WaitDialogStandIn>(
+      dynamic_cast<WaitDialogStandIn*>(app_->createView("war.uinationcityinforesponse", core::Args()).get()));
   ASSERT_TRUE(dialog_);
   root->addChild(dialog_);
   war().waitView = core::Value(core::Ref<core::HostObject>(dialog_));
@@ -130,7 +130,8 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
   EXPECT_EQ(dialog_->updates[0][2], core::Value(2));
   dialog_->updates[0][4].asCallable().call({});
   ASSERT_TRUE(until([] { return shown<CombatScene>() != nullptr; }));
-  EXPECT_EQ(requests(server, "War_CastellanFightConfirm"), std::vector<std::string>{"War_CastellanFightConfirm(102, 1)"});
+  EXPECT_EQ(requests(server, "War_CastellanFightConfirm"),
+            std::vector<std::string>{"War_CastellanFightConfirm(102, 1)"});
   ASSERT_TRUE(battles().field);
   EXPECT_TRUE(battles().field->isCamera);
   ASSERT_TRUE(war().mailExItem);

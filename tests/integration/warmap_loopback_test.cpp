@@ -3,7 +3,8 @@
 // server's cities; the war entry is answered; and in the tutorial variant
 // (warGuide 0, an earlier season) the tutorial ends at once, telling the
 // server once. A team that missed its city's battle is sent in; a city's
-// battle is entered after its subscription, and left with the scene.
+// battle is entered after its subscription, and left with the scene once
+// the battle is over.
 
 #include <gtest/gtest.h>
 
@@ -145,8 +146,11 @@ TEST_F(WarBattleLoopback, ACitysBattleIsEnteredAfterItsSubscriptionAndLeftWithIt
   EXPECT_EQ(war().watchBattleCityId, 102);
   EXPECT_EQ(war().watchBattleRef, 1) << "only the scene's hold is left";
   EXPECT_TRUE(requests(server, "War_CityBattleLeave").empty());
-  app::SceneStack::PopToRoot();
+  // The battle over, the own city has nothing to show: above the root, back to it.
+  data().DeletePlayerData("warcitybattle", 102);
+  war().EnterCityBattle(102);
   for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(app::SceneStack::upScene().empty());
   ASSERT_TRUE(replied(native::MSG_TAG::War_CityBattleLeave));
   EXPECT_EQ(requests(server, "War_CityBattleEnter"), std::vector<std::string>{"War_CityBattleEnter(102)"});
   EXPECT_EQ(requests(server, "War_CityBattleLeave").size(), 1u);

@@ -31,10 +31,11 @@ core::Value CampaignMapMgr::GetWarStatusConfig() {
 
 core::Value CampaignMapMgr::GetWarDevoteRankTmpls(double kind) {
   if (kind != 1 && kind != 2) return {};
-  core::Value& slot = warDevoteRankTmpls[kind];
-  if (slot.isTable()) return slot;
   const core::Value season = GetWarCampaignTmpl();
   if (!season.isTable()) return {};
+  // The war level of the first read chooses the file for good.
+  core::Value& slot = warDevoteRankTmpls[kind];
+  if (slot.isTable()) return slot;
   const double level = app::numberField(season, "warLevel");
   slot = readTable((kind == 1 ? "config/war/wartotaldevoterank/" : "config/war/wardaydevoterank/") +
                    core::formatNumber(level));
