@@ -24,6 +24,7 @@
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/scenestack.hpp"
+#include "tests/app/models/campaignmap/waitdialog_stand_in.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/named_stand_in.hpp"
 #include "tests/integration/screen_loopback.hpp"
@@ -38,17 +39,7 @@ using combat::CombatManager;
 using combatview::CombatScene;
 using loopback::NamedStandIn;
 
-// The wait dialog of the challenge screens: keeps what its style switch
-// was given.
-struct WaitDialogStandIn final : app::ViewBase {
-  using ViewBase::ViewBase;
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "onUpdate") return ViewBase::call(method, args);
-    updates.emplace_back(args.begin(), args.end());
-    return {};
-  }
-  std::vector<std::vector<core::Value>> updates;
-};
+using campaignmaptest::WaitDialogStandIn;
 
 class CastellanLoopback : public loopback::ScreenLoopback {
  protected:

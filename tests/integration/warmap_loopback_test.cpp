@@ -26,13 +26,18 @@
 
 namespace {
 
+// The war map's models over the economy, as the client registers them.
+void registerWarModels() {
+  testsupport::registerEconomyModels();
+  city::registerCityModels();
+  guide::registerGuideModels();
+  campaignmap::registerCampaignMapModels();
+}
+
 class WarMapLoopback : public loopback::ModelLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
+    registerWarModels();
     standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
   }
   campaignmap::CampaignMapMgr& war() { return *app_->manager<campaignmap::CampaignMapMgr>(); }
@@ -118,10 +123,7 @@ struct BattleSceneStandIn final : app::ViewBase {
 class WarBattleLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
+    registerWarModels();
     BattleSceneStandIn::made = 0;
     standIns.service<app::Toasts>(toasts).view<BattleSceneStandIn>("war.warbattle.uiwarbattle");
   }

@@ -11,6 +11,7 @@
 #include "core/callable.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
+#include "tests/app/models/campaignmap/waitdialog_stand_in.hpp"
 #include "tests/app/models/campaignmap/warpushes_fixture.hpp"
 
 namespace campaignmaptest {
@@ -20,16 +21,7 @@ struct StubView : app::ViewBase {
   using ViewBase::ViewBase;
 };
 
-// The wait dialog: records its style switches and keeps the two actions.
-struct WaitDialog : app::ViewBase {
-  using ViewBase::ViewBase;
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "onUpdate") return ViewBase::call(method, args);
-    updates.emplace_back(args.begin(), args.end());
-    return {};
-  }
-  std::vector<std::vector<core::Value>> updates;
-};
+using WaitDialog = WaitDialogStandIn;
 
 class BattleWatchTest : public WarPushesFixture {
  protected:
