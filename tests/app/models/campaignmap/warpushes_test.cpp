@@ -8,12 +8,14 @@
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
+#include "packages/mvc/managerbase.hpp"
 #include "tests/app/models/campaignmap/warpushes_fixture.hpp"
 
 namespace campaignmaptest {
@@ -144,6 +146,42 @@ TEST_F(WarPushesTest, ArmyPrompts) {
     for (const auto& a : alerts.shown) EXPECT_EQ(a.title, "查看");
     EXPECT_EQ(toastTexts(), c.toasts);
   }
+}
+
+// The plot manager as its interface line says: ForceOpenPlot(id) counted,
+// no view.
+class PlotStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "ForceOpenPlot") return ManagerBase::call(method, args);
+    opened.push_back(core::arg(args, 0));
+    return {};
+  }
+  static inline std::vector<core::Value> opened;
+};
+
+class WarPushesInTutorial : public WarPushesTest {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    WarPushesTest::registerMore(s);
+    PlotStandIn::opened.clear();
+    s.manager<PlotStandIn>(app::unbuilt::kPlot);
+  }
+};
+
+TEST_F(WarPushesInTutorial, ArrivingIntoTheBattlePlaysTheTutorialsPlotOnce) {
+  seasonOne();
+  player(20, 0);
+  (void)war();
+  tutorial().isGuide = true;
+  army({kNoon + 60, 101});
+  army({0, 102, -1});
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(PlotStandIn::opened, std::vector<core::Value>{core::Value(9001)}) << "the war tutorial's plot";
+  army({kNoon + 60, 102});
+  army({0, 102, -1});
+  EXPECT_EQ(PlotStandIn::opened.size(), 1u) << "once";
 }
 
 TEST_F(WarPushesTest, APromptRemovedWithoutAPressLetsTheNextOneShow) {
