@@ -21,6 +21,7 @@
 #include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
+#include "app/controls/common/services/warmapscreens.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 
 namespace app {
@@ -37,12 +38,14 @@ struct Services {
   ActionPoints* actionPoints = nullptr;
   HeroTemplates* heroTemplates = nullptr;
   WarTutorial* warTutorial = nullptr;
+  WarMapScene* warMapScene = nullptr;
+  WarGate* warGate = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
-                                  actionPoints, heroTemplates, warTutorial));
+                                  actionPoints, heroTemplates, warTutorial, warMapScene, warGate));
   }
 };
 
@@ -96,5 +99,9 @@ inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
 inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
 // The war tutorial, or null in a build without it.
 inline WarTutorial* warTutorial() { return services().slot<WarTutorial>(); }
+// The war-map scene's camera and build hook, or null while no view gives them.
+inline WarMapScene* warMapScene() { return services().slot<WarMapScene>(); }
+// The war gate, or null in a build without the main bar's views.
+inline WarGate* warGate() { return services().slot<WarGate>(); }
 
 }  // namespace app

@@ -192,14 +192,11 @@ void UIMain::listenPlayerData() {
 }
 
 void UIMain::onAssembleTap() {
-  // The city operations are not in this build: reached by name, nothing until they are.
   auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   const playerdata::MyCountry mine = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>());
-  if (!war || !mine.info) return;
-  const auto& c = mine.record;
-  const core::Value types = war->member("CITY_OPT_TYPE");
-  const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
-  if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
+  if (!war || !mine.info || !mine.record) return;
+  war->triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVEARMY,
+                         mine.record->member("assembleCityId").numberOr(0));
 }
 
 void UIMain::openExplore() {
