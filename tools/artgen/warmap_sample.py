@@ -190,10 +190,83 @@ def sub_tables():
                             "privatebuildlvlimit": 2 + lv, "chariotlvlimit": lv, "citypowernum": lv,
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
-    s["countrywork/1"] = {lv: {"id": lv, "mapid": 1, "work": lv, "name": n, "force": f, "cityLv": c}
-                          for lv, n, f, c in ((1, "部落", 0, 0), (2, "王国", 1000, 3), (3, "帝国", 5000, 4))}
     s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
     return s
+
+
+# The country levels of every war map: level, name, force, big-city level.
+COUNTRY_LEVELS = [
+    (1, "城邦(1级)", 0, 0),
+    (2, "公国(2级)", 90, 2),
+    (3, "大公国(3级)", 180, 3),
+    (4, "王国(4级)", 280, 4),
+    (5, "联合王国(5级)", 400, 5),
+    (6, "帝国(6级)", 600, 6),
+    (7, "神圣帝国(7级)", 800, 7),
+    (8, "天国(8级)", 1100, 7),
+    (9, "永恒天国(9级)", 1600, 7),
+    (10, "神国(10级)", 2200, 7),
+    (11, "至尊神国(11级)", 3000, 7),
+]
+COUNTRY_MAPS = (1, 2)
+
+
+def country_level(lv, name, force, city_lv, map_id):
+    return {"id": lv, "mapid": map_id, "name": name, "force": force, "cityLv": city_lv, "work": lv}
+
+
+def text_ordered_table_file(value):
+    """A keyed table with its entries in the text order of their keys (1, 10, 11, 2, ...), as the game's
+    table writer sorts them."""
+    body = ",\n".join("  [%d] = %s" % (k, lua(value[k])) for k in sorted(value, key=str))
+    return "{\n" + body + ",\n}\n"
+
+
+def country_work_files():
+    # One file per map. The rows of all maps under running keys would be a file
+    # named like this folder, which a file tree cannot hold beside it; nothing
+    # reads such a file, so there is none.
+    return {"countrywork/%d" % m: {lv: country_level(lv, n, f, c, m) for lv, n, f, c in COUNTRY_LEVELS}
+            for m in COUNTRY_MAPS}
+
+
+# Sample rows of our own, marked as such in the files: the offices, the quick
+# assembly prices per war status, and the holy-city reward groups.
+OWN_ROWS_MARK = "-- Sample rows of our own, not the game's.\n"
+
+# WarServant_Authority_ChangeDesc: the right to edit the country's announcement.
+AUTHORITY_CHANGE_DESC = 1
+
+
+def nation_tables():
+    t = {}
+    t["warservant"] = {
+        1: {"name": "国王", "icon": 1, "authority": AUTHORITY_CHANGE_DESC | 2},
+        2: {"name": "丞相", "icon": 2, "authority": AUTHORITY_CHANGE_DESC},
+        3: {"name": "大将军", "icon": 3, "authority": 0},
+        4: {"name": "御史", "icon": 4, "authority": 0},
+    }
+    t["warservantassemblecost/0"] = [
+        {"count": 1, "costtype": 1, "costparam": 1, "costvalue": 0},
+        {"count": 2, "costtype": 1, "costparam": 1, "costvalue": 100},
+        {"count": 4, "costtype": 1, "costparam": 1, "costvalue": 300},
+    ]
+    t["warservantassemblecost/2"] = [
+        {"count": 1, "costtype": 1, "costparam": 1, "costvalue": 50},
+        {"count": 3, "costtype": 1, "costparam": 1, "costvalue": 200},
+    ]
+    # map id -> war level -> number of cities -> reward group
+    t["warholyconfig"] = {1: {1: {1: 1, 3: 2}}}
+    t["warholyrank/1"] = [
+        {"fromrank": 1, "torank": 1, "dropList": [[1, 1, 3000]]},
+        {"fromrank": 2, "torank": 10, "dropList": [[1, 1, 1000]]},
+        {"fromrank": 11, "torank": 50, "dropList": [[1, 1, 300]]},
+    ]
+    t["warholyrank/2"] = [
+        {"fromrank": 1, "torank": 3, "dropList": [[1, 1, 5000]]},
+        {"fromrank": 4, "torank": 20, "dropList": [[1, 1, 1500]]},
+    ]
+    return t
 
 
 HERO_TIPS = {
@@ -215,6 +288,13 @@ SCHEMA = {
         "warpathbreak": {"kind": "list", "of": "PathBreak"},
         "warcitycofig": {"kind": "list", "of": "CityConfig"},
         "wardeclare": {"kind": "map", "of": "Declare"},
+        "warservant": {"kind": "map", "of": "Servant"},
+        "warholyconfig": {"kind": "map", "of": "HolyLevels"},
+    },
+    "folders": {
+        "countrywork": {"kind": "map", "of": "CountryWork"},
+        "warservantassemblecost": {"kind": "list", "of": "AssembleCost"},
+        "warholyrank": {"kind": "list", "of": "HolyTier"},
     },
     "shapes": {
         "WarMap": {"fields": [
@@ -258,6 +338,32 @@ SCHEMA = {
             {"name": "level", "kind": "integer", "required": True},
             {"name": "amount", "kind": "integer", "required": True},
         ]},
+        "CountryWork": {"fields": [
+            {"name": "id", "kind": "integer", "required": True},
+            {"name": "mapid", "kind": "integer", "required": True, "equalsFileName": True},
+            {"name": "name", "kind": "text", "required": True},
+            {"name": "force", "kind": "number", "required": True},
+            {"name": "cityLv", "kind": "integer", "required": True},
+            {"name": "work", "kind": "integer", "required": True},
+        ]},
+        "Servant": {"fields": [
+            {"name": "name", "kind": "text", "required": True},
+            {"name": "icon", "kind": "integer", "required": True},
+            {"name": "authority", "kind": "integer", "required": True},
+        ]},
+        "AssembleCost": {"fields": [
+            {"name": "count", "kind": "integer", "required": True},
+            {"name": "costtype", "kind": "integer", "required": True},
+            {"name": "costparam", "kind": "number", "required": True},
+            {"name": "costvalue", "kind": "number", "required": True},
+        ]},
+        "HolyLevels": {"entries": "HolyCities"},
+        "HolyCities": {"entries": "integer"},
+        "HolyTier": {"fields": [
+            {"name": "fromrank", "kind": "integer", "required": True},
+            {"name": "torank", "kind": "integer", "required": True},
+            {"name": "dropList", "kind": "list", "of": "any", "required": True},
+        ]},
     },
 }
 
@@ -279,6 +385,10 @@ def main():
         write(os.path.join(war, name), table_file(value))
     for name, value in sub_tables().items():
         write(os.path.join(war, name), table_file(value))
+    for name, value in country_work_files().items():
+        write(os.path.join(war, name), text_ordered_table_file(value))
+    for name, value in nation_tables().items():
+        write(os.path.join(war, name), OWN_ROWS_MARK + table_file(value))
     write(os.path.join(war, "schema.json"), schema_text(SCHEMA))
     write(os.path.join(CONFIG, "place", "pkplace"), table_file({1: {"name": "青龙国"}, 2: {"name": "白虎国"},
                                                                   3: {"name": "朱雀国"}}))

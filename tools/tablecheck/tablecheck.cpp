@@ -212,7 +212,7 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
   try {
     const DataNode root(*doc);
     if (!root.isTable()) root.fail("a schema must be an object");
-    root.onlyKeys({"family", "format", "fileNames", "record", "files", "shapes"});
+    root.onlyKeys({"family", "format", "fileNames", "record", "files", "folders", "shapes"});
     Schema s;
     const DataNode family = root["family"];
     if (!family.isText() || family.text().empty()) family.fail("must be the family's folder name");
@@ -263,6 +263,16 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
       checkKindName(f["of"], spec.of, s);
       s.files[std::string(k.asText())] = std::move(spec);
     });
+    const DataNode folders = root["folders"];
+    if (!folders.isNil() && !folders.isTable()) folders.fail("must be an object of sub-folder names to record kinds");
+    folders.forEach([&](const Value& k, const DataNode& f) {
+      if (!k.isText() || k.asText().empty() || k.asText().find('/') != std::string_view::npos)
+        f.fail("a sub-folder's name must be a plain name");
+      FieldSpec spec = readField(f, false);
+      checkKindName(f["kind"], spec.kind, s);
+      checkKindName(f["of"], spec.of, s);
+      s.folders[std::string(k.asText())] = std::move(spec);
+    });
     shapes.forEach([&](const Value& k, const DataNode& shape) {
       const DataNode fields = shape["fields"];
       const Shape& out = s.shapes[std::string(k.asText())];
@@ -278,6 +288,22 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
   }
 }
 
+namespace {
+
+std::vector<core::DataError> checkRecordAs(const Schema& schema, const core::Document& doc, std::string_view fileName,
+                                           const FieldSpec& kind) {
+  std::vector<core::DataError> out;
+  Checker(schema, fileName, out).value(DataNode(doc), kind);
+  return out;
+}
+
+core::Decoded<core::Document> readText(const Schema& schema, std::string_view text, const std::string& label) {
+  return schema.format == "json" || label.ends_with(".json") ? core::readJson(text, label)
+                                                             : script::readDocumentLines(text, true, label);
+}
+
+}  // namespace
+
 std::vector<core::DataError> checkRecord(const Schema& schema, const core::Document& doc, std::string_view fileName) {
   std::vector<core::DataError> out;
   if (schema.fileNames == "number") {
@@ -292,11 +318,18 @@ std::vector<core::DataError> checkRecord(const Schema& schema, const core::Docum
 }
 
 std::vector<core::DataError> checkText(const Schema& schema, std::string_view text, const std::string& label) {
-  core::Decoded<core::Document> doc = schema.format == "json" || label.ends_with(".json")
-                                          ? core::readJson(text, label)
-                                          : script::readDocumentLines(text, true, label);
+  core::Decoded<core::Document> doc = readText(schema, text, label);
   if (!doc) return {doc.error()};
   return checkRecord(schema, *doc, fs::path(label).filename().string());
+}
+
+std::vector<core::DataError> checkFolderText(const Schema& schema, const std::string& folder, std::string_view text,
+                                             const std::string& label) {
+  const auto kind = schema.folders.find(folder);
+  if (kind == schema.folders.end()) return {{label, 0, "", "no kind is given for the folder " + inQuotes(folder)}};
+  core::Decoded<core::Document> doc = readText(schema, text, label);
+  if (!doc) return {doc.error()};
+  return checkRecordAs(schema, *doc, fs::path(label).filename().string(), kind->second);
 }
 
 Report checkFolder(const std::string& configDir, const std::string& schemaDir) {
@@ -324,19 +357,29 @@ Report checkFolder(const std::string& configDir, const std::string& schemaDir) {
       r.problems.push_back(schema.errorText());
       continue;
     }
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.is_regular_file() && e.path().filename() != "schema.json" && !e.path().filename().string().starts_with("."))
-        files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
+    // The family's own files, then those of the sub-folders its schema
+    // gives a kind to (other sub-folders are not read), in name order.
+    std::vector<std::pair<std::string, fs::path>> files;
+    auto collect = [&](const fs::path& from, const std::string& folder) {
+      for (const auto& e : fs::directory_iterator(from, ec))
+        if (e.is_regular_file() && e.path().filename() != "schema.json" &&
+            !e.path().filename().string().starts_with("."))
+          files.emplace_back(folder, e.path());
+    };
+    collect(dir, "");
+    for (const auto& [folder, kind] : schema->folders)
+      if (fs::is_directory(dir / folder, ec)) collect(dir / folder, folder);
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [folder, f] : files) {
       ++r.checked;
       const std::string text = fileText(f, ok);
       if (!ok) {
         r.problems.push_back(f.string() + ": cannot read the file");
         continue;
       }
-      for (const core::DataError& e : checkText(*schema, text, f.string())) r.problems.push_back(e.text());
+      for (const core::DataError& e :
+           folder.empty() ? checkText(*schema, text, f.string()) : checkFolderText(*schema, folder, text, f.string()))
+        r.problems.push_back(e.text());
     }
   }
   return r;

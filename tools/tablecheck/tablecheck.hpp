@@ -36,10 +36,11 @@ struct Shape {
 
 struct Schema {
   std::string family;
-  std::string format = "table";            // "table" (a table file, "return" allowed) or "json"
-  std::string fileNames = "any";           // "any" or "number": record files are named by their id
-  FieldSpec record;                        // the kind of the whole file
-  std::map<std::string, FieldSpec> files;  // by bare file name: a file whose kind differs from record
+  std::string format = "table";              // "table" (a table file, "return" allowed) or "json"
+  std::string fileNames = "any";             // "any" or "number": record files are named by their id
+  FieldSpec record;                          // the kind of the whole file
+  std::map<std::string, FieldSpec> files;    // by bare file name: a file whose kind differs from record
+  std::map<std::string, FieldSpec> folders;  // sub-folders read, by name: the kind of each of their files
   std::map<std::string, Shape> shapes;
 };
 
@@ -51,13 +52,18 @@ std::vector<core::DataError> checkRecord(const Schema& schema, const core::Docum
 // Reads the text as the schema's format says and checks it; label names it
 // in the problems.
 std::vector<core::DataError> checkText(const Schema& schema, std::string_view text, const std::string& label);
+// The same for a file of a sub-folder the schema names, checked as the kind
+// the schema gives that folder.
+std::vector<core::DataError> checkFolderText(const Schema& schema, const std::string& folder, std::string_view text,
+                                             const std::string& label);
 
 struct Report {
   int checked = 0;
   std::vector<std::string> problems;
 };
 // Every family folder below configDir, in name order, and every file in it
-// but the schema, in name order. Schemas are read from schemaDir/<family>
+// but the schema, with the files of the sub-folders its schema names, in
+// name order. Schemas are read from schemaDir/<family>
 // (by default configDir itself). A folder without a schema is a problem.
 Report checkFolder(const std::string& configDir, const std::string& schemaDir = "");
 

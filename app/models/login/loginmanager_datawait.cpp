@@ -6,6 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/login/afterlogin.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -135,6 +136,7 @@ void LoginManager::completeLogin() {
     app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
   pd->lastPlayerID = pd->m_nPlayerID;
   app::MessageDelegate::UnLockSendMsg(kLoginLock);
+  runAfterLoginSteps(getApp());
   syncedTime = now();
 
   auto player = pd->GetPlayerDataOne("player");

@@ -1,8 +1,9 @@
 #pragma once
 // The war map's tunables, one copy for every screen and manager that reads
 // them: march and raid times, fatigue, the daily truce and double-fatigue
-// windows, the war map's zoom, the red packet and income figures, and the
-// war tutorial's cities.
+// windows, the war map's zoom, the red packet and income figures, the wall's
+// recovery, the chariots' title, the announcement right and the war
+// tutorial's cities.
 
 #include "core/table.hpp"
 
@@ -22,6 +23,15 @@ inline constexpr double Default_Warmap_Scale = 0.8;
 inline constexpr double Country_RedTotleRobTime = 20;
 // The period, in seconds, of a war city's income figures.
 inline constexpr double War_CastellanIncomeTime = 3600;
+// The share of a wall's full durability it regains per minute.
+inline constexpr double RecoverMinDurable = 0.01;
+// A city lord's income bonus, in thousandths.
+inline constexpr double War_CastellanIncomeIncrease = 100;
+// The war title level from which the war chariots open.
+inline constexpr double War_ChariotWarTitleLeveLimit = 3;
+// The bit of an office's authority that lets it edit the country's
+// announcement.
+inline constexpr double WarServant_Authority_ChangeDesc = 1;
 
 // A daily window on the server's clock; a `to` before `from` spans midnight.
 struct ClockTime {

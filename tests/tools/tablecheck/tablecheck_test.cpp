@@ -99,6 +99,26 @@ TEST(TableCheck, FolderReportCountsRecordsAndNamesMissingSchemas) {
   EXPECT_NE(r.problems[0].find("unknownfamily: no schema"), std::string::npos) << r.problems[0];
 }
 
+// The war family reads the sub-folders its schema names, each file as the
+// folder's kind, and names the file of every problem; a sub-folder it does
+// not name is left unread.
+TEST(TableCheck, NamedSubFoldersAreCheckedFileByFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testsupport::tempDir();
+  for (const char* sub : {"war/countrywork", "war/warholyrank", "war/citybuild"}) fs::create_directories(dir / sub);
+  std::ofstream(dir / "war" / "countrywork" / "2")
+      << "{\n  [1] = {cityLv = 0, force = 0, id = 1, mapid = 1, name = \"a\", work = 1},\n}\n";
+  std::ofstream(dir / "war" / "warholyrank" / "4")
+      << "{\n  {fromrank = 1, torank = 2, dropList = {}},\n  {fromrank = \"3\", torank = 9, dropList = {}},\n}\n";
+  std::ofstream(dir / "war" / "warholyrank" / "5") << "{\n  {fromrank = 1, torank = 2, dropList = {}},\n}\n";
+  std::ofstream(dir / "war" / "citybuild" / "9") << "not a table";
+  const tablecheck::Report r = tablecheck::checkFolder(dir.string(), std::string(GAME_SOURCE_DIR) + "/config");
+  EXPECT_EQ(r.checked, 3);
+  ASSERT_EQ(r.problems.size(), 2u) << ::testing::PrintToString(r.problems);
+  EXPECT_NE(r.problems[0].find("countrywork/2:2: [1].mapid"), std::string::npos) << r.problems[0];
+  EXPECT_NE(r.problems[1].find("warholyrank/4:3: [2].fromrank"), std::string::npos) << r.problems[1];
+}
+
 // The level table kept for tests (none ships for team 1) matches the
 // shipped schema, so the two cannot drift apart.
 TEST(TableCheck, TheFixtureLevelTableMatchesTheShippedSchema) {
