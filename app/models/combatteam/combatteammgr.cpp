@@ -137,7 +137,8 @@ std::optional<TeamData> CombatTeamMgr::GetTeamData() {
   for (const auto& [pos, stack] : stacks) {
     out.soldier.push_back(stack);
     if (out.soldierTemplates.count(stack.tmplId)) continue;
-    if (core::Value t = detail::soldierTemplate(getApp(), stack.tmplId); !t.isNil()) out.soldierTemplates[stack.tmplId] = t;
+    if (core::Value t = detail::soldierTemplate(getApp(), stack.tmplId); !t.isNil())
+      out.soldierTemplates[stack.tmplId] = t;
   }
   return out;
 }

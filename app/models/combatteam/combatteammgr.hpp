@@ -34,7 +34,7 @@ struct TeamData {
     double tmplId = 0;
     double amount = 0;
   };
-  std::vector<Stack> soldier;                     // by the stacks' position
+  std::vector<Stack> soldier;                      // by the stacks' position
   std::map<double, core::Value> soldierTemplates;  // by soldier template id; a missing one absent
 };
 

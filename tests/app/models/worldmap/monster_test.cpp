@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/models/worldmap/monster.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/monster.hpp"
 #include "tests/app/models/worldmap/worldmap_fixture.hpp"
 
 namespace worldmaptest {
@@ -31,45 +31,120 @@ class MonsterRulesTest : public WorldMapFixture {
     push("mapMonster", {{recordId, {{"tmplId", core::Value(buildId)}, {"isCanSaoDang", core::Value(sweep)}}}});
   }
   void limitCount(double tmplId, double dead, double refresh) {
-    push("mapMonsterLimit", {{tmplId,
-                              {{"tmplId", core::Value(tmplId)},
-                               {"deadCount", core::Value(dead)},
-                               {"refreshTime", core::Value(refresh)}}}});
+    push(
+        "mapMonsterLimit",
+        {{tmplId,
+          {{"tmplId", core::Value(tmplId)}, {"deadCount", core::Value(dead)}, {"refreshTime", core::Value(refresh)}}}});
   }
 };
 
 TEST_F(MonsterRulesTest, KillsFightsAndSweeps) {
   struct Case {
     const char* what;
-    std::string more;                       // the building template's fields
-    std::optional<double> sweep;            // a mapMonster record with this isCanSaoDang
+    std::string more;                        // the building template's fields
+    std::optional<double> sweep;             // a mapMonster record with this isCanSaoDang
     std::optional<double> dead, refreshAgo;  // a mapMonsterLimit record of template 300
-    bool limitFile;                         // config/worldmap/mapmonsterlimit/300 with countLimit 3
+    bool limitFile;                          // config/worldmap/mapmonsterlimit/300 with countLimit 3
     bool killed, firstKill, hasEnemy, limited;
     double left;
     bool fight, sweepable;
   };
   const Case cases[] = {
-      {"never killed, first-kill list", std::string("monsterId = 7, param = 0, ") + kDrops, {}, {}, {}, false,
-       false, true, true, false, 0, true, false},
-      {"never killed, no first-kill list", "monsterId = 7, param = 0, dropList = {}", {}, {}, {}, false, false, false,
-       true, false, 0, true, false},
-      {"killed, sweep not granted", std::string("monsterId = 7, param = 0, ") + kDrops, 0.0, {}, {}, false, true,
-       false, true, false, 0, true, false},
-      {"killed, sweep granted", "monsterId = 7, param = 0", 1.0, {}, {}, false, true, false, true, false, 0, true,
+      {"never killed, first-kill list",
+       std::string("monsterId = 7, param = 0, ") + kDrops,
+       {},
+       {},
+       {},
+       false,
+       false,
+       true,
+       true,
+       false,
+       0,
+       true,
+       false},
+      {"never killed, no first-kill list",
+       "monsterId = 7, param = 0, dropList = {}",
+       {},
+       {},
+       {},
+       false,
+       false,
+       false,
+       true,
+       false,
+       0,
+       true,
+       false},
+      {"killed, sweep not granted",
+       std::string("monsterId = 7, param = 0, ") + kDrops,
+       0.0,
+       {},
+       {},
+       false,
+       true,
+       false,
+       true,
+       false,
+       0,
+       true,
+       false},
+      {"killed, sweep granted",
+       "monsterId = 7, param = 0",
+       1.0,
+       {},
+       {},
+       false,
+       true,
+       false,
+       true,
+       false,
+       0,
+       true,
        true},
       {"limit untouched", "monsterId = 7, param = 300", {}, {}, {}, true, false, false, true, true, 3, true, false},
-      {"one kill today", "monsterId = 7, param = 300", {}, 1.0, 3600.0, true, false, false, true, true, 2, true,
-       false},
+      {"one kill today", "monsterId = 7, param = 300", {}, 1.0, 3600.0, true, false, false, true, true, 2, true, false},
       {"used up today", "monsterId = 7, param = 300", 1.0, 3.0, 0.0, true, true, false, true, true, 0, false, true},
-      {"over the limit shows none left", "monsterId = 7, param = 300", {}, 5.0, 0.0, true, false, false, true, true, 0,
-       false, false},
-      {"counted yesterday", "monsterId = 7, param = 300", {}, 3.0, kDay, true, false, false, true, true, 3, true,
+      {"over the limit shows none left",
+       "monsterId = 7, param = 300",
+       {},
+       5.0,
+       0.0,
+       true,
+       false,
+       false,
+       true,
+       true,
+       0,
+       false,
        false},
-      {"counted just before midnight", "monsterId = 7, param = 300", {}, 3.0, 12 * 3600 + 1, true, false, false, true,
-       true, 3, true, false},
-      {"no limit template", "monsterId = 7, param = 300", {}, {}, {}, false, false, false, true, true, 0, false,
+      {"counted yesterday",
+       "monsterId = 7, param = 300",
+       {},
+       3.0,
+       kDay,
+       true,
+       false,
+       false,
+       true,
+       true,
+       3,
+       true,
        false},
+      {"counted just before midnight",
+       "monsterId = 7, param = 300",
+       {},
+       3.0,
+       12 * 3600 + 1,
+       true,
+       false,
+       false,
+       true,
+       true,
+       3,
+       true,
+       false},
+      {"no limit template", "monsterId = 7, param = 300", {}, {}, {}, false, false, false, true, true, 0, false, false},
       {"no monster", "monsterId = 0, param = 300", {}, {}, {}, true, false, false, false, false, 0, false, false},
   };
   for (const Case& c : cases) {
@@ -134,7 +209,9 @@ TEST(MonsterDrops, BoxesFlowAndWrap) {
       {"one row", {{50, 40}, {50, 40}}, 200, {{0, 0}, {62, 0}}},
       // 62 + 50 + 12 = 124 fits in 124, the third (124 + 62) does not.
       {"exactly full", {{50, 40}, {50, 40}, {50, 40}}, 124, {{0, 0}, {62, 0}, {0, -45}}},
-      {"lower by the tallest so far", {{50, 60}, {50, 40}, {50, 30}, {50, 90}, {50, 10}}, 124,
+      {"lower by the tallest so far",
+       {{50, 60}, {50, 40}, {50, 30}, {50, 90}, {50, 10}},
+       124,
        {{0, 0}, {62, 0}, {0, -65}, {62, -65}, {0, -160}}},
       {"a box wider than the panel stays in its row", {{300, 40}, {50, 40}}, 124, {{0, 0}, {0, -45}}},
       {"nothing", {}, 124, {}},
