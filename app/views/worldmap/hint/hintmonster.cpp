@@ -77,6 +77,7 @@ void HintMonster::onHintCreate(core::Args args) {
     }
   } else {
     show(enemy, false);
+    show(bound(*this, "lbTimeLimit"), false);
   }
   show(bound(*this, "nodeDesc"), false);
 
