@@ -32,8 +32,13 @@ void UIOutpost::onCreate(core::Args args) {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
   onClick(bound(*this, "btnOpen"), [this] { Open(); });
-  if (!fill() || !parent_) return;
-  app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
+  if (!fill()) {
+    // Never seen: whoever placed it on a scene gets it taken off again.
+    setVisible(false);
+    app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, [this] { removeFromParent(); }));
+    return;
+  }
+  if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }
 
 bool UIOutpost::fill() {
