@@ -112,7 +112,7 @@ def prepare_combat():
         panel("bg", (-w // 2, -h // 2), (w, h), colour=(24, 28, 40), opacity=240),
         text("title", (0, 228), "战斗准备", 26, GOLD, anchor=(0.5, 0.5)),
         panel("panel_building_image", (0, 0), (0, 0)),
-        dict(type="Sprite", name="vs", image="#uipreparecombat/vs.png", position=[0, -100]),
+        dict(type="Sprite", name="vs", image="#uipreparecombat/vs.png", position=[0, -125], anchor=[0.5, 0.5]),
         side("head_left", -w // 2 + 20, "label_left_fightpower", "label_left_hero", (60, 120, 200)),
         side("head_right", w // 2 - 20 - side_w, "label_right_fightpower", "label_right_hero", (200, 60, 60)),
         button("button_combat", (0, -236), (180, 48), "战斗", "ui/city/btn_red.png", 22),

@@ -6,6 +6,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -25,7 +26,6 @@ namespace worldmap {
 using app::nodebits::bound;
 using app::nodebits::grey;
 using app::nodebits::onClick;
-using app::nodebits::setRich;
 using app::nodebits::setText;
 using app::nodebits::show;
 
@@ -73,7 +73,9 @@ void HintMonster::onHintCreate(core::Args args) {
     if (rules.limited) {
       const std::string line = limitLine(limit, rules.left);
       setText(limit, "");
-      setRich(limit, line);
+      // The count in the line's own size.
+      auto* t = dynamic_cast<engine::ui::Text*>(limit);
+      if (app::RichText* rich = app::nodebits::richOn(limit, t ? t->getFontSize() : 17)) rich->setString(line);
     }
   } else {
     show(enemy, false);
