@@ -25,10 +25,10 @@ COUNTS = [7, 15, 26, 26, 27, 33, 28, 31, 35, 35, 44, 37, 37, 48, 48, 52, 54]
 # Lowest and highest guard level of each map.
 LEVEL_SPAN = [(1, 4), (4, 8), (8, 12), (11, 14), (14, 17), (17, 20), (20, 23), (23, 26), (26, 29), (29, 32),
               (32, 35), (35, 38), (38, 41), (41, 44), (44, 47), (47, 50), (50, 53)]
-CONDITIONED = {1051001, 1051002, 1051003, 1051004, 1051005, 1051006,
-               2051002, 2051003, 2051005, 2051007, 2051009, 2051014,
-               3051013, 3051015, 3051016, 3051017, 4051019, 5051026, 6051030, 7051028, 8051030, 9051035,
-               10051035, 11051044, 12051037, 13051037, 14051048, 15051048, 16051052, 17051054}
+# The condition records the arrival conditions must find, as the condition
+# family's fixture lists them.
+with open(os.path.join(ROOT, "tests", "fixtures", "worldmap", "outpost_arrival_conditions.txt")) as _f:
+    CONDITIONED = {int(line) for line in _f if line.strip() and not line.startswith("#")}
 FIELDS = ["action", "arrivalCondition", "buildingtype", "dropId", "dropreward", "enemyDesc", "firstDropId", "id",
           "isOpen", "monsterId", "name", "occupyCondition", "param", "preBuildId", "token"]
 LINE = re.compile(r'^  (\w+) = ("[^"]*"|-?\d+),$')
@@ -79,6 +79,7 @@ class Census(unittest.TestCase):
             self.assertEqual((min(lv), max(lv)), (low, high), "map %d" % m)
 
     def test_the_thirty_arrival_conditions(self):
+        self.assertEqual(len(CONDITIONED), 30)
         conditioned = {bid for bid, r in self.records.items() if r["arrivalCondition"]}
         self.assertEqual(conditioned, CONDITIONED)
         for bid in conditioned:
