@@ -15,15 +15,16 @@
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/models/worldmap/tables.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
-#include "app/views/base/baseservices.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintoutpost.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -207,12 +208,18 @@ TEST_F(WorldMapSceneLoopback, TheGateIsTakenThenOpenedForItsPrice) {
   testsupport::CombatStandIn battles;
   testsupport::StandIns more;
   more.service<app::Battles>(battles);
+  // The client's own scene views make the popup.
+  app::services().sceneViews = nullptr;
   app::installBaseServices();
   worldmap::registerWorldMapHintViews();
   localserver::LocalServer server(options());
   data();
   app_->manager<worldmap::MapManager>();
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  // The avatar at the gate's foot (1968, 1024): the guide's pass opens the
+  // hint without a walk, so its popup follows at once.
+  data().GetPlayerDataOne("map")->setMember("posX", core::Value(1968));
+  data().GetPlayerDataOne("map")->setMember("posY", core::Value(1008));
   auto v = app_->createView(worldmap::MapScene::kViewName);
   scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
   root_->addChild(v);
@@ -225,8 +232,8 @@ TEST_F(WorldMapSceneLoopback, TheGateIsTakenThenOpenedForItsPrice) {
     return gate && gate->drawn() && !scene_->initAnima;
   }));
   // A tile of the gate's, closed to walkers while the gate is shut.
-  const pathgrid::PathFinder& paths = *scene_->m_groundLayer()->pathfinder();
-  std::optional<pathgrid::PathNode> tile;
+  const worldmap::pathgrid::PathFinder& paths = *scene_->m_groundLayer()->pathfinder();
+  std::optional<worldmap::pathgrid::PathNode> tile;
   for (int y = 0; y < paths.rows() && !tile; ++y)
     for (int x = 0; x < paths.columns() && !tile; ++x)
       if (auto n = paths.node({x, y}); n && n->id == 1059001) tile = n;

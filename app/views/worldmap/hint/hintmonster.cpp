@@ -37,8 +37,7 @@ namespace {
 std::string limitLine(engine::Node* label, double left) {
   auto* t = dynamic_cast<engine::ui::Text*>(label);
   std::string pattern = t ? t->getString() : "{1}";
-  const std::string count =
-      std::string(HintMonster::kLeftOpen) + core::formatNumber(left) + HintMonster::kLeftClose;
+  const std::string count = std::string(HintMonster::kLeftOpen) + core::formatNumber(left) + HintMonster::kLeftClose;
   if (const std::size_t at = pattern.find("{1}"); at != std::string::npos)
     pattern.replace(at, 3, count);
   else
@@ -58,7 +57,8 @@ void HintMonster::onHintCreate(core::Args args) {
   setText(bound(*this, "labelTitle"), core::toDisplayText(fieldOf(buildingTmpl, "name")));
   setText(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(buildingTmpl, "enemyDesc")));
 
-  const MonsterRules rules = monsterRulesOf(getApp(), buildingTmpl, static_cast<double>(app::SyncTimer::GetServerTime().first));
+  const MonsterRules rules =
+      monsterRulesOf(getApp(), buildingTmpl, static_cast<double>(app::SyncTimer::GetServerTime().first));
   engine::Node* enemy = bound(*this, "nodeEnemyInfo");
   if (rules.hasEnemy) {
     const std::optional<Guards> g = guardsOf(getApp(), buildingTmpl);
@@ -124,8 +124,7 @@ void HintMonster::fillDrops(const core::Value& list) {
     core::Ref<engine::Node> n = engine::Node::create();
     area->addChild(n);
     if (drops) drops->SetNodeDrop(drop::dropOf(entry), *n);
-    if (const std::optional<std::string> range = dropRangeText(entry))
-      setText(bound(*n, "dropVal"), *range);
+    if (const std::optional<std::string> range = dropRangeText(entry)) setText(bound(*n, "dropVal"), *range);
     const engine::Rect box = n->getCascadeBoundingBox();
     const engine::Vec2 at = n->convertToWorldSpace({0, 0});
     nodes.push_back(n);
@@ -148,8 +147,7 @@ void HintMonster::fight() {
                                    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
                                    const std::string error = msg ? msg->ReadString() : std::string();
                                    if (!error.empty()) {
-                                     app::toasts().show(
-                                         core::toDisplayText(app::Localization::GetDesc(error)), false);
+                                     app::toasts().show(core::toDisplayText(app::Localization::GetDesc(error)), false);
                                      return core::Value();
                                    }
                                    self->HideHint();
@@ -157,7 +155,8 @@ void HintMonster::fight() {
                                  }));
   const std::vector<core::Value> fields{fieldOf(buildingTmpl, "id")};
   // Without a battle starter nothing can be fought; the hint stays.
-  if (app::Battles* battles = app::battles()) battles->startBattle(native::MSG_TAG::Map_Monster, fields, core::Value(reply));
+  if (app::Battles* battles = app::battles())
+    battles->startBattle(native::MSG_TAG::Map_Monster, fields, core::Value(reply));
 }
 
 void registerHintMonster() { app::registerView<HintMonster>(HintMonster::kViewName); }

@@ -100,12 +100,12 @@ void UIOutpost::Open() {
                                                                   return core::Value();
                                                                 }));
   // A refusal drops the reply: the popup stays and may be tapped again.
-  std::function<void()> refused = app::ViewUtil::SafeAckFunc(this, std::function<void()>([self] { self->waiting_ = false; }));
+  std::function<void()> refused =
+      app::ViewUtil::SafeAckFunc(this, std::function<void()>([self] { self->waiting_ = false; }));
   const core::Value id(buildId);
   waiting_ = true;
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_OutpostOpen, core::Args(&id, 1), true,
-                                             core::Value(closed),
-                                             [refused](app::MessageDelegate::Drop) { refused(); });
+                                             core::Value(closed), [refused](app::MessageDelegate::Drop) { refused(); });
 }
 
 void registerOutpostViews() {

@@ -24,16 +24,15 @@ class UIOutpost final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.ui.uioutpost";
   static constexpr float kCostGap = 20;
-  static inline const app::ViewResourceGroup kSheets{
-      .items = {{.name = "spritesheets/common",
-                 .type = "spritesheet",
-                 .url = "spritesheets/common.plist",
-                 .textures = "spritesheets/common.png"},
-                {.name = "spritesheets/mainmenu",
-                 .type = "spritesheet",
-                 .url = "spritesheets/mainmenu.plist",
-                 .textures = "spritesheets/mainmenu.png"}},
-      .loadDirect = true};
+  static inline const app::ViewResourceGroup kSheets{.items = {{.name = "spritesheets/common",
+                                                                .type = "spritesheet",
+                                                                .url = "spritesheets/common.plist",
+                                                                .textures = "spritesheets/common.png"},
+                                                               {.name = "spritesheets/mainmenu",
+                                                                .type = "spritesheet",
+                                                                .url = "spritesheets/mainmenu.plist",
+                                                                .textures = "spritesheets/mainmenu.png"}},
+                                                     .loadDirect = true};
   static inline const app::ViewClass<UIOutpost> kViewClass{
       {.RESOURCE_FILENAME = "ui/worldmap/map_outpost_open", .RESOURCE_GROUP = kSheets}};
 

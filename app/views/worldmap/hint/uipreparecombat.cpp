@@ -42,9 +42,8 @@ void UIPrepareCombat::onCreate(core::Args args) {
       button->setPressedActionEnabled(true);
       button->setZoomScale(-1.0f / 12);
     }
-  onClick(boundNode("m_btnCombat"), [this] {
-    getApp().manager<BuildingManager>()->OccupyBuilding(app::numberField(m_buildingTmpl, "id"));
-  });
+  onClick(boundNode("m_btnCombat"),
+          [this] { getApp().manager<BuildingManager>()->OccupyBuilding(app::numberField(m_buildingTmpl, "id")); });
   onClick(boundNode("m_btnClose"), [this] {
     if (getParent()) app::SecondaryView::CloseSecondaryView(getParent(), this);
   });
@@ -95,7 +94,8 @@ void UIPrepareCombat::UpdateMonsterTeamInfo() {
   engine::Node* side = boundNode("m_imageHeadRight");
   int k = 1;
   auto teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
-  const core::Value guards = teams ? teams->GetTeamTemplate(app::numberField(m_buildingTmpl, "monsterId")) : core::Value();
+  const core::Value guards =
+      teams ? teams->GetTeamTemplate(app::numberField(m_buildingTmpl, "monsterId")) : core::Value();
   const core::Value stacks = app::recordField(guards, "soldiers");
   if (stacks.isTable()) {
     const core::Table& list = stacks.asTable();

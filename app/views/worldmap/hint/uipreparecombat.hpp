@@ -19,29 +19,28 @@ class UIPrepareCombat final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.uipreparecombat";
   static constexpr int kSlots = 5;
-  static inline const app::ViewResourceGroup kSheets{
-      .items = {{.name = "spritesheets/common",
-                 .type = "spritesheet",
-                 .url = "spritesheets/common.plist",
-                 .textures = "spritesheets/common.png"},
-                {.name = "spritesheets/uipreparecombat",
-                 .type = "spritesheet",
-                 .url = "spritesheets/uipreparecombat.plist",
-                 .textures = "spritesheets/uipreparecombat.png"}},
-      .loadDirect = true};
+  static inline const app::ViewResourceGroup kSheets{.items = {{.name = "spritesheets/common",
+                                                                .type = "spritesheet",
+                                                                .url = "spritesheets/common.plist",
+                                                                .textures = "spritesheets/common.png"},
+                                                               {.name = "spritesheets/uipreparecombat",
+                                                                .type = "spritesheet",
+                                                                .url = "spritesheets/uipreparecombat.plist",
+                                                                .textures = "spritesheets/uipreparecombat.png"}},
+                                                     .loadDirect = true};
   static inline const app::ViewClass<UIPrepareCombat> kViewClass{
       {.RESOURCE_FILENAME = "ui/uipreparecombat",
        .RESOURCE_GROUP = kSheets,
-       .RESOURCE_BINDING = std::map<std::string, app::ViewBinding>{
-           {"button_combat", {.varname = "m_btnCombat"}},
-           {"button_close", {.varname = "m_btnClose"}},
-           {"head_left", {.varname = "m_imageHeadLeft"}},
-           {"head_right", {.varname = "m_imageHeadRight"}},
-           {"label_left_fightpower", {.varname = "m_labelLeftFP"}},
-           {"label_right_fightpower", {.varname = "m_labelRightFP"}},
-           {"label_left_hero", {.varname = "m_labelLeftHero"}},
-           {"label_right_hero", {.varname = "m_labelRightHero"}},
-           {"panel_building_image", {.varname = "m_panelBuildingImage"}}}}};
+       .RESOURCE_BINDING =
+           std::map<std::string, app::ViewBinding>{{"button_combat", {.varname = "m_btnCombat"}},
+                                                   {"button_close", {.varname = "m_btnClose"}},
+                                                   {"head_left", {.varname = "m_imageHeadLeft"}},
+                                                   {"head_right", {.varname = "m_imageHeadRight"}},
+                                                   {"label_left_fightpower", {.varname = "m_labelLeftFP"}},
+                                                   {"label_right_fightpower", {.varname = "m_labelRightFP"}},
+                                                   {"label_left_hero", {.varname = "m_labelLeftHero"}},
+                                                   {"label_right_hero", {.varname = "m_labelRightHero"}},
+                                                   {"panel_building_image", {.varname = "m_panelBuildingImage"}}}}};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIPrepareCombat"; }

@@ -25,11 +25,12 @@ class GuardPictures : public hinttest::HintFixture {
  protected:
   void SetUp() override {
     HintFixture::SetUp();
-    for (const char* l : {"ui/worldmap/hint_monster.json", "ui/worldmap/map_outpost_open.json", "ui/uipreparecombat.json"})
+    for (const char* l :
+         {"ui/worldmap/hint_monster.json", "ui/worldmap/map_outpost_open.json", "ui/uipreparecombat.json"})
       file(std::string("res/") + l, hinttest::shippedText(l));
-    for (const char* s : {"spritesheets/common.plist", "spritesheets/common.png", "spritesheets/mainmenu.plist",
-                          "spritesheets/mainmenu.png", "spritesheets/uipreparecombat.plist",
-                          "spritesheets/uipreparecombat.png"})
+    for (const char* s :
+         {"spritesheets/common.plist", "spritesheets/common.png", "spritesheets/mainmenu.plist",
+          "spritesheets/mainmenu.png", "spritesheets/uipreparecombat.plist", "spritesheets/uipreparecombat.png"})
       file(s, hinttest::shippedText(s));
     for (const char* f : {"config/item/101", "config/itemsource/source"}) file(f, worldmaptest::sourceFile(f));
     cost::registerCostModels();
@@ -44,7 +45,8 @@ class GuardPictures : public hinttest::HintFixture {
              "{type = 4, param = 101, amount = 2, randamount = 3}}");
     building(1059001, "outpost", "param = 1");
     file("config/worldmap/outpost/1",
-         "{openDesc = \"交出买路钱便可通过\", btnDesc = \"开启\", cost = {{type = 1, param = 2, value = 500}, {type = 1, "
+         "{openDesc = \"交出买路钱便可通过\", btnDesc = \"开启\", cost = {{type = 1, param = 2, value = 500}, {type = "
+         "1, "
          "param = 3, value = 90000}}}");
     push("player", {{501, {{"playerId", core::Value(501)}, {"coin", core::Value(800)}, {"wood", core::Value(10)}}}});
   }
@@ -86,8 +88,11 @@ TEST_F(GuardPictures, OpeningPopupAndPreparationPanel) {
   file("config/combatteam/5001", "{tmplid = 5001, soldiers = {{tmplId = 7, count = 1500}, {tmplId = 7, count = 80}}}");
   building(1051001, "outpost", "monsterId = 5001");
   push("team", {{701, {{"pos", core::Value(1)}}}});
-  push("teamsoldier", {{711, {{"teamId", core::Value(701)}, {"pos", core::Value(1)}, {"tmplId", core::Value(7)},
-                              {"amount", core::Value(2500000)}}}});
+  push("teamsoldier", {{711,
+                        {{"teamId", core::Value(701)},
+                         {"pos", core::Value(1)},
+                         {"tmplId", core::Value(7)},
+                         {"amount", core::Value(2500000)}}}});
   const core::Value b[] = {app_->manager<worldmap::BuildingManager>()->GetBuildingTmpl(1051001), core::Value(""),
                            core::Value(core::Ref<engine::Node>(root_.get()))};
   auto panel = app_->createView(worldmap::UIPrepareCombat::kViewName, core::Args(b, 3));

@@ -82,14 +82,17 @@ TEST_F(MonsterHint, WhatTheHintShows) {
   };
   const std::string guarded = "monsterId = 901, param = 300, " + std::string(kLists);
   const Case cases[] = {
-      {"never killed, first-kill list", guarded, -1, -1, 0, true, false, true, true, "3", true, false, 1, true, 2, true},
-      {"never killed, no first-kill list", "monsterId = 901, param = 300, dropList = {{type = 1, param = 2, amount = 3}}",
-       -1, -1, 0, true, false, true, true, "3", true, false, 2, false, 1, true},
+      {"never killed, first-kill list", guarded, -1, -1, 0, true, false, true, true, "3", true, false, 1, true, 2,
+       true},
+      {"never killed, no first-kill list",
+       "monsterId = 901, param = 300, dropList = {{type = 1, param = 2, amount = 3}}", -1, -1, 0, true, false, true,
+       true, "3", true, false, 2, false, 1, true},
       {"killed, sweep granted", guarded, 1, -1, 0, true, false, true, true, "3", true, false, 2, false, 1, false},
       {"killed, no sweep yet", guarded, 0, -1, 0, true, false, true, true, "3", true, false, 2, false, 1, true},
       {"no lists", "monsterId = 901, param = 300", -1, -1, 0, true, false, true, true, "3", true, false, 2, false, 0,
        true},
-      {"param 0", "monsterId = 901, param = 0", -1, -1, 0, true, false, true, false, "", true, false, 2, false, 0, true},
+      {"param 0", "monsterId = 901, param = 0", -1, -1, 0, true, false, true, false, "", true, false, 2, false, 0,
+       true},
       {"counted on an earlier day", guarded, 1, 3, kDay, true, false, true, true, "3", true, false, 2, false, 1, false},
       {"limit used up", guarded, 1, 3, 60, true, false, true, true, "0", false, false, 2, false, 1, false},
       {"monsterId 0", "monsterId = 0, param = 300", -1, -1, 0, true, false, false, false, "", false, false, 2, false, 0,
@@ -147,7 +150,8 @@ TEST_F(MonsterHint, TwoMonstersShareTheirLimit) {
 TEST_F(MonsterHint, RewardsWrapInsideTheirPanel) {
   std::string list;
   for (int i = 0; i < 7; ++i) list += "{type = 1, param = 2, amount = 12345678}, ";
-  building(1010001, "monster", "monsterId = 901, param = 0, dropList = {" + list + "{type = 4, param = 101, amount = 5, randamount = 3}}");
+  building(1010001, "monster",
+           "monsterId = 901, param = 0, dropList = {" + list + "{type = 4, param = 101, amount = 5, randamount = 3}}");
   for (const char* f : {"config/item/101", "config/itemsource/source"}) file(f, worldmaptest::sourceFile(f));
   auto& h = open(HintMonster::kViewName, 1010001);
   engine::Node* area = at(h, "lyDrop");

@@ -33,7 +33,8 @@ class OutpostPopup : public HintFixture {
     // 1051001: no outpost template; 1030001: not an outpost.
     building(1059001, "outpost", "param = 1, monsterId = 901");
     file("config/worldmap/outpost/1",
-         "{openDesc = \"交出买路钱便可通过\", btnDesc = \"开门\", cost = {{type = 1, param = 2, value = 500}, {type = 4, "
+         "{openDesc = \"交出买路钱便可通过\", btnDesc = \"开门\", cost = {{type = 1, param = 2, value = 500}, {type = "
+         "4, "
          "param = 101, value = 3}}}");
     building(1059002, "outpost", "param = 2");
     file("config/worldmap/outpost/2", "{openDesc = \"免费\", btnDesc = \"开启\", cost = {}}");

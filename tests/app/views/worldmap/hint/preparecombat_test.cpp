@@ -88,7 +88,8 @@ TEST_F(PrepareCombat, GuardStacksInShortForm) {
     Slots right;
   } cases[] = {
       {"three stacks", {999, 1001, 2500000}, {{"999", true}, {"1.0K", true}, {"2.5M", true}, {"", false}, {"", false}}},
-      {"more than five: the first five", {1000, 1500, 1000000, 1, 2, 3},
+      {"more than five: the first five",
+       {1000, 1500, 1000000, 1, 2, 3},
        {{"1000", true}, {"1.5K", true}, {"1000.0K", true}, {"1", true}, {"2", true}}},
       {"a count of 0 hides its label", {0}, {{"", true}, {"", false}, {"", false}, {"", false}, {"", false}}},
   };
@@ -106,8 +107,7 @@ TEST_F(PrepareCombat, PlayerTeamOfTheLowestPos) {
   UIPrepareCombat& p = make(true);
   EXPECT_TRUE(errorsContain("99")) << "the soldier model reports the missing template";
   EXPECT_TRUE(testsupport::loggedInfo("soldier index 2.0 templateid 99.0 template is nil"));
-  EXPECT_EQ(sides(p, "m_imageHeadLeft"),
-            (Slots{{"1.5K", true}, {"30", false}, {"", false}, {"", false}, {"", false}}))
+  EXPECT_EQ(sides(p, "m_imageHeadLeft"), (Slots{{"1.5K", true}, {"30", false}, {"", false}, {"", false}, {"", false}}))
       << "a missing template shows its count without a portrait";
 }
 
