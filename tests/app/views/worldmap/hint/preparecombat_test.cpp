@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ class PrepareCombat : public HintFixture {
                              {"amount", core::Value(amount)}}}});
     }
   }
-  UIPrepareCombat& make(bool withParent) {
+  UIPrepareCombat& make(bool withParent, const std::string& image = "") {
     const core::Value tmpl = app_->manager<worldmap::BuildingManager>()->GetBuildingTmpl(1051001);
-    std::vector<core::Value> a{tmpl, core::Value("")};
+    std::vector<core::Value> a{tmpl, core::Value(image)};
     if (withParent) a.push_back(core::Value(core::Ref<engine::Node>(root_.get())));
     made_ = app_->createView(UIPrepareCombat::kViewName, core::Args(a.data(), a.size()));
     return dynamic_cast<UIPrepareCombat&>(*made_);
@@ -70,6 +71,10 @@ class PrepareCombat : public HintFixture {
       if (engine::Node* n = find(c.get(), name)) return n;
     }
     return nullptr;
+  }
+  static bool pumpFrames(const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) engine::Director::instance().step(0.05f);
+    return done();
   }
   core::Ref<app::ViewBase> made_;
 };
@@ -117,6 +122,18 @@ TEST_F(PrepareCombat, NoTeamNoGuardsAndNoParent) {
   const Slots empty(5, {"", false});
   EXPECT_EQ(sides(p, "m_imageHeadLeft"), empty);
   EXPECT_EQ(sides(p, "m_imageHeadRight"), empty);
+}
+
+TEST_F(PrepareCombat, TheBuildingsPictureStandsOnItsBottomCentre) {
+  UIPrepareCombat& p = make(true, "ui/city/btn_red.png");
+  engine::Node* area = p.boundNode("m_panelBuildingImage");
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(pumpFrames([&] { return area->getChildrenCount() > 0; })) << "loaded, then added";
+  const engine::Node& picture = *area->getChildren().front();
+  EXPECT_EQ(picture.getAnchorPoint().x, 0.5f);
+  EXPECT_EQ(picture.getAnchorPoint().y, 0.0f);
+  EXPECT_EQ(picture.getPosition().x, 0);
+  EXPECT_EQ(picture.getPosition().y, 0);
 }
 
 TEST_F(PrepareCombat, BattleAsksToOccupyAndStays) {
