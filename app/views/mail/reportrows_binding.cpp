@@ -33,7 +33,7 @@ core::Value UIMailinboxBattlelogNode::member(std::string_view name) {
 }
 core::Value UIMailinboxBattlelogNode::call(std::string_view method, core::Args args) {
   return rowMembers<UIMailinboxBattlelogNode>().callOr(*this, method, args,
-                                                        [&] { return ViewBase::call(method, args); });
+                                                       [&] { return ViewBase::call(method, args); });
 }
 core::Value UIMailNodeTempMail::member(std::string_view name) {
   return rowMembers<UIMailNodeTempMail>().getOr(*this, name, [&] { return ViewBase::member(name); });

@@ -33,8 +33,7 @@ void drawHero(app::MyApp& app, engine::Node& cell, const core::Value& team, cons
   const double star = app::numberField(hero, "star");
   show(cell, starImg, star > 0);
   app::nodebits::setText(bound(cell, starLabel), core::formatNumber(star));
-  const core::Value tmpl =
-      app.manager<hero::HeroManager>()->GetHeroTemplate(app::numberField(hero, "template"));
+  const core::Value tmpl = app.manager<hero::HeroManager>()->GetHeroTemplate(app::numberField(hero, "template"));
   engine::Node* label = bound(cell, name);
   if (!tmpl.isTable() || !label) return;
   const core::Value args[] = {app::recordField(tmpl, "name"), app::recordField(hero, "level")};
@@ -57,8 +56,7 @@ void UIMailDetail::onCreate(core::Args args) {
   const engine::Size size = area ? area->getContentSize() : engine::Size{0, 0};
   battles_ = reportBattles(*getApp().manager<playerdata::PlayerDataMgr>(), exTag_);
   list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height,
-      app::CellViewSource(std::function<core::Ref<engine::Node>()>([this] {
+      size.width, size.height, app::CellViewSource(std::function<core::Ref<engine::Node>()>([this] {
         const core::Value layout(kCellLayout);
         return core::Ref<engine::Node>(getApp().createView("base.view.uiemptyview", core::Args(&layout, 1)));
       })),
@@ -75,18 +73,21 @@ void UIMailDetail::onCreate(core::Args args) {
 }
 
 void UIMailDetail::close() {
-  if (parent_) app::SecondaryView::CloseSecondaryView(parent_, this);
-  else removeFromParent();
+  if (parent_)
+    app::SecondaryView::CloseSecondaryView(parent_, this);
+  else
+    removeFromParent();
 }
 
 void UIMailDetail::onReportChange() {
-  core::Ref<core::HostObject> now = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData(
-      "tempmail", app::numberField(record_, "dataId"));
+  core::Ref<core::HostObject> now =
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("tempmail", app::numberField(record_, "dataId"));
   if (!now) return;
   const double t = app::numberField(now, "refreshTime");
   if (t == refreshTime_) return;
   refreshTime_ = t;
-  app::sendWaiting(*this, native::MSG_TAG::Mail_Detail, {core::Value(exTag_)}, [this](const std::string&) { rebuild(); });
+  app::sendWaiting(*this, native::MSG_TAG::Mail_Detail, {core::Value(exTag_)},
+                   [this](const std::string&) { rebuild(); });
 }
 
 void UIMailDetail::rebuild() {
@@ -104,8 +105,8 @@ void UIMailDetail::updateCell(engine::Node& cell, const core::Value& battle) {
   if (!body.measured()) {
     engine::Node* container = bound(cell, "mailContainer");
     engine::Node* dateLabel = bound(cell, "lbDate");
-    const float bottom = (container ? container->getContentSize().height : 0) +
-                         (dateLabel ? dateLabel->getBoundingBox().origin.y : 0);
+    const float bottom =
+        (container ? container->getContentSize().height : 0) + (dateLabel ? dateLabel->getBoundingBox().origin.y : 0);
     body.measure(cell, {"bgDrop", "bgCost", "bgKill"}, bottom);
   }
   app::MyApp& app = getApp();

@@ -28,7 +28,7 @@ void UIMailNodeTempMail::onCreate(core::Args args) {
   float bottom = 0;
   if (engine::Node* flag = bound(*this, "flagSta", 0))
     bottom = convertToNodeSpace(flag->getParent() ? flag->getParent()->convertToWorldSpace(flag->getPosition())
-                                                   : flag->getPosition())
+                                                  : flag->getPosition())
                  .y;
   body_.measure(*this, {"bgDrop", "bgCost"}, bottom);
   app::nodebits::onClick(bound(*this, "btDetail"), [this] { openDetail(); });
@@ -59,8 +59,8 @@ void UIMailNodeTempMail::onUpdate(const core::Value& entry) {
   exTag_ = app::textField(record, "exTag");
   updated_ = true;
 
-  const Attachments a =
-      reportAttachments(*data, temp ? "tempmailitem" : "mailitem", app::numberField(record, "dataId"), soldierKnown(app));
+  const Attachments a = reportAttachments(*data, temp ? "tempmailitem" : "mailitem", app::numberField(record, "dataId"),
+                                          soldierKnown(app));
   engine::Node* content = bound(*this, "mailContent");
   show(*this, "bgDrop", !a.rewards.empty());
   if (!a.rewards.empty()) flowEntries(app, a.rewards, content, bound(*this, "ndDrop"));
