@@ -139,13 +139,13 @@ void UIMailDetail::updateCell(engine::Node& cell, const core::Value& battle) {
   if (!kills.empty()) flowEntries(app, kills, content, bound(cell, "ndKill"));
 
   core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(app::numberField(battle, "time"));
-  const core::Value ymd[] = {date->get("year"), date->get("month"), date->get("day")};
-  const core::Value hms[] = {date->get("hour"), date->get("min"), date->get("sec")};
+  auto two = [&](const char* key) { return core::Value(core::strprintf("%02.0f", date->get(key).numberOr(0))); };
+  const core::Value ymd[] = {date->get("year"), two("month"), two("day")};
+  const core::Value hms[] = {two("hour"), two("min"), two("sec")};
   app::nodebits::setFormat(bound(cell, "lbDate"), core::Args(ymd, 3));
   app::nodebits::setFormat(bound(cell, "lbTime"), core::Args(hms, 3));
 
   body.fit();
-  cell.setContentSize(app::ViewUtil::NodeBox(cell).size);
 }
 
 }  // namespace mail

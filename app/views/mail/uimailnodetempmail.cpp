@@ -76,7 +76,7 @@ void UIMailNodeTempMail::onUpdate(const core::Value& entry) {
 
   if (!list_) return;
   const core::Value key = app::recordField(entry, "tag");
-  const double height = app::ViewUtil::NodeBox(*this).size.height;
+  const double height = getCascadeBoundingBox().size.height;
   const core::Value cached = list_->cellHeight->get(key);
   if (!cached.isNumber() || cached.asNumber() != height) {
     list_->cellHeight->set(key, core::Value(height));

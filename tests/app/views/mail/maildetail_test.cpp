@@ -87,8 +87,8 @@ TEST_F(MailDetail, ACellShowsBothSidesFromTheOwnSideLookup) {
   EXPECT_TRUE(visible(*c, "ndCost"));
   EXPECT_FALSE(visible(*c, "ndCostEmpty"));
   EXPECT_TRUE(visible(*c, "ndKill"));
-  EXPECT_EQ(text(*c, "lbDate"), "2026-3-10");
-  EXPECT_EQ(text(*c, "lbTime"), "12:0:0");
+  EXPECT_EQ(text(*c, "lbDate"), "2026-03-10");
+  EXPECT_EQ(text(*c, "lbTime"), "12:00:00");
 }
 
 TEST_F(MailDetail, ABattleWithoutTextsShowsNoSides) {
