@@ -152,10 +152,14 @@ std::vector<drop::Drop> lossEntries(const core::Value& lossMap, const SoldierKno
   return out;
 }
 
-std::vector<drop::Drop> dropEntries(const core::Table* exItem, std::string_view key) {
+std::vector<drop::Drop> dropEntries(const core::Table* exItem, const SoldierKnown& known, std::string_view key) {
   std::vector<drop::Drop> out;
   if (!exItem) return out;
-  for (const auto& [pos, d] : teamsOf(exItem->get(key))) out.push_back(drop::dropOf(d));
+  for (const auto& [pos, d] : teamsOf(exItem->get(key))) {
+    const drop::Drop entry = drop::dropOf(d);
+    if (entry.type == drop::DROP_TYPE::SoldierCost && known && !known(entry.param)) continue;
+    out.push_back(entry);
+  }
   drop::SortDropList(out);
   return out;
 }

@@ -80,8 +80,10 @@ using SoldierKnown = std::function<bool(double tmplId)>;
 // (negated when negate). Sorted for display.
 std::vector<drop::Drop> lossEntries(const core::Value& lossMap, const SoldierKnown& known, bool negate);
 
-// The drops list of an ex item (type, param, amount), sorted for display.
-std::vector<drop::Drop> dropEntries(const core::Table* exItem, std::string_view key = "drops");
+// The drops list of an ex item (type, param, amount), sorted for display; a
+// soldier entry whose template is unknown is left out.
+std::vector<drop::Drop> dropEntries(const core::Table* exItem, const SoldierKnown& known = {},
+                                    std::string_view key = "drops");
 
 // Attachments of a report ("mailitem" or "tempmailitem" of mailId), split:
 // soldier losses apart from rewards, both sorted.

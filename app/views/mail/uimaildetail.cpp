@@ -125,7 +125,7 @@ void UIMailDetail::updateCell(engine::Node& cell, const core::Value& battle) {
   app::nodebits::onClick(bound(cell, "btCamera"), [this, ex] { startReplay(getApp(), ex); });
 
   const SoldierKnown known = soldierKnown(app);
-  const std::vector<drop::Drop> rewards = dropEntries(ex.get());
+  const std::vector<drop::Drop> rewards = dropEntries(ex.get(), known);
   const std::vector<drop::Drop> losses = lossEntries(side.ownLosses, known, false);
   const std::vector<drop::Drop> kills = lossEntries(side.enemyLosses, known, false);
   engine::Node* content = bound(cell, "mailContent");

@@ -42,7 +42,7 @@ void UIMailinboxBattlelogNode::onUpdate(const core::Value& entry) {
   app::nodebits::setText(bound(*this, "lbMailBattleDrop"), defended ? kLost : kGained);
 
   engine::Node* content = bound(*this, "mailContent");
-  const std::vector<drop::Drop> drops = dropEntries(exItem_.get());
+  const std::vector<drop::Drop> drops = dropEntries(exItem_.get(), soldierKnown(app));
   show(*this, "bgDrop", !drops.empty());
   if (!drops.empty()) flowEntries(app, drops, content, bound(*this, "ndDrop"));
 

@@ -302,6 +302,10 @@ TEST(MailReport, DropsOfAnExItemSorted) {
       "{drops={{type=4,param=7,amount=1},{type=1,param=3,amount=20},{type=13,param=0,amount=5}}}", nullptr);
   EXPECT_EQ(mail::dropEntries(ex.get()), (std::vector<Drop>{{13, 0, 5}, {1, 3, 20}, {4, 7, 1}}));
   EXPECT_TRUE(mail::dropEntries(nullptr).empty());
+  core::Ref<core::Table> soldiers =
+      mail::foldExParam("{drops={{type=1002,param=999,amount=3},{type=1002,param=301,amount=2}}}", nullptr);
+  EXPECT_EQ(mail::dropEntries(soldiers.get(), [](double id) { return id != 999; }), (std::vector<Drop>{{1002, 301, 2}}))
+      << "a soldier entry without its template is left out";
 }
 
 TEST(MailReport, AgeText) {
