@@ -23,7 +23,6 @@ void UIMailNodeTempMail::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value list = core::arg(args, 0);
   list_ = list.isHost() ? dynamic_cast<app::HugeListView*>(&list.asHost()) : nullptr;
-  if (list_) listRef_ = core::Ref<engine::Node>(list_);
   // The bottom line: the first flag's origin within the row.
   float bottom = 0;
   if (engine::Node* flag = bound(*this, "flagSta", 0))

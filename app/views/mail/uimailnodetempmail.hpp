@@ -37,8 +37,8 @@ class UIMailNodeTempMail final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
+  // The list that hosts the row (and so outlives it); null without one.
   app::HugeListView* list_ = nullptr;
-  core::Ref<engine::Node> listRef_;
   ReportBody body_;
   core::Value record_;
   std::string exTag_;
