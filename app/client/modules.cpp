@@ -76,6 +76,7 @@
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/mail/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
@@ -175,6 +176,7 @@ void registerModules() {
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   activity::registerActivityViews();
+  mail::registerMailViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
