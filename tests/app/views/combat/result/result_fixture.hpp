@@ -2,8 +2,8 @@
 // The result screens' app: the player-data mirror over the shipped record
 // schema, the hero, item and drop models over the shipped tables, the
 // battle control (its neighbours stood in), a city stand-in answering the
-// church's share, the connection without sockets, and a finished field of
-// teams the test describes.
+// blacksmith, the connection without sockets, and a finished field of teams
+// the test describes.
 
 #include <gtest/gtest.h>
 
@@ -46,16 +46,13 @@ namespace resulttest {
 
 using core::Value;
 
-// "city.citymgr": the church's share by source and side, as the city
-// model gives it for the normal source (the attacker's only), else 600.
-// The blacksmith (function 24, "铁匠铺") stands at smithyLevel.
+// "city.citymgr": the blacksmith (function 24, "铁匠铺") stands at
+// smithyLevel. The church's share is the city model's own rule.
 struct CityStandIn final : app::ManagerBase {
   using ManagerBase::ManagerBase;
-  static inline double share = 600;
   static inline double smithyLevel = 1;
   std::string_view typeName() const override { return "CityStandIn"; }
   Value call(std::string_view method, core::Args a) override {
-    if (method == "GetChurchProtectSource") return Value(share);
     if (method == "GetBuildingTmplOne")
       return Value(core::Table::map({{Value("id"), Value(60)}, {Value("name"), Value("铁匠铺")}}));
     if (method == "GetBuildingLevel") return Value(smithyLevel);
@@ -127,7 +124,6 @@ class ResultFixture : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
-    CityStandIn::share = 600;
     CityStandIn::smithyLevel = 1;
     GuideStandIn::open = {};
     TaskStandIn::gone.clear();
