@@ -1,6 +1,7 @@
 #pragma once
 // The result screens' app: the player-data mirror over the shipped record
 // schema, the hero, item and drop models over the shipped tables, the
+// skill and soldier models over the shipped tables and small power tables, the
 // battle control (its neighbours stood in), a city stand-in answering the
 // blacksmith, the connection without sockets, and a finished field of teams
 // the test describes.
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,6 +27,8 @@
 #include "app/models/drop/droplist.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -39,6 +43,7 @@
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
 
@@ -86,16 +91,12 @@ struct QuietStandIn final : app::ManagerBase {
   static inline std::vector<std::string> calls;
 };
 
-// "soldier.soldiermanager": a stack's power is 100 a level, a star's 50.
-struct SoldierStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method == "GetSoldierFightPower") return Value(core::arg(a, 0).numberOr(0) * 100);
-    if (method == "GetSoldierStarPower") return Value(core::arg(a, 0).numberOr(0) * 50);
-    return {};
-  }
-};
+// The soldier model's power tables: a stack's power is 100 a level
+// (levels 1 to 3, stars 0 to 3), a star's 50.
+inline const char* kSoldierPowers =
+    "{[1] = {[0] = 100, [1] = 100, [2] = 100, [3] = 100}, [2] = {[0] = 200, [1] = 200, [2] = 200, [3] = 200}, "
+    "[3] = {[0] = 300, [1] = 300, [2] = 300, [3] = 300}}";
+inline const char* kStarPowers = "{[0] = 0, [1] = 50, [2] = 100, [3] = 150}";
 
 // A view that records that it was opened, and with what.
 struct OpenedView final : app::ViewBase {
@@ -132,14 +133,14 @@ class ResultFixture : public mvctest::MvcTest {
     OpenedView::args.clear();
     testsupport::registerEconomyModels();
     hero::registerHeroModels();
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
     combat::registerCombatControlModels();
     combatresult::registerCombatResultViews();
     standIns_.manager<CityStandIn>("city.citymgr")
         .manager<QuietStandIn>("combatteam.combatteammgr")
         .manager<QuietStandIn>("login.loginmanager")
         .manager<QuietStandIn>("worldmap.mapmanager")
-        .manager<QuietStandIn>("skill.skillmanager")
-        .manager<SoldierStandIn>("soldier.soldiermanager")
         .manager<GuideStandIn>("guide.guidemgr")
         .manager<TaskStandIn>("task.taskmgr")
         .view<OpenedView>("combat.combatscene")
@@ -150,6 +151,11 @@ class ResultFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "structs.json"));
     data().resetData();
     data().m_nPlayerID = Value(kPlayer);
+    write("config/soldier/fightpower", kSoldierPowers);
+    write("config/soldier/starpower", kStarPowers);
+    // The battles' soldier kind 101: the shipped pikeman under that id.
+    write("config/soldiers/101", std::regex_replace(testsupport::sourceText("config/soldiers/1101"),
+                                                    std::regex("tmplid = 1101"), "tmplid = 101"));
     for (const char* icon :
          {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png", "icon/currency/heroxp.png"})
       picture(icon, 64, {230, 190, 40, 255});
