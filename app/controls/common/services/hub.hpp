@@ -14,7 +14,9 @@
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
+#include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
@@ -37,12 +39,14 @@ struct Services {
   ActionPoints* actionPoints = nullptr;
   HeroTemplates* heroTemplates = nullptr;
   WarTutorial* warTutorial = nullptr;
+  CurrencyLooks* currencyLooks = nullptr;
+  ItemTemplates* itemTemplates = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
-                                  actionPoints, heroTemplates, warTutorial));
+                                  actionPoints, heroTemplates, warTutorial, currencyLooks, itemTemplates));
   }
 };
 
@@ -96,5 +100,9 @@ inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
 inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
 // The war tutorial, or null in a build without it.
 inline WarTutorial* warTutorial() { return services().slot<WarTutorial>(); }
+// How currencies are drawn, or null in a build without them.
+inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>(); }
+// The item and equipment templates, or null in a build without items.
+inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 
 }  // namespace app
