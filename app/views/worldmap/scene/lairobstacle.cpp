@@ -1,10 +1,12 @@
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/control/lairfield.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/worldmap/minemanager.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -33,7 +35,8 @@ MonsterLair::MonsterLair(app::MyApp& app, const core::Value& props, GroundLayer&
   sprite_->setPosition(0, 0);
   addChild(sprite_);
   const double id = props.isTable() ? props.asTable().get("obsid").numberOr(0) : 0;
-  lairTmpl_ = ask(app_, kLairKey, "GetLairTemplate", id);
+  if (core::Ref<worldmap::MonsterLair> lairs = app_.managerIfAny<worldmap::MonsterLair>())
+    lairTmpl_ = lairs->GetLairTemplate(id);
   if (!lairTmpl_.isTable()) lairTmpl_ = core::Value();
   registerTouch();
 }
@@ -75,7 +78,10 @@ std::shared_ptr<combat::CombatField> MonsterLair::buildField() {
     sources.templates = templatesSource();
   else if (!core::guarded([&] { sources.templates = combat::gameTemplates(app_); }))
     core::printError("lair battle without its record source");
-  sources.map = [this](double id) { return ask(app_, kMapKey, "GetMapTemplate", id); };
+  sources.map = [this](double id) {
+    core::Ref<combat::CombatMapManager> maps = app_.managerIfAny<combat::CombatMapManager>();
+    return maps ? maps->GetMapTemplate(id) : core::Value();
+  };
   sources.teamInfo = [this](double id) { return ask(app_, kTeamKey, "GetTeamInfoByTmpl", id); };
   return combat::buildLairField(lairTmpl_, sources);
 }

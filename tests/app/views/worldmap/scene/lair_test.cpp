@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
+#include "app/models/worldmap/minemanager.hpp"
+#include "app/models/worldmap/registration.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 #include "packages/mvc/scenestack.hpp"
@@ -21,25 +24,13 @@
 #include "tests/app/models/combat/field/field_fixture.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
 
 using worldmap::lair::MonsterLair;
 namespace fieldtest = combat::fieldtest;
-
-// "worldmap.monsterlair": lair 7 fights on map 1001, team 11 against 12;
-// lair 8 names a defending team nobody has.
-struct LairsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetLairTemplate") return ManagerBase::call(method, a);
-    const double id = core::arg(a, 0).numberOr(0);
-    if (id == 7) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 12}");
-    if (id == 8) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 99}");
-    return {};
-  }
-};
 
 // "combatteam.combatteammgr": the TeamInfo of templates 11 and 12, one
 // stack of 11 or 12 soldiers each, so a side shows which template it came from.
@@ -52,15 +43,6 @@ struct TeamsStandIn final : app::ManagerBase {
     fieldtest::StackSpec s;
     s.count = id;
     return fieldtest::teamInfo({s});
-  }
-};
-
-// "combatmap.combatmapmgr": the shipped battle map 1001.
-struct MapsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetMapTemplate") return ManagerBase::call(method, a);
-    return core::arg(a, 0).numberOr(0) == 1001 ? fieldtest::readSource("config/combatmap/1001") : core::Value();
   }
 };
 
@@ -110,9 +92,14 @@ class LairTest : public worldmaptest::MapSceneFixture {
     MapSceneFixture::SetUp();
     CombatSceneStandIn::made = 0;
     CombatSceneStandIn::fields.clear();
-    lairStandIns_.manager<LairsStandIn>(MonsterLair::kLairKey)
-        .manager<TeamsStandIn>(MonsterLair::kTeamKey)
-        .manager<MapsStandIn>(MonsterLair::kMapKey)
+    // The lair model: lair 7 fights on map 1001 (the shipped battle map),
+    // team 11 against 12; lair 8 names a defending team nobody has.
+    file(std::string(worldmap::MonsterLair::kDir) + "7", "{mapid = 1001, playerteamid = 11, teamid = 12}");
+    file(std::string(worldmap::MonsterLair::kDir) + "8", "{mapid = 1001, playerteamid = 11, teamid = 99}");
+    file("config/combatmap/1001", testsupport::sourceText("config/combatmap/1001"));
+    app::registerManager<combat::CombatMapManager>(combat::CombatMapManager::kKey);
+    worldmap::registerWorldMapOlderModels();
+    lairStandIns_.manager<TeamsStandIn>(MonsterLair::kTeamKey)
         .view<CombatSceneStandIn>(MonsterLair::kCombatScene)
         .manager<GuideStandIn>("guide.guidemgr")
         .view<DoorStandIn>(kDoor)
