@@ -49,7 +49,7 @@ struct RewardWorld {
 // The currency field names and qualities, by code from 1.
 inline const std::vector<std::pair<const char*, int>>& standInCurrencies() {
   static const std::vector<std::pair<const char*, int>> table{
-      {"gold", 5},  {"coin", 1},       {"wood", 1},    {"stone", 1},  {"iron", 1},    {"crystal", 3}, {"skillExp", 3},
+      {"gold", 5},     {"coin", 1},  {"wood", 1},       {"stone", 1}, {"iron", 1},    {"crystal", 3}, {"skillExp", 3},
       {"actionpt", 3}, {"token", 3}, {"soldierium", 5}, {"honor", 2}, {"achieve", 4}, {"silver", 1}};
   return table;
 }

@@ -265,8 +265,8 @@ class SoldierFixture : public economytest::EconomyFixture {
         "[230] = {id = 230, func = 23, name = \"office\"}}";
     std::string troops = "{";
     for (int level = 1; level <= 6; ++level)
-      troops += "[" + std::to_string(level) + "] = {tSoldierTmplLimit = " + std::to_string(level) +
-                ", spRaceLimit = 1}, ";
+      troops +=
+          "[" + std::to_string(level) + "] = {tSoldierTmplLimit = " + std::to_string(level) + ", spRaceLimit = 1}, ";
     files_["config/home/troops"] = troops + "}";
     standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
       city::CityMgr::Options o;
@@ -284,9 +284,7 @@ class SoldierFixture : public economytest::EconomyFixture {
     slotLimit(3);
   }
   // The team building's level: the soldier kinds a team may hold.
-  void slotLimit(double kinds) {
-    sync("homebuilding", {{70, {core::Value(70), core::Value(kinds), core::Value(0)}}});
-  }
+  void slotLimit(double kinds) { sync("homebuilding", {{70, {core::Value(70), core::Value(kinds), core::Value(0)}}}); }
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   void editor() { editor_ = true; }

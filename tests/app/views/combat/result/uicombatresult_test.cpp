@@ -78,12 +78,9 @@ TEST_F(CombatResultScreen, TheSourceAndAFlatCountChangeTheProtection) {
     double flat;
     bool shown;
     std::string saved;
-  } cases[] = {{g::CombatSource_Normal, 0, true, "500"},
-               {g::CombatSource_Raid, 0, true, "400"},
-               {g::CombatSource_Raid, 50, true, "450"},
-               {g::CombatSource_Raid, 900, true, "500"},
-               {g::CombatSource_WarCastellan, 0, true, "200"},
-               {g::CombatSource_War, 0, false, ""}};
+  } cases[] = {{g::CombatSource_Normal, 0, true, "500"},       {g::CombatSource_Raid, 0, true, "400"},
+               {g::CombatSource_Raid, 50, true, "450"},        {g::CombatSource_Raid, 900, true, "500"},
+               {g::CombatSource_WarCastellan, 0, true, "200"}, {g::CombatSource_War, 0, false, ""}};
   for (const Case& c : cases) {
     combat::CombatField& f =
         finished({{.teamId = 1, .start = {500}, .left = {0}}}, {{.playerId = 9, .start = {5}}}, true);

@@ -91,8 +91,11 @@ class HeroTrainTest : public worldmaptest::MapSceneFixture {
         file(std::string(name) + "/" + f, worldmaptest::shippedText(std::string("skeleton/walker/") + f));
     }
     push("hero", {{101, {{"tmplId", core::Value(1)}}}, {102, {{"tmplId", core::Value(2)}}}});
-    push("teamsoldier", {{1, {{"teamId", core::Value(11)}, {"tmplId", core::Value(7)}, {"level", core::Value(1)},
-                              {"amount", core::Value(50)}}}});
+    push("teamsoldier", {{1,
+                          {{"teamId", core::Value(11)},
+                           {"tmplId", core::Value(7)},
+                           {"level", core::Value(1)},
+                           {"amount", core::Value(50)}}}});
   }
   std::vector<worldmap::HeroNode*> heroes(worldmap::MapScene& s) {
     std::vector<worldmap::HeroNode*> out;
