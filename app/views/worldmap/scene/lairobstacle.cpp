@@ -6,6 +6,7 @@
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/worldmap/minemanager.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
@@ -18,15 +19,6 @@
 #include "packages/mvc/scenestack.hpp"
 
 namespace worldmap::lair {
-
-namespace {
-
-core::Value ask(app::MyApp& app, const char* key, const char* method, double id) {
-  core::Ref<core::HostObject> m = app.optionalManager(key);
-  return m ? m->invoke(method, id) : core::Value();
-}
-
-}  // namespace
 
 MonsterLair::MonsterLair(app::MyApp& app, const core::Value& props, GroundLayer& layer) : app_(app), layer_(layer) {
   const std::string image = props.isTable() ? std::string(props.asTable().get("image").textOr("")) : "";
@@ -82,7 +74,10 @@ std::shared_ptr<combat::CombatField> MonsterLair::buildField() {
     core::Ref<combat::CombatMapManager> maps = app_.managerIfAny<combat::CombatMapManager>();
     return maps ? maps->GetMapTemplate(id) : core::Value();
   };
-  sources.teamInfo = [this](double id) { return ask(app_, kTeamKey, "GetTeamInfoByTmpl", id); };
+  sources.teamInfo = [this](double id) {
+    core::Ref<combatteam::CombatTeamMgr> teams = app_.managerIfAny<combatteam::CombatTeamMgr>();
+    return teams ? teams->GetTeamInfoByTmpl(core::Value(id)) : core::Value();
+  };
   return combat::buildLairField(lairTmpl_, sources);
 }
 
