@@ -10,6 +10,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
@@ -39,9 +40,14 @@ double TeamManager::soldierCap(core::HostObject& team) {
   return num(attrs, "soldiers");
 }
 
-double TeamManager::cityNumber(const char* method) {
-  core::Ref<core::HostObject> city = getApp().optionalManager(kCityKey);
-  return city ? city->invoke(method).numberOr(0) : 0;
+double TeamManager::kindLimit() {
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  return city ? city->GetTeamSoldierTmplLimit() : 0;
+}
+
+double TeamManager::rareKindLimit() {
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  return city ? city->GetSpRaceLimit() : 0;
 }
 
 bool TeamManager::isRare(double tmplId) {
@@ -66,7 +72,7 @@ bool TeamManager::HaveTeamIdle() {
 bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
   const double teamId = team.member("dataId").numberOr(0);
   const std::vector<core::Ref<core::HostObject>> stacks = records("teamsoldier", "teamId", teamId);
-  const bool freeSlot = static_cast<double>(stacks.size()) < cityNumber("GetTeamSoldierTmplLimit");
+  const bool freeSlot = static_cast<double>(stacks.size()) < kindLimit();
   std::map<double, core::Ref<core::HostObject>> byTmpl;
   for (const auto& s : stacks) byTmpl.emplace(s->member("tmplId").numberOr(0), s);
   std::optional<double> rareHeld;
@@ -82,7 +88,7 @@ bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
         for (const auto& s : stacks)
           if (isRare(s->member("tmplId").numberOr(0))) ++*rareHeld;
       }
-      if (*rareHeld < cityNumber("GetSpRaceLimit")) return true;
+      if (*rareHeld < rareKindLimit()) return true;
       continue;
     }
     if (it->second->member("level").numberOr(0) != reserve->member("level").numberOr(0)) continue;

@@ -14,7 +14,9 @@
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
+#include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
@@ -40,12 +42,15 @@ struct Services {
   WarTutorial* warTutorial = nullptr;
   WarMapScene* warMapScene = nullptr;
   WarGate* warGate = nullptr;
+  CurrencyLooks* currencyLooks = nullptr;
+  ItemTemplates* itemTemplates = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
-                                  actionPoints, heroTemplates, warTutorial, warMapScene, warGate));
+                                  actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
+                                  itemTemplates));
   }
 };
 
@@ -103,5 +108,9 @@ inline WarTutorial* warTutorial() { return services().slot<WarTutorial>(); }
 inline WarMapScene* warMapScene() { return services().slot<WarMapScene>(); }
 // The war gate, or null in a build without the main bar's views.
 inline WarGate* warGate() { return services().slot<WarGate>(); }
+// How currencies are drawn, or null in a build without them.
+inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>(); }
+// The item and equipment templates, or null in a build without items.
+inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 
 }  // namespace app

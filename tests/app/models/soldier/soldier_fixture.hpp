@@ -3,9 +3,9 @@
 // for unlock and level-up prices), the cost and skill managers, the soldier
 // model over table files given as texts (a default small world, changed
 // with file() before the first call to soldiers()), a city stand-in that
-// answers as the city does, the hero model over the same files (hero
-// templates written by heroTmpl) and a schema with the soldier, team and
-// hero records.
+// answers as the city does (or the real city model over small files,
+// cityModel()), the hero model over the same files (hero templates written
+// by heroTmpl) and a schema with the soldier, team and hero records.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -215,6 +216,7 @@ class SoldierFixture : public economytest::EconomyFixture {
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
+    if (cityModel_) cityRows();
   }
   void TearDown() override {
     EconomyFixture::TearDown();
@@ -253,6 +255,37 @@ class SoldierFixture : public economytest::EconomyFixture {
           return core::Ref<app::ManagerBase>(new soldier::SoldierManager(app, key, std::move(o)));
         });
   }
+
+  // The real city model over small files in place of the stand-in (call in
+  // registerMore): the barracks 60 at level 2, the recruit office 230 and
+  // the team building 70, whose level is the teams' soldier-kind limit
+  // (slotLimit, 3 at the start; one rare kind at every level).
+  void cityModel() {
+    files_[city::CityMgr::kBuildingFile] =
+        "{[60] = {id = 60, func = 6, name = \"barracks\"}, [70] = {id = 70, func = 7, name = \"troops\"}, "
+        "[230] = {id = 230, func = 23, name = \"office\"}}";
+    std::string troops = "{";
+    for (int level = 1; level <= 6; ++level)
+      troops +=
+          "[" + std::to_string(level) + "] = {tSoldierTmplLimit = " + std::to_string(level) + ", spRaceLimit = 1}, ";
+    files_["config/home/troops"] = troops + "}";
+    standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
+      city::CityMgr::Options o;
+      o.reader = [this](std::string_view name) -> std::optional<std::string> {
+        auto it = files_.find(std::string(name));
+        return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
+      };
+      return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
+    });
+    cityModel_ = true;
+  }
+  // The city's building records: the barracks at level 2, slotLimit 3.
+  void cityRows() {
+    sync("homebuilding", {{60, {core::Value(60), core::Value(2), core::Value(0)}}});
+    slotLimit(3);
+  }
+  // The team building's level: the soldier kinds a team may hold.
+  void slotLimit(double kinds) { sync("homebuilding", {{70, {core::Value(70), core::Value(kinds), core::Value(0)}}}); }
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   void editor() { editor_ = true; }
@@ -309,6 +342,7 @@ class SoldierFixture : public economytest::EconomyFixture {
   std::map<std::string, std::string> files_;
   bool editor_ = false;
   bool shipped_ = false;
+  bool cityModel_ = false;
   testsupport::StandIns standIns_;
 };
 
