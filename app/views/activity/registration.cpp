@@ -1,6 +1,7 @@
 #include "app/views/activity/registration.hpp"
 
 #include "app/views/activity/uiactivityget.hpp"
+#include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
 namespace activity {
@@ -8,6 +9,7 @@ namespace activity {
 void registerActivityViews() {
   registerUIPurchase();
   registerUIActivityGet();
+  registerUIActivityMain();
 }
 
 }  // namespace activity
