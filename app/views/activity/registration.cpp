@@ -1,6 +1,8 @@
 #include "app/views/activity/registration.hpp"
 
 #include "app/views/activity/uiactivityget.hpp"
+#include "app/views/activity/uiactivitycheckin.hpp"
+#include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
@@ -10,6 +12,8 @@ void registerActivityViews() {
   registerUIPurchase();
   registerUIActivityGet();
   registerUIActivityMain();
+  registerUIActivityCheckIn();
+  registerUIActivityDinner();
 }
 
 }  // namespace activity

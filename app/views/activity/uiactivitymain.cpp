@@ -17,6 +17,7 @@
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/worldmap/scene/treasure.hpp"
 #include "core/error.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -83,6 +84,25 @@ bool dinnerFoodTakeable(app::MyApp& app) {
   return foodTakeable(static_cast<bool>(row), acts->ReturnHasDinnerTime(),
                       app::numberField(acts->activitydinnerTmpl, "gettimes"), app::numberField(row, "times"),
                       acts->dinnerTimes);
+}
+
+std::string replyErrorText(core::Args reply) {
+  std::string err;
+  if (!reply.empty() && reply[0].isHost())
+    core::guarded([&] { err = std::string(const_cast<core::HostObject&>(reply[0].asHost()).invoke("ReadString").textOr("")); });
+  else if (!reply.empty() && reply[0].isText())
+    err = std::string(reply[0].asText());
+  return err;
+}
+
+std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight() {
+  static std::function<void(const FlyDrop&, engine::Node*)> flight;
+  return flight;
+}
+
+void flyReward(const FlyDrop& drop, engine::Node* from) {
+  if (rewardFlight()) return rewardFlight()(drop, from);
+  worldmap::Treasure::AnimaTreasure({drop.type, drop.param, drop.amount}, from);
 }
 
 void UIActivityMainTab::onCreate(core::Args) {

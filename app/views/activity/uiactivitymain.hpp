@@ -10,6 +10,7 @@
 // Creation arguments: parent node; the acname of the page to select (none:
 // the first tab).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,16 @@ std::vector<DropWindow> dropWindows(const std::vector<core::Value>& rows);
 // The timed drop row open now, by the player's last take.
 std::optional<std::size_t> openDropWindowNow(app::MyApp& app);
 bool dinnerFoodTakeable(app::MyApp& app);
+
+// The first field of a reply as text ("" without one: success).
+std::string replyErrorText(core::Args reply);
+// A reward flying in from a page's node.
+struct FlyDrop {
+  double type = 0, param = 0, amount = 0;
+};
+void flyReward(const FlyDrop& drop, engine::Node* from);
+// The flight itself (the reward fly-in when empty); tests record it.
+std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight();
 
 void registerUIActivityMain();
 
