@@ -4,6 +4,8 @@
 #include "app/views/activity/uiactivitycheckin.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uiactivitysales.hpp"
+#include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
 namespace activity {
@@ -14,6 +16,8 @@ void registerActivityViews() {
   registerUIActivityMain();
   registerUIActivityCheckIn();
   registerUIActivityDinner();
+  registerUIActivitySales();
+  registerUIFirstBlood();
 }
 
 }  // namespace activity

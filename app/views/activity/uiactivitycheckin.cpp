@@ -15,6 +15,8 @@
 #include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/bag/rewardentries.hpp"
+#include "app/views/base/waitingrequest.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -127,11 +129,10 @@ void UIActivityCheckIn::touchDay(double d) {
   }
   // The success title only once the server agrees; a refusal (MsgError)
   // shows its own toast and never calls this.
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, d](core::Args) {
-                                            openRewards(d, UIActivityGet::JustTaken);
-                                            return core::Value();
-                                          }));
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_SignIn, {}, true, core::Value(reply));
+  app::sendWaiting(*this, native::MSG_TAG::Activity_SignIn, {}, [this, d](const std::string& err) {
+    if (!err.empty()) return app::toasts().show(err, false);
+    openRewards(d, UIActivityGet::JustTaken);
+  });
 }
 
 void registerUIActivityCheckIn() {

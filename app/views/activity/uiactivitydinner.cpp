@@ -13,6 +13,7 @@
 #include "app/models/activity/eventpages.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "native/msgtag.hpp"
@@ -97,17 +98,11 @@ void UIActivityDinner::takeActionPoints() {
     floatText(kNoWindow, false);
     return;
   }
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string err = replyErrorText(a);
-                                            if (!err.empty()) {
-                                              app::toasts().show(err, false);
-                                              return core::Value();
-                                            }
-                                            if (points_) flyReward({1, kActionPt, *points_}, nb::bound(*this, "ndItem"));
-                                            floatText(kTaken, true);
-                                            return core::Value();
-                                          }));
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_GetActPointDrop, {}, true, core::Value(reply));
+  app::sendWaiting(*this, native::MSG_TAG::Activity_GetActPointDrop, {}, [this](const std::string& err) {
+    if (!err.empty()) return app::toasts().show(err, false);
+    if (points_) flyReward({1, kActionPt, *points_}, nb::bound(*this, "ndItem"));
+    floatText(kTaken, true);
+  });
 }
 
 void UIActivityDinner::takeFood() {
@@ -122,20 +117,13 @@ void UIActivityDinner::takeFood() {
     return;
   }
   const double amount = foodAmount();
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, amount](core::Args a) {
-                                            const std::string err = replyErrorText(a);
-                                            if (!err.empty()) {
-                                              app::toasts().show(err, false);
-                                              return core::Value();
-                                            }
-                                            if (amount > 0) flyReward({1, kWood, amount}, nb::bound(*this, "ndItem"));
-                                            floatText(kTaken, true);
-                                            getApp().manager<ActivityManager>()->dinnerTimes = 0;
-                                            onUpdateText();
-                                            return core::Value();
-                                          }));
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_Online_GetDinnerReward, {}, true,
-                                             core::Value(reply));
+  app::sendWaiting(*this, native::MSG_TAG::Activity_Online_GetDinnerReward, {}, [this, amount](const std::string& err) {
+    if (!err.empty()) return app::toasts().show(err, false);
+    if (amount > 0) flyReward({1, kWood, amount}, nb::bound(*this, "ndItem"));
+    floatText(kTaken, true);
+    getApp().manager<ActivityManager>()->dinnerTimes = 0;
+    onUpdateText();
+  });
 }
 
 void registerUIActivityDinner() { app::registerView<UIActivityDinner>(UIActivityDinner::kViewName); }

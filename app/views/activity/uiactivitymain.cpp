@@ -86,15 +86,6 @@ bool dinnerFoodTakeable(app::MyApp& app) {
                       acts->dinnerTimes);
 }
 
-std::string replyErrorText(core::Args reply) {
-  std::string err;
-  if (!reply.empty() && reply[0].isHost())
-    core::guarded([&] { err = std::string(const_cast<core::HostObject&>(reply[0].asHost()).invoke("ReadString").textOr("")); });
-  else if (!reply.empty() && reply[0].isText())
-    err = std::string(reply[0].asText());
-  return err;
-}
-
 std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight() {
   static std::function<void(const FlyDrop&, engine::Node*)> flight;
   return flight;

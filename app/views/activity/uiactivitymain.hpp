@@ -90,8 +90,6 @@ std::vector<DropWindow> dropWindows(const std::vector<core::Value>& rows);
 std::optional<std::size_t> openDropWindowNow(app::MyApp& app);
 bool dinnerFoodTakeable(app::MyApp& app);
 
-// The first field of a reply as text ("" without one: success).
-std::string replyErrorText(core::Args reply);
 // A reward flying in from a page's node.
 struct FlyDrop {
   double type = 0, param = 0, amount = 0;
