@@ -172,7 +172,8 @@ def checkin():
     children = [
         page_title("每日签到"),
         text("#skName", 24, PAGE_H - 72, "已签到：{1}次", 22, WHITE, anchor=(0, 0.5)),
-        panel("#tableView", 60, 16, 720, 420, [30, 36, 52]),
+        panel("listBg", 60, 16, 720, 420, [30, 36, 52]),
+        panel("#tableView", 360, 20, 120, 412, [0, 0, 0], 0),
     ]
     write_layout("activity/activity_checkin", [PAGE_W, PAGE_H], node("activity_checkin", children=children))
     cell = item_cell([
@@ -218,7 +219,8 @@ def sales():
     children = [
         page_title("每日限购"),
         text("#giftName", PAGE_W // 2, PAGE_H - 72, "", 24, WHITE),
-        panel("#tableView", 20, 130, 540, 320, [30, 36, 52]),
+        panel("listBg", 20, 110, 540, 330, [30, 36, 52]),
+        panel("#tableView", 237, 120, 105, 310, [0, 0, 0], 0),
         node("#ndItem", 290, 290),
         node("#nodeCanbuy", 0, 0, children=[
             text("oldLabel", 600, 420, "原价：", 20, GREY, anchor=(0, 0.5)),
@@ -231,14 +233,14 @@ def sales():
             button_plate("#btBug", 700, 200, 180, 56, "购 买", [60, 140, 70]),
         ]),
         node("#nodeSoldout", 0, 0, children=[text("soldout", 700, 300, "今日已售罄", 26, GREY)]),
-        text("#lastTime", PAGE_W // 2, 60, "00:00:00", 22, WHITE),
+        text("#lastTime", PAGE_W // 2, 60, "刷新倒计时：{1}", 22, WHITE),
     ]
     write_layout("activity/activity_sales", [PAGE_W, PAGE_H], node("activity_sales", children=children))
     cell = item_cell()
     root = node("activity_sales_node", children=[
-        node("cell", 52, 62, children=cell),
-        node("#nodeskeleton", 52, 62),
-        text("#lbName", 52, 6, "", 16, WHITE),
+        node("cell", 52, 66, children=cell, scale=0.8),
+        node("#nodeskeleton", 52, 66),
+        text("#lbName", 52, 12, "", 15, WHITE),
     ])
     write_layout("activity/activity_sales_node", [105, 110], root)
 

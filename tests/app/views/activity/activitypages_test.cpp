@@ -259,6 +259,7 @@ TEST_F(ActivityPagesTest, DailySalePackDiscountAndSoldOut) {
     if (c.row)
       testsupport::syncRecord(mirror(), "dailysell", 1,
                               {{"amount", Value(c.row->first)}, {"refreshTime", Value(c.row->second)}});
+    wire->serverClockAt(static_cast<std::int64_t>(kNoon));
     auto& p = page<activity::UIActivitySales>();
     EXPECT_EQ(shownNode(p, "nodeSoldout"), !c.gift) << c.what;
     EXPECT_EQ(shownNode(p, "nodeCanbuy"), c.gift.has_value()) << c.what;
@@ -266,6 +267,8 @@ TEST_F(ActivityPagesTest, DailySalePackDiscountAndSoldOut) {
     EXPECT_EQ(label(p, "giftName"), *c.gift) << c.what;
     EXPECT_EQ(label(p, "discount"), c.discount) << c.what;
     EXPECT_EQ(p.itemViewAry().size(), 4u) << c.what;
+    step(1.1f);
+    EXPECT_EQ(label(p, "lastTime"), "刷新倒计时：11:59:59") << c.what << ": to the next server midnight";
   }
 }
 
