@@ -143,7 +143,7 @@ TEST_F(ActivityMainTest, ListingCases) {
        {"firstblood", "sign", "dinner", "aim", "growup", "card", "code"}},
       {"wheel's class test says show",
        [] {
-         app::Tab::setPageClass("activity.uiactivitybigwheel", {.IsHaveDot = nullptr, .ListenTag = nullptr, .IsShowing = [] { return true; }});
+         app::Tab::setPageClass("activity.uiactivitybigwheel", {.IsShowing = [] { return true; }});
        },
        {"firstblood", "sign", "dinner", "growup", "card", "code", "bigwheel"}},
   };
