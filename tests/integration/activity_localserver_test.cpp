@@ -202,13 +202,11 @@ TEST_F(EventWindowOverLoopback, DISABLED_SignInDinnerAndFirstPaymentClaim) {
   auto& dinner = page<activity::UIActivityDinner>();
   dinner.takeFood();
   ASSERT_TRUE(play([&] { return received(tag::Activity_Online_GetDinnerReward) == 1; }));
-  ASSERT_TRUE(
-      play([&] { return data().GetPlayerDataOne("activitydinner")->member("getTimes").numberOr(0) == 1; }));
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("activitydinner")->member("getTimes").numberOr(0) == 1; }));
   if (dinner.rememberedPoints()) {
     dinner.takeActionPoints();
     ASSERT_TRUE(play([&] { return received(tag::Activity_GetActPointDrop) == 1; }));
-    ASSERT_TRUE(
-        play([&] { return data().GetPlayerDataOne("player")->member("acpointGetTime").numberOr(0) > 0; }));
+    ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("player")->member("acpointGetTime").numberOr(0) > 0; }));
   }
   dinner.removeFromParent();
 

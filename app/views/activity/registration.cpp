@@ -1,8 +1,8 @@
 #include "app/views/activity/registration.hpp"
 
-#include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
+#include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uiactivitysales.hpp"
 #include "app/views/activity/uifirstblood.hpp"

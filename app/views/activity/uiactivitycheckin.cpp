@@ -3,6 +3,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -16,7 +17,6 @@
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/waitingrequest.hpp"
-#include "app/controls/common/services/hub.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -89,7 +89,8 @@ void UIActivityCheckIn::onCreate(core::Args) {
   } else {
     addChild(list_);
   }
-  app::ViewUtil::ListenPlayerDataChange(this, {"sign"}, [this](const core::Value&, const core::Value&) { onUpdateSign(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"sign"},
+                                        [this](const core::Value&, const core::Value&) { onUpdateSign(); });
   onUpdateSign();
 }
 

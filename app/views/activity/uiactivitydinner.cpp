@@ -80,7 +80,8 @@ void UIActivityDinner::onUpdateText() {
   grey(nb::bound(*this, "btGet"), false);
   nb::show(*this, "lbdesc", false);
   std::vector<std::string> descs;
-  for (const core::Value& r : acts->actTimeDropAry) descs.emplace_back(core::toDisplayText(app::recordField(r, "desc")));
+  for (const core::Value& r : acts->actTimeDropAry)
+    descs.emplace_back(core::toDisplayText(app::recordField(r, "desc")));
   nb::setText(nb::bound(*this, "rewardtime"), app::Localization::GetDescText(dropWindowsText(descs)));
   const std::optional<std::size_t> open = openDropWindowNow(getApp());
   if (!open) {

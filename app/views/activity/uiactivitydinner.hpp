@@ -14,8 +14,7 @@ namespace activity {
 class UIActivityDinner final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "activity.uiactivitydinner";
-  static inline const app::ViewClass<UIActivityDinner> kViewClass{
-      {.RESOURCE_FILENAME = "ui/activity/activity_dinner"}};
+  static inline const app::ViewClass<UIActivityDinner> kViewClass{{.RESOURCE_FILENAME = "ui/activity/activity_dinner"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIActivityDinner"; }
 

@@ -60,9 +60,7 @@ core::Value tabRow(const TabRecord& t) {
 
 }  // namespace
 
-bool signedToday(double lastSignTime, double now) {
-  return lastSignTime != 0 && app::sameServerDay(lastSignTime, now);
-}
+bool signedToday(double lastSignTime, double now) { return lastSignTime != 0 && app::sameServerDay(lastSignTime, now); }
 
 std::vector<DropWindow> dropWindows(const std::vector<core::Value>& rows) {
   std::vector<DropWindow> out;
@@ -114,10 +112,12 @@ void UIActivityMainTab::onUpdate(const TabRecord& tab, int selected, bool dot) {
 
 const char* UIActivityMain::containerOf(const std::string& acname) {
   static const std::map<std::string, const char*> kContainers = {
-      {"sign", "nodeSign"},         {"firstblood", "nodeFirstblood"}, {"dinner", "nodedinner"},
-      {"dailysell", "nodeMain"},    {"aim", "nodeAim"},               {"growup", "nodegrowup"},
-      {"card", "nodecard"},         {"code", "nodeCode"},             {"notice", "nodenotice"},
-      {"recharge", "nodeRecharge"}, {"bigwheel", "nodeBigwheel"},     {"jingdongcard", "nodeJingdongcard"}};
+      {"sign", "nodeSign"},         {"firstblood", "nodeFirstblood"},
+      {"dinner", "nodedinner"},     {"dailysell", "nodeMain"},
+      {"aim", "nodeAim"},           {"growup", "nodegrowup"},
+      {"card", "nodecard"},         {"code", "nodeCode"},
+      {"notice", "nodenotice"},     {"recharge", "nodeRecharge"},
+      {"bigwheel", "nodeBigwheel"}, {"jingdongcard", "nodeJingdongcard"}};
   auto it = kContainers.find(acname);
   return it == kContainers.end() ? nullptr : it->second;
 }
@@ -189,8 +189,8 @@ TabFacts UIActivityMain::facts() const {
   data.GetPlayerDataAll("recharge")->forEach([&](const core::Value&, const core::Value& r) {
     if (!r.isHost()) return;
     auto& h = const_cast<core::HostObject&>(r.asHost());
-    f.recharge.push_back({h.member("dataId").numberOr(0), h.member("actId").numberOr(0),
-                          h.member("endTime").numberOr(0)});
+    f.recharge.push_back(
+        {h.member("dataId").numberOr(0), h.member("actId").numberOr(0), h.member("endTime").numberOr(0)});
   });
   f.classShowing = [](const std::string& view) { return classTest(view, false); };
   f.haveView = [](const std::string& view) { return app::ModuleCatalog::instance().hasView("app.views." + view); };
@@ -302,13 +302,6 @@ void UIActivityMain::BackToPreTab() {
 }
 
 void UIActivityMain::closeView() { app::SecondaryView::CloseSecondaryView(parent_, this); }
-
-core::Value UIActivityMain::call(std::string_view method, core::Args args) {
-  if (method == "UpdateTab") return UpdateTab(), core::Value();
-  if (method == "BackToPreTab") return BackToPreTab(), core::Value();
-  if (method == "closeView") return closeView(), core::Value();
-  return ViewBase::call(method, args);
-}
 
 void registerUIActivityMain() {
   app::registerView<UIActivityMain>(UIActivityMain::kViewName);

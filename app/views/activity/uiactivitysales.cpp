@@ -105,8 +105,8 @@ void UIActivitySales::onUpdateDailysell() {
   std::vector<core::Value> rows = app::listRows(drops);
   for (const core::Value& d : rows) {
     const core::Value v = bag::normaliseDrop(d);
-    items_.push_back({app::numberField(v, "droptype"), app::numberField(v, "dropparam"),
-                      app::numberField(v, "dropamount")});
+    items_.push_back(
+        {app::numberField(v, "droptype"), app::numberField(v, "dropparam"), app::numberField(v, "dropamount")});
   }
   app::TableViewUtil::UpdateData(*list_, std::move(rows));
   list_->setContentOffset({0, list_->minContainerOffset().y});
@@ -119,8 +119,8 @@ void UIActivitySales::onUpdateDailysell() {
     app::ViewUtil::SetLocalString(nb::bound(*this, "discount"), core::Args(&arg, 1));
   }
   if (engine::Node* icon = nb::bound(*this, "costTypeNode")) {
-    const core::Value path("currency/" + std::string(currency::CURRENCY_NAME(
-                                             core::wholeOr(app::numberField(pack, "cyType"), 0))));
+    const core::Value path("currency/" +
+                           std::string(currency::CURRENCY_NAME(core::wholeOr(app::numberField(pack, "cyType"), 0))));
     app::PortraitUtil::SetIcon(icon, path);
     app::PortraitUtil::SetIcon(nb::bound(*this, "needCostTypeNode"), path);
   }

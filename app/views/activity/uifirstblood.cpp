@@ -71,8 +71,8 @@ void UIFirstBlood::onUpdate() {
   int i = 0;
   for (const core::Value& d : app::listRows(app::recordField(records[0], "dropList"))) {
     const core::Value v = bag::normaliseDrop(d);
-    items_.push_back({app::numberField(v, "droptype"), app::numberField(v, "dropparam"),
-                      app::numberField(v, "dropamount")});
+    items_.push_back(
+        {app::numberField(v, "droptype"), app::numberField(v, "dropparam"), app::numberField(v, "dropamount")});
     ++i;
     UIActivitySalesNode* cell = i <= kSlots ? slotCell(*this, i) : nullptr;
     if (!cell) continue;

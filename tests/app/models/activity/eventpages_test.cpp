@@ -34,8 +34,7 @@ TEST(EventTabs, ListingFollowsEachPageRule) {
   };
   const std::vector<Case> cases = {
       {"new player", [](TabFacts&) {}, {"sign", "firstblood", "dinner", "growup", "card", "code"}},
-      {"every day signed", [](TabFacts& f) { f.signAmount = 30; },
-       {"firstblood", "dinner", "growup", "card", "code"}},
+      {"every day signed", [](TabFacts& f) { f.signAmount = 30; }, {"firstblood", "dinner", "growup", "card", "code"}},
       {"first payment taken",
        [](TabFacts& f) {
          f.haveFirstPay = true;
@@ -43,7 +42,8 @@ TEST(EventTabs, ListingFollowsEachPageRule) {
        },
        {"sign", "dinner", "growup", "card", "code"}},
       {"every tier taken", [](TabFacts& f) { f.growTaken = 31; }, {"sign", "firstblood", "dinner", "card", "code"}},
-      {"tiers taken but one", [](TabFacts& f) { f.growTaken = 15; },
+      {"tiers taken but one",
+       [](TabFacts& f) { f.growTaken = 15; },
        {"sign", "firstblood", "dinner", "growup", "card", "code"}},
       {"empty tier list", [](TabFacts& f) { f.growTiers = 0; }, {"sign", "firstblood", "dinner", "card", "code"}},
       {"review build", [](TabFacts& f) { f.isExamine = true; }, {"sign", "firstblood", "dinner", "growup", "card"}},
@@ -120,11 +120,11 @@ TEST(SignIn, TouchAndHighlight) {
     bool send, highlight;
   };
   const Case cases[] = {
-      {1, 0, false, 0, true, true},   // no record
-      {6, 5, false, 0, true, true},   // day 6 after a gap
-      {6, 5, true, 2, false, false},  // signed today
-      {3, 5, false, 1, false, false}, // taken
-      {9, 5, false, 2, false, false}, // later day
+      {1, 0, false, 0, true, true},    // no record
+      {6, 5, false, 0, true, true},    // day 6 after a gap
+      {6, 5, true, 2, false, false},   // signed today
+      {3, 5, false, 1, false, false},  // taken
+      {9, 5, false, 2, false, false},  // later day
       {30, 30, false, 1, false, false},
   };
   for (const Case& c : cases) {
@@ -170,7 +170,7 @@ TEST(Dinner, FoodTakeableAndTexts) {
     bool want;
   };
   const Case cases[] = {
-      {true, 3, 4, 0, 1, true}, {true, 3, 4, 1, 0, true}, {true, 4, 4, 1, 1, false},
+      {true, 3, 4, 0, 1, true},  {true, 3, 4, 1, 0, true},   {true, 4, 4, 1, 1, false},
       {true, 0, 4, 0, 0, false}, {false, 0, 4, 1, 1, false},
   };
   for (const Case& c : cases)

@@ -28,7 +28,9 @@ class PageStandIn final : public app::ViewBase {
   static inline std::vector<std::pair<std::string, std::vector<Value>>> made;
 
  protected:
-  void onCreate(core::Args args) override { made.emplace_back(getName(), std::vector<Value>(args.begin(), args.end())); }
+  void onCreate(core::Args args) override {
+    made.emplace_back(getName(), std::vector<Value>(args.begin(), args.end()));
+  }
 };
 
 class ActivityMainTest : public activityviewtest::ActivityViewFixture {
@@ -60,8 +62,7 @@ class ActivityMainTest : public activityviewtest::ActivityViewFixture {
     return out;
   }
   void sign(double amount, double last) {
-    testsupport::syncRecord(mirror(), "sign", 1,
-                            {{"amount", Value(amount)}, {"lastSignTime", Value(last)}});
+    testsupport::syncRecord(mirror(), "sign", 1, {{"amount", Value(amount)}, {"lastSignTime", Value(last)}});
   }
   std::size_t signDays() {
     std::size_t n = 0;
@@ -121,10 +122,13 @@ TEST_F(ActivityMainTest, ListingCases) {
     std::vector<std::string> want;
   };
   const std::vector<Case> cases = {
-      {"every day signed", [this] { sign(double(signDays()), activityviewtest::kNoon - 86400); },
+      {"every day signed",
+       [this] { sign(double(signDays()), activityviewtest::kNoon - 86400); },
        {"firstblood", "dinner", "growup", "card", "code"}},
       {"first pay taken",
-       [this] { testsupport::syncRecord(mirror(), "firstpay", 1, {{"amount", Value(1)}}); },
+       [this] {
+         testsupport::syncRecord(mirror(), "firstpay", 1, {{"amount", Value(1)}});
+       },
        {"sign", "dinner", "growup", "card", "code"}},
       {"every tier taken",
        [this] {
@@ -132,7 +136,8 @@ TEST_F(ActivityMainTest, ListingCases) {
          testsupport::syncRecord(mirror(), "paygrowplan", 1, {{"taken", Value(double((1u << tiers) - 1))}});
        },
        {"firstblood", "sign", "dinner", "card", "code"}},
-      {"review build", [this] { app_->manager<login::LoginManager>()->isExamine = true; },
+      {"review build",
+       [this] { app_->manager<login::LoginManager>()->isExamine = true; },
        {"firstblood", "sign", "dinner", "growup", "card"}},
       {"aim open and running",
        [this] {
@@ -143,7 +148,9 @@ TEST_F(ActivityMainTest, ListingCases) {
        {"firstblood", "sign", "dinner", "aim", "growup", "card", "code"}},
       {"wheel's class test says show",
        [] {
-         app::Tab::setPageClass("activity.uiactivitybigwheel", {.IsShowing = [] { return true; }});
+         app::Tab::PageClass cls;
+         cls.IsShowing = [] { return true; };
+         app::Tab::setPageClass("activity.uiactivitybigwheel", cls);
        },
        {"firstblood", "sign", "dinner", "growup", "card", "code", "bigwheel"}},
   };
@@ -214,8 +221,7 @@ TEST_F(ActivityMainTest, TabDots) {
   const std::vector<Case> cases = {
       {"new player may sign", [] {}, "sign", true},
       {"signed today", [this, noon] { sign(3, noon - 3600); }, "sign", false},
-      {"signed a month ago on this day", [this, noon] { sign(3, noon - 31 * 86400.0); }, "sign",
-       true},
+      {"signed a month ago on this day", [this, noon] { sign(3, noon - 31 * 86400.0); }, "sign", true},
       {"payment 0", [] {}, "firstblood", false},
       {"paid, not claimed", [this] { player(600, 0); }, "firstblood", true},
       {"noon drop window open", [] {}, "dinner", true},
