@@ -21,6 +21,7 @@
 #include "core/error.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
+#include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -125,8 +126,11 @@ const char* UIActivityMain::containerOf(const std::string& acname) {
 void UIActivityMain::onCreate(core::Args args) {
   const core::Value& p = core::arg(args, 0);
   parent_ = dynamic_cast<engine::Node*>(p.isHost() ? &p.asHost() : nullptr);
-  if (!parent_) core::raise("UIActivityMain: the parent is not a node");
-  if (core::arg(args, 1).isText()) acname_ = std::string(core::arg(args, 1).asText());
+  // Callers that name only the page open it over the running scene.
+  const core::Value& page = parent_ ? core::arg(args, 1) : p;
+  if (!parent_) parent_ = engine::Director::instance().getRunningScene();
+  if (!parent_) core::raise("UIActivityMain: no parent and no running scene");
+  if (page.isText()) acname_ = std::string(page.asText());
   app::ViewUtil::BindComponent(*this);
   nb::onClick(nb::bound(*this, "btnClose"), [this] { closeView(); });
 

@@ -184,6 +184,16 @@ TEST_F(ActivityMainTest, OpenedWithCardKeepsTheTouchedTabThroughARebuild) {
   EXPECT_EQ(shown(w), "dinner");
 }
 
+TEST_F(ActivityMainTest, OpenedWithOnlyAPageNameGoesOverTheRunningScene) {
+  player(0, 0);
+  const Value argv[] = {Value("card")};
+  auto view = app_->createView(UIActivityMain::kViewName, core::Args(argv, 1));
+  step(0.5f);
+  auto& w = dynamic_cast<UIActivityMain&>(*view);
+  EXPECT_EQ(shown(w), "card");
+  EXPECT_TRUE(w.getParent());
+}
+
 TEST_F(ActivityMainTest, NamedPageNotListedSelectsTheFirst) {
   player(0, 0);
   const auto tiers = app_->manager<activity::ActivityManager>()->GetGrowupPlanlist().size();
