@@ -14,11 +14,16 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/activity/activitymgr.hpp"
 #include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/activity/registration.hpp"
+#include "app/views/activity/uiactivitycheckin.hpp"
+#include "app/views/activity/uiactivitydinner.hpp"
+#include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -143,6 +148,80 @@ TEST_F(StoreOverLoopback, TheDiamondSlotStoreAndChannelBuyAPackTheServerCredits)
   ASSERT_TRUE(other);
   EXPECT_TRUE(badgeShown(*other)) << "another pack keeps its badge";
   bar->removeFromParent();
+}
+
+}  // namespace
+
+namespace {
+
+// The event window over the loopback: the sign-in tab's dot goes once the
+// server has counted the day, both dinner takes reach the server, and a
+// payer's first payment claim drops its tab at the next rebuild.
+class EventWindowOverLoopback : public StoreOverLoopback {
+ protected:
+  activity::UIActivityMain& openWindow() {
+    const core::Value argv[] = {core::Value(core::Ref<core::HostObject>(scene.get()))};
+    auto view = app_->createView(activity::UIActivityMain::kViewName, core::Args(argv, 1));
+    frames(5, 0.05f);
+    return dynamic_cast<activity::UIActivityMain&>(*view);
+  }
+  static const activity::TabRecord* tab(activity::UIActivityMain& w, const std::string& acname) {
+    for (const auto& t : w.tabs())
+      if (t.page.acname == acname) return &t;
+    return nullptr;
+  }
+  template <class T>
+  T& page() {
+    auto view = app_->createView(T::kViewName);
+    scene->addChild(view);
+    frames(2, 0.05f);
+    return dynamic_cast<T&>(*view);
+  }
+};
+
+// Disabled: the scenario's "sign", "firstpay", "dailysell" and
+// "activitydinner" rows do not reach the client's mirror at login yet.
+TEST_F(EventWindowOverLoopback, DISABLED_SignInDinnerAndFirstPaymentClaim) {
+  signIn();
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("payinfo") != nullptr; }));
+  frames(5, 0.05f);
+  ASSERT_TRUE(data().GetPlayerDataOne("activitydinner")) << "dinner";
+  ASSERT_TRUE(data().GetPlayerDataOne("sign")) << "sign";
+  auto& w = openWindow();
+  ASSERT_TRUE(tab(w, "sign"));
+  EXPECT_TRUE(w.TabHasDot(*tab(w, "sign")));
+
+  auto& checkin = page<activity::UIActivityCheckIn>();
+  checkin.touchDay(1);
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("sign")->member("amount").numberOr(0) == 1; }));
+  frames(3, 0.05f);
+  ASSERT_TRUE(tab(w, "sign"));
+  EXPECT_FALSE(w.TabHasDot(*tab(w, "sign"))) << "signed today";
+  checkin.removeFromParent();
+
+  auto& dinner = page<activity::UIActivityDinner>();
+  dinner.takeFood();
+  ASSERT_TRUE(play([&] { return received(tag::Activity_Online_GetDinnerReward) == 1; }));
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("activitydinner")->member("getTimes").numberOr(0) == 1; }));
+  if (dinner.rememberedPoints()) {
+    dinner.takeActionPoints();
+    ASSERT_TRUE(play([&] { return received(tag::Activity_GetActPointDrop) == 1; }));
+    ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("player")->member("acpointGetTime").numberOr(0) > 0; }));
+  }
+  dinner.removeFromParent();
+
+  // Pay once, then claim.
+  auto acts = app_->manager<activity::ActivityManager>();
+  acts->DoPaymentBuy(acts->GetPaymentTmpl(1.0, std::nullopt));
+  ASSERT_TRUE(play([&] { return !alerts.empty(); }));
+  alerts.back().ok();
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("player")->member("payment").numberOr(0) > 0; }));
+  auto& first = page<activity::UIFirstBlood>();
+  first.touch();
+  ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("firstpay")->member("amount").numberOr(0) == 1; }));
+  frames(3, 0.05f);
+  EXPECT_FALSE(tab(w, "firstblood")) << "the next rebuild drops the tab";
+  first.removeFromParent();
 }
 
 }  // namespace

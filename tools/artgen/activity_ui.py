@@ -10,7 +10,7 @@ import json
 import os
 
 from city import Canvas, shade
-from city_upgrade_ui import image, node, panel, text
+from city_upgrade_ui import arrow_skeleton, image, node, panel, text
 from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -118,6 +118,161 @@ def reward_entry():
     write_layout("activity/activity_get_node", [110, 150], node("activity_get_node", children=children))
 
 
+# The event window: centred on its origin, the tab list down the left, the
+# pages' containers at the bottom left of the page area.
+MAIN_W, MAIN_H = 1080, 600
+PAGE_W, PAGE_H = 840, 540
+PAGE_X, PAGE_Y = -MAIN_W // 2 + 220, -MAIN_H // 2 + 16
+CONTAINERS = ["nodeSign", "nodeFirstblood", "nodedinner", "nodeMain", "nodeAim", "nodegrowup", "nodecard",
+              "nodeCode", "nodenotice", "nodeRecharge", "nodeBigwheel", "nodeJingdongcard"]
+
+
+def button_plate(name, x, y, w, h, title, colour, size=22):
+    return {"type": "Button", "name": name, "anchor": [0.5, 0.5], "position": [x, y], "size": [w, h],
+            "ignoreContentSize": False, "title": title, "titleFontSize": size, "titleColour": WHITE,
+            "children": [panel("plate", 0, 0, w, h, colour)]}
+
+
+def event_window():
+    w, h = MAIN_W, MAIN_H
+    children = [
+        panel("bg", -w // 2, -h // 2, w, h, [34, 40, 56], 245),
+        panel("tabBg", -w // 2 + 8, -h // 2 + 16, 204, h - 32, [24, 28, 40]),
+        panel("#scrollViewTab", -w // 2 + 12, -h // 2 + 20, 196, h - 40, [0, 0, 0], 0),
+        panel("pageBg", PAGE_X, PAGE_Y, PAGE_W, PAGE_H, [44, 52, 72]),
+    ]
+    children += [node("#" + c, PAGE_X, PAGE_Y) for c in CONTAINERS]
+    children.append(close_button("#btnClose", w // 2 - 30, h // 2 - 30))
+    write_layout("activity/activity_main", [w, h], node("activity_main", children=children))
+
+
+def event_tab():
+    children = [
+        {"type": "Button", "name": "#btnTab", "anchor": [0.5, 0.5], "position": [98, 36], "size": [188, 64],
+         "ignoreContentSize": False, "children": [panel("plate", 0, 0, 188, 64, [92, 70, 40])]},
+        text("#activityName", 98, 36, "", 22, WHITE),
+        panel("#dotAcitiviy", 168, 46, 16, 16, [230, 40, 40]),
+    ]
+    write_layout("activity/activity_main_tab", [196, 72], node("activity_main_tab", children=children))
+
+
+def page_title(t):
+    return text("title", PAGE_W // 2, PAGE_H - 28, t, 28, GOLD)
+
+
+def item_cell(extra=()):
+    return [
+        image("#itemQuality", 0, 0, "res/ui/bag/item_frame.png"),
+        node("#ndIcon", 0, 0, scale=0.9),
+        text("#lbAmt", 44, -44, "0", 20, anchor=(1, 0), outline=[0, 0, 0], outlineWidth=2),
+    ] + list(extra)
+
+
+def checkin():
+    children = [
+        page_title("每日签到"),
+        text("#skName", 24, PAGE_H - 72, "已签到：{1}次", 22, WHITE, anchor=(0, 0.5)),
+        panel("listBg", 60, 16, 720, 420, [30, 36, 52]),
+        panel("#tableView", 360, 20, 120, 412, [0, 0, 0], 0),
+    ]
+    write_layout("activity/activity_checkin", [PAGE_W, PAGE_H], node("activity_checkin", children=children))
+    cell = item_cell([
+        node("#equipStar", 0, 40, children=[
+            image("#star_1", -26, 0, "res/ui/bag/star.png"),
+            image("#star_2", 0, 0, "res/ui/bag/star.png"),
+            image("#star_3", 26, 0, "res/ui/bag/star.png"),
+        ]),
+        panel("#getIcon", -46, -14, 92, 28, [40, 150, 60], 230, children=[text("getText", 46, 14, "已领取", 18)]),
+    ])
+    root = node("activity_checkin_node", children=[
+        panel("#sprHighlight", 4, 4, 112, 112, [250, 210, 90], 200),
+        node("cell", 60, 60, children=cell),
+    ])
+    write_layout("activity/activity_checkin_node", [120, 120], root)
+
+
+def dinner():
+    half = PAGE_W // 2
+    children = [
+        page_title("酒足饭饱"),
+        panel("apBox", 20, 20, half - 30, PAGE_H - 80, [30, 36, 52], children=[
+            text("apTitle", (half - 30) // 2, PAGE_H - 110, "定时体力", 24, GOLD),
+            text("#rewardtime", (half - 30) // 2, PAGE_H - 150, "", 20, WHITE),
+            text("#lbActpoint", (half - 30) // 2, 230, "0", 40, GOLD),
+            button_plate("#btGet", (half - 30) // 2, 90, 180, 56, "领 取", [60, 140, 70]),
+            text("#lbdesc", (half - 30) // 2, 40, "", 18, GREY),
+        ]),
+        panel("foodBox", half + 10, 20, half - 30, PAGE_H - 80, [30, 36, 52], children=[
+            text("foodTitle", (half - 30) // 2, PAGE_H - 110, "在线美食", 24, GOLD),
+            text("#dinnerTime", (half - 30) // 2, PAGE_H - 150, "整点在线时间：{1}", 20, WHITE),
+            text("#dinnertimes", (half - 30) // 2, PAGE_H - 185, "每天可领取{1}次", 18, GREY),
+            text("#food", (half - 30) // 2, 230, "粮食：{1}", 32, GOLD),
+            text("#lbgettimes", (half - 30) // 2, 160, "已领取：{1}/{2}", 20, WHITE),
+            button_plate("#btGetDinner", (half - 30) // 2, 90, 180, 56, "领 取", [60, 140, 70]),
+        ]),
+        node("#ndItem", half, PAGE_H // 2),
+    ]
+    write_layout("activity/activity_dinner", [PAGE_W, PAGE_H], node("activity_dinner", children=children))
+
+
+def sales():
+    children = [
+        page_title("每日限购"),
+        text("#giftName", PAGE_W // 2, PAGE_H - 72, "", 24, WHITE),
+        panel("listBg", 20, 110, 540, 330, [30, 36, 52]),
+        panel("#tableView", 237, 120, 105, 310, [0, 0, 0], 0),
+        node("#ndItem", 290, 290),
+        node("#nodeCanbuy", 0, 0, children=[
+            text("oldLabel", 600, 420, "原价：", 20, GREY, anchor=(0, 0.5)),
+            node("#costTypeNode", 680, 420, scale=0.4),
+            text("#costValue", 710, 420, "0", 20, GREY, anchor=(0, 0.5)),
+            text("newLabel", 600, 370, "现价：", 22, WHITE, anchor=(0, 0.5)),
+            node("#needCostTypeNode", 680, 370, scale=0.4),
+            text("#needCostValue", 710, 370, "0", 22, GOLD, anchor=(0, 0.5)),
+            text("#discount", 700, 300, "{1}折", 30, [240, 90, 80]),
+            button_plate("#btBug", 700, 200, 180, 56, "购 买", [60, 140, 70]),
+        ]),
+        node("#nodeSoldout", 0, 0, children=[text("soldout", 700, 300, "今日已售罄", 26, GREY)]),
+        text("#lastTime", PAGE_W // 2, 60, "刷新倒计时：{1}", 22, WHITE),
+    ]
+    write_layout("activity/activity_sales", [PAGE_W, PAGE_H], node("activity_sales", children=children))
+    cell = item_cell()
+    root = node("activity_sales_node", children=[
+        node("cell", 52, 66, children=cell, scale=0.8),
+        node("#nodeskeleton", 52, 66),
+        text("#lbName", 52, 12, "", 15, WHITE),
+    ])
+    write_layout("activity/activity_sales_node", [105, 110], root)
+
+
+def firstblood():
+    slots = [node("#ndReward_%d" % (i + 1), 170 + i * 150, 250) for i in range(4)]
+    children = [
+        page_title("首充活动"),
+        text("lead", PAGE_W // 2, PAGE_H - 80, "首次充值任意金额即可领取以下奖励", 22, WHITE),
+        panel("slotBg", 80, 170, PAGE_W - 160, 170, [30, 36, 52]),
+    ] + slots + [
+        node("#ndItem", PAGE_W // 2, 250),
+        {"type": "Button", "name": "#btPurchase", "anchor": [0.5, 0.5], "position": [PAGE_W // 2, 90],
+         "size": [200, 60], "ignoreContentSize": False,
+         "children": [panel("plate", 0, 0, 200, 60, [200, 120, 40]), text("#lbdesc", 100, 30, "领 奖", 24, WHITE)]},
+    ]
+    write_layout("activity/activity_firstblood", [PAGE_W, PAGE_H], node("activity_firstblood", children=children))
+
+
+def effect_skeleton():
+    """The glow of the first reward slot: the small bouncing marker, its one
+    animation named "Effect"."""
+    arrow_skeleton("activity")
+    path = os.path.join(RES, "skeleton", "ui", "activity", "skeleton.json")
+    with open(path) as f:
+        sk = json.load(f)
+    sk["animations"] = {"Effect": sk["animations"]["animation"]}
+    with open(path, "w") as f:
+        json.dump(sk, f, indent=1)
+        f.write("\n")
+
+
 # The pack pictures by resid, the heap's size by the pack's place.
 PACKS = {"1": 1, "2": 2, "3": 3, "4": 4, "5": 5, "6": 6, "7": 7, "8": 2, "9": 4, "102": 3, "103": 5}
 GEM = (90, 200, 250, 255)
@@ -150,6 +305,13 @@ def main():
     store_cell()
     reward_popup()
     reward_entry()
+    event_window()
+    event_tab()
+    checkin()
+    dinner()
+    sales()
+    firstblood()
+    effect_skeleton()
     pictures()
 
 

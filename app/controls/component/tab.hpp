@@ -45,6 +45,8 @@ class Tab final : public core::HostObject {
   struct PageClass {
     std::function<bool()> IsHaveDot;
     std::function<std::vector<std::string>()> ListenTag;
+    // Whether a window that lists the page by its own test lists it.
+    std::function<bool()> IsShowing = nullptr;
   };
   // ListenTag of a screen class with tab pages: the tags in first-met order
   // and, for each, the page positions that listen to it.

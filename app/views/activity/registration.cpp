@@ -1,6 +1,11 @@
 #include "app/views/activity/registration.hpp"
 
+#include "app/views/activity/uiactivitycheckin.hpp"
+#include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivityget.hpp"
+#include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uiactivitysales.hpp"
+#include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
 namespace activity {
@@ -8,6 +13,11 @@ namespace activity {
 void registerActivityViews() {
   registerUIPurchase();
   registerUIActivityGet();
+  registerUIActivityMain();
+  registerUIActivityCheckIn();
+  registerUIActivityDinner();
+  registerUIActivitySales();
+  registerUIFirstBlood();
 }
 
 }  // namespace activity

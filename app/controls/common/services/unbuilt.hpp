@@ -14,9 +14,9 @@ inline constexpr const char* kPlot = "plot.plotmgr";
 // GetTaskTmpl(id), DoTaskTmplGoTo(tmpl), ResumeGoTo(), TriggerCondition(...);
 // quickTaskData, quickTaskTmpl, quickTaskComplete (fields)
 inline constexpr const char* kTask = "task.taskmgr";
-// The events manager is built, its event window and pages not yet: the
-// city's event dots still ask page queries by name, and the login side,
-// which the manager's purchase flow calls, cannot include it. HaveMonthlyCard(),
+// The events manager and its event window are built; the login side, which
+// the manager's purchase flow calls, cannot include it, and the city's event
+// dots and the month-card callers still ask by name. HaveMonthlyCard(),
 // the event dots' queries, ExecutePaymentBuy(), GetPaymentTmpl(id[, kind]);
 // dinnerTimes (field)
 inline constexpr const char* kActivity = "activity.activitymgr";

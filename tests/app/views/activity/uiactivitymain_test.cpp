@@ -1,0 +1,284 @@
+// The event window: which tabs it lists for which player, where its first
+// selection goes, what a touch, a rebuild and BackToPreTab do to the page
+// shown, the tabs' dots, and a picture of the window.
+
+#include <gtest/gtest.h>
+
+#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/tab.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/login/loginmanager.hpp"
+#include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "tests/app/views/activity/activityviews_fixture.hpp"
+#include "tests/support/funcopen_guide.hpp"
+#include "tests/support/settle_loads.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+using activity::UIActivityMain;
+using core::Value;
+
+// A page: remembers what it was made with.
+class PageStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "PageStandIn"; }
+  static inline std::vector<std::pair<std::string, std::vector<Value>>> made;
+
+ protected:
+  void onCreate(core::Args args) override {
+    made.emplace_back(getName(), std::vector<Value>(args.begin(), args.end()));
+  }
+};
+
+class ActivityMainTest : public activityviewtest::ActivityViewFixture {
+ protected:
+  void SetUp() override {
+    ActivityViewFixture::SetUp();
+    login::registerLoginManager();
+    if (standInPages_)
+      for (const auto& p : activity::configuredPages()) pages_.view<PageStandIn>(p.pageview);
+    pages_.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide);
+    testsupport::FuncOpenGuideStandIn::open.clear();
+    PageStandIn::made.clear();
+    app::Tab::Reset();
+  }
+  void TearDown() override {
+    app::Tab::Reset();
+    ActivityViewFixture::TearDown();
+  }
+  UIActivityMain& open(std::optional<std::string> acname = {}) {
+    std::vector<Value> argv{Value(core::Ref<core::HostObject>(scene_.get()))};
+    if (acname) argv.emplace_back(*acname);
+    auto view = app_->createView(UIActivityMain::kViewName, core::Args(argv.data(), argv.size()));
+    step(0.5f);
+    return dynamic_cast<UIActivityMain&>(*view);
+  }
+  static std::vector<std::string> names(const UIActivityMain& w) {
+    std::vector<std::string> out;
+    for (const auto& t : w.tabs()) out.push_back(t.page.acname);
+    return out;
+  }
+  void sign(double amount, double last) {
+    testsupport::syncRecord(mirror(), "sign", 1, {{"amount", Value(amount)}, {"lastSignTime", Value(last)}});
+  }
+  std::size_t signDays() {
+    std::size_t n = 0;
+    const Value& d = app_->manager<activity::ActivityManager>()->m_tSignTemplate();
+    while (!d.asTable().get(double(n + 1)).isNil()) ++n;
+    return n;
+  }
+  // The tab cell at a position from 1.
+  engine::Node* cell(UIActivityMain& w, int pos) {
+    engine::Node* found = nullptr;
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+      if (auto* c = dynamic_cast<activity::UIActivityMainTab*>(&n)) {
+        const auto* label = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*c, "activityName"));
+        if (label && label->getString() == app::Localization::GetDescText(w.tabs()[pos - 1].page.name)) found = c;
+      }
+      for (const auto& child : n.getChildren()) walk(*child);
+    };
+    walk(*w.list());
+    return found;
+  }
+  void touch(UIActivityMain& w, int pos) {
+    engine::Node* c = cell(w, pos);
+    ASSERT_TRUE(c) << pos;
+    tap(*app::ViewUtil::BoundNode(*c, "btnTab"));
+    step(0.1f);
+  }
+  std::string shown(UIActivityMain& w) { return w.currentCellData() ? w.currentCellData()->page.acname : ""; }
+
+  testsupport::StandIns pages_;
+  bool standInPages_ = true;
+};
+
+// Only the pages this build has.
+class ActivityMainRealPagesTest : public ActivityMainTest {
+ protected:
+  void SetUp() override {
+    standInPages_ = false;
+    ActivityMainTest::SetUp();
+  }
+};
+
+TEST_F(ActivityMainTest, ANewPlayerSeesSignFirstAndSelectedNeverTheDailySale) {
+  player(0, 0);
+  auto& w = open();
+  EXPECT_EQ(names(w), (std::vector<std::string>{"firstblood", "sign", "dinner", "growup", "card", "code"}));
+  EXPECT_EQ(w.SelIndex(), 1);
+  EXPECT_EQ(shown(w), "firstblood");
+  ASSERT_EQ(PageStandIn::made.size(), 1u);
+  EXPECT_EQ(PageStandIn::made[0].first, "activity.uiactivityfirstblood");
+  EXPECT_EQ(w.pageView()->getParent(), app::ViewUtil::BoundNode(w, "nodeFirstblood"));
+}
+
+TEST_F(ActivityMainTest, ListingCases) {
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    std::vector<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"every day signed",
+       [this] { sign(double(signDays()), activityviewtest::kNoon - 86400); },
+       {"firstblood", "dinner", "growup", "card", "code"}},
+      {"first pay taken",
+       [this] {
+         testsupport::syncRecord(mirror(), "firstpay", 1, {{"amount", Value(1)}});
+       },
+       {"sign", "dinner", "growup", "card", "code"}},
+      {"every tier taken",
+       [this] {
+         const auto tiers = app_->manager<activity::ActivityManager>()->GetGrowupPlanlist().size();
+         testsupport::syncRecord(mirror(), "paygrowplan", 1, {{"taken", Value(double((1u << tiers) - 1))}});
+       },
+       {"firstblood", "sign", "dinner", "card", "code"}},
+      {"review build",
+       [this] { app_->manager<login::LoginManager>()->isExamine = true; },
+       {"firstblood", "sign", "dinner", "growup", "card"}},
+      {"aim open and running",
+       [this] {
+         testsupport::FuncOpenGuideStandIn::open.insert(5);
+         testsupport::syncRecord(mirror(), "aimTask", 1,
+                                 {{"tmplId", Value(2)}, {"endTime", Value(double(activityviewtest::kNoon + 60))}});
+       },
+       {"firstblood", "sign", "dinner", "aim", "growup", "card", "code"}},
+      {"wheel's class test says show",
+       [] {
+         app::Tab::PageClass cls;
+         cls.IsShowing = [] { return true; };
+         app::Tab::setPageClass("activity.uiactivitybigwheel", cls);
+       },
+       {"firstblood", "sign", "dinner", "growup", "card", "code", "bigwheel"}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    player(0, 0);
+    c.setUp();
+    auto& w = open();
+    EXPECT_EQ(names(w), c.want) << c.what;
+  }
+}
+
+TEST_F(ActivityMainRealPagesTest, APageWithoutItsViewIsUnlisted) {
+  player(0, 0);
+  auto& w = open();
+  for (const auto& t : w.tabs())
+    EXPECT_TRUE(app::ModuleCatalog::instance().hasView("app.views." + t.page.pageview)) << t.page.acname;
+}
+
+TEST_F(ActivityMainTest, OpenedWithCardKeepsTheTouchedTabThroughARebuild) {
+  player(0, 0);
+  auto& w = open("card");
+  EXPECT_EQ(w.SelIndex(), 5);
+  EXPECT_EQ(shown(w), "card");
+  touch(w, 3);
+  EXPECT_EQ(shown(w), "dinner");
+  player(0, 10);  // a "player" change rebuilds
+  step(0.1f);
+  EXPECT_EQ(w.SelIndex(), 3);
+  EXPECT_EQ(shown(w), "dinner");
+}
+
+TEST_F(ActivityMainTest, OpenedWithOnlyAPageNameGoesOverTheRunningScene) {
+  player(0, 0);
+  const Value argv[] = {Value("card")};
+  auto view = app_->createView(UIActivityMain::kViewName, core::Args(argv, 1));
+  step(0.5f);
+  auto& w = dynamic_cast<UIActivityMain&>(*view);
+  EXPECT_EQ(shown(w), "card");
+  EXPECT_TRUE(w.getParent());
+}
+
+TEST_F(ActivityMainTest, NamedPageNotListedSelectsTheFirst) {
+  player(0, 0);
+  const auto tiers = app_->manager<activity::ActivityManager>()->GetGrowupPlanlist().size();
+  testsupport::syncRecord(mirror(), "paygrowplan", 1, {{"taken", Value(double((1u << tiers) - 1))}});
+  auto& w = open("growup");
+  EXPECT_EQ(w.SelIndex(), 1);
+  EXPECT_EQ(shown(w), "firstblood");
+}
+
+TEST_F(ActivityMainTest, TouchingTheShownTabRemakesItsPageAndBackToPreTabSwaps) {
+  player(0, 0);
+  auto& w = open();
+  touch(w, 3);  // dinner
+  touch(w, 3);  // again: a fresh page, the previous tab unchanged
+  EXPECT_EQ(PageStandIn::made.size(), 3u);
+  ASSERT_TRUE(w.preCellData());
+  EXPECT_EQ(w.preCellData()->page.acname, "firstblood");
+  w.BackToPreTab();
+  EXPECT_EQ(shown(w), "firstblood");
+  EXPECT_EQ(w.SelIndex(), 1);
+  w.BackToPreTab();
+  EXPECT_EQ(shown(w), "dinner");
+  EXPECT_EQ(PageStandIn::made.back().first, "activity.uiactivitydinner");
+  EXPECT_EQ(w.pageView()->getParent(), app::ViewUtil::BoundNode(w, "nodedinner"));
+}
+
+TEST_F(ActivityMainTest, TabDots) {
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    std::string acname;
+    bool dot;
+  };
+  const double noon = activityviewtest::kNoon;
+  const std::vector<Case> cases = {
+      {"new player may sign", [] {}, "sign", true},
+      {"signed today", [this, noon] { sign(3, noon - 3600); }, "sign", false},
+      {"signed a month ago on this day", [this, noon] { sign(3, noon - 31 * 86400.0); }, "sign", true},
+      {"payment 0", [] {}, "firstblood", false},
+      {"paid, not claimed", [this] { player(600, 0); }, "firstblood", true},
+      {"noon drop window open", [] {}, "dinner", true},
+      {"code never", [] {}, "code", false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    player(0, 0);
+    c.setUp();
+    auto& w = open();
+    bool found = false;
+    for (const auto& t : w.tabs())
+      if (t.page.acname == c.acname) {
+        found = true;
+        EXPECT_EQ(w.TabHasDot(t), c.dot) << c.what;
+        engine::Node* tab = cell(w, static_cast<int>(t.page.index));
+        ASSERT_TRUE(tab) << c.what;
+        EXPECT_EQ(app::ViewUtil::BoundNode(*tab, "dotAcitiviy")->isVisible(), c.dot) << c.what;
+      }
+    EXPECT_TRUE(found) << c.what;
+  }
+}
+
+TEST_F(ActivityMainTest, CloseButtonClosesTheWindowAndItsPage) {
+  player(0, 0);
+  auto& w = open();
+  core::Ref<UIActivityMain> keep(&w);
+  core::Ref<app::ViewBase> page(w.pageView());
+  tap(*app::ViewUtil::BoundNode(w, "btnClose"));
+  step(1);
+  EXPECT_FALSE(keep->getParent());
+}
+
+TEST_F(ActivityMainTest, WindowPicture) {
+  if (!startPicture({70, 110, 80})) GTEST_SKIP() << "no GL context: " << error();
+  player(600, 0);
+  auto& w = open();
+  testsupport::settleLoads();
+  step(0.5f);
+  shoot("activity_main.png");
+  const engine::Rect box = testsupport::worldBox(w);
+  EXPECT_GE(box.minX(), 0);
+  EXPECT_LE(box.maxX(), visible().width);
+  EXPECT_GE(box.minY(), 0);
+  EXPECT_LE(box.maxY(), visible().height);
+  EXPECT_GT(count(*app::ViewUtil::BoundNode(*cell(w, 2), "dotAcitiviy"), {230, 40, 40}), 100);
+}
+
+}  // namespace
