@@ -1,7 +1,9 @@
 #include "app/views/alliance/registration.hpp"
 
 #include "app/views/alliance/hintmember.hpp"
+#include "app/views/alliance/uialliancelist.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
+#include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
@@ -16,6 +18,8 @@ void registerAllianceViews() {
   registerUIMainMember();
   registerHintMember();
   registerUIAllianceReward();
+  registerUIAllianceList();
+  registerUIListCreate();
 }
 
 }  // namespace alliance
