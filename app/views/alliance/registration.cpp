@@ -2,6 +2,7 @@
 
 #include "app/views/alliance/hintmember.hpp"
 #include "app/views/alliance/uialliancelist.hpp"
+#include "app/views/alliance/uiallianceinfo.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
@@ -20,6 +21,7 @@ void registerAllianceViews() {
   registerUIAllianceReward();
   registerUIAllianceList();
   registerUIListCreate();
+  registerUIAllianceInfo();
 }
 
 }  // namespace alliance
