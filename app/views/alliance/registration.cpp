@@ -8,6 +8,7 @@
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
+#include "app/views/alliance/uiguestbook.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 
 namespace alliance {
@@ -22,6 +23,7 @@ void registerAllianceViews() {
   registerUIAllianceList();
   registerUIListCreate();
   registerUIAllianceInfo();
+  registerUIGuestbook();
 }
 
 }  // namespace alliance
