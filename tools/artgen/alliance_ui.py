@@ -315,7 +315,7 @@ def alln_list_create():
         y = 440 - 80 * i
         rows += [text("", 20, y, label, 22, [250, 220, 120], anchor=(0, 0.5))]
         rows += edit(edit_name, 140, y, 300, 46, hint, **extra)
-        rows += [image(mark, 470, y, "common/gou.png"),
+        rows += [image(mark, 470, y, "#common/gou.png"),
                  text(err, 500, y, "", 18, [255, 90, 90], anchor=(0, 0.5))]
     root = node("alln_list_create", 0, 0, rows + [
         text("", 20, 280, "联盟宣言", 22, [250, 220, 120], anchor=(0, 0.5)),
@@ -390,16 +390,16 @@ def alln_info_node():
 
 
 def alln_welcome():
-    def free():
-        return node("#nodeFree", 0, 40, [panel("", -40, -14, 80, 28, [200, 60, 60]), text("", 0, 0, "免费", 18)])
+    def free(i, x):
+        return node("#nodeFree", x + 80, 30, [panel("", -30, -12, 60, 24, [200, 60, 60]),
+                                                      text("", 0, 0, "免费", 16)])
     root = node("alln_welcome", 0, 0, [
         panel("bg", -300, -160, 600, 320, [30, 34, 44]),
         text("", 0, 120, "加入联盟，与盟友并肩作战", 24, [250, 220, 120]),
         node("#panel_1", 0, -60, [button("#btJoin", -130, 0, 200, 60, "加入联盟", "btn_blue", 22),
-                                  button("#btCreate", 130, 0, 200, 60, "创建联盟", "btn_gold", 22,
-                                         children=[free()])]),
-        node("#panel_2", 0, -60, [button("#btCreate", 0, 0, 200, 60, "创建联盟", "btn_gold", 22,
-                                         children=[free()])]),
+                                  button("#btCreate_1", 130, 0, 200, 60, "创建联盟", "btn_gold", 22),
+                                  free(1, 130)]),
+        node("#panel_2", 0, -60, [button("#btCreate_2", 0, 0, 200, 60, "创建联盟", "btn_gold", 22), free(2, 0)]),
     ])
     layout("alln_welcome", 600, 320, root)
 

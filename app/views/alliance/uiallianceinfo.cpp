@@ -230,14 +230,14 @@ void UIAllianceInfo::tapRow(const core::Value& member, const UIInfoNode& row) {
 
 void UIAllianceWelcome::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  show(bound(*this, "panel_1"), false);
-  show(bound(*this, "panel_2"), false);
+  show(bound(*this, "panel", 1), false);
+  show(bound(*this, "panel", 2), false);
   AllianceManager& alliances = *getApp().manager<AllianceManager>();
   alliances.haveAllianceToJoin(
       [shown = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
          const bool any = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         show(bound(*this, "panel_1"), any);
-         show(bound(*this, "panel_2"), !any);
+         show(bound(*this, "panel", 1), any);
+         show(bound(*this, "panel", 2), !any);
        }))](bool any) {
         const core::Value arg(any);
         shown->call(core::Args(&arg, 1));
@@ -245,9 +245,8 @@ void UIAllianceWelcome::onCreate(core::Args) {
   alliances.haveFreeCreate(
       [marks = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
          const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         for (const char* panel : {"panel_1", "panel_2"})
-           if (engine::Node* p = bound(*this, panel))
-             if (engine::Node* create = bound(*p, "btCreate")) show(bound(*create, "nodeFree"), free);
+         for (int i = 1; i <= 2; ++i)
+           if (engine::Node* panel = bound(*this, "panel", i)) show(bound(*panel, "nodeFree"), free);
        }))](bool free, double) {
         const core::Value arg(free);
         marks->call(core::Args(&arg, 1));

@@ -50,6 +50,11 @@ InputRules tinyRules() {
 }
 InputRules descRules() { return rules(true, true, 96, 0); }
 
+std::string stored(const core::Table& data, const char* key) {
+  const core::Value v = data.get(key);
+  return std::string(v.textOr(""));
+}
+
 const char* boxName(const char* key) {
   const std::string_view k(key);
   if (k == UIListCreate::kName) return "editName";
@@ -105,7 +110,7 @@ void UIListCreate::onCreate(core::Args args) {
     e->setReturnType(engine::ui::EditBox::KeyboardReturnType::Done);
     e->setInputMode(b.max ? engine::ui::EditBox::InputMode::SingleLine : engine::ui::EditBox::InputMode::Any);
     if (b.max) e->setMaxLength(b.max);
-    e->setText(core::toDisplayText(data_->get(b.key)));
+    e->setText(stored(*data_, b.key));
     const std::string key = b.key;
     const int max = b.max;
     e->addEventListener([this, key, max](const std::string& event, engine::ui::EditBox* sender) {
@@ -166,7 +171,7 @@ void UIListCreate::tapChangeFlag() {
 
 void UIListCreate::keepWhileTyping(engine::ui::EditBox* e, const char* key, int maxWidth) {
   if (checkInput(e->getText(), rules(true, true, maxWidth, std::nullopt)).empty()) return;
-  e->setText(core::toDisplayText(data_->get(key)));
+  e->setText(stored(*data_, key));
 }
 
 void UIListCreate::mark(const char* errLabel, const char* markName, const std::string& error) {
@@ -174,11 +179,11 @@ void UIListCreate::mark(const char* errLabel, const char* markName, const std::s
   auto* m = dynamic_cast<engine::ui::ImageWidget*>(bound(*this, markName));
   if (!m) return;
   show(m, true);
-  m->loadTexture(error.empty() ? kTick : kCross);
+  m->loadTexture(std::string("#") + (error.empty() ? kTick : kCross));
 }
 
 bool UIListCreate::checkField(engine::ui::EditBox* e, const char* key, const char* errLabel, const char* markName) {
-  const std::string typed = e ? e->getText() : core::toDisplayText(data_->get(key));
+  const std::string typed = e ? e->getText() : stored(*data_, key);
   const std::string trimmed = trimBlank(typed);
   if (e && trimmed != typed) e->setText(trimmed);
   data_->set(key, core::Value(trimmed));
@@ -192,7 +197,7 @@ bool UIListCreate::CheckTinyName() { return checkField(box(kTiny), kTiny, "label
 
 bool UIListCreate::CheckDesc() {
   engine::ui::EditBox* e = box(kDesc);
-  const std::string text = e ? e->getText() : core::toDisplayText(data_->get(kDesc));
+  const std::string text = e ? e->getText() : stored(*data_, kDesc);
   data_->set(kDesc, core::Value(text));
   const std::string error = checkInput(text, descRules());
   if (!error.empty()) app::toasts().show(error, false);
@@ -235,7 +240,7 @@ void UIListCreate::tapCreate() {
 void UIListCreate::send(double token) {
   auto text = [this](const char* key) {
     engine::ui::EditBox* e = box(key);
-    return core::Value(e ? e->getText() : core::toDisplayText(data_->get(key)));
+    return core::Value(e ? e->getText() : stored(*data_, key));
   };
   const core::Value fields[] = {core::Value(listbits::playerId(getApp())),
                                 text(kName),
