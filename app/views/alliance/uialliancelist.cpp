@@ -98,6 +98,7 @@ void UIListNode::onCreate(core::Args args) {
   if (engine::Node* holder = bound(*this, "nodeFlag")) {
     core::Ref<app::ViewBase> flag = getApp().createView(UIFlag::kViewName);
     flag_ = dynamic_cast<UIFlag*>(flag.get());
+    flag->setScale(kFlagScale);
     holder->addChild(flag);
   }
   if (!args.empty()) onUpdate(args[0]);

@@ -67,6 +67,7 @@ class UIListNode final : public app::ViewBase {
   static constexpr const char* kViewName = "alliance.uilistnode";
   static constexpr float kWidth = 860;
   static constexpr float kHeight = 130;
+  static constexpr float kFlagScale = 0.75f;
   static constexpr engine::Color3B kBelowLimit{255, 0, 0};
   static constexpr engine::Color3B kAtLimit{254, 197, 132};
   static inline const app::ViewClass<UIListNode> kViewClass{{.RESOURCE_FILENAME = "ui/alln/alln_list_node"}};

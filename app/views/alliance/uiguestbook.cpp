@@ -141,11 +141,13 @@ void UIGuestbookNode::onUpdate(const core::Value& note, bool timeLine, bool own)
     b->setContentSize({width + 25, 60 + textSize.height});
     b->setPosition({bubbleX, nameY + 20});
     b->setColor(tint);
+    b->setLocalZOrder(-1);
   }
   if (engine::Node* arrow = bound(*this, "imgArrow")) {
     arrow->setScaleX(own ? -1.0f : 1.0f);
     arrow->setPosition({bubbleX, nameY + 8});
     arrow->setColor(tint);
+    arrow->setLocalZOrder(-1);
   }
   engine::Node* time = bound(*this, "labelTime");
   show(time, timeLine);
