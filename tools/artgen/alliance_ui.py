@@ -35,8 +35,10 @@ def button(name, x, y, w, h, title, picture="btn_blue", size=20, children=None, 
     return n
 
 
-def layout(file, w, h, root):
+def layout(file, w, h, root, textures=None):
     doc = {"version": 1, "size": [w, h], "root": root}
+    if textures:
+        doc["textures"] = textures
     with open(os.path.join(UI, file + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
@@ -329,7 +331,7 @@ def alln_list_create():
         node("#nodeCost", 520, 70),
         button("#btCreate", 740, 70, 180, 60, "创建联盟", "btn_gold", 24),
     ])
-    layout("alln_list_create", 860, 495, root)
+    layout("alln_list_create", 860, 495, root, ["spritesheets/common.plist"])
 
 
 def alln_list_node():

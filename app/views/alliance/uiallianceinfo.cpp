@@ -233,24 +233,25 @@ void UIAllianceWelcome::onCreate(core::Args) {
   show(bound(*this, "panel", 1), false);
   show(bound(*this, "panel", 2), false);
   AllianceManager& alliances = *getApp().manager<AllianceManager>();
-  alliances.haveAllianceToJoin(
-      [shown = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-         const bool any = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         show(bound(*this, "panel", 1), any);
-         show(bound(*this, "panel", 2), !any);
-       }))](bool any) {
-        const core::Value arg(any);
-        shown->call(core::Args(&arg, 1));
-      });
-  alliances.haveFreeCreate(
-      [marks = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-         const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         for (int i = 1; i <= 2; ++i)
-           if (engine::Node* panel = bound(*this, "panel", i)) show(bound(*panel, "nodeFree"), free);
-       }))](bool free, double) {
-        const core::Value arg(free);
-        marks->call(core::Args(&arg, 1));
-      });
+  alliances.haveAllianceToJoin([shown = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                                                     const bool any = core::arg(a, 0).isBool() &&
+                                                                                      core::arg(a, 0).asBool();
+                                                                     show(bound(*this, "panel", 1), any);
+                                                                     show(bound(*this, "panel", 2), !any);
+                                                                   }))](bool any) {
+    const core::Value arg(any);
+    shown->call(core::Args(&arg, 1));
+  });
+  alliances.haveFreeCreate([marks = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                                                 const bool free = core::arg(a, 0).isBool() &&
+                                                                                   core::arg(a, 0).asBool();
+                                                                 for (int i = 1; i <= 2; ++i)
+                                                                   if (engine::Node* panel = bound(*this, "panel", i))
+                                                                     show(bound(*panel, "nodeFree"), free);
+                                                               }))](bool free, double) {
+    const core::Value arg(free);
+    marks->call(core::Args(&arg, 1));
+  });
 }
 
 void registerUIAllianceInfo() {

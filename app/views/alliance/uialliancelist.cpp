@@ -163,12 +163,12 @@ void UIListBrowse::onCreate(core::Args args) {
   makeList(kHeight);
   getApp().manager<AllianceManager>()->ReqAllAllianceData(
       app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-        const double own = listbits::playerCountry(getApp());
-        std::vector<core::Value> kept;
-        for (const Record& g : listbits::allGuilds(getApp()))
-          if (browseKeeps(numberField(g, "countryId"), own, filter_)) kept.emplace_back(g);
-        showRows(std::move(kept));
-      })));
+                                   const double own = listbits::playerCountry(getApp());
+                                   std::vector<core::Value> kept;
+                                   for (const Record& g : listbits::allGuilds(getApp()))
+                                     if (browseKeeps(numberField(g, "countryId"), own, filter_)) kept.emplace_back(g);
+                                   showRows(std::move(kept));
+                                 })));
 }
 
 void UIListSearch::onCreate(core::Args) {
@@ -201,14 +201,15 @@ void UIListSearch::Search(const std::string& keyword) {
   }
   getApp().manager<AllianceManager>()->ReqAllAllianceData(
       app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, keyword] {
-        std::vector<core::Value> kept;
-        for (const Record& g : listbits::allGuilds(getApp()))
-          if (searchKeeps(textField(g, "name"), textField(g, "tinyName"), keyword)) kept.emplace_back(g);
-        const bool none = kept.empty();
-        showRows(std::move(kept));
-        show(bound(*this, "labelNullRes"), none);
-        show(bound(*this, "labelWrongRes"), false);
-      })));
+                                   std::vector<core::Value> kept;
+                                   for (const Record& g : listbits::allGuilds(getApp()))
+                                     if (searchKeeps(textField(g, "name"), textField(g, "tinyName"), keyword))
+                                       kept.emplace_back(g);
+                                   const bool none = kept.empty();
+                                   showRows(std::move(kept));
+                                   show(bound(*this, "labelNullRes"), none);
+                                   show(bound(*this, "labelWrongRes"), false);
+                                 })));
 }
 
 void registerUIAllianceList() {

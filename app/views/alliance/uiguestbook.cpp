@@ -57,8 +57,8 @@ float widthOf(engine::Node* n) { return n && n->isVisible() ? n->getContentSize(
 // ---- row
 
 engine::Size UIGuestbookNode::noteSize(const std::string& note) {
-  core::Ref<app::RichText> r = app::RichText::create(noteMarkup(note), kNoteWidth, {}, {},
-                                                     app::Localization::GetUserFont(), kFontSize);
+  core::Ref<app::RichText> r =
+      app::RichText::create(noteMarkup(note), kNoteWidth, {}, {}, app::Localization::GetUserFont(), kFontSize);
   r->formatText();
   return r->getContentSize();
 }
@@ -82,8 +82,8 @@ void UIGuestbookNode::onCreate(core::Args args) {
     holder->addChild(flag);
   }
   show(bound(*this, "labelNote"), false);
-  core::Ref<app::RichText> r =
-      app::RichText::create("", kNoteWidth, engine::Color3B{30, 30, 36}, {}, app::Localization::GetUserFont(), kFontSize);
+  core::Ref<app::RichText> r = app::RichText::create("", kNoteWidth, engine::Color3B{30, 30, 36}, {},
+                                                     app::Localization::GetUserFont(), kFontSize);
   text_ = r.get();
   if (engine::Node* content = bound(*this, "nodeContent")) content->addChild(r);
   if (args.size() >= 3) onUpdate(args[0], core::arg(args, 1).truthy(), core::arg(args, 2).truthy());
@@ -229,8 +229,10 @@ void UIGuestbook::close() { app::SecondaryView::CloseSecondaryView(parent_, this
 
 void UIGuestbook::Rebuild() {
   std::vector<Record> notes;
-  getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("guildnote")->forEach(
-      [&](const core::Value&, const core::Value& row) {
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("guildnote")
+      ->forEach([&](const core::Value&, const core::Value& row) {
         if (row.isHost() && numberField(row, "guildId") == guildId_) notes.push_back(row.hostRef());
       });
   // Oldest first; notes of one second keep the order of their ids.

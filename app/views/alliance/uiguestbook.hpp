@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/views/base/hint/hintbase.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
-#include "app/views/base/hint/hintbase.hpp"
 
 namespace app {
 class RichText;
@@ -43,8 +43,7 @@ class UIGuestbookNode final : public app::ViewBase {
   static constexpr float kBubbleMax = 605;
   static constexpr engine::Color3B kOwnTint{111, 155, 211};
   static constexpr engine::Color3B kVisitorTint{223, 96, 96};
-  static inline const app::ViewClass<UIGuestbookNode> kViewClass{
-      {.RESOURCE_FILENAME = "ui/alln/alln_guestbook_node"}};
+  static inline const app::ViewClass<UIGuestbookNode> kViewClass{{.RESOURCE_FILENAME = "ui/alln/alln_guestbook_node"}};
 
   // The note's laid-out size at the note width in the user font.
   static engine::Size noteSize(const std::string& note);

@@ -164,8 +164,8 @@ void UIListCreate::tapChangeFlag() {
                                               next[i] = core::wholeOr<int>(c.asTable().get(i + 1.0), 0, {.lo = 0});
                                             setFlagChoice(next);
                                           }));
-  const core::Value args[] = {scene ? core::Value(core::Ref<engine::Node>(scene)) : core::Value(),
-                              core::Value(choice), core::Value(saved)};
+  const core::Value args[] = {scene ? core::Value(core::Ref<engine::Node>(scene)) : core::Value(), core::Value(choice),
+                              core::Value(saved)};
   getApp().createView(kFlagEditView, core::Args(args, 3));
 }
 
@@ -210,12 +210,13 @@ void UIListCreate::showPrice() {
   show(cost, false);
   getApp().manager<AllianceManager>()->haveFreeCreate(
       [answer = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-         const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         show(bound(*this, "labelFree"), free);
-         engine::Node* at = bound(*this, "nodeCost");
-         show(at, !free);
-         if (!free && at) getApp().manager<cost::CostMgr>()->SetCost(*at, price(), true, true);
-       }))](bool free, double) {
+                                             const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
+                                             show(bound(*this, "labelFree"), free);
+                                             engine::Node* at = bound(*this, "nodeCost");
+                                             show(at, !free);
+                                             if (!free && at)
+                                               getApp().manager<cost::CostMgr>()->SetCost(*at, price(), true, true);
+                                           }))](bool free, double) {
         const core::Value arg(free);
         answer->call(core::Args(&arg, 1));
       });
@@ -224,14 +225,15 @@ void UIListCreate::showPrice() {
 void UIListCreate::tapCreate() {
   if (!CheckName() || !CheckTinyName() || !CheckDesc()) return;
   getApp().manager<AllianceManager>()->haveFreeCreate(
-      [go = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-         const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
-         if (!free) {
-           const cost::Cost c = price();
-           if (!getApp().manager<cost::CostMgr>()->CheckCost(c.type, c.param, c.value, true).first) return;
-         }
-         send(free ? core::arg(a, 1).numberOr(0) : 0);
-       }))](bool free, double token) {
+      [go = app::ViewUtil::SafeAckFunc(
+           this, core::function([this](core::Args a) {
+             const bool free = core::arg(a, 0).isBool() && core::arg(a, 0).asBool();
+             if (!free) {
+               const cost::Cost c = price();
+               if (!getApp().manager<cost::CostMgr>()->CheckCost(c.type, c.param, c.value, true).first) return;
+             }
+             send(free ? core::arg(a, 1).numberOr(0) : 0);
+           }))](bool free, double token) {
         const core::Value args[] = {core::Value(free), core::Value(token)};
         go->call(core::Args(args, 2));
       });

@@ -55,8 +55,13 @@ TEST(AllianceInfo, JoinRuleTexts) {
 }
 
 TEST(AllianceInfo, JoinChecksInTheirOrder) {
-  const JoinFacts ok{.playerLevel = 30, .playerCountry = 1, .joinStyle = 0, .joinMinLv = 10, .memberAmt = 5,
-                     .maxMember = 30, .countryId = 1};
+  const JoinFacts ok{.playerLevel = 30,
+                     .playerCountry = 1,
+                     .joinStyle = 0,
+                     .joinMinLv = 10,
+                     .memberAmt = 5,
+                     .maxMember = 30,
+                     .countryId = 1};
   struct Case {
     const char* what;
     JoinFacts f;
@@ -90,11 +95,9 @@ TEST(AllianceCreate, ReplyTextsAndBannedWords) {
     std::optional<std::string> word;
   };
   const Case cases[] = {
-      {"名字已存在", std::nullopt},
-      {"keyWords:坏蛋", "坏蛋"},
+      {"名字已存在", std::nullopt}, {"keyWords:坏蛋", "坏蛋"},
       {"keyWords：坏蛋", "坏蛋"},  // a wide separator is cut whole
-      {"xxkeyWords|bad", "bad"},
-      {"keyWords", ""},
+      {"xxkeyWords|bad", "bad"},    {"keyWords", ""},
       {"keyWords\xE4", ""},  // a cut-off character runs out of bytes, not past them
   };
   for (const Case& c : cases) EXPECT_EQ(bannedWord(c.error), c.word) << c.error;
@@ -150,8 +153,8 @@ TEST(Guestbook, DayWordsOnTheServerCalendar) {
   };
   const Case cases[] = {
       {day3 + 60, kToday},
-      {day3 - 22 * 3600.0, kYesterday},  // 02:00 the day before
-      {day3 - 1, kYesterday},            // 23:59 the day before
+      {day3 - 22 * 3600.0, kYesterday},     // 02:00 the day before
+      {day3 - 1, kYesterday},               // 23:59 the day before
       {day3 - 86400 - 3600, "2026-01-01"},  // 23:00 two calendar days before
       {day3 - 2 * 86400.0, "2026-01-01"},
   };

@@ -35,15 +35,17 @@ class FindingPicture : public AllianceViewFixture {
     const char* tiny[] = {"IWF", "RSL", "TXL", "HPK"};
     for (int i = 0; i < 4; ++i)
       rows("guild", {{10.0 + i, alliancetest::guildFields({{"name", Value(names[i])},
-                                                            {"tinyName", Value(tiny[i])},
-                                                            {"presName", Value("Mira")},
-                                                            {"countryId", Value(i == 3 ? 2 : 1)},
-                                                            {"memberAmt", Value(5 + 6 * i)},
-                                                            {"joinMinLv", Value(i == 1 ? 25 : i == 2 ? 10 : 0)},
-                                                            {"outDesc", Value("每周六晚集合，欢迎新人加入。")},
-                                                            {"flag", Value(1 + i)},
-                                                            {"fColor", Value(2 + i)},
-                                                            {"fEmblem", Value(3 + i)}})}});
+                                                           {"tinyName", Value(tiny[i])},
+                                                           {"presName", Value("Mira")},
+                                                           {"countryId", Value(i == 3 ? 2 : 1)},
+                                                           {"memberAmt", Value(5 + 6 * i)},
+                                                           {"joinMinLv", Value(i == 1   ? 25
+                                                                               : i == 2 ? 10
+                                                                                        : 0)},
+                                                           {"outDesc", Value("每周六晚集合，欢迎新人加入。")},
+                                                           {"flag", Value(1 + i)},
+                                                           {"fColor", Value(2 + i)},
+                                                           {"fEmblem", Value(3 + i)}})}});
   }
   void TearDown() override {
     app::ViewStack::Reset();
@@ -103,8 +105,8 @@ TEST_F(FindingPicture, InfoAndGuestbook) {
                                                                  {"name", Value(names[i])},
                                                                  {"weekDevote", Value(900 - 100 * i)},
                                                                  {"lastOnline", Value(i == 3 ? kNow - 60 : 0)}})}});
-  auto& info = make<alliance::UIAllianceInfo>(alliance::UIAllianceInfo::kViewName,
-                                              {Value(data().GetPlayerData("guild", 11))});
+  auto& info =
+      make<alliance::UIAllianceInfo>(alliance::UIAllianceInfo::kViewName, {Value(data().GetPlayerData("guild", 11))});
   wire.serverSends(MSG_TAG::Guild_Request, "");
   frames(30);
   ASSERT_EQ(info.rows().size(), 5u);

@@ -105,8 +105,8 @@ TEST_F(AllianceFinding, PagesAndTabsFollowMembership) {
     std::vector<Value> args;
     int page;
   };
-  for (const Case& c : {Case{false, {}, 1}, Case{false, {Value(3)}, 3}, Case{true, {Value(3)}, 1},
-                        Case{true, {Value(2)}, 2}}) {
+  for (const Case& c :
+       {Case{false, {}, 1}, Case{false, {Value(3)}, 3}, Case{true, {Value(3)}, 1}, Case{true, {Value(2)}, 2}}) {
     if (c.member) member(1, kPlayer, 0);
     auto& scene = list(c.args);
     EXPECT_EQ(scene.page(), c.page);
@@ -150,8 +150,7 @@ TEST_F(AllianceFinding, SearchingAsTheTextChanges) {
     std::vector<double> ids;
   };
   // Lower case finds upper case in every country; a blank is searched.
-  for (const Case& c : {Case{"ea", {15}}, Case{"st", {13}}, Case{" ", {11, 12, 13, 14, 15}},
-                        Case{"zzz", {}}}) {
+  for (const Case& c : {Case{"ea", {15}}, Case{"st", {13}}, Case{" ", {11, 12, 13, 14, 15}}, Case{"zzz", {}}}) {
     page->box()->setText("");
     page->box()->typeText(c.typed);
     answerAll();
@@ -181,7 +180,8 @@ TEST_F(AllianceFinding, RowsShowTheLevelLimitInItsColour) {
     bool anyone;
     engine::Color3B colour;
   };
-  for (const Case& c : {Case{0, 20, true, {}}, Case{25, 20, false, {255, 0, 0}}, Case{20, 20, false, {254, 197, 132}}}) {
+  for (const Case& c :
+       {Case{0, 20, true, {}}, Case{25, 20, false, {255, 0, 0}}, Case{20, 20, false, {254, 197, 132}}}) {
     rows("player", {{kPlayer, {{"level", Value(c.playerLevel)}}}});
     addGuild(16, "Limit", "LIM", 1, {{"joinMinLv", Value(c.limit)}});
     auto& row = make<alliance::UIListNode>(alliance::UIListNode::kViewName, {guildRecord(16)});
@@ -250,7 +250,9 @@ class AllianceFounding : public AllianceFinding {
     p.box(UIListCreate::kTiny)->setText(tiny);
     p.box(UIListCreate::kDesc)->setText(desc);
   }
-  void freeRight(double token) { rows("guildfreecreate", {{1, {{"memPlayerId", Value(kPlayer)}, {"token", Value(token)}}}}); }
+  void freeRight(double token) {
+    rows("guildfreecreate", {{1, {{"memPlayerId", Value(kPlayer)}, {"token", Value(token)}}}});
+  }
   core::Ref<native::QelNetMsg> reply(std::vector<std::string> texts) {
     auto m = native::QelNetMsg::create();
     m->WriteType(MSG_TAG::Guild_Create);
@@ -554,9 +556,8 @@ TEST_F(Guestbook, DayWordsAtOneInTheMorning) {
     double time;
     std::string text;
   };
-  const Case cases[] = {{kDay3 + 60, "今天 00:01"},
-                        {kDay3 - 22 * 3600, "昨天 02:00"},
-                        {kDay3 - 86400 - 3600, "2026-03-10 23:00"}};
+  const Case cases[] = {
+      {kDay3 + 60, "今天 00:01"}, {kDay3 - 22 * 3600, "昨天 02:00"}, {kDay3 - 86400 - 3600, "2026-03-10 23:00"}};
   for (const Case& c : cases) {
     note(1, c.time, 11, "x");
     auto& row = make<UIGuestbookNode>(UIGuestbookNode::kViewName,
