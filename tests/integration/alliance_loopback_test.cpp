@@ -27,6 +27,7 @@
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -229,6 +230,41 @@ TEST_F(AllianceLoopback, NewcomerSearchesReadsAndJoins) {
   }));
   EXPECT_NE(data().GetPlayerData("guildmember", kPlayer), nullptr);
   EXPECT_EQ(requests(server, "Guild_Join"), std::vector<std::string>{"Guild_Join(50101, 21)"});
+  app::ViewStack::Reset();
+}
+
+// Founding against the server: a banned word comes back beside the name and
+// nothing changes; once the server accepts, the alliance and its leader are
+// pushed and the own-alliance scene is entered.
+TEST_F(AllianceLoopback, NewcomerFoundsAnAlliance) {
+  app::ViewStack::Reset();
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/newcomer.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("player", kPlayer) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  alliance::UIListCreate::picker() = [](int lo, int) { return lo; };
+  auto& list = make<alliance::UIAllianceList>(alliance::UIAllianceList::kViewName, {core::Value(3)});
+  auto* create = dynamic_cast<alliance::UIListCreate*>(list.pageView());
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(replied(tag::Guild_Request));
+  create->box(alliance::UIListCreate::kName)->setText("Wolfpack");
+  create->box(alliance::UIListCreate::kTiny)->setText("WLF");
+  server.setVar("nameError", "keyWords:狼群");
+  create->tapCreate();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !requests(server, "Guild_Create").empty() && !app::MessageDelegate::isWaiting(tag::Guild_Create);
+  }));
+  EXPECT_EQ(app::nodebits::boundText(*create, "labelNameErr")->getString(), "不合法的字符：狼群");
+  EXPECT_EQ(data().GetPlayerData("guild", 30), nullptr);
+  server.setVar("nameError", "");
+  create->tapCreate();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !scenes.entered.empty() && scenes.entered.back() == alliance::UIListCreate::kMainView;
+  }));
+  EXPECT_NE(data().GetPlayerData("guild", 30), nullptr);
+  EXPECT_NE(data().GetPlayerData("guildmember", kPlayer), nullptr);
+  EXPECT_EQ(requests(server, "Guild_Create").back(), R"(Guild_Create(50101, "Wolfpack", "WLF", "", 1, 2, 3, 0))");
   app::ViewStack::Reset();
 }
 
