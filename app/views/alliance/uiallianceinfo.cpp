@@ -135,7 +135,7 @@ void UIAllianceInfo::onCreate(core::Args args) {
   format(bound(*this, "labelPopulation"),
          {core::Value(numberField(guild_, "memberAmt")), core::Value(alliances.GetMaxMember(level))});
   if (engine::Node* at = bound(*this, "nodeTitle")) {
-    core::Ref<app::ViewBase> view = getApp().createView(UIInfoTitle::kViewName, core::Args(&guild_, 1));
+    core::Ref<app::ViewBase> view = getApp().createView(UIInfoTitle::kSlashName, core::Args(&guild_, 1));
     title_ = dynamic_cast<UIInfoTitle*>(view.get());
     at->addChild(view);
   }
@@ -155,7 +155,7 @@ void UIAllianceInfo::onCreate(core::Args args) {
   const engine::Color3B c = refused ? kRefused : kAllowed;
   app::nodebits::setColour(rule, c.r, c.g, c.b);
 
-  auto makeRow = [this]() -> core::Ref<engine::Node> { return getApp().createView(UIInfoNode::kViewName); };
+  auto makeRow = [this]() -> core::Ref<engine::Node> { return getApp().createView(UIInfoNode::kSlashName); };
   auto update = [](engine::Node& cell, const core::Value& row, int) {
     if (auto* node = dynamic_cast<UIInfoNode*>(&cell))
       node->onUpdate(recordField(row, "member"), numberField(row, "position"));
@@ -258,6 +258,9 @@ void registerUIAllianceInfo() {
   app::registerView<UIAllianceInfo>(UIAllianceInfo::kViewName);
   app::registerView<UIInfoTitle>(UIInfoTitle::kViewName);
   app::registerView<UIInfoNode>(UIInfoNode::kViewName);
+  // The scene makes its parts by these names: the same modules.
+  app::registerView<UIInfoTitle>(UIInfoTitle::kSlashName);
+  app::registerView<UIInfoNode>(UIInfoNode::kSlashName);
   app::registerView<UIAllianceWelcome>(UIAllianceWelcome::kViewName);
 }
 

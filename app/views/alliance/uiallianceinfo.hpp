@@ -26,6 +26,7 @@ namespace alliance {
 class UIInfoTitle final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "alliance.uiinfotitle";
+  static constexpr const char* kSlashName = "alliance/uiinfotitle";
   static inline const app::ViewClass<UIInfoTitle> kViewClass{{.RESOURCE_FILENAME = "ui/alln/alln_info_title"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIInfoTitle"; }
@@ -42,6 +43,7 @@ class UIInfoTitle final : public app::ViewBase {
 class UIInfoNode final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "alliance.uiinfonode";
+  static constexpr const char* kSlashName = "alliance/uiinfonode";
   static constexpr float kWidth = 690;
   static constexpr float kHeight = 68;
   static constexpr const char* kDevoteIcon = "currency/devote";

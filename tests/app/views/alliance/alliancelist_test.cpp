@@ -454,6 +454,7 @@ TEST_F(AllianceJoining, MembersArriveInDevoteOrderWithMedals) {
                                                                {"weekDevote", Value(100 - i)},
                                                                {"lastOnline", Value(i == 4 ? kNow - 60 : 0)}})}});
   auto& scene = info(11);
+  ASSERT_NE(scene.title(), nullptr) << "made by its slash name";
   const int fillsBefore = scene.title()->fills();
   ASSERT_EQ(wire.sent(MSG_TAG::Guild_Request).size(), 1u);
   wire.serverSends(MSG_TAG::Guild_Request, "");
