@@ -258,10 +258,8 @@ void UIListCreate::send(double token) {
                                             for (int i = 0; i < 4 && msg && msg->remaining() > 0; ++i)
                                               texts.push_back(listbits::nextText(msg));
                                             const std::array<std::string, 4> e = createReplyTexts(texts);
-                                            if (!e[1].empty() || !e[2].empty()) {
-                                              mark("labelNameErr", "sprNameMark", errorText(e[1]));
-                                              mark("labelTinyErr", "sprTinyMark", errorText(e[2]));
-                                            }
+                                            mark("labelNameErr", "sprNameMark", errorText(e[1]));
+                                            mark("labelTinyErr", "sprTinyMark", errorText(e[2]));
                                             if (!e[3].empty()) app::toasts().show(errorText(e[3]), false);
                                             if (!e[0].empty()) app::toasts().show(errorText(e[0]), false);
                                             if (e[0].empty() && e[1].empty() && e[2].empty() && e[3].empty())
