@@ -584,6 +584,18 @@ TEST_F(Guestbook, TallNotesFacesAndMarkup) {
   EXPECT_EQ(markup.find("<font"), std::string::npos) << "a typed tag stays text";
 }
 
+TEST_F(Guestbook, RebuildsScrollToTheNewestNote) {
+  for (int i = 0; i < 6; ++i) note(1 + i, kDay3 - 6000 + 1000 * i, 11, std::string(200, 'w'));
+  auto& b = book();
+  const float top = b.list()->getContentOffset().y;
+  frames(60);
+  EXPECT_NE(b.list()->getContentOffset().y, top) << "moved off the top";
+  EXPECT_NEAR(b.list()->getContentOffset().y, b.list()->maxContainerOffset().y, 1);
+  note(1, kDay3 - 6000, 11, "short");  // a change rebuilds and scrolls again
+  frames(60);
+  EXPECT_NEAR(b.list()->getContentOffset().y, b.list()->maxContainerOffset().y, 1);
+}
+
 TEST_F(Guestbook, WritingKeepsTheTextOnError) {
   auto& b = book();
   b.Send();
