@@ -179,9 +179,7 @@ class EventWindowOverLoopback : public StoreOverLoopback {
   }
 };
 
-// Disabled: the scenario's "sign", "firstpay", "dailysell" and
-// "activitydinner" rows do not reach the client's mirror at login yet.
-TEST_F(EventWindowOverLoopback, DISABLED_SignInDinnerAndFirstPaymentClaim) {
+TEST_F(EventWindowOverLoopback, SignInDinnerAndFirstPaymentClaim) {
   signIn();
   ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("payinfo") != nullptr; }));
   frames(5, 0.05f);

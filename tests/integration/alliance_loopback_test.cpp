@@ -12,6 +12,7 @@
 #include "app/controls/common/localconfig.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -21,12 +22,17 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/views/alliance/hintmember.hpp"
 #include "app/views/alliance/registration.hpp"
+#include "app/views/alliance/uiallianceinfo.hpp"
+#include "app/views/alliance/uialliancelist.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
+#include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
@@ -155,6 +161,111 @@ TEST_F(AllianceLoopback, EmbassyMembersPromotionAndTheChest) {
   }));
   app::NotifyDispatch::DispatchNotifications();
   EXPECT_FALSE(scene.dotShown(1));
+}
+
+// A newcomer: the embassy opens the list, the search finds the open
+// alliance in the player's country, its info lists the members, a note is
+// written in its guestbook, and joining enters the own-alliance scene.
+TEST_F(AllianceLoopback, NewcomerSearchesReadsAndJoins) {
+  app::ViewStack::Reset();
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/newcomer.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("player", kPlayer) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+
+  app_->manager<city::CityMgr>()->OpenFuncView(city::CityMgr::BuildingFunc_Embassy);
+  ASSERT_EQ(scenes.entered, std::vector<std::string>{alliance::UIAllianceList::kViewName});
+  auto& list = make<alliance::UIAllianceList>(alliance::UIAllianceList::kViewName);
+  ASSERT_TRUE(replied(tag::Guild_All));
+  auto* browse = dynamic_cast<alliance::UIListBrowse*>(list.pageView());
+  ASSERT_NE(browse, nullptr);
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return browse->rows().size() == 3;
+  })) << "the three alliances of country 1";
+
+  list.selectPage(2);
+  auto* search = dynamic_cast<alliance::UIListSearch*>(list.pageView());
+  ASSERT_NE(search, nullptr);
+  search->box()->typeText("iron");
+  frame();
+  ASSERT_EQ(search->rows().size(), 1u);
+  EXPECT_EQ(requests(server, "Guild_All").size(), 1u) << "the search filters the mirror";
+  search->tapRow(search->rows()[0]);
+  ASSERT_EQ(scenes.entered.back(), alliance::UIAllianceInfo::kViewName);
+  EXPECT_EQ(app::ViewStack::size(), 1u);
+
+  auto& info = make<alliance::UIAllianceInfo>(alliance::UIAllianceInfo::kViewName, {search->rows()[0]});
+  ASSERT_TRUE(replied(tag::Guild_Request));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return info.rows().size() == 3;
+  }));
+
+  info.tapGuestbook();
+  auto* book = dynamic_cast<alliance::UIGuestbook*>(scene_->getChildren().back().get());
+  ASSERT_NE(book, nullptr);
+  ASSERT_TRUE(replied(tag::Guild_NoteShow));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return book->entries().size() == 1;
+  }));
+  book->box()->setText("<font color='#ff0000'>hi</font>");
+  book->Send();
+  ASSERT_TRUE(replied(tag::Guild_NoteWrite));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return book->entries().size() == 2;
+  }));
+  EXPECT_EQ(book->box()->getText(), "");
+  EXPECT_FALSE(book->entries()[1].own) << "a visitor's note";
+  book->close();
+
+  info.tapJoin();
+  ASSERT_TRUE(replied(tag::Guild_Join));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return scenes.entered.back() == alliance::UIAllianceInfo::kMainView;
+  }));
+  EXPECT_NE(data().GetPlayerData("guildmember", kPlayer), nullptr);
+  EXPECT_EQ(requests(server, "Guild_Join"), std::vector<std::string>{"Guild_Join(50101, 21)"});
+  app::ViewStack::Reset();
+}
+
+// Founding against the server: a banned word comes back beside the name and
+// nothing changes; once the server accepts, the alliance and its leader are
+// pushed and the own-alliance scene is entered.
+TEST_F(AllianceLoopback, NewcomerFoundsAnAlliance) {
+  app::ViewStack::Reset();
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/newcomer.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("player", kPlayer) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  alliance::UIListCreate::picker() = [](int lo, int) { return lo; };
+  auto& list = make<alliance::UIAllianceList>(alliance::UIAllianceList::kViewName, {core::Value(3)});
+  auto* create = dynamic_cast<alliance::UIListCreate*>(list.pageView());
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(replied(tag::Guild_Request));
+  create->box(alliance::UIListCreate::kName)->setText("Wolfpack");
+  create->box(alliance::UIListCreate::kTiny)->setText("WLF");
+  server.setVar("nameError", "keyWords:狼群");
+  create->tapCreate();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !requests(server, "Guild_Create").empty() && !app::MessageDelegate::isWaiting(tag::Guild_Create);
+  }));
+  EXPECT_EQ(app::nodebits::boundText(*create, "labelNameErr")->getString(), "不合法的字符：狼群");
+  EXPECT_EQ(data().GetPlayerData("guild", 30), nullptr);
+  server.setVar("nameError", "");
+  create->tapCreate();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !scenes.entered.empty() && scenes.entered.back() == alliance::UIListCreate::kMainView;
+  }));
+  EXPECT_NE(data().GetPlayerData("guild", 30), nullptr);
+  EXPECT_NE(data().GetPlayerData("guildmember", kPlayer), nullptr);
+  EXPECT_EQ(requests(server, "Guild_Create").back(), R"(Guild_Create(50101, "Wolfpack", "WLF", "", 1, 2, 3, 0))");
+  app::ViewStack::Reset();
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ def button(name, x, y, w, h, title, picture="btn_blue", size=20, children=None, 
     return n
 
 
-def layout(file, w, h, root):
+def layout(file, w, h, root, textures=None):
     doc = {"version": 1, "size": [w, h], "root": root}
+    if textures:
+        doc["textures"] = textures
     with open(os.path.join(UI, file + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
@@ -266,6 +268,205 @@ def alln_flagedit():
     layout("alln_flagedit", 1136, 600, root)
 
 
+def back_and_close():
+    return [button("#btClose", 1095, 615, 60, 40, "X", "btn_red", 24),
+            button("#btBack", 40, 615, 60, 40, "<", "btn_blue", 24),
+            image("#iconNoBack", 40, 615, "ui/alln/noback.png")]
+
+
+def edit(name, x, y, w, h, placeholder, size=22, **more):
+    n = {"type": "EditBox", "name": name, "anchor": [0, 0.5], "position": [x, y], "size": [w, h],
+         "fontSize": size, "placeholder": placeholder, "returnType": "done", "inputMode": "singleLine"}
+    n.update(more)
+    return [panel("", x - 6, y - h // 2 - 4, w + 12, h + 8, [22, 26, 36]), n]
+
+
+def alln_list():
+    tabs = [button("#btnTab_%d" % i, 100 + 150 * (i - 1), 560, 140, 50, title, "btn_blue", 22)
+            for i, title in enumerate(["浏 览", "搜 索", "创 建"], start=1)]
+    root = {"type": "Layer", "name": "alln_list", "children": [
+        panel("bg", 0, 0, 1136, 640, [26, 30, 40]),
+        panel("head", 0, 590, 1136, 50, [60, 48, 36]),
+        text("title", 568, 615, "联盟", 28),
+        panel("pageBg", 128, 20, 880, 515, [34, 38, 50]),
+        node("#nodePage", 138, 30),
+    ] + back_and_close() + tabs}
+    layout("alln_list", 1136, 640, root)
+
+
+def alln_list_browse():
+    layout("alln_list_browse", 860, 495, node("alln_list_browse", 0, 0, [node("#nodeTableView", 0, 50)]))
+
+
+def alln_list_search():
+    root = node("alln_list_search", 0, 0, [
+        *edit("#editSearch", 20, 440, 600, 48, "输入联盟名称或简称", returnType="search"),
+        button("#btSearch", 740, 440, 160, 52, "搜 索", "btn_blue", 22),
+        node("#nodeTableView", 0, 50),
+        text("#labelNullRes", 430, 200, "没有找到相关的联盟", 24, [200, 200, 210], visible=False),
+        text("#labelWrongRes", 430, 200, "请输入联盟名称或简称进行搜索", 24, [200, 200, 210]),
+    ])
+    layout("alln_list_search", 860, 495, root)
+
+
+def alln_list_create():
+    rows = []
+    for i, (label, edit_name, err, mark, hint, extra) in enumerate([
+            ("联盟名称", "#editName", "#labelNameErr", "#sprNameMark", "4-12个字符", {"maxLength": 12}),
+            ("联盟简称", "#editTinyName", "#labelTinyErr", "#sprTinyMark", "3个字母或数字", {"maxLength": 3})]):
+        y = 440 - 80 * i
+        rows += [text("", 20, y, label, 22, [250, 220, 120], anchor=(0, 0.5))]
+        rows += edit(edit_name, 140, y, 300, 46, hint, **extra)
+        rows += [image(mark, 470, y, "#common/gou.png"),
+                 text(err, 500, y, "", 18, [255, 90, 90], anchor=(0, 0.5))]
+    root = node("alln_list_create", 0, 0, rows + [
+        text("", 20, 280, "联盟宣言", 22, [250, 220, 120], anchor=(0, 0.5)),
+        panel("", 134, 150, 462, 150, [22, 26, 36]),
+        {"type": "EditBox", "name": "#editDesc", "anchor": [0, 1], "position": [140, 295], "size": [450, 140],
+         "fontSize": 20, "placeholder": "介绍一下你的联盟", "returnType": "done", "inputMode": "any"},
+        panel("flagBg", 640, 250, 200, 220, [44, 50, 66]),
+        node("#nodeFlag", 740, 370),
+        button("#btChangeFlag", 740, 280, 160, 48, "更换旗帜", "btn_blue", 20),
+        text("#labelFree", 560, 70, "本次创建免费", 22, [150, 230, 150]),
+        node("#nodeCost", 520, 70),
+        button("#btCreate", 740, 70, 180, 60, "创建联盟", "btn_gold", 24),
+    ])
+    layout("alln_list_create", 860, 495, root, ["spritesheets/common.plist"])
+
+
+def alln_list_node():
+    root = node("alln_list_node", 0, 0, [
+        panel("bg", 0, 4, 860, 122, [50, 56, 72]),
+        node("#nodeFlag", 70, 65),
+        text("#labelName", 150, 95, "[{1}]{2}", 24, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelLeader", 150, 55, "盟主：{1}", 20, anchor=(0, 0.5)),
+        text("#labelLevel", 450, 95, "等级：{1}", 20, anchor=(0, 0.5)),
+        text("#labelPopulation", 450, 55, "成员：{1}/{2}", 20, anchor=(0, 0.5)),
+        text("#labelAnyOne", 700, 65, "无等级限制", 20, [150, 230, 150]),
+        text("#labelLvLimit", 700, 65, "需要{1}级", 20, [254, 197, 132]),
+    ])
+    layout("alln_list_node", 860, 130, root)
+
+
+def alln_info():
+    root = {"type": "Layer", "name": "alln_info", "children": [
+        panel("bg", 0, 0, 1136, 640, [26, 30, 40]),
+        panel("head", 0, 590, 1136, 50, [60, 48, 36]),
+        text("title", 568, 615, "联盟信息", 28),
+        panel("left", 30, 30, 360, 545, [34, 38, 50]),
+        node("#nodeFlag", 210, 470),
+        text("#labelLevel", 210, 360, "等级：{1}", 22),
+        text("#labelPopulation", 210, 320, "成员：{1}/{2}", 22),
+        text("#labelJoinRule", 210, 270, "", 20),
+        button("#btJoin", 210, 190, 200, 60, "加入", "btn_gold", 24),
+        button("#btGuestbook", 210, 100, 200, 56, "留言板", "btn_blue", 22),
+        panel("right", 410, 30, 700, 545, [34, 38, 50]),
+        node("#nodeTitle", 415, 340),
+        node("#nodeTableView", 415, 45),
+    ] + back_and_close()}
+    layout("alln_info", 1136, 640, root)
+
+
+def alln_info_title():
+    root = node("alln_info_title", 0, 0, [
+        text("#labelName", 20, 205, "[{1}]{2}", 26, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelLeader", 20, 165, "盟主：{1}", 20, anchor=(0, 0.5)),
+        text("", 20, 128, "联盟宣言", 18, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelDesc", 20, 110, "{1}", 18, [220, 220, 230], anchor=(0, 1), areaSize=[650, 100], hAlign="left"),
+    ])
+    layout("alln_info_title", 690, 230, root)
+
+
+def alln_info_node():
+    root = node("alln_info_node", 0, 0, [
+        panel("bg", 0, 2, 690, 64, [50, 56, 72]),
+        image("#sprRank", 40, 34, "alln/n1.png"),
+        text("#labelRank", 40, 34, "4", 24, [230, 230, 240]),
+        text("#labelName", 90, 46, "", 21, anchor=(0, 0.5)),
+        text("#labelLevel", 190, 46, "Lv.{1}", 18, [200, 220, 255], anchor=(0, 0.5)),
+        text("#labelTitle", 90, 18, "", 16, [250, 220, 120], anchor=(0, 0.5)),
+        image("#iconDevote", 520, 34, "icon/currency/devote.png"),
+        text("#labelDevote", 542, 34, "0", 20, anchor=(0, 0.5)),
+    ])
+    layout("alln_info_node", 690, 68, root)
+
+
+def alln_welcome():
+    def free(i, x):
+        return node("#nodeFree", x + 80, 30, [panel("", -30, -12, 60, 24, [200, 60, 60]),
+                                                      text("", 0, 0, "免费", 16)])
+    root = node("alln_welcome", 0, 0, [
+        panel("bg", -300, -160, 600, 320, [30, 34, 44]),
+        text("", 0, 120, "加入联盟，与盟友并肩作战", 24, [250, 220, 120]),
+        node("#panel_1", 0, -60, [button("#btJoin", -130, 0, 200, 60, "加入联盟", "btn_blue", 22),
+                                  button("#btCreate_1", 130, 0, 200, 60, "创建联盟", "btn_gold", 22),
+                                  free(1, 130)]),
+        node("#panel_2", 0, -60, [button("#btCreate_2", 0, 0, 200, 60, "创建联盟", "btn_gold", 22), free(2, 0)]),
+    ])
+    layout("alln_welcome", 600, 320, root)
+
+
+def alln_guestbook():
+    root = node("alln_guestbook", 0, 0, [
+        panel("bg", -380, -250, 760, 500, [30, 34, 44]),
+        panel("head", -380, 208, 760, 42, [60, 48, 36]),
+        text("", 0, 229, "留言板", 26),
+        button("#btClose", 345, 229, 50, 36, "X", "btn_red", 24),
+        panel("listBg", -366, -135, 732, 332, [22, 26, 36]),
+        node("#nodeTableView", -361, -130),
+        *edit("#editNote", -350, -190, 540, 48, "写下你的留言", returnType="send"),
+        button("#btSend", 285, -190, 130, 52, "发 送", "btn_blue", 22),
+    ])
+    layout("alln_guestbook", 760, 500, root)
+
+
+def alln_guestbook_node():
+    root = node("alln_guestbook_node", 0, 0, [
+        text("#labelTime", 361, 0, "{1} {2}", 16, [180, 180, 190], anchor=(0.5, 1)),
+        node("#nodeContent", 0, 0, [
+            node("#nodeFlag", 40, 0),
+            node("#nodeName", 85, 0, [
+                text("#labelTinyName", 0, 0, "[{1}]", 18, [250, 220, 120], anchor=(0, 0.5)),
+                text("#labelName", 0, 0, "", 18, [230, 230, 240], anchor=(0, 0.5)),
+            ]),
+            image("#imgBubble", 80, 0, "ui/alln/bubble.png", scale9=True, capInsets=[12, 12, 8, 8],
+                  ignoreContentSize=False, size=[100, 60], anchor=[0, 1]),
+            image("#imgArrow", 80, 0, "ui/alln/bubble_arrow.png", anchor=[1, 1]),
+            text("#labelNote", 100, 0, "", 18, [30, 30, 36], anchor=(0, 1), areaSize=[558, 0], hAlign="left"),
+        ]),
+    ])
+    layout("alln_guestbook_node", 722, 102, root)
+
+
+def hint_guestbook():
+    titles = [("#btnViewInfo", "查看信息"), ("#btnDelete", "删除留言")]
+    w, gap = 190, 58
+    h = 20 + gap * len(titles)
+    parts = [dict(button(name, w // 2, h - 10 - gap // 2 - gap * i, 160, 48, title,
+                         "btn_red" if name == "#btnDelete" else "btn_blue", 20), tag=i + 1)
+             for i, (name, title) in enumerate(titles)]
+    hint_panel = {"type": "Layout", "name": "panel_hint", "anchor": [0, 0.5], "size": [w, h], "children": [
+        {"type": "Layout", "name": "image_bg", "sizePercent": [1, 1], "backgroundColourType": "solid",
+         "backgroundColour": [24, 28, 40], "backgroundOpacity": 235}] + parts}
+    root = node("hint_guestbook", 0, 0, [hint_panel, {"type": "Sprite", "name": "sprite_arrow",
+                                                     "image": "res/ui/base/hint_arrow.png", "anchor": [1, 0.5]}])
+    layout("hint_guestbook", w, h, root)
+
+
+def list_art():
+    write_rects_png(os.path.join(UI, "noback.png"), 40, 40, [(8, 18, 24, 4, (120, 120, 130, 255), False)])
+    write_rects_png(os.path.join(UI, "bubble.png"), 32, 32, [(0, 0, 32, 32, (255, 255, 255, 255), True)])
+    write_png(os.path.join(UI, "bubble_arrow.png"), 14, 16,
+              shape_rows(14, 16, lambda x, y: x >= 14 * y / 16, (255, 255, 255, 255)))
+    faces = os.path.join(RES, "icon", "face")
+    os.makedirs(faces, exist_ok=True)
+    for n in range(1, 6):
+        hue = [(250, 200, 40), (240, 120, 60), (90, 200, 120), (80, 160, 240), (220, 90, 200)][n - 1]
+        def face(x, y):
+            return math.hypot(x - 11.5, y - 11.5) < 11.5
+        write_png(os.path.join(faces, "%d.png" % n), 24, 24, shape_rows(24, 24, face, hue + (255,)))
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     flags()
@@ -278,6 +479,19 @@ def main():
     alln_reward()
     alln_reward_node()
     alln_flagedit()
+    alln_list()
+    alln_list_browse()
+    alln_list_search()
+    alln_list_create()
+    alln_list_node()
+    alln_info()
+    alln_info_title()
+    alln_info_node()
+    alln_welcome()
+    alln_guestbook()
+    alln_guestbook_node()
+    hint_guestbook()
+    list_art()
 
 
 if __name__ == "__main__":

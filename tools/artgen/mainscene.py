@@ -57,10 +57,13 @@ def sheet(name, width, height, parts):
 
 
 def common():
-    sheet("common", 64, 32, [
+    sheet("common", 64, 64, [
         ("mainscene_input.png", 0, 0, 24, 24, (20, 24, 34, 220), True),
         ("mainscene_button.png", 24, 0, 32, 24, (196, 136, 40, 255), True),
         ("mainscene_panel.png", 0, 24, 8, 8, (38, 44, 58, 240), False),
+        # The valid and invalid marks beside an input.
+        ("common/gou.png", 0, 36, 24, 24, (70, 200, 90, 255), True),
+        ("common/cha.png", 28, 36, 24, 24, (220, 60, 60, 255), True),
     ])
 
 

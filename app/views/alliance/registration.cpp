@@ -1,10 +1,14 @@
 #include "app/views/alliance/registration.hpp"
 
 #include "app/views/alliance/hintmember.hpp"
+#include "app/views/alliance/uiallianceinfo.hpp"
+#include "app/views/alliance/uialliancelist.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
+#include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 
 namespace alliance {
@@ -16,6 +20,10 @@ void registerAllianceViews() {
   registerUIMainMember();
   registerHintMember();
   registerUIAllianceReward();
+  registerUIAllianceList();
+  registerUIListCreate();
+  registerUIAllianceInfo();
+  registerUIGuestbook();
 }
 
 }  // namespace alliance

@@ -1,0 +1,72 @@
+#include "app/views/alliance/listbits.hpp"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "app/controls/common/localization.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace alliance::listbits {
+
+namespace {
+
+double oneField(app::MyApp& app, const char* tag, const char* field) {
+  Record r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag);
+  return r ? app::numberField(r, field) : 0;
+}
+
+}  // namespace
+
+double playerLevel(app::MyApp& app) { return oneField(app, "player", "level"); }
+double playerCountry(app::MyApp& app) { return oneField(app, "dsplayerinfo", "countryId"); }
+double playerId(app::MyApp& app) {
+  const core::Value& id = app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID;
+  return id.isNumber() ? id.asNumber() : 0;
+}
+
+Records allGuilds(app::MyApp& app) {
+  Records out;
+  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("guild")->forEach(
+      [&](const core::Value&, const core::Value& row) {
+        if (row.isHost()) out.push_back(row.hostRef());
+      });
+  std::sort(out.begin(), out.end(), [](const Record& a, const Record& b) {
+    return app::numberField(a, "dataId") < app::numberField(b, "dataId");
+  });
+  return out;
+}
+
+void format(engine::Node* n, std::initializer_list<core::Value> values) {
+  std::vector<core::Value> v(values);
+  app::nodebits::setFormat(n, core::Args(v.data(), v.size()));
+}
+
+native::QelNetMsg* messageOf(core::Args a) {
+  return !a.empty() && a[0].isHost() ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost()) : nullptr;
+}
+
+std::string nextText(native::QelNetMsg* msg) {
+  if (!msg || msg->remaining() == 0) return "";
+  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
+  if (!std::holds_alternative<std::string>(f)) return "";
+  return msg->ReadString();
+}
+
+std::string shown(const std::string& text) { return app::Localization::GetDescText(text); }
+
+void bindBackAndClose(engine::Node& view) {
+  using app::nodebits::bound;
+  app::nodebits::onTap(bound(view, "btClose"), [] { app::ViewStack::openBottom(); });
+  app::nodebits::onTap(bound(view, "btBack"), [] { app::ViewStack::openTop(); });
+  const bool back = app::ViewStack::size() > 0;
+  app::nodebits::show(bound(view, "btBack"), back);
+  app::nodebits::show(bound(view, "iconNoBack"), !back);
+}
+
+}  // namespace alliance::listbits
