@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 
@@ -17,6 +18,35 @@ double numberAt(const core::Table& t, int place, const char* name) {
   core::Value v = t.get(core::Value(place));
   if (!v.isNumber()) v = t.get(core::Value(name));
   return v.isNumber() ? v.asNumber() : std::nan("");
+}
+
+using Filter = std::vector<std::pair<const char*, core::Value>>;
+
+core::Ref<core::Table> filterOf(const Filter& fields) {
+  auto t = core::Table::make();
+  for (const auto& [k, v] : fields) t->set(k, v);
+  return t;
+}
+
+core::Value one(const playerdata::PlayerDataMirror& data, const char* tag, const Filter& fields) {
+  const auto f = filterOf(fields);
+  return core::Value(data.GetPlayerDataOne(tag, f.get()));
+}
+
+// The rows of a tag in id order: the mirror's own order is not fixed.
+std::vector<core::Value> all(const playerdata::PlayerDataMirror& data, const char* tag, const Filter& fields) {
+  const auto f = filterOf(fields);
+  std::vector<std::pair<double, core::Value>> rows;
+  if (const core::Ref<core::Table> t = data.GetPlayerDataAll(tag, f.get()))
+    t->forEach([&](const core::Value& k, const core::Value& v) { rows.emplace_back(k.isNumber() ? k.asNumber() : 0, v); });
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<core::Value> out;
+  for (auto& r : rows) out.push_back(std::move(r.second));
+  return out;
+}
+
+double countryOf(const core::Value& record) {
+  return record.isNil() ? 0 : app::numberField(record, "countryId");
 }
 
 }  // namespace
@@ -81,6 +111,42 @@ ResultPage resultPage(const ResultFacts& facts) {
     if (tier && *tier) page.rewards = drop::MergeDropAry({facts.tempDrops, **tier});
   }
   return page;
+}
+
+ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core::Value& battle,
+                            std::optional<double> defCountry) {
+  ResultFacts f;
+  const core::Value me = data.m_nPlayerID;
+  const core::Value city(app::numberField(battle, "cityId"));
+  const core::Value battleId(app::numberField(battle, "dataId"));
+  f.ownCountry = countryOf(one(data, "warjoiner", {{"warPlayerId", me}}));
+  f.winner = countryOf(one(data, "warcity", {{"cityId", city}}));
+  const core::Value joiner = one(data, "warcitybattlejoiner", {{"cityId", city}, {"joinPlayerId", me}});
+  f.winTimes = joiner.isNil() ? 0 : app::numberField(joiner, "winTimes");
+  const core::Value devote = one(data, "battledevote", {{"battleId", battleId}, {"warPlayerId", me}});
+  f.joined = !devote.isNil();
+  if (f.joined)
+    for (const core::Value& d : all(data, "wartempdrop", {{"battledevoteId", app::recordField(devote, "dataId")}}))
+      f.tempDrops.push_back({app::numberField(d, "droptype"), app::numberField(d, "dropparam"),
+                             app::numberField(d, "dropamount")});
+  for (const core::Value& r :
+       all(data, "battledevoterank", {{"battleId", battleId}, {"countryId", core::Value(f.ownCountry)}}))
+    if (app::recordField(r, "warPlayerId") == me) f.ownRank = rankOf(r);
+  if (defCountry) {
+    const core::Value country = one(data, "warcountry", {{"countryId", core::Value(*defCountry)}});
+    f.capital = !country.isNil() && app::numberField(country, "homeCity") == city.asNumber();
+  }
+  return f;
+}
+
+std::vector<RankRow> readRankingRows(const playerdata::PlayerDataMirror& data, double battleId) {
+  const core::Value me = data.m_nPlayerID;
+  const core::Value joiner = one(data, "warjoiner", {{"warPlayerId", me}});
+  const std::vector<core::Value> ranked =
+      all(data, "battledevoterank", {{"battleId", core::Value(battleId)}, {"countryId", core::Value(countryOf(joiner))}});
+  const core::Value devote = one(data, "battledevote", {{"battleId", core::Value(battleId)}, {"warPlayerId", me}});
+  return rankingRows(ranked, devote, joiner.isNil() ? std::string() : app::textField(joiner, "name"),
+                     me.isNumber() ? me.asNumber() : 0);
 }
 
 std::vector<RankRow> rankingRows(const std::vector<core::Value>& ranked, const core::Value& ownDevote,

@@ -11,6 +11,10 @@
 #include "app/models/drop/droplist.hpp"
 #include "core/value.hpp"
 
+namespace playerdata {
+class PlayerDataMirror;
+}
+
 namespace citybattle {
 
 inline constexpr const char* kUnranked = "未上榜";
@@ -58,6 +62,13 @@ struct ResultPage {
 
 ResultPage resultPage(const ResultFacts& facts);
 
+// The facts the mirror holds for the battle of a record ("warcitybattle"
+// or "warcitybattlegate": its cityId and dataId) and the defending country
+// noted by the scene, if any. A missing "warjoiner" or "warcity" reads as
+// country 0. bigCity and the tiers are the caller's.
+ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core::Value& battle,
+                            std::optional<double> defCountry);
+
 // ---- rankings ----
 
 struct RankRow {
@@ -74,6 +85,9 @@ struct RankRow {
 // "battledevote" row (its name from "warjoiner", the rest from it).
 std::vector<RankRow> rankingRows(const std::vector<core::Value>& ranked, const core::Value& ownDevote,
                                  const std::string& joinerName, double playerId);
+
+// The same rows from the mirror for the battle's id.
+std::vector<RankRow> readRankingRows(const playerdata::PlayerDataMirror& data, double battleId);
 
 // The tier of a row: the own row always takes the last.
 const Tier* rowTier(const Tiers& tiers, const RankRow& row);

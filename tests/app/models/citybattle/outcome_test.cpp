@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/playerdata_rows.hpp"
 
 namespace citybattle {
 namespace {
@@ -189,6 +195,87 @@ TEST(CityBattleRanking, TiersColoursAndTableLabels) {
   for (int i = 1; i <= 11; ++i) labels.push_back(rewardTableLabel(i, 11));
   EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "10+"}));
   EXPECT_EQ(rewardTableLabel(1, 1), "0+");
+}
+
+using Fields = std::map<std::string, core::Value>;
+
+// The records one battle's end leaves in the mirror.
+class CityBattleEndRecords : public ::testing::Test {
+ protected:
+  static constexpr double kMe = 77;
+  static constexpr double kCity = 201;
+  static constexpr double kBattle = 5001;
+
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    playerdata::registerPlayerDataMgr();
+    app_ = app::MyApp::create();
+    data().m_nPlayerID = core::Value(kMe);
+  }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    testsupport::dropApp(app_);
+  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  void push(const std::string& tag, const std::vector<std::pair<double, Fields>>& rows) {
+    testsupport::syncRecords(data(), tag, rows);
+  }
+  core::Value battle() {
+    auto t = core::Table::make();
+    t->set("cityId", core::Value(kCity));
+    t->set("dataId", core::Value(kBattle));
+    return core::Value(t);
+  }
+  void joined() {
+    push("battledevote", {{31, {{"battleId", core::Value(kBattle)}, {"warPlayerId", core::Value(kMe)},
+                                {"devote", core::Value(12)}}}});
+    push("wartempdrop", {{42, {{"battledevoteId", core::Value(31)}, {"droptype", core::Value(4)},
+                               {"dropparam", core::Value(7)}, {"dropamount", core::Value(2)}}},
+                         {41, {{"battledevoteId", core::Value(31)}, {"droptype", core::Value(1)},
+                               {"dropparam", core::Value(1)}, {"dropamount", core::Value(50)}}},
+                         {43, {{"battledevoteId", core::Value(99)}, {"droptype", core::Value(1)},
+                               {"dropparam", core::Value(1)}, {"dropamount", core::Value(1)}}}});
+  }
+  core::Ref<app::MyApp> app_;
+};
+
+TEST_F(CityBattleEndRecords, WithoutJoinerOrCityTheCountriesAreNone) {
+  joined();
+  const ResultFacts f = readResultFacts(data(), battle(), std::nullopt);
+  EXPECT_EQ(f.ownCountry, 0);
+  EXPECT_EQ(f.winner, 0);
+  EXPECT_TRUE(f.joined);
+  EXPECT_EQ(f.winTimes, 0) << "no battle joiner row";
+  EXPECT_EQ(f.tempDrops, (Drops{{1, 1, 50}, {4, 7, 2}})) << "the battle's own rows, in id order";
+  EXPECT_FALSE(f.capital);
+}
+
+TEST_F(CityBattleEndRecords, TheFactsOfAWonCapitalBattle) {
+  joined();
+  push("warjoiner", {{1, {{"warPlayerId", core::Value(kMe)}, {"countryId", core::Value(2)}, {"name", core::Value("我")}}}});
+  push("warcity", {{kCity, {{"cityId", core::Value(kCity)}, {"countryId", core::Value(2)}}}});
+  push("warcountry", {{3, {{"countryId", core::Value(3)}, {"homeCity", core::Value(kCity)}}}});
+  push("warcitybattlejoiner", {{8, {{"cityId", core::Value(kCity)}, {"joinPlayerId", core::Value(kMe)},
+                                    {"winTimes", core::Value(4)}}}});
+  push("battledevoterank",
+       {{61, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(2)}, {"warPlayerId", core::Value(5)},
+              {"rank", core::Value(1)}, {"name", core::Value("甲")}, {"devote", core::Value(90)}}},
+        {62, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(2)}, {"warPlayerId", core::Value(kMe)},
+              {"rank", core::Value(2)}, {"name", core::Value("我")}, {"devote", core::Value(12)}}},
+        {63, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(3)}, {"warPlayerId", core::Value(9)},
+              {"rank", core::Value(1)}, {"name", core::Value("敌")}, {"devote", core::Value(99)}}}});
+  const ResultFacts f = readResultFacts(data(), battle(), 3.0);
+  EXPECT_EQ(f.ownCountry, 2);
+  EXPECT_EQ(f.winner, 2);
+  EXPECT_EQ(f.winTimes, 4);
+  EXPECT_EQ(f.ownRank, std::optional<int>(2));
+  EXPECT_TRUE(f.capital);
+  EXPECT_FALSE(readResultFacts(data(), battle(), 2.0).capital) << "country 2 has no warcountry record";
+
+  std::vector<std::string> rows;
+  for (const RankRow& r : readRankingRows(data(), kBattle)) rows.push_back(r.rankText + r.name + (r.own ? "*" : ""));
+  EXPECT_EQ(rows, (std::vector<std::string>{"1甲", "2我*"})) << "the own country's rows only";
 }
 
 }  // namespace
