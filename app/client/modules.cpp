@@ -67,6 +67,7 @@
 #include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/registration.hpp"
 #include "app/views/combat/result/registration.hpp"
+#include "app/views/war/registration.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "app/views/equip/registration.hpp"
 #include "app/views/hero/registration.hpp"
@@ -167,6 +168,7 @@ void registerModules() {
   combatview::registerCombatHudViews();
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
+  war::registerWarViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

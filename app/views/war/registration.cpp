@@ -1,0 +1,9 @@
+#include "app/views/war/registration.hpp"
+
+#include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarresult.hpp"
+
+void war::registerWarViews() {
+  registerUIWarResult();
+  registerRankViews();
+}

@@ -1,0 +1,196 @@
+// The city battle's result dialog and contribution ranking over the war
+// models on the sample season map (city 201 is a big city): the pages by
+// taking part and winner, the rewards in their slots, the ranking's rows
+// with the player's highlighted, and their pictures.
+
+#include <gtest/gtest.h>
+
+#include "app/controls/component/nodebits.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/war/registration.hpp"
+#include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarresult.hpp"
+#include "core/callable.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/economy_models.hpp"
+#include "tests/support/name_stand_ins.hpp"
+#include "tests/support/pictures.hpp"
+#include "tests/support/settle_loads.hpp"
+#include "tests/support/touches.hpp"
+
+namespace {
+
+using app::nodebits::bound;
+using campaignmaptest::kPlayer;
+using core::Value;
+
+constexpr double kCity = 201;
+constexpr double kBattle = 5001;
+
+class WarResult : public campaignmaptest::CampaignMapFixture {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    drop::registerDropModels();
+    app::registerUIEmptyView();
+    war::registerWarViews();
+    s.view<testsupport::FlagStandIn>(war::UIWarResult::kFlagView);
+  }
+  void SetUp() override {
+    CampaignMapFixture::SetUp();
+    seasonOne(3, 2);
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    frames(1);
+  }
+  void TearDown() override {
+    if (scene_) scene_->removeAllChildren();
+    scene_ = nullptr;
+    CampaignMapFixture::TearDown();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      testsupport::settleLoads();
+      engine::Director::instance().step(1.0f / 60);
+    }
+  }
+  // The player of country 2 fought in the battle of city 201 (held by
+  // owner), won 4 fights, got gold and an item, and stands at rank in the
+  // country's ranking (none: unranked).
+  void fought(double owner, std::optional<double> rank) {
+    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}, {"name", Value("我")}}}});
+    cities({{kCity, owner, 0}});
+    push("warcitybattlejoiner",
+         {{8, {{"cityId", Value(kCity)}, {"joinPlayerId", Value(kPlayer)}, {"winTimes", Value(4)}}}});
+    push("battledevote", {{31, {{"battleId", Value(kBattle)}, {"warPlayerId", Value(kPlayer)}, {"devote", Value(12)}}}});
+    push("wartempdrop", {{41, {{"battledevoteId", Value(31)}, {"droptype", Value(1)}, {"dropparam", Value(2)},
+                               {"dropamount", Value(300)}}}});
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows = {
+        {61, {{"battleId", Value(kBattle)}, {"countryId", Value(2)}, {"warPlayerId", Value(7)}, {"rank", Value(1)},
+              {"name", Value("甲")}, {"devote", Value(90)}}}};
+    if (rank)
+      rows.push_back({62, {{"battleId", Value(kBattle)}, {"countryId", Value(2)}, {"warPlayerId", Value(kPlayer)},
+                           {"rank", Value(*rank)}, {"name", Value("我")}, {"devote", Value(12)}}});
+    push("battledevoterank", rows);
+    if (!rank) data().DeletePlayerData("battledevoterank", 62);
+  }
+  war::UIWarResult& open(std::optional<double> defCountry = std::nullopt) {
+    auto battle = core::Table::make();
+    battle->set("cityId", Value(kCity));
+    battle->set("dataId", Value(kBattle));
+    const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(battle),
+                          Value(core::function([this](core::Args) {
+                            ++closed;
+                            return Value();
+                          })),
+                          defCountry ? Value(*defCountry) : Value()};
+    core::Ref<app::ViewBase> v = app_->createView(war::UIWarResult::kViewName, core::Args(args, 4));
+    frames(30);
+    return *dynamic_cast<war::UIWarResult*>(v.get());
+  }
+  static std::string text(engine::Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    return t ? t->getString() : std::string("<none>");
+  }
+  static bool shown(engine::Node* n) { return n && n->isVisible(); }
+  int closed = 0;
+  core::Ref<engine::Node> scene_;
+};
+
+TEST_F(WarResult, ThePageFollowsTakingPartAndTheWinner) {
+  struct Case {
+    const char* name;
+    double owner;
+    std::optional<double> rank;
+    bool joined;
+    bool rankShown;
+    std::string rankText;
+    bool closeCentred;
+    std::size_t rewards;
+  };
+  const std::vector<Case> cases = {
+      {"won by the own country, ranked second", 2, 2.0, true, true, "贡献排名：第2", false, 1},
+      {"won by the own country, unranked", 2, std::nullopt, true, true, "贡献排名：未上榜", false, 1},
+      {"held by another country", 3, 2.0, true, false, "", true, 1},
+  };
+  for (const Case& c : cases) {
+    fought(c.owner, c.rank);
+    war::UIWarResult& r = open();
+    engine::Node* page = r.statusView();
+    ASSERT_TRUE(page) << c.name;
+    EXPECT_EQ(text(bound(r, "lbCityName")), "白虎城之战") << c.name;
+    EXPECT_EQ(text(bound(*page, "lbSelfWin")), "胜利场次：4") << c.name;
+    EXPECT_EQ(shown(bound(*page, "lbDevoteRank")), c.rankShown) << c.name;
+    if (c.rankShown) {
+      EXPECT_EQ(text(bound(*page, "lbDevoteRank")), c.rankText) << c.name;
+    }
+    EXPECT_EQ(shown(bound(r, "btDevoteRank")), c.rankShown) << c.name;
+    EXPECT_EQ(bound(r, "btClose")->getPosition().x == 0, c.closeCentred) << c.name;
+    std::size_t slots = 0;
+    for (engine::Node* s : app::nodebits::boundList(*page, "lyRwd")) slots += shown(s);
+    EXPECT_EQ(slots, c.rewards) << c.name;
+    r.removeFromParent();
+    app::SecondaryView::CloseSecondaryView(scene_.get(), &r);
+    frames(30);
+    testsupport::clearLog();
+  }
+}
+
+TEST_F(WarResult, APlayerWhoDidNotTakePartSeesTheShortPage) {
+  push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
+  cities({{kCity, 2, 0}});
+  war::UIWarResult& r = open();
+  ASSERT_TRUE(r.statusView());
+  EXPECT_FALSE(r.page().joinPage);
+  EXPECT_TRUE(shown(bound(*r.statusView(), "lbDevoteRank"))) << "the own country holds the city";
+  EXPECT_FALSE(shown(bound(r, "btDevoteRank")));
+  EXPECT_EQ(bound(r, "btClose")->getPosition().x, 0);
+  testsupport::tapMiddle(*bound(r, "btClose"));
+  frames(2);
+  EXPECT_EQ(closed, 1) << "close calls the callback only";
+}
+
+TEST_F(WarResult, WithoutJoinerOrCityTheWinnerIsNobody) {
+  war::UIWarResult& r = open();
+  EXPECT_EQ(text(bound(r, "lbWinCountryName")), "黑暗军团");
+  EXPECT_FALSE(r.page().joinPage);
+  EXPECT_FALSE(shown(bound(*r.statusView(), "lbDevoteRank")));
+}
+
+TEST_F(WarResult, TheRankButtonOpensTheRankingWithTheOwnRowHighlighted) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  fought(2, std::nullopt);
+  war::UIWarResult& r = open();
+  const engine::render::Image result = testsupport::shootPicture(made, "citybattle_result.png");
+  EXPECT_TRUE(testsupport::drawnOver(result, r));
+  testsupport::tapMiddle(*bound(r, "btDevoteRank"));
+  frames(30);
+  war::UIWarBattleRank* rank = nullptr;
+  for (const auto& child : scene_->getChildren())
+    if (auto* v = dynamic_cast<war::UIWarBattleRank*>(child.get())) rank = v;
+  ASSERT_TRUE(rank);
+  ASSERT_EQ(rank->rows().size(), 2u);
+  EXPECT_EQ(rank->rows()[1].rankText, "未上榜");
+  EXPECT_TRUE(rank->rows()[1].own);
+  const engine::render::Image ranking = testsupport::shootPicture(made, "citybattle_ranking.png");
+  EXPECT_TRUE(testsupport::drawnOver(ranking, *rank));
+  // The own row at the end is tinted yellow, the ranked row keeps the layout's colour.
+  std::vector<engine::Color3B> colours;
+  rank->list()->visit([&](engine::Node& n, const engine::AffineTransform&) {
+    if (n.getName() == "#imgBg") colours.push_back(n.getColor());
+  });
+  bool yellow = false, plain = false;
+  for (const auto& c : colours) {
+    yellow = yellow || (c.r == 0xF7 && c.g == 0xF7 && c.b == 0x67);
+    plain = plain || (c.r == 255 && c.g == 255 && c.b == 255);
+  }
+  EXPECT_TRUE(yellow);
+  EXPECT_TRUE(plain);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the layouts of a city battle's end: the result dialog
+res/ui/campaign_battle/campaign_result.json with its pages
+campaign_result_join and campaign_result_notjoin, and the contribution
+ranking campaign_main_ranking with its row campaign_main_ranking_node.
+The files are committed; this runs again only when the layouts change."""
+
+import json
+import os
+
+RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "campaign_battle")
+SLOTS_RESULT = 4
+SLOTS_RANK = 3
+
+
+def node(kind, name, pos=(0, 0), **extra):
+    n = {"type": kind, "name": name, "position": list(pos)}
+    n.update(extra)
+    return n
+
+
+def panel(name, pos, size, colour=(20, 24, 34), opacity=255, **extra):
+    return node("Layout", name, pos, size=list(size), backgroundColourType="solid", backgroundColour=list(colour),
+                backgroundOpacity=opacity, **extra)
+
+
+def text(name, pos, value, size=20, colour=(240, 236, 220), anchor=(0.5, 0.5), **extra):
+    return node("Text", name, pos, text=value, fontSize=size, textColour=list(colour), anchor=list(anchor), **extra)
+
+
+def button(name, pos, title, size=(160, 52), colour=(90, 96, 110)):
+    return node("Button", name, pos, anchor=[0.5, 0.5], size=list(size), ignoreContentSize=False, title=title,
+                titleFontSize=22, children=[panel("plate", (0, 0), size, colour, 255, zOrder=-1)])
+
+
+def slot(name, pos, quality="#imgQuality", amount_y=-34):
+    return node("Node", name, pos, children=[
+        node("ImageView", quality, anchor=[0.5, 0.5], image="ui/soldier/frame.png", size=[52, 52], scale9=True,
+             capInsets=[4, 4, 16, 16], ignoreContentSize=False),
+        node("Node", "#ndIcon", scale=0.7),
+        text("#lbAmt", (0, amount_y), "", 16),
+    ])
+
+
+def write(name, size, children):
+    doc = {"version": 1, "size": list(size), "root": node("Node", name, children=children)}
+    with open(os.path.join(RES, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(RES, exist_ok=True)
+    # The dialog stands centred on its own origin, 640 x 440.
+    write("campaign_result", (640, 440), [
+        panel("#lyTouch", (-320, -220), (640, 440), touchEnabled=True),
+        panel("title", (-320, 160), (640, 60), (60, 48, 30), 255),
+        text("#lbCityName", (0, 190), "{1}之战", 28, (255, 214, 60)),
+        text("winner", (-150, 120), "占领国", 20, (200, 200, 200)),
+        node("Node", "#ndFlag", (-60, 120)),
+        text("#lbWinCountryName", (0, 120), "{1}", 22, (255, 255, 255), (0, 0.5)),
+        node("Node", "#ndStatusView", (0, -10)),
+        button("#btDevoteRank", (130, -180), "贡献排行", colour=(60, 110, 70)),
+        button("#btClose", (-130, -180), "关闭"),
+    ])
+    slots = [slot("#lyRwd_%d" % (i + 1), (-165 + 110 * i, -50)) for i in range(SLOTS_RESULT)]
+    write("campaign_result_join", (600, 240), [
+        text("#lbSelfWin", (-140, 60), "胜利场次：{1}", 22, (255, 255, 255)),
+        text("#lbDevoteRank", (140, 60), "贡献排名：{1}", 22, (255, 214, 60)),
+        text("rewards", (0, 10), "本次城战奖励", 18, (200, 200, 200)),
+    ] + slots)
+    write("campaign_result_notjoin", (600, 240), [
+        text("#lbDevoteRank", (0, 40), "本国已占领此城", 24, (255, 214, 60)),
+        text("lbNotice", (0, -20), "你没有参与本次城战，没有奖励", 20, (220, 220, 220)),
+    ])
+    write("campaign_main_ranking", (720, 520), [
+        panel("#lyTouch", (-360, -260), (720, 520), touchEnabled=True),
+        panel("title", (-360, 200), (720, 60), (60, 48, 30), 255),
+        text("lbTitle", (0, 230), "城战贡献排行", 28, (255, 214, 60)),
+        text("hRank", (-290, 180), "排名", 18, (200, 200, 200)),
+        text("hName", (-170, 180), "名字", 18, (200, 200, 200)),
+        text("hDevote", (-40, 180), "贡献", 18, (200, 200, 200)),
+        text("hReward", (170, 180), "奖励", 18, (200, 200, 200)),
+        panel("#lyList", (-350, -200), (700, 364), (14, 16, 24), 255),
+        button("#btClose", (0, -232), "关闭", (140, 44)),
+    ])
+    row_slots = [slot("#lyRwd_%d" % (i + 1), (480 + 80 * i, 27), amount_y=-14) for i in range(SLOTS_RANK)]
+    for s in row_slots:
+        s["scale"] = 0.8
+    write("campaign_main_ranking_node", (700, 54), [
+        panel("#imgBg", (2, 2), (696, 50), (110, 118, 140), 255),
+        text("#lbRank", (60, 27), "", 22),
+        text("#lbName", (180, 27), "", 20),
+        text("#lbDevote", (310, 27), "", 20, (255, 214, 60)),
+    ] + row_slots)
+
+
+if __name__ == "__main__":
+    main()
