@@ -2,7 +2,9 @@
 """Writes the layouts of a city battle's end: the result dialog
 res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
-ranking campaign_main_ranking with its row campaign_main_ranking_node.
+rankings campaign_main_ranking (a city battle) and
+campaign_main_ranking_die (a capital battle) with their rows, and the
+capital reward table campaign_main_ranking_city with its row.
 The files are committed; this runs again only when the layouts change."""
 
 import json
@@ -73,27 +75,50 @@ def main():
         text("#lbDevoteRank", (0, 40), "本国已占领此城", 24, (255, 214, 60)),
         text("lbNotice", (0, -20), "你没有参与本次城战，没有奖励", 20, (220, 220, 220)),
     ])
-    write("campaign_main_ranking", (720, 520), [
+    ranking("campaign_main_ranking", "城战贡献排行")
+    ranking("campaign_main_ranking_die", "灭国贡献排行")
+    ranking("campaign_main_ranking_city", "灭国排名奖励", table=True)
+    ranking_row("campaign_main_ranking_node", "#imgQuality")
+    ranking_row("campaign_main_ranking_die_node", "#itemQuality")
+    reward_row("campaign_main_ranking_city_node")
+
+
+def ranking(name, title, table=False):
+    heads = [text("hRank", (-290, 180), "排名", 18, (200, 200, 200)),
+             text("hReward", (60 if table else 170, 180), "奖励", 18, (200, 200, 200))]
+    if not table:
+        heads += [text("hName", (-170, 180), "名字", 18, (200, 200, 200)),
+                  text("hDevote", (-40, 180), "贡献", 18, (200, 200, 200))]
+    write(name, (720, 520), [
         panel("#lyTouch", (-360, -260), (720, 520), touchEnabled=True),
         panel("title", (-360, 200), (720, 60), (60, 48, 30), 255),
-        text("lbTitle", (0, 230), "城战贡献排行", 28, (255, 214, 60)),
-        text("hRank", (-290, 180), "排名", 18, (200, 200, 200)),
-        text("hName", (-170, 180), "名字", 18, (200, 200, 200)),
-        text("hDevote", (-40, 180), "贡献", 18, (200, 200, 200)),
-        text("hReward", (170, 180), "奖励", 18, (200, 200, 200)),
+        text("lbTitle", (0, 230), title, 28, (255, 214, 60)),
+    ] + heads + [
         panel("#lyList", (-350, -200), (700, 364), (14, 16, 24), 255),
         button("#btClose", (0, -232), "关闭", (140, 44)),
     ])
-    row_slots = [slot("#lyRwd_%d" % (i + 1), (480 + 80 * i, 27), amount_y=-14) for i in range(SLOTS_RANK)]
+
+
+def ranking_row(name, quality):
+    row_slots = [slot("#lyRwd_%d" % (i + 1), (480 + 80 * i, 27), quality, amount_y=-14) for i in range(SLOTS_RANK)]
     for s in row_slots:
         s["scale"] = 0.8
-    write("campaign_main_ranking_node", (700, 54), [
+    write(name, (700, 54), [
         panel("#imgBg", (2, 2), (696, 50), (110, 118, 140), 255),
         text("#lbRank", (60, 27), "", 22),
         text("#lbName", (180, 27), "", 20),
         text("#lbDevote", (310, 27), "", 20, (255, 214, 60)),
     ] + row_slots)
 
+
+def reward_row(name):
+    row_slots = [slot("#lyRwd_%d" % (i + 1), (300 + 90 * i, 29), "#itemQuality", amount_y=-14) for i in range(4)]
+    for s in row_slots:
+        s["scale"] = 0.8
+    write(name, (700, 58), [
+        panel("bg", (2, 2), (696, 54), (40, 46, 62), 255),
+        text("#lbRank", (60, 29), "第{1}名", 22),
+    ] + row_slots)
 
 if __name__ == "__main__":
     main()

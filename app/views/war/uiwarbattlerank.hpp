@@ -49,6 +49,43 @@ class UIWarBattleRank : public app::ViewBase {
   std::map<const engine::Node*, citybattle::Rgb> firstColours_;
 };
 
+class UIRankingDie final : public UIWarBattleRank {
+ public:
+  static constexpr const char* kViewName = "war.warrank.uirankingdie";
+  static inline const app::ViewClass<UIRankingDie> kViewClass{
+      {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_main_ranking_die"}};
+  using UIWarBattleRank::UIWarBattleRank;
+  std::string_view typeName() const override { return "UIRankingDie"; }
+
+ protected:
+  citybattle::Tiers tiers(core::Args args) override;
+  const char* rowLayout() const override { return "ui/campaign_battle/campaign_main_ranking_die_node"; }
+  const char* qualityName() const override { return "itemQuality"; }
+};
+
+// The reward table of capital battles "war.warrank.uirankingcity": one row
+// per total contribution tier, labelled 1 to T - 1 and then T - 1 "+".
+// Argument: the parent node.
+class UIRankingCity final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "war.warrank.uirankingcity";
+  static constexpr const char* kRowLayout = "ui/campaign_battle/campaign_main_ranking_city_node";
+  static constexpr float kRowHeight = 58;
+  static inline const app::ViewClass<UIRankingCity> kViewClass{
+      {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_main_ranking_city"}};
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "UIRankingCity"; }
+  const citybattle::Tiers& shownTiers() const { return tiers_; }
+  app::UtilTableView* list() const { return list_.get(); }
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  citybattle::Tiers tiers_;
+  core::Ref<app::UtilTableView> list_;
+};
+
 void registerRankViews();
 
 }  // namespace war

@@ -193,4 +193,27 @@ TEST_F(WarResult, TheRankButtonOpensTheRankingWithTheOwnRowHighlighted) {
   EXPECT_TRUE(plain);
 }
 
+TEST_F(WarResult, TheCapitalRankingAndTheRewardTableWithoutTierTables) {
+  fought(2, 2.0);
+  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kBattle)};
+  core::Ref<app::ViewBase> die = app_->createView(war::UIRankingDie::kViewName, core::Args(args, 2));
+  frames(30);
+  auto* ranking = dynamic_cast<war::UIRankingDie*>(die.get());
+  ASSERT_TRUE(ranking);
+  ASSERT_EQ(ranking->rows().size(), 2u);
+  EXPECT_TRUE(ranking->rows()[1].own) << "ranked second, highlighted, no extra row";
+  int shownSlots = 0;
+  ranking->list()->visit([&](engine::Node& n, const engine::AffineTransform&) {
+    shownSlots += n.getName() == "#lyRwd_1" && n.isVisible();
+  });
+  EXPECT_EQ(shownSlots, 0) << "no tier table: no rewards";
+  core::Ref<app::ViewBase> table = app_->createView(war::UIRankingCity::kViewName, core::Args(args, 1));
+  frames(30);
+  auto* rewards = dynamic_cast<war::UIRankingCity*>(table.get());
+  ASSERT_TRUE(rewards);
+  EXPECT_TRUE(rewards->shownTiers().empty());
+  EXPECT_TRUE(testsupport::loggedInfo(
+      "[warbattle] no total contribution tiers: the war-map manager serves no rank tables"));
+}
+
 }  // namespace
