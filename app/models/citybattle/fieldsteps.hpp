@@ -107,7 +107,7 @@ struct Spot {
   bool operator==(const Spot&) const = default;
 };
 
-inline constexpr double kBehind = 100;      // new teams walk in from here, defenders wait here
+inline constexpr double kBehind = 100;       // new teams walk in from here, defenders wait here
 inline constexpr double kJumpDistance = 50;  // a move away from the enemy further than this jumps
 
 // Where the team at place (1 to 6) of its side stands in the step. markers:

@@ -38,16 +38,15 @@ std::vector<core::Value> all(const playerdata::PlayerDataMirror& data, const cha
   const auto f = filterOf(fields);
   std::vector<std::pair<double, core::Value>> rows;
   if (const core::Ref<core::Table> t = data.GetPlayerDataAll(tag, f.get()))
-    t->forEach([&](const core::Value& k, const core::Value& v) { rows.emplace_back(k.isNumber() ? k.asNumber() : 0, v); });
+    t->forEach(
+        [&](const core::Value& k, const core::Value& v) { rows.emplace_back(k.isNumber() ? k.asNumber() : 0, v); });
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<core::Value> out;
   for (auto& r : rows) out.push_back(std::move(r.second));
   return out;
 }
 
-double countryOf(const core::Value& record) {
-  return record.isNil() ? 0 : app::numberField(record, "countryId");
-}
+double countryOf(const core::Value& record) { return record.isNil() ? 0 : app::numberField(record, "countryId"); }
 
 }  // namespace
 
@@ -127,8 +126,8 @@ ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core
   f.joined = !devote.isNil();
   if (f.joined)
     for (const core::Value& d : all(data, "wartempdrop", {{"battledevoteId", app::recordField(devote, "dataId")}}))
-      f.tempDrops.push_back({app::numberField(d, "droptype"), app::numberField(d, "dropparam"),
-                             app::numberField(d, "dropamount")});
+      f.tempDrops.push_back(
+          {app::numberField(d, "droptype"), app::numberField(d, "dropparam"), app::numberField(d, "dropamount")});
   for (const core::Value& r :
        all(data, "battledevoterank", {{"battleId", battleId}, {"countryId", core::Value(f.ownCountry)}}))
     if (app::recordField(r, "warPlayerId") == me) f.ownRank = rankOf(r);
@@ -142,8 +141,8 @@ ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core
 std::vector<RankRow> readRankingRows(const playerdata::PlayerDataMirror& data, double battleId) {
   const core::Value me = data.m_nPlayerID;
   const core::Value joiner = one(data, "warjoiner", {{"warPlayerId", me}});
-  const std::vector<core::Value> ranked =
-      all(data, "battledevoterank", {{"battleId", core::Value(battleId)}, {"countryId", core::Value(countryOf(joiner))}});
+  const std::vector<core::Value> ranked = all(
+      data, "battledevoterank", {{"battleId", core::Value(battleId)}, {"countryId", core::Value(countryOf(joiner))}});
   const core::Value devote = one(data, "battledevote", {{"battleId", core::Value(battleId)}, {"warPlayerId", me}});
   return rankingRows(ranked, devote, joiner.isNil() ? std::string() : app::textField(joiner, "name"),
                      me.isNumber() ? me.asNumber() : 0);
@@ -181,9 +180,7 @@ std::vector<RankRow> rankingRows(const std::vector<core::Value>& ranked, const c
   return rows;
 }
 
-const Tier* rowTier(const Tiers& tiers, const RankRow& row) {
-  return tierOrLast(tiers, row.rank);
-}
+const Tier* rowTier(const Tiers& tiers, const RankRow& row) { return tierOrLast(tiers, row.rank); }
 
 Rgb rowColour(const RankRow& row, Rgb firstColour) { return row.own ? kOwnRowColour : firstColour; }
 

@@ -7,9 +7,9 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/ranktiers.hpp"
+#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
-#include "core/format.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -108,8 +108,7 @@ void UIRankingCity::onCreate(core::Args args) {
   list_ = listIn(*this, bound(*this, "lyList"), kRowLayout, kRowHeight, tiers_.size(),
                  [this](engine::Node& cell, const core::Value&, int idx) {
                    if (idx < 0 || static_cast<std::size_t>(idx) >= tiers_.size()) return;
-                   const core::Value label(
-                       citybattle::rewardTableLabel(idx + 1, static_cast<int>(tiers_.size())));
+                   const core::Value label(citybattle::rewardTableLabel(idx + 1, static_cast<int>(tiers_.size())));
                    if (engine::Node* rank = bound(cell, "lbRank"))
                      app::ViewUtil::SetLocalString(rank, core::Args(&label, 1));
                    fillSlots(getApp(), cell, &tiers_[static_cast<std::size_t>(idx)], "itemQuality");

@@ -23,7 +23,8 @@ class UIWarResult final : public app::ViewBase {
   static constexpr const char* kJoinLayout = "ui/campaign_battle/campaign_result_join";
   static constexpr const char* kNotJoinLayout = "ui/campaign_battle/campaign_result_notjoin";
   static constexpr const char* kFlagView = "alliance.uiflag";
-  static inline const app::ViewClass<UIWarResult> kViewClass{{.RESOURCE_FILENAME = "ui/campaign_battle/campaign_result"}};
+  static inline const app::ViewClass<UIWarResult> kViewClass{
+      {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_result"}};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIWarResult"; }

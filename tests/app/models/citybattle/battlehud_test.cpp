@@ -85,12 +85,8 @@ TEST(BattleHud, TheTeamStrip) {
       {"fighting at the front", here, fighting, StripRow::Kind::InBattle, "战斗中", 0},
       {"waiting in the queue", here, waiting, StripRow::Kind::InBattle, "等待中", 0},
       {"queued without a battle team", here, std::nullopt, StripRow::Kind::InBattle, "队列中", 0},
-      {"in another city's battle",
-       record({{"status", core::Value(-1)}, {"cityId", core::Value(99)}}),
-       std::nullopt,
-       StripRow::Kind::Empty,
-       "",
-       0},
+      {"in another city's battle", record({{"status", core::Value(-1)}, {"cityId", core::Value(99)}}), std::nullopt,
+       StripRow::Kind::Empty, "", 0},
       {"standing, not marching", record({{"status", core::Value(0)}}), std::nullopt, StripRow::Kind::Empty, "", 0},
   };
   for (const Case& c : cases) {
@@ -117,7 +113,8 @@ TEST(BattleHud, TeamMarks) {
       {"enemy without a name and a skeleton",
        {"", "张飞", 13, false, "吴", false, false, false},
        {"skeleton/hero/0", "张飞", "[吴]", kWhite, kWhite}},
-      {"a shadow team", {"丙队", "赵云", 14, true, "吴", true, false, false},
+      {"a shadow team",
+       {"丙队", "赵云", 14, true, "吴", true, false, false},
        {"skeleton/hero/14", "幻影丙队", "[吴]", kWhite, kWhite}},
   };
   for (const Case& c : cases) {

@@ -92,9 +92,7 @@ std::vector<std::string> play(const Sequence& seq) {
         held.reset();
         update(e.now);
         break;
-      case Event::Tick:
-        update(e.now);
-        break;
+      case Event::Tick: update(e.now); break;
       case Event::Done:
         if (steps.complete(e.tag)) update(e.now);
         break;
@@ -135,11 +133,10 @@ TEST(FieldSteps, ScriptedRecordSequencesPlayTheirOperationsInTurn) {
       {"three steps queued at the end play before the result",
        {{1, 9}, {2, 9}, {3, 9}, {4, 9}},
        0,
-       {rec(0, {1}, {9}), rec(0, {2}, {9}), rec(0, {3}, {9}), rec(0, {4}, {9}), gone(1), gone(1),
-        done(1, kOpDoCombat), gone(1), done(1, kOpDoCombat), gone(1), done(1, kOpDoCombat), gone(1),
-        done(1, kOpDoCombat), gone(1), gone(3)},
-       {"move 1/9", "docombat 1/9", "move 2/9", "docombat 2/9", "move 3/9", "docombat 3/9", "move 4/9",
-        "docombat 4/9", "result"}},
+       {rec(0, {1}, {9}), rec(0, {2}, {9}), rec(0, {3}, {9}), rec(0, {4}, {9}), gone(1), gone(1), done(1, kOpDoCombat),
+        gone(1), done(1, kOpDoCombat), gone(1), done(1, kOpDoCombat), gone(1), done(1, kOpDoCombat), gone(1), gone(3)},
+       {"move 1/9", "docombat 1/9", "move 2/9", "docombat 2/9", "move 3/9", "docombat 3/9", "move 4/9", "docombat 4/9",
+        "result"}},
       {"a stale end report is ignored",
        {{1, 9}},
        1.5,
@@ -187,10 +184,20 @@ TEST(FieldSteps, OperationsOfANewStepFollowTheLastOne) {
       {"first step of a fight", std::nullopt, {1}, {9}, {kOpMove, kOpDoCombat}},
       {"first step at the wall", std::nullopt, {1}, {}, {kOpMove}},
       {"no attacker", std::nullopt, {}, {9}, {kOpMove}},
-      {"after the wall a new defender", std::make_pair(std::vector<double>{1}, std::vector<double>{}), {1}, {9},
+      {"after the wall a new defender",
+       std::make_pair(std::vector<double>{1}, std::vector<double>{}),
+       {1},
+       {9},
        {kOpThrowStone, kOpWarnCombat, kOpMove, kOpDoCombat}},
-      {"still at the wall", std::make_pair(std::vector<double>{1}, std::vector<double>{}), {1}, {}, {kOpThrowStone, kOpMove}},
-      {"after a fight, next attacker", std::make_pair(std::vector<double>{1}, std::vector<double>{9}), {2}, {9},
+      {"still at the wall",
+       std::make_pair(std::vector<double>{1}, std::vector<double>{}),
+       {1},
+       {},
+       {kOpThrowStone, kOpMove}},
+      {"after a fight, next attacker",
+       std::make_pair(std::vector<double>{1}, std::vector<double>{9}),
+       {2},
+       {9},
        {kOpMove, kOpDoCombat}},
   };
   for (const Case& c : cases) {
@@ -273,8 +280,14 @@ TEST(FieldWall, ReadingsOfTheWall) {
   struct Case {
     double d, full, percent;
   };
-  for (const Case& c : std::vector<Case>{{50, 100, 50}, {1, 3, 34}, {0, 100, 0}, {100, 100, 100}, {10, 0, 0},
-                                         {10, -5, 0}, {std::nan(""), 100, 0}, {10, std::nan(""), 0}}) {
+  for (const Case& c : std::vector<Case>{{50, 100, 50},
+                                         {1, 3, 34},
+                                         {0, 100, 0},
+                                         {100, 100, 100},
+                                         {10, 0, 0},
+                                         {10, -5, 0},
+                                         {std::nan(""), 100, 0},
+                                         {10, std::nan(""), 0}}) {
     const double p = wallPercent(c.d, c.full);
     EXPECT_FALSE(std::isnan(p));
     EXPECT_EQ(p, c.percent) << c.d << " of " << c.full;

@@ -109,10 +109,11 @@ TEST(CityBattleTiers, ATableReadsItsTiersByPlaceOrName) {
     return core::Value(t);
   };
   auto table = core::Table::make();
-  table->set(core::Value(1), named({{"dropList", list({list({core::Value(1), core::Value(1), core::Value(100)}),
-                                                       named({{"type", core::Value(4)},
-                                                              {"param", core::Value(9)},
-                                                              {"amount", core::Value(2)}})})}}));
+  table->set(
+      core::Value(1),
+      named({{"dropList",
+              list({list({core::Value(1), core::Value(1), core::Value(100)}),
+                    named({{"type", core::Value(4)}, {"param", core::Value(9)}, {"amount", core::Value(2)}})})}}));
   table->set(core::Value(2), named({{"name", core::Value("x")}}));
   table->set(core::Value(3), named({{"dropList", list({})}}));
   table->set(core::Value(5), named({{"dropList", list({list({core::Value(1), core::Value(1), core::Value(1)})})}}));
@@ -151,11 +152,15 @@ TEST(CityBattleRanking, RowsStandAtTheirRankAndTheOwnRowFollowsWhenUnranked) {
        {row(2, kMe, "我", 50), row(1, 4, "甲", 90)},
        ownDevote,
        {"1 甲 90 -", "2 我 50 own"}},
-      {"taken part, not ranked: one row at the end", ranked, ownDevote,
+      {"taken part, not ranked: one row at the end",
+       ranked,
+       ownDevote,
        {"1 甲 90 -", "2 乙 50 -", "3 丙 20 -", "未上榜 我自己 12 own"}},
       {"not taken part: the ranked rows only", ranked, core::Value(), {"1 甲 90 -", "2 乙 50 -", "3 丙 20 -"}},
       {"no rows at all", {}, core::Value(), {}},
-      {"a rank that is no whole number is left out", {row(1.5, 4, "甲", 90), row(1, 5, "乙", 1)}, core::Value(),
+      {"a rank that is no whole number is left out",
+       {row(1.5, 4, "甲", 90), row(1, 5, "乙", 1)},
+       core::Value(),
        {"1 乙 1 -"}},
   };
   for (const Case& c : cases) {
@@ -228,14 +233,23 @@ class CityBattleEndRecords : public ::testing::Test {
     return core::Value(t);
   }
   void joined() {
-    push("battledevote", {{31, {{"battleId", core::Value(kBattle)}, {"warPlayerId", core::Value(kMe)},
-                                {"devote", core::Value(12)}}}});
-    push("wartempdrop", {{42, {{"battledevoteId", core::Value(31)}, {"droptype", core::Value(4)},
-                               {"dropparam", core::Value(7)}, {"dropamount", core::Value(2)}}},
-                         {41, {{"battledevoteId", core::Value(31)}, {"droptype", core::Value(1)},
-                               {"dropparam", core::Value(1)}, {"dropamount", core::Value(50)}}},
-                         {43, {{"battledevoteId", core::Value(99)}, {"droptype", core::Value(1)},
-                               {"dropparam", core::Value(1)}, {"dropamount", core::Value(1)}}}});
+    push("battledevote",
+         {{31, {{"battleId", core::Value(kBattle)}, {"warPlayerId", core::Value(kMe)}, {"devote", core::Value(12)}}}});
+    push("wartempdrop", {{42,
+                          {{"battledevoteId", core::Value(31)},
+                           {"droptype", core::Value(4)},
+                           {"dropparam", core::Value(7)},
+                           {"dropamount", core::Value(2)}}},
+                         {41,
+                          {{"battledevoteId", core::Value(31)},
+                           {"droptype", core::Value(1)},
+                           {"dropparam", core::Value(1)},
+                           {"dropamount", core::Value(50)}}},
+                         {43,
+                          {{"battledevoteId", core::Value(99)},
+                           {"droptype", core::Value(1)},
+                           {"dropparam", core::Value(1)},
+                           {"dropamount", core::Value(1)}}}});
   }
   core::Ref<app::MyApp> app_;
 };
@@ -253,18 +267,33 @@ TEST_F(CityBattleEndRecords, WithoutJoinerOrCityTheCountriesAreNone) {
 
 TEST_F(CityBattleEndRecords, TheFactsOfAWonCapitalBattle) {
   joined();
-  push("warjoiner", {{1, {{"warPlayerId", core::Value(kMe)}, {"countryId", core::Value(2)}, {"name", core::Value("我")}}}});
+  push("warjoiner",
+       {{1, {{"warPlayerId", core::Value(kMe)}, {"countryId", core::Value(2)}, {"name", core::Value("我")}}}});
   push("warcity", {{kCity, {{"cityId", core::Value(kCity)}, {"countryId", core::Value(2)}}}});
   push("warcountry", {{3, {{"countryId", core::Value(3)}, {"homeCity", core::Value(kCity)}}}});
-  push("warcitybattlejoiner", {{8, {{"cityId", core::Value(kCity)}, {"joinPlayerId", core::Value(kMe)},
-                                    {"winTimes", core::Value(4)}}}});
-  push("battledevoterank",
-       {{61, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(2)}, {"warPlayerId", core::Value(5)},
-              {"rank", core::Value(1)}, {"name", core::Value("甲")}, {"devote", core::Value(90)}}},
-        {62, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(2)}, {"warPlayerId", core::Value(kMe)},
-              {"rank", core::Value(2)}, {"name", core::Value("我")}, {"devote", core::Value(12)}}},
-        {63, {{"battleId", core::Value(kBattle)}, {"countryId", core::Value(3)}, {"warPlayerId", core::Value(9)},
-              {"rank", core::Value(1)}, {"name", core::Value("敌")}, {"devote", core::Value(99)}}}});
+  push("warcitybattlejoiner",
+       {{8, {{"cityId", core::Value(kCity)}, {"joinPlayerId", core::Value(kMe)}, {"winTimes", core::Value(4)}}}});
+  push("battledevoterank", {{61,
+                             {{"battleId", core::Value(kBattle)},
+                              {"countryId", core::Value(2)},
+                              {"warPlayerId", core::Value(5)},
+                              {"rank", core::Value(1)},
+                              {"name", core::Value("甲")},
+                              {"devote", core::Value(90)}}},
+                            {62,
+                             {{"battleId", core::Value(kBattle)},
+                              {"countryId", core::Value(2)},
+                              {"warPlayerId", core::Value(kMe)},
+                              {"rank", core::Value(2)},
+                              {"name", core::Value("我")},
+                              {"devote", core::Value(12)}}},
+                            {63,
+                             {{"battleId", core::Value(kBattle)},
+                              {"countryId", core::Value(3)},
+                              {"warPlayerId", core::Value(9)},
+                              {"rank", core::Value(1)},
+                              {"name", core::Value("敌")},
+                              {"devote", core::Value(99)}}}});
   const ResultFacts f = readResultFacts(data(), battle(), 3.0);
   EXPECT_EQ(f.ownCountry, 2);
   EXPECT_EQ(f.winner, 2);

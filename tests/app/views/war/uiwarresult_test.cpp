@@ -13,10 +13,10 @@
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "core/callable.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/name_stand_ins.hpp"
 #include "tests/support/pictures.hpp"
@@ -66,15 +66,28 @@ class WarResult : public campaignmaptest::CampaignMapFixture {
     cities({{kCity, owner, 0}});
     push("warcitybattlejoiner",
          {{8, {{"cityId", Value(kCity)}, {"joinPlayerId", Value(kPlayer)}, {"winTimes", Value(4)}}}});
-    push("battledevote", {{31, {{"battleId", Value(kBattle)}, {"warPlayerId", Value(kPlayer)}, {"devote", Value(12)}}}});
-    push("wartempdrop", {{41, {{"battledevoteId", Value(31)}, {"droptype", Value(1)}, {"dropparam", Value(2)},
-                               {"dropamount", Value(300)}}}});
-    std::vector<std::pair<double, campaignmaptest::Fields>> rows = {
-        {61, {{"battleId", Value(kBattle)}, {"countryId", Value(2)}, {"warPlayerId", Value(7)}, {"rank", Value(1)},
-              {"name", Value("甲")}, {"devote", Value(90)}}}};
+    push("battledevote",
+         {{31, {{"battleId", Value(kBattle)}, {"warPlayerId", Value(kPlayer)}, {"devote", Value(12)}}}});
+    push("wartempdrop", {{41,
+                          {{"battledevoteId", Value(31)},
+                           {"droptype", Value(1)},
+                           {"dropparam", Value(2)},
+                           {"dropamount", Value(300)}}}});
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows = {{61,
+                                                                     {{"battleId", Value(kBattle)},
+                                                                      {"countryId", Value(2)},
+                                                                      {"warPlayerId", Value(7)},
+                                                                      {"rank", Value(1)},
+                                                                      {"name", Value("甲")},
+                                                                      {"devote", Value(90)}}}};
     if (rank)
-      rows.push_back({62, {{"battleId", Value(kBattle)}, {"countryId", Value(2)}, {"warPlayerId", Value(kPlayer)},
-                           {"rank", Value(*rank)}, {"name", Value("我")}, {"devote", Value(12)}}});
+      rows.push_back({62,
+                      {{"battleId", Value(kBattle)},
+                       {"countryId", Value(2)},
+                       {"warPlayerId", Value(kPlayer)},
+                       {"rank", Value(*rank)},
+                       {"name", Value("我")},
+                       {"devote", Value(12)}}});
     push("battledevoterank", rows);
     if (!rank) data().DeletePlayerData("battledevoterank", 62);
   }
@@ -212,8 +225,8 @@ TEST_F(WarResult, TheCapitalRankingAndTheRewardTableWithoutTierTables) {
   auto* rewards = dynamic_cast<war::UIRankingCity*>(table.get());
   ASSERT_TRUE(rewards);
   EXPECT_TRUE(rewards->shownTiers().empty());
-  EXPECT_TRUE(testsupport::loggedInfo(
-      "[warbattle] no total contribution tiers: the war-map manager serves no rank tables"));
+  EXPECT_TRUE(
+      testsupport::loggedInfo("[warbattle] no total contribution tiers: the war-map manager serves no rank tables"));
 }
 
 }  // namespace
