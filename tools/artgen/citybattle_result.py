@@ -4,7 +4,8 @@ res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
 rankings campaign_main_ranking (a city battle) and
 campaign_main_ranking_die (a capital battle) with their rows, and the
-capital reward table campaign_main_ranking_city with its row.
+capital reward table campaign_main_ranking_city with its row, and the
+wall's durability float campaign_main_durable (timeline "keepWin").
 The files are committed; this runs again only when the layouts change."""
 
 import json
@@ -44,8 +45,10 @@ def slot(name, pos, quality="#imgQuality", amount_y=-34):
     ])
 
 
-def write(name, size, children):
+def write(name, size, children, timeline=None):
     doc = {"version": 1, "size": list(size), "root": node("Node", name, children=children)}
+    if timeline:
+        doc["timeline"] = timeline
     with open(os.path.join(RES, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
@@ -81,6 +84,7 @@ def main():
     ranking_row("campaign_main_ranking_node", "#imgQuality")
     ranking_row("campaign_main_ranking_die_node", "#itemQuality")
     reward_row("campaign_main_ranking_city_node")
+    durable()
 
 
 def ranking(name, title, table=False):
@@ -119,6 +123,27 @@ def reward_row(name):
         panel("bg", (2, 2), (696, 54), (40, 46, 62), 255),
         text("#lbRank", (60, 29), "第{1}名", 22),
     ] + row_slots)
+
+def durable():
+    # A loss and its contribution rise over the wall and fade, 1 s.
+    write("campaign_main_durable", (200, 80), [
+        node("Node", "#ndFloat", visible=False, children=[
+            text("#lbdurtext", (0, 16), "", 26, (255, 80, 60)),
+            text("#lbdevotetext", (0, -14), "", 20, (120, 230, 120)),
+        ]),
+    ], {
+        "frameRate": 60, "duration": 60,
+        "animations": [{"name": "keepWin", "start": 0, "end": 60}],
+        "tracks": [
+            {"node": "#ndFloat", "property": "visible",
+             "keys": [{"frame": 0, "value": True}, {"frame": 60, "value": False}]},
+            {"node": "#ndFloat", "property": "position",
+             "keys": [{"frame": 0, "value": [0, 0], "ease": "quadOut"}, {"frame": 60, "value": [0, 50]}]},
+            {"node": "#ndFloat", "property": "opacity",
+             "keys": [{"frame": 0, "value": 255}, {"frame": 40, "value": 255}, {"frame": 60, "value": 0}]},
+        ],
+    })
+
 
 if __name__ == "__main__":
     main()

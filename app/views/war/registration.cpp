@@ -1,9 +1,11 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarresult.hpp"
 
 void war::registerWarViews() {
   registerUIWarResult();
   registerRankViews();
+  registerUIWarbattleDurable();
 }

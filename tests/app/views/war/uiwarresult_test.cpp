@@ -1,7 +1,8 @@
-// The city battle's result dialog and contribution ranking over the war
-// models on the sample season map (city 201 is a big city): the pages by
-// taking part and winner, the rewards in their slots, the ranking's rows
-// with the player's highlighted, and their pictures.
+// The city battle's result dialog, contribution rankings and the wall's
+// durability float over the war models on the sample season map (city 201
+// is a big city): the pages by taking part and winner, the rewards in their
+// slots, the ranking's rows with the player's highlighted, the float's
+// restart, and their pictures.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/war/registration.hpp"
+#include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "core/callable.hpp"
@@ -227,6 +229,27 @@ TEST_F(WarResult, TheCapitalRankingAndTheRewardTableWithoutTierTables) {
   EXPECT_TRUE(rewards->shownTiers().empty());
   EXPECT_TRUE(
       testsupport::loggedInfo("[warbattle] no total contribution tiers: the war-map manager serves no rank tables"));
+}
+
+TEST_F(WarResult, TheDurabilityFloatShowsTheLatestLossAndStartsAgain) {
+  core::Ref<app::ViewBase> v = app_->createView(war::UIWarbattleDurable::kViewName, {});
+  auto* f = dynamic_cast<war::UIWarbattleDurable*>(v.get());
+  ASSERT_TRUE(f && f->timeline());
+  scene_->addChild(v);
+  engine::Node* floatNode = bound(*f, "ndFloat");
+  ASSERT_TRUE(floatNode);
+  EXPECT_FALSE(floatNode->isVisible()) << "nothing before a loss";
+  f->Show(120, 15);
+  frames(30);
+  const int halfway = f->timeline()->getCurrentFrame();
+  f->Show(80, 15);
+  frames(2);
+  EXPECT_EQ(text(bound(*f, "lbdurtext")), "-80");
+  EXPECT_EQ(text(bound(*f, "lbdevotetext")), "+15");
+  EXPECT_LT(f->timeline()->getCurrentFrame(), halfway) << "the second loss starts the animation again";
+  EXPECT_TRUE(floatNode->isVisible());
+  frames(70);
+  EXPECT_FALSE(floatNode->isVisible()) << "gone at the animation's end";
 }
 
 }  // namespace
