@@ -85,6 +85,7 @@ def main():
     ranking_row("campaign_main_ranking_die_node", "#itemQuality")
     reward_row("campaign_main_ranking_city_node")
     durable()
+    battle_ui()
 
 
 def ranking(name, title, table=False):
@@ -143,6 +144,65 @@ def durable():
              "keys": [{"frame": 0, "value": 255}, {"frame": 40, "value": 255}, {"frame": 60, "value": 0}]},
         ],
     })
+
+
+def battle_ui():
+    # The HUD lies at the screen centre: the top bar's origin is the top
+    # edge, the bottom bar's the bottom edge.
+    side = lambda tag, x, sign: [
+        node("Node", "#ndIcon" + tag, (x, -40), scale=0.6),
+        node("Node", "#ndFlag" + tag, (x + sign * 50, -40)),
+        text("#lbCountryName" + tag, (x + sign * 100, -30), "", 22, (255, 255, 255), (0.5, 0.5)),
+        text("#lbArmyAmt" + tag, (x + sign * 100, -56), "部队：{1}", 18, (220, 220, 220)),
+    ]
+    top = node("Node", "#ndTop", (0, 320), children=[
+        panel("bar", (-568, -80), (1136, 80), (20, 24, 34), 200),
+        button("#btClose", (-520, -40), "返回", (90, 48)),
+        text("vs", (0, -40), "VS", 30, (255, 214, 60)),
+    ] + side("Atk", -380, 1) + side("Def", 380, -1) + [
+        node("Node", "#ndCityBuff_%d" % i, (-60 + 40 * i, -100), children=[
+            panel("mark", (-16, -16), (32, 32), (80, 60, 140), 255),
+            text("t", (0, 0), "B%d" % i, 16)]) for i in range(1, 4)
+    ] + [
+        node("Node", "#ndCityStatus_%d" % i, (80 + 40 * (i - 1), -100), children=[
+            panel("mark", (-16, -16), (32, 32), (140, 60, 60), 255),
+            text("t", (0, 0), "S%d" % (i - 1), 16)]) for i in range(1, 4)
+    ] + [
+        node("Node", "#lbHoly", (0, -140), children=[
+            text("label", (-150, 0), "圣佑积分", 18, (255, 214, 60)),
+            text("#lbHolyScore", (-60, 0), "{1}", 18),
+            text("rankLabel", (20, 0), "排名", 18, (255, 214, 60)),
+            text("#lbHolyRank", (80, 0), "{1}", 18),
+            button("#btHintHoly", (140, 0), "?", (36, 32)),
+            button("#btHolyReward", (200, 0), "奖励", (64, 32)),
+        ]),
+    ])
+    rows = []
+    for i in range(1, 6):
+        rows.append(node("Node", "#team_%d" % i, (-520 + 96 * (i - 1), 60), children=[
+            panel("slot", (-44, -48), (88, 96), (30, 34, 48), 220),
+            node("Node", "#ndHead", (0, 10)),
+            node("Node", "#imgStatus", (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
+            text("#lbStatus", (0, -30), "", 16, (255, 214, 60)),
+            node("Node", "#lyTime", (0, -64), children=[text("#lbTime", (0, 0), "{1}", 16)]),
+            node("Node", "#lyTired", (0, 36), children=[
+                node("LoadingBar", "#pgTired", (0, 0), size=[76, 10]),
+                text("#lbTired", (0, 0), "疲劳{1}", 14),
+            ]),
+        ]))
+    bottom = node("Node", "#ndBottom", (0, -320), children=[
+        panel("bar", (-568, 0), (1136, 130), (20, 24, 34), 200),
+    ] + rows + [
+        button("#btAtk", (420, 80), "进攻", (140, 52), (150, 50, 40)),
+        button("#btDef", (420, 80), "防守", (140, 52), (40, 80, 150)),
+        node("Node", "#ndDevote", (150, 30), children=[
+            text("#lbDevote", (0, 70), "贡献：{1}", 18, (255, 214, 60)),
+            text("#lbDevoteRank", (0, 44), "排名：{1}", 18),
+            button("#btDevoteRank", (0, 10), "排行", (90, 36)),
+        ]),
+        button("#btDevoteReward", (260, 40), "贡献奖励", (110, 36)),
+    ])
+    write("campaign_main_ui", (1136, 640), [top, bottom])
 
 
 if __name__ == "__main__":

@@ -2,10 +2,12 @@
 
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
 
 void war::registerWarViews() {
   registerUIWarResult();
   registerRankViews();
   registerUIWarbattleDurable();
+  registerUIWarBattleUI();
 }
