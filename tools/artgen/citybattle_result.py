@@ -5,7 +5,9 @@ campaign_result_join and campaign_result_notjoin, and the contribution
 rankings campaign_main_ranking (a city battle) and
 campaign_main_ranking_die (a capital battle) with their rows, and the
 capital reward table campaign_main_ranking_city with its row, and the
-wall's durability float campaign_main_durable (timeline "keepWin").
+wall's durability float campaign_main_durable (timeline "keepWin"), the
+battle HUD campaign_main_ui and the team sprites campaign_main_node and
+campaign_main_nodedef (timeline "keepWin").
 The files are committed; this runs again only when the layouts change."""
 
 import json
@@ -86,6 +88,8 @@ def main():
     reward_row("campaign_main_ranking_city_node")
     durable()
     battle_ui()
+    team_node("campaign_main_node", 1)
+    team_node("campaign_main_nodedef", -1)
 
 
 def ranking(name, title, table=False):
@@ -203,6 +207,44 @@ def battle_ui():
         button("#btDevoteReward", (260, 40), "贡献奖励", (110, 36)),
     ])
     write("campaign_main_ui", (1136, 640), [top, bottom])
+
+
+def team_node(name, side):
+    # A team stands on its origin: the hero in front, three soldier slots
+    # behind it, the labels above; the defender's art faces the other way.
+    back = -side
+    soldiers = [node("Node", "#ndSoldier_%d" % i, (back * (40 + 26 * (i % 2)), -10 + 22 * (i - 2)), scale=0.8)
+                for i in range(1, 4)]
+    children = [
+        panel("#lyBg", (-60, -40), (120, 120), (0, 0, 0), 0, touchEnabled=True),
+        node("Node", "#ndCar", (back * 90, -10)),
+        node("Node", "#ndNuCar", (back * 110, 20)),
+    ] + soldiers + [
+        node("Node", "#ndIcon", (side * 10, -20)),
+        node("Node", "#ndAppear", (0, 0)),
+        node("ImageView", "#imgStar", (-52, 92), anchor=[0.5, 0.5], image="ui/soldier/frame.png", size=[18, 18],
+             scale9=True, capInsets=[4, 4, 16, 16], ignoreContentSize=False),
+        text("#lbStar", (-52, 92), "0", 14),
+        text("#lbcityName", (-34, 92), "", 16, anchor=(0, 0.5)),
+        text("#lbHeroName", (0, 92), "", 16, anchor=(0, 0.5)),
+        node("Node", "#bgHpBar", (0, 74), children=[panel("frame", (-40, -4), (80, 8), (40, 20, 20), 255),
+                                                   node("LoadingBar", "#hpBar", (0, 0), size=[78, 6])]),
+        node("Node", "#lyRwd", (0, 120), children=[node("Node", "#ndRwdIcon", (-14, 0), scale=0.4),
+                                                  text("#lbRwdVal", (14, 0), "", 14, anchor=(0, 0.5))]),
+        node("Node", "#ndWin", (0, 140), visible=False, children=[
+            text("#lbWinAmt", (0, 0), "{1}连胜", 20, (255, 214, 60))]),
+    ]
+    timeline = {
+        "frameRate": 60, "duration": 60,
+        "animations": [{"name": "keepWin", "start": 0, "end": 60}],
+        "tracks": [
+            {"node": "#ndWin", "property": "visible",
+             "keys": [{"frame": 0, "value": True}, {"frame": 60, "value": False}]},
+            {"node": "#ndWin", "property": "scale",
+             "keys": [{"frame": 0, "value": 1.6, "ease": "quadOut"}, {"frame": 12, "value": 1.0}]},
+        ],
+    }
+    write(name, (160, 160), children, timeline)
 
 
 if __name__ == "__main__":

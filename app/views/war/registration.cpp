@@ -3,6 +3,7 @@
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
+#include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 
 void war::registerWarViews() {
@@ -10,4 +11,5 @@ void war::registerWarViews() {
   registerRankViews();
   registerUIWarbattleDurable();
   registerUIWarBattleUI();
+  registerUIWarOutWardNode();
 }

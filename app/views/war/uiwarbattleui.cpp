@@ -34,8 +34,9 @@ using namespace app::nodebits;
 
 namespace {
 
-const char* const kTags[] = {"wararmy",      "warguidearmy",        "team",       "warbattleteam", "warcitybattle",
-                             "warcitybattlejoiner", "warcitybattlerank", "warcity", "battledevote"};
+const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
+                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
+                             "warcitybattlerank", "warcity",       "battledevote"};
 
 core::Ref<core::Table> filter(std::initializer_list<std::pair<const char*, core::Value>> fields) {
   auto t = core::Table::make();
@@ -94,7 +95,8 @@ void UIWarBattleUI::showSide(const char* side, const std::string& flag, const st
     view = getApp().createView(kFlagView);
     if (view) holder->addChild(view);
   }
-  if (view) view->invoke("onUpdate", core::Value(filter({{"width", core::Value(0)}, {"height", core::Value(0)}})), flag);
+  if (view)
+    view->invoke("onUpdate", core::Value(filter({{"width", core::Value(0)}, {"height", core::Value(0)}})), flag);
   setText(bound(*this, std::string("lbCountryName") + side), name);
 }
 
@@ -151,10 +153,12 @@ void UIWarBattleUI::onUpdate() {
   const bool panel = citybattle::devotePanelShown(owner, ownCountry, war && war->IsWarBigCity(cityId_));
   show(bound(*this, "ndDevote"), panel);
   if (panel) {
-    auto df = filter({{"battleId", core::Value(app::numberField(battle, "dataId"))}, {"warPlayerId", data->m_nPlayerID}});
+    auto df =
+        filter({{"battleId", core::Value(app::numberField(battle, "dataId"))}, {"warPlayerId", data->m_nPlayerID}});
     const core::Value devote(data->GetPlayerDataOne("battledevote", df.get()));
     fill(bound(*this, "lbDevote"), core::Value(devote.isNil() ? 0 : app::numberField(devote, "devote")));
-    const std::vector<citybattle::RankRow> rows = citybattle::readRankingRows(*data, app::numberField(battle, "dataId"));
+    const std::vector<citybattle::RankRow> rows =
+        citybattle::readRankingRows(*data, app::numberField(battle, "dataId"));
     std::string rank = citybattle::kUnranked;
     for (const citybattle::RankRow& r : rows)
       if (r.own && r.rank) rank = std::to_string(*r.rank);
@@ -194,7 +198,8 @@ void UIWarBattleUI::updateStrip(double) {
       const double teamId = app::numberField(team, "dataId");
       auto af = filter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(teamId)}});
       const core::Value army(data->GetPlayerDataOne("wararmy", af.get()));
-      auto bf = filter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(teamId)}, {"cityId", core::Value(cityId_)}});
+      auto bf = filter(
+          {{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(teamId)}, {"cityId", core::Value(cityId_)}});
       const core::Value fighter(data->GetPlayerDataOne("warbattleteam", bf.get()));
       if (!army.isNil()) shown = citybattle::stripRow(&army, fighter.isNil() ? nullptr : &fighter, cityId_);
     }
@@ -225,7 +230,8 @@ void UIWarBattleUI::openRank() {
   double home = -1;
   if (defCountryId) {
     auto wf = filter({{"countryId", core::Value(*defCountryId)}});
-    if (core::Ref<core::HostObject> c = data->GetPlayerDataOne("warcountry", wf.get())) home = app::numberField(c, "homeCity");
+    if (core::Ref<core::HostObject> c = data->GetPlayerDataOne("warcountry", wf.get()))
+      home = app::numberField(c, "homeCity");
   }
   engine::Node* scene = engine::Director::instance().getRunningScene();
   const core::Value parent = scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value();

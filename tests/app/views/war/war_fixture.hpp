@@ -11,6 +11,9 @@
 
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/drop/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/war/registration.hpp"
@@ -34,6 +37,9 @@ class WarViews : public campaignmaptest::CampaignMapFixture {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     drop::registerDropModels();
+    hero::registerHeroModels();
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
     app::registerUIEmptyView();
     war::registerWarViews();
     s.view<testsupport::FlagStandIn>(war::UIWarResult::kFlagView);
