@@ -2,6 +2,7 @@
 
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -12,4 +13,5 @@ void war::registerWarViews() {
   registerUIWarbattleDurable();
   registerUIWarBattleUI();
   registerUIWarOutWardNode();
+  registerUIWarBattleTeam();
 }

@@ -35,7 +35,7 @@ void face(engine::Node& holder, double side) {
 std::string idText(double id) { return core::formatNumber(id); }
 
 // The soldiers of a team: (slot, soldier template id).
-std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Value& team) {
+std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Value& team, bool livingOnly) {
   std::vector<std::pair<int, double>> out;
   if (isBattleTeam(team)) {
     auto* data = app.managerIfAny<playerdata::PlayerDataMgr>().get();
@@ -46,8 +46,9 @@ std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Valu
       t->forEach([&](const core::Value& k, const core::Value& v) { rows.emplace_back(k.numberOr(0), v); });
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, s] : rows)
-      out.emplace_back(static_cast<int>(core::clampWhole(app::numberField(s, "pos"), 0, {0, 64})),
-                       app::numberField(s, "tmplId"));
+      if (!livingOnly || app::numberField(s, "amount") > app::numberField(s, "deadAmt"))
+        out.emplace_back(static_cast<int>(core::clampWhole(app::numberField(s, "pos"), 0, {0, 64})),
+                         app::numberField(s, "tmplId"));
     return out;
   }
   const core::Value list = app::recordField(team, "soldiers");
@@ -63,7 +64,7 @@ std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Valu
 
 bool isBattleTeam(const core::Value& team) { return !app::recordField(team, "heroTmplId").isNil(); }
 
-FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double side) {
+FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double side, FigureOptions options) {
   app::MyApp& app = view.getApp();
   const bool battleTeam = isBattleTeam(team);
   const core::Value heroInfo = battleTeam ? core::Value() : app::recordField(team, "heroInfo");
@@ -89,11 +90,12 @@ FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double 
   facts.ownName = app::textField(team, "name");
   facts.heroName = app::textField(heroTmpl, "name");
   facts.heroResId = resid;
+  facts.shadow = options.shadowName && app::numberField(team, "shadowDsArmyId") > 0;
   facts.heroSkeletonExists = app::PortraitUtil::IsSkeletonExist(ownSkeleton);
   facts.countryName = war ? core::toDisplayText(war->GetHomePlaceName(core::Value(country))) : std::string();
   facts.ownTeam = battleTeam && app::numberField(team, "armyPlayerId") == playerId && playerId != 0;
-  facts.ownCountry = citybattle::friendlyTeam(battleTeam ? app::numberField(team, "armyPlayerId") : -1, country,
-                                              playerId, ownCountry);
+  facts.ownCountry =
+      citybattle::friendlyTeam(battleTeam ? app::numberField(team, "armyPlayerId") : -1, country, playerId, ownCountry);
   const citybattle::TeamMarks marks = citybattle::teamMarks(facts);
 
   if (engine::Node* icon = bound(view, "ndIcon")) {
@@ -113,8 +115,9 @@ FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double 
 
   core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>();
   const std::vector<engine::Node*> slots = boundList(view, "ndSoldier");
-  for (const auto& [slot, tmplId] : soldiersOf(app, team)) {
-    if (slot < 1 || static_cast<std::size_t>(slot) > slots.size() || !slots[static_cast<std::size_t>(slot - 1)]) continue;
+  for (const auto& [slot, tmplId] : soldiersOf(app, team, options.livingOnly)) {
+    if (slot < 1 || static_cast<std::size_t>(slot) > slots.size() || !slots[static_cast<std::size_t>(slot - 1)])
+      continue;
     const core::Value tmpl = soldiers ? soldiers->GetSoldierTemplate(tmplId) : core::Value();
     engine::Node* holder = slots[static_cast<std::size_t>(slot - 1)];
     app::PortraitUtil::SetSkeletonAnima(holder, "skeleton/soldier/" + idText(app::numberField(tmpl, "resid")), "idle");

@@ -20,9 +20,14 @@ struct FigureHint {
   std::string prefix;
 };
 
+struct FigureOptions {
+  bool livingOnly = false;  // soldier rows with amount above deadAmt only
+  bool shadowName = false;  // "幻影" before a shadow team's name
+};
+
 // Draws the team on the view's bound nodes; side 1 attacks, -1 defends.
 // Answers the hint's arguments.
-FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double side);
+FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double side, FigureOptions options = {});
 
 // Whether the team is a "warbattleteam" record rather than a template team.
 bool isBattleTeam(const core::Value& team);

@@ -51,16 +51,18 @@ void UIWarOutWardNode::openHint() {
   if (!v || !bg) return;
   const engine::Size s = bg->getContentSize();
   const engine::Vec2 centre = bg->convertToWorldSpace({s.width / 2, s.height / 2});
-  v->invoke("ShowHint", core::Value(core::Table::map({{core::Value("x"), core::Value(centre.x)},
-                                                      {core::Value("y"), core::Value(centre.y)}})));
+  v->invoke("ShowHint", core::Value(core::Table::map(
+                            {{core::Value("x"), core::Value(centre.x)}, {core::Value("y"), core::Value(centre.y)}})));
 }
 
 void UIWarOutWardNode::playAll(const std::string& anima) {
   if (engine::Node* icon = bound(*this, "ndIcon"))
-    if (const auto path = app::PortraitUtil::SkeletonPath(icon)) app::PortraitUtil::SetSkeletonAnima(icon, *path, anima);
+    if (const auto path = app::PortraitUtil::SkeletonPath(icon))
+      app::PortraitUtil::SetSkeletonAnima(icon, *path, anima);
   for (engine::Node* slot : boundList(*this, "ndSoldier"))
     if (slot)
-      if (const auto path = app::PortraitUtil::SkeletonPath(slot)) app::PortraitUtil::SetSkeletonAnima(slot, *path, anima);
+      if (const auto path = app::PortraitUtil::SkeletonPath(slot))
+        app::PortraitUtil::SetSkeletonAnima(slot, *path, anima);
 }
 
 void UIWarOutWardNode::setDefaultAnima(const std::string& stance) {
@@ -70,7 +72,8 @@ void UIWarOutWardNode::setDefaultAnima(const std::string& stance) {
 
 void UIWarOutWardNode::doTeamShow(Done done) {
   setOpacity(0);
-  runAction(engine::Sequence::create({engine::FadeIn::create(actionTime), engine::CallFunc::create(once(std::move(done)))}));
+  runAction(
+      engine::Sequence::create({engine::FadeIn::create(actionTime), engine::CallFunc::create(once(std::move(done)))}));
 }
 
 void UIWarOutWardNode::doTeamDead(Done done) {
@@ -84,7 +87,8 @@ void UIWarOutWardNode::doTeamDead(Done done) {
 
 void UIWarOutWardNode::doTeamTrans(engine::Vec2 target, Done done) {
   runAction(engine::Sequence::create({engine::FadeOut::create(actionTime / 2), engine::Place::create(target),
-                                      engine::FadeIn::create(actionTime / 2), engine::CallFunc::create(once(std::move(done)))}));
+                                      engine::FadeIn::create(actionTime / 2),
+                                      engine::CallFunc::create(once(std::move(done)))}));
 }
 
 void UIWarOutWardNode::doTeamMove(engine::Vec2 target) {

@@ -98,7 +98,8 @@ TEST_F(GateSprite, AHeroWithItsOwnSkeletonAndATemplateTeam) {
   EXPECT_EQ(s.hint().prefix, "npc");
   EXPECT_EQ(app::numberField(s.hint().owner, "dropkeyId"), 7);
   EXPECT_EQ(app::numberField(s.hint().owner, "level"), 20);
-  const Value second = app::recordField(s.hint().teams.asTable().get(Value(1)), "npcteamsoldier").asTable().get(Value(2));
+  const Value second =
+      app::recordField(s.hint().teams.asTable().get(Value(1)), "npcteamsoldier").asTable().get(Value(2));
   EXPECT_EQ(app::numberField(second, "amount"), 25);
   EXPECT_EQ(app::numberField(second, "pos"), 2);
 }
