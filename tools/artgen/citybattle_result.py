@@ -90,6 +90,7 @@ def main():
     battle_ui()
     team_node("campaign_main_node", 1)
     team_node("campaign_main_nodedef", -1)
+    field()
 
 
 def ranking(name, title, table=False):
@@ -211,14 +212,15 @@ def battle_ui():
 
 def team_node(name, side):
     # A team stands on its origin: the hero in front, three soldier slots
-    # behind it, the labels above; the defender's art faces the other way.
+    # behind it, the labels above; the defender's art faces the other way
+    # and brings no catapult.
     back = -side
     soldiers = [node("Node", "#ndSoldier_%d" % i, (back * (40 + 26 * (i % 2)), -10 + 22 * (i - 2)), scale=0.8)
                 for i in range(1, 4)]
     children = [
         panel("#lyBg", (-60, -40), (120, 120), (0, 0, 0), 0, touchEnabled=True),
-        node("Node", "#ndCar", (back * 90, -10)),
-        node("Node", "#ndNuCar", (back * 110, 20)),
+    ] + ([node("Node", "#ndCar", (back * 64, -20), scale=0.6)] if side > 0 else []) + [
+        node("Node", "#ndNuCar", (back * 70, 30), scale=0.5),
     ] + soldiers + [
         node("Node", "#ndIcon", (side * 10, -20)),
         node("Node", "#ndAppear", (0, 0)),
@@ -245,6 +247,36 @@ def team_node(name, side):
         ],
     }
     write(name, (160, 160), children, timeline)
+
+
+def field():
+    # The field is wide around the wall at x 0; markers 1 to 7 a side,
+    # place 1 at the front, 180 apart.
+    atk = [node("Node", "#ndPosAtk_%d" % i, (-160 - 180 * (i - 1), -60)) for i in range(1, 8)]
+    dfn = [node("Node", "#ndPosDef_%d" % i, (160 + 180 * (i - 1), -60)) for i in range(1, 8)]
+    root = node("Node", "#ndRoot", (568, 320), children=[
+        node("Node", "#ndOutBg", (-512, 0)),
+        node("Node", "#ndInBg", (512, 0)),
+        node("Node", "#ndWall", (0, 0), children=[panel("stones", (-30, -170), (60, 300), (110, 100, 90), 255)]),
+        node("Node", "#ndWallAnima", (0, 0), children=[
+            node("LoadingBar", "#pgDurable", (0, 160), size=[160, 14]),
+            text("#lbDurable", (0, 182), "{1}/{2}", 18, (255, 255, 255)),
+        ]),
+    ] + atk + dfn + [
+        node("Node", "#teamRoot", (0, 0)),
+        node("Node", "#ndCombatRoot", (0, 0)),
+    ])
+    write("campaign_main_field", (1136, 640), [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255), root])
+    write("campaign_main_field_warning", (400, 80), [
+        node("Node", "#ndWarn", visible=False, children=[
+            panel("band", (-200, -30), (400, 60), (120, 20, 20), 220),
+            text("lbWarn", (0, 0), "守军出城迎战！", 28, (255, 230, 120))]),
+    ], {
+        "frameRate": 60, "duration": 90,
+        "animations": [{"name": "warning", "start": 0, "end": 90}],
+        "tracks": [{"node": "#ndWarn", "property": "visible",
+                    "keys": [{"frame": 0, "value": True}, {"frame": 90, "value": False}]}],
+    })
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
@@ -14,4 +15,5 @@ void war::registerWarViews() {
   registerUIWarBattleUI();
   registerUIWarOutWardNode();
   registerUIWarBattleTeam();
+  registerUIWarBattle();
 }

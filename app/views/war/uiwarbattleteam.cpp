@@ -59,8 +59,9 @@ void UIWarBattleTeam::onCreate(core::Args args) {
     if (entry.isTable()) {
       reward = true;
       if (auto* drops = getApp().managerIfAny<drop::DropManager>().get())
-        drops->SetDrop({app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
-                       bound(*this, "ndRwdIcon"), boundText(*this, "lbRwdVal"), nullptr, nullptr);
+        drops->SetDrop(
+            {app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
+            bound(*this, "ndRwdIcon"), boundText(*this, "lbRwdVal"), nullptr, nullptr);
     }
   }
   show(bound(*this, "lyRwd"), reward);
@@ -98,8 +99,9 @@ void UIWarBattleTeam::openHint() {
   core::Ref<app::ViewBase> v = getApp().createView(kHintView, core::Args(args, 3));
   if (!v || !bg) return;
   const engine::Vec2 at = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
-  v->invoke("ShowHint", core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)},
-                                                      {core::Value("y"), core::Value(at.y)}})));
+  v->invoke(
+      "ShowHint",
+      core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)}, {core::Value("y"), core::Value(at.y)}})));
 }
 
 std::vector<engine::Node*> UIWarBattleTeam::popCombatRes() {
@@ -138,10 +140,10 @@ void UIWarBattleTeam::throwStone(Landing landing, bool turnBack, Done end) {
             n->runAction(engine::FadeOut::create(kTurnBackTime));
           }
         }
-        self->runAction(engine::Sequence::create({engine::DelayTime::create(turnBack ? kTurnBackTime : kThrowEndTime),
-                                                  engine::CallFunc::create([end] {
-                                                    if (end) end();
-                                                  })}));
+        self->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(turnBack ? kTurnBackTime : kThrowEndTime), engine::CallFunc::create([end] {
+               if (end) end();
+             })}));
         return core::Value();
       }));
 }
@@ -163,7 +165,9 @@ void UIWarBattleTeam::setAnima(const std::string& name) {
   defaultAnima_ = name;
   for (engine::Node* slot : boundList(*this, "ndSoldier")) play(slot, name);
   play(icon_, name);
-  if (car_) portrait::SetSkeletonAnima(car_, kCatapult, name + (app::numberField(team_, "warChariot") > 0 ? "_fire" : "_stone"));
+  if (car_)
+    portrait::SetSkeletonAnima(car_, kCatapult,
+                               name + (app::numberField(team_, "warChariot") > 0 ? "_fire" : "_stone"));
   if (engine::Node* cart = bound(*this, "ndNuCar"); cart && cart->isVisible()) play(cart, name);
 }
 
