@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the layouts of a city battle's end: the result dialog
+"""Writes the city battle's layouts and stand-in skeletons (ui/warwall,
+ui/warwallflag, ui/warblast, ui/warcritblast, war/stonethrow,
+effect/warteamappear with the animations the screens play). The layouts:
+the result dialog
 res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
 rankings campaign_main_ranking (a city battle) and
@@ -12,6 +15,8 @@ The files are committed; this runs again only when the layouts change."""
 
 import json
 import os
+
+from combat_hud import fade, grow, pulse, skeleton
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "campaign_battle")
 SLOTS_RESULT = 4
@@ -91,6 +96,7 @@ def main():
     team_node("campaign_main_node", 1)
     team_node("campaign_main_nodedef", -1)
     field()
+    skeletons()
 
 
 def ranking(name, title, table=False):
@@ -277,6 +283,24 @@ def field():
         "tracks": [{"node": "#ndWarn", "property": "visible",
                     "keys": [{"frame": 0, "value": True}, {"frame": 90, "value": False}]}],
     })
+
+
+def skeletons():
+    # Stand-ins with the animations the field plays; one square each.
+    still = ({"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 1, "y": 1}]}, None)
+    hit = (grow(0.4, 1.1, 1), [{"time": 0, "color": "ff8080ff"}, {"time": 0.4, "color": "ffffffff"}])
+    skeleton("ui/warwall", (138, 122, 106, 255), {"wall_idle": still, "wallpo_idle": (still[0], [{"time": 0, "color": "a09080ff"}]),
+                                        "wall_damage01": hit, "wall_damage02": hit, "wallpo_damage01": hit,
+                                        "wallpo_damage02": hit}, size=48, flat=3)
+    skeleton("ui/warwallflag", (208, 64, 64, 255), {"effect": (pulse(1), None)}, size=20)
+    skeleton("ui/warblast", (240, 192, 64, 255), {"effect": (grow(0.5, 0.4, 1.4), fade(0.5))}, size=40)
+    skeleton("ui/warcritblast", (255, 96, 32, 255), {"effect": (grow(0.6, 0.4, 2), fade(0.6))}, size=48)
+    throw = (({"rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": -40}, {"time": 0.6, "angle": 0}]}), None)
+    skeleton("war/stonethrow", (128, 96, 64, 255), {"idle_fire": (pulse(1), [{"time": 0, "color": "ffa060ff"}]),
+                                            "idle_stone": still, "attack_fire": throw, "attack_stone": throw,
+                                            "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None)},
+                 size=36)
+    skeleton("effect/warteamappear", (160, 224, 255, 255), {"Effect": (grow(0.5, 0.5, 1.5), fade(0.5))}, size=48)
 
 
 if __name__ == "__main__":
