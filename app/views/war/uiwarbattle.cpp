@@ -43,8 +43,9 @@ using citybattle::Spot;
 namespace {
 
 const core::LogDomain kLog("warbattle");
-const char* const kTags[] = {"wararmy",      "warguidearmy",        "team",       "warbattleteam", "warcitybattle",
-                             "warcitybattlejoiner", "warcitybattlerank", "warcity", "battledevote"};
+const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
+                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
+                             "warcitybattlerank", "warcity",       "battledevote"};
 constexpr const char* kTinyScene = "combat.combattinyscene";
 constexpr const char* kAppear = "skeleton/effect/warteamappear";
 constexpr const char* kWall = "skeleton/ui/warwall";
@@ -140,9 +141,8 @@ double UIWarBattle::_playBattleAnima(const std::string& tag, const FieldStep& st
       if (auto line = engine::layout::Layout::createTimeline(kWarningLayout)) {
         warn->runAction(line);
         core::Ref<engine::Node> keep(this);
-        line->setLastFrameCallFunc([keep] {
-          static_cast<UIWarBattle*>(keep.get())->_playBattleAnimaComplete(citybattle::kOpWarnCombat);
-        });
+        line->setLastFrameCallFunc(
+            [keep] { static_cast<UIWarBattle*>(keep.get())->_playBattleAnimaComplete(citybattle::kOpWarnCombat); });
         line->play("warning", false);
       }
     }
@@ -188,7 +188,8 @@ double UIWarBattle::move(const FieldStep& step) {
             engine::Node* appear = bound(*v, "ndAppear");
             if (appear) portrait::SetSkeletonAnima(appear, kAppear, "Effect");
             v->runAction(engine::Sequence::create(
-                {engine::FadeOut::create(kFade), engine::Place::create({static_cast<float>(target.x), static_cast<float>(target.y)}),
+                {engine::FadeOut::create(kFade),
+                 engine::Place::create({static_cast<float>(target.x), static_cast<float>(target.y)}),
                  engine::FadeIn::create(kFade)}));
           } else {
             v->setAnima("walk");
@@ -232,7 +233,8 @@ double UIWarBattle::move(const FieldStep& step) {
 
 double UIWarBattle::doCombat(const FieldStep& step) {
   core::Ref<combat::CombatManager> combats = getApp().managerIfAny<combat::CombatManager>();
-  core::Ref<core::Table> replay = combats ? combats->PopWatchCombat(cityId_, step.frontAtk(), step.frontDef()) : nullptr;
+  core::Ref<core::Table> replay =
+      combats ? combats->PopWatchCombat(cityId_, step.frontAtk(), step.frontDef()) : nullptr;
   if (!replay) {
     kLog.info("warbattle.uiwarbattle failed pop watch combat of team %f / %f", step.frontAtk(), step.frontDef());
     return citybattle::kNotYet;
@@ -242,7 +244,8 @@ double UIWarBattle::doCombat(const FieldStep& step) {
     auto list = core::Table::make();
     if (const auto it = views_.find(id); it != views_.end()) {
       double i = 0;
-      for (engine::Node* n : it->second->popCombatRes()) list->set(core::Value(++i), core::Value(core::Ref<engine::Node>(n)));
+      for (engine::Node* n : it->second->popCombatRes())
+        list->set(core::Value(++i), core::Value(core::Ref<engine::Node>(n)));
     }
     return core::Value(list);
   };
@@ -291,11 +294,12 @@ double UIWarBattle::throwStone(const FieldStep& step, const FieldStep* previous)
           holder->addChild(made);
           blast = made.get();
         }
-        portrait::SetSkeletonAnima(blast, crit ? "skeleton/ui/warcritblast" : "skeleton/ui/warblast", "effect",
-                                   core::function([keep](core::Args) {
-                                     static_cast<UIWarBattle*>(keep.get())->_playBattleAnimaComplete(citybattle::kOpThrowStone);
-                                     return core::Value();
-                                   }));
+        portrait::SetSkeletonAnima(
+            blast, crit ? "skeleton/ui/warcritblast" : "skeleton/ui/warblast", "effect",
+            core::function([keep](core::Args) {
+              static_cast<UIWarBattle*>(keep.get())->_playBattleAnimaComplete(citybattle::kOpThrowStone);
+              return core::Value();
+            }));
       },
       previous->frontAtk() != step.frontAtk(),
       [keep] { static_cast<UIWarBattle*>(keep.get())->_playBattleAnimaComplete(citybattle::kOpThrowStone); });
@@ -303,8 +307,8 @@ double UIWarBattle::throwStone(const FieldStep& step, const FieldStep* previous)
 }
 
 void UIWarBattle::showWall(std::optional<double> reduction, bool crit) {
-  const double d = lastDurable_ ? *lastDurable_
-                                : (!city_.isNil() ? app::numberField(city_, "durable", tmplDurable_) : tmplDurable_);
+  const double d =
+      lastDurable_ ? *lastDurable_ : (!city_.isNil() ? app::numberField(city_, "durable", tmplDurable_) : tmplDurable_);
   const double full = held_.isNil() ? tmplDurable_ : app::numberField(held_, "maxDurable");
   const auto draw = [this, d, full] {
     if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "pgDurable")))
@@ -372,8 +376,8 @@ void UIWarBattle::showDrops(double teamId) {
     row->setPosition({it->second->getPosition().x, it->second->getPosition().y + kDropRise + rise});
     rise += 30;
     layer->addChild(row);
-    row->runAction(engine::Sequence::create({engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f),
-                                             engine::RemoveSelf::create()}));
+    row->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
   }
 }
 

@@ -66,8 +66,8 @@ class UIWarBattle final : public app::ViewBase {
 
   double cityId_ = 0;
   double tmplDurable_ = 0;
-  core::Value city_;      // the "warcity" record at creation
-  core::Value held_;      // the battle record held
+  core::Value city_;  // the "warcity" record at creation
+  core::Value held_;  // the battle record held
   citybattle::FieldSteps steps_;
   citybattle::FieldDrops drops_;
   std::map<double, core::Ref<UIWarBattleTeam>> views_;

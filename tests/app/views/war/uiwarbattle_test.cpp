@@ -78,7 +78,8 @@ TEST_F(Field, TeamsWalkInAMissingReplayWaitsAndTheEndOpensTheResultOnce) {
       << "a defender behind the walled front waits 100 back";
   seconds(6);
   EXPECT_EQ(f.steps().current()->ops.front(), citybattle::kOpDoCombat) << "the fight waits for its replay";
-  EXPECT_TRUE(testsupport::loggedInfo("[warbattle] warbattle.uiwarbattle failed pop watch combat of team 11.000000 / 21.000000"));
+  EXPECT_TRUE(testsupport::loggedInfo(
+      "[warbattle] warbattle.uiwarbattle failed pop watch combat of team 11.000000 / 21.000000"));
   data().DeletePlayerData("warcitybattle", kBattle);
   frame();
   seconds(6);
