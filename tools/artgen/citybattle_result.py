@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city battle's layouts and stand-in skeletons (ui/warwall,
 ui/warwallflag, ui/warblast, ui/warcritblast, war/stonethrow,
-effect/warteamappear with the animations the screens play). The layouts:
+effect/warteamappear with the animations the screens play), the field's
+ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
 the result dialog
 res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
@@ -16,7 +17,9 @@ The files are committed; this runs again only when the layouts change."""
 import json
 import os
 
+from combat_field import ground
 from combat_hud import fade, grow, pulse, skeleton
+from jpegfile import write_jpeg
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "ui", "campaign_battle")
 SLOTS_RESULT = 4
@@ -97,6 +100,10 @@ def main():
     team_node("campaign_main_nodedef", -1)
     field()
     skeletons()
+    # The field's ground: outside the wall and inside it, 1024 wide tiles.
+    tiles = os.path.join(RES, "..", "..", "combat", "map", "background")
+    write_jpeg(os.path.join(tiles, "1006.jpg"), 1024, 640, ground((92, 120, 70)))
+    write_jpeg(os.path.join(tiles, "1007.jpg"), 1024, 640, ground((120, 110, 96)))
 
 
 def ranking(name, title, table=False):

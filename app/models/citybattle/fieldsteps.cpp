@@ -142,6 +142,22 @@ std::string wallHit(bool broken, bool crit) {
   return crit ? "wall_damage02" : "wall_damage01";
 }
 
+Ground groundTiles(double left, double right, double outX, double inX, bool wall) {
+  const double half = kTileWidth / 2;
+  const auto range = [](double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return TileRange{};
+    return TileRange{static_cast<long>(std::floor(a)), static_cast<long>(std::ceil(b))};
+  };
+  Ground g;
+  if (!wall) {
+    g.outside = range((left - outX + half) / kTileWidth, (right - outX - half) / kTileWidth);
+    return g;
+  }
+  g.outside = range((left - outX + half) / kTileWidth, (std::min(right, outX + half) - outX - half) / kTileWidth);
+  g.inside = range((std::max(left, inX - half) - inX + half) / kTileWidth, (right - inX - half) / kTileWidth);
+  return g;
+}
+
 std::optional<double> FieldDrops::arrive(double teamId, Entry entry) {
   stored_[teamId] = std::move(entry);
   if (lastAtk_ != 0 && teamId == lastAtk_) {

@@ -133,6 +133,28 @@ bool wallBroken(double d, double templateDurable);
 std::string wallIdle(bool broken);
 std::string wallHit(bool broken, bool crit);
 
+// ---- the ground ----
+
+inline constexpr double kTileWidth = 1024;
+inline constexpr const char* kOutsideTile = "combat/map/background/1006.jpg";
+inline constexpr const char* kInsideTile = "combat/map/background/1007.jpg";
+
+// The tiles k (at x = k * 1024 in their holder, centred) that cover the
+// screen's [left, right] in the field's space; none when first > last.
+struct TileRange {
+  long first = 0;
+  long last = -1;
+  bool operator==(const TileRange&) const = default;
+};
+struct Ground {
+  TileRange outside;
+  TileRange inside;  // empty without a wall
+};
+// outX, inX: the holders' x. With a wall the outside ground ends at
+// outX + 512 and the inside ground starts at inX - 512; without one the
+// outside ground runs across the whole view.
+Ground groundTiles(double left, double right, double outX, double inX, bool wall);
+
 // ---- drops ----
 
 // The drops told for teams, shown over them at their fight's result, or on

@@ -29,6 +29,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/layout.hpp"
+#include "engine/ui/image_view.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -81,6 +82,7 @@ void UIWarBattle::onCreate(core::Args args) {
   show(bound(*this, "ndInBg"), wall);
   show(bound(*this, "ndWallAnima"), wall);
   if (wall) showWall(std::nullopt, false);
+  updateGround();
   std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -90,6 +92,42 @@ void UIWarBattle::onCreate(core::Args args) {
     tick_ = 0;
     onUpdate();
   });
+}
+
+void UIWarBattle::updateGround() {
+  engine::Node* root = bound(*this, "ndRoot");
+  engine::Node* out = bound(*this, "ndOutBg");
+  engine::Node* in = bound(*this, "ndInBg");
+  if (!root || !out) return;
+  const float width = engine::Director::instance().getVisibleSize().width;
+  const double left = root->convertToNodeSpace({0, 0}).x, right = root->convertToNodeSpace({width, 0}).x;
+  const citybattle::Ground g =
+      citybattle::groundTiles(left, right, out->getPosition().x, in ? in->getPosition().x : 0, tmplDurable_ != 0);
+  const auto fill = [this](engine::Node* holder, const std::string& name, citybattle::TileRange r, const char* image) {
+    if (!holder) return;
+    std::vector<core::Ref<engine::Node>>& pool = tiles_[name];
+    std::size_t used = 0;
+    for (long k = r.first; k <= r.last; ++k, ++used) {
+      if (used == pool.size()) {
+        core::Ref<engine::Node> tile(engine::ui::ImageView::create(image));
+        holder->addChild(tile);
+        pool.push_back(tile);
+      }
+      pool[used]->setVisible(true);
+      pool[used]->setPosition({static_cast<float>(k * citybattle::kTileWidth), 0});
+    }
+    for (; used < pool.size(); ++used) pool[used]->setVisible(false);
+  };
+  fill(out, "ndOutBg", g.outside, citybattle::kOutsideTile);
+  fill(in, "ndInBg", g.inside, citybattle::kInsideTile);
+}
+
+int UIWarBattle::shownTiles(const std::string& holder) const {
+  const auto it = tiles_.find(holder);
+  int n = 0;
+  if (it != tiles_.end())
+    for (const auto& t : it->second) n += t->isVisible();
+  return n;
 }
 
 void UIWarBattle::onUpdateHoly() {

@@ -46,6 +46,8 @@ class UIWarBattle final : public app::ViewBase {
   UIWarBattleUI* hud() const { return hud_.get(); }
   std::optional<double> lastDurable() const { return lastDurable_; }
   double templateDurable() const { return tmplDurable_; }
+  // The ground tiles shown in a holder ("ndOutBg", "ndInBg").
+  int shownTiles(const std::string& holder) const;
 
   // Starts one operation of a step; its time-out, or citybattle::kNotYet.
   double _playBattleAnima(const std::string& tag, const citybattle::FieldStep& step,
@@ -61,6 +63,7 @@ class UIWarBattle final : public app::ViewBase {
   double throwStone(const citybattle::FieldStep& step, const citybattle::FieldStep* previous);
   void showWall(std::optional<double> reduction, bool crit);
   void showDrops(double teamId);
+  void updateGround();
   void openResult();
   std::vector<citybattle::Spot> markers(const char* side) const;
 
@@ -74,6 +77,7 @@ class UIWarBattle final : public app::ViewBase {
   core::Ref<UIWarBattleUI> hud_;
   core::Ref<UIWarbattleDurable> float_;
   std::optional<double> lastDurable_;
+  std::map<std::string, std::vector<core::Ref<engine::Node>>> tiles_;  // by holder
   float tick_ = 0;
 };
 

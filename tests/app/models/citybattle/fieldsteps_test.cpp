@@ -302,6 +302,27 @@ TEST(FieldWall, ReadingsOfTheWall) {
   EXPECT_EQ(wallHit(false, false), "wall_damage01");
 }
 
+TEST(FieldGround, TilesCoverTheScreen) {
+  struct Case {
+    const char* name;
+    double left, right;
+    bool wall;
+    TileRange outside, inside;
+  };
+  // The outside holder at -512, the inside one at 512: the wall stands at 0.
+  const std::vector<Case> cases = {
+      {"walled, both grounds in view", -600, 536, true, {0, 0}, {0, 0}},
+      {"walled, outside only", -2000, -900, true, {-1, 0}, {0, -1}},
+      {"walled, inside only", 100, 1236, true, {1, 0}, {0, 1}},
+      {"no wall: outside tiles across the view", -600, 1600, false, {0, 2}, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    const Ground g = groundTiles(c.left, c.right, -512, 512, c.wall);
+    EXPECT_EQ(g.outside, c.outside) << c.name;
+    EXPECT_EQ(g.inside, c.inside) << c.name;
+  }
+}
+
 TEST(FieldDropsTest, DropsShowAtTheirResultOrOnLateArrival) {
   FieldDrops drops;
   const FieldDrops::Entry early{{{1, 1, 10}}, 2};

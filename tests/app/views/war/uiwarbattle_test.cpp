@@ -103,6 +103,8 @@ TEST_F(Field, TheWallReadsItsDurabilityNeverNaN) {
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(f, "pgDurable"));
     ASSERT_TRUE(bar) << c.name;
     EXPECT_FALSE(std::isnan(bar->getPercent())) << c.name;
+    EXPECT_GT(f.shownTiles("ndOutBg"), 0) << "the ground outside the wall: " << c.name;
+    EXPECT_GT(f.shownTiles("ndInBg"), 0) << "and inside it: " << c.name;
     f.removeFromParent();
   }
 }
