@@ -6,6 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -17,10 +18,12 @@
 #include "app/models/citybattle/battlehud.hpp"
 #include "app/models/citybattle/records.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -204,6 +207,19 @@ void UIWarBattleUI::updateStrip(double) {
       if (!army.isNil()) shown = citybattle::stripRow(&army, fighter.isNil() ? nullptr : &fighter, cityId_);
     }
     const bool on = shown.kind != citybattle::StripRow::Kind::Empty;
+    engine::Node* head = bound(*row, "ndHead");
+    if (on && data) {
+      const double heroId = app::numberField(team, "heroId");
+      core::Ref<core::HostObject> hero = data->GetPlayerData("hero", heroId);
+      if (!hero) core::raise(citybattle::missingHeroError(heroId));
+      core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+      const core::Value tmpl = heroes ? heroes->GetHeroTemplate(app::numberField(hero, "tmplId")) : core::Value();
+      if (head)
+        app::PortraitUtil::SetIcon(head, core::Value("head/" + core::formatNumber(app::numberField(tmpl, "icon"))),
+                                   {.stencil = std::string("clipping/herohead")});
+    } else if (head) {
+      app::PortraitUtil::SetIcon(head, core::Value());
+    }
     show(bound(*row, "lbStatus"), on);
     show(bound(*row, "imgStatus"), on);
     setText(bound(*row, "lbStatus"), shown.status);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/component/portraitutil.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -103,6 +104,44 @@ TEST_F(WarHud, TheTutorialBattleCannotBeLeft) {
   EXPECT_EQ(toasts.shown[0].first, "引导战斗无法退出");
   EXPECT_FALSE(toasts.shown[0].second) << "a warning";
   EXPECT_TRUE(v->getParent()) << "the battle stays";
+}
+
+TEST_F(WarHud, TheTeamStripShowsWhereTheTeamsStand) {
+  battle(1, 0b10);
+  // Team 1 fights at the front, team 2 waits in another city's battle, team
+  // 3 has no army; team 4's hero record is missing.
+  push("hero", {{501, {{"tmplId", Value(101)}}}, {502, {{"tmplId", Value(102)}}}});
+  push("team", {{1, {{"pos", Value(1)}, {"heroId", Value(501)}}},
+                {2, {{"pos", Value(2)}, {"heroId", Value(502)}}},
+                {3, {{"pos", Value(3)}, {"heroId", Value(502)}}}});
+  push("wararmy",
+       {{71, {{"teamId", Value(1)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}, {"cityId", Value(kCity)}}},
+        {72, {{"teamId", Value(2)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}, {"cityId", Value(99)}}}});
+  push("warbattleteam",
+       {{81,
+         {{"teamId", Value(1)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(kCity)}, {"battlePos", Value(1)}}}});
+  frame();
+  war::UIWarBattleUI& hud = open();
+  EXPECT_EQ(label(bound(*bound(hud, "team", 1), "lbStatus")), "战斗中");
+  EXPECT_TRUE(shown(bound(*bound(hud, "team", 1), "lbStatus")));
+  EXPECT_FALSE(shown(bound(*bound(hud, "team", 2), "lbStatus"))) << "another city's battle";
+  EXPECT_FALSE(shown(bound(*bound(hud, "team", 3), "lbStatus"))) << "no army";
+  EXPECT_EQ(app::PortraitUtil::PortraitName(bound(*bound(hud, "team", 1), "ndHead")),
+            std::optional<std::string>("icon/head/101.png"));
+
+  std::string error;
+  try {
+    push("team", {{4, {{"pos", Value(0)}, {"heroId", Value(599)}}}});
+    push("wararmy",
+         {{74,
+           {{"teamId", Value(4)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}, {"cityId", Value(kCity)}}}});
+    frame();
+    hud.onUpdate();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find("can't find team hero 599"), std::string::npos) << "a missing hero is a programming error";
+  testsupport::takeErrors();
 }
 
 TEST_F(WarHud, APicture) {

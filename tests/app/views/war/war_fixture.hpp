@@ -14,6 +14,7 @@
 #include "app/models/hero/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/war/registration.hpp"
@@ -40,6 +41,7 @@ class WarViews : public campaignmaptest::CampaignMapFixture {
     hero::registerHeroModels();
     skill::registerSkillModels();
     soldier::registerSoldierModels();
+    team::registerTeamModels();
     app::registerUIEmptyView();
     war::registerWarViews();
     s.view<testsupport::FlagStandIn>(war::UIWarResult::kFlagView);
