@@ -99,6 +99,14 @@ def main():
     team_node("campaign_main_node", 1)
     team_node("campaign_main_nodedef", -1)
     field()
+    side_rank("campaign_main_rankright", 1)
+    side_rank("campaign_main_rankleft", -1)
+    write("campaign_main_rank_node", (156, 56), [
+        panel("bg", (2, 2), (152, 52), (40, 46, 62), 255),
+        text("#teamIndex", (16, 28), "", 18, (255, 214, 60)),
+        text("#lbName", (30, 38), "", 16, anchor=(0, 0.5)),
+        text("#lbHeroName", (30, 16), "", 14, (200, 200, 200), anchor=(0, 0.5)),
+    ])
     skeletons()
     # The field's ground: outside the wall and inside it, 1024 wide tiles.
     tiles = os.path.join(RES, "..", "..", "combat", "map", "background")
@@ -289,6 +297,27 @@ def field():
         "animations": [{"name": "warning", "start": 0, "end": 90}],
         "tracks": [{"node": "#ndWarn", "property": "visible",
                     "keys": [{"frame": 0, "value": True}, {"frame": 90, "value": False}]}],
+    })
+
+
+def side_rank(name, side):
+    # A panel of one side's teams that slides in from its edge.
+    x = 500 * side
+    write(name, (180, 420), [
+        node("Node", "#ndPanel", (x, 0), children=[
+            panel("bg", (-90, -210), (180, 420), (20, 24, 34), 230),
+            text("title", (0, 190), "队列", 20, (255, 214, 60)),
+            text("#leftamt", (60, 190), "", 18),
+            panel("#tableView", (-78, -196), (156, 370), (14, 16, 24), 255),
+        ]),
+        button("#btShow", (x - side * 110, 0), "显示", (60, 40)),
+        button("#btHide", (x - side * 110, -50), "收起", (60, 40)),
+    ], {
+        "frameRate": 60, "duration": 40,
+        "animations": [{"name": "show", "start": 0, "end": 20}, {"name": "hide", "start": 20, "end": 40}],
+        "tracks": [{"node": "#ndPanel", "property": "position",
+                    "keys": [{"frame": 0, "value": [x + side * 180, 0]}, {"frame": 20, "value": [x, 0]},
+                             {"frame": 40, "value": [x + side * 180, 0]}]}],
     })
 
 

@@ -5,6 +5,7 @@
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
+#include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 
@@ -16,4 +17,5 @@ void war::registerWarViews() {
   registerUIWarOutWardNode();
   registerUIWarBattleTeam();
   registerUIWarBattle();
+  registerSideRankViews();
 }
