@@ -5,6 +5,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "core/format.hpp"
+#include "core/host_loose.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/ui/table_view.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -69,10 +70,24 @@ void UIWarCityRank::update(std::vector<core::Value> teams, double count) {
   setText(bound(*this, "leftamt"), core::formatNumber(count));
 }
 
+namespace {
+
+const core::MemberTable<UIWarCityRank>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIWarCityRank> t;
+    t.method("update", [](UIWarCityRank& p, core::Args a) {
+      p.update(app::listRows(core::arg(a, 0)), core::arg(a, 1).numberOr(0));
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 core::Value UIWarCityRank::call(std::string_view method, core::Args args) {
-  if (method != "update") return ViewBase::call(method, args);
-  update(app::listRows(core::arg(args, 0)), core::arg(args, 1).numberOr(0));
-  return {};
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 void registerSideRankViews() {
