@@ -1,29 +1,33 @@
 // The inner battle field against localserver's "citybattle.json": entering
-// city 201 brings its battle, the field puts both queues on the ground, and
+// city 201 brings its battle and the front pair's replay, the field puts
+// both queues on the ground and replays the fight in the tiny scene, and
 // the record's deletion, the way a battle ends, opens the result dialog
-// once the queued fight is let go (the scenario pushes no replay).
+// once the fight is over.
 
 #include <gtest/gtest.h>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
-#include "app/models/hero/registration.hpp"
 #include "app/models/login/afterlogin.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/combat/hud/uicombat.hpp"
+#include "app/views/combat/watch/warscenes.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "core/callable.hpp"
 #include "native/playerdata_wire.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/battlescene_app.hpp"
 #include "tests/integration/model_loopback.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -38,13 +42,12 @@ class WarBattleLoopback : public loopback::ModelLoopback {
     city::registerCityModels();
     guide::registerGuideModels();
     combatteam::registerCombatTeamModels();
-    combat::registerCombatControlModels();
-    hero::registerHeroModels();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
+    battlescenetest::registerBattleFieldModels();
     campaignmap::registerCampaignMapModels();
     app::registerUIEmptyView();
     war::registerWarViews();
+    combatview::registerCombatHudViews();
+    combatview::registerWarScenes();
     standIns.service<app::Toasts>(toasts);
   }
   int sent(localserver::LocalServer& server, int type) {
@@ -68,10 +71,12 @@ class WarBattleLoopback : public loopback::ModelLoopback {
 };
 
 TEST_F(WarBattleLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   localserver::LocalServer server(loopback::scenarioOptions("citybattle.json"));
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; }));
   data().m_nPlayerID = core::Value(kPlayer);
   login::runAfterLoginSteps(*app_);
+  app_->manager<combat::CombatManager>();  // keeps the replays pushed from now on, as in the game
   std::string reply = "none";
   const core::Value city(201);
   app::MessageDelegate::SendSimpleWaitingMsg(
@@ -89,14 +94,36 @@ TEST_F(WarBattleLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
   frames(5);
   auto& field = *dynamic_cast<war::UIWarBattle*>(v.get());
   EXPECT_EQ(field.battleTeamViews().size(), 6u) << "both queues walk in";
+  engine::Node* combatRoot = app::nodebits::bound(field, "ndCombatRoot");
+  ASSERT_TRUE(combatRoot);
+  for (int s = 0; s < 4 && combatRoot->getChildren().empty(); ++s) {
+    advance(server, 1);
+    frames(60);
+  }
+  ASSERT_EQ(combatRoot->getChildren().size(), 1u) << "the front pair's fight replays in the tiny scene";
+  EXPECT_TRUE(dynamic_cast<combatview::CombatTinyScene*>(combatRoot->getChildren().front().get()));
+  EXPECT_TRUE(field.battleTeamViews().at(11)->handedOver()) << "its figures went to the fight";
+  if (made.context) {
+    frames(30);
+    const engine::render::Image fight = testsupport::shootPicture(made, "citybattle_midfight.png");
+    EXPECT_TRUE(testsupport::drawnOver(fight, *combatRoot->getChildren().front()));
+  }
 
   const double st = static_cast<double>(data().m_tDataStruct.at("warcitybattle")->structtag);
   server.push(*native::playerdata::encodeSyncData({}, {{"warcitybattle", st, {9001}}}));
-  for (int s = 0; s < 8 && results() == 0; ++s) {
+  for (int s = 0; s < 70 && results() == 0; ++s) {
     advance(server, 1);
     frames(60);
   }
   EXPECT_EQ(results(), 1);
+  if (made.context) {
+    frames(30);
+    const engine::render::Image result = testsupport::shootPicture(made, "citybattle_result_loopback.png");
+    for (const auto& c : scene_->getChildren())
+      if (auto* r = dynamic_cast<war::UIWarResult*>(c.get())) {
+        EXPECT_TRUE(testsupport::drawnOver(result, *r));
+      }
+  }
   scene_->removeAllChildren();
   scene_ = nullptr;
 }

@@ -194,7 +194,7 @@ def battle_ui():
             panel("mark", (-16, -16), (32, 32), (140, 60, 60), 255),
             text("t", (0, 0), "S%d" % (i - 1), 16)]) for i in range(1, 4)
     ] + [
-        node("Node", "#lbHoly", (0, -140), children=[
+        node("Node", "#lbHoly", (0, -178), children=[
             text("label", (-150, 0), "圣佑积分", 18, (255, 214, 60)),
             text("#lbHolyScore", (-60, 0), "{1}", 18),
             text("rankLabel", (20, 0), "排名", 18, (255, 214, 60)),
