@@ -25,7 +25,9 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/registration.hpp"
+#include "app/models/alliance/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
@@ -49,6 +51,8 @@
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
 #include "app/views/academy/registration.hpp"
+#include "app/views/activity/registration.hpp"
+#include "app/views/alliance/registration.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
@@ -72,6 +76,7 @@
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/login/registration.hpp"
+#include "app/views/mail/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
@@ -148,6 +153,8 @@ void registerModules() {
   spell::registerSpellManager();
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
+  activity::registerActivityModels();
+  alliance::registerAllianceModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
@@ -163,12 +170,15 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
+  alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
   combatview::registerCombatHudViews();
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   war::registerWarViews();
+  activity::registerActivityViews();
+  mail::registerMailViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });

@@ -2,10 +2,14 @@
 // cooldown shown, the figures redrawn), the cooldown cleared for diamonds
 // (ready again), a refused collection that leaves the panel as it was, and
 // a give-up in the held-mines window (the row back to occupy, the held
-// count down).
+// count down), a mine replacement (both ids sent, the wanted point held and
+// queued once for its popup) and a gather collected from the map hero head
+// (the team freed).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,16 +18,27 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/city/registration.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/models/worldmap/tables.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
+#include "app/views/worldmap/respoint/uiherohead.hpp"
 #include "app/views/worldmap/respoint/uimapcollection.hpp"
 #include "app/views/worldmap/respoint/uimapresource.hpp"
+#include "app/views/worldmap/respoint/uiresselectmineral.hpp"
+#include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/herotrain.hpp"
+#include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/worldmap_stand_ins.hpp"
 
 namespace {
 
@@ -38,7 +53,34 @@ class ResourcesLoopback : public loopback::ScreenLoopback {
     city::registerCityModels();
     worldmap::registerWorldMapModels();
     worldmap::registerWorldMapResPointViews();
+    worldmap::registerMapScene();
+    worldmap::registerBuildingTitle();
+    worldmap::registerHeroNode();
+    app::registerUIEmptyView();
+    testsupport::GuideStandIn::reset();
     standIns.service<app::SceneViews>(views).service<app::Toasts>(toasts).service<app::Alerts>(alerts);
+    standIns.manager<testsupport::GuideStandIn>("guide.guidemgr");
+  }
+  // A resource point off the sample map beside the game's files.
+  std::vector<std::string> searchPaths() const override { return {dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }
+  void SetUp() override {
+    dir_ = testsupport::tempDir();
+    std::filesystem::create_directories(dir_ + "/config/worldmap/building");
+    std::ofstream(dir_ + "/config/worldmap/building/1039001")
+        << "{id = 1039001, buildingtype = \"respoint\", name = \"新矿\", param = 2}";
+    ScreenLoopback::SetUp();
+  }
+  void TearDown() override {
+    if (map_) map_->removeFromParent();
+    map_ = nullptr;
+    ScreenLoopback::TearDown();
+    testsupport::GuideStandIn::reset();
+  }
+  void enterMap() {
+    auto v = app_->createView(worldmap::MapScene::kViewName);
+    map_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
+    scene_->addChild(v);
+    for (int i = 0; i < 30; ++i) frame();
   }
   bool onDesignScreen() const override { return true; }
   bool holdsDeviceClock() const override { return true; }
@@ -72,6 +114,8 @@ class ResourcesLoopback : public loopback::ScreenLoopback {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
   core::Ref<app::ViewBase> panel_;
+  core::Ref<worldmap::MapScene> map_;
+  std::string dir_;
 };
 
 TEST_F(ResourcesLoopback, GatherClearTheCooldownAndARefusal) {
@@ -151,6 +195,60 @@ TEST_F(ResourcesLoopback, AGiveUpPutsTheRowBackToOccupy) {
   testsupport::tapMiddle(*app::ViewUtil::BoundNode(*row, "btnGet"));
   ASSERT_TRUE(replied(tag::Building_Occupy));
   EXPECT_EQ(text(at("lbcanGet")), "已占领：1/2");
+}
+
+TEST_F(ResourcesLoopback, AReplacementHoldsTheWantedPointAndQueuesItOnce) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("worldmap/resources/scenario.json"));
+  app_->manager<worldmap::MapManager>();
+  start(server);
+  enterMap();
+  auto& popup = dynamic_cast<worldmap::UIResSelectMineral&>(
+      open(worldmap::UIResSelectMineral::kViewName, {core::Value(1039001)}));
+  ASSERT_TRUE(popup.opened());
+  ASSERT_TRUE(popup.candidate(1).has_value()) << "the held coin point";
+  EXPECT_FALSE(popup.candidate(2).has_value());
+  // Through the popup's own call; its button's tap is the view tests' part.
+  popup.Replace(1);
+  ASSERT_TRUE(replied(tag::Building_ReplaceOccupy));
+  EXPECT_EQ(requests(server, "Building_ReplaceOccupy"),
+            std::vector<std::string>{"Building_ReplaceOccupy(1039001, 1030001)"});
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("替换成功"), true));
+  auto& buildings = *app_->manager<worldmap::BuildingManager>();
+  EXPECT_TRUE(buildings.IsBuildingOccupied(1039001));
+  EXPECT_FALSE(buildings.IsBuildingOccupied(1030001));
+  EXPECT_EQ(data().GetPlayerDataOne("respoint", worldmap::filterOf("buildId", 1030001).get()), nullptr)
+      << "its row dropped";
+  const auto& queue = app_->manager<worldmap::MapManager>()->newOccupations();
+  EXPECT_EQ(std::vector<double>(queue.begin(), queue.end()), std::vector<double>{1039001}) << "queued once";
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(popup.getParent(), nullptr) << "closed";
+}
+
+TEST_F(ResourcesLoopback, CollectingAtTheHeroHeadFreesTheTeam) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("worldmap/resources/scenario.json"));
+  start(server);
+  const core::Value unused[] = {core::Value(0)};
+  core::Ref<app::ViewBase> v = app_->createView(worldmap::UIHeroHead::kViewName, core::Args(unused, 1));
+  scene_->addChild(v);
+  auto& head = dynamic_cast<worldmap::UIHeroHead&>(*v);
+  head.setPosition(300, 300);
+  head.Update(1);
+  frame();
+  ASSERT_EQ(head.state(), worldmap::GatherState::Complete) << "gathering since half an hour";
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(head, "btnHero"));
+  ASSERT_TRUE(replied(tag::Building_ResPointCollect));
+  EXPECT_EQ(requests(server, "Building_ResPointCollect"),
+            std::vector<std::string>{"Building_ResPointCollect(1030001)"});
+  EXPECT_EQ(data().GetPlayerData("team", 1)->member("status").numberOr(-1), 0);
+  EXPECT_EQ(data().GetPlayerData("respoint", 1030001)->member("teamId").numberOr(-1), 0);
+  EXPECT_EQ(player("coin"), 550);
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return head.state() == worldmap::GatherState::None;
+  }));
+  EXPECT_EQ(head.chest(), nullptr);
+  v->removeFromParent();
 }
 
 }  // namespace

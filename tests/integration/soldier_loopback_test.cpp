@@ -23,6 +23,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/model_loopback.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/hero_model.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -30,24 +31,6 @@ namespace {
 
 using loopback::pumpUntil;
 using ::testing::ElementsAre;
-
-// Every hero leads stacks of up to 100 soldiers.
-class HeroStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetHeroAttrs")
-      return core::Value(core::Table::map({{core::Value("attack"), core::Value(100)},
-                                           {core::Value("defence"), core::Value(100)},
-                                           {core::Value("magic"), core::Value(50)},
-                                           {core::Value("soldiers"), core::Value(100)}}));
-    if (method == "GetHeroTemplate") return core::Value(core::Table::map({{core::Value("quality"), core::Value(1)}}));
-    if (method == "GetHeroSkillExLevel") return core::Value(0);
-    if (method == "GetTalentLv") return core::Value(1);
-    return ManagerBase::call(method, a);
-  }
-};
 
 class SoldierLoopback : public loopback::ModelLoopback {
  protected:
@@ -57,7 +40,12 @@ class SoldierLoopback : public loopback::ModelLoopback {
     city::registerCityModels();
     soldier::registerSoldierModels();
     team::registerTeamModels();
-    standIns.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey).service<app::Toasts>(toasts);
+    // Every hero has attack 100 (99 and the game's star-1 row's 1), defence
+    // 100, magic 50 and leads stacks of up to 100 soldiers.
+    standIns
+        .manager(hero::HeroManager::kKey, testsupport::heroModelWithTemplate(
+                                              "quality = 1, attack = 99, defence = 100, magic = 50, soldiers = 100"))
+        .service<app::Toasts>(toasts);
   }
 
   static localserver::LocalServer::Options options() { return loopback::scenarioOptions("soldiers.json"); }

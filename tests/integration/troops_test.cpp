@@ -13,6 +13,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -33,6 +34,7 @@
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/hero_model.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -43,20 +45,6 @@ using native::NetWork;
 namespace tag = native::MSG_TAG;
 
 using loopback::kNow;
-
-// Every hero leads stacks of up to 100 soldiers.
-class HeroStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetHeroAttrs") return core::Value(core::Table::map({{core::Value("soldiers"), core::Value(100)}}));
-    if (method == "GetHeroTemplate") return core::Value(core::Table::map({{core::Value("quality"), core::Value(1)}}));
-    if (method == "GetHeroSkillExLevel") return core::Value(0);
-    if (method == "GetTalentLv") return core::Value(1);
-    return ManagerBase::call(method, a);
-  }
-};
 
 // The hero head: nothing drawn.
 class HeadStandIn final : public app::ViewBase {
@@ -78,7 +66,9 @@ class TroopsLoopback : public loopback::ScreenLoopback {
     team::registerTeamModels();
     soldier::registerSoldierViews();
     team::registerTeamViews();
-    standIns.manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
+    // Every hero leads stacks of up to 100 soldiers (no leadership to grow
+    // with its level).
+    standIns.manager(hero::HeroManager::kKey, testsupport::heroModelWithTemplate("quality = 1, soldiers = 100"))
         .view<HeadStandIn>("hero.uiherohead")
         .service<app::Toasts>(toasts);
   }

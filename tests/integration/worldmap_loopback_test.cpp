@@ -139,7 +139,7 @@ TEST_F(WorldMapLoopback, TheShippedSampleMapReadsWhole) {
   const core::Value outpost = buildings().GetBuildingTmpl(1051001);
   EXPECT_EQ(worldmap::numberField(outpost, "monsterId"), 11001);
   const core::Value gate =
-      buildings().GetOutpostTmpl(worldmap::numberField(buildings().GetBuildingTmpl(1051002), "param"));
+      buildings().GetOutpostTmpl(worldmap::numberField(buildings().GetBuildingTmpl(1059001), "param"));
   ASSERT_TRUE(gate.isTable());
   EXPECT_TRUE(gate.asTable().get("cost").isTable());
 

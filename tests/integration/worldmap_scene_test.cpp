@@ -14,13 +14,17 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/registration.hpp"
+#include "app/models/worldmap/tables.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/trans/transdoor.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
+#include "app/views/worldmap/hint/hintoutpost.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/buildingtitle.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -126,6 +130,15 @@ TEST_F(WorldMapSceneLoopback, TappingABoxWalksThereAndTheServerGetsTheTake) {
   })) << "the box goes with the next pass";
 }
 
+// The outpost's opening popup open in the running scene, or null.
+worldmap::UIOutpost* findPopup() {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return nullptr;
+  for (const core::Ref<engine::Node>& c : scene->getChildren())
+    if (auto* p = dynamic_cast<worldmap::UIOutpost*>(c.get()); p && p->isVisible() && !p->opened()) return p;
+  return nullptr;
+}
+
 // The hint shown in the running scene, or null.
 app::HintBase* shownHint() {
   engine::Node* scene = engine::Director::instance().getRunningScene();
@@ -184,6 +197,79 @@ TEST_F(WorldMapSceneLoopback, TappingTheTrainingGroundWalksOpensItsHintAndOccupi
   })) << "the server got the occupation, its push redrew the building held and the reply closed the hint";
   EXPECT_FALSE(ground->title()->gray());
   EXPECT_EQ(ground->title()->icon(), "other/battle");
+}
+
+// The priced gate 1059001: occupied through the battle start, the guide's
+// pass (played here) opens its hint and the opening popup; paying sends
+// Building_OutpostOpen, whose push opens the gate on the map and for the
+// path finder.
+TEST_F(WorldMapSceneLoopback, TheGateIsTakenThenOpenedForItsPrice) {
+  testsupport::CombatStandIn::reset();
+  testsupport::CombatStandIn battles;
+  testsupport::StandIns more;
+  more.service<app::Battles>(battles);
+  // The client's own scene views make the popup.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
+  worldmap::registerWorldMapHintViews();
+  localserver::LocalServer server(options());
+  data();
+  app_->manager<worldmap::MapManager>();
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("mapOpen") != nullptr; }));
+  // The avatar at the gate's foot (1968, 1024): the guide's pass opens the
+  // hint without a walk, so its popup follows at once.
+  data().GetPlayerDataOne("map")->setMember("posX", core::Value(1968));
+  data().GetPlayerDataOne("map")->setMember("posY", core::Value(1008));
+  auto v = app_->createView(worldmap::MapScene::kViewName);
+  scene_ = core::Ref<worldmap::MapScene>(dynamic_cast<worldmap::MapScene*>(v.get()));
+  root_->addChild(v);
+  worldmap::Building* gate = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    auto it = scene_->m_groundLayer()->m_tBuilding.find("1059001");
+    gate = it == scene_->m_groundLayer()->m_tBuilding.end() ? nullptr
+                                                            : dynamic_cast<worldmap::Building*>(it->second.get());
+    return gate && gate->drawn() && !scene_->initAnima;
+  }));
+  // A tile of the gate's, closed to walkers while the gate is shut.
+  const worldmap::pathgrid::PathFinder& paths = *scene_->m_groundLayer()->pathfinder();
+  std::optional<worldmap::pathgrid::PathNode> tile;
+  for (int y = 0; y < paths.rows() && !tile; ++y)
+    for (int x = 0; x < paths.columns() && !tile; ++x)
+      if (auto n = paths.node({x, y}); n && n->id == 1059001) tile = n;
+  ASSERT_TRUE(tile.has_value());
+  EXPECT_FALSE(paths.IsNodeOpen(tile, std::nullopt));
+
+  auto& buildings = *app_->manager<worldmap::BuildingManager>();
+  ASSERT_EQ(buildings.OccupyBuilding(1059001), true);
+  EXPECT_EQ(testsupport::CombatStandIn::started, (std::vector<std::string>{"304(1059001)"}));
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return buildings.IsBuildingOccupied(1059001) && gate->curShowName == worldmap::LookState::Occupy;
+  }));
+  EXPECT_EQ(app_->manager<worldmap::MapManager>()->newOccupations(), (std::deque<double>{1059001}));
+
+  // The guide's pass: the outpost's hint, then its popup without a tap.
+  app_->manager<worldmap::MapManager>()->TriggerOccupyBuilding();
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return findPopup() != nullptr;
+  })) << "the priced gate's popup opened over the map";
+  worldmap::UIOutpost* popup = findPopup();
+  EXPECT_EQ(popup->buildId, 1059001);
+  for (int i = 0; i < 10; ++i) engine::Director::instance().step(0.05f);
+  popup->Open();
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return sent(server, "Building_OutpostOpen(1059001)") && buildings.IsBuildingOpened(1059001) &&
+           gate->curShowName == worldmap::LookState::Open;
+  })) << "the server got the opening and its push shows the gate opened";
+  EXPECT_EQ(worldmap::numberField(data().GetPlayerDataOne("player"), "coin"), 4500) << "the price was taken";
+  EXPECT_TRUE(paths.IsNodeOpen(tile, std::nullopt)) << "walkers pass the opened gate";
+  ASSERT_TRUE(pumpUntil([&] {
+    engine::Director::instance().step(0.05f);
+    return findPopup() == nullptr;
+  })) << "the reply closed the popup";
 }
 
 // A "map" record naming a map without its description: the world map is

@@ -1,10 +1,10 @@
 #pragma once
-// Stand-ins for the neighbours that reward effects reach by key or view
-// name, each doing exactly its service line and nothing more:
-//   - CurrencyStandIn ("currency.currencymanager"): CURRENCY_NAME,
-//     GetCurrencyQuality, GetCurrency (from `amounts`);
-//   - ItemStandIn ("item.itemmanager"): GetItemTemplate, GetEquipTemplate
-//     (from `items` and `equips`);
+// Stand-ins for the neighbours that reward effects reach by service, key or
+// view name, each doing exactly its service line and nothing more:
+//   - CurrencyLooksFake (app::CurrencyLooks): the thirteen currencies'
+//     field names and qualities;
+//   - ItemTemplatesFake (app::ItemTemplates): templates from `items`, else
+//     `equips`;
 //   - DropStandIn ("drop.dropmanager"): GetDropName;
 //   - HudStandIn: a HUD view that records the calls it is offered
 //     (LockCurrency, AddCurrency, UnlockCurrency, LockActionPoint, ...)
@@ -13,11 +13,14 @@
 // Header-only.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/controls/common/services/currencylooks.hpp"
+#include "app/controls/common/services/itemtemplates.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -34,7 +37,6 @@ inline std::string describeCall(std::string_view name, core::Args args) {
 }
 
 struct RewardWorld {
-  std::map<int, double> amounts;                // currency type -> player's amount
   std::map<double, core::Value> items, equips;  // template id -> template
   std::vector<std::string> hudCalls;
   static RewardWorld& get() {
@@ -44,49 +46,34 @@ struct RewardWorld {
   void clear() { *this = RewardWorld(); }
 };
 
-class CurrencyStandIn final : public app::ManagerBase {
+// The currency field names and qualities, by code from 1.
+inline const std::vector<std::pair<const char*, int>>& standInCurrencies() {
+  static const std::vector<std::pair<const char*, int>> table{
+      {"gold", 5},     {"coin", 1},  {"wood", 1},       {"stone", 1}, {"iron", 1},    {"crystal", 3}, {"skillExp", 3},
+      {"actionpt", 3}, {"token", 3}, {"soldierium", 5}, {"honor", 2}, {"achieve", 4}, {"silver", 1}};
+  return table;
+}
+
+class CurrencyLooksFake final : public app::CurrencyLooks {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CurrencyStandIn"; }
-  core::Value member(std::string_view name) override {
-    if (name != "CURRENCY_NAME") return ManagerBase::member(name);
-    auto t = core::Table::make();
-    const char* names[] = {"gold",     "coin",  "wood",       "stone", "iron",    "crystal", "skillExp",
-                           "actionpt", "token", "soldierium", "honor", "achieve", "silver"};
-    for (int i = 0; i < 13; ++i) t->set(core::Value(i + 1.0), core::Value(names[i]));
-    return core::Value(t);
+  std::optional<std::string> currencyName(int code) override {
+    const auto& t = standInCurrencies();
+    if (code < 1 || code > static_cast<int>(t.size())) return std::nullopt;
+    return t[static_cast<std::size_t>(code - 1)].first;
   }
-  core::Value call(std::string_view method, core::Args args) override {
-    const int type = static_cast<int>(core::arg(args, 0).numberOr(0));
-    if (method == "GetCurrencyQuality") {
-      static const std::map<int, int> q{{1, 5}, {2, 1}, {3, 1},  {4, 1},  {5, 1},  {6, 3}, {7, 3},
-                                        {8, 3}, {9, 3}, {10, 5}, {11, 2}, {12, 4}, {13, 1}};
-      auto it = q.find(type);
-      return it == q.end() ? 0.0 : static_cast<double>(it->second);
-    }
-    if (method == "GetCurrency") {
-      auto& a = RewardWorld::get().amounts;
-      auto it = a.find(type);
-      return it == a.end() ? core::Value() : core::Value(it->second);
-    }
-    return ManagerBase::call(method, args);
+  int currencyQuality(int code) override {
+    const auto& t = standInCurrencies();
+    return code < 1 || code > static_cast<int>(t.size()) ? 0 : t[static_cast<std::size_t>(code - 1)].second;
   }
 };
 
-class ItemStandIn final : public app::ManagerBase {
+class ItemTemplatesFake final : public app::ItemTemplates {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ItemStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
+  core::Value itemOrEquipTemplate(double id) override {
     auto& w = RewardWorld::get();
-    const double id = core::arg(args, 0).numberOr(0);
-    auto find = [&](const std::map<double, core::Value>& m) {
-      auto it = m.find(id);
-      return it == m.end() ? core::Value() : it->second;
-    };
-    if (method == "GetItemTemplate") return find(w.items);
-    if (method == "GetEquipTemplate") return find(w.equips);
-    return ManagerBase::call(method, args);
+    if (auto it = w.items.find(id); it != w.items.end()) return it->second;
+    auto it = w.equips.find(id);
+    return it == w.equips.end() ? core::Value() : it->second;
   }
 };
 

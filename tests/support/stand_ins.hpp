@@ -83,19 +83,32 @@ class RecordingAlerts final : public app::Alerts {
     std::string cancelTitle;
     std::string tag;  // replacement tag, "" for none
     bool keepOpen = false;
-    bool open = true;  // a tagged one until closeTagged
+    bool open = true;                // a tagged one until closeTagged
+    std::function<void()> onClosed;  // confirmClosed only
+    // Presses a button as the dialog would: its action, then the closed notice.
+    void press(bool confirmed) {
+      if (confirmed && ok) ok();
+      if (!confirmed && cancel) cancel();
+      closed();
+    }
+    void closed() {
+      if (!onClosed) return;
+      std::function<void()> run = std::move(onClosed);
+      onClosed = nullptr;
+      run();
+    }
   };
 
   bool alert(const std::string& text, Callback onOk, std::optional<std::string> okTitle) override {
     if (canShow && !canShow()) return false;
-    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}, "", "", false, true});
+    shown.push_back({text, okTitle.value_or(""), std::move(onOk), false, {}, "", "", false, true, {}});
     return true;
   }
   bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
-               std::optional<std::string>) override {
+               std::optional<std::string> cancelTitle) override {
     if (canShow && !canShow()) return false;
-    shown.push_back(
-        {text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false, true});
+    shown.push_back({text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel),
+                     cancelTitle.value_or(""), "", false, true, {}});
     return true;
   }
   // A tagged one refills the open entry of its tag.
@@ -111,7 +124,8 @@ class RecordingAlerts final : public app::Alerts {
                 cancelTitle.value_or(""),
                 tag,
                 keepOpen,
-                true};
+                true,
+                {}};
     for (auto& s : shown)
       if (s.open && s.tag == tag) {
         s = std::move(entry);
@@ -123,6 +137,16 @@ class RecordingAlerts final : public app::Alerts {
   void closeTagged(const std::string& tag) override {
     for (auto& s : shown)
       if (s.tag == tag) s.open = false;
+  }
+  // Recorded as a confirmation; closed() runs the closed notice, as the
+  // dialog's removal would.
+  bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
+                     std::optional<std::string> confirmTitle) override {
+    if (canShow && !canShow()) return false;
+    Shown entry{text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel), "", "", false,
+                true, std::move(onClosed)};
+    shown.push_back(std::move(entry));
+    return true;
   }
 
   std::vector<Shown> shown;

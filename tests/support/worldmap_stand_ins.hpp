@@ -1,15 +1,18 @@
 #pragma once
 // Stand-ins for the world map's neighbours: the battle start (sends the
 // request waiting unless a battle is pending), the guide chain (counts its
-// triggers), the client conditions (fire for chosen ids), the world-map
-// scene with its ground layer and hints, and the occupation popup.
+// triggers, or runs its passes of occupation popups), the client
+// conditions (fire for chosen ids), the world-map scene with its ground
+// layer and hints, and the occupation popup.
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -45,17 +48,63 @@ class CombatStandIn final : public app::Battles {
   }
 };
 
-// "guide.guidemgr": Trigger only counts; the doors' PauseTrigger does nothing.
+// "guide.guidemgr": Trigger counts; with `chain` set each Trigger runs one
+// pass of the chain at the next frame: the current guide view is removed,
+// then the map manager's TriggerOccupyBuilding gives the next one.
+// OnGuideViewClose (view) logs the view in `closed`; the current one is
+// cleared and the chain runs again at the next frame, another is logged
+// as "task guide close with diff guide". The doors' PauseTrigger does
+// nothing.
 class GuideStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline int triggers = 0;
+  static inline bool chain = false;
+  static inline int passes = 0;
+  static inline std::vector<const core::HostObject*> closed;
+  static inline std::vector<std::string> log;
+  static inline core::Ref<core::HostObject> current;
+  static void reset() {
+    triggers = 0;
+    chain = false;
+    passes = 0;
+    closed.clear();
+    log.clear();
+    current = nullptr;
+  }
   std::string_view typeName() const override { return "GuideMgr"; }
   core::Value call(std::string_view method, core::Args a) override {
     if (method == "PauseTrigger") return {};
+    if (method == "OnGuideViewClose") {
+      const core::Value v = core::arg(a, 0);
+      const core::HostObject* view = v.isHost() ? &v.asHost() : nullptr;
+      closed.push_back(view);
+      if (view && view == current.get()) {
+        current = nullptr;
+        later();
+      } else {
+        log.push_back("task guide close with diff guide");
+      }
+      return {};
+    }
     if (method != "Trigger") return ManagerBase::call(method, a);
     ++triggers;
+    if (chain) later();
     return {};
+  }
+
+ private:
+  void later() {
+    app::ViewUtil::CallLater([this] { pass(); });
+  }
+  void pass() {
+    ++passes;
+    if (current) {
+      core::Ref<core::HostObject> gone = current;
+      current = nullptr;
+      if (auto* n = dynamic_cast<engine::Node*>(gone.get())) n->removeFromParent();
+    }
+    if (!current) current = getApp().manager<worldmap::MapManager>()->TriggerOccupyBuilding();
   }
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes our two small skeletons (placeholder/ and walker/): skeleton.json,
-skeleton.atlas and a tiny skeleton.png each. Run from anywhere; the files
+"""Writes our small skeletons (placeholder/, walker/ and ui/underattack/, the
+red warning that pulses at the screen's middle while the player is
+attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each. Run from anywhere; the files
 are committed, so this only runs again when the art changes."""
 
 import json
@@ -96,6 +97,30 @@ def walker():
         f.write("\n")
 
 
+def underattack():
+    out = os.path.join(HERE, "ui", "underattack")
+    os.makedirs(out, exist_ok=True)
+    # A red frame round the screen's middle: four bars in one picture.
+    png(os.path.join(out, "skeleton.png"), 64, 16, [(0, 0, 64, 8, (220, 30, 30, 255)), (0, 8, 8, 8, (220, 30, 30, 255))])
+    atlas(os.path.join(out, "skeleton.atlas"), 64, 16, [("bar", 0, 0, 64, 8), ("side", 0, 8, 8, 8)])
+    bars = {"top": (0, 300, 1136, 16, "bar"), "bottom": (0, -300, 1136, 16, "bar"),
+            "left": (-560, 0, 16, 600, "side"), "right": (560, 0, 16, 600, "side")}
+    skeleton = {
+        "skeleton": {"hash": "underattack", "width": 1136, "height": 640},
+        "bones": [{"name": "root"}] + [{"name": n, "parent": "root", "x": x, "y": y} for n, (x, y, _, _, _) in
+                                       bars.items()],
+        "slots": [{"name": n, "bone": n, "attachment": a} for n, (_, _, _, _, a) in bars.items()],
+        "skins": {"default": {n: {a: {"width": w, "height": h}} for n, (_, _, w, h, a) in bars.items()}},
+        "animations": {"animation": {"slots": {n: {"color": [
+            {"time": 0, "color": "ffffff00"}, {"time": 0.5, "color": "ffffffc0"}, {"time": 1, "color": "ffffff00"}]}
+            for n in bars}}},
+    }
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(skeleton, f, indent="\t")
+        f.write("\n")
+
+
 if __name__ == "__main__":
     placeholder()
     walker()
+    underattack()

@@ -12,7 +12,8 @@
   constants, drops, declarations, chariots, transfers, the tutorial's army
   record and war play, and in sub-folders the city buildings, building
   levels, city levels, garrisons, titles, country levels and ore bonuses;
-- config/place/pkplace, config/raid/investigatecost, config/hero/herotips.
+- config/place/pkplace, config/raid/investigatecost, config/hero/herotips;
+- the ranking, reward and goal tables and the attack guides.
 
 This generator owns the config/war files it writes: later rows for those
 files are added here. Everything is fixed data, so a run gives the same
@@ -156,6 +157,19 @@ def war_tables():
     t["warguide_army"] = {"plot": 9001, "guide1": {"rect": [0, 0, 100, 60], "direction": 1},
                           "guide2": {"rect": [0, 0, 120, 60], "direction": 2}}
     t["warplay"] = {"afterPlay": [{"type": 1, "param": ["city.uicity"]}]}
+    # Attack guides by 100 for a big city plus the city's level.
+    t["warattackcityguide"] = {2: {"check": [{"type": 1, "param": [2]}], "opt": [{"type": 6, "param": [9001]}]}}
+    t["warcountryrank"] = {1: {"rewardAddition": 20}, 2: {"rewardAddition": 10}, 3: {"rewardAddition": 0}}
+    t["wartargetpreoverrank"] = {1: {"rank": 1}, 2: {"rank": 2}}
+    t["warlostcityreward"] = [{"oreLevel": 1, "isWin": 1, "rank": r, "desc": d, "dropList": [[1, 1, a]]}
+                              for r, d, a in ((1, "第一名", 3000), (2, "第二名", 2000), (3, "第三名", 1000),
+                                              (0, "参与奖", 500))] + \
+        [{"oreLevel": 1, "isWin": 0, "rank": 0, "desc": "参与奖", "dropList": [[1, 1, 200]]}]
+    t["warcountryfight"] = {1: {"succDrop": [{"toRank": 1, "dropList": [[1, 1, 500]]},
+                                             {"toRank": 3, "dropList": [[1, 1, 1000]]},
+                                             {"toRank": 1001, "dropList": [[1, 1, 2000]]}]}}
+    t["warreward"] = [{"cityLv": lv, "rank": 1, "isWin": w, "dropList": [[1, 1, 100 * lv * (2 if w else 1)]]}
+                      for lv in (1, 2, 3, 4) for w in (0, 1)]
     return t
 
 
@@ -191,6 +205,15 @@ def sub_tables():
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
     s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
+    s["wartargetconfig/1"] = [{"middleCityId": 500, "secdropList": [[1, 1, 5000]]}]
+    s["wartotaldevoterank/1"] = [{"dropList": [[1, 1, a]]} for a in (3000, 2000, 1000, 500)]
+    s["wardaydevoterank/1"] = {k: {"dropList": [[1, 1, a]], "secdropList": [[1, 1, 2 * a]]}
+                               for k, a in ((1, 1000), (2, 800), (3, 600), (10, 400), (50, 200), (100, 100))}
+    for lv in (1, 2, 3, 4):
+        s["warbattledevotereward/%d" % lv] = [{"dropList": [[1, 1, 100 * lv * p]]} for p in (3, 2, 1)]
+    s["wartask/1"] = {"id": 1, "name": "攻占中原", "desc": "攻占中原城", "parama": 1, "workerlimit": 1,
+                      "dropList": [[1, 1, 1000]], "firstDropList": [[1, 1, 2000]]}
+    s["wartreasure/wartreasureconfig"] = [{"maxgetbox": 3, "refreshgold": 50}]
     return s
 
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the placeholder of the world map's capture effect,
+"""Writes the placeholders of the world map's capture effect and of the
+gather chest (res/skeleton/ui/mapbox: a chest that bobs, its one animation
+"animation", looping where it is shown). The capture effect is
 res/skeleton/ui/capture: a banner that rises and grows over a taken
 building, with the bones "anchorl" and "anchorr" the sparks start from and
 a "play" event when the banner stands. Its one animation is "animation".
@@ -41,5 +43,28 @@ def capture():
                   {"play": {}})
 
 
+def chest_pixel(x, y):
+    # A 36 x 28 brown chest with a gold band and lock.
+    band = 12 <= y <= 15
+    lock = 15 <= x <= 20 and 9 <= y <= 18
+    rim = x < 2 or x > 33 or y < 2 or y > 25
+    if lock:
+        return (250, 220, 110, 255)
+    if band or rim:
+        return (220, 170, 60, 255)
+    return (130, 80, 40, 255)
+
+
+def chest():
+    folder = os.path.join(RES, "skeleton", "ui", "mapbox")
+    sheet(folder, 36, 28, [("chest", 0, 0, 36, 28)], chest_pixel)
+    bones = [{"name": "root"}, {"name": "chest", "parent": "root", "y": 14}]
+    bob = [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 6}, {"time": 1, "x": 0, "y": 0}]
+    skeleton_json(folder, "uimapbox", bones, [{"name": "chest", "bone": "chest", "attachment": "chest"}],
+                  {"chest": {"chest": {"width": 36, "height": 28}}},
+                  {"animation": {"bones": {"chest": {"translate": bob}}}}, {})
+
+
 if __name__ == "__main__":
     capture()
+    chest()

@@ -19,6 +19,7 @@ sample changes."""
 
 import json
 import math
+import re
 import os
 
 from luatable import lua
@@ -56,7 +57,7 @@ def ground(col, row):
 BUILDINGS = [
     (1000001, "playerfort", 640, 1024, 96, 160),
     (1051001, "outpost", 1400, 1500, 48, 96),
-    (1051002, "outpost", 0, 0, 48, 96),  # the bridge gate, placed below
+    (1059001, "outpost", 0, 0, 48, 96),  # the bridge gate, placed below
     (1030001, "respoint", 2600, 1500, 48, 80),
     (1030002, "respoint", 3000, 600, 48, 80),
     (1070001, "bootcamp", 2500, 500, 64, 96),
@@ -71,6 +72,11 @@ BUILDINGS = [
 ]
 
 
+# The priced gate: an id outside the guard rule (map, "051", number), whose
+# records tools/worldmapdata/outposts.py owns.
+GATE = 1059001
+
+
 def bridge_gate():
     row = BRIDGE_ROWS[1]
     col = river_col(row) + 4
@@ -80,7 +86,7 @@ def bridge_gate():
 def placed_buildings():
     out = []
     for bid, kind, x, y, hw, h in BUILDINGS:
-        if bid == 1051002:
+        if bid == GATE:
             x, y = bridge_gate()
         out.append((bid, kind, x, y, hw, h))
     return out
@@ -250,23 +256,37 @@ def building_tmpl(bid, kind):
     t = {"id": bid, "buildingtype": kind, "name": NAMES[kind], "enemyDesc": "黑暗军团的前哨部队", "monsterId": 0,
          "action": 0, "param": 0, "dropId": 0, "firstDropId": 0, "isOpen": 0, "occupyCondition": 0,
          "arrivalCondition": 0, "preBuildId": 0, "token": 0, "dropreward": 0}
-    params = {1051002: 1, 1030001: 1, 1030002: 2, 1070001: 1, 1080001: 1, 1090001: 1, 1040000: 1, 1020001: 1,
+    params = {GATE: 1, 1030001: 1, 1030002: 2, 1070001: 1, 1080001: 1, 1090001: 1, 1040000: 1, 1020001: 1,
               1020002: 2, 1010001: 300}
     t["param"] = params.get(bid, 0)
     if kind == "outpost":
         t["action"] = 10
-        t["monsterId"] = 11001 if bid == 1051001 else 11002
+        t["monsterId"] = 11001 if bid == 1051001 else 19001
     if kind == "respoint":
         t["name"] = "金矿" if bid == 1030001 else "林场"
     if kind == "monster":
         t["monsterId"] = 11003
+        t["firstDropList"] = [{"type": 1, "param": 2, "amount": 1000, "randamount": 0},
+                              {"type": 4, "param": 101, "amount": 2, "randamount": 0}]
+        t["dropList"] = [{"type": 1, "param": 2, "amount": 300, "randamount": 0},
+                         {"type": 4, "param": 101, "amount": 1, "randamount": 2}]
     return t
+
+
+def generated_outpost(bid, kind):
+    """Rule-formed outpost ids belong to the guard generator."""
+    return kind == "outpost" and re.fullmatch(r"([1-9]|1[0-7])051\d{3}", str(bid)) is not None
 
 
 def tables(placed):
     out = {}
     for bid, kind, *_ in placed:
-        out["building/%d" % bid] = building_tmpl(bid, kind)
+        if not generated_outpost(bid, kind):
+            out["building/%d" % bid] = building_tmpl(bid, kind)
+    # The guards of the sample's outpost, gate and monster.
+    out["monster/11001"] = {"id": 11001, "level": 1, "team1": 1010011, "team2": 0, "team3": 0}
+    out["monster/19001"] = {"id": 19001, "level": 1, "team1": 1010011, "team2": 1010021, "team3": 0}
+    out["monster/11003"] = {"id": 11003, "level": 2, "team1": 1010021, "team2": 1010031, "team3": 1010041}
     out["outpost/1"] = {"openDesc": "交出买路钱便可通过", "btnDesc": "开启", "cost": [{"type": 1, "param": 2, "value": 500}]}
     out["respoint/1"] = {"id": 1, "yieldType": 2, "yield": 100, "yieldPeriod": 3600, "gatherTime": 1800, "dropId": 0,
                          "level": 1, "monsterId": 0, "action": 5, "token": 0,

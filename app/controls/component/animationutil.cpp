@@ -89,25 +89,14 @@ void playEffect(const std::string& path) {
   if (hasService<Music>()) music().playEffect(path);
 }
 
-core::Ref<core::HostObject> manager(const char* key) {
-  MyApp* app = AppStatic;
-  return app ? app->optionalManager(key) : nullptr;
-}
-
 std::optional<std::string> currencyName(int type) {
-  auto currency = manager(kCurrencyManager);
-  if (!currency) return std::nullopt;
-  const core::Value names = currency->member("CURRENCY_NAME");
-  if (!names.isTable()) return std::nullopt;
-  const core::Value name = names.asTable().get(static_cast<double>(type));
-  if (!name.isText()) return std::nullopt;
-  return std::string(name.asText());
+  CurrencyLooks* looks = currencyLooks();
+  return looks ? looks->currencyName(type) : std::nullopt;
 }
 
 engine::Color3B currencyColour(int type) {
-  auto currency = manager(kCurrencyManager);
-  const core::Value q = currency ? currency->invoke("GetCurrencyQuality", type) : core::Value();
-  return QualityUtil::GetQualityColor(q.isNumber() ? std::optional<double>(q.asNumber()) : std::nullopt);
+  CurrencyLooks* looks = currencyLooks();
+  return QualityUtil::GetQualityColor(looks ? std::optional<double>(looks->currencyQuality(type)) : std::nullopt);
 }
 
 Vec2 burstPoint(Vec2 source) {
@@ -301,10 +290,9 @@ void ItemGet(double tmplId, double amount, std::optional<Vec2> source, std::opti
   if (!source) return;
   if (!target) target = SearchItemGetDestPos();
   if (!target) return;
-  auto items = manager(kItemManager);
+  ItemTemplates* items = itemTemplates();
   if (!items) return;
-  core::Value tmpl = items->invoke("GetItemTemplate", tmplId);
-  if (!tmpl.isTable()) tmpl = items->invoke("GetEquipTemplate", tmplId);
+  const core::Value tmpl = items->itemOrEquipTemplate(tmplId);
   if (!tmpl.isTable()) return;
   const core::Value icon = tmpl.asTable().get("icon");
   fly({cappedCount(amount, 1), "item/" + core::toDisplayText(icon), kXPCollect, kXPDing, *source, *target, {}});

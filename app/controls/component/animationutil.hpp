@@ -48,8 +48,6 @@ inline constexpr int kActionPt = 8;
 inline constexpr const char* kMainView = "worldmap.ui.uimain";
 inline constexpr const char* kCurrencyView = "city.uicitymainuicurrency";
 inline constexpr const char* kCountryView = "war.country.uicountry";
-inline constexpr const char* kCurrencyManager = "currency.currencymanager";
-inline constexpr const char* kItemManager = "item.itemmanager";
 
 // A found target: where icons land, and the HUD view to lock and credit
 // (null when the caller named the target).

@@ -36,6 +36,9 @@ class HugeListView final : public engine::ui::TableView {
   bool hideNothingStatus = false;
   // Row key -> row height.
   core::Ref<core::Table> cellHeight = core::Table::make();
+  // A row changed its height in cellHeight: the screen lays the list out
+  // again and clears the flag.
+  bool isDirty = false;
 
   // Bumped by Update: a page request armed before it is dropped.
   std::uint64_t armedSerial() const { return armed_; }

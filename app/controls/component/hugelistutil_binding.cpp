@@ -14,6 +14,7 @@ const core::MemberTable<HugeListView>& members() {
         .field("cellLoadComplete", &HugeListView::cellLoadComplete)
         .field("cellLoad", &HugeListView::cellLoad)
         .field("hideNothingStatus", &HugeListView::hideNothingStatus)
+        .field("isDirty", &HugeListView::isDirty)
         .field("cellHeight", [](HugeListView& l) { return core::Value(l.cellHeight); })
         .field("cellDataAry", [](HugeListView& l) { return rowsValue(l.cellDataAry); });
     return t;

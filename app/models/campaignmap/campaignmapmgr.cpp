@@ -38,26 +38,44 @@ void CampaignMapMgr::init() {
   (void)getApp().optionalManager(app::unbuilt::kPlot);
   loadMapConfig();
   std::weak_ptr<bool> alive = alive_;
+  auto listen = [this, alive](app::ViewUtil::PlayerDataTags tags, void (CampaignMapMgr::*step)()) {
+    app::ViewUtil::ListenPlayerDataChange(nullptr, std::move(tags),
+                                          [this, alive, step](const core::Value&, const core::Value&) {
+                                            if (alive.lock()) (this->*step)();
+                                          });
+  };
   app::ViewUtil::ListenPlayerDataChange(nullptr, {"wartime"}, [this, alive](const core::Value&, const core::Value&) {
     if (!alive.lock()) return;
     loadMapConfig();
     _updatePathBreak();
   });
+  listen({"playerReset"}, &CampaignMapMgr::onPlayerReset);
+  listen({"dsplayerinfo"}, &CampaignMapMgr::_triggerUnderAttack);
+  // Standing roadblocks close their roads from the start, not only after
+  // the first change of the rows.
+  _updatePathBreak();
+  listen({"warpathbreak"}, &CampaignMapMgr::_updatePathBreak);
+  registerPushes();
+  listen({"wararmy", "team", "warguidearmy"}, &CampaignMapMgr::_updateTeamStatus);
+  _checkWarCountryLv();
+  listen({"warcountry"}, &CampaignMapMgr::_checkWarCountryLv);
+  listen({"warpathbreakarmy"}, &CampaignMapMgr::onPathBreakArmyChange);
+  initCityInBattle();
+  registerTeamDrop();
   app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"},
                                         [this, alive](const core::Value&, const core::Value&) {
-                                          if (!alive.lock()) return;
-                                          currentMapId.reset();
-                                          loadMapConfig();
-                                          _updatePathBreak();
+                                          if (alive.lock()) cityInBattleStack.reset();
                                         });
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"dsplayerinfo"},
-                                        [this, alive](const core::Value&, const core::Value&) {
-                                          if (alive.lock()) _triggerUnderAttack();
-                                        });
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"warpathbreak"},
-                                        [this, alive](const core::Value&, const core::Value&) {
-                                          if (alive.lock()) _updatePathBreak();
-                                        });
+}
+
+void CampaignMapMgr::onPlayerReset() {
+  currentMapId.reset();
+  loadMapConfig();
+  _updatePathBreak();
+  teamStatus.clear();
+  _warCountryUpgradeInfo.clear();
+  _lastWarCountryLv.reset();
+  _checkWarCountryLv();
 }
 
 guide::GuideWarMgr& CampaignMapMgr::tutorial() { return *getApp().manager<guide::GuideWarMgr>(); }

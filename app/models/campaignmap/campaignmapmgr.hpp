@@ -31,6 +31,9 @@
 namespace guide {
 class GuideWarMgr;
 }
+namespace native {
+class QelNetMsg;
+}
 
 namespace campaignmap {
 
@@ -88,6 +91,134 @@ class CampaignMapMgr final : public app::ManagerBase {
   void _updatePathBreak();
   core::Value _pathBreakOpeningFront() const;
   void _pathBreakOpeningPop();
+
+  // ---- armies, country levels, roadblock attacks, missed battles ----
+  // What the tracker knows of an army at one change.
+  struct ArmyInfo {
+    double moveEndTime = 0;
+    double cityId = 0;
+    double warStatus = 0;  // the wararmy row's status
+    std::string heroName;
+    double status = 0;  // its team's status, 0 without a team row
+  };
+  struct ArmyState {
+    int idx = 0;  // 1 moving, 2 dead, 3 in the city battle
+    ArmyInfo info;
+  };
+  static constexpr const char* kViewTitle = "查看";
+  static constexpr const char* kArrivedText =
+      "英雄<font color='#00ff00'>{1}</font>的部队已经到达<font color='#00ff00'>{2}</font>，等候指令";
+  static constexpr const char* kRevivedText = "{1}的部队已复活，可以再次出征";
+  static constexpr const char* kBeatenText =
+      "英雄<font color='#00ff00'>{1}</font>的部队在<font color='#00ff00'>{2}</font>"
+      "的战斗中全军覆没，已经自动返回王城了";
+  static constexpr const char* kFreeReviveText =
+      "<font color='#ff0000'>领主9级以内，自动恢复一半兵力，并可免费复活</font>";
+  static constexpr const char* kProtectedText =
+      "<font color='#ff0000'>你的等级太低，受到系统保护，自动恢复一半兵力</font>";
+  static constexpr const char* kWonText =
+      "英雄<font color='#00ff00'>{1}</font>的部队在<font "
+      "color='#00ff00'>{2}</font>的战斗中战胜了对手，已经进入空闲状态";
+  static constexpr const char* kCityInBattleText = "您的部队所在城市{1}正在发生战斗，是否及时加入城战，协助防守？";
+  static constexpr const char* kCityInBattleTag = "world_city_in_battle_enter";
+  static constexpr const char* kCountryUpgradeView = "war.uiwarcountryupgrade";
+  static constexpr const char* kMapScene = "campaignmap.mapscene";
+  // The battle screens while which the army prompts stay quiet.
+  static constexpr const char* kBattleScreens[] = {"war.uiwarbattlewatch", "war.warbattle.uiwarbattle",
+                                                   "war.uiwarbattlebefore", "war.uiwaroutwardmain"};
+
+  void _updateTeamStatus();
+  ArmyInfo armyInfo(const core::Ref<core::HostObject>& row);
+  void _checkWarCountryLv();
+  core::Ref<core::HostObject> PopWarCountryUpgrade();
+  void onPathBreakArmyChange();
+  void initCityInBattle();
+  void addCityInBattle(double teamId, double cityId);
+  void removeCityInBattle(double teamId);
+  void onCityInBattleStatusChange();
+  void OnWarMoveArmySent(const std::vector<double>& teamIds);
+  std::optional<double> GetBattleScreenChangeId(double screenId) const;
+  void ClearBattleScreenChangeId() { battleScreenChangeMap.clear(); }
+  void onSeeScreen(native::QelNetMsg& msg);
+  void onBattleTeamDrop(native::QelNetMsg& msg);
+  void onPlayerReset();
+  void registerPushes();
+  void registerTeamDrop();
+
+  struct Drop {
+    double type = 0, param = 0, amount = 0;
+  };
+  // Set by a city battle screen: (battle team id, drops in message order, keepWin).
+  using TeamDropCallBack = std::function<void(double, const std::vector<Drop>&, double)>;
+  TeamDropCallBack battleTeamDropCallBack;
+
+  std::map<double, ArmyState> teamStatus;
+  bool battleConfirmOpening = false;
+  std::deque<std::pair<double, double>> _warCountryUpgradeInfo;
+  std::optional<double> _lastWarCountryLv;
+  std::map<double, double> pathBreakArmySnapshot;             // row id -> pathKey
+  std::optional<std::map<double, double>> cityInBattleStack;  // team id -> city id
+  bool checkingCityInBattle = false;
+  std::set<double> teamInCombatMap;
+  std::map<double, double> battleScreenChangeMap;
+
+  // ---- city operations ----
+  enum class CityOpt {
+    MOVEARMY,
+    MOVEARMYATK,
+    VISITBATTLE,
+    VISITCITY,
+    MOVEARMYDEF,
+    MOVECITY,
+    MOVECITYSTOP,
+    CITYPOWER,
+    CITYBUILD,
+    CITYTRANS
+  };
+  // The ten operation records as data sees them ({title, icon}), made once;
+  // an operation is known by its record's identity.
+  core::Ref<core::Table> CITY_OPT_TYPE();
+  std::optional<CityOpt> cityOptOf(const core::Value& record);
+  void triggerWarCityOpt(CityOpt opt, double cityId);
+  void onTouchCity(const core::Value& cityConfig, float x, float y, std::optional<int> hintDirect);
+  int GetRaidStatus();
+  bool checkAttackWarCityGuide(double cityId);
+  core::Value _attackWarCityGuide;  // the kept attack-guide table, or nothing
+
+  // ---- city battles and battle pushes ----
+  void EnterCityBattle(double cityId);
+  void WatchCityBattle(double cityId, bool isEnter, core::Value callBack = {});
+  void OnGetCombatReresult(native::QelNetMsg& msg, std::function<void()> backfunc = {});
+  void VisitPlayerArmy(double targetPlayerId, float x, float y);
+  void OnAckVisitJoinerArmy(native::QelNetMsg& msg);
+  struct AssasinEntry {
+    double battleTeamId = 0;
+    std::optional<double> result, devote;
+  };
+  bool SetAssasinBattleTeam(double battleTeamId);
+  const AssasinEntry* AssasinBattleTeamFront() const;
+  std::optional<AssasinEntry> AssasinBattleTeamPop();
+  void OnPushBattleResult(native::QelNetMsg& msg);
+
+  std::optional<double> watchBattleCityId;
+  int watchBattleRef = 0;
+  core::Ref<core::Table> mailExItem;
+  std::optional<std::pair<float, float>> visitPos;
+  std::deque<AssasinEntry> assasinBattleResult;
+
+  // ---- ranking and reward tables ----
+  core::Value GetWarStatusConfig();
+  core::Value GetWarDevoteRankTmpls(double kind);
+  core::Value GetWarDevoteRankTmpl(double kind, double rank);
+  core::Value GetWarBattleRankTmpls(double cityLevel);
+  core::Value GetWarCountryRankTmpl(double place);
+  double GetCountryRank(double countryId);
+  core::Value GetWarPreoverRankTmpls();
+  core::Value GetWarTaskTmpl(double taskId);
+  core::Value GetWarTreasureConfig();
+  core::Value GetLostCityReward(double worldLevel);
+  core::Value GetWarCountryFightTmpl();
+  core::Value GetWarRankRewar(const core::Value& cityLv, const core::Value& rank, const core::Value& isWin);
 
   // ---- war templates and queries ----
   core::Value GetWarCampaignTmpl();
@@ -165,6 +296,25 @@ class CampaignMapMgr final : public app::ManagerBase {
   core::Value warCarTmpls, warDeclareTmpls, transArmyTmpls, warcitycofig, heroTipsTmpl;
 
   void updateUnderAttackWarning();
+  bool armyTest(int idx, const ArmyInfo& info, const ArmyInfo* previous, double armyId);
+  bool promptsQuiet() const;
+  void armyPrompt(const std::string& text, double cityId);
+  void goToCity(double cityId);
+  std::string cityName(double cityId);
+  bool openView(std::string_view name, std::vector<core::Value> args);
+  bool enterScene(std::string_view name, double cityId);
+  void closeWaitView();
+  // dropped runs when the enter request is refused before it is sent.
+  void WatchCityBattle(double cityId, bool isEnter, core::Value callBack, std::function<void()> dropped);
+  std::optional<double> myCountryId();
+
+  core::Ref<core::Table> cityOptTypes_;
+  std::map<double, core::Value> warStatusConfig, warBattleRankTmpls, warTaskTmpls;
+  std::map<double, core::Value> warDevoteRankTmpls;
+  core::Value warCountryRankTmpls, warPreoverRankTmpls, warTreasureConfig, warCountryFightFileTmpl;
+  core::Value lostCityRewardTmpls;  // oreLevel -> sorted winning rows, once read
+  std::map<std::string, core::Value> warrewardtmpl;
+  bool warrewardRead_ = false;
   core::Ref<engine::Node> _nodeUnderAttackWarning;
   std::shared_ptr<bool> warningAlive_;
 

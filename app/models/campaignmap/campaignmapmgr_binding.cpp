@@ -19,6 +19,14 @@ core::Value routeValue(const std::optional<Mgr::Route>& route) {
   return core::Value(list);
 }
 
+core::Value assasinValue(const Mgr::AssasinEntry* e) {
+  if (!e) return {};
+  auto t = core::Table::map({{core::Value("battleTeamId"), core::Value(e->battleTeamId)}});
+  if (e->result) t->set("result", core::Value(*e->result));
+  if (e->devote) t->set("devote", core::Value(*e->devote));
+  return core::Value(t);
+}
+
 std::optional<double> optionalNumber(const core::Value& v) {
   return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
 }
@@ -221,7 +229,98 @@ const core::MemberTable<Mgr>& members() {
                   return m.GetInvestigateCost(level);
                 })
         .method("_pathBreakOpeningFront", [](Mgr& m, core::Args) -> core::Value { return m._pathBreakOpeningFront(); })
-        .method("_pathBreakOpeningPop", core::ignoringArgs<&Mgr::_pathBreakOpeningPop>);
+        .method("_pathBreakOpeningPop", core::ignoringArgs<&Mgr::_pathBreakOpeningPop>)
+        .field("CITY_OPT_TYPE", [](Mgr& m) -> core::Value { return core::Value(m.CITY_OPT_TYPE()); })
+        .method("triggerWarCityOpt",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const double city = core::argAs<double>(a, 1, "triggerWarCityOpt");
+                  if (const auto opt = m.cityOptOf(core::arg(a, 0))) m.triggerWarCityOpt(*opt, city);
+                  return {};
+                })
+        .method("GetRaidStatus", [](Mgr& m, core::Args) -> core::Value { return m.GetRaidStatus(); })
+        .method("checkAttackWarCityGuide",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const double city = core::argAs<double>(a, 0, "checkAttackWarCityGuide");
+                  return m.checkAttackWarCityGuide(city) ? core::Value(true) : core::Value();
+                })
+        .method("PopWarCountryUpgrade",
+                [](Mgr& m, core::Args) -> core::Value {
+                  core::Ref<core::HostObject> view = m.PopWarCountryUpgrade();
+                  return view ? core::Value(view) : core::Value();
+                })
+        .method("OnWarMoveArmySent",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  std::vector<double> ids;
+                  if (core::arg(a, 0).isTable())
+                    for (const core::Value& v : core::arg(a, 0).asTable().arrayPart())
+                      if (v.isNumber()) ids.push_back(v.asNumber());
+                  m.OnWarMoveArmySent(ids);
+                  return {};
+                })
+        .method("GetBattleScreenChangeId",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const auto id = m.GetBattleScreenChangeId(core::argAs<double>(a, 0, "GetBattleScreenChangeId"));
+                  return id ? core::Value(*id) : core::Value();
+                })
+        .method("ClearBattleScreenChangeId", core::ignoringArgs<&Mgr::ClearBattleScreenChangeId>)
+        .method("EnterCityBattle",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  m.EnterCityBattle(core::argAs<double>(a, 0, "EnterCityBattle"));
+                  return {};
+                })
+        .method("WatchCityBattle",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const double city = core::argAs<double>(a, 0, "WatchCityBattle");
+                  m.WatchCityBattle(city, core::arg(a, 1).truthy(), core::arg(a, 2));
+                  return {};
+                })
+        .method("SetAssasinBattleTeam",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.SetAssasinBattleTeam(core::argAs<double>(a, 0, "SetAssasinBattleTeam"));
+                })
+        .method("AssasinBattleTeamFront",
+                [](Mgr& m, core::Args) -> core::Value { return assasinValue(m.AssasinBattleTeamFront()); })
+        .method("AssasinBattleTeamPop",
+                [](Mgr& m, core::Args) -> core::Value {
+                  const auto e = m.AssasinBattleTeamPop();
+                  return assasinValue(e ? &*e : nullptr);
+                })
+        .method("GetWarStatusConfig", [](Mgr& m, core::Args) -> core::Value { return m.GetWarStatusConfig(); })
+        .method("GetWarDevoteRankTmpls",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetWarDevoteRankTmpls(core::argAs<double>(a, 0, "GetWarDevoteRankTmpls"));
+                })
+        .method("GetWarDevoteRankTmpl",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const double kind = core::argAs<double>(a, 0, "GetWarDevoteRankTmpl");
+                  return m.GetWarDevoteRankTmpl(kind, core::argAs<double>(a, 1, "GetWarDevoteRankTmpl"));
+                })
+        .method("GetWarBattleRankTmpls",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetWarBattleRankTmpls(core::argAs<double>(a, 0, "GetWarBattleRankTmpls"));
+                })
+        .method("GetWarCountryRankTmpl",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetWarCountryRankTmpl(core::argAs<double>(a, 0, "GetWarCountryRankTmpl"));
+                })
+        .method("GetCountryRank",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetCountryRank(core::argAs<double>(a, 0, "GetCountryRank"));
+                })
+        .method("GetWarPreoverRankTmpls", [](Mgr& m, core::Args) -> core::Value { return m.GetWarPreoverRankTmpls(); })
+        .method("GetWarTaskTmpl",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetWarTaskTmpl(core::argAs<double>(a, 0, "GetWarTaskTmpl"));
+                })
+        .method("GetWarTreasureConfig", [](Mgr& m, core::Args) -> core::Value { return m.GetWarTreasureConfig(); })
+        .method("GetLostCityReward",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  return m.GetLostCityReward(core::argAs<double>(a, 0, "GetLostCityReward"));
+                })
+        .method("GetWarCountryFightTmpl", [](Mgr& m, core::Args) -> core::Value { return m.GetWarCountryFightTmpl(); })
+        .method("GetWarRankRewar", [](Mgr& m, core::Args a) -> core::Value {
+          return m.GetWarRankRewar(core::arg(a, 0), core::arg(a, 1), core::arg(a, 2));
+        });
     return t;
   }();
   return table;

@@ -122,6 +122,27 @@ core::Value CombatTeamMgr::attachTemplates(core::Value record) {
 
 core::Value CombatTeamMgr::GetMonsterTemplate(double id) { return monsters_.get(id); }
 
+std::optional<TeamData> CombatTeamMgr::GetTeamData() {
+  std::optional<std::pair<double, double>> best;  // (pos, record id)
+  for (const auto& [id, team] : detail::records(getApp(), "team")) {
+    const std::pair<double, double> key{detail::number(team, "pos"), id};
+    if (!best || key < *best) best = key;
+  }
+  if (!best) return std::nullopt;
+  std::vector<std::pair<double, TeamData::Stack>> stacks;  // (position, stack)
+  for (const auto& [id, s] : detail::records(getApp(), "teamsoldier", "teamId", best->second))
+    stacks.push_back({detail::number(s, "pos"), {detail::number(s, "tmplId"), detail::number(s, "amount")}});
+  std::stable_sort(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  TeamData out;
+  for (const auto& [pos, stack] : stacks) {
+    out.soldier.push_back(stack);
+    if (out.soldierTemplates.count(stack.tmplId)) continue;
+    if (core::Value t = detail::soldierTemplate(getApp(), stack.tmplId); !t.isNil())
+      out.soldierTemplates[stack.tmplId] = t;
+  }
+  return out;
+}
+
 void registerCombatTeamMgr() { app::registerManager<CombatTeamMgr>(CombatTeamMgr::kKey); }
 
 }  // namespace combatteam

@@ -17,6 +17,7 @@
 // reads it again. In the editor build nothing is kept at all.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@
 #include "packages/mvc/managerbase.hpp"
 
 namespace combatteam {
+
+// The player's battle team as the older preparation panel reads it.
+struct TeamData {
+  struct Stack {
+    double tmplId = 0;
+    double amount = 0;
+  };
+  std::vector<Stack> soldier;                      // by the stacks' position
+  std::map<double, core::Value> soldierTemplates;  // by soldier template id; a missing one absent
+};
 
 class CombatTeamMgr final : public app::ManagerBase {
  public:
@@ -63,6 +74,9 @@ class CombatTeamMgr final : public app::ManagerBase {
   // and a war city lord's teams in their order; empty without the record.
   std::vector<core::Value> GetTeamInfoListByDsarmy(double armyId);
   std::vector<core::Value> GetTeamInfoListByWarcastellan(double cityId);
+  // The player's team of the lowest pos (the lower record id on a tie),
+  // or nothing without a team.
+  std::optional<TeamData> GetTeamData();
 
   std::string_view typeName() const override { return "CombatTeamMgr"; }
   core::Value call(std::string_view method, core::Args args) override;

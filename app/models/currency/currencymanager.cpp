@@ -4,6 +4,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/currency/currencytext.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/whole.hpp"
@@ -30,6 +31,21 @@ constexpr std::array<CurrencyInfo, 13> kCurrencies{{
     {13, "Silver", "silver", 1},
 }};
 // clang-format on
+
+// The effects' view of the currencies: the fixed table, no manager state.
+class AppCurrencyLooks final : public app::CurrencyLooks {
+ public:
+  std::optional<std::string> currencyName(int code) override {
+    const CurrencyInfo* c = currencyInfo(code);
+    return c ? std::optional<std::string>(c->field) : std::nullopt;
+  }
+  int currencyQuality(int code) override {
+    const CurrencyInfo* c = currencyInfo(code);
+    return c ? c->quality : 0;
+  }
+};
+
+AppCurrencyLooks appCurrencyLooks;
 
 }  // namespace
 
@@ -91,6 +107,13 @@ std::string CurrencyManager::GetCurrencyString(double value) { return shortAmoun
 
 std::string CurrencyManager::GetCurrencyTotleString(double value) { return fullAmountText(value); }
 
-void registerCurrencyManager() { app::registerManager<CurrencyManager>(CurrencyManager::kKey); }
+CurrencyManager::CurrencyManager(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {
+  app::installService<app::CurrencyLooks>(appCurrencyLooks);
+}
+
+void registerCurrencyManager() {
+  app::registerManager<CurrencyManager>(CurrencyManager::kKey);
+  app::installService<app::CurrencyLooks>(appCurrencyLooks);
+}
 
 }  // namespace currency

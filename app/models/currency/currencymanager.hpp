@@ -68,7 +68,7 @@ class CurrencyManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "currency.currencymanager";
 
-  using ManagerBase::ManagerBase;
+  CurrencyManager(app::MyApp& app, std::string key);
 
   // The stored balance; 0 before the "player" record or for an unknown code.
   double GetCurrency(int code) const;

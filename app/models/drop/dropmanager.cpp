@@ -6,7 +6,9 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplog.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
 #include "native/msgtag.hpp"
@@ -57,9 +59,15 @@ std::optional<std::vector<Drop>> DropManager::PopRemoteDrop(double key) {
   return list;
 }
 
-// By key while the battle result's tests stand in for the soldier manager.
-core::Value DropManager::heroTemplate(double id) { return templateOf(kHeroKey, "GetHeroTemplate", id); }
-core::Value DropManager::soldierTemplate(double id) { return templateOf(kSoldierKey, "GetSoldierTemplate", id); }
+// Nothing in a build without the hero or soldier model.
+core::Value DropManager::heroTemplate(double id) {
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+  return heroes ? heroes->GetHeroTemplate(id) : core::Value();
+}
+core::Value DropManager::soldierTemplate(double id) {
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
+  return soldiers ? soldiers->GetSoldierTemplate(id) : core::Value();
+}
 
 std::optional<std::string> DropManager::GetDropName(const Drop& drop) {
   switch (GetRootDropType(drop.type)) {

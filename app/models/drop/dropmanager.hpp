@@ -30,8 +30,6 @@ namespace drop {
 class DropManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "drop.dropmanager";
-  static constexpr const char* kHeroKey = "hero.heromanager";
-  static constexpr const char* kSoldierKey = "soldier.soldiermanager";
   // The tooltips a reward icon on a plain panel opens.
   static constexpr const char* kCostHintView = "hint.hintcost";
   static constexpr const char* kEquipHintView = "bag.hintequiptmpl";
@@ -89,7 +87,6 @@ class DropManager final : public app::ManagerBase {
   // neighbour (a build that leaves it out) or the template.
   core::Value heroTemplate(double id);
   core::Value soldierTemplate(double id);
-  core::Value templateOf(const char* key, const char* method, double id);
   void setHintTap(const Drop& drop, engine::Node* icon);
 
   std::map<double, std::vector<Drop>> remoteDropInfo_;

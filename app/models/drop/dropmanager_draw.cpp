@@ -267,11 +267,6 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
   if (amountText && !skipAmtCheck && !amountTaken) amountText->setVisible(drop.amount > 1);
 }
 
-core::Value DropManager::templateOf(const char* key, const char* method, double id) {
-  core::Ref<core::HostObject> neighbour = getApp().optionalManager(key);
-  return neighbour ? neighbour->invoke(method, id) : core::Value();
-}
-
 void DropManager::SetNodeDrop(const Drop& drop, Node& node) {
   Node* icon = kept(node, "dropIcon", [] {
     core::Ref<Node> n = Node::create();

@@ -12,6 +12,22 @@
 
 namespace item {
 
+namespace {
+
+// The templates the effects below this model read: the running app's item
+// manager, made on first use as any manager is.
+class AppItemTemplates final : public app::ItemTemplates {
+ public:
+  core::Value itemOrEquipTemplate(double id) override {
+    if (!app::AppStatic) return {};
+    return app::AppStatic->manager<ItemManager>()->itemOrEquipTemplate(id);
+  }
+};
+
+AppItemTemplates appItemTemplates;
+
+}  // namespace
+
 ItemManager::ItemManager(app::MyApp& app, std::string key) : ItemManager(app, std::move(key), Options{}) {}
 
 ItemManager::ItemManager(app::MyApp& app, std::string key, Options options)
@@ -22,7 +38,9 @@ ItemManager::ItemManager(app::MyApp& app, std::string key, Options options)
       equips_("config/equips/", wholeIds(reader_)),
       symps_("config/equipsymp/", wholeIds(reader_)),
       exAttrs_("config/equipexattr/", wholeIds(reader_)),
-      charts_("config/equipchart/", wholeIds(reader_)) {}
+      charts_("config/equipchart/", wholeIds(reader_)) {
+  app::installService<app::ItemTemplates>(appItemTemplates);
+}
 
 void ItemManager::init() { readSources(); }
 
@@ -101,6 +119,9 @@ bool ItemManager::HaveSkillBook() {
   return found;
 }
 
-void registerItemManager() { app::registerManager<ItemManager>(ItemManager::kKey); }
+void registerItemManager() {
+  app::registerManager<ItemManager>(ItemManager::kKey);
+  app::installService<app::ItemTemplates>(appItemTemplates);
+}
 
 }  // namespace item

@@ -236,7 +236,7 @@ void LoginManager::OnPlatformCommand(const Msg& msg) {
   if (!core::guarded([&] { cmd = msg->ReadString(); })) return;
   auto desc = [](const char* t) { return app::Localization::GetDescText(t); };
   if (cmd == "prepay_succ") {
-    if (auto activity = getApp().optionalManager(app::unbuilt::kActivityPayment)) activity->invoke("ExecutePaymentBuy");
+    if (auto activity = getApp().optionalManager(app::unbuilt::kActivity)) activity->invoke("ExecutePaymentBuy");
   } else if (cmd == "prepay_err_guest") {
     if (app::hasService<app::Alerts>())
       app::alerts().confirm(desc(kTextGuestPurchase), whileAlive([this] { DoPlatformOpt(PlatOpt::OptTp_Binding); }), {},

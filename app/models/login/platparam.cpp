@@ -8,6 +8,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
@@ -21,7 +22,8 @@ using app::FieldRule;
 using core::Table;
 using core::Value;
 
-constexpr const char* kActivityManager = "activity.activitymanager";
+// The events manager, whose payment templates hold the channel product ids.
+constexpr const char* kActivityManager = app::unbuilt::kActivity;
 constexpr const char* kSoldierManager = "soldier.soldiermanager";
 constexpr const char* kReviewHostSetting = "REVIEW_BACKEND_HOST";
 constexpr const char* kReviewTables[] = {"PLATFORM_LOGINURL", "PLATFORM_PAYURL", "PLATFORM_PAYCANCELURL"};

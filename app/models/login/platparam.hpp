@@ -46,7 +46,7 @@ std::string LoginTypeWord(const core::Value& platform);
 // nothing when the chosen token is absent.
 core::Value OpenKey(const core::Value& platform, const core::Value& payToken, const core::Value& accessToken);
 // The entry for channel of the product ids of the payment template
-// productId (GetPaymentTmpl of "activity.activitymanager"); nothing when
+// productId (GetPaymentTmpl of "activity.activitymgr"); nothing when
 // that manager does not exist or holds no entry.
 core::Value ChannelProductId(const core::Value& productId, std::string_view channel);
 

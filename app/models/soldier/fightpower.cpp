@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/logicglobaldef.hpp"
@@ -117,21 +118,19 @@ double SoldierManager::GetTeamFightPower(double teamId) {
   }
   core::Ref<core::HostObject> heroRecord =
       getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", team->member("heroId").numberOr(0));
-  core::Ref<core::HostObject> heroes = hero();
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
   if (!heroRecord || !heroes) return fightPower(stacks, nullptr);
 
   const core::Value rec(heroRecord);
   const double dataId = num(rec, "dataId"), tmplId = num(rec, "tmplId");
   const double star = num(rec, "star"), level = num(rec, "level");
   PowerHero h;
-  h.tmpl = heroes->invoke("GetHeroTemplate", tmplId);
-  const core::Value attrs = heroes->invoke("GetHeroAttrs", dataId, tmplId, star, level, true);
+  h.tmpl = heroes->GetHeroTemplate(tmplId);
+  const core::Value attrs(heroes->GetHeroAttrs(dataId, tmplId, star, level, true));
   h.attack = num(attrs, "attack");
   h.defence = num(attrs, "defence");
   h.magic = num(attrs, "magic");
-  const auto exLevel = [&](double skillId) {
-    return heroes->invoke("GetHeroSkillExLevel", skillId, tmplId, star, dataId).numberOr(0);
-  };
+  const auto exLevel = [&](double skillId) { return heroes->GetHeroSkillExLevel(skillId, tmplId, star, dataId); };
   const double exSkill = num(rec, "exSkillTmplId");
   if (exSkill > 0) {
     if (auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(exSkill))
@@ -142,7 +141,7 @@ double SoldierManager::GetTeamFightPower(double teamId) {
     if (auto t = getApp().manager<skill::SkillManager>()->skillTmplOf(skillId))
       h.skills.push_back({k->member("pos").numberOr(0), t, k->member("level").numberOr(0) + exLevel(skillId)});
   }
-  const double talentLv = heroes->invoke("GetTalentLv", num(h.tmpl, "quality"), star).numberOr(1);
+  const double talentLv = heroes->growth.GetTalentLv(num(h.tmpl, "quality"), star);
   eachListed(app::recordField(h.tmpl, "talent"), [&](double i, const core::Value& e) {
     const core::Value id = app::recordField(e, "skill");
     if (!id.isNumber()) return;
@@ -181,11 +180,11 @@ double SoldierManager::GetTeamInfoFightPower(const core::Value& teamInfo) {
     stacks.push_back(std::move(s));
   });
   const core::Value heroInfo = app::recordField(teamInfo, "heroInfo");
-  core::Ref<core::HostObject> heroes = hero();
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
   if (heroInfo.isNil() || !heroes) return fightPower(stacks, nullptr);
 
   PowerHero h;
-  h.tmpl = heroes->invoke("GetHeroTemplate", num(app::recordField(heroInfo, "template"), "tmplid"));
+  h.tmpl = heroes->GetHeroTemplate(num(app::recordField(heroInfo, "template"), "tmplid"));
   const core::Value attrs = app::recordField(heroInfo, "attributes");
   h.attack = num(attrs, "attack");
   h.defence = num(attrs, "defence");

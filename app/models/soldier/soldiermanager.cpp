@@ -104,7 +104,6 @@ const core::Table& SoldierManager::heldTable(const std::string& name, core::Valu
 }
 
 core::Ref<core::HostObject> SoldierManager::city() { return getApp().optionalManager(kCityKey); }
-core::Ref<core::HostObject> SoldierManager::hero() { return getApp().optionalManager(kHeroKey); }
 
 std::optional<double> SoldierManager::funcBuilding(int func) {
   core::Ref<core::HostObject> c = city();

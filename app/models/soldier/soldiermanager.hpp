@@ -6,8 +6,8 @@
 // and fight power, and the queue of newly gained kinds to announce.
 //
 // It sends nothing: the soldier screens send the requests and the mirror
-// brings the results. The city, hero and guide models are asked by key, so
-// either side may be built first; the red dots are answered anew on every
+// brings the results. The city and guide models are asked by key, the hero
+// model (fight power) by type; the red dots are answered anew on every
 // call, never cached.
 
 #include <deque>
@@ -71,7 +71,6 @@ class SoldierManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "soldier.soldiermanager";
   static constexpr const char* kCityKey = "city.citymgr";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kNewSoldierView = "soldier.uinewsoldier";
   static constexpr const char* kCombatScene = "combat.combatscene";
   static constexpr const char* kTransDoor = "base.trans.transdoor";
@@ -175,7 +174,6 @@ class SoldierManager final : public app::ManagerBase {
   core::Value completeTemplate(double tmplId, core::Value tmpl);
   const core::Table& heldTable(const std::string& name, core::Value& slot);
   core::Ref<core::HostObject> city();
-  core::Ref<core::HostObject> hero();
   // The id of the city's building of that function, or none.
   std::optional<double> funcBuilding(int func);
   int barrackLevel();  // -1 without a barracks template

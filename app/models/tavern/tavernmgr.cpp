@@ -4,8 +4,10 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -71,10 +73,8 @@ bool TavernMgr::HaveFreeTimes() {
 }
 
 bool TavernMgr::hasCost(double type, double param, double value, bool hint) {
-  core::Ref<core::HostObject> costs = getApp().optionalManager(kCostKey);
-  if (!costs) return false;
-  const core::Value r = costs->invoke("CheckCost", type, param, value, hint);
-  return r.isTable() ? r.asTable().get(1.0).truthy() : r.truthy();
+  core::Ref<cost::CostMgr> costs = getApp().managerIfAny<cost::CostMgr>();
+  return costs && costs->CheckCost(core::wholeOr(type, 0), param, value, hint).first;
 }
 
 bool TavernMgr::CheckTavern(int style, double amount) {

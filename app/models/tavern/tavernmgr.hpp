@@ -19,7 +19,6 @@ namespace tavern {
 class TavernMgr final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "tavern.tavernmgr";
-  static constexpr const char* kCostKey = "cost.costmgr";
   static constexpr const char* kExhibitionFile = "config/tavern/exhibition";
   static constexpr const char* kTavernLevelFile = "config/tavern/tavernlevel";
   static constexpr const char* kTavernPowerFile = "config/home/tavernpower";

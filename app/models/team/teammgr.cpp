@@ -10,6 +10,8 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -30,17 +32,22 @@ std::vector<core::Ref<core::HostObject>> TeamManager::records(std::string_view t
 double TeamManager::soldierCap(core::HostObject& team) {
   core::Ref<core::HostObject> hero =
       getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("hero", team.member("heroId").numberOr(0));
-  core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
   if (!hero || !heroes) return 0;
   const core::Value rec(hero);
-  const core::Value attrs =
-      heroes->invoke("GetHeroAttrs", num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true);
+  const core::Value attrs(
+      heroes->GetHeroAttrs(num(rec, "dataId"), num(rec, "tmplId"), num(rec, "star"), num(rec, "level"), true));
   return num(attrs, "soldiers");
 }
 
-double TeamManager::cityNumber(const char* method) {
-  core::Ref<core::HostObject> city = getApp().optionalManager(kCityKey);
-  return city ? city->invoke(method).numberOr(0) : 0;
+double TeamManager::kindLimit() {
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  return city ? city->GetTeamSoldierTmplLimit() : 0;
+}
+
+double TeamManager::rareKindLimit() {
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  return city ? city->GetSpRaceLimit() : 0;
 }
 
 bool TeamManager::isRare(double tmplId) {
@@ -65,7 +72,7 @@ bool TeamManager::HaveTeamIdle() {
 bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
   const double teamId = team.member("dataId").numberOr(0);
   const std::vector<core::Ref<core::HostObject>> stacks = records("teamsoldier", "teamId", teamId);
-  const bool freeSlot = static_cast<double>(stacks.size()) < cityNumber("GetTeamSoldierTmplLimit");
+  const bool freeSlot = static_cast<double>(stacks.size()) < kindLimit();
   std::map<double, core::Ref<core::HostObject>> byTmpl;
   for (const auto& s : stacks) byTmpl.emplace(s->member("tmplId").numberOr(0), s);
   std::optional<double> rareHeld;
@@ -81,7 +88,7 @@ bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
         for (const auto& s : stacks)
           if (isRare(s->member("tmplId").numberOr(0))) ++*rareHeld;
       }
-      if (*rareHeld < cityNumber("GetSpRaceLimit")) return true;
+      if (*rareHeld < rareKindLimit()) return true;
       continue;
     }
     if (it->second->member("level").numberOr(0) != reserve->member("level").numberOr(0)) continue;

@@ -38,8 +38,6 @@ struct PlanEntry {
 class TeamManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "team.teammgr";
-  static constexpr const char* kCityKey = "city.citymgr";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kNoReserves = "当前没有后备兵力，请去兵营造兵";
 
   using ManagerBase::ManagerBase;
@@ -67,7 +65,10 @@ class TeamManager final : public app::ManagerBase {
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);
   // The soldier cap of the team's hero; 0 without the hero.
   double soldierCap(core::HostObject& team);
-  double cityNumber(const char* method);
+  // The city's limits of soldier kinds and of rare kinds in a team; 0
+  // without the city model.
+  double kindLimit();
+  double rareKindLimit();
   bool isRare(double tmplId);
 };
 

@@ -47,8 +47,8 @@ std::vector<PlanEntry> TeamManager::planAutoAdd(const std::vector<core::Ref<core
   };
   shortOfReserves = false;
   std::vector<PlanEntry> plan;
-  const double slotLimit = cityNumber("GetTeamSoldierTmplLimit");
-  const double rareLimit = cityNumber("GetSpRaceLimit");
+  const double slotLimit = kindLimit();
+  const double rareLimit = rareKindLimit();
   for (const auto& team : teamAry) {
     const double teamId = team->member("dataId").numberOr(0);
     const double cap = soldierCap(*team);

@@ -119,4 +119,20 @@ std::optional<double> nextTokenAt(double freshTime, double recoverTime, double n
 
 double clearPrice(double secondsLeft) { return std::ceil(secondsLeft / 60); }
 
+std::optional<ReplaceCandidate> replaceCandidate(app::MyApp& app, int tab, double wantedId) {
+  auto& buildings = *app.manager<BuildingManager>();
+  auto& points = *app.manager<ResPoint>();
+  std::optional<ReplaceCandidate> best;
+  for (const core::Value& b : buildings.GetResBuildingTmplList(tab)) {
+    const double id = app::numberField(b, "id");
+    if (id == wantedId || !buildings.IsBuildingOccupied(id)) continue;
+    const core::Value point = points.GetResPointTmpl(app::numberField(b, "param"));
+    const std::optional<double> yield = app::numberFieldIf(point, "yield");
+    if (!yield || !(*yield > 0)) continue;
+    const double hourly = hourlyYield(point);
+    if (!best || best->hourly > hourly) best = ReplaceCandidate{b, point, hourly};
+  }
+  return best;
+}
+
 }  // namespace worldmap

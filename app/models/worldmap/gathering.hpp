@@ -4,7 +4,8 @@
 // country's war income; every term rounded down by itself, multiplying
 // before dividing), the workshop bonus, the lump one collection yields,
 // the hourly yield of a point, the give-ups counted today, the next token
-// moment and the price of clearing the collection cooldown.
+// moment, the price of clearing the collection cooldown and the held point
+// offered in exchange for a wanted one.
 //
 // The screens differ only in the span and in which points count: the
 // resource point hint takes held points over the collection span, its
@@ -62,6 +63,19 @@ double giveUpsToday(app::MyApp& app, double now);
 // The moment of the next token: freshTime + recoverTime x (floor((now -
 // freshTime) / recoverTime) + 1); none for a period that is not above 0.
 std::optional<double> nextTokenAt(double freshTime, double recoverTime, double now);
+
+// The held point of mine currency tab (1 to 4: coin to iron) offered to be
+// given up for the wanted point: walking the tab's points in the order the
+// building manager lists them, skipping points not held, without a yield
+// above 0 and the wanted point itself, the lowest hourly yield; an equal
+// yield met later does not replace the first. The wanted point's own
+// currency plays no part.
+struct ReplaceCandidate {
+  core::Value building;  // its building template
+  core::Value point;     // its resource point template
+  double hourly = 0;
+};
+std::optional<ReplaceCandidate> replaceCandidate(app::MyApp& app, int tab, double wantedId);
 
 // Diamonds that clear the cooldown with secondsLeft to go: one per
 // started minute.

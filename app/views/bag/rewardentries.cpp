@@ -116,7 +116,7 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
   rewards.asTable().forEach([&](const core::Value&, const core::Value& record) {
     // The server granted them all; the rest are not shown.
     if (entries.size() >= kMaxEntries) return;
-    const core::Value argv[] = {core::Value(kEntryLayout)};
+    const core::Value argv[] = {core::Value(options.layout)};
     core::Ref<app::ViewBase> entry = app::AppStatic->createView(app::UIEmptyView::kViewName, core::Args(argv, 1));
     container.addChild(entry);
     const core::Value copy = normaliseDrop(record);
@@ -134,7 +134,10 @@ std::vector<core::Ref<app::ViewBase>> buildEntries(engine::Node& container, floa
           tap->call(core::Args(argv, 1));
         });
       }
-    drawStars(*entry, d);
+    if (options.stars)
+      options.stars(*entry, d);
+    else
+      drawStars(*entry, d);
     entries.push_back(entry);
   });
   const Placement place = placeEntries(entries.size(), spacing);

@@ -38,6 +38,9 @@ struct EntryOptions {
   bool quality = true;            // imgBg takes the quality colour
   bool skipAmount = false;        // amounts always written (the floating popup)
   core::Ref<core::Callable> tap;  // called with lyBg on its tap
+  const char* layout = kEntryLayout;
+  // The entry's stars; the equipment star row on lyStar when empty.
+  std::function<void(engine::Node& entry, const drop::Drop& drop)> stars;
 };
 
 // Builds and places the entries of rewards (a list or a keyed table, in

@@ -1,5 +1,6 @@
 #include "app/views/base/baseservices.hpp"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,23 @@ class BaseAlerts final : public Alerts {
              auto made = AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel),
                                             std::move(confirmTitle), std::move(cancelTitle), {}, core::Value(tag));
              if (UIAlert* alert = made ? made.get() : tagged(tag)) alert->setSkipClose(keepOpen);
+           });
+  }
+  bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
+                     std::optional<std::string> confirmTitle) override {
+    engine::Node* scene = alertParent(text);
+    return scene && core::guarded([&] {
+             core::Ref<UIAlert> made =
+                 AlertUtil::Confirm(scene, text, std::move(onConfirm), std::move(onCancel), std::move(confirmTitle));
+             if (!made) return;
+             // Cleanup comes after a press too; once is enough.
+             auto once = std::make_shared<Callback>(std::move(onClosed));
+             made->addHandler(engine::Node::Event::Cleanup, [once] {
+               if (!*once) return;
+               Callback run = std::move(*once);
+               *once = nullptr;
+               run();
+             });
            });
   }
   void closeTagged(const std::string& tag) override {

@@ -7,8 +7,8 @@
 #include "engine/director.hpp"
 #include "engine/event_dispatcher.hpp"
 
-#include "app/controls/common/app_host.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/action_composite.hpp"
@@ -18,6 +18,7 @@
 #include "engine/layout/layout.hpp"
 #include "engine/ui/image_view.hpp"
 #include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace combatview {
 
@@ -94,15 +95,12 @@ void SoldierSprite::build(bool isDefence) {
 }
 
 void SoldierSprite::SetSoldierLevelTag() {
-  app::AppHost* host = app::appHost();
-  core::Ref<core::HostObject> soldiers = host ? host->optionalManager(kSoldierManager) : nullptr;
+  // A sprite drawn without an app (a tool, a test) shows no level tag.
+  core::Ref<soldier::SoldierManager> soldiers =
+      app::AppStatic ? app::AppStatic->managerIfAny<soldier::SoldierManager>() : nullptr;
   if (!soldiers || !m_tSoldier) return;
-  const auto label = [this](const char* name) {
-    engine::Node* n = m_nodeIcon->findChild(name);
-    return n ? core::Value(core::Ref<engine::Node>(n)) : core::Value();
-  };
-  soldiers->invoke("SetSoldierLevelTag", m_tSoldier->templateId(), combat::records::number(m_tSoldier->info, "level"),
-                   label("lbLevel"), label("lbSubLevel"), core::Value());
+  soldiers->SetSoldierLevelTag(m_tSoldier->templateId(), combat::records::number(m_tSoldier->info, "level"),
+                               m_nodeIcon->findChild("lbLevel"), m_nodeIcon->findChild("lbSubLevel"), nullptr);
 }
 
 void SoldierSprite::onSound(const std::string& folder, const engine::skeleton::AnimationEvent& ev) {

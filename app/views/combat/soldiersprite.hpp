@@ -48,8 +48,7 @@ class SoldierSprite : public engine::Node, public combat::SoldierSpriteView {
 
   void PlayEffect(const EffectId& effect, int anchor);
   void ShowSkeleton(bool fade, std::function<void()> done);
-  // The head icon's level labels, by the soldier manager's level tag.
-  static constexpr const char* kSoldierManager = "soldier.soldiermanager";
+  // The head icon's level labels, by the soldier model's level tag.
   void SetSoldierLevelTag();
   void StartBlink();
   void StopBlink();

@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
@@ -33,7 +34,6 @@ using app::nodebits::show;
 
 namespace {
 
-constexpr const char* kHeroKey = "hero.heromanager";
 core::Value ownRecord(app::MyApp& app, double tmplId) {
   auto filter = core::Table::make();
   filter->set("tmplId", core::Value(tmplId));
@@ -85,7 +85,7 @@ void SoldierStar::setStar(int n) {
 
 std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double tmplId, double level, double star) {
   if (hero.isNil()) return std::nullopt;
-  core::Ref<core::HostObject> heroes = app.optionalManager(kHeroKey);
+  core::Ref<hero::HeroManager> heroes = app.managerIfAny<hero::HeroManager>();
   auto* skills = app.managerIfAny<skill::SkillManager>().get();
   if (!skills) return std::nullopt;
   const core::Value soldierTmpl = app.manager<soldier::SoldierManager>()->GetSoldierTemplate(tmplId);
@@ -96,7 +96,7 @@ std::optional<int> talentMatch(app::MyApp& app, const core::Value& hero, double 
     if (matches(s.get(), soldierTmpl, level, star)) return s->icon;
     return std::nullopt;
   };
-  const core::Value heroTmpl = heroes ? heroes->invoke("GetHeroTemplate", num(hero, "tmplId")) : core::Value();
+  const core::Value heroTmpl = heroes ? heroes->GetHeroTemplate(num(hero, "tmplId")) : core::Value();
   const core::Value talents = app::recordField(heroTmpl, "talent");
   if (talents.isTable())
     for (double i = 1;; ++i) {

@@ -17,6 +17,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/teammgr.hpp"
@@ -47,8 +48,6 @@ using soldier::num;
 constexpr float kListMaxWidth = 1094;
 constexpr float kListHeight = 156;
 constexpr float kGrowGap = 20;
-
-core::Ref<core::HostObject> heroes(app::MyApp& app) { return app.optionalManager(TeamManager::kHeroKey); }
 
 void guideTrigger(app::MyApp& app) {
   if (core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
@@ -95,15 +94,9 @@ void UITeamCreate::onCreate(core::Args args) {
     if (auto h = data.GetPlayerData("hero", t->member("heroId").numberOr(0)))
       taken.insert(num(core::Value(h), "tmplId"));
   if (!orig_.isNil()) taken.erase(num(orig_, "tmplId"));
-  if (core::Ref<core::HostObject> hm = heroes(getApp())) {
-    const core::Value list = hm->invoke("GetHeroList");
-    if (list.isTable())
-      for (double i = 1;; ++i) {
-        const core::Value h = list.asTable().get(i);
-        if (h.isNil()) break;
-        if (!taken.count(num(h, "tmplId"))) allHero_.push_back(h);
-      }
-  }
+  if (core::Ref<hero::HeroManager> hm = getApp().managerIfAny<hero::HeroManager>())
+    for (const core::Value& h : hm->GetHeroList())
+      if (!taken.count(num(h, "tmplId"))) allHero_.push_back(h);
 
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const float width = std::min(kListMaxWidth, screen.width - 40);
@@ -166,11 +159,11 @@ void UITeamCreate::choose(const core::Value& hero) {
 }
 
 double UITeamCreate::capOf(const core::Value& hero) {
-  core::Ref<core::HostObject> hm = heroes(getApp());
+  core::Ref<hero::HeroManager> hm = getApp().managerIfAny<hero::HeroManager>();
   if (hero.isNil() || !hm) return 0;
-  return num(
-      hm->invoke("GetHeroAttrs", num(hero, "dataId"), num(hero, "tmplId"), num(hero, "star"), num(hero, "level"), true),
-      "soldiers");
+  return num(core::Value(hm->GetHeroAttrs(num(hero, "dataId"), num(hero, "tmplId"), num(hero, "star"),
+                                          num(hero, "level"), true)),
+             "soldiers");
 }
 
 void UITeamCreate::onUpdate() {
@@ -183,10 +176,10 @@ void UITeamCreate::onUpdate() {
     setText(bound(*this, "labelSure"), app::Localization::GetDescText(team_.isNil() ? kAdd : kChange));
     show(bound(*this, "btDismiss"), leader);
 
-    core::Ref<core::HostObject> hm = heroes(getApp());
+    core::Ref<hero::HeroManager> hm = getApp().managerIfAny<hero::HeroManager>();
     const double tmplId = num(sel_, "tmplId");
     const double star = num(sel_, "star");
-    const core::Value tmpl = hm ? hm->invoke("GetHeroTemplate", tmplId) : core::Value();
+    const core::Value tmpl = hm ? hm->GetHeroTemplate(tmplId) : core::Value();
     const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
     if (engine::Node* portrait = bound(*this, "heroIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
     if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, num(tmpl, "quality"));
@@ -198,7 +191,7 @@ void UITeamCreate::onUpdate() {
 
     // Talents: the template's entry at that place, else the learned one.
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-    const double talentLv = hm ? hm->invoke("GetTalentLv", num(tmpl, "quality"), star).numberOr(1) : 1;
+    const double talentLv = hm ? hm->growth.GetTalentLv(num(tmpl, "quality"), star) : 1;
     const core::Value talentList = app::recordField(tmpl, "talent");
     for (double i = 1;; ++i) {
       engine::Node* cell = bound(*this, "talent", i);

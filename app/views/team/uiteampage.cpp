@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -96,10 +97,10 @@ core::Value UITeamPage::heroOf(const core::Value& t) {
 
 double UITeamPage::soldierCap(const core::Value& t) {
   const core::Value hero = heroOf(t);
-  core::Ref<core::HostObject> heroes = getApp().optionalManager(TeamManager::kHeroKey);
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
   if (hero.isNil() || !heroes) return 0;
-  return num(heroes->invoke("GetHeroAttrs", num(hero, "dataId"), num(hero, "tmplId"), num(hero, "star"),
-                            num(hero, "level"), true),
+  return num(core::Value(heroes->GetHeroAttrs(num(hero, "dataId"), num(hero, "tmplId"), num(hero, "star"),
+                                              num(hero, "level"), true)),
              "soldiers");
 }
 

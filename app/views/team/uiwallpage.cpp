@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -104,12 +105,13 @@ void UIWallNode::onUpdate(int pos) {
                                              {core::Value("level"), core::Value(num(entry, "heroLevel"))},
                                              {core::Value("star"), core::Value(num(entry, "heroStar"))}}));
     if (head_) head_->invoke("Update", hero);
-    core::Ref<core::HostObject> heroes = app.optionalManager(TeamManager::kHeroKey);
-    const double cap = (heroes ? num(heroes->invoke("GetHeroAttrs", core::Value(), num(entry, "heroTmplId"),
-                                                    num(entry, "heroStar"), num(entry, "heroLevel"), false),
-                                     "soldiers")
-                               : 0) +
-                       num(entry, "soldiers");
+    core::Ref<hero::HeroManager> heroes = app.managerIfAny<hero::HeroManager>();
+    const double cap =
+        (heroes ? num(core::Value(heroes->GetHeroAttrs(std::nullopt, num(entry, "heroTmplId"), num(entry, "heroStar"),
+                                                       num(entry, "heroLevel"), false)),
+                      "soldiers")
+                : 0) +
+        num(entry, "soldiers");
     for (int q = 1; q <= kStacks; ++q) {
       soldier::UITeamSoldier* w = stack(q);
       if (!w) continue;

@@ -30,6 +30,12 @@ class Alerts {
                              Callback onCancel, std::optional<std::string> confirmTitle,
                              std::optional<std::string> cancelTitle) = 0;
   virtual void closeTagged(const std::string& tag) = 0;
+
+  // A confirmation that tells when it goes: onClosed runs once, after the
+  // button's action or when the dialog is removed with its scene without a
+  // press. Nothing runs when it could not show (false, as for alert).
+  virtual bool confirmClosed(const std::string& text, Callback onConfirm, Callback onCancel, Callback onClosed,
+                             std::optional<std::string> confirmTitle = {}) = 0;
 };
 
 }  // namespace app

@@ -14,13 +14,16 @@
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
+#include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
+#include "app/controls/common/services/warmapscreens.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 
 namespace app {
@@ -37,12 +40,17 @@ struct Services {
   ActionPoints* actionPoints = nullptr;
   HeroTemplates* heroTemplates = nullptr;
   WarTutorial* warTutorial = nullptr;
+  WarMapScene* warMapScene = nullptr;
+  WarGate* warGate = nullptr;
+  CurrencyLooks* currencyLooks = nullptr;
+  ItemTemplates* itemTemplates = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
-                                  actionPoints, heroTemplates, warTutorial));
+                                  actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
+                                  itemTemplates));
   }
 };
 
@@ -96,5 +104,13 @@ inline ActionPoints* actionPoints() { return services().slot<ActionPoints>(); }
 inline HeroTemplates* heroTemplates() { return services().slot<HeroTemplates>(); }
 // The war tutorial, or null in a build without it.
 inline WarTutorial* warTutorial() { return services().slot<WarTutorial>(); }
+// The war-map scene's camera and build hook, or null while no view gives them.
+inline WarMapScene* warMapScene() { return services().slot<WarMapScene>(); }
+// The war gate, or null in a build without the main bar's views.
+inline WarGate* warGate() { return services().slot<WarGate>(); }
+// How currencies are drawn, or null in a build without them.
+inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>(); }
+// The item and equipment templates, or null in a build without items.
+inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 
 }  // namespace app

@@ -14,10 +14,12 @@ inline constexpr const char* kPlot = "plot.plotmgr";
 // GetTaskTmpl(id), DoTaskTmplGoTo(tmpl), ResumeGoTo(), TriggerCondition(...);
 // quickTaskData, quickTaskTmpl, quickTaskComplete (fields)
 inline constexpr const char* kTask = "task.taskmgr";
-// HaveMonthlyCard(), the event dots' queries; dinnerTimes (field)
+// The events manager is built, its event window and pages not yet: the
+// city's event dots still ask page queries by name, and the login side,
+// which the manager's purchase flow calls, cannot include it. HaveMonthlyCard(),
+// the event dots' queries, ExecutePaymentBuy(), GetPaymentTmpl(id[, kind]);
+// dinnerTimes (field)
 inline constexpr const char* kActivity = "activity.activitymgr";
-// ExecutePaymentBuy(...)
-inline constexpr const char* kActivityPayment = "activity.activitymanager";
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
 // PopNewChat(...)

@@ -3,12 +3,28 @@
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/hexlib.hpp"
 #include "core/table.hpp"
 
 namespace combat {
+
+namespace kinds {
+
+ChanceParams::ChanceParams(const BuffEffect& e) : prob(e, "probFunc", "prob"), times(e, "times", "times") {}
+
+StreakParams::StreakParams(const BuffEffect& e)
+    : streakKey(e.Param("streakKey").numberOr(1)), prob(e, "prob", 0), times(e.Param("times").numberOr(0)) {}
+
+JumpParams::JumpParams(const BuffEffect& e)
+    : distance(e.Param("distance").numberOr(0)),
+      number(e.Param("number").numberOr(1)),
+      triggerid(e.Param("triggerid").numberOr(0)) {}
+
+}  // namespace kinds
+
 namespace {
 
 using Key = CombatEnum::SP_CONDITION;
@@ -27,18 +43,14 @@ void addChance(const core::Value& rec, double p, double t) {
   r.set("times", core::Value(r.get("times").numberOr(0) + t));
 }
 
-double paramOrOwnerFormula(const BuffEffect& e, const core::Value& formula, const char* key) {
-  if (formula.isCallable()) return kinds::callNumber(formula, 0, e.m_nLevel, kinds::scriptOf(&e.m_tOwner));
-  return e.Param(key).numberOr(0);
-}
-
 bool SPConditionBuff(BuffEffect& e, TRIG_TYPE kind, Key key) {
   BuffOwner& owner = e.m_tOwner;
   owner.Log(LogSite::KindSPCondition, "SP Condition %.1f Buff trigType:%.1f", static_cast<double>(key),
             static_cast<double>(kind));
   if (owner.m_nType != CombatEnum::SOLDIER) return false;
-  const double p = paramOrOwnerFormula(e, e.Param("probFunc"), "prob");
-  const double t = paramOrOwnerFormula(e, e.Param("times"), "times");
+  const kinds::ChanceParams& params = e.KindParams<kinds::ChanceParams>();
+  const double p = params.prob.at(e);
+  const double t = params.times.at(e);
   auto& records = owner.m_tSPCondition.records;
   if (kind == TRIG_TYPE::EXIT) {
     const auto it = records.find(key);
@@ -66,9 +78,10 @@ bool Streak(BuffEffect& e, TRIG_TYPE kind) {
   BuffOwner& owner = e.m_tOwner;
   owner.Log(LogSite::KindStreak, "Streak Buff trigType:%.1f", static_cast<double>(kind));
   if (owner.m_nType != CombatEnum::SOLDIER && owner.m_nType != CombatEnum::WEAPON) return false;
-  const double k = e.Param("streakKey").numberOr(1);
-  const double p = kinds::numberOrLevelFormula(e, "prob", 0);
-  const double t = e.Param("times").numberOr(0);
+  const kinds::StreakParams& params = e.KindParams<kinds::StreakParams>();
+  const double k = params.streakKey;
+  const double p = params.prob.at(e.m_nLevel);
+  const double t = params.times;
   auto& records = owner.m_tSPCondition.records;
   if (kind == TRIG_TYPE::EXIT) {
     const auto it = records.find(Key::STREAK);
@@ -92,9 +105,10 @@ bool Jump(BuffEffect& e, TRIG_TYPE kind) {
   BuffOwner& owner = e.m_tOwner;
   owner.Log(LogSite::KindJump, "Trig Buff Jump! trigType:%.1f", static_cast<double>(kind));
   if (kinds::isGrid(&owner) || kind != TRIG_TYPE::EFFECT) return false;
-  const double d = e.Param("distance").numberOr(0);
-  const double n = e.Param("number").numberOr(1);
-  const double id = e.Param("triggerid").numberOr(0);
+  const kinds::JumpParams& params = e.KindParams<kinds::JumpParams>();
+  const double d = params.distance;
+  const double n = params.number;
+  const double id = params.triggerid;
   // Without a tile of its own the owner has no neighbours to pass it to.
   const StackUnit* self = asStack(&owner);
   const HexTile* from = self ? self->tile : nullptr;

@@ -8,6 +8,7 @@
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/bufftrigger.hpp"
 #include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
@@ -23,37 +24,6 @@ namespace {
 
 using kinds::U;
 
-struct AttrEntry {
-  core::Value attrtype, operate, value, extravalue, racelist;
-};
-
-// What an attribute change reads of its record, read once: the entries of
-// addattrlist (each with its place in the list, counting the entries that
-// are no table), or the record's own entry.
-struct ModifyParams {
-  explicit ModifyParams(const BuffEffect& e) : spparams(e.Param("spparams")), stackMax(e.Param("valuestackmax")) {
-    const core::Value list = e.Param("addattrlist");
-    if (e.Param("addattrtype").truthy() && list.isTable() && !list.asTable().arrayPart().empty()) {
-      double index = 0;
-      for (const core::Value& item : list.asTable().arrayPart()) {
-        index += 1;
-        if (!item.isTable()) continue;
-        const core::Table& t = item.asTable();
-        entries.push_back(
-            {{t.get("attrtype"), t.get("operate"), t.get("value"), t.get("extravalue"), t.get("racelist")}, index});
-      }
-    } else if (!e.Param("attrtype").isNil() && !e.Param("operate").isNil() && !e.Param("value").isNil()) {
-      entries.push_back({{e.Param("attrtype"), e.Param("operate"), e.Param("value"), {}, {}}, 1});
-    }
-  }
-  struct Placed {
-    AttrEntry entry;
-    double index;
-  };
-  std::vector<Placed> entries;
-  core::Value spparams, stackMax;
-};
-
 std::vector<std::string> splitNames(std::string_view text) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -67,6 +37,42 @@ std::vector<std::string> splitNames(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
+namespace kinds {
+
+ModifyParams::ModifyParams(const BuffEffect& e) : stackMax(e.Param("valuestackmax")) {
+  const auto entry = [](const core::Value& attrtype, const core::Value& operate, core::Value value,
+                        core::Value extravalue, const core::Value& racelist, double index) {
+    return Entry{std::string(attrtype.textOr("")),
+                 operate.textOr("") != "absolute",
+                 std::move(value),
+                 std::move(extravalue),
+                 numberList(racelist),
+                 index};
+  };
+  const core::Value list = e.Param("addattrlist");
+  if (e.Param("addattrtype").truthy() && list.isTable() && !list.asTable().arrayPart().empty()) {
+    double index = 0;
+    for (const core::Value& item : list.asTable().arrayPart()) {
+      index += 1;
+      if (!item.isTable()) continue;
+      const core::Table& t = item.asTable();
+      entries.push_back(
+          entry(t.get("attrtype"), t.get("operate"), t.get("value"), t.get("extravalue"), t.get("racelist"), index));
+    }
+  } else if (!e.Param("attrtype").isNil() && !e.Param("operate").isNil() && !e.Param("value").isNil()) {
+    entries.push_back(entry(e.Param("attrtype"), e.Param("operate"), e.Param("value"), {}, {}, 1));
+  }
+  if (const core::Value names = e.Param("spparams"); names.isText()) spNames = splitNames(names.asText());
+}
+
+}  // namespace kinds
+
+namespace {
+
+using kinds::ModifyParams;
+
 double finalAttr(BuffOwner& owner, std::string_view name) {
   const StackUnit* s = asStack(&owner);
   if (s) return s->FinalAttribute(name).value_or(0);
@@ -74,17 +80,16 @@ double finalAttr(BuffOwner& owner, std::string_view name) {
 }
 
 // The amount of one entry at this moment.
-double entryAmount(BuffEffect& e, const ModifyParams& params, const AttrEntry& entry) {
+double entryAmount(BuffEffect& e, const ModifyParams& params, const ModifyParams::Entry& entry) {
   BuffOwner& owner = e.m_tOwner;
   double amount = 0;
   if (entry.value.isCallable()) {
     std::vector<core::Value> args{core::Value(e.m_nLevel)};
-    if (const core::Value& names = params.spparams; names.isText())
-      for (const std::string& name : splitNames(names.asText())) {
-        const auto& params = owner.m_tSPCondition.params;
-        const auto it = params.find(name);
-        args.push_back(it == params.end() ? core::Value() : core::Value(it->second));
-      }
+    for (const std::string& name : params.spNames) {
+      const auto& held = owner.m_tSPCondition.params;
+      const auto it = held.find(name);
+      args.push_back(it == held.end() ? core::Value() : core::Value(it->second));
+    }
     args.push_back(kinds::scriptOf(e.m_tSource));
     args.push_back(kinds::scriptOf(&owner));
     amount = entry.value.asCallable().call(core::Args(args.data(), args.size())).numberOr(0);
@@ -92,7 +97,7 @@ double entryAmount(BuffEffect& e, const ModifyParams& params, const AttrEntry& e
   if (entry.extravalue.isCallable()) {
     BuffField* f = owner.field;
     double races = 0;
-    const std::vector<double> list = kinds::numberList(entry.racelist);
+    const std::vector<double>& list = entry.races;
     if (f && !list.empty())
       for (BuffOwner* s : f->TeamSoldiers(owner.isDefend))
         for (double r : list)
@@ -120,13 +125,13 @@ core::Value entryState(BuffEffect& e, double index) {
   return s;
 }
 
-void applyEntry(BuffEffect& e, const ModifyParams& params, const AttrEntry& entry, double index, TRIG_TYPE kind) {
+void applyEntry(BuffEffect& e, const ModifyParams& params, const ModifyParams::Entry& entry, TRIG_TYPE kind) {
   BuffOwner& owner = e.m_tOwner;
-  const std::string name(entry.attrtype.textOr(""));
+  const std::string& name = entry.name;
   const double amount = entryAmount(e, params, entry);
-  const bool share = entry.operate.textOr("") != "absolute";
+  const bool share = entry.share;
   const double base = finalAttr(owner, name);
-  core::Table& state = entryState(e, index).asTable();
+  core::Table& state = entryState(e, entry.index).asTable();
   const double previous = state.get("value").numberOr(0);
   const double times = state.get("stackTimes").numberOr(0);
   double change = 0;
@@ -151,7 +156,7 @@ void applyEntry(BuffEffect& e, const ModifyParams& params, const AttrEntry& entr
 bool ModifyAttr(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner) || kinds::isGrid(e.m_tSource)) return false;
   const ModifyParams& params = e.KindParams<ModifyParams>();
-  for (const ModifyParams::Placed& placed : params.entries) applyEntry(e, params, placed.entry, placed.index, kind);
+  for (const ModifyParams::Entry& entry : params.entries) applyEntry(e, params, entry, kind);
   return true;
 }
 

@@ -55,6 +55,7 @@ EffectRecord::EffectRecord(core::Value record)
       ownId(record::number(field(tmpl, "tmplid"))),
       kind(record::number(field(tmpl, "type"))),
       group(record::number(field(tmpl, "group"))),
+      groupTimeKey(group ? record::groupTimeKey(*group) : std::string()),
       ownerType(field(params, "ownertype")),
       common(commonOf(params)) {}
 
@@ -146,8 +147,7 @@ std::shared_ptr<BuffEffect> BuffEffect::Create(BuffOwner& owner, BuffOwner* sour
 }
 
 void BuffEffect::SetLife(double level) {
-  const auto group = Group();
-  const double groupTime = group ? m_tOwner.GetSPParam(record::groupTimeKey(*group)) : 0;
+  const double groupTime = Group() ? m_tOwner.GetSPParam(m_record->groupTimeKey) : 0;
   const double life = Common().lifeBase + groupTime + level * Common().lifeGrowth;
   // A timer due at no time would stall the logic queue for good.
   if (std::isnan(life)) core::raise("buff " + core::formatNumber(TmplId()) + ": life is not a number");

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/models/combat/tinytimer.hpp"
 #include "core/value.hpp"
@@ -43,6 +44,8 @@ struct EffectRecord {
   // The tmplid entry when it is a number (the key the owner holds it by).
   std::optional<double> ownId;
   std::optional<double> kind, group;
+  // The special parameter of the group's time bonus; empty without a group.
+  std::string groupTimeKey;
   // The params' ownertype entry.
   core::Value ownerType;
   EffectCommonParams common;

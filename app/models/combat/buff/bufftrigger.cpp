@@ -40,6 +40,7 @@ TriggerRecord::TriggerRecord(core::Value record)
       timing(core::wholeOr(numberOr(tmpl, "timing", 0), 0)),
       type(record::number(field(tmpl, "type"))),
       group(record::number(field(tmpl, "group"))),
+      groupTimeKey(group ? record::groupTimeKey(*group) : std::string()),
       effects(field(tmpl, "effectlist")),
       lifeFormula(field(tmpl, "lasttimefunc")),
       chanceFormula(field(tmpl, "trigprobfunc")),
@@ -84,8 +85,8 @@ std::shared_ptr<BuffTrigger> BuffTrigger::Create(BuffOwner* owner, BuffOwner* so
   if (maxtimes == -1) {
     trigger->m_nRemainTimes = -1;
   } else {
-    const auto group = trigger->Group();
-    trigger->m_nRemainTimes = maxtimes + (group ? owner->GetSPParam(record::groupTimeKey(*group)) : 0);
+    const TriggerRecord& rec = *trigger->m_record;
+    trigger->m_nRemainTimes = maxtimes + (rec.group ? owner->GetSPParam(rec.groupTimeKey) : 0);
   }
   trigger->UpdateLevel(level);
   if (const double delay = trigger->m_record->delay; delay > 0) trigger->m_coldTime = battle.CombatLogicTime() + delay;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/models/combat/tinytimer.hpp"
 #include "core/value.hpp"
@@ -26,6 +27,8 @@ struct TriggerRecord {
   double tmplId;
   int timing;
   std::optional<double> type, group;
+  // The special parameter of the group's time bonus; empty without a group.
+  std::string groupTimeKey;
   // The list of effect ids, the life and chance formulas of the level.
   core::Value effects, lifeFormula, chanceFormula;
   double maxTimes, delay, interval;

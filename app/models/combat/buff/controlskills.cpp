@@ -5,9 +5,22 @@
 #include "app/models/combat/buff/bufffield.hpp"
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/skill/skill.hpp"
 #include "core/whole.hpp"
+
+namespace combat::kinds {
+
+// The log line writes the record's type, not the time (a type no int holds
+// as 0).
+SkillColdParams::SkillColdParams(const BuffEffect& e)
+    : type(e.Param("type").numberOr(0)),
+      coldtime(e.Param("coldtime").numberOr(0)),
+      skilltmplid(e.Param("skilltmplid").numberOr(0)),
+      typeText(core::wholeOr(std::trunc(type), 0)) {}
+
+}  // namespace combat::kinds
 
 namespace combat::BuffHandle {
 
@@ -17,15 +30,13 @@ bool ChangeSkillCold(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
   StackUnit* source = asStack(effect.m_tSource);
   if (owner.m_nType != CombatEnum::SOLDIER || !source) return false;
-  const double type = effect.Param("type").numberOr(0);
+  const kinds::SkillColdParams& params = effect.KindParams<kinds::SkillColdParams>();
+  const double type = params.type;
   owner.Log(LogSite::ControlChangeSkillCold, "ChangeSkillCold");
-  // The line writes the record's type, not the time (a type no int holds
-  // as 0).
-  const int typeText = core::wholeOr(std::trunc(type), 0);
-  owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", typeText);
+  owner.Log(LogSite::ControlSkillColdType, "trigger buff add skillcold time %d", params.typeText);
   if (type != 0 && type != 1) return true;
-  const double coldtime = effect.Param("coldtime").numberOr(0);
-  const double only = effect.Param("skilltmplid").numberOr(0);
+  const double coldtime = params.coldtime;
+  const double only = params.skilltmplid;
   const double now = effect.m_tSource->field ? effect.m_tSource->field->CombatTime() : 0;
   for (CombatSkill* skill : source->UnitSkills()) {
     if (!skill || (type == 1 && skill->m_tTmpl->id != only)) continue;

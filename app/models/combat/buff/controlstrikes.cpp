@@ -1,22 +1,23 @@
 // Streaks and pursuits: extra strikes of the plain attack.
 #include "app/models/combat/buff/buffowner.hpp"
 #include "app/models/combat/buff/controlkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
+
+namespace combat::kinds {
+
+AddStreakParams::AddStreakParams(const BuffEffect& e) : value(e, "probFunc", "value") {}
+
+PursuitParams::PursuitParams(const BuffEffect& e)
+    : prob(e, "probFunc", "prob"), skillId(e.Param("skillid").numberOr(0)) {}
+
+}  // namespace combat::kinds
 
 namespace combat::BuffHandle {
 namespace {
 
 using CombatEnum::SP_CONDITION;
-
-// The number under key, or what the formula under funcKey gives for
-// (level, owner) when the record has one.
-double amount(BuffEffect& effect, const char* key, const char* funcKey) {
-  const core::Value formula = effect.Param(funcKey);
-  if (formula.isCallable())
-    return formula.asCallable().invoke(effect.m_nLevel, effect.m_tOwner.AsScriptValue()).numberOr(0);
-  return effect.Param(key).numberOr(0);
-}
 
 }  // namespace
 
@@ -26,7 +27,7 @@ double amount(BuffEffect& effect, const char* key, const char* funcKey) {
 bool AddStreak(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
   if (owner.m_nType != CombatEnum::SOLDIER && owner.m_nType != CombatEnum::WEAPON) return false;
-  const double n = amount(effect, "value", "probFunc");
+  const double n = effect.KindParams<kinds::AddStreakParams>().value.at(effect);
   if (kind == TRIG_TYPE::EXIT) return true;
   const auto it = owner.m_tSPCondition.records.find(SP_CONDITION::STREAK);
   if (it == owner.m_tSPCondition.records.end() || !it->second.isTable()) return true;
@@ -51,8 +52,9 @@ bool Pursuit(BuffEffect& effect, TRIG_TYPE kind) {
   // EXIT takes back the chance at the effect's present level, not what its
   // applications added (a level stacked by a formula gives back only the
   // last amount): kept, as the server simulates it.
-  const double p = amount(effect, "prob", "probFunc");
-  const double skillId = effect.Param("skillid").numberOr(0);
+  const kinds::PursuitParams& params = effect.KindParams<kinds::PursuitParams>();
+  const double p = params.prob.at(effect);
+  const double skillId = params.skillId;
   auto& records = owner.m_tSPCondition.records;
   if (kind != TRIG_TYPE::EXIT) {
     core::Value& held = records[SP_CONDITION::PURSUIT];

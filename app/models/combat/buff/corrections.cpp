@@ -116,16 +116,26 @@ struct CorrectionParams {
   explicit CorrectionParams(const BuffEffect& e)
       : optype(e.Param("optype")),
         value(e.Param("value")),
-        filter(e.Param("filter")),
         role(core::wholeOr(e.Param("role"), 0)),
         dmgtype(e.Param("dmgtype").numberOr(0)),
         owner(e.Param("owner").numberOr(0)),
         team(e.Param("team").numberOr(0)),
-        groups(kinds::numberList(e.Param("grouplist"))) {}
-  core::Value optype, value, filter;
+        groups(kinds::numberList(e.Param("grouplist"))) {
+    if (const core::Value f = e.Param("filter"); f.isTable())
+      f.asTable().forEach([this](const core::Value& name, const core::Value& want) {
+        filter.push_back({std::string(core::toDisplayText(name)), want});
+      });
+  }
+  core::Value optype, value;
   int role;
   double dmgtype, owner, team;
   std::vector<double> groups;
+  // The template fields a target must hold, in the filter table's order.
+  struct Wanted {
+    std::string name;
+    core::Value value;
+  };
+  std::vector<Wanted> filter;
 };
 
 Slot slotOf(BuffEffect& e, const CorrectionParams& params, Key key) {
@@ -193,10 +203,10 @@ bool DamageByRange(BuffEffect& e, TRIG_TYPE kind) {
 // Effects, then triggers, of unit whose group is listed.
 double groupCount(const BuffOwner& unit, const std::vector<double>& groups, bool stopAtOne) {
   double n = 0;
-  for (const auto& [id, effect] : unit.m_tBuffs) n += kinds::groupIn(effect->m_tTmpl, groups);
+  for (const auto& [id, effect] : unit.m_tBuffs) n += kinds::groupIn(effect->Group(), groups);
   if (stopAtOne && n > 0) return n;
   for (const auto& [timing, byId] : unit.m_tTriggers)
-    for (const auto& [tid, trigger] : byId) n += kinds::groupIn(trigger->m_tTmpl, groups);
+    for (const auto& [tid, trigger] : byId) n += kinds::groupIn(trigger->Group(), groups);
   return n;
 }
 
@@ -234,13 +244,8 @@ bool DmgByTargetTmpl(BuffEffect& e, TRIG_TYPE kind) {
     if (!enemy) return notInDamage(), false;
     const StackUnit* target = asStack(enemy);
     const core::Value tmpl = target ? target->TemplateRecord() : core::Value();
-    const core::Value& filter = params.filter;
-    bool matches = true;
-    if (filter.isTable())
-      filter.asTable().forEach([&](const core::Value& name, const core::Value& want) {
-        if (matches && !(record::field(tmpl, std::string(core::toDisplayText(name)).c_str()) == want)) matches = false;
-      });
-    if (!matches) return false;
+    for (const CorrectionParams::Wanted& wanted : params.filter)
+      if (!(record::field(tmpl, wanted.name.c_str()) == wanted.value)) return false;
     write(slot, kinds::callNumber(params.value, 0, e.m_nLevel), true);
     return true;
   });

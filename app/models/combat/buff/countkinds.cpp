@@ -2,9 +2,13 @@
 // by a formula of the owner (44) and of both armies' sizes (45).
 #include <cmath>
 
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 
 namespace combat::kinds {
+
+FormulaParams::FormulaParams(const BuffEffect& e) : value(e.Param("value")) {}
+
 namespace {
 
 // floor(n) soldiers, never the last of the ceiling: initCount falls at
@@ -27,7 +31,7 @@ bool strikeBy(BuffEffect& effect, TRIG_TYPE kind, Compute compute) {
   StackUnit* stack = stackOnField(owner);
   if (!stack) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
-  const core::Value value = effect.Param("value");
+  const core::Value& value = effect.KindParams<FormulaParams>().value;
   if (!value.isCallable()) return true;
   const std::optional<double> n = compute(owner, value);
   if (n) strike(*stack, owner, *n);

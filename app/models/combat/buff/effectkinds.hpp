@@ -42,13 +42,6 @@ double callNumber(const core::Value& formula, double fallback, A&&... args) {
   return formula.asCallable().invoke(std::forward<A>(args)...).numberOr(fallback);
 }
 
-// A parameter that is a number, or a formula of the effect's level.
-inline double numberOrLevelFormula(const BuffEffect& e, const char* key, double fallback) {
-  const core::Value v = e.Param(key);
-  if (v.isCallable()) return callNumber(v, fallback, e.m_nLevel);
-  return v.numberOr(fallback);
-}
-
 // An attribute of a unit, 0 when unset.
 inline double attrOf(const BuffOwner& unit, std::string_view name) { return unit.GetAttribute(name).value_or(0); }
 
@@ -60,8 +53,8 @@ inline core::Value scriptOf(BuffOwner* unit) { return unit ? unit->AsScriptValue
 // Numbers of a record list, in list order.
 std::vector<double> numberList(const core::Value& list);
 
-// The group of an effect or trigger record is in list.
-bool groupIn(const core::Value& record, const std::vector<double>& groups);
+// An effect's or trigger's group (nothing for none) is in groups.
+bool groupIn(std::optional<double> group, const std::vector<double>& groups);
 
 // max(1, floor(x + 0.5)); a result that is not a number gives 1, as the
 // server's max does.

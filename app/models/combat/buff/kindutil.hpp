@@ -32,11 +32,11 @@ std::optional<double> formula(const BuffEffect& effect, const core::Value& fn, A
   return std::nullopt;
 }
 
-// A key that is a number or a formula of args; fallback when absent.
+// A param read once that is a number or a formula of args; fallback when
+// it is neither.
 template <class... A>
-std::optional<double> numberOrFormula(const BuffEffect& effect, const char* key, std::optional<double> fallback,
-                                      A&&... args) {
-  const core::Value v = effect.Param(key);
+std::optional<double> numberOrFormulaOf(const BuffEffect& effect, const core::Value& v, std::optional<double> fallback,
+                                        A&&... args) {
   if (v.isNumber()) return v.asNumber();
   if (v.isCallable()) return formula(effect, v, std::forward<A>(args)...);
   return fallback;

@@ -2,10 +2,18 @@
 // source or thrown behind it (32), set next to its move target (35).
 #include <cmath>
 
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 #include "core/whole.hpp"
 
 namespace combat::kinds {
+
+CollideParams::CollideParams(const BuffEffect& e)
+    : power(e.Param("power").numberOr(0)), powermax(e.Param("powermax").numberOr(0)) {}
+
+TransParams::TransParams(const BuffEffect& e)
+    : effect(e.Param("effect").numberOr(0)), effectId(core::wholeOr(effect, 0)) {}
+
 namespace {
 
 bool freeOfLiving(const HexTile& tile) { return !tile.m_tSoldier || !tile.m_tSoldier->Alive(); }
@@ -34,8 +42,8 @@ bool Collide(BuffEffect& effect, TRIG_TYPE kind) {
   CombatMap* map = owner.field->Map();
   if (!defender->Alive() || !attacker->Alive() || !defender->tile || !attacker->tile || !map) return false;
 
-  const double power =
-      knockDistance(*owner.field, effect.Param("power").numberOr(0), effect.Param("powermax").numberOr(0));
+  const CollideParams& params = effect.KindParams<CollideParams>();
+  const double power = knockDistance(*owner.field, params.power, params.powermax);
   const Hex from = attacker->tile->m_tCoord;
   const double oldDistance = HexLib::hex_distance(defender->tile->m_tCoord, from);
   const int direction = power > 0 ? HexLib::get_direction(from, defender->tile->m_tCoord)
@@ -75,10 +83,10 @@ bool Trans(BuffEffect& effect, TRIG_TYPE kind) {
       break;
     }
   if (!landing) return false;
-  const double fieldEffect = effect.Param("effect").numberOr(0);
+  const TransParams& params = effect.KindParams<TransParams>();
   auto play = [&] {
-    if (owner.field->HasScene() && fieldEffect > 0)
-      if (const auto at = owner.GetPosition()) owner.field->PlayFieldEffect(core::wholeOr(fieldEffect, 0), *at, 0);
+    if (owner.field->HasScene() && params.effect > 0)
+      if (const auto at = owner.GetPosition()) owner.field->PlayFieldEffect(params.effectId, *at, 0);
   };
   play();
   stack->MoveOnto(*landing);

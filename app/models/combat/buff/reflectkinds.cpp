@@ -3,6 +3,7 @@
 // (28), a missile that puts an effect on the attacker (43).
 #include <vector>
 
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/otherkinds.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
@@ -10,6 +11,20 @@
 #include "core/whole.hpp"
 
 namespace combat::kinds {
+
+ReflectParams::ReflectParams(const BuffEffect& e)
+    : percent(e.Param("percent")),
+      range(e.Param("range")),
+      reflectType(e.Param("reflectType").numberOr(0)),
+      number(e.Param("number").numberOr(1)),
+      anima(e) {}
+
+DmgToHealParams::DmgToHealParams(const BuffEffect& e)
+    : percent(e.Param("percent").numberOr(CombatEnum::COMBAT_CALC_UNIT)), anima(e) {}
+
+ShieldMissileParams::ShieldMissileParams(const BuffEffect& e)
+    : projectile(e.Param("projectile").numberOr(0)), damageBuff(e.Param("damagebuffid")) {}
+
 namespace {
 
 bool standsWithin(const MapSoldier* stack, const HexTile& from, double range) {
@@ -28,9 +43,7 @@ std::vector<BuffOwner*> randomTargets(BuffOwner& owner, const HexTile& from, dou
   return targets;
 }
 
-void showOn(BuffEffect& effect, BuffOwner& target) {
-  target.PlayEffect(core::wholeOr(effect.Param("animaid"), 0), core::wholeOr(effect.Param("animaanchor"), 0));
-}
+void showOn(const Anima& anima, BuffOwner& target) { target.PlayEffect(anima.id, anima.anchor); }
 
 bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner& owner = effect.m_tOwner;
@@ -39,21 +52,22 @@ bool DmgReflection(BuffEffect& effect, TRIG_TYPE kind) {
   if (kind != TRIG_TYPE::EFFECT) return true;
   // Without a hit taken, a share or a range there is nothing to send back.
   const auto taken = self->DamageTaken();
-  const auto percent = numberOrFormula(effect, "percent", CombatEnum::COMBAT_CALC_UNIT, effect.m_nLevel,
-                                       owner.AsScriptValue(), unitValue(effect.m_tSource));
-  const core::Value range = effect.Param("range");
+  const ReflectParams& params = effect.KindParams<ReflectParams>();
+  const auto percent = numberOrFormulaOf(effect, params.percent, CombatEnum::COMBAT_CALC_UNIT, effect.m_nLevel,
+                                         owner.AsScriptValue(), unitValue(effect.m_tSource));
+  const core::Value& range = params.range;
   if (!taken || !percent || !range.isNumber()) return false;
   const double amount = *taken * *percent / CombatEnum::COMBAT_CALC_UNIT;
   std::vector<BuffOwner*> targets;
-  const double type = effect.Param("reflectType").numberOr(0);
+  const double type = params.reflectType;
   if (type == 1 && self->tile) {
-    targets = randomTargets(owner, *self->tile, range.asNumber(), effect.Param("number").numberOr(1));
+    targets = randomTargets(owner, *self->tile, range.asNumber(), params.number);
   } else if (type == 2 && self->tile && owner.enemy) {
     if (standsWithin(asStack(owner.enemy), *self->tile, range.asNumber())) targets.push_back(owner.enemy);
   }
   for (BuffOwner* target : targets) {
     asStack(target)->Damage(-(amount / static_cast<double>(targets.size())));
-    showOn(effect, *target);
+    showOn(params.anima, *target);
   }
   return true;
 }
@@ -65,9 +79,8 @@ bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
   if (kind != TRIG_TYPE::EFFECT) return true;
   const auto dealt = self->DamageDealt();
   if (!dealt) return false;
-  const core::Value percent = effect.Param("percent");
-  const double amount =
-      *dealt * (percent.isNumber() ? percent.asNumber() : CombatEnum::COMBAT_CALC_UNIT) / CombatEnum::COMBAT_CALC_UNIT;
+  const DmgToHealParams& params = effect.KindParams<DmgToHealParams>();
+  const double amount = *dealt * params.percent / CombatEnum::COMBAT_CALC_UNIT;
   // The last wounded stack of the list, not the most wounded.
   BuffOwner* target = nullptr;
   for (BuffOwner* s : owner.field->TeamSoldiers(owner.isDefend)) {
@@ -76,7 +89,7 @@ bool DmgToHeal(BuffEffect& effect, TRIG_TYPE kind) {
   }
   if (target) {
     asStack(target)->Damage(amount);
-    showOn(effect, *target);
+    showOn(params.anima, *target);
   }
   return true;
 }
@@ -90,8 +103,9 @@ bool DefenceShield(BuffEffect& effect, TRIG_TYPE kind) {
   if (kind == TRIG_TYPE::EXIT) return true;
   BuffOwner* attacker = owner.enemy;
   if (!isSoldier(attacker)) return false;
-  const double projectileId = effect.Param("projectile").numberOr(0);
-  const core::Value damageBuff = effect.Param("damagebuffid");
+  const ShieldMissileParams& params = effect.KindParams<ShieldMissileParams>();
+  const double projectileId = params.projectile;
+  const core::Value& damageBuff = params.damageBuff;
   const core::Value record = owner.field->GetProjectileTmpl(projectileId);
   if (!record.isTable() || !damageBuff.isNumber()) return true;
   owner.Log(LogSite::KindShieldCreate, "create defence shiledid protileid %d damageid:%d",

@@ -5,17 +5,26 @@
 // them): they report failure and change nothing.
 #include <vector>
 
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/otherkinds.hpp"
 #include "core/table.hpp"
 
+namespace combat::kinds {
+
+ShieldParams::ShieldParams(const BuffEffect& e)
+    : limit(e.Param("limit").numberOr(0)), type(e.Param("type")), subtype(e.Param("subtype")) {}
+
+}  // namespace combat::kinds
+
 namespace combat::BuffHandle {
 namespace {
 
-core::Value shieldRecord(const BuffEffect& effect) {
-  const double limit = effect.Param("limit").numberOr(0);
-  return core::Table::map({{core::Value("m_nType"), effect.Param("type")},
-                           {core::Value("m_nSubType"), effect.Param("subtype")},
+core::Value shieldRecord(BuffEffect& effect) {
+  const kinds::ShieldParams& params = effect.KindParams<kinds::ShieldParams>();
+  const double limit = params.limit;
+  return core::Table::map({{core::Value("m_nType"), params.type},
+                           {core::Value("m_nSubType"), params.subtype},
                            {core::Value("m_nLimit"), core::Value(limit)},
                            {core::Value("m_nMaxLimit"), core::Value(limit)},
                            {core::Value("m_nTmplID"), core::Value(effect.TmplId())}});

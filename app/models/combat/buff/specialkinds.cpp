@@ -3,19 +3,30 @@
 
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/buff/stackunit.hpp"
 #include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/diagnostics.hpp"
 
 namespace combat {
+
+namespace kinds {
+
+SPParamsParams::SPParamsParams(const BuffEffect& e)
+    : name(core::toDisplayText(e.Param("name"))), value(e, "value", 0) {}
+
+RaiseDeadParams::RaiseDeadParams(const BuffEffect& e) : percent(e.Param("percent").numberOr(0)) {}
+
+}  // namespace kinds
+
 namespace {
 
 bool SPParams(BuffEffect& e, TRIG_TYPE kind) {
   if (kinds::isGrid(&e.m_tOwner)) return false;
-  const std::string name(core::toDisplayText(e.Param("name")));
-  const double v = kinds::numberOrLevelFormula(e, "value", 0);
-  double& slot = e.m_tOwner.m_tSPCondition.params[name];
+  const kinds::SPParamsParams& params = e.KindParams<kinds::SPParamsParams>();
+  const double v = params.value.at(e.m_nLevel);
+  double& slot = e.m_tOwner.m_tSPCondition.params[params.name];
   slot += kind == TRIG_TYPE::EXIT ? -v : v;
   return true;
 }
@@ -43,7 +54,7 @@ bool RaiseDead(BuffEffect& e, TRIG_TYPE kind) {
   StackUnit* dead = asStack(&e.m_tOwner);
   if (!dead) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
-  const double count = e.m_tOwner.InitCount() * e.Param("percent").numberOr(0) / kinds::U;
+  const double count = e.m_tOwner.InitCount() * e.KindParams<kinds::RaiseDeadParams>().percent / kinds::U;
   if (!(count > 0) || !e.m_tSource) return false;
   // A stack that never died has no place to rise on.
   HexTile* tile = dead->DeathTile();

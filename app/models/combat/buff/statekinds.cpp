@@ -7,10 +7,22 @@
 #include "app/models/combat/buff/buffhandle.hpp"
 #include "app/models/combat/buff/bufftrigger.hpp"
 #include "app/models/combat/buff/effectkinds.hpp"
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "core/table.hpp"
 
 namespace combat {
+
+namespace kinds {
+
+ImmuneParams::ImmuneParams(const BuffEffect& e)
+    : prob(e.Param("prob").numberOr(0)), groups(numberList(e.Param("grouplist"))) {}
+
+DispelParams::DispelParams(const BuffEffect& e)
+    : groups(numberList(e.Param("grouplist"))), buffnum(e.Param("buffnum").numberOr(0)) {}
+
+}  // namespace kinds
+
 namespace {
 
 using Key = CombatEnum::SP_CONDITION;
@@ -44,8 +56,9 @@ bool BuffImmune(BuffEffect& e, TRIG_TYPE kind) {
   auto& immune = e.m_tOwner.m_tSPCondition.immune;
   if (!immune) immune.emplace();
   // The last call of any immunity sets the chance for every group.
-  immune->prob = e.Param("prob").numberOr(0);
-  const std::vector<double> groups = kinds::numberList(e.Param("grouplist"));
+  const kinds::ImmuneParams& params = e.KindParams<kinds::ImmuneParams>();
+  immune->prob = params.prob;
+  const std::vector<double>& groups = params.groups;
   if (kind == TRIG_TYPE::EFFECT) {
     for (double g : groups) immune->immuneList[g] += 1;
   } else if (kind == TRIG_TYPE::EXIT) {
@@ -69,15 +82,16 @@ bool Dispel(BuffEffect& e, TRIG_TYPE kind) {
   BuffOwner& owner = e.m_tOwner;
   if (kinds::isGrid(&owner)) return false;
   if (kind != TRIG_TYPE::EFFECT) return true;
-  const std::vector<double> groups = kinds::numberList(e.Param("grouplist"));
+  const kinds::DispelParams& params = e.KindParams<kinds::DispelParams>();
+  const std::vector<double>& groups = params.groups;
   // Effects by ascending record id, then triggers by timing and id.
   std::vector<Candidate> list;
   for (const auto& [id, effect] : owner.m_tBuffs)
-    if (kinds::groupIn(effect->m_tTmpl, groups)) list.push_back({effect, nullptr});
+    if (kinds::groupIn(effect->Group(), groups)) list.push_back({effect, nullptr});
   for (const auto& [timing, byId] : owner.m_tTriggers)
     for (const auto& [tid, trigger] : byId)
-      if (kinds::groupIn(trigger->m_tTmpl, groups)) list.push_back({nullptr, trigger});
-  double remaining = e.Param("buffnum").numberOr(0);
+      if (kinds::groupIn(trigger->Group(), groups)) list.push_back({nullptr, trigger});
+  double remaining = params.buffnum;
   while (remaining > 0 && !list.empty() && owner.field) {
     const auto i = static_cast<std::size_t>(owner.field->GetRandom().RandomNum(static_cast<double>(list.size())));
     const Candidate picked = list[i];
@@ -115,11 +129,10 @@ std::vector<double> numberList(const core::Value& list) {
   return out;
 }
 
-bool groupIn(const core::Value& record, const std::vector<double>& groups) {
-  const core::Value g = record::field(record, "group");
-  if (!g.isNumber()) return false;
+bool groupIn(std::optional<double> group, const std::vector<double>& groups) {
+  if (!group) return false;
   for (double x : groups)
-    if (x == g.asNumber()) return true;
+    if (x == *group) return true;
   return false;
 }
 

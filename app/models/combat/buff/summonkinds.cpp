@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/models/combat/buff/kindparams.hpp"
 #include "app/models/combat/buff/kindutil.hpp"
 #include "app/models/combat/buff/recordutil.hpp"
 #include "app/models/combat/magicnumber.hpp"
@@ -11,6 +12,26 @@
 #include "core/whole.hpp"
 
 namespace combat::kinds {
+
+SummonParams::SummonParams(const BuffEffect& e)
+    : sumTimes(e.Param("sumTimes")),
+      list(e.Param("templatelist")),
+      initPos(e.Param("initPos").numberOr(0)),
+      countFunc(e.Param("countFunc")),
+      starFunc(e.Param("starFunc")),
+      levelFunc(e.Param("levelFunc")) {
+  if (list.isTable())
+    for (const core::Value& id : list.asTable().arrayPart()) templateIds.push_back(id.numberOr(0));
+  const core::Value attrs = e.Param("addattrlist");
+  if (!attrs.isTable()) return;
+  for (const core::Value& entry : attrs.asTable().arrayPart()) {
+    const core::Value type = record::field(entry, "attrtype");
+    if (!type.isText()) continue;
+    overrides.push_back({std::string(type.asText()), record::field(entry, "value"),
+                         record::field(entry, "operate") == core::Value("absolute")});
+  }
+}
+
 namespace {
 
 constexpr int kMaxLivingSummons = 5;
@@ -54,7 +75,7 @@ const HexTile* farthestEnemyTile(BuffOwner& owner, const HexTile& from, bool sid
   return best;
 }
 
-bool summonLimitReached(BuffEffect& effect, bool side) {
+bool summonLimitReached(BuffEffect& effect, const SummonParams& params, bool side) {
   int living = 0;
   std::set<double> tags;
   for (BuffOwner* s : effect.m_tOwner.field->TeamSoldiers(side)) {
@@ -63,27 +84,22 @@ bool summonLimitReached(BuffEffect& effect, bool side) {
     if (marks.isSummon && stack->Alive()) ++living;
     if (marks.summoneffectId == effect.TmplId() && marks.summonTag) tags.insert(*marks.summonTag);
   }
-  const core::Value sumTimes = effect.Param("sumTimes");
+  const core::Value& sumTimes = params.sumTimes;
   return living >= kMaxLivingSummons ||
          (sumTimes.isNumber() && static_cast<double>(tags.size()) >= sumTimes.asNumber());
 }
 
 // Each entry replaces one attribute of the new stack, taken down to a
 // whole number; "hp" also sets its current hit points.
-void overrideAttributes(BuffEffect& effect, BuffOwner& stack) {
-  const core::Value list = effect.Param("addattrlist");
-  if (!list.isTable()) return;
-  for (const core::Value& entry : list.asTable().arrayPart()) {
-    const core::Value type = record::field(entry, "attrtype");
-    if (!type.isText()) continue;
-    const double v = formula(effect, record::field(entry, "value"), effect.m_nLevel, unitValue(effect.m_tSource),
-                             effect.m_tOwner.AsScriptValue())
-                         .value_or(0);
-    const bool absolute = record::field(entry, "operate") == core::Value("absolute");
+void overrideAttributes(BuffEffect& effect, const SummonParams& params, BuffOwner& stack) {
+  for (const SummonParams::Override& entry : params.overrides) {
+    const double v =
+        formula(effect, entry.value, effect.m_nLevel, unitValue(effect.m_tSource), effect.m_tOwner.AsScriptValue())
+            .value_or(0);
     const double value =
-        std::floor(absolute ? v : stack.GetAttribute(type.asText()).value_or(0) * v / CombatEnum::COMBAT_CALC_UNIT);
-    stack.SetAttribute(type.asText(), value);
-    if (type.asText() == CombatEnum::ATTR_TYPE::HP)
+        std::floor(entry.absolute ? v : stack.GetAttribute(entry.type).value_or(0) * v / CombatEnum::COMBAT_CALC_UNIT);
+    stack.SetAttribute(entry.type, value);
+    if (entry.type == CombatEnum::ATTR_TYPE::HP)
       if (StackUnit* s = asStack(&stack)) s->SetFrontHp(value);
   }
 }
@@ -96,34 +112,35 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   if (!map || !effect.m_tSource) return false;
   BuffField& field = *owner.field;
   const bool side = effect.m_tSource->isDefend;
-  if (summonLimitReached(effect, side)) return false;
+  const SummonParams& params = effect.KindParams<SummonParams>();
+  if (summonLimitReached(effect, params, side)) return false;
 
   // Refused before the draw: nothing to draw from, no tile to search from.
-  const core::Value list = effect.Param("templatelist");
-  if (!list.isTable() || list.asTable().arrayPart().empty()) return false;
-  const double initPos = effect.Param("initPos").numberOr(0);
+  const core::Value& list = params.list;
+  if (params.templateIds.empty()) return false;
+  const double initPos = params.initPos;
   const StackUnit* ownerStack = asStack(&owner);
   if ((initPos == 2 || initPos == 3) && (!ownerStack || !ownerStack->tile)) return false;
 
   if (owner.m_logFunc)
     owner.m_logFunc->CombatDump(list, core::Value("summon template list"), core::Value(), "combat/buffhandle:Summon");
-  const std::vector<core::Value>& entries = list.asTable().arrayPart();
-  const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(entries.size()));
-  double tmplId = entries[static_cast<std::size_t>(draw)].numberOr(0);
+  const std::vector<double>& ids = params.templateIds;
+  const double draw = owner.field->GetRandom().RandomNum(static_cast<double>(ids.size()));
+  double tmplId = ids[static_cast<std::size_t>(draw)];
   if (tmplId == 0) tmplId = ownerStack ? ownerStack->TemplateId() : 0;
 
   const double sourceLevel = effect.m_tSource->InfoLevel();
-  const double count = formula(effect, effect.Param("countFunc"), effect.m_nLevel, owner.AsScriptValue(),
-                               MagicNumber::GetNum(owner.InfoLevel()), effect.m_tSource->AsScriptValue(),
-                               MagicNumber::GetNum(sourceLevel), sourceLevel,
-                               effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
-                           .value_or(0);
+  const double count =
+      formula(effect, params.countFunc, effect.m_nLevel, owner.AsScriptValue(), MagicNumber::GetNum(owner.InfoLevel()),
+              effect.m_tSource->AsScriptValue(), MagicNumber::GetNum(sourceLevel), sourceLevel,
+              effect.m_tSource->GetAttribute("magicgrow").value_or(0) / 1000)
+          .value_or(0);
   if (!(count > 0)) {
     printError("summon count <= 0, effect template id:%d", core::clampWhole(effect.TmplId(), 0));
     return false;
   }
-  const double star = formula(effect, effect.Param("starFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
-  const double level = formula(effect, effect.Param("levelFunc"), effect.m_nLevel, owner.AsScriptValue()).value_or(0);
+  const double star = formula(effect, params.starFunc, effect.m_nLevel, owner.AsScriptValue()).value_or(0);
+  const double level = formula(effect, params.levelFunc, effect.m_nLevel, owner.AsScriptValue()).value_or(0);
   const core::Value info = field.GetSoldierInfo(tmplId, star, level);
   const bool flying = record::field(record::field(info, "template"), "isfly").truthy();
 
@@ -147,7 +164,7 @@ bool Summon(BuffEffect& effect, TRIG_TYPE kind) {
   BuffOwner* stack = field.SummonStack(tmplId, star, level, side, count, tile);
   if (!stack) return false;
   if (StackUnit* s = asStack(stack)) s->MarkSummon(effect.TmplId(), field.TeamSummonTag(side));
-  overrideAttributes(effect, *stack);
+  overrideAttributes(effect, params, *stack);
   return true;
 }
 
@@ -156,7 +173,8 @@ bool Revive(BuffEffect& effect, TRIG_TYPE kind) {
   StackUnit* stack = stackOnField(owner);
   if (!stack || stack->Status() != static_cast<int>(CombatEnum::UNIT_STATUS::DYING)) return false;
   if (kind != TRIG_TYPE::EFFECT || owner.m_tSPCondition.Count(CombatEnum::SP_CONDITION::DECAY) > 0) return true;
-  const auto c = formula(effect, effect.Param("value"), effect.m_nLevel, owner.Count(), owner.InitCount());
+  const auto c =
+      formula(effect, effect.KindParams<FormulaParams>().value, effect.m_nLevel, owner.Count(), owner.InitCount());
   if (!c) return true;
   const double amount = std::floor(*c * hpOf(owner));
   if (amount > 0) stack->AddRevive(amount);

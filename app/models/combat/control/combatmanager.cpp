@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/logicglobaldef.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
@@ -130,8 +131,8 @@ std::shared_ptr<CombatField> CombatManager::newField(bool gather, bool animate) 
 }
 
 void CombatManager::setMapOf(CombatField& f, double mapId) {
-  core::Ref<core::HostObject> maps = neighbour(kMapMgrKey);
-  const core::Value record = maps ? maps->invoke("GetMapTemplate", mapId) : core::Value();
+  core::Ref<CombatMapManager> maps = getApp().managerIfAny<CombatMapManager>();
+  const core::Value record = maps ? maps->GetMapTemplate(mapId) : core::Value();
   if (record.isTable()) f.SetMap(std::make_shared<CombatMap>(mapId, record));
 }
 

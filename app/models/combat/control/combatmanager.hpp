@@ -40,7 +40,6 @@ namespace combat {
 class CombatManager final : public app::ManagerBase, public FieldControl {
  public:
   static constexpr const char* kKey = "combat.combatmanager";
-  static constexpr const char* kMapMgrKey = "combatmap.combatmapmgr";
   static constexpr const char* kTeamMgrKey = "combatteam.combatteammgr";
   static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kSoldierKey = "soldier.soldiermanager";

@@ -1,7 +1,11 @@
 #include "app/models/combat/control/replayrecord.hpp"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "core/log.hpp"
 #include "core/script/script.hpp"
@@ -30,6 +34,18 @@ core::Value keyOf(const std::string& part) {
     if (end && *end == '\0' && !inner.empty()) return core::Value(n);
   }
   return core::Value(part);
+}
+
+// The number a text reads as when the whole of it is one (spaces around
+// allowed); "12abc", "inf" and "" are none.
+std::optional<double> wholeNumber(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double n = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(n)) return std::nullopt;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return n;
 }
 
 std::vector<std::string> split(const std::string& path) {
@@ -87,6 +103,166 @@ std::string doubleQuoted(std::string_view text) {
   }
   return out;
 }
+
+// The table literal of a type-4 item, read as data and never run: tables,
+// quoted texts, numbers, true, false and nil; fields keyed by "[key] =",
+// by "name =" or by position; "," or ";" between them.
+class LiteralReader {
+ public:
+  explicit LiteralReader(std::string_view text) : s_(text) {}
+
+  std::optional<core::Value> read() {
+    std::optional<core::Value> v = value(0);
+    space();
+    if (!v || i_ != s_.size()) return std::nullopt;
+    return v;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 200;
+
+  void space() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+  bool take(char c) {
+    space();
+    if (i_ < s_.size() && s_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  static bool nameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+  std::string_view name() {
+    const std::size_t from = i_;
+    while (i_ < s_.size() && nameChar(s_[i_])) ++i_;
+    return s_.substr(from, i_ - from);
+  }
+
+  // nil is a value that stores nothing; the optional is empty on an error.
+  std::optional<core::Value> value(int depth) {
+    space();
+    if (i_ >= s_.size() || depth > kMaxDepth) return std::nullopt;
+    const char c = s_[i_];
+    if (c == '{') return table(depth);
+    if (c == '"' || c == '\'') return text();
+    if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) return number();
+    if (nameStart(c)) {
+      const std::string_view word = name();
+      if (word == "true") return core::Value(true);
+      if (word == "false") return core::Value(false);
+      if (word == "nil") return core::Value();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<core::Value> number() {
+    const std::size_t from = i_;
+    if (s_[i_] == '-') ++i_;
+    if (i_ + 1 < s_.size() && s_[i_] == '0' && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) {
+      i_ += 2;
+      const std::size_t digits = i_;
+      while (i_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      if (i_ == digits) return std::nullopt;
+      const double n =
+          static_cast<double>(std::strtoull(std::string(s_.substr(digits, i_ - digits)).c_str(), nullptr, 16));
+      return core::Value(s_[from] == '-' ? -n : n);
+    }
+    auto digits = [&] {
+      const std::size_t at = i_;
+      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+      return i_ > at;
+    };
+    if (!digits()) return std::nullopt;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      digits();
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (!digits()) return std::nullopt;
+    }
+    return core::Value(std::strtod(std::string(s_.substr(from, i_ - from)).c_str(), nullptr));
+  }
+
+  std::optional<core::Value> text() {
+    const char quote = s_[i_++];
+    std::string out;
+    while (i_ < s_.size() && s_[i_] != quote) {
+      char c = s_[i_++];
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i_ >= s_.size()) return std::nullopt;
+      c = s_[i_++];
+      switch (c) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case '\'': out += '\''; break;
+        case '\n': out += '\n'; break;
+        default: {
+          if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+          int byte = c - '0';
+          for (int k = 0; k < 2 && i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_])); ++k)
+            byte = byte * 10 + (s_[i_++] - '0');
+          if (byte > 255) return std::nullopt;
+          out += static_cast<char>(byte);
+        }
+      }
+    }
+    if (i_ >= s_.size()) return std::nullopt;
+    ++i_;
+    return core::Value(std::move(out));
+  }
+
+  std::optional<core::Value> table(int depth) {
+    ++i_;  // '{'
+    auto t = core::Table::make();
+    double position = 0;
+    for (;;) {
+      if (take('}')) return core::Value(t);
+      std::optional<core::Value> key, v;
+      space();
+      if (take('[')) {
+        key = value(depth + 1);
+        if (!key || !(key->isNumber() || key->isText() || key->isBool()) || !take(']') || !take('='))
+          return std::nullopt;
+        v = value(depth + 1);
+      } else {
+        const std::size_t at = i_;
+        if (i_ < s_.size() && nameStart(s_[i_])) {
+          const std::string_view word = name();
+          if (take('=')) {
+            key = core::Value(std::string(word));
+          } else {
+            i_ = at;
+          }
+        }
+        if (key) {
+          v = value(depth + 1);
+        } else {
+          v = value(depth + 1);
+          key = core::Value(++position);
+        }
+      }
+      if (!v) return std::nullopt;
+      t->set(*key, *v);  // nil stores nothing
+      if (!take(',') && !take(';')) {
+        if (take('}')) return core::Value(t);
+        return std::nullopt;
+      }
+    }
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
 
 }  // namespace
 
@@ -161,16 +337,19 @@ void applyDottedItems(core::Table& record, const std::vector<DottedItem>& items)
     }
     const core::Value key = keyOf(parts.back());
     if (item.kind == 1) {
-      char* end = nullptr;
-      const double n = std::strtod(item.value.c_str(), &end);
-      at->set(key, end && end != item.value.c_str() ? core::Value(n) : core::Value());
+      const std::optional<double> n = wholeNumber(item.value);
+      at->set(key, n ? core::Value(*n) : core::Value());
     } else if (item.kind == 2) {
       at->set(key, core::Value(item.value));
     } else if (item.kind == 3) {
       at->set(key, core::Value(item.value == "true"));
     } else if (item.kind == 4) {
-      core::Ref<core::Table> t = readPiece(item.value);
-      if (!t) continue;
+      const std::optional<core::Value> read = LiteralReader(item.value).read();
+      if (!read || !read->isTable()) {
+        core::printInfo("replay item %s skipped: its value is not a table literal", item.path.c_str());
+        continue;
+      }
+      core::Ref<core::Table> t(&read->asTable());
       const core::Value mine = at->get(key);
       if (mine.isTable())
         mergeRecord(mine.asTable(), *t);

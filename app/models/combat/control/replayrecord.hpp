@@ -39,9 +39,13 @@ struct DottedItem {
 std::vector<DottedItem> readDottedItems(native::QelNetMsg& m);
 
 // Applies the items in order. Every part of a path but the last names a
-// nested table, made when missing; "[n]" is the number n as a key. An item
-// whose path runs through a value that is not a table, whose kind is
-// unknown, or whose table literal does not read, is skipped.
+// nested table, made when missing; "[n]" is the number n as a key, the
+// last part too. A number item whose text is not wholly a number removes
+// the field. A table literal is data only (texts, numbers, booleans, nil
+// and tables; "," or ";" between fields; keys by "[key] =", "name =" or
+// position) and merges into a table already there. An item whose path
+// runs through a value that is not a table, whose kind is unknown, or
+// whose table literal does not read, is skipped.
 void applyDottedItems(core::Table& record, const std::vector<DottedItem>& items);
 
 }  // namespace combat

@@ -8,8 +8,7 @@ double useChance(const CombatSkill& skill, BuffOwner& unit) {
   const skill::SkillTmpl& tmpl = *skill.m_tTmpl;
   const double prob =
       tmpl.probFunc ? tmpl.probFunc->invoke(skill.m_nLevel, unit.AsScriptValue()).numberOr(0) : tmpl.useprob;
-  return prob + unit.GetSPParam(CombatEnum::SP_PARAMS::SKILL_PROB) +
-         unit.GetSPParam(CombatEnum::SP_PARAMS::SKILL_PROB_SCHOOL(tmpl.school));
+  return prob + unit.GetSPParam(CombatEnum::SP_PARAMS::SKILL_PROB) + unit.GetSPParam(skill.probSchoolKey);
 }
 
 std::optional<double> tableAttribute(const core::Value& table, std::string_view name) {

@@ -52,6 +52,7 @@ CombatSkill::CombatSkill(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner& owne
       m_nLevel(level),
       m_tOwner(owner),
       isNormal(m_tTmpl->usage && m_tTmpl->usage->type == SkillUsage::NORMAL),
+      probSchoolKey(CombatEnum::SP_PARAMS::SKILL_PROB_SCHOOL(m_tTmpl->school)),
       m_logFunc(logFunc) {}
 
 std::shared_ptr<CombatSkill> CombatSkill::Create(core::Ref<const skill::SkillTmpl> tmpl, BuffOwner* owner, double level,

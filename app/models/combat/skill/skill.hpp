@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/models/combat/tinytimer.hpp"
@@ -63,6 +64,8 @@ class CombatSkill : public std::enable_shared_from_this<CombatSkill> {
   double m_nCold = 0;
   BuffOwner& m_tOwner;
   bool isNormal;
+  // The special parameter of the template school's use chance.
+  std::string probSchoolKey;
   TimerRef m_timer;
   std::vector<TimerRef> m_tOtherTimer;
   TimerCall m_completeFunc;

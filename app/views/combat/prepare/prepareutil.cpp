@@ -13,6 +13,7 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -66,10 +67,10 @@ core::Value teamInfoOf(app::MyApp& app, double teamId) {
 }
 
 double heroCommand(app::MyApp& app, const core::Value& hero) {
-  core::Ref<core::HostObject> heroes = app.optionalManager(kHeroKey);
+  core::Ref<hero::HeroManager> heroes = app.managerIfAny<hero::HeroManager>();
   if (!heroes || hero.isNil()) return 0;
-  const core::Value attrs = heroes->invoke("GetHeroAttrs", soldier::num(hero, "dataId"), soldier::num(hero, "tmplId"),
-                                           soldier::num(hero, "star"), soldier::num(hero, "level"));
+  const core::Value attrs(heroes->GetHeroAttrs(soldier::num(hero, "dataId"), soldier::num(hero, "tmplId"),
+                                               soldier::num(hero, "star"), soldier::num(hero, "level")));
   return field(attrs, "soldiers");
 }
 

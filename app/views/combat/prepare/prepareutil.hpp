@@ -21,7 +21,6 @@ class CombatManager;
 namespace combatprepare {
 
 constexpr const char* kTeamMgrKey = "combatteam.combatteammgr";
-constexpr const char* kHeroKey = "hero.heromanager";
 constexpr const char* kPickerView = "combat.uiteamselect";
 constexpr const char* kContrastView = "combat.uicombatcontrast";
 constexpr const char* kHintSoldier = "hint.hintsoldier";

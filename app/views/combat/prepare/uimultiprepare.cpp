@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -162,10 +163,10 @@ double UIMultiPrepare::UpdateTeamInfo(int slot, const core::Value& enemy) {
   double cap = 0;
   if (field(enemy, "playerId").isNumber()) {
     const core::Value h = field(enemy, "heroInfo");
-    core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
-    if (heroes)
-      cap = number(heroes->invoke("GetHeroAttrs", core::Value(), templateId(h), number(h, "star"), number(h, "level")),
-                   "soldiers");
+    if (core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>())
+      cap =
+          number(core::Value(heroes->GetHeroAttrs(std::nullopt, templateId(h), number(h, "star"), number(h, "level"))),
+                 "soldiers");
   }
   const std::vector<core::Value> stacks = listOf(field(enemy, "soldiers"));
   for (std::size_t i = 0; i < stacks.size() && i < static_cast<std::size_t>(kStackSlots); ++i) {

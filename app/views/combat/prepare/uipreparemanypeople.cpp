@@ -13,6 +13,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -107,9 +108,8 @@ void UIPrepareManyPeopleNode::onUpdate(const core::Value& team, int kind) {
   if (hero) widgets_.head(head, core::Value(hero));
   show(head, hero != nullptr);
   if (hero) {
-    core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
-    const core::Value tmpl =
-        heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
+    core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+    const core::Value tmpl = heroes ? heroes->GetHeroTemplate(num(core::Value(hero), "tmplId")) : core::Value();
     app::nodebits::setText(bound(*this, "heroName"), core::toDisplayText(app::recordField(tmpl, "name")));
   }
   const std::vector<Record> rows = soldier::sortedRecords(data, "teamsoldier", "teamId", num(team, "dataId"));

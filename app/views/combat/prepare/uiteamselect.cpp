@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -47,9 +48,8 @@ void UITeamSelectNode::onCreate(core::Args args) {
   }
   const Record team = record(getApp(), "team", teamId_);
   const Record hero = team ? heroOfTeam(getApp(), core::Value(team)) : nullptr;
-  core::Ref<core::HostObject> heroes = getApp().optionalManager(kHeroKey);
-  const core::Value tmpl =
-      hero && heroes ? heroes->invoke("GetHeroTemplate", num(core::Value(hero), "tmplId")) : core::Value();
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+  const core::Value tmpl = hero && heroes ? heroes->GetHeroTemplate(num(core::Value(hero), "tmplId")) : core::Value();
   // A team or hero gone since the list was made: an empty card.
   show(bound(*this, "nodeInfo"), team && hero && tmpl.isTable());
   if (!team || !hero || !tmpl.isTable()) return;

@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/soldier/logicglobaldef.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/viewbits.hpp"
 #include "core/format.hpp"
@@ -128,11 +129,9 @@ bool UICombatContrast::selectIndex(int side, int index, bool animated) {
 
 std::array<double, 7> UICombatContrast::getScore(const core::Value& teamInfo) {
   ScoreSources src;
-  if (core::Ref<core::HostObject> soldiers = getApp().optionalManager("soldier.soldiermanager")) {
-    src.soldierPower = [soldiers](double level, double star) {
-      return soldiers->invoke("GetSoldierFightPower", level, star).numberOr(0);
-    };
-    src.starPower = [soldiers](double star) { return soldiers->invoke("GetSoldierStarPower", star).numberOr(0); };
+  if (core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>()) {
+    src.soldierPower = [soldiers](double level, double star) { return soldiers->GetSoldierFightPower(level, star); };
+    src.starPower = [soldiers](double star) { return soldiers->GetSoldierStarPower(star); };
   }
   if (app::HeroTemplates* heroes = app::heroTemplates())
     src.heroTemplate = [heroes](double id) { return heroes->heroTemplate(id); };

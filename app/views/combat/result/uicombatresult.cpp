@@ -62,11 +62,9 @@ void UICombatResult::onCreate(core::Args args) {
 
 void UICombatResult::buildLossRows() {
   auto* data = getApp().manager<playerdata::PlayerDataMgr>().get();
-  core::Ref<core::HostObject> city = getApp().optionalManager(city::CityMgr::kKey);
   const core::Value playerId = data ? data->m_nPlayerID : core::Value();
-  const ProtectSource source = [city](double src, std::optional<bool> isAttack) -> double {
-    if (!city) return 0;
-    return city->invoke("GetChurchProtectSource", src, isAttack ? core::Value(*isAttack) : core::Value()).numberOr(0);
+  const ProtectSource source = [](double src, std::optional<bool> isAttack) -> double {
+    return city::CityMgr::GetChurchProtectSource(src, isAttack ? core::Value(*isAttack) : core::Value());
   };
   engine::Node* holder = bound(*this, "nodeSoldier");
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lySoldier"));

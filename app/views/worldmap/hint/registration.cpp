@@ -4,8 +4,11 @@
 #include "app/views/worldmap/hint/hintbootcamp.hpp"
 #include "app/views/worldmap/hint/hintbrush.hpp"
 #include "app/views/worldmap/hint/hintcity.hpp"
+#include "app/views/worldmap/hint/hintmonster.hpp"
+#include "app/views/worldmap/hint/hintoutpost.hpp"
 #include "app/views/worldmap/hint/hintrespoint.hpp"
 #include "app/views/worldmap/hint/mainmenu.hpp"
+#include "app/views/worldmap/hint/uipreparecombat.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void worldmap::registerWorldMapHintViews() {
@@ -15,4 +18,7 @@ void worldmap::registerWorldMapHintViews() {
   app::registerView<HintCity>(HintCity::kViewName);
   app::registerView<HintResPoint>(HintResPoint::kViewName);
   registerMainMenu();
+  registerHintMonster();
+  registerOutpostViews();
+  registerUIPrepareCombat();
 }

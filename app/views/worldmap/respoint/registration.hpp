@@ -1,5 +1,5 @@
 #pragma once
-// The resource point panels' registration.
+// The resource point views' registration.
 
 namespace worldmap {
 

@@ -8,7 +8,6 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/component/nodebits.hpp"
-#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/updaterules.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -23,15 +22,11 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/worldmap/scene/groundlayer.hpp"
-#include "app/views/worldmap/scene/mapscene.hpp"
+#include "app/views/worldmap/respoint/respointparts.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
-#include "engine/assets/sprite.hpp"
-#include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
-#include "packages/resource/res.hpp"
 
 namespace worldmap {
 
@@ -67,22 +62,10 @@ bool UIHeroSelect::build(core::Args args) {
   onClick(bound(*this, "btnClose"), [this] { app::SecondaryView::CloseSecondaryView(parent_, this); });
   onClick(bound(*this, "btnShow"), [] { app::sceneViews().open(kHeldMinesView); });
 
-  auto& buildings = *getApp().manager<BuildingManager>();
-  const core::Value tmpl = buildings.GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
-    core::printError("building template %lld not respoint", static_cast<long long>(buildId_));
-    return false;
-  }
-  const double pointId = numberField(tmpl, "param");
-  const core::Value point = getApp().manager<ResPoint>()->GetResPointTmpl(pointId);
-  if (!point.isTable()) {
-    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
-    return false;
-  }
+  const std::optional<ResPointTemplates> both = resPointTemplates(getApp(), buildId_);
+  if (!both) return false;
+  const core::Value& tmpl = both->building;
+  const core::Value& point = both->point;
   yieldType_ = currency::currencyCode(numberField(point, "yieldType"));
   if (numberField(point, "yield") > 0) {
     auto& money = *getApp().manager<currency::CurrencyManager>();
@@ -93,8 +76,7 @@ bool UIHeroSelect::build(core::Args args) {
     const core::Value estimate[] = {core::Value(CalculateComData(yieldType_))};
     setFormat(bound(*this, "lbGatherAmt"), core::Args(estimate, 1));
   }
-  const core::Value both[] = {tmpl, point};
-  app::ViewUtil::UpdateComponent(*this, "tmpl", core::Value(app::MergeInfo(core::Args(both, 2))));
+  app::ViewUtil::UpdateComponent(*this, "tmpl", core::Value(app::MergeInfo(tmpl, point)));
   const core::Ref<core::HostObject> record = recordWhere(getApp(), "building", "tmplId", buildId_);
   app::ViewUtil::UpdateComponent(*this, "data", record ? core::Value(record) : core::Value());
   tip(bound(*this, "btGatherHelp"), app::Localization::GetDescText(kHelpText));
@@ -116,47 +98,11 @@ bool UIHeroSelect::build(core::Args args) {
 }
 
 bool UIHeroSelect::picture() {
-  const std::optional<app::ViewUtil::SceneView> found = app::ViewUtil::FindSceneView(kMapSceneName);
-  auto* scene = found ? dynamic_cast<MapScene*>(found->view) : nullptr;
-  if (!scene) {
-    core::printInfo("can't find map scene");
-    return false;
-  }
-  GroundLayer* ground = scene->m_groundLayer();
-  const BuildingEntry* entry = ground ? ground->GetBuildingProperty(static_cast<std::int64_t>(buildId_)) : nullptr;
-  engine::Node* holder = bound(*this, "ndBuildIcon");
+  bool scene = false;
+  const BuildingEntry* entry = loadedEntry(buildId_, &scene);
+  if (!scene) return false;
   // Out of sight: no picture, the rest works.
-  if (!entry || entry->images.empty() || !holder) return true;
-  const std::string image = entry->images.front().image;
-  std::string base = image;
-  if (base.ends_with(".png")) base.resize(base.size() - 4);
-  app::Res& res = app::RES();
-  res.ResConfig.createCustomItem(image, app::RES_TYPE::IMAGE, image);
-  std::vector<std::string> items{image};
-  const bool animated = app::PortraitUtil::IsSkeletonExist(base);
-  if (animated) {
-    res.ResConfig.createCustomItem(base, app::RES_TYPE::SKELETON, base + "/skeleton.json", base + "/skeleton.png",
-                                   base + "/skeleton.atlas");
-    items.push_back(base);
-  }
-  const std::string group = kGroupPrefix + core::formatNumber(buildId_);
-  res.createGroup(group, items, true);
-  res.loadGroupSync(group);
-  addHandler(Node::Event::Cleanup, [group] { app::RES().unloadRes(group); });
-  core::Ref<engine::render::SpriteNode> sprite = engine::assets::makeSprite(image);
-  if (!sprite) return true;
-  if (entry->isFlip) sprite->setScaleX(-1);
-  holder->addChild(sprite);
-  if (animated) {
-    auto made = engine::skeleton::SkeletonNode::createFromFiles(base + "/skeleton.json", base + "/skeleton.atlas");
-    if (made.node) {
-      const engine::Size size = sprite->getContentSize();
-      made.node->setAnimation(0, "animation", true);
-      made.node->setPosition(static_cast<float>(-size.width / 2 + entry->anchorPoint.x),
-                             static_cast<float>(-size.height / 2 + entry->anchorPoint.y));
-      holder->addChild(made.node);
-    }
-  }
+  if (entry) showBuildingPicture(*this, bound(*this, "ndBuildIcon"), *entry, buildId_);
   return true;
 }
 

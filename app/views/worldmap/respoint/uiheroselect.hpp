@@ -17,7 +17,6 @@ class UIHeroSelect final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.ui.uiheroselect";
   static inline const app::ViewClass<UIHeroSelect> kViewClass{{.RESOURCE_FILENAME = "ui/worldmap/hero_select"}};
-  static constexpr const char* kGroupPrefix = "uiheroselect_building_";
   static constexpr const char* kHelpText = "同一资源点采集次数越多，冷却时间越长";
   static constexpr const char* kCollectionView = "worldmap.ui.uimapcollection";
   static constexpr const char* kHeldMinesView = "worldmap.ui.uimapresource";

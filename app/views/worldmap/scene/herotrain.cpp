@@ -7,6 +7,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
@@ -92,8 +93,8 @@ void HeroNode::onCreate(core::Args args) {
 std::string HeroNode::statusText(double teamId) {
   app::MyApp& app = getApp();
   const double player = numberField(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player"), "playerId");
-  if (core::Ref<core::HostObject> soldiers = app.optionalManager("soldier.soldiermanager"))
-    if (soldiers->invoke("GetTeamFightPower", teamId).numberOr(0) == 0) return "无士兵";
+  if (core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>())
+    if (soldiers->GetTeamFightPower(teamId) == 0) return "无士兵";
   if (auto war = recordOf(app, "wararmy", {{"armyPlayerId", player}, {"teamId", teamId}}))
     if (numberField(war, "moveEndTime") != 0 || numberField(war, "status") < 0) return "国战中";
   auto inArmy = [&](double armyId) {

@@ -1,10 +1,13 @@
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/control/lairfield.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/worldmap/minemanager.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -17,15 +20,6 @@
 
 namespace worldmap::lair {
 
-namespace {
-
-core::Value ask(app::MyApp& app, const char* key, const char* method, double id) {
-  core::Ref<core::HostObject> m = app.optionalManager(key);
-  return m ? m->invoke(method, id) : core::Value();
-}
-
-}  // namespace
-
 MonsterLair::MonsterLair(app::MyApp& app, const core::Value& props, GroundLayer& layer) : app_(app), layer_(layer) {
   const std::string image = props.isTable() ? std::string(props.asTable().get("image").textOr("")) : "";
   sprite_ = engine::ui::ImageView::create(image);
@@ -33,7 +27,8 @@ MonsterLair::MonsterLair(app::MyApp& app, const core::Value& props, GroundLayer&
   sprite_->setPosition(0, 0);
   addChild(sprite_);
   const double id = props.isTable() ? props.asTable().get("obsid").numberOr(0) : 0;
-  lairTmpl_ = ask(app_, kLairKey, "GetLairTemplate", id);
+  if (core::Ref<worldmap::MonsterLair> lairs = app_.managerIfAny<worldmap::MonsterLair>())
+    lairTmpl_ = lairs->GetLairTemplate(id);
   if (!lairTmpl_.isTable()) lairTmpl_ = core::Value();
   registerTouch();
 }
@@ -75,8 +70,14 @@ std::shared_ptr<combat::CombatField> MonsterLair::buildField() {
     sources.templates = templatesSource();
   else if (!core::guarded([&] { sources.templates = combat::gameTemplates(app_); }))
     core::printError("lair battle without its record source");
-  sources.map = [this](double id) { return ask(app_, kMapKey, "GetMapTemplate", id); };
-  sources.teamInfo = [this](double id) { return ask(app_, kTeamKey, "GetTeamInfoByTmpl", id); };
+  sources.map = [this](double id) {
+    core::Ref<combat::CombatMapManager> maps = app_.managerIfAny<combat::CombatMapManager>();
+    return maps ? maps->GetMapTemplate(id) : core::Value();
+  };
+  sources.teamInfo = [this](double id) {
+    core::Ref<combatteam::CombatTeamMgr> teams = app_.managerIfAny<combatteam::CombatTeamMgr>();
+    return teams ? teams->GetTeamInfoByTmpl(core::Value(id)) : core::Value();
+  };
   return combat::buildLairField(lairTmpl_, sources);
 }
 

@@ -34,9 +34,6 @@ namespace lair {
 
 class MonsterLair final : public engine::Node {
  public:
-  static constexpr const char* kLairKey = "worldmap.monsterlair";
-  static constexpr const char* kTeamKey = "combatteam.combatteammgr";
-  static constexpr const char* kMapKey = "combatmap.combatmapmgr";
   static constexpr const char* kCombatScene = "combat.combatscene";
   static constexpr const char* kMapScene = "worldmap.mapscene";
   static constexpr const char* kCursor = "TapObj";

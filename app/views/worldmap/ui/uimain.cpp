@@ -23,9 +23,14 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
+#include "app/models/team/teammgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -192,14 +197,11 @@ void UIMain::listenPlayerData() {
 }
 
 void UIMain::onAssembleTap() {
-  // The city operations are not in this build: reached by name, nothing until they are.
   auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   const playerdata::MyCountry mine = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>());
-  if (!war || !mine.info) return;
-  const auto& c = mine.record;
-  const core::Value types = war->member("CITY_OPT_TYPE");
-  const core::Value moveArmy = types.isTable() ? types.asTable().get("MOVEARMY") : core::Value();
-  if (c && !moveArmy.isNil()) war->invoke("triggerWarCityOpt", moveArmy, c->member("assembleCityId"));
+  if (!war || !mine.info || !mine.record) return;
+  war->triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVEARMY,
+                         mine.record->member("assembleCityId").numberOr(0));
 }
 
 void UIMain::openExplore() {
@@ -383,12 +385,10 @@ void UIMain::setDots(bool buildingFunctionsOnly) {
 }
 
 bool UIMain::IsDotOn(int func) {
-  auto ask = [this](const char* key, std::initializer_list<const char*> methods) {
-    auto m = getApp().optionalManager(key);
-    if (!m) return false;
-    for (const char* method : methods)
-      if (m->invoke(method).truthy()) return true;
-    return false;
+  // Each feature's question, false in a build without that feature.
+  auto ask = [this]<class M, class Question>(Question M::*question) {
+    core::Ref<M> m = getApp().managerIfAny<M>();
+    return m && (m.get()->*question)();
   };
   auto viewDot = [](const char* view) {
     const app::Tab::PageClass* cls = app::Tab::pageClass(view);
@@ -396,18 +396,19 @@ bool UIMain::IsDotOn(int func) {
   };
   switch (func) {
     case Func_Country: return viewDot(kCountryScene);
-    case city::CityMgr::BuildingFunc_Tavern:
-      return funcOpen(kFuncDefTavern) && ask("tavern.tavernmgr", {"HaveFreeTimes"});
+    case city::CityMgr::BuildingFunc_Tavern: return funcOpen(kFuncDefTavern) && ask(&tavern::TavernMgr::HaveFreeTimes);
     case city::CityMgr::BuildingFunc_Barrack: return funcOpen(kFuncDefBarrack) && viewDot("barrack.barrackdraw");
     case city::CityMgr::BuildingFunc_Hero:
-      return ask("hero.heromanager", {"HaveHeroCanUpStar", "HaveHeroCanUpSkill", "HaveHeroCanTrain"}) ||
-             viewDot("hero.uiherolist");
+      return ask(&hero::HeroManager::HaveHeroCanUpStar) || ask(&hero::HeroManager::HaveHeroCanUpSkill) ||
+             ask(&hero::HeroManager::HaveHeroCanTrain) || viewDot("hero.uiherolist");
     case city::CityMgr::BuildingFunc_Soldier:
-      return ask("soldier.soldiermanager",
-                 {"HaveSoldierCanUpgrade", "HaveSoldierUnlockRare", "HaveSoldierCanUpgradeUniteSkill"});
+      return ask(&soldier::SoldierManager::HaveSoldierCanUpgrade) ||
+             ask(&soldier::SoldierManager::HaveSoldierUnlockRare) ||
+             ask(&soldier::SoldierManager::HaveSoldierCanUpgradeUniteSkill);
     case city::CityMgr::BuildingFunc_Blacksmith: return viewDot("bag.uiequipshop");
-    case city::CityMgr::BuildingFunc_Team: return ask("team.teammgr", {"HaveTeamAddSoldier", "HavaSoldierCanUpgrade"});
-    case city::CityMgr::BuildingFunc_Storage: return ask("item.itemmanager", {"HaveItemNew"});
+    case city::CityMgr::BuildingFunc_Team:
+      return ask(&team::TeamManager::HaveTeamAddSoldier) || ask(&team::TeamManager::HavaSoldierCanUpgrade);
+    case city::CityMgr::BuildingFunc_Storage: return ask(&item::ItemManager::HaveItemNew);
     default: return false;
   }
 }

@@ -150,3 +150,29 @@ void doEnterWorld(app::MyApp& app, engine::Node* bindView) {
 }
 
 }  // namespace worldmap::wargate
+
+namespace worldmap::wargate {
+namespace {
+
+// The gate as the models ask for it: from the running scene, bound to it.
+class AppWarGate final : public app::WarGate {
+ public:
+  void enterWarMap() override {
+    engine::Node* scene = engine::Director::instance().getRunningScene();
+    if (!app::AppStatic || !scene) return;
+    // Dropped once the scene is gone.
+    std::function<void()> go = app::ViewUtil::SafeAckFunc(scene, std::function<void()>([scene] {
+                                                            if (app::AppStatic) doEnterWorld(*app::AppStatic, scene);
+                                                          }));
+    CheckHaveCountry(*app::AppStatic, std::move(go), scene);
+  }
+};
+
+}  // namespace
+
+void installWarGate() {
+  static AppWarGate gate;
+  app::installService<app::WarGate>(gate);
+}
+
+}  // namespace worldmap::wargate

@@ -31,5 +31,7 @@ void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::N
 void doEnterWorld(app::MyApp& app, engine::Node* bindView);
 // Whether a delayed retry is pending for the bind view.
 bool retryPending(const engine::Node* bindView);
+// Gives the models the gate (app::warGate()) over the running app.
+void installWarGate();
 
 }  // namespace worldmap::wargate

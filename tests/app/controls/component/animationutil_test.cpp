@@ -40,8 +40,8 @@ class AnimationUtilTest : public mvctest::MvcTest {
     engine::assets::setPlaceholderArt(true);
     RewardWorld::get().clear();
     core::scriptRandom().seed(7);
-    standIns_.manager<testsupport::CurrencyStandIn>(anim::kCurrencyManager)
-        .manager<testsupport::ItemStandIn>(anim::kItemManager)
+    standIns_.service<app::CurrencyLooks>(currencies_)
+        .service<app::ItemTemplates>(items_)
         .view<HudStandIn>(anim::kCurrencyView)
         .view<HudStandIn>(anim::kCountryView)
         .view<HudStandIn>(anim::kMainView)
@@ -91,6 +91,8 @@ class AnimationUtilTest : public mvctest::MvcTest {
   }
   static Calls& hudCalls() { return RewardWorld::get().hudCalls; }
 
+  testsupport::CurrencyLooksFake currencies_;
+  testsupport::ItemTemplatesFake items_;
   testsupport::StandIns standIns_;
   RecordingMusic music_;
   core::Ref<engine::Node> scene_;

@@ -282,6 +282,9 @@ TEST_F(CampaignMapTest, BarrierReachability) {
 
 TEST_F(CampaignMapTest, NearestAcceptedCity) {
   smallMap();
+  // Both roadblocks broken: every road is open.
+  push("warpathbreak", {{1, {{"pathKey", core::Value(static_cast<double>(BuildPathKey(1, 2)))}}},
+                        {2, {{"pathKey", core::Value(static_cast<double>(BuildPathKey(2, 3)))}}}});
   cities({{1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
   int asked = 0;
   auto never = [&](double) {

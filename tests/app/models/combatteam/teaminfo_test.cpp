@@ -100,7 +100,7 @@ TEST_F(CombatTeamFixture, TeamInfoByDataOverMirrors) {
     SCOPED_TRACE(c.name);
     data().resetData();
     sync("player", {{1, {9001}}});
-    sync("team", {{31, {21, 0}}});
+    sync("team", {{31, {21, 0, 1}}});
     sync("soldier", {{61, {102, 2}}});
     for (auto [tag, rows] : {std::pair{"hero", &c.hero},
                              {"heroskill", &c.heroskill},
@@ -126,7 +126,7 @@ TEST_F(CombatTeamFixture, TeamInfoByDataOverMirrors) {
 // without one), the attribute row of its level with extras, the kind's
 // skills; the hero's attributes with extras.
 TEST_F(CombatTeamFixture, TeamInfoByDataStackAndHeroFields) {
-  sync("team", {{31, {21, 0}}});
+  sync("team", {{31, {21, 0, 1}}});
   sync("hero", kHero);
   sync("soldier", {{61, {102, 2}}});
   sync("teamsoldier", {{41, {31, 101, 1, 10, 1, 4}}, {42, {31, 102, 3, 20, 2, 5}}});
@@ -144,7 +144,7 @@ TEST_F(CombatTeamFixture, TeamInfoByDataStackAndHeroFields) {
 
 TEST_F(CombatTeamFixture, TeamInfoByDataGivesNothing) {
   EXPECT_TRUE(mgr().GetTeamInfoByData(31).isNil());  // no team
-  sync("team", {{31, {21, 0}}});
+  sync("team", {{31, {21, 0, 1}}});
   sync("hero", kHero);
   sync("teamsoldier", {{41, {31, 101, 1, 0, 1, 4}}});
   EXPECT_TRUE(mgr().GetTeamInfoByData(31).isNil());  // no stack with soldiers
@@ -158,7 +158,7 @@ TEST_F(CombatTeamFixture, TeamInfoByDataGivesNothing) {
 // A skill or soldier id naming no record: that entry or stack is skipped
 // with an error line, the rest stays.
 TEST_F(CombatTeamFixture, EntriesWithoutATemplateAreSkipped) {
-  sync("team", {{31, {21, 0}}});
+  sync("team", {{31, {21, 0, 1}}});
   sync("hero", kHero);
   sync("heroskill", {{51, {21, 77777, 1, 1}}});
   sync("teamsoldier", {{41, {31, 555, 1, 10, 1, 4}}, {42, {31, 101, 1, 10, 2, 4}}});

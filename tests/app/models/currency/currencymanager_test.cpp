@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
@@ -102,6 +104,19 @@ TEST_F(CurrencyManagerTest, CodesByNameAndQuality) {
   EXPECT_EQ(m.GetCurrencyTypeByName("playerxp"), 0);
   const int qualities[] = {0, 5, 1, 1, 1, 1, 3, 3, 3, 3, 5, 2, 4, 1, 0};
   for (int code = 0; code <= 14; ++code) EXPECT_EQ(m.GetCurrencyQuality(code), qualities[code]) << code;
+}
+
+TEST_F(CurrencyManagerTest, TheEffectsSeeTheFieldNamesAndQualitiesOfTheTable) {
+  // Registering the model installs the service before any manager is made.
+  app::CurrencyLooks* looks = app::currencyLooks();
+  ASSERT_NE(looks, nullptr);
+  CurrencyManager& m = currencies();
+  for (int code = 0; code <= 14; ++code) {
+    const std::string_view field = currency::CURRENCY_NAME(code);
+    EXPECT_EQ(looks->currencyName(code), field.empty() ? std::nullopt : std::optional<std::string>(field)) << code;
+    EXPECT_EQ(looks->currencyQuality(code), m.GetCurrencyQuality(code)) << code;
+  }
+  EXPECT_EQ(looks->currencyName(1), "gold");
 }
 
 TEST_F(CurrencyManagerTest, BalancesComeFromThePlayerRecordAsStored) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/item/item_fixture.hpp"
@@ -95,6 +96,12 @@ TEST_F(ItemFixture, ItemTemplatesComeBeforeEquipmentOfTheSameId) {
   EXPECT_EQ(nameOf(mgr().itemOrEquipTemplate(1)), "矿石");
   EXPECT_EQ(nameOf(mgr().itemOrEquipTemplate(7)), "长剑");
   EXPECT_TRUE(mgr().itemOrEquipTemplate(99).isNil());
+  // The effects below the model see the same through its service.
+  app::ItemTemplates* service = app::itemTemplates();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(nameOf(service->itemOrEquipTemplate(1)), "矿石");
+  EXPECT_EQ(nameOf(service->itemOrEquipTemplate(7)), "长剑");
+  EXPECT_TRUE(service->itemOrEquipTemplate(99).isNil());
 }
 
 TEST_F(ItemFixture, ASkillBookStackOfAnyCountMeansTheBagHasASkillBook) {

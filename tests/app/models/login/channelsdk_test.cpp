@@ -295,7 +295,7 @@ struct RecordingManager final : app::ManagerBase {
 
 TEST_F(ChannelTest, CommandsReachTheWaitLockTheEventsAndTheRewards) {
   RecordingSpinner spinner;
-  stand.service<app::WaitSpinner>(spinner).manager<RecordingManager>(app::unbuilt::kActivityPayment);
+  stand.service<app::WaitSpinner>(spinner).manager<RecordingManager>(app::unbuilt::kActivity);
   channel::registerFacebookManager();
   ASSERT_TRUE(mgr().IsUsePlatform());
   struct Case {

@@ -54,7 +54,7 @@ class FakeHost final : public app::AppHost {
   core::Ref<FakeActivity> activity = core::make<FakeActivity>();
   core::Ref<FakeSoldiers> soldiers = core::make<FakeSoldiers>();
   core::Ref<core::HostObject> getManager(std::string_view key) override {
-    if (key == "activity.activitymanager") return activity;
+    if (key == "activity.activitymgr") return activity;
     if (key == "soldier.soldiermanager") return soldiers;
     core::raise("no manager " + std::string(key));
   }
@@ -381,7 +381,7 @@ TEST_F(PlatParamTest, ChannelProductIdComesFromThePaymentTemplate) {
   expectValue(without, "price", Value(6));
   expectValue(without, "merpriv", Value("n-1"));
 
-  provide("activity.activitymanager");
+  provide("activity.activitymgr");
   auto out = resolve("PLATFORM_PAYDATA", "norvane", {info, channel});
   expectValue(out, "productId", Value("com.nrv.gem60"));
   ASSERT_FALSE(host().activity->asked.empty());

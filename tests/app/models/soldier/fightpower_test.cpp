@@ -16,7 +16,6 @@
 
 namespace {
 
-using soldiertest::HeroStandIn;
 using soldiertest::soldierFile;
 using soldiertest::SoldierFixture;
 using ::testing::HasSubstr;
@@ -38,13 +37,22 @@ class FightPower : public SoldierFixture {
                      "{{skId = 111, skLv = 5}, {skId = 111, skLv = 6}, {skId = 111, skLv = 7}}}"));
     heroTmpl(80, 100, 100, 50, 1000);
     heroTmpl(81, 100, 100, 50, 1000, "talentRatio = 0.1, talent = {{skill = 900}, {}, {skill = 901}}");
+    // Skills 500 and 501 of school 1; a learned talent giving skills of
+    // school 1 three more levels, one giving 400 attack.
+    file("config/skills/500", "{id = 500, type = 0, name = \"magic\", quality = 5, school = 1, bufflist = {1}}");
+    file("config/skills/501", "{id = 501, type = 1, name = \"strike\", quality = 5, school = 1, bufflist = {1}}");
+    file("config/skills/902", "{id = 902, type = 2, school = 1, param = 3, name = \"schooled\", quality = 1}");
+    file("config/skills/903",
+         "{id = 903, type = 3, name = \"strong\", quality = 1, param = function(level) return {attack = 400} end}");
   }
   double team() { return soldiers().GetTeamFightPower(1); }
 
   // The description the battle-team builder makes of team t from the same
-  // records: stacks with soldiers, their active skills, the hero with its
-  // attributes, skills by position and, to be ignored, an equipment skill
-  // and a learned talent.
+  // records and the hero model: stacks with soldiers, their active skills,
+  // the hero with its attributes (learned talents and the rest counted),
+  // skills by position with their extra levels, the template's talents at
+  // the talent level and, to be ignored, an equipment skill and a learned
+  // talent.
   core::Value teamInfo(double t) {
     auto& skills = *app_->manager<skill::SkillManager>();
     const auto skill = [&](double id, double level, double pos) {
@@ -72,27 +80,31 @@ class FightPower : public SoldierFixture {
     auto teamRec = data().GetPlayerData("team", t);
     auto hero = data().GetPlayerData("hero", teamRec->member("heroId").numberOr(0));
     if (!hero) return info;
-    const double tmplId = hero->member("tmplId").numberOr(0);
-    const core::Value tmpl = HeroStandIn::world.templates.at(tmplId);
+    const double tmplId = hero->member("tmplId").numberOr(0), dataId = hero->member("dataId").numberOr(0);
+    const double star = hero->member("star").numberOr(0), level = hero->member("level").numberOr(0);
+    const core::Value tmpl = heroes().GetHeroTemplate(tmplId);
+    const auto extra = [&](double skillId) { return heroes().GetHeroSkillExLevel(skillId, tmplId, star, dataId); };
     auto hs = core::Table::make();
     const double ex = hero->member("exSkillTmplId").numberOr(0);
-    const double extra = HeroStandIn::world.skillExLevel;
-    if (ex > 0) hs->push(skill(ex, hero->member("exSkillLv").numberOr(0) + extra, 0x300));
+    if (ex > 0) hs->push(skill(ex, hero->member("exSkillLv").numberOr(0) + extra(ex), 0x300));
     for (const auto& [id, k] : sortedAll("heroskill"))
-      if (k->member("heroId").numberOr(0) == hero->member("dataId").numberOr(0))
-        hs->push(skill(k->member("tmplId").numberOr(0), k->member("level").numberOr(0) + extra,
-                       k->member("pos").numberOr(0)));
+      if (k->member("heroId").numberOr(0) == dataId) {
+        const double skillId = k->member("tmplId").numberOr(0);
+        hs->push(skill(skillId, k->member("level").numberOr(0) + extra(skillId), k->member("pos").numberOr(0)));
+      }
+    const double talentLv = heroes().growth.GetTalentLv(tmpl.asTable().get("quality").numberOr(0), star);
     const core::Value talents = tmpl.asTable().get("talent");
     for (double i = 1; talents.isTable() && talents.asTable().get(i).isTable(); ++i) {
       const core::Value id = talents.asTable().get(i).asTable().get("skill");
-      if (id.isNumber()) hs->push(skill(id.asNumber(), HeroStandIn::world.talentLv, 0x100 + i));
+      if (id.isNumber()) hs->push(skill(id.asNumber(), talentLv, 0x100 + i));
     }
     hs->push(skill(501, 9, 0x200));
     hs->push(skill(500, 9, 0x401));
     hs->push(skill(900, 9, 0x402));
-    info.asTable().set(
-        "heroInfo",
-        table({{"template", tmpl}, {"attributes", HeroStandIn::world.attrs.at(tmplId)}, {"skills", core::Value(hs)}}));
+    info.asTable().set("heroInfo",
+                       table({{"template", tmpl},
+                              {"attributes", core::Value(heroes().GetHeroAttrs(dataId, tmplId, star, level, true))},
+                              {"skills", core::Value(hs)}}));
     return info;
   }
   std::vector<std::pair<double, core::Ref<core::HostObject>>> sortedAll(const char* tag) {
@@ -145,18 +157,18 @@ TEST_F(FightPower, WorkedCases) {
 
 TEST_F(FightPower, TalentsCapAndMultiply) {
   // Talent 900 counts human stacks up to 2; talent 901 counts levels up to
-  // the talent level. Ratio 0.1 from the hero template.
+  // the talent level (1 at star 0, 2 at star 1). Ratio 0.1 from the hero
+  // template.
   teamRow(1, 1, 7);
-  heroRow(7, 81);
+  heroRow(7, 81, 0);
   soldierRow(3, 1101);
   soldierRow(4, 1102);
   soldierRow(5, 2101);
   stackRow(11, 1, 1, 1101, 1, 40);
   stackRow(12, 1, 2, 1102, 1, 30);
   stackRow(13, 1, 3, 1199, 1, 30);
-  HeroStandIn::world.talentLv = 0;
-  EXPECT_EQ(team(), 276) << "three human stacks capped at 2: x 1.2; 901 capped at 0";
-  HeroStandIn::world.talentLv = 2;
+  EXPECT_EQ(team(), 303) << "three human stacks capped at 2: x 1.2; 901 capped at 1: x 1.1";
+  heroRow(7, 81, 1);
   stackRow(12, 1, 2, 2101, 2, 30);
   // Stacks: 400 + 600 + 300 = 1300; 900 matches 2; 901 matches levels 1+2+1
   // capped at 2: floor(1300 x 2.3 x 1.2 x 1.2 / 10).
@@ -202,25 +214,25 @@ TEST_F(FightPower, RecordsAndDescriptionAgree) {
     double heroTmpl;  // 0: no hero record
     std::vector<double> uniteLevels;
     double exSkill;
-    double skillExLevel;
+    std::vector<double> learned;  // learned talents
     std::vector<double> amounts;
   };
   const std::vector<Case> cases = {
-      {"plain", 80, {}, 0, 0, {100}},
-      {"talents", 81, {}, 0, 0, {100, 50, 25}},
-      {"unite levels 1 to 3", 81, {1, 2, 3}, 0, 0, {100, 50}},
-      {"exclusive and learned skills with extra levels", 81, {2}, 500, 3, {10, 20, 30}},
-      {"an empty stack", 81, {1}, 501, 0, {100, 0, 30}},
-      {"no hero", 0, {3}, 0, 0, {7, 9}},
+      {"plain", 80, {}, 0, {}, {100}},
+      {"talents", 81, {}, 0, {}, {100, 50, 25}},
+      {"unite levels 1 to 3", 81, {1, 2, 3}, 0, {}, {100, 50}},
+      {"exclusive and learned skills with extra levels and attack", 81, {2}, 500, {902, 903}, {10, 20, 30}},
+      {"an empty stack", 81, {1}, 501, {}, {100, 0, 30}},
+      {"no hero", 0, {3}, 0, {}, {7, 9}},
   };
   const std::vector<double> kinds = {1701, 1102, 2101};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data().resetData();
-    HeroStandIn::world.skillExLevel = c.skillExLevel;
-    HeroStandIn::world.talentLv = 2;
     teamRow(1, 1, 7);
     if (c.heroTmpl > 0) heroRow(7, c.heroTmpl, 2, 5, c.exSkill, 4);
+    for (std::size_t i = 0; i < c.learned.size(); ++i)
+      heroTalentRow(41 + static_cast<double>(i), 7, 1 + static_cast<double>(i), c.learned[i]);
     heroSkillRow(31, 7, 1, 501, 6);
     heroSkillRow(32, 7, 2, 500, 2);
     for (std::size_t i = 0; i < c.amounts.size(); ++i) {
@@ -234,7 +246,17 @@ TEST_F(FightPower, RecordsAndDescriptionAgree) {
     EXPECT_GT(fromRecords, 0);
     EXPECT_EQ(soldiers().GetTeamInfoFightPower(teamInfo(1)), fromRecords);
   }
-  EXPECT_EQ(HeroStandIn::world.calls.back(), "GetHeroAttrs extras=on") << "the record path asks with extras";
+}
+
+TEST_F(FightPower, TheRecordPathCountsLearnedTalents) {
+  teamRow(1, 1, 7);
+  heroRow(7, 80);
+  soldierRow(3, 1101);
+  stackRow(11, 1, 1, 1101, 1, 100);
+  EXPECT_EQ(team(), 230);
+  heroTalentRow(41, 7, 1, 903);
+  // Attack 100 + 400: H = 1.6 + 1.1.
+  EXPECT_EQ(team(), 270) << "the hero's attributes are asked with their extras";
 }
 
 TEST_F(FightPower, SnapshotStacksWithABareTemplate) {
@@ -254,7 +276,7 @@ TEST_F(FightPower, SnapshotStacksWithABareTemplate) {
   core::Value info =
       table({{"soldiers", core::Value(core::Table::list({stack(1101, 1, 100), stack(1101, 2, 0)}))},
              {"heroInfo",
-              table({{"template", HeroStandIn::world.templates.at(82)},
+              table({{"template", heroes().GetHeroTemplate(82)},
                      {"attributes", table({})},
                      {"skills", core::Value(core::Table::list({talent(900, 1, 0x101), talent(901, 5, 0x102)}))}})}});
   // H = 2; the race matcher finds no race; the level matcher counts both

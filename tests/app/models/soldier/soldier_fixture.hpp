@@ -2,9 +2,10 @@
 // The soldier and team tests' app: the economy fixture's managers (items
 // for unlock and level-up prices), the cost and skill managers, the soldier
 // model over table files given as texts (a default small world, changed
-// with file() before the first call to soldiers()), a city and a hero
-// stand-in that answer as the neighbours do, and a schema with the
-// soldier, team and hero records.
+// with file() before the first call to soldiers()), a city stand-in that
+// answers as the city does (or the real city model over small files,
+// cityModel()), the hero model over the same files (hero templates written
+// by heroTmpl) and a schema with the soldier, team and hero records.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,10 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
@@ -63,7 +65,10 @@ inline const std::string kSchema = "{" + kItemRow + "," + kSoldierRows + "," + k
                       {"name": "exSkillLv", "type": "number"}],
            "subtable": {"heroskill": {"bind": "heroId", "fields": [
              {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
-             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]}}}
+             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]},
+             "herotalent": {"bind": "heroId", "fields": [
+             {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
+             {"name": "tmplId", "type": "number"}]}}}
 })";
 
 // What the city stand-in answers.
@@ -76,18 +81,9 @@ struct CityWorld {
   std::map<int, core::Value> schoolBonus;     // func -> {tag = amount}
 };
 
-// What the hero stand-in answers.
-struct HeroWorld {
-  std::map<double, core::Value> templates;  // tmplId -> template
-  std::map<double, core::Value> attrs;      // tmplId -> {attack, defence, magic, soldiers}
-  double skillExLevel = 0;
-  double talentLv = 1;
-  std::vector<std::string> calls;
-};
-
-// The city as the soldier and team models ask it: building templates by
-// function, levels by building id, the troops row, recruit rows and school
-// bonuses.
+// The city as the soldier, team and hero models ask it: building
+// templates by function, levels by building id, the troops row, recruit
+// rows, school bonuses and no headquarter.
 class CityStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
@@ -106,6 +102,7 @@ class CityStandIn final : public app::ManagerBase {
     }
     if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
     if (method == "GetSpRaceLimit") return core::Value(world.spRaceLimit);
+    if (method == "GetHeadQuarterAttrs") return core::Value(core::Table::make());
     if (method == "GetRecruitTmpl") {
       auto it = world.recruitRows.find(core::arg(a, 0).numberOr(0));
       return it == world.recruitRows.end() ? core::Value() : it->second;
@@ -114,29 +111,6 @@ class CityStandIn final : public app::ManagerBase {
       auto it = world.schoolBonus.find(static_cast<int>(core::arg(a, 0).numberOr(0)));
       return it == world.schoolBonus.end() ? core::Value(core::Table::make()) : it->second;
     }
-    return ManagerBase::call(method, a);
-  }
-};
-
-// The hero model as fight power and the team model ask it: templates and
-// attributes by hero template, extra skill levels and the talent level.
-class HeroStandIn : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline HeroWorld world;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetHeroTemplate") {
-      auto it = world.templates.find(core::arg(a, 0).numberOr(0));
-      return it == world.templates.end() ? core::Value() : it->second;
-    }
-    if (method == "GetHeroAttrs") {
-      world.calls.push_back("GetHeroAttrs extras=" + std::string(core::arg(a, 4).truthy() ? "on" : "off"));
-      auto it = world.attrs.find(core::arg(a, 1).numberOr(0));
-      return it == world.attrs.end() ? core::Value(core::Table::make()) : it->second;
-    }
-    if (method == "GetHeroSkillExLevel") return core::Value(world.skillExLevel);
-    if (method == "GetTalentLv") return core::Value(world.talentLv);
     return ManagerBase::call(method, a);
   }
 };
@@ -158,8 +132,31 @@ inline std::string soldierFile(int id, int race, const std::string& rest = "", i
          (rest.empty() ? "" : ", " + rest) + "}";
 }
 
+// The hero growth tables of qualities 2 and 3. Quality 2 opens skill
+// position p at star p; quality 3 opens its three positions at stars 0, 2
+// and 4, so its talent level is 1 at star 0, 2 at stars 1 and 2, 3 at
+// stars 3 and 4, 4 at star 5. Every star row grows talents by 1000 and adds
+// no attribute.
+inline void heroGrowthFiles(std::map<std::string, std::string>& files) {
+  std::string positions = "{", stars = "{";
+  for (int quality : {2, 3}) {
+    const std::string q = "{quality = " + std::to_string(quality);
+    for (int pos = 1; pos <= 3; ++pos)
+      positions +=
+          q + ", pos = " + std::to_string(pos) + ", star = " + std::to_string(quality == 2 ? pos : 2 * pos - 2) + "}, ";
+    for (int star = 0; star <= 5; ++star)
+      stars += q + ", star = " + std::to_string(star) + ", talentGrow = 1000, amount = 2, costValue = 1}, ";
+  }
+  files["config/hero/skillposopen"] = positions + "}";
+  files["config/hero/herostarupgrade"] = stars + "}";
+  files["config/heroexp/exp"] = "{[2] = {100, 200, 300}, [3] = {100, 200, 300}}";
+  files["config/hero/skillupgrade"] = "{}";
+  files["config/hero/exskillupgrade"] = "{}";
+  files["config/hero/heroaddexp"] = "{}";
+}
+
 inline std::map<std::string, std::string> defaultFiles() {
-  return {
+  std::map<std::string, std::string> files = {
       {"config/soldier/barracklv", "{{1101, 1102}, {2101}, {3101}, {4101}, {5101, 5102}, {1101, 1102, 2101, 5101}}"},
       {"config/soldier/soldiercarry", "{{level = 1, carry = 5}, {level = 2, carry = 7}, {level = 2, carry = 8}}"},
       {"config/home/barracks",
@@ -201,6 +198,8 @@ inline std::map<std::string, std::string> defaultFiles() {
        "{id = 901, type = 1, name = \"levels\", quality = 1, soldierMatch = function(s, level, star) return level "
        "end, soldierMatchMax = function(lv) return lv end}"},
   };
+  heroGrowthFiles(files);
+  return files;
 }
 
 class SoldierFixture : public economytest::EconomyFixture {
@@ -212,12 +211,12 @@ class SoldierFixture : public economytest::EconomyFixture {
     CityStandIn::world.levels = {{60, 2}, {230, 1}};
     CityStandIn::world.slotLimit = 3;
     CityStandIn::world.spRaceLimit = 1;
-    HeroStandIn::world = {};
     RecordingView::madeWith.clear();
     EconomyFixture::SetUp();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
+    if (cityModel_) cityRows();
   }
   void TearDown() override {
     EconomyFixture::TearDown();
@@ -236,7 +235,12 @@ class SoldierFixture : public economytest::EconomyFixture {
       return std::nullopt;
     };
     standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
-        .manager<HeroStandIn>(soldier::SoldierManager::kHeroKey)
+        .manager(hero::HeroManager::kKey,
+                 [reader](app::MyApp& app, const std::string& key) {
+                   hero::HeroManager::Options o;
+                   o.reader = reader;
+                   return core::Ref<app::ManagerBase>(new hero::HeroManager(app, key, std::move(o)));
+                 })
         .view<RecordingView>(soldier::SoldierManager::kNewSoldierView)
         .manager(skill::SkillManager::kKey,
                  [reader](app::MyApp& app, const std::string& key) {
@@ -251,6 +255,37 @@ class SoldierFixture : public economytest::EconomyFixture {
           return core::Ref<app::ManagerBase>(new soldier::SoldierManager(app, key, std::move(o)));
         });
   }
+
+  // The real city model over small files in place of the stand-in (call in
+  // registerMore): the barracks 60 at level 2, the recruit office 230 and
+  // the team building 70, whose level is the teams' soldier-kind limit
+  // (slotLimit, 3 at the start; one rare kind at every level).
+  void cityModel() {
+    files_[city::CityMgr::kBuildingFile] =
+        "{[60] = {id = 60, func = 6, name = \"barracks\"}, [70] = {id = 70, func = 7, name = \"troops\"}, "
+        "[230] = {id = 230, func = 23, name = \"office\"}}";
+    std::string troops = "{";
+    for (int level = 1; level <= 6; ++level)
+      troops +=
+          "[" + std::to_string(level) + "] = {tSoldierTmplLimit = " + std::to_string(level) + ", spRaceLimit = 1}, ";
+    files_["config/home/troops"] = troops + "}";
+    standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
+      city::CityMgr::Options o;
+      o.reader = [this](std::string_view name) -> std::optional<std::string> {
+        auto it = files_.find(std::string(name));
+        return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
+      };
+      return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
+    });
+    cityModel_ = true;
+  }
+  // The city's building records: the barracks at level 2, slotLimit 3.
+  void cityRows() {
+    sync("homebuilding", {{60, {core::Value(60), core::Value(2), core::Value(0)}}});
+    slotLimit(3);
+  }
+  // The team building's level: the soldier kinds a team may hold.
+  void slotLimit(double kinds) { sync("homebuilding", {{70, {core::Value(70), core::Value(kinds), core::Value(0)}}}); }
 
   void file(const std::string& name, std::string text) { files_[name] = std::move(text); }
   void editor() { editor_ = true; }
@@ -287,24 +322,27 @@ class SoldierFixture : public economytest::EconomyFixture {
   void heroSkillRow(double dataId, double heroId, double pos, double tmplId, double level) {
     sync("heroskill", {{dataId, {core::Value(heroId), core::Value(pos), core::Value(tmplId), core::Value(level)}}});
   }
-  // A hero template with its attributes (soldiers is the soldier cap).
+  void heroTalentRow(double dataId, double heroId, double pos, double tmplId) {
+    sync("herotalent", {{dataId, {core::Value(heroId), core::Value(pos), core::Value(tmplId)}}});
+  }
+  // A hero template of quality 3 with its attributes (soldiers is the
+  // soldier cap): no aptitudes, so the hero model gives the same
+  // attributes at every level and star.
   void heroTmpl(double tmplId, double attack, double defence, double magic, double soldiers,
                 const std::string& extra = "") {
-    core::Value t = app::Serialize::unserialize("{tmplid = " + core::formatNumber(tmplId) + ", quality = 3" +
-                                                (extra.empty() ? "" : ", " + extra) + "}");
-    HeroStandIn::world.templates[tmplId] = t;
-    HeroStandIn::world.attrs[tmplId] =
-        core::Value(core::Table::map({{core::Value("attack"), core::Value(attack)},
-                                      {core::Value("defence"), core::Value(defence)},
-                                      {core::Value("magic"), core::Value(magic)},
-                                      {core::Value("soldiers"), core::Value(soldiers)}}));
+    file(std::string(hero::HeroManager::kTemplateFolder) + core::formatNumber(tmplId),
+         "{tmplid = " + core::formatNumber(tmplId) + ", quality = 3, attack = " + core::formatNumber(attack) +
+             ", defence = " + core::formatNumber(defence) + ", magic = " + core::formatNumber(magic) +
+             ", soldiers = " + core::formatNumber(soldiers) + (extra.empty() ? "" : ", " + extra) + "}");
   }
+  hero::HeroManager& heroes() { return *app_->manager<hero::HeroManager>(); }
   testsupport::Wire wire;
 
  private:
   std::map<std::string, std::string> files_;
   bool editor_ = false;
   bool shipped_ = false;
+  bool cityModel_ = false;
   testsupport::StandIns standIns_;
 };
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/currency/registration.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "tests/app/models/hero/hero_fixture.hpp"
 
@@ -12,13 +16,15 @@ namespace {
 
 namespace g = hero::LogicGlobalDef;
 using tavern::TavernMgr;
-using Checks = std::vector<std::tuple<double, double, double, bool>>;
 
 constexpr double kDay = 86400;
 
 class Tavern : public HeroFixture {
  protected:
   void registerMore() override {
+    // The real prices: currencies from the player record, coupons from the bag.
+    currency::registerCurrencyModels();
+    cost::registerCostMgr();
     standIns_.manager(TavernMgr::kKey, [this](app::MyApp& a, const std::string& key) {
       return core::Ref<app::ManagerBase>(new TavernMgr(a, key, {reader()}));
     });
@@ -62,62 +68,33 @@ TEST_F(Tavern, TheHeroCapCountsEveryOwnedHero) {
 }
 
 TEST_F(Tavern, TheDrawTestPricesEachStyle) {
-  const double coupon = g::TavernVIPCoupon;
+  // What the player holds: gold, crystal and draw coupons; a price short of
+  // its currency opens the lack-of-money view of that code.
+  struct Held {
+    double gold = 0, crystal = 0, coupons = 0;
+  };
   struct Case {
     const char* what;
     int style;
     double amount;
     bool record;
     double goldFreeTime, refreshTime, left;
-    std::map<std::pair<double, double>, double> held;
+    Held held;
     bool pass;
-    Checks checks;  // the last check is the hinted price test
+    std::optional<double> lackOf;  // the currency whose lack is shown
   };
   const double now_ = 1773144000;
   const Case cases[] = {
-      {"normal ten: ten prices in crystal",
-       1,
-       10,
-       false,
-       0,
-       0,
-       0,
-       {{{1, 6}, 1000}},
-       true,
-       {{1, 6, g::TavernNormalPay * 10, true}}},
-      {"daily, none left today", 2, 1, true, 0, now_ - 60, 0, {}, false, {}},
-      {"daily, none left yesterday: renewed",
-       2,
-       1,
-       true,
-       0,
-       now_ - kDay,
-       0,
-       {{{1, 6}, 50}},
-       true,
-       {{1, 6, g::TavernVIPPay, true}}},
-      {"daily without record: price only", 2, 1, false, 0, 0, 0, {}, false, {{1, 6, g::TavernVIPPay, true}}},
-      {"gold single at goldFreeTime: still paid",
-       3,
-       1,
-       true,
-       now_,
-       0,
-       0,
-       {},
-       false,
-       {{4, coupon, 1, false}, {1, 1, g::TavernVVIPPay, true}}},
+      {"normal ten: ten prices in crystal", 1, 10, false, 0, 0, 0, {.crystal = 1000}, true, {}},
+      {"normal ten, a crystal short", 1, 10, false, 0, 0, 0, {.crystal = 999}, false, 6},
+      {"daily, none left today", 2, 1, true, 0, now_ - 60, 0, {.crystal = 50}, false, {}},
+      {"daily, none left yesterday: renewed", 2, 1, true, 0, now_ - kDay, 0, {.crystal = 50}, true, {}},
+      {"daily renewed, a crystal short", 2, 1, true, 0, now_ - kDay, 0, {.crystal = 49}, false, 6},
+      {"daily without record: price only", 2, 1, false, 0, 0, 0, {}, false, 6},
+      {"gold single at goldFreeTime: still paid", 3, 1, true, now_, 0, 0, {}, false, 1},
       {"gold single a second after: free", 3, 1, true, now_ - 1, 0, 0, {}, true, {}},
-      {"gold single with a coupon: the coupon",
-       3,
-       1,
-       true,
-       now_ + 60,
-       0,
-       0,
-       {{{4, coupon}, 1}, {{1, 1}, 9999}},
-       true,
-       {{4, coupon, 1, false}, {4, coupon, 1, true}}},
+      {"gold single with a coupon: the coupon, no gold", 3, 1, true, now_ + 60, 0, 0, {.coupons = 1}, true, {}},
+      {"gold single without a coupon: gold", 3, 1, true, now_ + 60, 0, 0, {.gold = g::TavernVVIPPay}, true, {}},
       {"gold ten with 9 coupons: all in gold",
        3,
        10,
@@ -125,9 +102,20 @@ TEST_F(Tavern, TheDrawTestPricesEachStyle) {
        0,
        0,
        0,
-       {{{4, coupon}, 9}, {{1, 1}, 9999}},
+       {.gold = g::TavernVVIPCrazyPay, .coupons = 9},
        true,
-       {{4, coupon, 10, false}, {1, 1, g::TavernVVIPCrazyPay, true}}},
+       {}},
+      {"gold ten, a gold short: coupons never help",
+       3,
+       10,
+       true,
+       0,
+       0,
+       0,
+       {.gold = g::TavernVVIPCrazyPay - 1, .coupons = 9},
+       false,
+       1},
+      {"gold ten with ten coupons", 3, 10, true, 0, 0, 0, {.coupons = 10}, true, {}},
       {"gold without record: no price", 3, 10, false, 0, 0, 0, {}, true, {}},
       {"gold of another amount: no price", 3, 5, true, 0, 0, 0, {}, true, {}},
       {"another style: no price", 7, 1, true, 0, 0, 0, {}, true, {}},
@@ -135,12 +123,21 @@ TEST_F(Tavern, TheDrawTestPricesEachStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data().DeletePlayerDataAll("tavern");
+    data().DeletePlayerDataAll("item");
     if (c.record) record(c.goldFreeTime, c.refreshTime, c.left);
-    held = c.held;
-    costChecks.clear();
+    put("player", 1, {{"gold", Value(c.held.gold)}, {"crystal", Value(c.held.crystal)}});
+    if (c.held.coupons > 0) put("item", 1, {{"tmplId", Value(g::TavernVIPCoupon)}, {"stack", Value(c.held.coupons)}});
+    views.opened.clear();
     toasts.shown.clear();
     EXPECT_EQ(tavern().CheckTavern(c.style, c.amount), c.pass);
-    EXPECT_EQ(costChecks, c.checks);
+    if (c.lackOf) {
+      ASSERT_EQ(views.opened.size(), 1u);
+      EXPECT_EQ(views.opened[0].name, cost::CostMgr::kLackOfMoneyView);
+      ASSERT_EQ(views.opened[0].args.size(), 1u);
+      EXPECT_EQ(views.opened[0].args[0].numberOr(0), *c.lackOf);
+    } else {
+      EXPECT_TRUE(views.opened.empty());
+    }
   }
   EXPECT_EQ(toastTexts(), std::vector<std::string>{}) << "the last case toasts nothing";
 }

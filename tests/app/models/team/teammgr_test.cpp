@@ -16,7 +16,6 @@
 
 namespace {
 
-using soldiertest::CityStandIn;
 using soldiertest::soldierFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -26,6 +25,7 @@ class TeamModel : public soldiertest::SoldierFixture {
  protected:
   void registerMore() override {
     SoldierFixture::registerMore();
+    cityModel();
     team::registerTeamMgr();
   }
   void SetUp() override {
@@ -131,7 +131,7 @@ TEST_F(TeamModel, CanTeamAddSoldier) {
     SCOPED_TRACE(c.what);
     data().resetData();
     heroRow(7, 80);
-    CityStandIn::world.slotLimit = c.slots;
+    slotLimit(c.slots);
     teamRow(1, 1, 7);
     double id = 10;
     for (const Stack& s : c.stacks) {
@@ -212,7 +212,7 @@ TEST_F(AutoAdd, TopUpsShareOnePoolInTeamOrder) {
   // of 100. 80 of 100 takes 20 of 50 and leaves 30: exactly what the
   // second team needs, so the third finds none; one more reserve reaches it.
   teamRow(3, 3, 7);
-  CityStandIn::world.slotLimit = 1;
+  slotLimit(1);
   stackRow(11, 1, 2, 1101, 4, 80);
   stackRow(12, 2, 2, 1101, 4, 70);
   stackRow(13, 3, 2, 1101, 4, 99);
@@ -265,6 +265,7 @@ TEST_F(AutoAdd, NewStacksByPowerIntoTheLowestEmptySlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data().resetData();
+    cityRows();
     heroRow(7, 80);
     teamRow(1, 1, 7);
     double id = 10;
@@ -275,7 +276,7 @@ TEST_F(AutoAdd, NewStacksByPowerIntoTheLowestEmptySlots) {
 }
 
 TEST_F(AutoAdd, TheStrongerReservesGoToTheTeamGivenFirst) {
-  CityStandIn::world.slotLimit = 1;
+  slotLimit(1);
   reserveRow(21, 4101, 3, 10);
   reserveRow(22, 2101, 1, 10);
   EXPECT_EQ(plan({2, 1}), (std::vector<std::tuple<double, double, double, double>>{{2, 4101, 3, 1}, {1, 2101, 1, 1}}));
@@ -292,7 +293,7 @@ TEST_F(AutoAdd, OneWaitingRequestOrTheShortText) {
   EXPECT_THAT(sent(), IsEmpty()) << "no teams: nothing";
 
   // A full team without empty slots: nothing, and no text.
-  CityStandIn::world.slotLimit = 1;
+  slotLimit(1);
   stackRow(11, 1, 1, 1101, 4, 100);
   teams().DoTeamAutoAdd(teamList({1}));
   EXPECT_THAT(sent(), IsEmpty());
@@ -317,7 +318,7 @@ TEST_F(AutoAdd, OneWaitingRequestOrTheShortText) {
 }
 
 TEST_F(AutoAdd, TheReplyGoesToTheCallback) {
-  CityStandIn::world.slotLimit = 1;
+  slotLimit(1);
   reserveRow(21, 2101, 1, 10);
   teams().DoTeamAutoAdd(teamList({1}), core::Value(wire.reader("filled")));
   wire.serverSends(native::MSG_TAG::Team_AddMultSoldier, "");
@@ -329,7 +330,7 @@ TEST_F(TeamModel, DataReachesTheModelByName) {
   teamRow(1, 1, 7);
   soldierRow(1, 1101, 3);
   reserveRow(21, 1101, 1, 5);
-  CityStandIn::world.slotLimit = 1;
+  slotLimit(1);
   const auto call = [&](const char* method, std::vector<core::Value> args) {
     return teams().call(method, core::Args(args.data(), args.size()));
   };

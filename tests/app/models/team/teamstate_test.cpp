@@ -28,7 +28,9 @@ constexpr double kNow = 100000;
 const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + "," +
                             soldiertest::kWarjoinerRow + "," + teamtest::kTeamWarRows + R"(,
   "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "level", "type": "number"}]},
-  "hero": {"fields": [{"name": "tmplId", "type": "number"}]}
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                              {"name": "refreshTime", "type": "number"}]}
 })";
 
 // "Status until=.. price=.. ..." with the fields that are set.
@@ -51,6 +53,7 @@ class TeamState : public soldiertest::SoldierFixture {
  protected:
   void registerMore() override {
     SoldierFixture::registerMore();
+    cityModel();
     team::registerTeamMgr();
   }
   void SetUp() override {
@@ -63,6 +66,7 @@ class TeamState : public soldiertest::SoldierFixture {
     data().resetData();
     wire.serverClockAt(static_cast<std::int64_t>(kNow));
     sync("player", {{1, {core::Value(501), core::Value(level)}}});
+    cityRows();
   }
   void team(double status, double tiredTime = 0) {
     sync("team", {{1, {core::Value(1), core::Value(7), core::Value(status), core::Value(tiredTime)}}});
@@ -188,7 +192,7 @@ TEST(GatherSpeedUp, TenABegunMinute) {
 }
 
 TEST_F(TeamState, TheDotAsksWhetherReservesCouldJoin) {
-  soldiertest::CityStandIn::world.slotLimit = 3;
+  slotLimit(3);
   team(0);
   core::Value t(data().GetPlayerData("team", 1));
   EXPECT_FALSE(team::stateOf(*app_, t, kNow).canTakeReserves);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -208,6 +209,62 @@ TEST(GatheringRules, TermsWithoutAPeriodAddNothing) {
   for (const Case& c : {Case{10, 7, 85}, Case{10, 0, 0}, Case{10, -7, 0}, Case{10, std::nullopt, 0},
                         Case{std::nullopt, 7, 0}, Case{0, 7, 0}})
     EXPECT_EQ(worldmap::termOver(c.amount, c.period, 60), c.term);
+}
+
+// The held point offered for a wanted one, per mine currency tab.
+TEST_F(GatheringTest, ReplacementCandidatePerCurrency) {
+  const std::vector<std::pair<double, double>> kinds = {{4001, 21}, {4002, 22}, {4003, 22}, {4004, 23},
+                                                        {4005, 24}, {4006, 25}, {4007, 21}, {4009, 25}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, bool>> points;  // building, held
+    double wanted;
+    std::array<double, 4> offered;  // per tab, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"the lowest of several per currency; a zero yield offers nothing",
+       {{4001, true}, {4002, true}, {4004, true}, {4005, true}},
+       4009,
+       {4002, 4004, 0, 0}},
+      {"a point not held is not offered", {{4007, false}, {4001, true}}, 4009, {4001, 0, 0, 0}},
+      {"only a zero yield held", {{4005, true}}, 4009, {0, 0, 0, 0}},
+      {"nothing held", {{4007, false}}, 4009, {0, 0, 0, 0}},
+      {"the wanted point's own currency is offered too", {{4002, true}, {4006, true}}, 4009, {4002, 0, 4006, 0}},
+      {"the wanted point itself is never offered", {{4001, true}, {4002, true}}, 4002, {4001, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // Coin 50 and 30 an hour (4002 and 4003 equal), wood 80, iron yield 0,
+    // stone 40.
+    file("config/worldmap/respoint/21", "{id = 21, yieldType = 2, yield = 50, yieldPeriod = 3600}");
+    file("config/worldmap/respoint/22", "{id = 22, yieldType = 2, yield = 30, yieldPeriod = 3600}");
+    file("config/worldmap/respoint/23", "{id = 23, yieldType = 3, yield = 80, yieldPeriod = 3600}");
+    file("config/worldmap/respoint/24", "{id = 24, yieldType = 5, yield = 0, yieldPeriod = 3600}");
+    file("config/worldmap/respoint/25", "{id = 25, yieldType = 4, yield = 40, yieldPeriod = 3600}");
+    for (const auto& [id, param] : kinds) building(id, "respoint", "param = " + core::formatNumber(param));
+    double record = 0;
+    for (const auto& [id, held] : c.points) point(++record, id, held);
+    for (int tab = 1; tab <= 4; ++tab) {
+      const std::optional<worldmap::ReplaceCandidate> got = worldmap::replaceCandidate(*app_, tab, c.wanted);
+      EXPECT_EQ(got ? worldmap::numberField(got->building, "id") : 0, c.offered[tab - 1]) << c.what << ", tab " << tab;
+    }
+    TearDown();
+  }
+}
+
+TEST_F(GatheringTest, AmongEqualLowestYieldsTheFirstListedStays) {
+  file("config/worldmap/respoint/22", "{id = 22, yieldType = 2, yield = 30, yieldPeriod = 3600}");
+  for (double id : {4002, 4003, 4008}) building(id, "respoint", "param = 22");
+  point(1, 4003, true);
+  point(2, 4002, true);
+  point(3, 4008, true);
+  const std::vector<core::Value> listed = buildings().GetResBuildingTmplList(1);
+  ASSERT_EQ(listed.size(), 3u);
+  const std::optional<worldmap::ReplaceCandidate> got = worldmap::replaceCandidate(*app_, 1, 4999);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(worldmap::numberField(got->building, "id"), worldmap::numberField(listed.front(), "id"))
+      << "exactly one, the first met";
+  EXPECT_EQ(got->hourly, 30);
 }
 
 }  // namespace

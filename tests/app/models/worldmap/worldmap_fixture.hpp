@@ -57,7 +57,7 @@ class WorldMapFixture : public ::testing::Test {
     now = kNoon;
     engine::setDeviceClock([this] { return now; });
     testsupport::CombatStandIn::reset();
-    testsupport::GuideStandIn::triggers = 0;
+    testsupport::GuideStandIn::reset();
     testsupport::TaskStandIn::fires.clear();
     testsupport::TaskStandIn::tried.clear();
     testsupport::OccupyViewStandIn::reset();
@@ -78,6 +78,7 @@ class WorldMapFixture : public ::testing::Test {
     testsupport::clearLog();
   }
   void TearDown() override {
+    testsupport::GuideStandIn::reset();
     engine::Director::instance().reset();
     app_ = nullptr;
     app::AppStatic = nullptr;

@@ -88,3 +88,33 @@ TEST_F(BaseServicesTest, ATaggedConfirmationIsRefilledAndStaysOpenUntilClosedByT
 }
 
 }  // namespace
+
+namespace {
+
+// The closed notice runs once whichever way the dialog goes: removed with
+// its scene without a press, or closed after one.
+TEST_F(BaseServicesTest, AConfirmationTellsWhenItGoes) {
+  int closed = 0, confirmed = 0;
+  EXPECT_TRUE(app::alerts().confirmClosed(
+      "前往查看？", [&] { ++confirmed; }, {}, [&] { ++closed; }, std::string("查看")));
+  auto shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 1u);
+  scene_->removeAllChildren();
+  EXPECT_EQ(closed, 1) << "gone with its scene";
+  EXPECT_EQ(confirmed, 0);
+
+  EXPECT_TRUE(app::alerts().confirmClosed(
+      "前往查看？", [&] { ++confirmed; }, {}, [&] { ++closed; }));
+  shown = alertsOnScene();
+  ASSERT_EQ(shown.size(), 1u);
+  shown[0]->doClose();
+  for (int i = 0; i < 60; ++i) Director::instance().step(1.0f / 30);
+  scene_->removeAllChildren();
+  EXPECT_EQ(closed, 2) << "once, however it went";
+
+  Director::instance().reset();
+  EXPECT_FALSE(app::alerts().confirmClosed("前往查看？", {}, {}, [&] { ++closed; }));
+  EXPECT_EQ(closed, 2) << "nothing shown, nothing to tell";
+}
+
+}  // namespace

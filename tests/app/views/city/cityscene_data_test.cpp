@@ -15,6 +15,8 @@
 #include "core/script/script.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/app/views/city/guide_stand_ins.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -294,6 +296,30 @@ TEST_F(CitySceneByName, TheUnderAttackWarningIsAttachedWhenTheEntryGlideEnds) {
   open();
   frames(2);
   EXPECT_EQ(war.underAttackNode(), nullptr) << "a remembered camera does not attach it";
+}
+
+// While attacked the warning frames the screen: red bars along its edges,
+// the middle left to the city.
+TEST_F(CitySceneByName, TheUnderAttackWarningFramesTheScreen) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  city::CityScene& s = open();
+  glideOut();
+  campaignmap::CampaignMapMgr& war = *app_->manager<campaignmap::CampaignMapMgr>();
+  war._underAttack = 2;
+  war.SetUnderAttackWarning(s.layer("nodeWarning"));
+  frames(20);  // half way into the pulse
+  const engine::render::Image shot = testsupport::shootPicture(made, "city_underattack.png");
+  const engine::Size visible = screen();
+  auto px = [&](float x, float y) {
+    return shot.at(static_cast<int>(x * shot.width / visible.width),
+                   shot.height - 1 - static_cast<int>(y * shot.height / visible.height));
+  };
+  const auto top = px(visible.width / 2, visible.height / 2 + 300);
+  EXPECT_GT(top.r, 150) << "the top bar is red";
+  EXPECT_LT(top.g, 120);
+  const auto middle = px(visible.width / 2, visible.height / 2);
+  EXPECT_FALSE(middle.r > 150 && middle.g < 120 && middle.b < 120) << "the middle is the city's";
 }
 
 TEST_F(CitySceneByName, ACleanupMidGlideReleasesTheTutorialPause) {

@@ -4,10 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/common/app_host.hpp"
+#include <optional>
+#include <string>
+
+#include "app/controls/common/recordfamily.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "engine/ui/text.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "tests/app/views/combat/combatview_fixture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace combatviewtest {
 namespace {
@@ -145,32 +155,52 @@ TEST_F(SoldierSpriteTest, StarsAndCountOnTheHeadIcon) {
   }
 }
 
-// The soldier manager as the sprite reaches it: records the level tag asks.
-struct LevelTagHost final : app::AppHost, core::HostObject {
-  std::vector<std::string> asked;
-  core::Ref<core::HostObject> getManager(std::string_view key) override {
-    return key == combatview::SoldierSprite::kSoldierManager ? core::Ref<core::HostObject>(this) : nullptr;
+// The soldier model over the game's files and a soldier kind 101 whose
+// level 1 carries the sub-level given.
+class LevelTagApp {
+ public:
+  explicit LevelTagApp(double subLevel) {
+    const std::string kind =
+        "{tmplid = 101, race = 1, type = 1, attrId = 1, skills = {[-1] = {skId = 21010}}, upgradelevel = {[1] = "
+        "{lvTag = 3, lvSubTag = " +
+        core::formatNumber(subLevel) + "}}}";
+    playerdata::registerPlayerDataMgr();
+    skill::registerSkillModels();
+    standIns_.manager(soldier::SoldierManager::kKey, [kind](app::MyApp& app, const std::string& key) {
+      soldier::SoldierManager::Options o;
+      o.reader = [kind, game = app::gameFileReader()](std::string_view name) -> std::optional<std::string> {
+        return name == "config/soldiers/101" ? std::optional<std::string>(kind) : game(name);
+      };
+      return core::Ref<app::ManagerBase>(new soldier::SoldierManager(app, key, std::move(o)));
+    });
+    app_ = app::MyApp::create();
+    app_->manager<playerdata::PlayerDataMgr>()->setDataStruct(
+        native::playerdata::parseSchema(testsupport::shippedSchema(), "structs.json"));
   }
-  std::string_view typeName() const override { return "LevelTagHost"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    const auto name = [&](std::size_t i) {
-      const core::Value& v = core::arg(a, i);
-      auto* n = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-      return n ? n->getName() : std::string("-");
-    };
-    asked.push_back(std::string(method) + " " + core::formatNumber(core::arg(a, 0).numberOr(0)) + " " +
-                    core::formatNumber(core::arg(a, 1).numberOr(0)) + " " + name(2) + " " + name(3) + " " + name(4));
-    return {};
-  }
+  ~LevelTagApp() { testsupport::dropApp(app_); }
+
+ private:
+  testsupport::StandIns standIns_;
+  core::Ref<app::MyApp> app_;
 };
 
-TEST_F(SoldierSpriteTest, TheLevelTagComesFromTheSoldierManager) {
-  sprite(&stack());  // no app: nothing asked, nothing breaks
-  core::Ref<LevelTagHost> host = core::make<LevelTagHost>();
-  app::setAppHost(host.get());
-  sprite(&stack());
-  app::setAppHost(nullptr);
-  EXPECT_EQ(host->asked, std::vector<std::string>{"SetSoldierLevelTag 101 1 lbLevel lbSubLevel -"});
+TEST_F(SoldierSpriteTest, TheLevelTagComesFromTheSoldierModel) {
+  {
+    SoldierSprite& s = sprite(&stack());  // no app: nothing asked, nothing breaks
+    EXPECT_EQ(s.icon()->findChild("lbSubLevel")->isVisible(), true) << "as laid out";
+  }
+  for (double sub : {0.0, 2.0}) {
+    SCOPED_TRACE(sub);
+    LevelTagApp app(sub);
+    SoldierSprite& s = sprite(&stack());
+    engine::Node* level = s.icon()->findChild("lbLevel");
+    engine::Node* subLabel = s.icon()->findChild("lbSubLevel");
+    EXPECT_EQ(subLabel->isVisible(), sub > 0) << "the sub-level shows only above 0";
+    if (sub > 0) {
+      EXPECT_EQ(subLabel->getPosition().x, level->getContentSize().width) << "right after the level";
+    }
+    s.removeFromParent();
+  }
 }
 
 TEST_F(SoldierSpriteTest, DimmingReachesEveryPart) {

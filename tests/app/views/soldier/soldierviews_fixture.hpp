@@ -2,9 +2,10 @@
 // The soldier screens over a small world: the soldier model reading the
 // soldier model tests' table files (kinds given heads, rarities and
 // texts), the skill, cost, item and drop managers, the city model (the
-// barracks at level 2), a guide stand-in whose opened functions the test
-// sets, recording services, the connection without sockets and a scene
-// running.
+// barracks at level 2), the hero model over the soldier tests' growth
+// tables (hero templates are files a test writes), a guide stand-in whose opened
+// functions the test sets, recording services, the connection without
+// sockets and a scene running.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -166,7 +168,12 @@ class SoldierViewsFixture : public mvctest::MvcTest {
                    o.reader = reader;
                    return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
                  })
-        .manager<soldiertest::HeroStandIn>(soldier::SoldierManager::kHeroKey)
+        .manager(hero::HeroManager::kKey,
+                 [reader](app::MyApp& app, const std::string& key) {
+                   hero::HeroManager::Options o;
+                   o.reader = reader;
+                   return core::Ref<app::ManagerBase>(new hero::HeroManager(app, key, std::move(o)));
+                 })
         .view<MadeView>("activity.uiactivitymain")
         .view<MadeView>("hint.hintheroattrbrief")
         .view<MadeView>("soldier.uisoldieruplv")

@@ -2,7 +2,8 @@
 // The troops screens over the soldier screens' small world, with the
 // records a team page reads (teams, stacks, reserves, heroes, war armies,
 // raids and their snapshots), the city model over troops rows the test
-// picks by level, heroes with soldier caps, the team model and every team view.
+// picks by level, the hero model over hero templates with soldier caps,
+// the team model and every team view.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/registration.hpp"
@@ -82,32 +84,6 @@ inline constexpr const char* kTroopsRows =
 inline constexpr const char* kTroopsFile = "config/home/troops";
 inline constexpr const char* kWallFile = "config/home/wall";
 
-// The heroes as the troops screens ask them: the soldier tests' answers
-// (templates, soldier caps by template) and the owned heroes by record id
-// downward, star-up rows and skill positions.
-class TroopsHeroStandIn final : public soldiertest::HeroStandIn {
- public:
-  using HeroStandIn::HeroStandIn;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetHeroList") {
-      auto list = core::Table::make();
-      auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-      auto all = soldier::sortedRecords(data, "hero");
-      double i = 1;
-      for (auto it = all.rbegin(); it != all.rend(); ++it) list->set(i++, core::Value(*it));
-      return core::Value(list);
-    }
-    if (method == "GetStarUpgradeTmpl")
-      return core::Value(core::Table::map({{core::Value("talentGrow"), core::Value(1000)}}));
-    if (method == "GetSkillPosOpenTmpl") {
-      const double pos = core::arg(a, 1).numberOr(0);
-      if (pos > 3) return {};
-      return core::Value(core::Table::map({{core::Value("star"), core::Value(pos)}}));
-    }
-    return HeroStandIn::call(method, a);
-  }
-};
-
 // The hero head: keeps the arguments of its last Update.
 class HeadStandIn final : public app::ViewBase {
  public:
@@ -138,15 +114,12 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
  protected:
   void SetUp() override {
     SoldierViewsFixture::SetUp();
-    soldiertest::HeroStandIn::world = {};
     team::registerTeamModels();
     team::registerTeamViews();
     files_[city::CityMgr::kBuildingFile] = kTroopsBuildings;
     files_[kTroopsFile] = kTroopsRows;
     files_[kWallFile] = kWallRows;
-    more_.manager<TroopsHeroStandIn>(team::TeamManager::kHeroKey)
-        .manager<TroopsGuideStandIn>("guide.guidemgr")
-        .view<HeadStandIn>("hero.uiherohead");
+    more_.manager<TroopsGuideStandIn>("guide.guidemgr").view<HeadStandIn>("hero.uiherohead");
     TroopsGuideStandIn::triggers = 0;
     picture("icon/herotype/1.png", 24, {200, 200, 90, 255});
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "troops schema"));
@@ -169,16 +142,14 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     for (double id : {60.0, 210.0}) sync("homebuilding", {{id, {core::Value(id), core::Value(3)}}});
     sync("homebuilding", {{70, {core::Value(70), core::Value(officeLevel)}}});
   }
-  // A hero template with a soldier cap.
-  void heroTemplate(double tmplId, double cap, core::Value talent = {}) {
-    auto& w = soldiertest::HeroStandIn::world;
-    auto t = core::Table::map({{core::Value("name"), core::Value("英雄" + core::formatNumber(tmplId))},
-                               {core::Value("icon"), core::Value(tmplId)},
-                               {core::Value("quality"), core::Value(2)},
-                               {core::Value("type"), core::Value(1)}});
-    if (!talent.isNil()) t->set("talent", talent);
-    w.templates[tmplId] = core::Value(t);
-    w.attrs[tmplId] = core::Value(core::Table::map({{core::Value("soldiers"), core::Value(cap)}}));
+  // A hero template of quality 2 leading cap soldiers at every level and
+  // star (no leadership), with talents written in the table-file language
+  // ("{{skill = 9005}}").
+  void heroTemplate(double tmplId, double cap, const std::string& talent = "") {
+    const std::string id = core::formatNumber(tmplId);
+    files_[std::string(hero::HeroManager::kTemplateFolder) + id] =
+        "{name = \"英雄" + id + "\", icon = " + id + ", quality = 2, type = 1, soldiers = " + core::formatNumber(cap) +
+        (talent.empty() ? "" : ", talent = " + talent) + "}";
     picture("icon/head/b" + core::formatNumber(tmplId) + ".png", 64, {180, 120, 90, 255});
   }
   void heroRow(double id, double tmplId, double level = 1, double star = 1) {

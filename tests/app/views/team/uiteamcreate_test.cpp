@@ -40,9 +40,11 @@ class TeamCreate : public troopstest::TroopsFixture {
   core::Value hero(double id) { return core::Value(data().GetPlayerData("hero", id)); }
 };
 
+// In the hero model's roster order: a team leader first, then the higher
+// template among heroes of one quality, star and level.
 TEST_F(TeamCreate, NoHeroOfAnotherLeadersTemplateIsOffered) {
-  EXPECT_EQ(ids(open(1).allHero()), (std::vector<double>{11, 10, 7}));
-  EXPECT_EQ(ids(open(2).allHero()), (std::vector<double>{11, 9, 8}));
+  EXPECT_EQ(ids(open(1).allHero()), (std::vector<double>{7, 11, 10}));
+  EXPECT_EQ(ids(open(2).allHero()), (std::vector<double>{8, 11, 9}));
   EXPECT_EQ(ids(open(3).allHero()), (std::vector<double>{11}));
 }
 

@@ -173,9 +173,7 @@ TEST_F(StackTiles, TheTalentBadgeFollowsTheHero) {
       "target = {type = 1, params = {}}, bufflist = {20010}, "
       "soldierMatch = function(soldier, level, star) return soldier.race == 5 end}";
   picture("icon/skill/9005b.png", 24, {200, 60, 200, 255});
-  heroTemplate(
-      33, 500,
-      core::Value(core::Table::list({core::Value(core::Table::map({{core::Value("skill"), core::Value(9005)}}))})));
+  heroTemplate(33, 500, "{{skill = 9005}}");
   heroTemplate(34, 500);
   heroRow(7, 33);
   heroRow(8, 34);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,84 @@ TEST(ReplayRecord, DottedItems) {
   EXPECT_TRUE(at(r, {core::Value("broken")}).isNil());
   EXPECT_EQ(at(r, {core::Value(2)}).numberOr(0), 7);
   EXPECT_TRUE(at(r, {core::Value("unknown")}).isNil());
+}
+
+TEST(ReplayRecord, ANumberItemTakesOnlyAWholeNumber) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;  // none: the field is removed
+  } cases[] = {
+      {"123", 123},       {" 12 ", 12},          {"-1.5e2", -150},      {"0x10", 16},         {"12abc", std::nullopt},
+      {"", std::nullopt}, {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}};
+  for (const Case& c : cases) {
+    auto r = core::Table::make();
+    r->set("seed", core::Value(7));
+    combat::applyDottedItems(*r, {{"seed", 1, c.text}});
+    if (c.number)
+      EXPECT_EQ(r->get("seed"), core::Value(*c.number)) << c.text;
+    else
+      EXPECT_TRUE(r->get("seed").isNil()) << c.text;
+  }
+}
+
+TEST(ReplayRecord, TableLiteralsAreReadAsData) {
+  struct Case {
+    const char* what;
+    const char* literal;
+    std::vector<std::pair<core::Value, core::Value>> fields;  // empty: nothing set
+  } cases[] = {
+      {"semicolons and a trailing separator",
+       "{a = 1; b = 2;}",
+       {{core::Value("a"), core::Value(1)}, {core::Value("b"), core::Value(2)}}},
+      {"boolean and number keys",
+       "{[true] = 1, [2] = 'x', [\"k\"] = false}",
+       {{core::Value(true), core::Value(1)},
+        {core::Value(2), core::Value("x")},
+        {core::Value("k"), core::Value(false)}}},
+      {"bare values count from 1, a nil uses its index",
+       "{'a', nil, 'c'}",
+       {{core::Value(1), core::Value("a")}, {core::Value(3), core::Value("c")}}},
+      {"the later of a key given twice wins", "{a = 1, a = 2}", {{core::Value("a"), core::Value(2)}}},
+      {"escapes",
+       "{a = 'x\\ty', b = \"\\065\\66\", c = 'l1\\\nl2'}",
+       {{core::Value("a"), core::Value("x\ty")},
+        {core::Value("b"), core::Value("AB")},
+        {core::Value("c"), core::Value("l1\nl2")}}},
+      {"hexadecimal and exponents",
+       "{0x1F, 2e3, -0.5}",
+       {{core::Value(1), core::Value(31)}, {core::Value(2), core::Value(2000)}, {core::Value(3), core::Value(-0.5)}}},
+      {"a function is refused", "{a = function() return 1 end}", {}},
+      {"a call is refused", "{a = os.time()}", {}},
+      {"text after the value", "{a = 1} x", {}},
+      {"an unclosed text", "{a = 'x}", {}},
+  };
+  for (const Case& c : cases) {
+    auto r = core::Table::make();
+    combat::applyDottedItems(*r, {{"t", 4, c.literal}});
+    const core::Value t = r->get("t");
+    if (c.fields.empty()) {
+      EXPECT_TRUE(t.isNil()) << c.what;
+      continue;
+    }
+    if (!t.isTable()) {
+      ADD_FAILURE() << c.what << ": not read";
+      continue;
+    }
+    EXPECT_EQ(t.asTable().size(), c.fields.size()) << c.what;
+    for (const auto& [k, v] : c.fields) EXPECT_EQ(t.asTable().get(k), v) << c.what << " " << core::toDisplayText(k);
+  }
+}
+
+TEST(ReplayRecord, TwoDropsItemsMerge) {
+  auto r = core::Table::make();
+  combat::applyDottedItems(*r, {{"drops", 4, "{a = 1, nested = {x = 1, y = 2}, list = {5}}"},
+                                {"drops", 4, "{b = 2, nested = {y = 3}, list = 6}"}});
+  const core::Table& d = r->get("drops").asTable();
+  EXPECT_EQ(d.get("a"), core::Value(1));
+  EXPECT_EQ(d.get("b"), core::Value(2));
+  EXPECT_EQ(d.get("nested").asTable().get("x"), core::Value(1)) << "tables on both sides merge";
+  EXPECT_EQ(d.get("nested").asTable().get("y"), core::Value(3));
+  EXPECT_EQ(d.get("list"), core::Value(6)) << "otherwise the later value wins";
 }
 
 TEST(ReplayRecord, ItemsAndPiecesAreReadFromTheirCounts) {

@@ -1,14 +1,16 @@
 #pragma once
 // The result screens' app: the player-data mirror over the shipped record
 // schema, the hero, item and drop models over the shipped tables, the
+// skill and soldier models over the shipped tables and small power tables, the
 // battle control (its neighbours stood in), a city stand-in answering the
-// church's share, the connection without sockets, and a finished field of
-// teams the test describes.
+// blacksmith, the connection without sockets, and a finished field of teams
+// the test describes.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +27,8 @@
 #include "app/models/drop/droplist.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -39,6 +43,7 @@
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
 
@@ -46,16 +51,13 @@ namespace resulttest {
 
 using core::Value;
 
-// "city.citymgr": the church's share by source and side, as the city
-// model gives it for the normal source (the attacker's only), else 600.
-// The blacksmith (function 24, "铁匠铺") stands at smithyLevel.
+// "city.citymgr": the blacksmith (function 24, "铁匠铺") stands at
+// smithyLevel. The church's share is the city model's own rule.
 struct CityStandIn final : app::ManagerBase {
   using ManagerBase::ManagerBase;
-  static inline double share = 600;
   static inline double smithyLevel = 1;
   std::string_view typeName() const override { return "CityStandIn"; }
   Value call(std::string_view method, core::Args a) override {
-    if (method == "GetChurchProtectSource") return Value(share);
     if (method == "GetBuildingTmplOne")
       return Value(core::Table::map({{Value("id"), Value(60)}, {Value("name"), Value("铁匠铺")}}));
     if (method == "GetBuildingLevel") return Value(smithyLevel);
@@ -89,16 +91,12 @@ struct QuietStandIn final : app::ManagerBase {
   static inline std::vector<std::string> calls;
 };
 
-// "soldier.soldiermanager": a stack's power is 100 a level, a star's 50.
-struct SoldierStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method == "GetSoldierFightPower") return Value(core::arg(a, 0).numberOr(0) * 100);
-    if (method == "GetSoldierStarPower") return Value(core::arg(a, 0).numberOr(0) * 50);
-    return {};
-  }
-};
+// The soldier model's power tables: a stack's power is 100 a level
+// (levels 1 to 3, stars 0 to 3), a star's 50.
+inline const char* kSoldierPowers =
+    "{[1] = {[0] = 100, [1] = 100, [2] = 100, [3] = 100}, [2] = {[0] = 200, [1] = 200, [2] = 200, [3] = 200}, "
+    "[3] = {[0] = 300, [1] = 300, [2] = 300, [3] = 300}}";
+inline const char* kStarPowers = "{[0] = 0, [1] = 50, [2] = 100, [3] = 150}";
 
 // A view that records that it was opened, and with what.
 struct OpenedView final : app::ViewBase {
@@ -127,7 +125,6 @@ class ResultFixture : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
-    CityStandIn::share = 600;
     CityStandIn::smithyLevel = 1;
     GuideStandIn::open = {};
     TaskStandIn::gone.clear();
@@ -136,14 +133,14 @@ class ResultFixture : public mvctest::MvcTest {
     OpenedView::args.clear();
     testsupport::registerEconomyModels();
     hero::registerHeroModels();
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
     combat::registerCombatControlModels();
     combatresult::registerCombatResultViews();
     standIns_.manager<CityStandIn>("city.citymgr")
         .manager<QuietStandIn>("combatteam.combatteammgr")
         .manager<QuietStandIn>("login.loginmanager")
         .manager<QuietStandIn>("worldmap.mapmanager")
-        .manager<QuietStandIn>("skill.skillmanager")
-        .manager<SoldierStandIn>("soldier.soldiermanager")
         .manager<GuideStandIn>("guide.guidemgr")
         .manager<TaskStandIn>("task.taskmgr")
         .view<OpenedView>("combat.combatscene")
@@ -154,6 +151,11 @@ class ResultFixture : public mvctest::MvcTest {
     data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "structs.json"));
     data().resetData();
     data().m_nPlayerID = Value(kPlayer);
+    write("config/soldier/fightpower", kSoldierPowers);
+    write("config/soldier/starpower", kStarPowers);
+    // The battles' soldier kind 101: the shipped pikeman under that id.
+    write("config/soldiers/101", std::regex_replace(testsupport::sourceText("config/soldiers/1101"),
+                                                    std::regex("tmplid = 1101"), "tmplid = 101"));
     for (const char* icon :
          {"icon/currency/gold.png", "icon/currency/coin.png", "icon/other/playerxp.png", "icon/currency/heroxp.png"})
       picture(icon, 64, {230, 190, 40, 255});

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/controls/component/portraitutil.hpp"
+#include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "core/callable.hpp"
@@ -58,7 +59,7 @@ TEST_F(CombatResultScreen, RowsShowLossesAndWhatTheChurchSaved) {
   EXPECT_EQ(textOf(at(*at(*at(first, "nodeTeam", 2), "nodeSoldier", 1), "labelCount")), "2.5K");
   engine::Node* church = at(first, "nodeChurch");
   ASSERT_TRUE(visible(church));
-  EXPECT_EQ(textOf(at(*at(first, "churchSoldier", 1), "lbAmt")), "300");
+  EXPECT_EQ(textOf(at(*at(first, "churchSoldier", 1), "lbAmt")), "500") << "a normal battle's attacker loses none";
   EXPECT_FALSE(visible(at(*at(first, "churchSoldier", 2), "lbAmt")));
   EXPECT_EQ(textOf(at(first, "labelChurch")), "0");
   EXPECT_FALSE(visible(at(*at(*s.lossRows()[2], "nodeTeam", 1), "lyHero"))) << "no third attacker";
@@ -68,13 +69,18 @@ TEST_F(CombatResultScreen, RowsShowLossesAndWhatTheChurchSaved) {
   EXPECT_GT(s.lossRows()[0]->getPosition().y, s.lossRows()[1]->getPosition().y);
 }
 
-TEST_F(CombatResultScreen, AWarBattleAndAFlatCountChangeTheProtection) {
+TEST_F(CombatResultScreen, TheSourceAndAFlatCountChangeTheProtection) {
+  namespace g = city::LogicGlobalDef;
+  // 500 lost by the attacking player: a raid's attacker keeps 800 of 1000
+  // and the flat count of what is left; a war battle shows no church.
   struct Case {
     int source;
     double flat;
     bool shown;
     std::string saved;
-  } cases[] = {{1, 50, true, "350"}, {1, 900, true, "500"}, {3, 0, false, ""}};
+  } cases[] = {{g::CombatSource_Normal, 0, true, "500"},       {g::CombatSource_Raid, 0, true, "400"},
+               {g::CombatSource_Raid, 50, true, "450"},        {g::CombatSource_Raid, 900, true, "500"},
+               {g::CombatSource_WarCastellan, 0, true, "200"}, {g::CombatSource_War, 0, false, ""}};
   for (const Case& c : cases) {
     combat::CombatField& f =
         finished({{.teamId = 1, .start = {500}, .left = {0}}}, {{.playerId = 9, .start = {5}}}, true);

@@ -16,6 +16,7 @@
 #include "app/views/worldmap/respoint/uiheroselect.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/app/views/worldmap/respoint/unseen_cases.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -41,7 +42,8 @@ class GatherPanelTest : public worldmaptest::MapSceneFixture {
     file("config/actpoint/actpointrecover",
          "{{currencyType = 9, recoverTime = 3600, recoverPoint = 1, maxPoint = 30}}");
     file("config/actpoint/actpointbuy", "{}");
-    file("res/ui/worldmap/hero_select.json", worldmaptest::shippedText("ui/worldmap/hero_select.json"));
+    for (const char* l : {"ui/worldmap/hero_select.json", "ui/worldmap/map_hanging.json"})
+      file(std::string("res/") + l, worldmaptest::shippedText(l));
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"})
       file(p, worldmaptest::shippedText(p));
     // The sample's gold mine yields 10 every 7 s here; 1039001, off the map, is a known coin point too.
@@ -82,36 +84,22 @@ class GatherPanelTest : public worldmaptest::MapSceneFixture {
 };
 
 TEST_F(GatherPanelTest, WhatStopsItUnseen) {
-  struct Case {
-    const char* what;
-    double id;
-    bool scene;
-    const char* line;
-  } cases[] = {
-      {"no building template", 1039999, true, "can't find building template 1039999"},
-      {"another kind", 1070001, true, "building template 1070001 not respoint"},
-      {"no resource point template", 1039002, true, "can't find respoint template 77"},
-      {"no map scene", 1030001, false, "can't find map scene"},
-  };
   building(1039002, "respoint", "param = 77");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.scene && !scene_) enterAt(2600, 1500);
-    if (!c.scene && scene_) {
-      scene_->removeFromParent();
-      scene_ = nullptr;
-    }
-    testsupport::clearLog();
-    UIHeroSelect& p = open(c.id);
-    EXPECT_FALSE(p.opened());
-    EXPECT_FALSE(p.isVisible());
-    EXPECT_EQ(p.getParent(), nullptr) << "never on the screen";
-    if (c.scene) {
-      EXPECT_TRUE(errorsContain(c.line));
-    } else {
-      EXPECT_TRUE(testsupport::loggedInfo(c.line));
-    }
-  }
+  respointtest::expectStopsUnseen(1030001,
+                                  {.withScene =
+                                       [this](bool on) {
+                                         if (on && !scene_) enterAt(2600, 1500);
+                                         if (!on && scene_) {
+                                           scene_->removeFromParent();
+                                           scene_ = nullptr;
+                                         }
+                                       },
+                                   .openShows =
+                                       [this](double id) {
+                                         UIHeroSelect& p = open(id);
+                                         return p.opened() || p.isVisible() || p.getParent() != nullptr;
+                                       },
+                                   .errorLogged = [this](const std::string& line) { return errorsContain(line); }});
 }
 
 TEST_F(GatherPanelTest, YieldEstimatePictureAndTokens) {

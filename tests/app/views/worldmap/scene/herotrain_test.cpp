@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/models/hero/registration.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/herotrain.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
@@ -54,22 +57,22 @@ TEST(HeroTrainTrail, OneLongUpdateLaysAPointPerStepOnTheStraightLine) {
   EXPECT_NEAR(q.tail, 1, 1e-9);
 }
 
-// "soldier.soldiermanager": team 12 has no soldiers.
-class TeamPowerStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetTeamFightPower") return ManagerBase::call(method, a);
-    return core::Value(core::arg(a, 0).numberOr(0) == 12 ? 0 : 500);
-  }
-};
-
 class HeroTrainTest : public worldmaptest::MapSceneFixture {
  protected:
   void SetUp() override {
     MapSceneFixture::SetUp();
-    standIns_.manager<TeamPowerStandIn>("soldier.soldiermanager");
+    // The soldier model over soldier template 7: team 11 has a stack of it,
+    // team 12 none.
+    for (const auto& [name, text] : worldmaptest::soldierStartFiles()) file(name, text);
+    file("config/soldiers/7", worldmaptest::soldierSeven("resid = \"knight\""));
+    file("config/soldier/fightpower", "{[1] = {[0] = 10}}");
+    file("config/soldier/starpower", "{[0] = 1}");
+    // The hero's share of a team's power reads the city's tables.
+    for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_SOURCE_DIR) + "/config/home"))
+      file("config/home/" + e.path().filename().string(),
+           worldmaptest::sourceFile("config/home/" + e.path().filename().string()));
+    skill::registerSkillModels();
+    soldier::registerSoldierModels();
     // The hero model: template 1 walks as "war" (the shipped skeleton),
     // template 2 has only a resid.
     for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
@@ -88,6 +91,11 @@ class HeroTrainTest : public worldmaptest::MapSceneFixture {
         file(std::string(name) + "/" + f, worldmaptest::shippedText(std::string("skeleton/walker/") + f));
     }
     push("hero", {{101, {{"tmplId", core::Value(1)}}}, {102, {{"tmplId", core::Value(2)}}}});
+    push("teamsoldier", {{1,
+                          {{"teamId", core::Value(11)},
+                           {"tmplId", core::Value(7)},
+                           {"level", core::Value(1)},
+                           {"amount", core::Value(50)}}}});
   }
   std::vector<worldmap::HeroNode*> heroes(worldmap::MapScene& s) {
     std::vector<worldmap::HeroNode*> out;
@@ -101,7 +109,6 @@ class HeroTrainTest : public worldmaptest::MapSceneFixture {
     for (const auto& r : rows) d.ids.push_back(r.first);
     data().OnSyncData(*native::playerdata::encodeSyncData({}, {d}));
   }
-  testsupport::StandIns standIns_;
 };
 
 TEST_F(HeroTrainTest, StatusTextsComeInTheirOrder) {

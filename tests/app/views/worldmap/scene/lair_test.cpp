@@ -13,56 +13,29 @@
 #include <vector>
 
 #include "app/controls/common/viewstack.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/worldmap/minemanager.hpp"
+#include "app/models/worldmap/registration.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/lairobstacle.hpp"
 #include "packages/mvc/scenestack.hpp"
 #include "packages/mvc/transitionutil.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
+#include "tests/app/views/worldmap/model_files.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/source_files.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
 
 using worldmap::lair::MonsterLair;
 namespace fieldtest = combat::fieldtest;
-
-// "worldmap.monsterlair": lair 7 fights on map 1001, team 11 against 12;
-// lair 8 names a defending team nobody has.
-struct LairsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetLairTemplate") return ManagerBase::call(method, a);
-    const double id = core::arg(a, 0).numberOr(0);
-    if (id == 7) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 12}");
-    if (id == 8) return fieldtest::parse("{mapid = 1001, playerteamid = 11, teamid = 99}");
-    return {};
-  }
-};
-
-// "combatteam.combatteammgr": the TeamInfo of templates 11 and 12, one
-// stack of 11 or 12 soldiers each, so a side shows which template it came from.
-struct TeamsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetTeamInfoByTmpl") return ManagerBase::call(method, a);
-    const double id = core::arg(a, 0).numberOr(0);
-    if (id != 11 && id != 12) return {};
-    fieldtest::StackSpec s;
-    s.count = id;
-    return fieldtest::teamInfo({s});
-  }
-};
-
-// "combatmap.combatmapmgr": the shipped battle map 1001.
-struct MapsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "GetMapTemplate") return ManagerBase::call(method, a);
-    return core::arg(a, 0).numberOr(0) == 1001 ? fieldtest::readSource("config/combatmap/1001") : core::Value();
-  }
-};
 
 // "combat.combatscene": keeps every field its entry hands it.
 struct CombatSceneStandIn final : app::ViewBase {
@@ -110,10 +83,35 @@ class LairTest : public worldmaptest::MapSceneFixture {
     MapSceneFixture::SetUp();
     CombatSceneStandIn::made = 0;
     CombatSceneStandIn::fields.clear();
-    lairStandIns_.manager<LairsStandIn>(MonsterLair::kLairKey)
-        .manager<TeamsStandIn>(MonsterLair::kTeamKey)
-        .manager<MapsStandIn>(MonsterLair::kMapKey)
-        .view<CombatSceneStandIn>(MonsterLair::kCombatScene)
+    // The lair model: lair 7 fights on map 1001 (the shipped battle map),
+    // team 11 against 12; lair 8 names a defending team nobody has.
+    file(std::string(worldmap::MonsterLair::kDir) + "7", "{mapid = 1001, playerteamid = 11, teamid = 12}");
+    file(std::string(worldmap::MonsterLair::kDir) + "8", "{mapid = 1001, playerteamid = 11, teamid = 99}");
+    file("config/combatmap/1001", testsupport::sourceText("config/combatmap/1001"));
+    app::registerManager<combat::CombatMapManager>(combat::CombatMapManager::kKey);
+    worldmap::registerWorldMapOlderModels();
+    // The battle team model over teams 11 and 12: a hero 101 and a
+    // stack of soldier kind 7, 11 or 12 strong, so a side shows which team
+    // it came from.
+    for (double team : {11, 12})
+      file("config/combatteam/" + core::formatNumber(team),
+           "{tmplid = " + core::formatNumber(team) +
+               ", hero = {tmplId = 101, level = 1, star = 1}, soldiers = {{tmplId = 7, level = 1, star = 0, count = " +
+               core::formatNumber(team) + ", initpos = 1}}}");
+    for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
+    file("config/heros/101",
+         "{tmplid = 101, resid = 101, name = \"hero\", quality = 2, attack = 60, defence = 46, magic = 32, "
+         "soldiers = 200, strength = 300, constitution = 230, intelligence = 180, leadership = 7}");
+    for (const auto& [name, text] : worldmaptest::soldierStartFiles()) file(name, text);
+    file("config/soldiers/7", worldmaptest::soldierSeven("resid = \"knight\""));
+    file("config/soldierattrs/1", "{[1] = {hp = 100, attack = 10, defence = 5, speed = 3, dmgMin = 1, dmgMax = 2}}");
+    file("config/soldier/fightpower", "{[1] = {[0] = 10}}");
+    file("config/soldier/starpower", "{[0] = 1}");
+    skill::registerSkillModels();
+    hero::registerHeroModels();
+    soldier::registerSoldierModels();
+    combatteam::registerCombatTeamModels();
+    lairStandIns_.view<CombatSceneStandIn>(MonsterLair::kCombatScene)
         .manager<GuideStandIn>("guide.guidemgr")
         .view<DoorStandIn>(kDoor)
         .view<app::ViewBase>(kUpper);

@@ -25,8 +25,8 @@ class TreasureFlyIn : public mvctest::MvcTest {
     MvcTest::SetUp();
     engine::assets::setPlaceholderArt(true);
     RewardWorld::get().clear();
-    standIns_.manager<testsupport::CurrencyStandIn>(anim::kCurrencyManager)
-        .manager<testsupport::ItemStandIn>(anim::kItemManager)
+    standIns_.service<app::CurrencyLooks>(currencies_)
+        .service<app::ItemTemplates>(items_)
         .view<HudStandIn>(anim::kCurrencyView)
         .view<HudStandIn>(anim::kMainView);
     scene_ = engine::Node::create();
@@ -56,6 +56,8 @@ class TreasureFlyIn : public mvctest::MvcTest {
     return n;
   }
   static constexpr float kFrame = 1.0f / 60;
+  testsupport::CurrencyLooksFake currencies_;
+  testsupport::ItemTemplatesFake items_;
   testsupport::StandIns standIns_;
   core::Ref<engine::Node> scene_, box_;
 };

@@ -9,12 +9,22 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
+
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/tavern/tavernmgr.hpp"
+#include "app/models/team/teammgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
@@ -59,7 +69,21 @@ constexpr const char* kSchema = R"({
   "notice": {"fields": [{"name": "startTime", "type": "number"}, {"name": "endTime", "type": "number"},
                         {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]},
   "map": {"fields": [{"name": "mapId", "type": "number"}, {"name": "posX", "type": "number"},
-                     {"name": "posY", "type": "number"}]}
+                     {"name": "posY", "type": "number"}]},
+  "tavern": {"fields": [{"name": "goldFreeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
+                        {"name": "amount", "type": "number"}]},
+  "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                      {"name": "star", "type": "number"}]},
+  "herotrain": {"fields": [{"name": "heroId", "type": "number"}, {"name": "endTime", "type": "number"}]},
+  "soldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                         {"name": "star", "type": "number"}]},
+  "homesoldier": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                             {"name": "amount", "type": "number"}]},
+  "team": {"fields": [{"name": "pos", "type": "number"}, {"name": "heroId", "type": "number"},
+                      {"name": "status", "type": "number"}]},
+  "teamsoldier": {"fields": [{"name": "teamId", "type": "number"}, {"name": "pos", "type": "number"},
+                             {"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
+                             {"name": "amount", "type": "number"}]}
 })";
 
 // The world map as the bar follows it: a ground layer whose marker may be
@@ -444,52 +468,80 @@ TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
   (void)bar;
 }
 
-// Managers answering every red-dot question with what the test sets.
-class DotStandIn final : public app::ManagerBase {
+// The guide, not built here: opens the functions the test sets.
+class GuideDots final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
-  static inline std::set<std::string> yes;
   static inline std::set<double> open;
-  std::string_view typeName() const override { return "DotStandIn"; }
+  std::string_view typeName() const override { return "GuideDots"; }
   core::Value call(std::string_view method, core::Args args) override {
     if (method == "IsFuncOpen") return core::Value(open.count(core::arg(args, 0).numberOr(0)) > 0);
-    return core::Value(yes.count(std::string(method)) > 0);
+    return ManagerBase::call(method, args);
   }
 };
 
 TEST_F(BottomBar, TheDotTableAndTheTickThatSetsIt) {
+  // The features' real models over the game's files.
   testsupport::StandIns managers;
-  for (const char* key : {"tavern.tavernmgr", "hero.heromanager", "soldier.soldiermanager", "team.teammgr",
-                          "item.itemmanager", "guide.guidemgr"})
-    managers.manager<DotStandIn>(key);
+  managers.manager<GuideDots>(app::unbuilt::kGuide);
+  skill::registerSkillModels();
+  item::registerItemModels();
+  hero::registerHeroModels();
+  soldier::registerSoldierModels();
+  team::registerTeamMgr();
+  tavern::registerTavernMgr();
   player(100);
   record(108, 1);
-  UIMain& bar = open();
+  using V = core::Value;
+  const double now = static_cast<double>(economytest::kNoon);
+  auto freeDraw = [&](double at) { sync("tavern", {{1, {V(at), V(0), V(0)}}}); };
+  // The rare kind 5101 unlocks for 10 of item 30001.
+  auto unlockItems = [&](double held) { sync("item", {{1, {V(30001), V(held)}}}); };
+  // A reserve of kind 1101 at level 3 above team 1's stack of it at level 1.
+  auto veteran = [&] {
+    sync("soldier", {{1, {V(1101), V(3), V(0)}}});
+    sync("team", {{1, {V(1), V(0), V(0)}}});
+    sync("teamsoldier", {{1, {V(1), V(1), V(1101), V(1), V(10)}}});
+  };
   struct Case {
+    const char* what;
     int func;
-    std::set<std::string> yes;
+    std::function<void()> given;
     std::set<double> open;
     bool dot;
   } cases[] = {
-      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {}, false},  // function 6 closed
-      {city::CityMgr::BuildingFunc_Tavern, {"HaveFreeTimes"}, {6}, true},
-      {city::CityMgr::BuildingFunc_Hero, {"HaveHeroCanTrain"}, {}, true},
-      {city::CityMgr::BuildingFunc_Hero, {"HaveSoldierCanUpgrade"}, {}, false},
-      {city::CityMgr::BuildingFunc_Soldier, {"HaveSoldierUnlockRare"}, {}, true},
-      {city::CityMgr::BuildingFunc_Team, {"HavaSoldierCanUpgrade"}, {}, true},
-      {city::CityMgr::BuildingFunc_Team, {}, {}, false},
-      {city::CityMgr::BuildingFunc_Storage, {"HaveItemNew"}, {}, true},
-      {UIMain::Func_Country, {"HaveItemNew"}, {2}, false},  // the nation view is not in this build
+      {"a free draw, the tavern closed", city::CityMgr::BuildingFunc_Tavern, [&] { freeDraw(now - 1); }, {}, false},
+      {"a free draw", city::CityMgr::BuildingFunc_Tavern, [&] { freeDraw(now - 1); }, {6}, true},
+      {"the free draw not yet", city::CityMgr::BuildingFunc_Tavern, [&] { freeDraw(now + 60); }, {6}, false},
+      {"a hero's training ended",
+       city::CityMgr::BuildingFunc_Hero,
+       [&] {
+         sync("hero", {{7, {V(1), V(1), V(1)}}});
+         sync("herotrain", {{1, {V(7), V(now - 1)}}});
+       },
+       {hero::HeroManager::kFuncHeroTrain},
+       true},
+      {"a rare kind's items held", city::CityMgr::BuildingFunc_Soldier, [&] { unlockItems(10); }, {}, true},
+      {"one item short", city::CityMgr::BuildingFunc_Soldier, [&] { unlockItems(9); }, {}, false},
+      {"a veteran reserve", city::CityMgr::BuildingFunc_Team, veteran, {}, true},
+      {"no teams", city::CityMgr::BuildingFunc_Team, [] {}, {}, false},
+      {"the bag is never new for the bar", city::CityMgr::BuildingFunc_Storage, [&] { unlockItems(10); }, {}, false},
+      {"the nation view is not in this build", UIMain::Func_Country, [] {}, {2}, false},
   };
+  UIMain& bar = open();
   for (const Case& c : cases) {
-    DotStandIn::yes = c.yes;
-    DotStandIn::open = c.open;
-    EXPECT_EQ(bar.IsDotOn(c.func), c.dot) << c.func;
+    for (const char* tag : {"tavern", "hero", "herotrain", "soldier", "team", "teamsoldier", "item"})
+      data().DeletePlayerDataAll(tag);
+    c.given();
+    GuideDots::open = c.open;
+    EXPECT_EQ(bar.IsDotOn(c.func), c.dot) << c.what;
   }
-  DotStandIn::yes = {"HaveItemNew", "HaveFreeTimes"};
-  DotStandIn::open = {6};
+  for (const char* tag : {"tavern", "item"}) data().DeletePlayerDataAll(tag);
+  veteran();
+  freeDraw(now - 1);
+  GuideDots::open = {6};
   bar.onUpdate();
-  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Storage)) << "building functions: every full refresh";
+  EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Team)) << "building functions: every full refresh";
   EXPECT_FALSE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern)) << "the tavern's dot: the tick only";
   bar.tick();
   EXPECT_TRUE(bar.quickDot(city::CityMgr::BuildingFunc_Tavern));

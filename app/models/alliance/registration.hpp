@@ -1,0 +1,8 @@
+#pragma once
+
+namespace alliance {
+
+// The alliance model.
+void registerAllianceModels();
+
+}  // namespace alliance

@@ -1,0 +1,28 @@
+#include "app/models/campaignmap/raidtruce.hpp"
+
+namespace campaignmap {
+namespace {
+
+double secondsOf(const team::LogicGlobalDef::ClockTime& c) { return c.hour * 3600.0 + c.min * 60.0 + c.second; }
+
+int byMidpoint(double t, double mid) { return t <= mid ? 2 : 3; }
+
+}  // namespace
+
+int raidTruceStatus(double t, double dayStart, const team::LogicGlobalDef::DailyWindow& window) {
+  constexpr double kDay = 86400;
+  const double s = dayStart + secondsOf(window.from);
+  const double e = dayStart + secondsOf(window.to);
+  if (s < e) {
+    if (t <= s || t >= e) return 1;
+    return byMidpoint(t, (s + e) / 2);
+  }
+  if (e <= t && t <= s) return 1;
+  const double before = dayStart + kDay - s;  // the evening part
+  const double after = e - dayStart;          // the morning part
+  if (before == after) return t > s ? 2 : 3;
+  const double began = t > s ? s : s - kDay;
+  return byMidpoint(t, began + (before + after) / 2);
+}
+
+}  // namespace campaignmap
