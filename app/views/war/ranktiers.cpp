@@ -1,24 +1,22 @@
 #include "app/views/war/ranktiers.hpp"
 
-#include "core/log.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace war {
 
 namespace {
-const core::LogDomain kLog("warbattle");
+constexpr double kTotalDevote = 1;
 }
 
-// The war-map manager does not serve its rank tables in this build: the
-// dialogs take the "no tier table" case (no tier merged, no row rewards)
-// and say so in the log.
-citybattle::Tiers cityBattleTiers(app::MyApp&, double cityLevel) {
-  kLog.info("no city battle tiers for level %.0f: the war-map manager serves no rank tables", cityLevel);
-  return {};
+citybattle::Tiers cityBattleTiers(app::MyApp& app, double cityLevel) {
+  core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  return war ? citybattle::tiersOf(war->GetWarBattleRankTmpls(cityLevel)) : citybattle::Tiers{};
 }
 
-citybattle::Tiers totalDevoteTiers(app::MyApp&) {
-  kLog.info("no total contribution tiers: the war-map manager serves no rank tables");
-  return {};
+citybattle::Tiers totalDevoteTiers(app::MyApp& app) {
+  core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  return war ? citybattle::tiersOf(war->GetWarDevoteRankTmpls(kTotalDevote)) : citybattle::Tiers{};
 }
 
 }  // namespace war

@@ -65,6 +65,22 @@ void UIWarBattle::onCreate(core::Args args) {
   cityId_ = core::arg(args, 0).numberOr(0);
   core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   tmplDurable_ = war ? app::numberField(war->GetWarMapTmpl(cityId_), "durable") : 0;
+  if (war) {
+    // One count of the city's watch from creation to cleanup; the newest
+    // field takes the drops.
+    war->WatchCityBattle(cityId_, true);
+    std::weak_ptr<bool> alive = alive_;
+    war->battleTeamDropCallBack = [this, alive](double id, const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
+                                                double streak) {
+      if (alive.expired()) return;
+      std::vector<drop::Drop> shown;
+      for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
+      battleTeamDrop(id, std::move(shown), streak);
+    };
+    const double city = cityId_;
+    core::Ref<campaignmap::CampaignMapMgr> mgr = war;
+    addHandler(engine::Node::Event::Cleanup, [mgr, city] { mgr->WatchCityBattle(city, false); });
+  }
   if (auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get()) {
     auto f = core::Table::map({{core::Value("cityId"), core::Value(cityId_)}});
     city_ = core::Value(data->GetPlayerDataOne("warcity", f.get()));

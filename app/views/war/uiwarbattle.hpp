@@ -11,6 +11,7 @@
 // Argument: the city id.
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/models/citybattle/fieldsteps.hpp"
@@ -79,6 +80,7 @@ class UIWarBattle final : public app::ViewBase {
   std::optional<double> lastDurable_;
   std::map<std::string, std::vector<core::Ref<engine::Node>>> tiles_;  // by holder
   float tick_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 void registerUIWarBattle();

@@ -75,6 +75,11 @@ void UIWarBattleUI::onCreate(core::Args args) {
     app::ViewStack::openBottom();
   });
   onClick(bound(*this, "btDevoteRank"), [this] { openRank(); });
+  for (const char* name : {"btAtk", "btDef"})
+    onClick(bound(*this, name), [this] {
+      if (core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>())
+        war->triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVEARMY, cityId_);
+    });
   if (auto* hint = boundButton(*this, "btHintHoly")) app::BaseUtil::SetHintString(hint, kHolyHint, hint);
   onClick(bound(*this, "btHolyReward"), [this] {
     engine::Node* scene = engine::Director::instance().getRunningScene();

@@ -63,12 +63,13 @@ class Field : public WarViews {
 };
 
 TEST_F(Field, TeamsWalkInAMissingReplayWaitsAndTheEndOpensTheResultOnce) {
+  war::UIWarBattle& f = open();  // a new watch: the records come after it
   team(11, 0);
   team(12, 0);
   team(21, 1);
   team(22, 1);
   record({11, 12}, {21, 22}, 3000);
-  war::UIWarBattle& f = open();
+  frame();
   ASSERT_EQ(f.battleTeamViews().size(), 4u) << "all walk in";
   seconds(2);
   const engine::Vec2 atk1 = bound(f, "ndPosAtk", 1)->getPosition();
@@ -96,10 +97,10 @@ TEST_F(Field, TheWallReadsItsDurabilityNeverNaN) {
     float percent;
   };
   for (const Case& c : std::vector<Case>{{"half", 1500, 3000, 50}, {"zero full durability", 100, 0, 0}}) {
+    war::UIWarBattle& f = open();
     team(11, 0);
     record({11}, {}, c.durable, c.maxDurable);
-    cities({{kCity, 1, 0b10}});
-    war::UIWarBattle& f = open();
+    frame();
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(f, "pgDurable"));
     ASSERT_TRUE(bar) << c.name;
     EXPECT_FALSE(std::isnan(bar->getPercent())) << c.name;
@@ -112,11 +113,12 @@ TEST_F(Field, TheWallReadsItsDurabilityNeverNaN) {
 TEST_F(Field, APicture) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  war::UIWarBattle& f = open();
   team(11, 0);
   team(12, 0);
   team(21, 1);
   record({11, 12}, {21}, 2000);
-  war::UIWarBattle& f = open();
+  frame();
   seconds(3);
   const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_field.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, f));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/controls/component/nodebits.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
@@ -38,8 +40,8 @@ TEST_F(WarResult, ThePageFollowsTakingPartAndTheWinner) {
     std::size_t rewards;
   };
   const std::vector<Case> cases = {
-      {"won by the own country, ranked second", 2, 2.0, true, true, "贡献排名：第2", false, 1},
-      {"won by the own country, unranked", 2, std::nullopt, true, true, "贡献排名：未上榜", false, 1},
+      {"won by the own country, ranked second: its tier merged in", 2, 2.0, true, true, "贡献排名：第2", false, 2},
+      {"won by the own country, unranked: the last tier", 2, std::nullopt, true, true, "贡献排名：未上榜", false, 2},
       {"held by another country", 3, 2.0, true, false, "", true, 1},
   };
   for (const Case& c : cases) {
@@ -118,7 +120,7 @@ TEST_F(WarResult, TheRankButtonOpensTheRankingWithTheOwnRowHighlighted) {
   EXPECT_TRUE(plain);
 }
 
-TEST_F(WarResult, TheCapitalRankingAndTheRewardTableWithoutTierTables) {
+TEST_F(WarResult, TheCapitalRankingAndTheRewardTableShowTheTotalTiers) {
   fought(2, 2.0);
   const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kBattle)};
   core::Ref<app::ViewBase> die = app_->createView(war::UIRankingDie::kViewName, core::Args(args, 2));
@@ -131,14 +133,19 @@ TEST_F(WarResult, TheCapitalRankingAndTheRewardTableWithoutTierTables) {
   ranking->list()->visit([&](engine::Node& n, const engine::AffineTransform&) {
     shownSlots += n.getName() == "#lyRwd_1" && n.isVisible();
   });
-  EXPECT_EQ(shownSlots, 0) << "no tier table: no rewards";
+  EXPECT_EQ(shownSlots, 2) << "each row's tier reward";
   core::Ref<app::ViewBase> table = app_->createView(war::UIRankingCity::kViewName, core::Args(args, 1));
   frames(30);
   auto* rewards = dynamic_cast<war::UIRankingCity*>(table.get());
   ASSERT_TRUE(rewards);
-  EXPECT_TRUE(rewards->shownTiers().empty());
-  EXPECT_TRUE(
-      testsupport::loggedInfo("[warbattle] no total contribution tiers: the war-map manager serves no rank tables"));
+  ASSERT_FALSE(rewards->shownTiers().empty());
+  std::vector<std::string> labels;
+  rewards->list()->visit([&](engine::Node& n, const engine::AffineTransform&) {
+    if (auto* t = dynamic_cast<engine::ui::Text*>(&n); t && n.getName() == "#lbRank") labels.push_back(t->getString());
+  });
+  const int count = static_cast<int>(rewards->shownTiers().size());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "第" + std::to_string(count - 1) + "+名"), labels.end())
+      << "the last row reads T - 1 and +";
 }
 
 TEST_F(WarResult, TheDurabilityFloatShowsTheLatestLossAndStartsAgain) {

@@ -8,7 +8,6 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
-#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -21,7 +20,6 @@
 #include "app/views/war/registration.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarresult.hpp"
-#include "core/callable.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/battlescene_app.hpp"
@@ -34,7 +32,7 @@ namespace {
 namespace tag = native::MSG_TAG;
 constexpr double kPlayer = 10001;
 
-class WarBattleLoopback : public loopback::ModelLoopback {
+class InnerFieldLoopback : public loopback::ModelLoopback {
  protected:
   bool holdsDeviceClock() const override { return true; }
   void registerModules(testsupport::StandIns& standIns) override {
@@ -70,28 +68,22 @@ class WarBattleLoopback : public loopback::ModelLoopback {
   core::Ref<engine::Node> scene_;
 };
 
-TEST_F(WarBattleLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
+TEST_F(InnerFieldLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   localserver::LocalServer server(loopback::scenarioOptions("citybattle.json"));
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; }));
   data().m_nPlayerID = core::Value(kPlayer);
   login::runAfterLoginSteps(*app_);
-  app_->manager<combat::CombatManager>();  // keeps the replays pushed from now on, as in the game
-  std::string reply = "none";
   const core::Value city(201);
-  app::MessageDelegate::SendSimpleWaitingMsg(
-      tag::War_CityBattleEnter, core::Args(&city, 1), true, core::Value(core::function([&](core::Args a) {
-        reply = dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost()).ReadString();
-        return core::Value();
-      })));
-  ASSERT_TRUE(loopback::pumpUntil([&] { return reply != "none"; }));
-  EXPECT_EQ(sent(server, tag::War_CityBattleEnter), 1);
-
+  app_->manager<combat::CombatManager>();  // keeps the replays pushed from now on, as in the game
   scene_ = engine::Node::create();
   engine::Director::instance().runWithScene(scene_);
   core::Ref<app::ViewBase> v = app_->createView(war::UIWarBattle::kViewName, core::Args(&city, 1));
   scene_->addChild(v);
+  ASSERT_TRUE(loopback::pumpUntil([&] { return data().GetPlayerDataAmount("warcitybattle") == 1; }))
+      << "the field watches its city";
   frames(5);
+  EXPECT_EQ(sent(server, tag::War_CityBattleEnter), 1);
   auto& field = *dynamic_cast<war::UIWarBattle*>(v.get());
   EXPECT_EQ(field.battleTeamViews().size(), 6u) << "both queues walk in";
   engine::Node* combatRoot = app::nodebits::bound(field, "ndCombatRoot");
