@@ -81,6 +81,7 @@
 #include "app/views/soldier/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/war/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
@@ -175,6 +176,7 @@ void registerModules() {
   combatview::registerCombatHudViews();
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
+  war::registerWarViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

@@ -107,8 +107,16 @@ class RecordingAlerts final : public app::Alerts {
   bool confirm(const std::string& text, Callback onConfirm, Callback onCancel, std::optional<std::string> confirmTitle,
                std::optional<std::string> cancelTitle) override {
     if (canShow && !canShow()) return false;
-    shown.push_back({text, confirmTitle.value_or(""), std::move(onConfirm), true, std::move(onCancel),
-                     cancelTitle.value_or(""), "", false, true, {}});
+    shown.push_back({text,
+                     confirmTitle.value_or(""),
+                     std::move(onConfirm),
+                     true,
+                     std::move(onCancel),
+                     cancelTitle.value_or(""),
+                     "",
+                     false,
+                     true,
+                     {}});
     return true;
   }
   // A tagged one refills the open entry of its tag.

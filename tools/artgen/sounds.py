@@ -18,6 +18,7 @@ SOUNDS = {
     "audio/sound/switch/door_open.mp3": (240, 0.12),
     "audio/sound/base/float_suc.mp3": (880, 0.08),
     "audio/sound/base/float_err.mp3": (330, 0.10),
+    "audio/sound/world/critblast.mp3": (110, 0.30),
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
 }

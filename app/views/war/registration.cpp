@@ -1,0 +1,21 @@
+#include "app/views/war/registration.hpp"
+
+#include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattledurable.hpp"
+#include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarbattleteam.hpp"
+#include "app/views/war/uiwarbattleui.hpp"
+#include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwaroutwardnode.hpp"
+#include "app/views/war/uiwarresult.hpp"
+
+void war::registerWarViews() {
+  registerUIWarResult();
+  registerRankViews();
+  registerUIWarbattleDurable();
+  registerUIWarBattleUI();
+  registerUIWarOutWardNode();
+  registerUIWarBattleTeam();
+  registerUIWarBattle();
+  registerSideRankViews();
+}

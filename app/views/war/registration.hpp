@@ -1,0 +1,6 @@
+#pragma once
+// The city battle screens' views.
+
+namespace war {
+void registerWarViews();
+}

@@ -1,0 +1,149 @@
+#include "app/views/war/teamfigure.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/citybattle/battlehud.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace war {
+
+using namespace app::nodebits;
+
+namespace {
+
+constexpr float kNameX = 40;
+
+void colour(engine::Node* n, const citybattle::Rgb8& c) {
+  setColour(n, static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b));
+}
+
+// The holder's skeleton faces the side, its layout size kept.
+void face(engine::Node& holder, double side) {
+  holder.setScale(static_cast<float>(side) * std::abs(holder.getScaleX()), holder.getScaleY());
+}
+
+std::string idText(double id) { return core::formatNumber(id); }
+
+// The soldiers of a team: (slot, soldier template id).
+std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Value& team, bool livingOnly) {
+  std::vector<std::pair<int, double>> out;
+  if (isBattleTeam(team)) {
+    auto* data = app.managerIfAny<playerdata::PlayerDataMgr>().get();
+    if (!data) return out;
+    auto f = core::Table::map({{core::Value("teamId"), app::recordField(team, "dataId")}});
+    std::vector<std::pair<double, core::Value>> rows;
+    if (core::Ref<core::Table> t = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
+      t->forEach([&](const core::Value& k, const core::Value& v) { rows.emplace_back(k.numberOr(0), v); });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, s] : rows)
+      if (!livingOnly || app::numberField(s, "amount") > app::numberField(s, "deadAmt"))
+        out.emplace_back(static_cast<int>(core::clampWhole(app::numberField(s, "pos"), 0, {0, 64})),
+                         app::numberField(s, "tmplId"));
+    return out;
+  }
+  const core::Value list = app::recordField(team, "soldiers");
+  for (int p = 1; list.isTable(); ++p) {
+    const core::Value s = list.asTable().get(core::Value(p));
+    if (s.isNil()) break;
+    out.emplace_back(p, app::numberField(app::recordField(app::recordField(s, "info"), "template"), "tmplid"));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isBattleTeam(const core::Value& team) { return !app::recordField(team, "heroTmplId").isNil(); }
+
+FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double side, FigureOptions options) {
+  app::MyApp& app = view.getApp();
+  const bool battleTeam = isBattleTeam(team);
+  const core::Value heroInfo = battleTeam ? core::Value() : app::recordField(team, "heroInfo");
+  const double heroTmplId = battleTeam ? app::numberField(team, "heroTmplId")
+                                       : app::numberField(app::recordField(heroInfo, "template"), "tmplid");
+  core::Ref<hero::HeroManager> heroes = app.managerIfAny<hero::HeroManager>();
+  const core::Value heroTmpl = heroes ? heroes->GetHeroTemplate(heroTmplId) : core::Value();
+  const double resid = app::numberField(heroTmpl, "resid");
+  const std::string ownSkeleton = "skeleton/hero/" + idText(resid);
+
+  auto* data = app.managerIfAny<playerdata::PlayerDataMgr>().get();
+  core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  const double country = app::numberField(team, "countryId");
+  std::optional<double> ownCountry;
+  double playerId = 0;
+  if (data) {
+    playerId = data->m_nPlayerID.numberOr(0);
+    auto f = core::Table::map({{core::Value("warPlayerId"), data->m_nPlayerID}});
+    if (core::Ref<core::HostObject> j = data->GetPlayerDataOne("warjoiner", f.get()))
+      ownCountry = app::numberField(j, "countryId");
+  }
+  citybattle::TeamFacts facts;
+  facts.ownName = app::textField(team, "name");
+  facts.heroName = app::textField(heroTmpl, "name");
+  facts.heroResId = resid;
+  facts.shadow = options.shadowName && app::numberField(team, "shadowDsArmyId") > 0;
+  facts.heroSkeletonExists = app::PortraitUtil::IsSkeletonExist(ownSkeleton);
+  facts.countryName = war ? core::toDisplayText(war->GetHomePlaceName(core::Value(country))) : std::string();
+  facts.ownTeam = battleTeam && app::numberField(team, "armyPlayerId") == playerId && playerId != 0;
+  facts.ownCountry =
+      citybattle::friendlyTeam(battleTeam ? app::numberField(team, "armyPlayerId") : -1, country, playerId, ownCountry);
+  const citybattle::TeamMarks marks = citybattle::teamMarks(facts);
+
+  if (engine::Node* icon = bound(view, "ndIcon")) {
+    app::PortraitUtil::SetSkeletonAnima(icon, marks.heroSkeleton, "idle");
+    face(*icon, side);
+  }
+  const double star = battleTeam ? app::numberField(team, "heroStar") : app::numberField(heroInfo, "star");
+  show(bound(view, "imgStar"), star > 0);
+  setText(bound(view, "lbStar"), idText(star));
+  engine::Node* tag = bound(view, "lbcityName");
+  setText(tag, marks.tag);
+  engine::Node* name = bound(view, "lbHeroName");
+  setText(name, marks.name);
+  if (name) name->setPosition({kNameX, name->getPosition().y});
+  colour(name, marks.nameColour);
+  colour(tag, marks.tagColour);
+
+  core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>();
+  const std::vector<engine::Node*> slots = boundList(view, "ndSoldier");
+  for (const auto& [slot, tmplId] : soldiersOf(app, team, options.livingOnly)) {
+    if (slot < 1 || static_cast<std::size_t>(slot) > slots.size() || !slots[static_cast<std::size_t>(slot - 1)])
+      continue;
+    const core::Value tmpl = soldiers ? soldiers->GetSoldierTemplate(tmplId) : core::Value();
+    engine::Node* holder = slots[static_cast<std::size_t>(slot - 1)];
+    app::PortraitUtil::SetSkeletonAnima(holder, "skeleton/soldier/" + idText(app::numberField(tmpl, "resid")), "idle");
+    face(*holder, side);
+  }
+  show(bound(view, "bgHpBar"), false);
+
+  FigureHint hint;
+  auto owner = core::Table::make();
+  owner->set("name", core::Value(marks.name));
+  owner->set("countryId", core::Value(country));
+  if (battleTeam) {
+    owner->set("level", core::Value(app::numberField(team, "level")));
+    owner->set("playerId", core::Value(app::numberField(team, "armyPlayerId")));
+    auto list = core::Table::make();
+    list->set(core::Value(1), team);
+    hint.teams = core::Value(list);
+    hint.prefix = "warbattle";
+  } else {
+    owner->set("level", core::Value(app::numberField(heroInfo, "level")));
+    if (const core::Value drop = app::recordField(team, "dropkeyId"); !drop.isNil()) owner->set("dropkeyId", drop);
+    hint.teams = citybattle::templateHintTeams(team, heroTmplId);
+    hint.prefix = "npc";
+  }
+  hint.owner = core::Value(owner);
+  return hint;
+}
+
+}  // namespace war

@@ -1,0 +1,192 @@
+#include "app/views/war/uiwarbattleteam.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+#include "engine/layout/layout.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace war {
+
+using namespace app::nodebits;
+namespace portrait = app::PortraitUtil;
+
+namespace {
+
+constexpr const char* kAtkLayout = "ui/campaign_battle/campaign_main_node";
+constexpr const char* kDefLayout = "ui/campaign_battle/campaign_main_nodedef";
+constexpr float kBack = 100;
+
+void play(engine::Node* n, const std::string& anima) {
+  if (!n) return;
+  if (const auto path = portrait::SkeletonPath(n)) portrait::SetSkeletonAnima(n, *path, anima);
+}
+
+}  // namespace
+
+void UIWarBattleTeam::onCreate(core::Args args) {
+  team_ = core::arg(args, 0);
+  const bool hasCar = core::arg(args, 1).isBool() ? core::arg(args, 1).asBool() : core::arg(args, 1).numberOr(0) != 0;
+  facing_ = app::numberField(team_, "isDefence") == 1 ? -1 : 1;
+  const char* layout = facing_ > 0 ? kAtkLayout : kDefLayout;
+  createResourceNode(layout);
+  app::ViewUtil::BindComponent(*this);
+  timeline_ = engine::layout::Layout::createTimeline(layout);
+  if (timeline_) runAction(timeline_);
+
+  // The NPC reward the team carries.
+  bool reward = false;
+  const double dropKey = app::numberField(team_, "dropkeyId");
+  if (dropKey > 0) {
+    core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
+    const core::Value entry = war ? war->GetWarCityNpcDropCofig(core::Value(dropKey)) : core::Value();
+    if (entry.isTable()) {
+      reward = true;
+      if (auto* drops = getApp().managerIfAny<drop::DropManager>().get())
+        drops->SetDrop(
+            {app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
+            bound(*this, "ndRwdIcon"), boundText(*this, "lbRwdVal"), nullptr, nullptr);
+    }
+  }
+  show(bound(*this, "lyRwd"), reward);
+
+  hint_ = buildTeamFigure(*this, team_, facing_, {.livingOnly = true, .shadowName = true});
+  icon_ = bound(*this, "ndIcon");
+
+  const double chariot = app::numberField(team_, "warChariot");
+  if (engine::Node* car = bound(*this, "ndCar"); car && hasCar) {
+    car_ = car;
+    fireReady_ = chariot > 0;
+    portrait::SetSkeletonAnima(car_, kCatapult, fireReady_ ? "idle_fire" : "idle_stone");
+    car_->setScale(static_cast<float>(facing_), 1);
+  } else {
+    show(bound(*this, "ndCar"), false);
+  }
+  if (engine::Node* cart = bound(*this, "ndNuCar")) {
+    const bool on = app::numberField(team_, "crossBow") > 0;
+    show(cart, on);
+    if (on) {
+      const std::string own = "skeleton/weapon/32";
+      portrait::SetSkeletonAnima(cart, portrait::IsSkeletonExist(own) ? own : "skeleton/weapon/0", "idle");
+      cart->setScale(static_cast<float>(facing_), 1);
+    }
+  }
+  show(bound(*this, "bgHpBar"), false);
+  if (engine::Node* bg = bound(*this, "lyBg")) onTap(bg, [this] { openHint(); });
+}
+
+void UIWarBattleTeam::openHint() {
+  if (dragged && dragged()) return;
+  if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kHintView)) return;
+  engine::Node* bg = bound(*this, "lyBg");
+  const core::Value args[] = {hint_.owner, hint_.teams, core::Value(hint_.prefix)};
+  core::Ref<app::ViewBase> v = getApp().createView(kHintView, core::Args(args, 3));
+  if (!v || !bg) return;
+  const engine::Vec2 at = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
+  v->invoke(
+      "ShowHint",
+      core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)}, {core::Value("y"), core::Value(at.y)}})));
+}
+
+std::vector<engine::Node*> UIWarBattleTeam::popCombatRes() {
+  if (!icon_) return {};
+  std::vector<engine::Node*> out{icon_};
+  icon_ = nullptr;
+  if (car_ && car_->isVisible()) {
+    out.push_back(car_);
+    car_ = nullptr;
+  }
+  if (engine::Node* cart = bound(*this, "ndNuCar"); cart && cart->isVisible()) out.push_back(cart);
+  for (engine::Node* slot : boundList(*this, "ndSoldier"))
+    if (slot && portrait::SkeletonPath(slot)) out.push_back(slot);
+  handed_ = true;
+  popped_ = out;
+  return out;
+}
+
+void UIWarBattleTeam::throwStone(Landing landing, bool turnBack, Done end) {
+  if (!car_) return;
+  const bool crit = app::numberField(team_, "warChariot") > 0;
+  const std::string anima = fireReady_ ? "attack_fire" : "attack_stone";
+  fireReady_ = false;
+  core::Ref<engine::Node> keep(this);
+  portrait::SetSkeletonAnima(
+      car_, kCatapult, anima, core::function([keep, landing, turnBack, end, crit](core::Args) {
+        auto* self = static_cast<UIWarBattleTeam*>(keep.get());
+        if (landing) landing(crit);
+        if (turnBack) {
+          for (engine::Node* n : self->popped_) {
+            const float facingBefore = n->getScaleX() < 0 ? -1.f : 1.f;
+            n->setScale(-n->getScaleX(), n->getScaleY());
+            play(n, "walk");
+            const engine::Vec2 p = n->getPosition();
+            n->runAction(engine::MoveTo::create(kTurnBackTime, {p.x - kBack * facingBefore, p.y}));
+            n->runAction(engine::FadeOut::create(kTurnBackTime));
+          }
+        }
+        self->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(turnBack ? kTurnBackTime : kThrowEndTime), engine::CallFunc::create([end] {
+               if (end) end();
+             })}));
+        return core::Value();
+      }));
+}
+
+void UIWarBattleTeam::updateKeepWin(double streak) {
+  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
+  if (!data || !data->GetPlayerData("warbattleteam", app::numberField(team_, "dataId"))) return;
+  if (!(streak > 0) || streak == keepWin_) return;
+  if (engine::Node* label = bound(*this, "lbWinAmt")) {
+    const core::Value v(streak);
+    app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
+  }
+  if (timeline_) timeline_->play("keepWin", false);
+  keepWin_ = streak;
+}
+
+void UIWarBattleTeam::setAnima(const std::string& name) {
+  if (handed_) return;
+  defaultAnima_ = name;
+  for (engine::Node* slot : boundList(*this, "ndSoldier")) play(slot, name);
+  play(icon_, name);
+  if (car_)
+    portrait::SetSkeletonAnima(car_, kCatapult,
+                               name + (app::numberField(team_, "warChariot") > 0 ? "_fire" : "_stone"));
+  if (engine::Node* cart = bound(*this, "ndNuCar"); cart && cart->isVisible()) play(cart, name);
+}
+
+void UIWarBattleTeam::updateCost() {
+  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
+  if (!data) return;
+  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team_, "dataId")}});
+  double total = 0, alive = 0;
+  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
+    rows->forEach([&](const core::Value&, const core::Value& r) {
+      total += app::numberField(r, "amount");
+      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
+    });
+  const bool on = alive < total && total > 0;
+  show(bound(*this, "bgHpBar"), on);
+  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "hpBar")); bar && on)
+    bar->setPercent(static_cast<float>(100 * alive / total));
+}
+
+void registerUIWarBattleTeam() { app::registerView<UIWarBattleTeam>(UIWarBattleTeam::kViewName); }
+
+}  // namespace war

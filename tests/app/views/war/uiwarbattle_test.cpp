@@ -1,0 +1,128 @@
+// The inner battle field on a stepped director: teams walk in to their
+// places, a fight whose replay never comes waits while the battle lasts,
+// and once the record is gone the field lets it go and the result dialog
+// opens once; the wall shows its durability, never NaN for a zero full
+// durability.
+
+#include <gtest/gtest.h>
+
+#include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarresult.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
+
+namespace {
+
+using namespace wartest;
+
+class Field : public WarViews {
+ protected:
+  void SetUp() override {
+    WarViews::SetUp();
+    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
+    cities({{kCity, 1, 0b10}});
+  }
+  void team(double id, double defence) {
+    push("warbattleteam", {{id,
+                            {{"heroTmplId", Value(101)},
+                             {"isDefence", Value(defence)},
+                             {"cityId", Value(kCity)},
+                             {"countryId", Value(defence ? 1 : 2)},
+                             {"name", Value(defence ? "守" : "攻")}}}});
+  }
+  void record(std::vector<double> atk, std::vector<double> def, double durable, double maxDurable = 3000) {
+    campaignmaptest::Fields f = {{"cityId", Value(kCity)},
+                                 {"attackCountry", Value(2)},
+                                 {"durable", Value(durable)},
+                                 {"maxDurable", Value(maxDurable)}};
+    for (std::size_t i = 0; i < atk.size(); ++i) f["atkQueue" + std::to_string(i + 1)] = Value(atk[i]);
+    for (std::size_t i = 0; i < def.size(); ++i) f["defQueue" + std::to_string(i + 1)] = Value(def[i]);
+    push("warcitybattle", {{kBattle, f}});
+  }
+  war::UIWarBattle& open() {
+    const Value city(kCity);
+    core::Ref<app::ViewBase> v = app_->createView(war::UIWarBattle::kViewName, core::Args(&city, 1));
+    scene_->addChild(v);
+    frames(2);
+    return *dynamic_cast<war::UIWarBattle*>(v.get());
+  }
+  // Server seconds pass with the frames that fill them.
+  void seconds(int n) {
+    for (int i = 0; i < n; ++i) {
+      now += 1;
+      frames(60);
+    }
+  }
+  int results() {
+    int n = 0;
+    for (const auto& c : scene_->getChildren()) n += dynamic_cast<war::UIWarResult*>(c.get()) != nullptr;
+    return n;
+  }
+};
+
+TEST_F(Field, TeamsWalkInAMissingReplayWaitsAndTheEndOpensTheResultOnce) {
+  war::UIWarBattle& f = open();  // a new watch: the records come after it
+  team(11, 0);
+  team(12, 0);
+  team(21, 1);
+  team(22, 1);
+  record({11, 12}, {21, 22}, 3000);
+  frame();
+  ASSERT_EQ(f.battleTeamViews().size(), 4u) << "all walk in";
+  seconds(2);
+  const engine::Vec2 atk1 = bound(f, "ndPosAtk", 1)->getPosition();
+  const engine::Vec2 def2 = bound(f, "ndPosDef", 2)->getPosition();
+  EXPECT_EQ(f.battleTeamViews().at(11)->getPosition(), atk1);
+  EXPECT_EQ(f.battleTeamViews().at(22)->getPosition(), (engine::Vec2{def2.x + 100, def2.y}))
+      << "a defender behind the walled front waits 100 back";
+  seconds(6);
+  EXPECT_EQ(f.steps().current()->ops.front(), citybattle::kOpDoCombat) << "the fight waits for its replay";
+  EXPECT_TRUE(testsupport::loggedInfo(
+      "[warbattle] warbattle.uiwarbattle failed pop watch combat of team 11.000000 / 21.000000"));
+  data().DeletePlayerData("warcitybattle", kBattle);
+  frame();
+  seconds(6);
+  EXPECT_EQ(results(), 1) << "the battle's end lets the fight go and opens the result";
+  seconds(6);
+  EXPECT_EQ(results(), 1) << "once";
+  testsupport::clearLog();
+}
+
+TEST_F(Field, TheWallReadsItsDurabilityNeverNaN) {
+  struct Case {
+    const char* name;
+    double durable, maxDurable;
+    float percent;
+  };
+  for (const Case& c : std::vector<Case>{{"half", 1500, 3000, 50}, {"zero full durability", 100, 0, 0}}) {
+    war::UIWarBattle& f = open();
+    team(11, 0);
+    record({11}, {}, c.durable, c.maxDurable);
+    frame();
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(f, "pgDurable"));
+    ASSERT_TRUE(bar) << c.name;
+    EXPECT_FALSE(std::isnan(bar->getPercent())) << c.name;
+    EXPECT_GT(f.shownTiles("ndOutBg"), 0) << "the ground outside the wall: " << c.name;
+    EXPECT_GT(f.shownTiles("ndInBg"), 0) << "and inside it: " << c.name;
+    f.removeFromParent();
+  }
+}
+
+TEST_F(Field, APicture) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  war::UIWarBattle& f = open();
+  team(11, 0);
+  team(12, 0);
+  team(21, 1);
+  record({11, 12}, {21}, 2000);
+  frame();
+  seconds(3);
+  const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_field.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, f));
+  testsupport::clearLog();
+}
+
+}  // namespace
