@@ -11,6 +11,7 @@
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -46,7 +47,9 @@ const BuildingEntry* loadedEntry(double buildId, bool* found) {
     return nullptr;
   }
   GroundLayer* ground = scene->m_groundLayer();
-  return ground ? ground->GetBuildingProperty(static_cast<std::int64_t>(buildId)) : nullptr;
+  // An id that is not a whole number names no building.
+  const std::optional<std::int64_t> id = core::wholeIn<std::int64_t>(buildId);
+  return ground && id ? ground->GetBuildingProperty(*id) : nullptr;
 }
 
 void showBuildingPicture(engine::Node& owner, engine::Node* holder, const BuildingEntry& entry, double buildId) {
