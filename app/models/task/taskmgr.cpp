@@ -4,6 +4,7 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/dropflight.hpp"
@@ -114,8 +115,8 @@ void TaskMgr::ClearUpView() {
 
 engine::Node* TaskMgr::rewardAnchor() {
   // The HUD binds the layout's "#btTaskBg" as its field btTaskBg.
-  if (auto* hud = dynamic_cast<app::ViewBase*>(app::ViewUtil::SearchUINode(kHudView)))
-    if (engine::Node* anchor = hud->boundNode(kAnchorField)) return anchor;
+  if (engine::Node* hud = app::ViewUtil::SearchUINode(kHudView))
+    if (engine::Node* anchor = app::nodebits::bound(*hud, kAnchorField)) return anchor;
   return engine::Director::instance().getRunningScene();
 }
 
