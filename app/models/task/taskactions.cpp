@@ -225,12 +225,10 @@ core::Value TaskMgr::TriggerCondition(const core::Value& condition) {
     double total = 0;
     if (data && name.isText())
       if (core::Ref<core::Table> all = data->GetPlayerDataAll(name.asText()))
-        for (double i = 1;; ++i) {
-          const core::Value row = all->get(i);
-          if (!row.isHost()) break;
-          if (!passesFilter(row.asHost(), field(param, "filter"))) continue;
+        all->forEach([&](const core::Value&, const core::Value& row) {
+          if (!row.isHost() || !passesFilter(row.asHost(), field(param, "filter"))) return;
           total += sumField.isText() ? row.asHost().member(sumField.asText()).numberOr(0) : 1;
-        }
+        });
     const double want = field(check, "value").numberOr(0);
     kLog.info("count check %s: %s against %s", textOf(name).c_str(), core::formatNumber(total).c_str(),
               core::formatNumber(want).c_str());

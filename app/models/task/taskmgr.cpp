@@ -1,5 +1,6 @@
 #include "app/models/task/taskmgr.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "app/controls/common/services/hub.hpp"
@@ -80,11 +81,11 @@ std::vector<TaskRow> TaskMgr::rows() const {
   if (!data) return out;
   core::Ref<core::Table> all = data->GetPlayerDataAll("task");
   if (!all) return out;
-  for (double i = 1;; ++i) {
-    const core::Value r = all->get(i);
-    if (!r.isHost()) break;
-    out.push_back(taskRow(r.asHost()));
-  }
+  // The mirror keys rows by dataId; they are walked in dataId order.
+  all->forEach([&](const core::Value&, const core::Value& r) {
+    if (r.isHost()) out.push_back(taskRow(r.asHost()));
+  });
+  std::stable_sort(out.begin(), out.end(), [](const TaskRow& a, const TaskRow& b) { return a.dataId < b.dataId; });
   return out;
 }
 

@@ -209,8 +209,8 @@ TEST_F(TaskMgrTest, FlyInsStartAtTheHudsBoundTaskButton) {
 }
 
 TEST_F(TaskMgrTest, GlowAndViewClosers) {
-  row(1, 103, 0);
-  row(2, 1500, 0);
+  row(17, 103, 0);
+  row(23, 1500, 0);
   EXPECT_EQ(tasks().checkHighlight(), std::make_pair(false, true));
   const core::Value glow = tasks().invoke("checkHighlight");
   EXPECT_EQ(glow.asTable().get(1.0), core::Value(false));
@@ -378,8 +378,8 @@ TEST_F(TaskMgrTest, SceneEntriesKeepTheListForTheResume) {
 }
 
 TEST_F(TaskMgrTest, ConditionScripts) {
-  row(1, 101, 3);
-  row(2, 201, -1);
+  row(11, 101, 3);
+  row(42, 201, -1);
   EXPECT_TRUE(tasks().TriggerCondition(core::Value(0)).isNil());
   // 9101: the first entry fails, the second passes without opt, the third
   // runs 9001.
