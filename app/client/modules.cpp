@@ -54,6 +54,8 @@
 #include "app/views/activity/registration.hpp"
 #include "app/views/alliance/registration.hpp"
 #include "app/views/bag/registration.hpp"
+#include "app/models/task/registration.hpp"
+#include "app/views/task/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
@@ -153,9 +155,11 @@ void registerModules() {
   campaignmap::registerCampaignMapModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
+  task::registerTaskModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
+  taskview::registerTaskViewModules();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

@@ -32,7 +32,7 @@ def row():
         panel("plate", 4, 4, 742, 97, [46, 56, 80]),
         text("#taskName", 20, 84, "任务名称", 22, WHITE, anchor=(0, 0.5)),
         text("#taskProcess", 20, 60, "进度：{1}/{2}", 18, GOLD, anchor=(0, 0.5)),
-        node("#rewardNode", 20, 6),
+        node("#rewardNode", 36, 26),
         text("#iconFinish", 560, 52, "已完成", 20, GREEN),
         text("#iconNotFinish", 560, 52, "进行中", 20, WHITE),
         button("#btGoto", 670, 52, 120, 54, "前往", "btn_blue"),

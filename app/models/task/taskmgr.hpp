@@ -85,8 +85,11 @@ class TaskMgr final : public app::ManagerBase {
   core::Value quickTaskData;
   core::Value quickTaskComplete;
 
-  // The fly-in of one quest's rewards and its anchor (tests look at them).
+  // Where a quest's rewards fly in from when the server moved the chain on:
+  // the HUD's task button, else the running scene.
   static engine::Node* rewardAnchor();
+  // One reward entry flown in from anchor (the quest row's claim too).
+  void fly(const drop::DropFlight& entry, engine::Node* anchor) { flight_(entry, anchor); }
 
   std::string_view typeName() const override { return "TaskMgr"; }
   // The members data may use: taskmgr_binding.cpp.
