@@ -8,7 +8,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/models/drop/dropflight.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -45,7 +45,7 @@ TaskMgr::TaskMgr(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
       reader_(app::readerOr(std::move(options.reader))),
       flight_(options.flight ? std::move(options.flight)
-                             : Flight([](const drop::DropFlight& e, engine::Node* anchor) { drop::AnimaDrop(e, anchor); })),
+                             : Flight([](const app::DropFlight& e, engine::Node* anchor) { app::AnimationUtil::AnimaDrop(e, anchor); })),
       taskTmpls_(kTmplFolder, tmplOptions(reader_)) {}
 
 TaskMgr::~TaskMgr() = default;

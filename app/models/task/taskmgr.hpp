@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
-#include "app/models/drop/dropflight.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/models/task/taskrules.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -38,10 +38,10 @@ class TaskMgr final : public app::ManagerBase {
   static constexpr int kReportTaskComplete = 8;
 
   // One reward entry flown in from anchor.
-  using Flight = std::function<void(const drop::DropFlight& entry, engine::Node* anchor)>;
+  using Flight = std::function<void(const app::DropFlight& entry, engine::Node* anchor)>;
   struct Options {
     app::FileReader reader;  // the game's files when empty
-    Flight flight;           // drop::AnimaDrop when empty
+    Flight flight;           // app::AnimationUtil::AnimaDrop when empty
   };
 
   TaskMgr(app::MyApp& app, std::string key);
@@ -89,7 +89,7 @@ class TaskMgr final : public app::ManagerBase {
   // the HUD's task button, else the running scene.
   static engine::Node* rewardAnchor();
   // One reward entry flown in from anchor (the quest row's claim too).
-  void fly(const drop::DropFlight& entry, engine::Node* anchor) { flight_(entry, anchor); }
+  void fly(const app::DropFlight& entry, engine::Node* anchor) { flight_(entry, anchor); }
 
   std::string_view typeName() const override { return "TaskMgr"; }
   // The members data may use: taskmgr_binding.cpp.

@@ -153,7 +153,7 @@ void UITinyTask::onCompleteReply(const core::Value& reply) {
   }
   engine::Node* from = bound(*this, "rewardNode");
   auto tasks = getApp().manager<task::TaskMgr>();
-  for (const drop::DropFlight& e : claimed_) tasks->fly(e, from ? from : this);
+  for (const app::DropFlight& e : claimed_) tasks->fly(e, from ? from : this);
 }
 
 void UITinyTask::pressGoto() {

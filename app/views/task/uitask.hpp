@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
-#include "app/models/drop/dropflight.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/models/task/taskrules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -69,7 +69,7 @@ class UITinyTask final : public app::ViewBase {
   std::function<void()> closeWindow_;
   core::Value tmpl_;
   std::vector<core::Ref<engine::Node>> rewardNodes_;
-  std::vector<drop::DropFlight> claimed_;
+  std::vector<app::DropFlight> claimed_;
 };
 
 void registerTaskViews();

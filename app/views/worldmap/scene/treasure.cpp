@@ -6,7 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/drop/dropflight.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatarow.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
@@ -114,7 +114,7 @@ core::Value boxTitle(app::MyApp& app, double style) {
 
 void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
                              std::optional<core::Value> creditFlag) {
-  drop::AnimaDrop({entry.droptype, entry.dropparam, entry.dropamount}, origin, std::move(creditFlag));
+  app::AnimationUtil::AnimaDrop({entry.droptype, entry.dropparam, entry.dropamount}, origin, std::move(creditFlag));
 }
 
 void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engine::Vec2 target) {
