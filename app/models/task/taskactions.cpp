@@ -119,7 +119,7 @@ void TaskMgr::DoTaskTmplGoTo(const core::Value& list) {
         const bool last = entries.get(i + 1).isNil();
         if (!last && std::find(std::begin(kRootScenes), std::end(kRootScenes), name) != std::end(kRootScenes))
           taskGotoForResume = list;
-        keep(getApp().enterScene(name, rest));
+        keep(app::sceneEntry().enterScene(name, rest));
         break;
       }
       case 3: {

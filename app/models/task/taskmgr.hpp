@@ -26,7 +26,8 @@
 
 namespace task {
 
-class TaskMgr final : public app::ManagerBase {
+// Not final: tests put typed fakes of the action interpreter under the key.
+class TaskMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "task.taskmgr";
   static constexpr const char* kTmplFolder = "config/tasks/";
@@ -70,14 +71,14 @@ class TaskMgr final : public app::ManagerBase {
 
   // ---- action lists (taskactions.cpp) ----
   // Runs the list within the call; nothing for nothing.
-  void DoTaskTmplGoTo(const core::Value& list);
+  virtual void DoTaskTmplGoTo(const core::Value& list);
   // Runs the list kept by a scene entry that had not finished, then drops it.
-  void ResumeGoTo();
+  virtual void ResumeGoTo();
   // An operation script by id (0: nothing) or as a record.
-  void TriggerOpt(const core::Value& opt);
+  virtual void TriggerOpt(const core::Value& opt);
   // A condition script by id or as a record: true when an entry passed and
   // ran its operation, false when none did, nothing for the id 0.
-  core::Value TriggerCondition(const core::Value& condition);
+  virtual core::Value TriggerCondition(const core::Value& condition);
   bool hasResumeList() const { return !taskGotoForResume.isNil(); }
 
   // The quick-task bar's choice, written by the main HUD only.
