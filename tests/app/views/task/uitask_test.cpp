@@ -64,7 +64,7 @@ class UITaskTest : public ::testing::Test {
                  [this](app::MyApp& app, const std::string& key) {
                    TaskMgr::Options o;
                    o.reader = tasktest::fixtureReader();
-                   o.flight = [this](const drop::DropFlight& e, engine::Node* anchor) {
+                   o.flight = [this](const app::DropFlight& e, engine::Node* anchor) {
                      flown.push_back({e.droptype, e.dropparam, e.dropamount, anchor});
                    };
                    return core::Ref<app::ManagerBase>(new TaskMgr(app, key, std::move(o)));
