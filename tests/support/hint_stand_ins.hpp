@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/models/task/taskmgr.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"

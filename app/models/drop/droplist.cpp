@@ -57,7 +57,8 @@ const std::vector<DropTypeName>& dropTypeNames() {
 }
 
 // The reward fly-in below the models numbers the kinds it flies alike.
-static_assert(app::AnimationUtil::kDropCurrency == DROP_TYPE::Currency && app::AnimationUtil::kDropItem == DROP_TYPE::Item &&
+static_assert(app::AnimationUtil::kDropCurrency == DROP_TYPE::Currency &&
+              app::AnimationUtil::kDropItem == DROP_TYPE::Item &&
               app::AnimationUtil::kDropPlayerXP == DROP_TYPE::PlayerXP &&
               app::AnimationUtil::kDropTeamHeroXP == DROP_TYPE::TeamHeroXP);
 

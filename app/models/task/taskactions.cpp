@@ -63,7 +63,9 @@ bool isMissingMethod(const std::exception& e, std::string_view method, const cor
   return expected == e.what();
 }
 
-core::Value field(const core::Value& t, const char* name) { return t.isTable() ? t.asTable().get(name) : core::Value(); }
+core::Value field(const core::Value& t, const char* name) {
+  return t.isTable() ? t.asTable().get(name) : core::Value();
+}
 
 bool passesFilter(core::HostObject& row, const core::Value& filter) {
   if (!filter.isTable()) return true;
@@ -90,7 +92,8 @@ void TaskMgr::DoTaskTmplGoTo(const core::Value& list) {
   std::map<std::string, core::Ref<engine::Node>, std::less<>> runViews;
   auto keep = [&](const core::Value& v) {
     if (!v.isHost()) return;
-    if (auto* node = dynamic_cast<engine::Node*>(&v.asHost())) runViews[viewNameOf(*node)] = core::Ref<engine::Node>(node);
+    if (auto* node = dynamic_cast<engine::Node*>(&v.asHost()))
+      runViews[viewNameOf(*node)] = core::Ref<engine::Node>(node);
   };
   for (double i = 1;; ++i) {
     const core::Value entry = entries.get(i);

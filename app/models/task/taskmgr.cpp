@@ -5,10 +5,10 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/controls/component/dropflight.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -44,8 +44,9 @@ TaskMgr::TaskMgr(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)
 TaskMgr::TaskMgr(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
       reader_(app::readerOr(std::move(options.reader))),
-      flight_(options.flight ? std::move(options.flight)
-                             : Flight([](const app::DropFlight& e, engine::Node* anchor) { app::AnimationUtil::AnimaDrop(e, anchor); })),
+      flight_(options.flight ? std::move(options.flight) : Flight([](const app::DropFlight& e, engine::Node* anchor) {
+        app::AnimationUtil::AnimaDrop(e, anchor);
+      })),
       taskTmpls_(kTmplFolder, tmplOptions(reader_)) {}
 
 TaskMgr::~TaskMgr() = default;
@@ -102,8 +103,7 @@ bool TaskMgr::isHaveReward() {
 }
 
 void TaskMgr::CloseView(std::string_view name) {
-  if (std::optional<app::ViewUtil::SceneView> hit = app::ViewUtil::FindSceneView(name))
-    hit->view->removeFromParent();
+  if (std::optional<app::ViewUtil::SceneView> hit = app::ViewUtil::FindSceneView(name)) hit->view->removeFromParent();
 }
 
 void TaskMgr::ClearUpView() {
@@ -130,8 +130,9 @@ void TaskMgr::onTaskChange() {
   const std::vector<Advance> advances =
       trackAdvance(taskCurrent_, rows(), [this](double id) { return GetTaskTmpl(id); });
   for (const Advance& a : advances) {
-    if (a.looped) kLog.error("quest chain of row %s loops through quest %s", core::formatNumber(a.dataId).c_str(),
-                             core::formatNumber(a.left).c_str());
+    if (a.looped)
+      kLog.error("quest chain of row %s loops through quest %s", core::formatNumber(a.dataId).c_str(),
+                 core::formatNumber(a.left).c_str());
     if (a.leftTmpl.isTable())
       if (app::Session* session = app::session()) {
         const core::Value values[] = {core::Value(), a.leftTmpl.asTable().get("name"), core::Value(a.left)};

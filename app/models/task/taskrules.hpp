@@ -56,9 +56,9 @@ std::pair<bool, bool> highlights(const std::vector<TaskRow>& rows, const TmplLoo
 struct Advance {
   double dataId = 0;
   double left = 0;
-  core::Value leftTmpl;         // nothing when the template is missing
+  core::Value leftTmpl;            // nothing when the template is missing
   std::vector<core::Value> flown;  // templates, newest first
-  bool looped = false;          // the prevId walk met a quest twice
+  bool looped = false;             // the prevId walk met a quest twice
 };
 
 // The running quest of each row (dataId -> tmplId); unset until the first

@@ -1,5 +1,5 @@
-#include "app/models/task/taskmgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/task/taskmgr.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -139,7 +139,8 @@ void UITinyTask::pressComplete() {
   if (!row_ || row_->completeTmplId == 0) return;
   claimed_.clear();
   for (const task::RewardEntry& e : task::rewardsOf(tmpl_)) claimed_.push_back({e.type, e.param, e.value});
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onCompleteReply(core::arg(a, 0)); }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onCompleteReply(core::arg(a, 0)); }));
   const core::Value fields[] = {core::Value(row_->dataId)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Task_Complete, core::Args(fields, 1), true,
                                              core::Value(reply));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/dropflight.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/models/task/taskrules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"

@@ -11,11 +11,12 @@ namespace {
 const core::MemberTable<UITask>& members() {
   static const auto table = [] {
     core::MemberTable<UITask> t;
-    t.method("isHaveReward", [](UITask& v, core::Args) { return core::Value(UITask::isHaveReward(v.getApp())); })
-        .method("onUpdate", [](UITask& v, core::Args) {
-          v.onUpdate();
-          return core::Value();
-        });
+    t.method("isHaveReward", [](UITask& v, core::Args) {
+       return core::Value(UITask::isHaveReward(v.getApp()));
+     }).method("onUpdate", [](UITask& v, core::Args) {
+      v.onUpdate();
+      return core::Value();
+    });
     return t;
   }();
   return table;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/task/taskmgr.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/viewbase.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"

@@ -24,9 +24,9 @@
 #include "app/controls/common/scripthosts.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/item/itemmanager.hpp"
-#include "app/models/task/taskmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
@@ -127,9 +127,7 @@ class ItemFixture : public ::testing::Test {
       item::ItemManager::Options o{files.reader(), [](double level) { return level * 100; }};
       return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
     });
-    standIns_.manager<GuideMgrStandIn>("guide.guidemgr")
-        .service<app::Toasts>(toasts)
-        .service<app::SceneEntry>(scenes);
+    standIns_.manager<GuideMgrStandIn>("guide.guidemgr").service<app::Toasts>(toasts).service<app::SceneEntry>(scenes);
     app_ = app::MyApp::create();
     data().setDataStruct(
         native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"), "structs.json"));

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
-#include "core/script/script.hpp"
-#include <filesystem>
-#include <fstream>
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/script/script.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -129,10 +129,9 @@ class TaskMgrTest : public ::testing::Test {
   TaskMgr& tasks() { return *app_->manager<TaskMgr>(); }
   // One row of "task".
   void row(double dataId, double tmplId, double value, double complete = 0) {
-    testsupport::syncRecord(data(), "task", dataId,
-                            {{"tmplId", core::Value(tmplId)},
-                             {"value", core::Value(value)},
-                             {"completeTmplId", core::Value(complete)}});
+    testsupport::syncRecord(
+        data(), "task", dataId,
+        {{"tmplId", core::Value(tmplId)}, {"value", core::Value(value)}, {"completeTmplId", core::Value(complete)}});
   }
   void clientOpt(double param) {
     auto m = native::QelNetMsg::create();
@@ -395,23 +394,26 @@ TEST_F(TaskMgrTest, ConditionScripts) {
   };
   const Case cases[] = {
       {"no check passes", "{opt = 0}", core::Value(true)},
-      {"count without operator, value 0, no rows", R"({check = {type = 2, param = {name = "plot"}, value = 0}, opt = 0})",
-       core::Value(true)},
+      {"count without operator, value 0, no rows",
+       R"({check = {type = 2, param = {name = "plot"}, value = 0}, opt = 0})", core::Value(true)},
       {"count of two rows at least 3", R"({check = {type = 2, param = {name = "task"}, value = 3}, opt = 0})",
        core::Value(false)},
-      {"sum of value > 2", R"({check = {type = 2, param = {name = "task", value = "value"}, value = 1, opt = ">"}, opt = 0})",
+      {"sum of value > 2",
+       R"({check = {type = 2, param = {name = "task", value = "value"}, value = 1, opt = ">"}, opt = 0})",
        core::Value(true)},
       {"& with 0 fails", R"({check = {type = 2, param = {name = "task"}, value = 0, opt = "&"}, opt = 0})",
        core::Value(false)},
       {"unknown operator fails", R"({check = {type = 2, param = {name = "task"}, value = 0, opt = "~"}, opt = 0})",
        core::Value(false)},
-      {"filter operator unknown: no row", R"({check = {type = 2, param = {name = "task", filter = {value = {opt = "!", value = 0}}}, value = 1}, opt = 0})",
+      {"filter operator unknown: no row",
+       R"({check = {type = 2, param = {name = "task", filter = {value = {opt = "!", value = 0}}}, value = 1}, opt = 0})",
        core::Value(false)},
       {"table check of another type fails", R"({check = {{type = 3}}, opt = 0})", core::Value(false)},
       {"check function false", "{check = {function() return false end}, opt = 0}", core::Value(false)},
       {"check function nothing", "{check = function() end, opt = 0}", core::Value(false)},
       {"check function 0 passes", "{check = {function() return 0 end}, opt = 0}", core::Value(true)},
-      {"passing entry without opt goes on", "{{}, {check = {function() return false end}, opt = 0}}", core::Value(false)},
+      {"passing entry without opt goes on", "{{}, {check = {function() return false end}, opt = 0}}",
+       core::Value(false)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,7 +60,11 @@ TEST(TaskAdvance, ReportsAndFliesInWhatTheServerGranted) {
        {{1, 102, 0, 0}},
        {{998, false, {101}}},
        {{1, 102}}},
-      {"rows that left keep their entry", task::Snapshot{{1, 101}, {2, 201}}, {{2, 201, 0, 0}}, {}, {{1, 101}, {2, 201}}},
+      {"rows that left keep their entry",
+       task::Snapshot{{1, 101}, {2, 201}},
+       {{2, 201, 0, 0}},
+       {},
+       {{1, 101}, {2, 201}}},
   };
   tasktest::Templates tmpls;
   for (const AdvanceCase& c : cases) {
@@ -165,11 +169,10 @@ TEST(TaskCompare, OperatorsAndTheirEdges) {
     bool want;
   };
   const std::vector<Case> cases = {
-      {">", 3, 2, true},        {">", 2, 2, false},     {"<", 1, 2, true},    {"<", 2, 2, false},
-      {">=", 2, 2, true},       {">=", 1, 2, false},    {"<=", 2, 2, true},   {"<=", 3, 2, false},
-      {"=", 2, 2, true},        {"=", 2, 3, false},     {"&", 6, 2, true},    {"&", 4, 2, false},
-      {"&", 7, 0, false},       {"&", 2.5, 2, false},   {"&", 4294967298.0, 2, false},
-      {"==", 2, 2, false},      {"", 2, 2, false},
+      {">", 3, 2, true},   {">", 2, 2, false}, {"<", 1, 2, true},   {"<", 2, 2, false},   {">=", 2, 2, true},
+      {">=", 1, 2, false}, {"<=", 2, 2, true}, {"<=", 3, 2, false}, {"=", 2, 2, true},    {"=", 2, 3, false},
+      {"&", 6, 2, true},   {"&", 4, 2, false}, {"&", 7, 0, false},  {"&", 2.5, 2, false}, {"&", 4294967298.0, 2, false},
+      {"==", 2, 2, false}, {"", 2, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.left) + " " + std::to_string(c.right));

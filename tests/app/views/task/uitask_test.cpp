@@ -95,10 +95,9 @@ class UITaskTest : public ::testing::Test {
   }
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   void row(double dataId, double tmplId, double value, double complete = 0) {
-    testsupport::syncRecord(data(), "task", dataId,
-                            {{"tmplId", core::Value(tmplId)},
-                             {"value", core::Value(value)},
-                             {"completeTmplId", core::Value(complete)}});
+    testsupport::syncRecord(
+        data(), "task", dataId,
+        {{"tmplId", core::Value(tmplId)}, {"value", core::Value(value)}, {"completeTmplId", core::Value(complete)}});
   }
   // The window made as the HUD makes it: without a parent.
   UITask& open() {
@@ -141,11 +140,11 @@ class UITaskTest : public ::testing::Test {
 
 TEST_F(UITaskTest, RowsButtonsAndProgress) {
   runScene();
-  row(1, 201, 4);       // running, no go-to
-  row(2, 102, 1, 101);  // 101's reward waits behind 102
-  row(3, 1500, 0, 101); // aims: never listed
-  row(4, 202, -1, 0);   // done
-  row(5, 103, -1, 103); // done but for the claim
+  row(1, 201, 4);        // running, no go-to
+  row(2, 102, 1, 101);   // 101's reward waits behind 102
+  row(3, 1500, 0, 101);  // aims: never listed
+  row(4, 202, -1, 0);    // done
+  row(5, 103, -1, 103);  // done but for the claim
   UITask& w = open();
   EXPECT_EQ(w.getParent(), scene_.get()) << "without a parent it opens over the running scene";
   std::vector<double> ids;

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/models/task/taskmgr.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -26,6 +25,7 @@
 #include "app/models/drop/droplist.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
