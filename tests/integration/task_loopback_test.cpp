@@ -102,7 +102,8 @@ class TaskOverLoopback : public loopback::ModelLoopback {
         const auto& rows = w.shownRows();
         for (const task::TaskRow& r : rows)
           if (r.dataId == dataId && t->shownTemplate().isTable() &&
-              t->shownTemplate().asTable().get("id").numberOr(0) == (r.completeTmplId > 0 ? r.completeTmplId : r.tmplId))
+              t->shownTemplate().asTable().get("id").numberOr(0) ==
+                  (r.completeTmplId > 0 ? r.completeTmplId : r.tmplId))
             return t;
       }
       for (const auto& c : n.getChildren())
@@ -114,10 +115,11 @@ class TaskOverLoopback : public loopback::ModelLoopback {
   // A push of one "task" row as the server makes it.
   void pushRow(double dataId, double tmplId, double value, double complete) {
     const auto& st = *data().m_tDataStruct.at("task");
-    native::playerdata::SyncTable t{"task",
-                                    static_cast<double>(st.structtag),
-                                    {{dataId, {core::Value(tmplId), core::Value(value), core::Value(complete), core::Value(0)}}},
-                                    {}};
+    native::playerdata::SyncTable t{
+        "task",
+        static_cast<double>(st.structtag),
+        {{dataId, {core::Value(tmplId), core::Value(value), core::Value(complete), core::Value(0)}}},
+        {}};
     server->push(*native::playerdata::encodeSyncData({t}, {}));
     loopback::pumpUntil([&] {
       auto r = data().GetPlayerData("task", dataId);
