@@ -47,6 +47,7 @@
 #include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
+#include "app/models/task/registration.hpp"
 #include "app/models/tavern/registration.hpp"
 #include "app/models/team/registration.hpp"
 #include "app/models/worldmap/registration.hpp"
@@ -79,6 +80,7 @@
 #include "app/views/mail/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
+#include "app/views/task/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/registration.hpp"
@@ -155,9 +157,11 @@ void registerModules() {
   campaignmap::registerCampaignMapModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
+  task::registerTaskModels();
   login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
+  taskview::registerTaskViewModules();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

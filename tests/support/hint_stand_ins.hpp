@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -161,15 +162,10 @@ class CityStandIn final : public app::ManagerBase {
   }
 };
 
-class TaskStandIn final : public app::ManagerBase {
+class TaskStandIn final : public task::TaskMgr {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, args);
-    HintWorld::get().gotos.push_back(core::arg(args, 0));
-    return {};
-  }
+  TaskStandIn(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)) {}
+  void DoTaskTmplGoTo(const core::Value& list) override { HintWorld::get().gotos.push_back(list); }
 };
 
 class MagicNumberStandIn final : public app::ManagerBase {

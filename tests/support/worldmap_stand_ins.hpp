@@ -12,6 +12,7 @@
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -122,20 +123,15 @@ class MapShownStandIn final : public app::ManagerBase {
 };
 
 // "task.taskmgr": TriggerCondition fires for the ids in `fires`.
-class TaskStandIn final : public app::ManagerBase {
+class TaskStandIn final : public task::TaskMgr {
  public:
-  using ManagerBase::ManagerBase;
+  TaskStandIn(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)) {}
   static inline std::set<double> fires;
   static inline std::vector<double> tried;
   static inline int resumed = 0;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "ResumeGoTo") {
-      ++resumed;
-      return {};
-    }
-    if (method != "TriggerCondition") return ManagerBase::call(method, a);
-    const double id = core::arg(a, 0).numberOr(0);
+  void ResumeGoTo() override { ++resumed; }
+  core::Value TriggerCondition(const core::Value& condition) override {
+    const double id = condition.numberOr(0);
     tried.push_back(id);
     if (id == 0) return {};
     return core::Value(fires.count(id) > 0);

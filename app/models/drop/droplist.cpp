@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
 
@@ -54,6 +55,12 @@ const std::vector<DropTypeName>& dropTypeNames() {
   };
   return names;
 }
+
+// The reward fly-in below the models numbers the kinds it flies alike.
+static_assert(app::AnimationUtil::kDropCurrency == DROP_TYPE::Currency &&
+              app::AnimationUtil::kDropItem == DROP_TYPE::Item &&
+              app::AnimationUtil::kDropPlayerXP == DROP_TYPE::PlayerXP &&
+              app::AnimationUtil::kDropTeamHeroXP == DROP_TYPE::TeamHeroXP);
 
 int GetRootDropType(double type) { return static_cast<int>(wholeType(type) & 0xFFFF); }
 int GetSubDropType(double type) { return static_cast<int>((wholeType(type) >> 16) & 0xFF); }

@@ -17,6 +17,7 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -315,8 +316,7 @@ void GuideWarMgr::watchOver() {
   const core::Value play = readTable(kPlayFile);
   const core::Value after = play.isTable() ? play.asTable().get("afterPlay") : core::Value();
   if (after.isNil()) return;
-  if (core::Ref<core::HostObject> tasks = getApp().optionalManager(app::unbuilt::kTask))
-    tasks->invoke("DoTaskTmplGoTo", after);
+  getApp().manager<task::TaskMgr>()->DoTaskTmplGoTo(after);
 }
 
 void GuideWarMgr::watchPlay() {

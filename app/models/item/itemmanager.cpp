@@ -5,6 +5,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/item/itemlog.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -97,13 +98,7 @@ bool ItemManager::gotoSource(double sourceId) {
       return false;
     }
   }
-  core::Ref<core::HostObject> tasks = getApp().optionalManager(app::unbuilt::kTask);
-  if (!tasks) {
-    kLog.error("no quest manager \"%s\" to run the goto of item source %s", kTaskKey,
-               core::toDisplayText(core::Value(sourceId)).c_str());
-    return false;
-  }
-  tasks->invoke("DoTaskTmplGoTo", actions);
+  getApp().manager<task::TaskMgr>()->DoTaskTmplGoTo(actions);
   return true;
 }
 

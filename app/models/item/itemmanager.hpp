@@ -9,10 +9,9 @@
 // Item and equipment templates share one id space: readers try the item
 // template first. Templates are game data and outlive player changes. The
 // player's bag is the player-data mirror's ("item", "equip", ...); the
-// skill manager ("skill.skillmanager"), the tutorial engine
-// ("guide.guidemgr", in source checks) and the quest manager
-// ("task.taskmgr", running a source's goto) are reached by key. Main
-// thread only.
+// skill manager ("skill.skillmanager") and the tutorial engine
+// ("guide.guidemgr", in source checks) are reached by key, the quest
+// manager (running a source's goto) by type. Main thread only.
 
 #include <functional>
 #include <map>
@@ -44,7 +43,6 @@ inline app::RecordFamily::Options wholeIds(app::FileReader reader) {
 class ItemManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "item.itemmanager";
-  static constexpr const char* kTaskKey = "task.taskmgr";
   static constexpr const char* kSourceFile = "config/itemsource/source";
   static constexpr const char* kRandExAttrFile = "config/equip/randexattr";
 

@@ -1,4 +1,5 @@
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/task/taskmgr.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -145,8 +146,7 @@ std::optional<bool> BuildingManager::OccupyBuilding(double id, core::Value callb
   }
   const double condition = numberField(tmpl, "occupyCondition");
   if (condition != 0) {
-    if (core::Ref<core::HostObject> tasks = getApp().optionalManager(app::unbuilt::kTask))
-      if (tasks->invoke("TriggerCondition", condition).truthy()) return false;
+    if (getApp().manager<task::TaskMgr>()->TriggerCondition(core::Value(condition)).truthy()) return false;
   }
   const core::Value fields[] = {core::Value(id)};
   if (kind == core::Value("transfer")) {

@@ -10,6 +10,7 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -73,15 +74,14 @@ bool aimDot(app::MyApp& app, Mirror& data, core::HostObject& acts) {
   const double day = aim ? aim->member("tmplId").numberOr(1) : 1;
   const core::Value dayArg(day);
   auto tasks = Ask(acts, "GetTaskList", core::Args(&dayArg, 1));
-  core::Ref<core::HostObject> taskMgr;
+  auto taskMgr = app.manager<task::TaskMgr>();
   for (const core::Value& id : listOf(tasks)) {
     core::Table f;
     f.set("tmplId", id);
     auto row = data.GetPlayerDataOne("task", &f);
     if (!row) continue;
     double target = 0;
-    if (!taskMgr) taskMgr = app.optionalManager(app::unbuilt::kTask);
-    if (taskMgr) target = app::recordField(taskMgr->invoke("GetTaskTmpl", id), "value").numberOr(0);
+    target = app::recordField(taskMgr->GetTaskTmpl(id.numberOr(0)), "value").numberOr(0);
     const double value = row->member("value").numberOr(0);
     const double progress = value == -1 ? target : value;
     if (progress >= target && row->member("completeTmplId").numberOr(0) != 0) return true;

@@ -6,6 +6,7 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -13,6 +14,7 @@
 #include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace hint {
 
@@ -102,7 +104,7 @@ void HintCost::onHintCreate(core::Args args) {
             return;
           }
         }
-        ask(kTaskManager, "DoTaskTmplGoTo", {go});
+        if (app::AppStatic) app::AppStatic->manager<task::TaskMgr>()->DoTaskTmplGoTo(go);
       };
       break;
     }

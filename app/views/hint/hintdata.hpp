@@ -37,7 +37,6 @@ inline constexpr const char* kSoldierManager = "soldier.soldiermanager";
 inline constexpr const char* kCityManager = "city.citymgr";
 inline constexpr const char* kSkillManager = "skill.skillmanager";
 inline constexpr const char* kActPointManager = "actpoint.actpointmgr";
-inline constexpr const char* kTaskManager = "task.taskmgr";
 inline constexpr const char* kMagicNumber = "magicnumber";
 
 core::Ref<core::HostObject> manager(std::string_view key);

@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/uicombatcontrast.hpp"
 #include "app/views/combat/result/viewbits.hpp"
@@ -86,14 +87,7 @@ engine::Node* parentOf(const core::Value& v) {
   return n ? n : engine::Director::instance().getRunningScene();
 }
 
-void runGoto(app::MyApp& app, const core::Value& actions) {
-  core::Ref<core::HostObject> tasks = app.optionalManager(app::unbuilt::kTask);
-  if (!tasks) {
-    core::printError("no quest manager \"%s\" for the advice", UICombatStrong::kTaskKey);
-    return;
-  }
-  tasks->invoke("DoTaskTmplGoTo", actions);
-}
+void runGoto(app::MyApp& app, const core::Value& actions) { app.manager<task::TaskMgr>()->DoTaskTmplGoTo(actions); }
 
 }  // namespace
 

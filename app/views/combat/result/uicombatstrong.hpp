@@ -27,7 +27,6 @@ class UICombatStrong final : public app::ViewBase {
   static constexpr const char* kViewName = "combat.uicombatstrong";
   static inline const app::ViewClass<UICombatStrong> kViewClass{{.RESOURCE_FILENAME = "ui/combat/single_strong"}};
   static constexpr const char* kTable = "config/combat/strong";
-  static constexpr const char* kTaskKey = "task.taskmgr";
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UICombatStrong"; }

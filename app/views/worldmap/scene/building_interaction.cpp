@@ -7,6 +7,7 @@
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -139,8 +140,7 @@ void Building::OpenHint(CompleteFunc completeFunc, bool directly) {
 bool Building::arrivalFires() {
   const double cond = m_buildingTmpl.asTable().get("arrivalCondition").numberOr(0);
   if (cond == 0) return false;
-  core::Ref<core::HostObject> task = app_.optionalManager(app::unbuilt::kTask);
-  return task && task->invoke("TriggerCondition", cond).truthy();
+  return app_.manager<task::TaskMgr>()->TriggerCondition(core::Value(cond)).truthy();
 }
 
 void Building::openHintView(CompleteFunc completeFunc) {

@@ -5,6 +5,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/animationutil.hpp"
+#include "app/controls/component/dropflight.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatarow.hpp"
@@ -113,25 +114,7 @@ core::Value boxTitle(app::MyApp& app, double style) {
 
 void Treasure::AnimaTreasure(const MapTreasureItem& entry, engine::Node* origin,
                              std::optional<core::Value> creditFlag) {
-  if (!origin) return;
-  engine::Vec2 from;
-  if (origin->getParent()) {
-    const engine::Size size = origin->getContentSize();
-    from = origin->convertToWorldSpace({size.width / 2, size.height / 2});
-  } else {
-    const engine::Size screen = engine::Director::instance().getVisibleSize();
-    from = {screen.width / 2, screen.height / 2};
-  }
-  namespace anim = app::AnimationUtil;
-  switch (drop::GetRootDropType(entry.droptype)) {
-    case drop::DROP_TYPE::Currency:
-      anim::ResourceGet(core::wholeOr(entry.dropparam, 0), entry.dropamount, from, std::nullopt, std::move(creditFlag));
-      break;
-    case drop::DROP_TYPE::PlayerXP: anim::PlayerXPGet(entry.dropamount, from); break;
-    case drop::DROP_TYPE::Item: anim::ItemGet(entry.dropparam, entry.dropamount, from); break;
-    case drop::DROP_TYPE::TeamHeroXP: anim::TeamHeroXPGet(entry.dropamount, from); break;
-    default: break;
-  }
+  app::AnimationUtil::AnimaDrop({entry.droptype, entry.dropparam, entry.dropamount}, origin, std::move(creditFlag));
 }
 
 void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engine::Vec2 target) {

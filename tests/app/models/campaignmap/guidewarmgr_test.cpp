@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/viewbase.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
@@ -32,15 +33,13 @@ class PlotStandIn final : public app::ManagerBase {
   }
 };
 
-class TaskStandIn final : public app::ManagerBase {
+// The quest manager with its go-to lists counted, not run.
+class TaskStandIn final : public task::TaskMgr {
  public:
-  using ManagerBase::ManagerBase;
+  TaskStandIn(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)) {}
   static inline int goTo = 0;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, a);
-    if (core::arg(a, 0).isTable()) ++goTo;
-    return {};
+  void DoTaskTmplGoTo(const core::Value& list) override {
+    if (list.isTable()) ++goTo;
   }
 };
 

@@ -26,6 +26,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
@@ -86,31 +87,19 @@ class GuideMgrStandIn final : public app::ManagerBase {
   }
 };
 
-// DoTaskTmplGoTo: an action of type 1 enters the scene named by its first
-// param with the others as the scene's arguments.
-class TaskMgrStandIn final : public app::ManagerBase {
+// Scene entries recorded by name and as "name(arg, ...)"; nothing is
+// entered. The real quest manager runs the sources' go-to lists into it.
+class SceneLines final : public app::SceneEntry {
  public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<std::string> entered;  // "name(arg, ...)"
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, args);
-    const core::Value list = core::arg(args, 0);
-    if (!list.isTable()) return {};
-    for (double i = 1; !list.asTable().get(i).isNil(); ++i) {
-      const core::Value action = list.asTable().get(i);
-      if (app::recordField(action, "type") != core::Value(1)) continue;
-      const core::Value param = app::recordField(action, "param");
-      std::vector<core::Value> sceneArgs;
-      for (double j = 2; !param.asTable().get(j).isNil(); ++j) sceneArgs.push_back(param.asTable().get(j));
-      const std::string name = core::toDisplayText(param.asTable().get(1.0));
-      app::sceneEntry().enterScene(name, core::Args(sceneArgs.data(), sceneArgs.size()));
-      std::string line = name + "(";
-      for (std::size_t k = 0; k < sceneArgs.size(); ++k) line += (k ? ", " : "") + core::toDisplayText(sceneArgs[k]);
-      entered.push_back(line + ")");
-    }
+  core::Value enterScene(std::string_view name, core::Args args) override {
+    entered.emplace_back(name);
+    std::string line = std::string(name) + "(";
+    for (std::size_t k = 0; k < args.size(); ++k) line += (k ? ", " : "") + core::toDisplayText(args[k]);
+    lines.push_back(line + ")");
     return {};
   }
+  std::vector<std::string> entered;
+  std::vector<std::string> lines;
 };
 
 class ItemFixture : public ::testing::Test {
@@ -121,7 +110,7 @@ class ItemFixture : public ::testing::Test {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app::Localization::LoadLanguageText(*readFile(GAME_SOURCE_DIR "/config/language/zh_cn.json"), "zh_cn.json");
     GuideMgrStandIn::open = {};
-    TaskMgrStandIn::entered = {};
+    task::registerTaskMgr();
     playerdata::registerPlayerDataMgr();
     // The real skill manager on the game's files, with skill 900 of its own
     // (its reads are not the item files' counted ones).
@@ -138,10 +127,7 @@ class ItemFixture : public ::testing::Test {
       item::ItemManager::Options o{files.reader(), [](double level) { return level * 100; }};
       return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
     });
-    standIns_.manager<GuideMgrStandIn>("guide.guidemgr")
-        .manager<TaskMgrStandIn>(item::ItemManager::kTaskKey)
-        .service<app::Toasts>(toasts)
-        .service<app::SceneEntry>(scenes);
+    standIns_.manager<GuideMgrStandIn>("guide.guidemgr").service<app::Toasts>(toasts).service<app::SceneEntry>(scenes);
     app_ = app::MyApp::create();
     data().setDataStruct(
         native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"), "structs.json"));
@@ -159,7 +145,7 @@ class ItemFixture : public ::testing::Test {
 
   FixtureFiles files;
   testsupport::RecordingToasts toasts;
-  testsupport::RecordingSceneEntry scenes;
+  SceneLines scenes;
   core::Ref<app::MyApp> app_;
 
  private:

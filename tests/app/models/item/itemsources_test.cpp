@@ -17,7 +17,6 @@ namespace {
 using core::Value;
 using itemtest::GuideMgrStandIn;
 using itemtest::ItemFixture;
-using itemtest::TaskMgrStandIn;
 
 TEST_F(ItemFixture, TheShippedSourceTableHoldsEveryRowWithItsText) {
   struct Row {
@@ -80,7 +79,7 @@ TEST_F(ItemFixture, ASourceGoesThereUnlessItsCheckRefuses) {
     SCOPED_TRACE(c.what);
     data().resetData();
     toasts.shown.clear();
-    TaskMgrStandIn::entered.clear();
+    scenes.lines.clear();
     GuideMgrStandIn::open = c.academyOpen ? std::set<double>{7} : std::set<double>{};
     // Another player's record with a country never counts for the player.
     // Fields: infoPlayerId, name, countryId, worldLevel, underAttack, warCount, warResult, warCampaignId.
@@ -99,7 +98,7 @@ TEST_F(ItemFixture, ASourceGoesThereUnlessItsCheckRefuses) {
       shown.push_back(text);
     }
     EXPECT_EQ(shown, c.toasts);
-    EXPECT_EQ(TaskMgrStandIn::entered, c.entered);
+    EXPECT_EQ(scenes.lines, c.entered);
     EXPECT_EQ(scenes.entered.size(), c.entered.size());
     scenes.entered.clear();
   }

@@ -1,5 +1,6 @@
 // The event button's dot, page by page, over a stand-in events manager.
 
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/city/eventdot.hpp"
 
 #include <gtest/gtest.h>
@@ -71,15 +72,12 @@ class ActivityStandIn final : public app::ManagerBase {
   }
 };
 
-class TaskTemplates final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetTaskTmpl") return core::Value(core::Table::map({{core::Value("value"), core::Value(10)}}));
-    return ManagerBase::call(method, args);
-  }
-};
+// The quest manager over templates that all aim at 10.
+core::Ref<app::ManagerBase> taskTemplates(app::MyApp& app, const std::string& key) {
+  task::TaskMgr::Options o;
+  o.reader = [](std::string_view) -> std::optional<std::string> { return "{value = 10}"; };
+  return core::Ref<app::ManagerBase>(new task::TaskMgr(app, key, std::move(o)));
+}
 
 class EventDot : public economytest::EconomyFixture {
  protected:
@@ -98,7 +96,7 @@ class EventDot : public economytest::EconomyFixture {
     ActivityStandIn::cards = rows({{{"id", 31}}});
     ActivityStandIn::pages = rows({});
     ActivityStandIn::dinnerTimes = ActivityStandIn::dinnerTaken = 0;
-    standIns_.manager<ActivityStandIn>(city::eventdot::kActivityKey).manager<TaskTemplates>("task.taskmgr");
+    standIns_.manager<ActivityStandIn>(city::eventdot::kActivityKey).manager(task::TaskMgr::kKey, taskTemplates);
     wire.serverClockAt(kNoon);
   }
   void player(double payment, double level, double acpointGetTime) {

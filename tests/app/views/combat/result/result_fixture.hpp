@@ -29,6 +29,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -68,15 +69,10 @@ struct CityStandIn final : app::ManagerBase {
 using GuideStandIn = testsupport::FuncOpenGuideStandIn;
 
 // "task.taskmgr": keeps every action list DoTaskTmplGoTo was given.
-struct TaskStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+struct TaskStandIn final : task::TaskMgr {
+  TaskStandIn(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)) {}
   static inline std::vector<Value> gone;
-  std::string_view typeName() const override { return "TaskStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method != "DoTaskTmplGoTo") return ManagerBase::call(method, a);
-    gone.push_back(core::arg(a, 0));
-    return {};
-  }
+  void DoTaskTmplGoTo(const Value& list) override { gone.push_back(list); }
 };
 
 // A neighbour of the battle control that only has to be there.
