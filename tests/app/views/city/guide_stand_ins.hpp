@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/questresume.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -73,24 +74,25 @@ class GuideMgrStandIn final : public app::ManagerBase {
   }
 };
 
-class TaskMgrStandIn final : public app::ManagerBase {
+// The quest's resumed go-to after an entry, as a service.
+class QuestResumeStandIn final : public app::QuestResume {
  public:
-  using ManagerBase::ManagerBase;
   // The rest of an interrupted action list, and how often one ran.
   static inline std::vector<std::function<void()>> kept;
   static inline int resumed = 0;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ResumeGoTo") return ManagerBase::call(method, a);
+  void resumeGoTo() override {
     auto rest = std::move(kept);
     kept.clear();
     if (!rest.empty()) ++resumed;
     for (auto& step : rest) step();
-    return {};
   }
   static void reset() {
     kept.clear();
     resumed = 0;
+  }
+  static QuestResumeStandIn& instance() {
+    static QuestResumeStandIn s;
+    return s;
   }
 };
 
