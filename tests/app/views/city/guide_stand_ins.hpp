@@ -1,13 +1,13 @@
 #pragma once
-// The tutorial, quest and war-tutorial managers as the city scene uses them,
-// doing what their interfaces promise and recording it:
+// The tutorial manager and the quest and war-tutorial services as the city
+// scene uses them, doing what their interfaces promise and recording it:
 // - "guide.guidemgr": PauseTrigger (pause, tag, owner node) sets or clears a
 //   tag (the node's name when none is given); with an owner node the tag
 //   goes when the node is cleaned up; clearing the last tag triggers.
 //   Trigger, unless paused, schedules one pass for the next frame (several
 //   calls in a frame make one pass).
-// - "task.taskmgr": ResumeGoTo runs, once, the kept rest of a quest's
-//   action list; nothing when none is kept.
+// - the quest resume service: resumeGoTo runs, once, the kept rest of a
+//   quest's action list; nothing when none is kept.
 // - the war tutorial service: watchOver finishes the war demonstration when
 //   the "player" record's warGuide is 2, else does nothing.
 
