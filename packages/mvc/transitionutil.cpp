@@ -37,7 +37,7 @@ void TransitionUtil::RootBackStackAt(const std::string& scene) {
 
 void TransitionUtil::ResumeAfterEntry() {
   if (!AppStatic) return;
-  if (auto task = AppStatic->optionalManager(app::unbuilt::kTask)) task->invoke("ResumeGoTo");
+  if (app::QuestResume* quest = app::questResume()) quest->resumeGoTo();
   if (app::WarTutorial* war = app::warTutorial()) war->watchOver();
 }
 

@@ -5,12 +5,12 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/raidtruce.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -198,10 +198,10 @@ bool CampaignMapMgr::checkAttackWarCityGuide(double cityId) {
   const core::Value key((IsWarBigCity(cityId) ? 100 : 0) + app::numberField(tmpl, "level"));
   const core::Value entry = _attackWarCityGuide.asTable().get(key);
   if (entry.isNil()) return false;
-  core::Ref<core::HostObject> task = getApp().optionalManager(app::unbuilt::kTask);
+  core::Ref<task::TaskMgr> quests = getApp().managerIfAny<task::TaskMgr>();
   // Without the quest manager the condition is not tried, so it has not failed.
-  if (!task) return false;
-  if (task->invoke("TriggerCondition", entry).truthy()) return true;
+  if (!quests) return false;
+  if (quests->TriggerCondition(entry).truthy()) return true;
   _attackWarCityGuide.asTable().set(key, core::Value());
   return false;
 }

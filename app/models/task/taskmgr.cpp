@@ -29,6 +29,16 @@ namespace {
 
 const core::LogDomain kLog("task");
 
+// The scene stack's step after an entry, over the running app's quests.
+class AppQuestResume final : public app::QuestResume {
+ public:
+  void resumeGoTo() override {
+    if (!app::AppStatic) return;
+    if (core::Ref<TaskMgr> tasks = app::AppStatic->managerIfAny<TaskMgr>()) tasks->ResumeGoTo();
+  }
+};
+AppQuestResume appQuestResume;
+
 app::RecordFamily::Options tmplOptions(const app::FileReader& reader) {
   app::RecordFamily::Options o;
   o.reader = reader;
@@ -47,7 +57,9 @@ TaskMgr::TaskMgr(app::MyApp& app, std::string key, Options options)
       flight_(options.flight ? std::move(options.flight) : Flight([](const app::DropFlight& e, engine::Node* anchor) {
         app::AnimationUtil::AnimaDrop(e, anchor);
       })),
-      taskTmpls_(kTmplFolder, tmplOptions(reader_)) {}
+      taskTmpls_(kTmplFolder, tmplOptions(reader_)) {
+  app::installService<app::QuestResume>(appQuestResume);
+}
 
 TaskMgr::~TaskMgr() = default;
 
@@ -159,6 +171,9 @@ core::Value TaskMgr::readScript(const char* folder, double id) {
   return app::readRecord(reader_, std::string(folder) + std::to_string(*whole));
 }
 
-void registerTaskMgr() { app::registerManager<TaskMgr>(TaskMgr::kKey); }
+void registerTaskMgr() {
+  app::registerManager<TaskMgr>(TaskMgr::kKey);
+  app::installService<app::QuestResume>(appQuestResume);
+}
 
 }  // namespace task

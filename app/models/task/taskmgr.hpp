@@ -26,7 +26,8 @@
 
 namespace task {
 
-// Not final: tests put typed fakes of the action interpreter under the key.
+// Not final: tests put typed fakes of the templates, the glow query and the
+// action interpreter under the key.
 class TaskMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "task.taskmgr";
@@ -55,11 +56,11 @@ class TaskMgr : public app::ManagerBase {
 
   // The template, read once and then the same table on every call;
   // nothing for a missing file, which is looked for again next time.
-  core::Value GetTaskTmpl(double id);
+  virtual core::Value GetTaskTmpl(double id);
   static double GetTaskValue(const TaskRow& row) { return row.value; }
   std::vector<TaskRow> rows() const;
   // Glow of the quest button (first) and of the quick-task bar (second).
-  std::pair<bool, bool> checkHighlight();
+  virtual std::pair<bool, bool> checkHighlight();
   // The quest window's rows in order, and whether a reward waits.
   std::vector<TaskRow> windowRows();
   bool isHaveReward();

@@ -16,6 +16,7 @@
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/worldmap/scene/treasure.hpp"
 #include "core/error.hpp"
@@ -242,13 +243,13 @@ bool UIActivityMain::TabHasDot(const TabRecord& tab) const {
   if (a == "dinner") return openDropWindowNow(app).has_value() || dinnerFoodTakeable(app);
   if (a == "aim") {
     auto aim = data.GetPlayerDataOne("aimTask");
-    auto tasks = app.optionalManager(app::unbuilt::kTask);
+    core::Ref<task::TaskMgr> tasks = app.managerIfAny<task::TaskMgr>();
     for (double id : acts->GetTaskList(aim ? app::numberField(aim, "tmplId", 1) : 1)) {
       core::Table filter;
       filter.set("tmplId", id);
       auto row = data.GetPlayerDataOne("task", &filter);
       if (!row) continue;
-      const double target = tasks ? app::numberField(tasks->invoke("GetTaskTmpl", id), "value") : 0;
+      const double target = tasks ? app::numberField(tasks->GetTaskTmpl(id), "value") : 0;
       const double value = app::numberField(row, "value");
       if ((value == -1 || value >= target) && app::numberField(row, "completeTmplId") != 0) return true;
     }

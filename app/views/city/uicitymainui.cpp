@@ -15,6 +15,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
@@ -36,8 +37,8 @@ namespace city {
 
 namespace {
 
-// Controls that lead into a feature this build may lack, by the manager
-// that feature registers.
+// Controls that lead into a feature this build may lack, by the key of the
+// manager that feature registers.
 struct Feature {
   const char* control;
   const char* managerKey;
@@ -46,7 +47,7 @@ const Feature kFeatures[] = {
     {"btMail", app::unbuilt::kMail},
     {"btnAcitiviy", app::unbuilt::kActivity},
     {"btChat", app::unbuilt::kChat},
-    {"btTask", app::unbuilt::kTask},
+    {"btTask", task::TaskMgr::kKey},
 };
 // Lifted 30 while the liveness panel is hidden.
 const char* const kLifted[] = {"btTask", "taskQuick", "btnMailBG"};

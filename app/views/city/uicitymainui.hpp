@@ -55,7 +55,6 @@ class UICityMainUi final : public app::ViewBase {
 
   // Task strip: the choice and its redraw, the tap (claim, shortcut, text or
   // the quest list) and the two highlights switched by named tags.
-  static constexpr const char* kTaskMgrKey = "task.taskmgr";
   static constexpr const char* kClaimText = "领取奖励";
   static constexpr const char* kAcceptText = "接受任务：{1}";
   void onUpdateTask();

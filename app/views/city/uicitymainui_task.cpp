@@ -7,7 +7,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -15,6 +14,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "core/error.hpp"
@@ -50,7 +50,7 @@ const engine::Color3B kWhite{255, 255, 255};
 }  // namespace
 
 void UICityMainUi::onUpdateTask() {
-  auto tasks = getApp().optionalManager(app::unbuilt::kTask);
+  core::Ref<task::TaskMgr> tasks = getApp().managerIfAny<task::TaskMgr>();
   if (!tasks) {
     if (engine::Node* strip = bound("taskNameBg")) strip->setVisible(false);
     return;
@@ -65,29 +65,24 @@ void UICityMainUi::onUpdateTask() {
                     row.member("completeTmplId").numberOr(0)});
     records.push_back(r);
   });
-  auto tmplOf = [&](double id) { return tasks->invoke("GetTaskTmpl", core::Value(id)); };
+  auto tmplOf = [&](double id) { return tasks->GetTaskTmpl(id); };
   const quicktask::Choice c = quicktask::Choose(rows, [&](double id) -> std::optional<double> {
     const core::Value t = tmplOf(id);
     if (t.isNil()) return std::nullopt;
     return app::recordField(t, "sort").numberOr(0);
   });
   const core::Value show = c.row ? tmplOf(c.showTmplId) : core::Value();
-  const core::Value before = tasks->member("quickTaskTmpl");
-  const bool waitedBefore = tasks->member("quickTaskComplete").truthy();
+  const core::Value before = tasks->quickTaskTmpl;
+  const bool waitedBefore = tasks->quickTaskComplete.truthy();
   if (!sameTemplate(show, before) || c.rewardWaits != waitedBefore) {
-    tasks->setMember("quickTaskTmpl", show);
-    tasks->setMember("quickTaskData", c.row ? records[*c.row] : core::Value());
-    tasks->setMember("quickTaskComplete", core::Value(c.rewardWaits));
+    tasks->quickTaskTmpl = show;
+    tasks->quickTaskData = c.row ? records[*c.row] : core::Value();
+    tasks->quickTaskComplete = core::Value(c.rewardWaits);
     animateStrip(!before.isNil(), show, c.rewardWaits, c.anyReward);
   } else {
     drawStrip(show, c.rewardWaits, c.anyReward);
   }
-  const core::Value lights = tasks->invoke("checkHighlight");
-  bool first = false, second = false;
-  if (lights.isTable()) {
-    first = lights.asTable().get(1).truthy();
-    second = lights.asTable().get(2).truthy();
-  }
+  const auto [first, second] = tasks->checkHighlight();
   setBtTaskLightTag("checkHighlight", first);
   setTaskQuickLightTag("checkHighlight", second);
 }
@@ -173,12 +168,12 @@ std::string UICityMainUi::stripText() const {
 }
 
 void UICityMainUi::onStripTap() {
-  auto tasks = getApp().optionalManager(app::unbuilt::kTask);
+  core::Ref<task::TaskMgr> tasks = getApp().managerIfAny<task::TaskMgr>();
   if (!tasks) return;
-  const core::Value tmpl = tasks->member("quickTaskTmpl");
+  const core::Value tmpl = tasks->quickTaskTmpl;
   if (tmpl.isNil()) return;
-  const core::Value record = tasks->member("quickTaskData");
-  if (tasks->member("quickTaskComplete").truthy() && record.isHost()) {
+  const core::Value record = tasks->quickTaskData;
+  if (tasks->quickTaskComplete.truthy() && record.isHost()) {
     // Balances before the claim, one record per currency, and where the
     // rewards fly out from.
     std::map<int, double> before;
@@ -194,7 +189,7 @@ void UICityMainUi::onStripTap() {
     std::optional<engine::Vec2> from;
     if (engine::Node* name = bound("taskName")) from = name->convertToWorldSpace({0, 0});
     const double dataId = record.asHost().member("dataId").numberOr(0);
-    tasks->setMember("quickTaskData", core::Value());
+    tasks->quickTaskData = core::Value();
     app::sendWaiting(*this, native::MSG_TAG::Task_Complete, {core::Value(dataId)},
                      [this, before, from](const std::string&) {
                        auto& m = *getApp().manager<currency::CurrencyManager>();
@@ -208,7 +203,7 @@ void UICityMainUi::onStripTap() {
   }
   const core::Value go = app::recordField(tmpl, "goto");
   if (!go.isNil()) {
-    tasks->invoke("DoTaskTmplGoTo", go);
+    tasks->DoTaskTmplGoTo(go);
     return;
   }
   const std::string desc = app::textField(tmpl, "desc");

@@ -18,6 +18,7 @@
 #include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
+#include "app/controls/common/services/questresume.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/session.hpp"
@@ -44,13 +45,14 @@ struct Services {
   WarGate* warGate = nullptr;
   CurrencyLooks* currencyLooks = nullptr;
   ItemTemplates* itemTemplates = nullptr;
+  QuestResume* questResume = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates));
+                                  itemTemplates, questResume));
   }
 };
 
@@ -112,5 +114,7 @@ inline WarGate* warGate() { return services().slot<WarGate>(); }
 inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>(); }
 // The item and equipment templates, or null in a build without items.
 inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
+// The quest's resumed go-to, or null in a build without quests.
+inline QuestResume* questResume() { return services().slot<QuestResume>(); }
 
 }  // namespace app

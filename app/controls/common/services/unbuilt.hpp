@@ -11,11 +11,6 @@ namespace app::unbuilt {
 inline constexpr const char* kGuide = "guide.guidemgr";
 // ForceOpenPlot(id): the plot view, or nothing
 inline constexpr const char* kPlot = "plot.plotmgr";
-// The quest manager is built; two callers still reach it by key: the main
-// HUD's quest strip (GetTaskTmpl(id), checkHighlight(), DoTaskTmplGoTo(list);
-// quickTaskData, quickTaskTmpl, quickTaskComplete as fields) and the scene
-// stack below the models (ResumeGoTo()).
-inline constexpr const char* kTask = "task.taskmgr";
 // The events manager and its event window are built; the login side, which
 // the manager's purchase flow calls, cannot include it, and the city's event
 // dots and the month-card callers still ask by name. HaveMonthlyCard(),

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/campaignmap/raidtruce.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -20,13 +20,13 @@ struct StubView : app::ViewBase {
   using ViewBase::ViewBase;
 };
 
-// The quest manager as its interface line says: TriggerCondition answers
+// The quest manager with its condition scripts faked: TriggerCondition answers
 // what the test sets and counts its calls.
-class FakeTasks final : public app::ManagerBase {
+class FakeTasks final : public task::TaskMgr {
  public:
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "TriggerCondition") return ManagerBase::call(method, args);
+  using TaskMgr::TaskMgr;
+  void init() override {}
+  core::Value TriggerCondition(const core::Value&) override {
     ++(*calls);
     return core::Value(*answer);
   }
@@ -43,7 +43,7 @@ class CityOptTest : public WarPushesFixture {
           "campaignmap.uiwarcitybuilding", "campaignmap.uiwarcitypower", "war.uiwarbattleguide",
           "war.warbattle.uiwarbattle", "war.uiwaroutwardmain", "war.uiwarbattlebefore", "campaignmap.hintraid"})
       s.view<StubView>(name);
-    s.manager<FakeTasks>(app::unbuilt::kTask);
+    s.manager<FakeTasks>(task::TaskMgr::kKey);
   }
   void SetUp() override {
     WarPushesFixture::SetUp();

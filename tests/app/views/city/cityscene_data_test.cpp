@@ -22,7 +22,7 @@ namespace {
 
 namespace camera = city::camera;
 using citytest::GuideMgrStandIn;
-using citytest::TaskMgrStandIn;
+using citytest::QuestResumeStandIn;
 using citytest::WarTutorialStandIn;
 
 // The scene's buildings plus an ornament on the castle's level 1 and three
@@ -56,10 +56,10 @@ class CitySceneByName : public citytest::CitySceneFixture {
   void registerMore() override {
     CitySceneFixture::registerMore();
     GuideMgrStandIn::reset();
-    TaskMgrStandIn::reset();
+    QuestResumeStandIn::reset();
     WarTutorialStandIn::reset();
     more_.manager<GuideMgrStandIn>(city::CityScene::kGuideKey)
-        .manager<TaskMgrStandIn>(city::CityScene::kTaskKey)
+        .service<app::QuestResume>(QuestResumeStandIn::instance())
         .service<app::WarTutorial>(WarTutorialStandIn::instance());
     // The war map's managers themselves; the stand-in above keeps the tutorial's service.
     guide::registerGuideModels();
@@ -339,22 +339,22 @@ TEST_F(CitySceneByName, AfterEnterResumesTheQuestAndTheWarTutorialOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warGuide);
     if (city_) city_->removeFromParent();
-    TaskMgrStandIn::reset();
+    QuestResumeStandIn::reset();
     WarTutorialStandIn::reset();
     player(c.warGuide);
     int steps = 0;
-    TaskMgrStandIn::kept = {[&] { ++steps; }, [&] { ++steps; }};
+    QuestResumeStandIn::kept = {[&] { ++steps; }, [&] { ++steps; }};
     city::CityScene& s = open();
     frames(1, 0.25f);
     EXPECT_FALSE(s.afterEnterFired());
-    EXPECT_EQ(TaskMgrStandIn::resumed, 0);
+    EXPECT_EQ(QuestResumeStandIn::resumed, 0);
     frames(1, 0.1f);
     EXPECT_TRUE(s.afterEnterFired()) << "more than 0.3 s";
-    EXPECT_EQ(TaskMgrStandIn::resumed, 1);
+    EXPECT_EQ(QuestResumeStandIn::resumed, 1);
     EXPECT_EQ(steps, 2) << "the rest of the quest's actions ran";
     EXPECT_EQ(WarTutorialStandIn::asked, 1);
     EXPECT_EQ(WarTutorialStandIn::finished, c.finished);
-    TaskMgrStandIn::kept = {[&] { ++steps; }};
+    QuestResumeStandIn::kept = {[&] { ++steps; }};
     frames(10);
     EXPECT_EQ(WarTutorialStandIn::asked, 1) << "once";
     EXPECT_EQ(steps, 2);

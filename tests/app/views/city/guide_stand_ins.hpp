@@ -1,13 +1,13 @@
 #pragma once
-// The tutorial, quest and war-tutorial managers as the city scene uses them,
-// doing what their interfaces promise and recording it:
+// The tutorial manager and the quest and war-tutorial services as the city
+// scene uses them, doing what their interfaces promise and recording it:
 // - "guide.guidemgr": PauseTrigger (pause, tag, owner node) sets or clears a
 //   tag (the node's name when none is given); with an owner node the tag
 //   goes when the node is cleaned up; clearing the last tag triggers.
 //   Trigger, unless paused, schedules one pass for the next frame (several
 //   calls in a frame make one pass).
-// - "task.taskmgr": ResumeGoTo runs, once, the kept rest of a quest's
-//   action list; nothing when none is kept.
+// - the quest resume service: resumeGoTo runs, once, the kept rest of a
+//   quest's action list; nothing when none is kept.
 // - the war tutorial service: watchOver finishes the war demonstration when
 //   the "player" record's warGuide is 2, else does nothing.
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/questresume.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -73,24 +74,25 @@ class GuideMgrStandIn final : public app::ManagerBase {
   }
 };
 
-class TaskMgrStandIn final : public app::ManagerBase {
+// The quest's resumed go-to after an entry, as a service.
+class QuestResumeStandIn final : public app::QuestResume {
  public:
-  using ManagerBase::ManagerBase;
   // The rest of an interrupted action list, and how often one ran.
   static inline std::vector<std::function<void()>> kept;
   static inline int resumed = 0;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ResumeGoTo") return ManagerBase::call(method, a);
+  void resumeGoTo() override {
     auto rest = std::move(kept);
     kept.clear();
     if (!rest.empty()) ++resumed;
     for (auto& step : rest) step();
-    return {};
   }
   static void reset() {
     kept.clear();
     resumed = 0;
+  }
+  static QuestResumeStandIn& instance() {
+    static QuestResumeStandIn s;
+    return s;
   }
 };
 

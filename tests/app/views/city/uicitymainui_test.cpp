@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include "app/models/task/taskmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "core/table.hpp"
@@ -38,39 +39,22 @@ constexpr const char* kBarSchema = R"({
                       {"name": "completeTmplId", "type": "number"}]}
 })";
 
-// The quest manager as the strip uses it: templates by id, the three
-// quick-task fields, the highlight flags and the shortcut runs.
-class TaskStandIn final : public app::ManagerBase {
+// The quest manager as the strip uses it: templates by id, the highlight
+// flags and the shortcut runs; the three quick-task fields are its own.
+class TaskStandIn final : public task::TaskMgr {
  public:
-  using ManagerBase::ManagerBase;
+  using TaskMgr::TaskMgr;
   static inline std::map<double, core::Value> tmpls;
   static inline std::vector<std::string> gotos;
   static inline bool light1 = false, light2 = false;
-  core::Value quickTaskTmpl, quickTaskData, quickTaskComplete;
-  std::string_view typeName() const override { return "TaskMgr"; }
-  core::Value member(std::string_view name) override {
-    if (name == "quickTaskTmpl") return quickTaskTmpl;
-    if (name == "quickTaskData") return quickTaskData;
-    if (name == "quickTaskComplete") return quickTaskComplete;
-    return ManagerBase::member(name);
+  // No connection or data listeners: the test drives the strip itself.
+  void init() override {}
+  core::Value GetTaskTmpl(double id) override {
+    auto it = tmpls.find(id);
+    return it == tmpls.end() ? core::Value() : it->second;
   }
-  void setMember(std::string_view name, const core::Value& v) override {
-    if (name == "quickTaskTmpl") quickTaskTmpl = v;
-    if (name == "quickTaskData") quickTaskData = v;
-    if (name == "quickTaskComplete") quickTaskComplete = v;
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetTaskTmpl") {
-      auto it = tmpls.find(core::arg(args, 0).numberOr(0));
-      return it == tmpls.end() ? core::Value() : it->second;
-    }
-    if (method == "checkHighlight") return core::Value(core::Table::list({core::Value(light1), core::Value(light2)}));
-    if (method == "DoTaskTmplGoTo") {
-      gotos.push_back(core::toDisplayText(core::arg(args, 0)));
-      return {};
-    }
-    return ManagerBase::call(method, args);
-  }
+  std::pair<bool, bool> checkHighlight() override { return {light1, light2}; }
+  void DoTaskTmplGoTo(const core::Value& list) override { gotos.push_back(core::toDisplayText(list)); }
 };
 
 core::Value tmpl(double sort, const char* name, const char* desc, const char* go = nullptr) {
@@ -296,12 +280,12 @@ class TaskStrip : public UpperBar {
                           {1500, tmpl(0, "七日目标", "不上条")}};
     TaskStandIn::gotos.clear();
     TaskStandIn::light1 = TaskStandIn::light2 = false;
-    views_.manager<TaskStandIn>(UICityMainUi::kTaskMgrKey);
+    views_.manager<TaskStandIn>(task::TaskMgr::kKey);
   }
   void task(double id, double tmplId, double value, double completeTmplId) {
     sync("task", {{id, {core::Value(tmplId), core::Value(value), core::Value(completeTmplId)}}});
   }
-  TaskStandIn& tasks() { return *dynamic_cast<TaskStandIn*>(app_->optionalManager(UICityMainUi::kTaskMgrKey).get()); }
+  task::TaskMgr& tasks() { return *app_->manager<task::TaskMgr>(); }
   engine::Node* strip(UICityMainUi& bar) { return bar.bound("taskNameBg"); }
   void settle() { frames(150, 1.0f / 60); }
 };
