@@ -52,7 +52,7 @@ class UIInfoNode final : public app::ViewBase {
   std::string_view typeName() const override { return "UIInfoNode"; }
   void onUpdate(const core::Value& member, double position);
   engine::Vec2 GetHintPos() const;
-  const core::Value& member() const { return member_; }
+  const core::Value& memberRecord() const { return member_; }
 
  protected:
   void onCreate(core::Args args) override;
