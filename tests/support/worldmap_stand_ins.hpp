@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/questresume.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/task/taskmgr.hpp"
@@ -135,6 +136,17 @@ class TaskStandIn final : public task::TaskMgr {
     tried.push_back(id);
     if (id == 0) return {};
     return core::Value(fires.count(id) > 0);
+  }
+};
+
+// The scene stack's resume step as the quest model gives it, over whatever
+// stands under the quest key (the model installs its own only when it is
+// registered or made).
+class QuestResumeStandIn final : public app::QuestResume {
+ public:
+  void resumeGoTo() override {
+    if (app::AppStatic)
+      if (core::Ref<task::TaskMgr> tasks = app::AppStatic->managerIfAny<task::TaskMgr>()) tasks->ResumeGoTo();
   }
 };
 

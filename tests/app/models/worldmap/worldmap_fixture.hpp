@@ -68,6 +68,7 @@ class WorldMapFixture : public ::testing::Test {
     standIns_.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
         .service<app::Battles>(battles)
+        .service<app::QuestResume>(questResume_)
         .manager<testsupport::GuideStandIn>("guide.guidemgr")
         .manager<testsupport::TaskStandIn>("task.taskmgr")
         .view<testsupport::OccupyViewStandIn>(worldmap::MapManager::kOccupyView);
@@ -146,6 +147,7 @@ class WorldMapFixture : public ::testing::Test {
 
  private:
   std::string dir_;
+  testsupport::QuestResumeStandIn questResume_;
   testsupport::StandIns standIns_;
 };
 
