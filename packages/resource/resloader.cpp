@@ -21,7 +21,13 @@ std::vector<ResItem> itemsOf(const ResGroup& group) {
 }  // namespace
 
 ResLoader::ResLoader() = default;
-ResLoader::~ResLoader() = default;
+// A pending load can hold a node whose cleanup gives its item back here: the
+// analyzers (and their requests) go first, while the counts still stand.
+ResLoader::~ResLoader() {
+  std::map<std::string, std::shared_ptr<AnalyzerBase>> analyzers = std::move(m_tAnalyzer);
+  m_tAnalyzer.clear();
+  analyzers.clear();
+}
 
 void ResLoader::setAnalyzer(const std::string& kind, std::shared_ptr<AnalyzerBase> analyzer) {
   if (!analyzer) return;

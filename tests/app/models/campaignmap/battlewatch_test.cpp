@@ -167,6 +167,11 @@ class CastellanTest : public BattleWatchTest {
     war().cityId = core::Value(102);
     war().heroData = core::Value(core::Table::map({{core::Value("tmplId"), core::Value(11)}}));
   }
+  // What the dialog kept holds the scene it sits in.
+  void TearDown() override {
+    dialog->updates.clear();
+    BattleWatchTest::TearDown();
+  }
   void push(const std::string& error) { serverSends(native::MSG_TAG::War_CastellanFight, {core::Value(error)}); }
   // Runs the style-2 action at index 3 (give up) or 4 (confirm).
   void press(std::size_t action) {

@@ -304,7 +304,8 @@ TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
   EXPECT_FALSE(war().PopWarCountryUpgrade()) << "no root scene on the running scene";
   EXPECT_EQ(war()._warCountryUpgradeInfo.size(), 2u);
   onScene("city.uicity");
-  EXPECT_TRUE(war().PopWarCountryUpgrade());
+  const core::Ref<core::HostObject> shown = war().PopWarCountryUpgrade();
+  EXPECT_TRUE(shown);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0][1], core::Value(3));
   EXPECT_EQ(made[0][2], core::Value(4));
@@ -313,6 +314,8 @@ TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
   app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
   EXPECT_TRUE(war()._warCountryUpgradeInfo.empty());
   EXPECT_EQ(war()._lastWarCountryLv, 3);
+  // The view keeps the scene it was given, the scene keeps the view.
+  if (auto* node = dynamic_cast<engine::Node*>(shown.get())) node->removeFromParent();
 }
 
 TEST_F(WarPushesTest, ACountryLevelViewThatCannotOpenKeepsItsPair) {

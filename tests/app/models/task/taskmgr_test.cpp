@@ -68,12 +68,13 @@ class MadeView final : public app::ViewBase {
   }
   core::Value call(std::string_view method, core::Args args) override {
     if (method != "Hit") return ViewBase::call(method, args);
-    ++hits;
+    if (this == last) ++lastHits;
     return {};
   }
   static inline std::vector<std::vector<core::Value>> made;
-  static inline MadeView* last = nullptr;
-  int hits = 0;
+  // The last one made, compared only: the run may have let it go.
+  static inline const MadeView* last = nullptr;
+  static inline int lastHits = 0;
 };
 
 struct Flown {
@@ -92,6 +93,7 @@ class TaskMgrTest : public ::testing::Test {
     NoteMgr::notes.clear();
     MadeView::made.clear();
     MadeView::last = nullptr;
+    MadeView::lastHits = 0;
     testsupport::ReportsStandIn::gameData.clear();
     standIns_
         .manager(TaskMgr::kKey,
@@ -323,7 +325,7 @@ TEST_F(TaskMgrTest, TypedEntries) {
   ASSERT_EQ(MadeView::made.size(), 1u) << "an open view is not made again";
   EXPECT_EQ(MadeView::made[0], std::vector<core::Value>{core::Value(5)});
   ASSERT_NE(MadeView::last, nullptr);
-  EXPECT_EQ(MadeView::last->hits, 1) << "reached through the run's views";
+  EXPECT_EQ(MadeView::lastHits, 1) << "reached through the run's views";
   const std::vector<std::string> errors = testsupport::takeErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("can't find mgr none.nonemgr at task goto"), std::string::npos);
