@@ -43,11 +43,11 @@ MAPS = {
 }
 
 
-def levels(count, spec):
+def levels(count, bands):
     """The guard level of each record 1..count; every record covered exactly once."""
     out = {}
-    for part in spec.split():
-        span, level = part.split(":")
+    for band in bands.split():
+        span, level = band.split(":")
         first, _, last = span.partition("-")
         for n in range(int(first), int(last or first) + 1):
             if n in out:
@@ -100,8 +100,8 @@ def fields(m, n, level, conditioned):
 def records():
     """File name -> text of every outpost record."""
     out = {}
-    for m, (count, spec, conditioned) in sorted(MAPS.items()):
-        lv = levels(count, spec)
+    for m, (count, bands, conditioned) in sorted(MAPS.items()):
+        lv = levels(count, bands)
         for n in range(1, count + 1):
             out[str(building_id(m, n))] = text(fields(m, n, lv[n], n in conditioned))
     return out

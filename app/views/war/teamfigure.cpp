@@ -47,8 +47,7 @@ std::vector<std::pair<int, double>> soldiersOf(app::MyApp& app, const core::Valu
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, s] : rows)
       if (!livingOnly || app::numberField(s, "amount") > app::numberField(s, "deadAmt"))
-        out.emplace_back(static_cast<int>(core::clampWhole(app::numberField(s, "pos"), 0, {0, 64})),
-                         app::numberField(s, "tmplId"));
+        out.emplace_back(core::clampWhole(app::numberField(s, "pos"), 0, {0, 64}), app::numberField(s, "tmplId"));
     return out;
   }
   const core::Value list = app::recordField(team, "soldiers");
