@@ -14,6 +14,7 @@
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/player_records_test.hpp"
 #include "tests/support/playerdata_rows.hpp"
 
 namespace citybattle {
@@ -205,26 +206,15 @@ TEST(CityBattleRanking, TiersColoursAndTableLabels) {
 using Fields = std::map<std::string, core::Value>;
 
 // The records one battle's end leaves in the mirror.
-class CityBattleEndRecords : public ::testing::Test {
+class CityBattleEndRecords : public testsupport::PlayerRecordsTest {
  protected:
   static constexpr double kMe = 77;
   static constexpr double kCity = 201;
   static constexpr double kBattle = 5001;
 
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    playerdata::registerPlayerDataMgr();
-    app_ = app::MyApp::create();
+    PlayerRecordsTest::SetUp();
     data().m_nPlayerID = core::Value(kMe);
-  }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    testsupport::dropApp(app_);
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
-  void push(const std::string& tag, const std::vector<std::pair<double, Fields>>& rows) {
-    testsupport::syncRecords(data(), tag, rows);
   }
   core::Value battle() {
     auto t = core::Table::make();
@@ -251,7 +241,6 @@ class CityBattleEndRecords : public ::testing::Test {
                            {"dropparam", core::Value(1)},
                            {"dropamount", core::Value(1)}}}});
   }
-  core::Ref<app::MyApp> app_;
 };
 
 TEST_F(CityBattleEndRecords, WithoutJoinerOrCityTheCountriesAreNone) {

@@ -18,6 +18,7 @@
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/player_records_test.hpp"
 #include "tests/support/playerdata_rows.hpp"
 
 namespace {
@@ -103,25 +104,13 @@ TEST(MailExItemFold, TheReaderKeepsItsDepthLimit) {
   EXPECT_EQ(json(mail::foldExParam(deep, mail::foldExParam("{b=1}", nullptr))), R"({"b":1})");
 }
 
-class MailRecords : public ::testing::Test {
+class MailRecords : public testsupport::PlayerRecordsTest {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
-    playerdata::registerPlayerDataMgr();
-    app_ = app::MyApp::create();
+    PlayerRecordsTest::SetUp();
     data().m_nPlayerID = core::Value(kMe);
   }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    testsupport::dropApp(app_);
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
-  void push(const std::string& tag, const std::vector<std::pair<double, Fields>>& rows) {
-    testsupport::syncRecords(data(), tag, rows);
-  }
   static constexpr double kMe = 4294967297.0;
-  core::Ref<app::MyApp> app_;
 };
 
 TEST_F(MailRecords, ServerWideStatusIsZeroWithoutARecord) {
