@@ -16,12 +16,14 @@ when a file differs or is missing.
 """
 
 import argparse
-import difflib
 import os
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+
 import effects
+import shipped
 import skills
 import soldier_skills
 import soldier_templates
@@ -49,35 +51,11 @@ def write(root):
     return written
 
 
-def read(path):
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
-
-
 def check(config):
     """Prints each difference between fresh output and config; returns their count."""
-    problems = 0
     with tempfile.TemporaryDirectory() as tmp:
-        written = write(tmp)
-        for folder, name in written:
-            fresh = read(os.path.join(tmp, folder, name))
-            shipped_path = os.path.join(config, folder, name)
-            shipped = read(shipped_path)
-            if shipped == fresh:
-                continue
-            problems += 1
-            if shipped is None:
-                print("missing: %s" % shipped_path)
-                continue
-            print("differs: %s" % shipped_path)
-            sys.stdout.writelines(difflib.unified_diff(
-                shipped.splitlines(True), fresh.splitlines(True),
-                "config/%s/%s" % (folder, name), "generated", n=1))
-    print("%d files compared, %d differences" % (len(written), problems))
-    return problems
+        return shipped.compare([(os.path.join(config, folder, name), "%s/%s" % (folder, name),
+                                 shipped.read(os.path.join(tmp, folder, name))) for folder, name in write(tmp)])
 
 
 def main(argv):

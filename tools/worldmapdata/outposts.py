@@ -13,10 +13,12 @@ are made by hand); status 1 when one differs or is missing.
 """
 
 import argparse
-import difflib
 import os
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+
+import shipped  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FOLDER = os.path.join("worldmap", "building")
@@ -117,32 +119,10 @@ def write(config):
     return [name for name, _ in written]
 
 
-def read(path):
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
-
-
 def check(config):
     """Prints each difference from fresh output; returns their count."""
-    problems = 0
-    fresh = records()
-    for name, body in sorted(fresh.items()):
-        path = os.path.join(config, FOLDER, name)
-        shipped = read(path)
-        if shipped == body:
-            continue
-        problems += 1
-        if shipped is None:
-            print("missing: %s" % path)
-            continue
-        print("differs: %s" % path)
-        sys.stdout.writelines(difflib.unified_diff(shipped.splitlines(True), body.splitlines(True),
-                                                   "config/%s/%s" % (FOLDER, name), "generated", n=1))
-    print("%d files compared, %d differences" % (len(fresh), problems))
-    return problems
+    return shipped.compare([(os.path.join(config, FOLDER, name), "%s/%s" % (FOLDER, name), body)
+                            for name, body in sorted(records().items())])
 
 
 def main(argv):

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "app/controls/common/listed.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -26,22 +28,7 @@ namespace {
 constexpr const char* kPowerFile = "config/soldier/fightpower";
 constexpr const char* kStarPowerFile = "config/soldier/starpower";
 
-double ratioOf(const std::map<int, double>& ratios, double key) {
-  const std::optional<int> k = core::wholeIn<int>(key);
-  auto it = k ? ratios.find(*k) : ratios.end();
-  return it == ratios.end() ? 0 : it->second;
-}
-
-// Elements 1, 2, ... of a list up to its first gap.
-template <class F>
-void eachListed(const core::Value& list, F&& fn) {
-  if (!list.isTable()) return;
-  for (double i = 1;; ++i) {
-    const core::Value v = list.asTable().get(i);
-    if (v.isNil()) return;
-    fn(i, v);
-  }
-}
+using app::eachListed;
 
 }  // namespace
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "core/callable.hpp"
+#include "core/whole.hpp"
 
 namespace soldier {
+
+double ratioOf(const std::map<int, double>& ratios, double key) {
+  const std::optional<int> k = core::wholeIn<int>(key);
+  auto it = k ? ratios.find(*k) : ratios.end();
+  return it == ratios.end() ? 0 : it->second;
+}
 
 std::optional<double> talentMatches(core::Callable* match, const core::Value& cap, double talentLevel,
                                     const std::vector<MatchStack>& stacks, MatchTruth truth) {

@@ -5,6 +5,7 @@
 // neither a number nor false: fight power counts only true, the comparison
 // any such answer.
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct MatchStack {
   double level = 0;
   double star = 0;
 };
+
+// The ratio listed for a quality or level; 0 for one not listed or not whole.
+double ratioOf(const std::map<int, double>& ratios, double key);
 
 // The matches over stacks, in their order, at most the cap (a number, or a
 // function of talentLevel; a cap that gives no number is 0). None without a

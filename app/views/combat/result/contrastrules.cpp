@@ -2,6 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/controls/common/listed.hpp"
+#include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfields.hpp"
+#include "app/models/soldier/talentmatch.hpp"
+#include "core/callable.hpp"
+#include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace combatresult {
 
@@ -27,41 +37,13 @@ std::optional<int> HeadOf(bool ownSide, int teamIndex) {
 
 double BarProgress(double progress, double dt) { return std::min(1.0, progress + dt / kBarSeconds); }
 
-}  // namespace combatresult
-
-#include <optional>
-#include <vector>
-
-#include "app/controls/common/mergeinfo.hpp"
-#include "app/models/soldier/talentmatch.hpp"
-#include "core/callable.hpp"
-#include "core/table.hpp"
-#include "core/whole.hpp"
-
-namespace combatresult {
-
 namespace {
 
+using app::eachListed;
 using app::recordField;
+using soldier::ratioOf;
 
 double num(const core::Value& v, std::string_view key) { return recordField(v, key).numberOr(0); }
-
-double ratioOf(const std::map<int, double>& ratios, double key) {
-  const std::optional<int> k = core::wholeIn<int>(key);
-  auto it = k ? ratios.find(*k) : ratios.end();
-  return it == ratios.end() ? 0 : it->second;
-}
-
-// Elements 1, 2, ... of a list up to its first gap.
-template <class F>
-void eachListed(const core::Value& list, F&& fn) {
-  if (!list.isTable()) return;
-  for (double i = 1;; ++i) {
-    const core::Value v = list.asTable().get(i);
-    if (v.isNil()) return;
-    fn(v);
-  }
-}
 
 // Talent matches over the team's stacks, capped, times the hero's weight.
 double talentScore(const core::Value& skill, const std::vector<soldier::MatchStack>& stacks, double ratio) {
@@ -78,7 +60,7 @@ double talentScore(const core::Value& skill, const std::vector<soldier::MatchSta
 std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& src) {
   std::array<double, 7> score{};
   std::vector<soldier::MatchStack> stacks;
-  eachListed(recordField(teamInfo, "soldiers"), [&](const core::Value& s) {
+  eachListed(recordField(teamInfo, "soldiers"), [&](double, const core::Value& s) {
     const core::Value info = recordField(s, "info");
     stacks.push_back({recordField(info, "template"), num(info, "level"), num(info, "star")});
     if (src.soldierPower) score[1] += src.soldierPower(num(info, "level"), 0);
@@ -93,7 +75,7 @@ std::array<double, 7> GetScore(const core::Value& teamInfo, const ScoreSources& 
   const core::Value ownRatio = recordField(heroTmpl, "talentRatio");
   const double talentRatio =
       ownRatio.isNumber() ? ownRatio.asNumber() : ratioOf(src.talentRatio, num(heroTmpl, "quality"));
-  eachListed(recordField(hero, "skills"), [&](const core::Value& skill) {
+  eachListed(recordField(hero, "skills"), [&](double, const core::Value& skill) {
     const int cls = core::wholeOr(std::floor(num(skill, "pos") / 256), -1);
     if (cls == 0 || cls == 3) {
       score[6] +=
