@@ -207,8 +207,12 @@ TEST_F(ResourcesLoopback, AReplacementHoldsTheWantedPointAndQueuesItOnce) {
   ASSERT_TRUE(popup.opened());
   ASSERT_TRUE(popup.candidate(1).has_value()) << "the held coin point";
   EXPECT_FALSE(popup.candidate(2).has_value());
-  // Through the popup's own call; its button's tap is the view tests' part.
-  popup.Replace(1);
+  // Touches stay locked while the map's entry zoom runs.
+  ASSERT_TRUE(pumpUntil([this] {
+    frame();
+    return engine::Director::instance().eventDispatcher().isEnabled();
+  }));
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(popup, "resNode", 1), "btnReplace"));
   ASSERT_TRUE(replied(tag::Building_ReplaceOccupy));
   EXPECT_EQ(requests(server, "Building_ReplaceOccupy"),
             std::vector<std::string>{"Building_ReplaceOccupy(1039001, 1030001)"});
