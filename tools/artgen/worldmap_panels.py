@@ -139,7 +139,7 @@ def brushnode():
     ])
     write_layout("worldmap/map_brushnode", [ROW_W, COLLAPSED + DROP_H], node("map_brushnode", children=[ly]))
     cell = node("map_brushnode_node", children=[
-        panel("#lyIcon", -30, -30, 60, 60, [58, 66, 84], touchEnabled=True, children=[node("#ndIcon", 30, 30)]),
+        panel("#lyIcon", -30, -30, 60, 60, [58, 66, 84], touchEnabled=True, children=[node("#ndIcon", 30, 30, scale=0.6)]),
         panel("#itemQuality", -32, -32, 64, 4, [200, 200, 200]),
         text("#lbAmt", 28, -22, "", 14, WHITE, anchor=(1, 0.5)),
         text("#lbName", 0, -40, "", 12, WHITE),

@@ -32,6 +32,7 @@ class UIBrushNode final : public app::ViewBase {
   void fight();
 
   bool locked() const { return locked_; }
+  const core::Value& state() const { return state_; }
   float collapsedHeight() const { return collapsedH_; }
   float pitch() const { return pitch_; }
   const std::vector<core::Ref<app::ViewBase>>& dropCells() const { return cells_; }

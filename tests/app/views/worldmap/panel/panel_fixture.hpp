@@ -18,6 +18,7 @@
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -34,7 +35,8 @@ class PanelFixture : public worldmaptest::MapSceneFixture {
   void SetUp() override {
     MapSceneFixture::SetUp();
     for (const char* l : {"worldmap/map_recruit", "worldmap/map_attrschool", "worldmap/map_attrschool_node",
-                          "worldmap/map_brush", "worldmap/map_brushnode", "worldmap/map_brushnode_node", "uirecruit"}) {
+                          "worldmap/map_brush", "worldmap/map_brushnode", "worldmap/map_brushnode_node", "uirecruit",
+                          "base/hugelist_status"}) {
       const std::string f = std::string("ui/") + l + ".json";
       file("res/" + f, shippedText(f));
     }
@@ -64,6 +66,9 @@ class PanelFixture : public worldmaptest::MapSceneFixture {
           o.editor = true;
           return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
         });
+    // The sample's camp sells soldier 7 here.
+    file("config/worldmap/bootcamp/1", "{id = 1, soldierTmplId = 7, level = 1, amount = 20}");
+    app::registerUIHugeListStatus();
     worldmap::registerWorldMapPanelViews();
     occupation(7, 1070001, 1);
     occupation(8, 1080001, 1);
@@ -101,12 +106,13 @@ class PanelFixture : public worldmaptest::MapSceneFixture {
     return t ? t->getString() : "?";
   }
   std::string text(const std::string& name) const { return textOf(at(name)); }
-  // Shown: the node and each parent up to the panel.
-  bool shown(const std::string& name) const {
-    for (engine::Node* n = at(name); n && n != panel_.get(); n = n->getParent())
+  // Shown: the node and each parent up to the view.
+  static bool shownIn(engine::Node& v, const std::string& name) {
+    for (engine::Node* n = at(v, name); n && n != &v; n = n->getParent())
       if (!n->isVisible()) return false;
     return true;
   }
+  bool shown(const std::string& name) const { return shownIn(*panel_, name); }
   void tap(const std::string& name) {
     if (engine::Node* n = at(name)) testsupport::tapMiddle(*n);
   }
