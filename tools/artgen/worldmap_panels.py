@@ -159,7 +159,6 @@ def uirecruit():
         text("", -40, -100, "总价：", 20, GOLD, anchor=(0, 0.5)),
         text("label_price", 30, -100, "0", 20, WHITE, anchor=(0, 0.5)),
         button("button_buy", 60, -160, 140, 50, "购 买", "btn_green", 22),
-        button("button_cancel", 220, -160, 120, 50, "取 消", "btn_blue", 22),
     ])
     wait = node("wait", 0, 0, [
         text("", 100, -60, "士兵已售完，请等待补充", 20, GREY),
@@ -174,6 +173,7 @@ def uirecruit():
         text("Txt_Desc", 30, 110, "", 16, GREY, anchor=(0, 1), areaSize=[260, 90]),
         buy,
         wait,
+        button("button_cancel", 220, -160, 120, 50, "取 消", "btn_blue", 22),
     ]
     write_layout("uirecruit", [w, h], node("uirecruit", children=children))
 
