@@ -166,7 +166,8 @@ TEST_F(PanelsLoopback, TheSchoolsTrainingIsTakenAndToasted) {
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"领主攻击+10", true}));
   EXPECT_NE(data().GetPlayerDataOne("attrschool"), nullptr);
-  EXPECT_EQ(requests(server, "Building_AttrSchoolCombat"), (std::vector<std::string>{"Building_AttrSchoolCombat(1090001)"}));
+  EXPECT_EQ(requests(server, "Building_AttrSchoolCombat"),
+            (std::vector<std::string>{"Building_AttrSchoolCombat(1090001)"}));
 }
 
 class BrushBattleLoopback : public loopback::ScreenLoopback {
@@ -189,19 +190,6 @@ class BrushBattleLoopback : public loopback::ScreenLoopback {
   void dropViews() override {
     app::SecondaryView::Reset();
     if (engine::Node* running = engine::Director::instance().getRunningScene()) running->removeAllChildren();
-  }
-  template <class V>
-  static V* shown() {
-    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(),
-                                 [](engine::Node& n) { return dynamic_cast<V*>(&n) != nullptr; }));
-  }
-  template <class P>
-  static engine::Node* find(engine::Node* n, const P& pred) {
-    if (!n) return nullptr;
-    if (pred(*n)) return n;
-    for (const auto& c : n->getChildren())
-      if (engine::Node* f = find(c.get(), pred)) return f;
-    return nullptr;
   }
 
   testsupport::RecordingToasts toasts;

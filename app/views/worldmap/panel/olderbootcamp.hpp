@@ -28,21 +28,20 @@ class OlderBootCamp final : public app::ViewBase {
                                                            .type = "spritesheet",
                                                            .url = "spritesheets/common.plist",
                                                            .textures = "spritesheets/common.png"}}},
-       .RESOURCE_BINDING = std::map<std::string, app::ViewBinding>{
-           {"button_buy", {.varname = "m_btnBuy"}},
-           {"button_close", {.varname = "m_btnClose"}},
-           {"button_cancel", {.varname = "m_btnCancel"}},
-           {"button_minus", {.varname = "m_btnMinus"}},
-           {"button_plus", {.varname = "m_btnPlus"}},
-           {"slider_buy", {.varname = "m_sliderBuy"}},
-           {"label_remain", {.varname = "m_labelRemain"}},
-           {"recruit", {.varname = "m_panelBuy"}},
-           {"wait", {.varname = "m_panelWait"}},
-           {"label_price", {.varname = "m_labelPrice"}},
-           {"Txt_Name", {.varname = "txt_Name"}},
-           {"Txt_Desc", {.varname = "txt_Desc"}},
-           {"Txt_SoldierName", {.varname = "txt_SoldierName"}},
-           {"head", {.varname = "head_parent"}}}}};
+       .RESOURCE_BINDING = std::map<std::string, app::ViewBinding>{{"button_buy", {.varname = "m_btnBuy"}},
+                                                                   {"button_close", {.varname = "m_btnClose"}},
+                                                                   {"button_cancel", {.varname = "m_btnCancel"}},
+                                                                   {"button_minus", {.varname = "m_btnMinus"}},
+                                                                   {"button_plus", {.varname = "m_btnPlus"}},
+                                                                   {"slider_buy", {.varname = "m_sliderBuy"}},
+                                                                   {"label_remain", {.varname = "m_labelRemain"}},
+                                                                   {"recruit", {.varname = "m_panelBuy"}},
+                                                                   {"wait", {.varname = "m_panelWait"}},
+                                                                   {"label_price", {.varname = "m_labelPrice"}},
+                                                                   {"Txt_Name", {.varname = "txt_Name"}},
+                                                                   {"Txt_Desc", {.varname = "txt_Desc"}},
+                                                                   {"Txt_SoldierName", {.varname = "txt_SoldierName"}},
+                                                                   {"head", {.varname = "head_parent"}}}}};
 
   // The number the next window takes for its log lines, from 1.
   static inline int test = 1;

@@ -16,6 +16,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/worldmap/panel/panelparts.hpp"
 #include "app/views/worldmap/respoint/respointparts.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -41,12 +42,7 @@ constexpr float kFourScale = 0.8f;
 }  // namespace
 
 void UIAttrSchool::onCreate(core::Args args) {
-  if (!build(args)) stopUnseen();
-}
-
-void UIAttrSchool::stopUnseen() {
-  setVisible(false);
-  app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, [this] { removeFromParent(); }));
+  if (!build(args)) stopPanelUnseen(*this);
 }
 
 bool UIAttrSchool::build(core::Args args) {
@@ -56,17 +52,11 @@ bool UIAttrSchool::build(core::Args args) {
   buildId_ = core::arg(args, 1).numberOr(0);
   onClick(bound(*this, "btClose"), [this] { close(); });
 
-  const core::Value tmpl = getApp().manager<BuildingManager>()->GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (app::recordField(tmpl, "buildingtype") != core::Value("attrschool")) {
-    core::printError("building template %lld not attrschool", static_cast<long long>(buildId_));
-    return false;
-  }
+  const core::Value tmpl = panelBuildingTemplate(getApp(), buildId_, "attrschool");
+  if (!tmpl.isTable()) return false;
   core::Value school;
-  if (auto heroes = getApp().managerIfAny<hero::HeroManager>()) school = heroes->GetSchoolAttrTmpl(numberField(tmpl, "param"));
+  if (auto heroes = getApp().managerIfAny<hero::HeroManager>())
+    school = heroes->GetSchoolAttrTmpl(numberField(tmpl, "param"));
   for (const char* tag : kTags)
     if (const double v = numberField(school, tag); v > 0) bonuses_.push_back({tag, v});
   cells();
@@ -111,8 +101,8 @@ bool UIAttrSchool::picture() {
 std::string UIAttrSchool::learntText() const {
   std::string out = app::Localization::GetDescText(kLordText);
   for (std::size_t i = 0; i < bonuses_.size(); ++i)
-    out += (i ? "," : "") + app::Localization::GetDescText(bonuses_[i].tag) + "+" +
-           core::formatNumber(bonuses_[i].value);
+    out +=
+        (i ? "," : "") + app::Localization::GetDescText(bonuses_[i].tag) + "+" + core::formatNumber(bonuses_[i].value);
   return out;
 }
 
@@ -120,19 +110,20 @@ void UIAttrSchool::close() { app::SecondaryView::CloseSecondaryView(parent_, thi
 
 void UIAttrSchool::learn() {
   UIAttrSchool* self = this;
-  core::Ref<core::Callable> reply = app::ViewUtil::SafeAckFunc(this, core::function([self](core::Args a) {
-    const core::Value msg = core::arg(a, 0);
-    auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
-    const std::string error = m && m->remaining() > 0 ? m->ReadString() : std::string();
-    const std::string learnt = self->learntText();
-    self->close();
-    if (!app::hasService<app::Toasts>()) return core::Value();
-    if (!error.empty())
-      app::toasts().show(app::Localization::GetDescText(error), false);
-    else
-      app::toasts().show(learnt, true);
-    return core::Value();
-  }));
+  core::Ref<core::Callable> reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([self](core::Args a) {
+                                   const core::Value msg = core::arg(a, 0);
+                                   auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
+                                   const std::string error = m && m->remaining() > 0 ? m->ReadString() : std::string();
+                                   const std::string learnt = self->learntText();
+                                   self->close();
+                                   if (!app::hasService<app::Toasts>()) return core::Value();
+                                   if (!error.empty())
+                                     app::toasts().show(app::Localization::GetDescText(error), false);
+                                   else
+                                     app::toasts().show(learnt, true);
+                                   return core::Value();
+                                 }));
   const core::Value id(buildId_);
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_AttrSchoolCombat, core::Args(&id, 1), true,
                                              core::Value(reply));

@@ -46,7 +46,6 @@ class UIAttrSchool final : public app::ViewBase {
 
  private:
   bool build(core::Args args);
-  void stopUnseen();
   void cells();
   bool picture();
   void close();

@@ -19,6 +19,7 @@
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/worldmap/panel/panelparts.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -44,12 +45,7 @@ int wholeAmount(double n) { return core::clampWhole<int>(n, 0); }
 }  // namespace
 
 void UIBootCamp::onCreate(core::Args args) {
-  if (!build(args)) stopUnseen();
-}
-
-void UIBootCamp::stopUnseen() {
-  setVisible(false);
-  app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, [this] { removeFromParent(); }));
+  if (!build(args)) stopPanelUnseen(*this);
 }
 
 bool UIBootCamp::build(core::Args args) {
@@ -61,15 +57,8 @@ bool UIBootCamp::build(core::Args args) {
   camps.RefreshSoldier();
   onClick(bound(*this, "btnClose"), [this] { app::SecondaryView::CloseSecondaryView(parent_, this); });
 
-  const core::Value tmpl = getApp().manager<BuildingManager>()->GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (app::recordField(tmpl, "buildingtype") != core::Value("bootcamp")) {
-    core::printError("building template %lld not bootcamp", static_cast<long long>(buildId_));
-    return false;
-  }
+  const core::Value tmpl = panelBuildingTemplate(getApp(), buildId_, "bootcamp");
+  if (!tmpl.isTable()) return false;
   const double campId = numberField(tmpl, "param");
   camp_ = camps.GetBootCampTmpl(campId);
   if (!camp_.isTable()) {
@@ -194,8 +183,7 @@ void UIBootCamp::recruit() {
     return core::Value();
   });
   const core::Value fields[] = {core::Value(buildId_), core::Value(amount)};
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_BootCampBuy, fields, true,
-                                             core::Value(bought));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_BootCampBuy, fields, true, core::Value(bought));
 }
 
 void UIBootCamp::startCountDown() {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/controls/component/uisliderbar.hpp"
-#include "engine/ui/slider.hpp"
 #include "core/value.hpp"
+#include "engine/ui/slider.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace worldmap {
@@ -51,7 +51,6 @@ class UIBootCamp final : public app::ViewBase {
 
  private:
   bool build(core::Args args);
-  void stopUnseen();
   void startCountDown();
   void stopCountDown();
   // The price row at the camp's own level, as cost entries.

@@ -11,6 +11,7 @@
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/worldmap/panel/panelparts.hpp"
 #include "app/views/worldmap/panel/uibrushnode.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
@@ -37,12 +38,7 @@ float brushFirstOffset(double progress, std::size_t stages) {
 }
 
 void UIBrush::onCreate(core::Args args) {
-  if (!build(args)) stopUnseen();
-}
-
-void UIBrush::stopUnseen() {
-  setVisible(false);
-  app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, [this] { removeFromParent(); }));
+  if (!build(args)) stopPanelUnseen(*this);
 }
 
 void UIBrush::close() { app::SecondaryView::CloseSecondaryView(parent_, this); }
@@ -61,15 +57,8 @@ bool UIBrush::build(core::Args args) {
   buildId_ = core::arg(args, 1).numberOr(0);
   onClick(bound(*this, "btClose"), [this] { close(); });
 
-  const core::Value tmpl = getApp().manager<BuildingManager>()->GetBuildingTmpl(buildId_);
-  if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId_));
-    return false;
-  }
-  if (app::recordField(tmpl, "buildingtype") != core::Value("brush")) {
-    core::printError("building template %lld not brush", static_cast<long long>(buildId_));
-    return false;
-  }
+  const core::Value tmpl = panelBuildingTemplate(getApp(), buildId_, "brush");
+  if (!tmpl.isTable()) return false;
   progress_ = numberField(recordWhere(getApp(), "brush", "buildId", buildId_), "passLv");
   const double brushId = numberField(tmpl, "param");
   const core::Value brush = getApp().manager<BrushMgr>()->GetBrushTmpl(brushId);

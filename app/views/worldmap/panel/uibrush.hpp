@@ -63,7 +63,6 @@ class UIBrush final : public app::ViewBase {
 
  private:
   bool build(core::Args args);
-  void stopUnseen();
 
   engine::Node* parent_ = nullptr;
   double buildId_ = 0;

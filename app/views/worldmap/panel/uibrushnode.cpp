@@ -130,8 +130,7 @@ void UIBrushNode::portrait(const core::Value& stage) {
     app::PortraitUtil::SetIcon(icon, core::Value(kHeadIcon + name), now);
     app::PortraitUtil::SetSkeletonAnima(icon, std::nullopt);
   }
-  if (engine::Node* q = bound(*this, "heroQuality"))
-    app::QualityUtil::SetQuality(*q, numberField(heroTmpl, "quality"));
+  if (engine::Node* q = bound(*this, "heroQuality")) app::QualityUtil::SetQuality(*q, numberField(heroTmpl, "quality"));
 }
 
 float UIBrushNode::rewards(const core::Value& stage) {
@@ -158,7 +157,8 @@ float UIBrushNode::rewards(const core::Value& stage) {
     cell.setScale(dropScale_.x, dropScale_.y);
     if (auto* d = dynamic_cast<UIBrushDropNode*>(&cell)) d->onUpdate(list.asTable().get(static_cast<double>(i + 1)));
   }
-  if (engine::Node* caption = bound(*this, "lbDrop")) caption->setPosition(caption->getPosition().x, full - captionGap_);
+  if (engine::Node* caption = bound(*this, "lbDrop"))
+    caption->setPosition(caption->getPosition().x, full - captionGap_);
   if (engine::Node* line = bound(*this, "line")) line->setPosition(line->getPosition().x, full - lineGap_);
   return full;
 }
@@ -209,9 +209,9 @@ void UIBrushNode::fight() {
   const core::Value stageId = app::recordField(state_.asTable().get("stage"), "id");
   core::Value close = close_;
   core::Ref<core::Callable> reply = app::ViewUtil::SafeAckFunc(this, core::function([close](core::Args) {
-    if (close.isCallable()) close.asCallable().invoke();
-    return core::Value();
-  }));
+                                                                 if (close.isCallable()) close.asCallable().invoke();
+                                                                 return core::Value();
+                                                               }));
   // The server decides which stages it takes: passed, next or locked.
   if (app::Battles* battles = app::battles())
     battles->startBattle(native::MSG_TAG::Building_BrushCombat, {core::Value(buildId_), stageId}, core::Value(reply));

@@ -34,7 +34,8 @@ class SchoolPanelTest : public paneltest::PanelFixture {
   // The building's picture drawn with a skeleton folder of its name.
   void animatedPicture() {
     for (const char* part : {"skeleton.json", "skeleton.atlas", "skeleton.png"})
-      file(std::string("worldmap/building/attrschool/") + part, shippedText(std::string("skeleton/ui/capture/") + part));
+      file(std::string("worldmap/building/attrschool/") + part,
+           shippedText(std::string("skeleton/ui/capture/") + part));
   }
   void mirrored() {
     std::string map = shippedText("worldmap/tiledmap/1.json");
@@ -78,9 +79,15 @@ TEST_F(SchoolPanelTest, BonusCells) {
     float scale;
     const char* learnt;
   } cases[] = {
-      {"four", "attack = 10, defence = 5, magic = 3, soldiers = 20", {"攻击+10", "防御+5", "魔法+3", "带兵+20"}, 0.8f,
+      {"four",
+       "attack = 10, defence = 5, magic = 3, soldiers = 20",
+       {"攻击+10", "防御+5", "魔法+3", "带兵+20"},
+       0.8f,
        "领主攻击+10,防御+5,魔法+3,带兵+20"},
-      {"two, zero and absent left out", "attack = 0, defence = 7, soldiers = 2", {"防御+7", "带兵+2"}, 1,
+      {"two, zero and absent left out",
+       "attack = 0, defence = 7, soldiers = 2",
+       {"防御+7", "带兵+2"},
+       1,
        "领主防御+7,带兵+2"},
       {"none", "attack = 0", {}, 1, "领主"},
   };

@@ -11,8 +11,8 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
-#include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/views/worldmap/panel/uibrush.hpp"
 #include "app/views/worldmap/panel/uibrushnode.hpp"
 #include "engine/clock.hpp"
@@ -43,9 +43,9 @@ class BrushPanelTest : public paneltest::PanelFixture {
     const int drops[] = {2, 6, 7, 0, 1, 3};
     std::string stages;
     for (int i = 6; i >= 1; --i)
-      stages += "[" + std::to_string(10 + i) + "] = {id = " + std::to_string(i) + ", monsterId = " +
-                std::to_string(11010 + i) + ", enemyDesc = \"第" + std::to_string(i) + "关\", level = " +
-                std::to_string(i * 5) + ", dropList = " + rewards(drops[i - 1]) + "}, ";
+      stages += "[" + std::to_string(10 + i) + "] = {id = " + std::to_string(i) +
+                ", monsterId = " + std::to_string(11010 + i) + ", enemyDesc = \"第" + std::to_string(i) +
+                "关\", level = " + std::to_string(i * 5) + ", dropList = " + rewards(drops[i - 1]) + "}, ";
     file("config/worldmap/brush/1", "{" + stages + "}");
     // Stages 1 to 5 lead to hero 101 (a head skeleton "knight"); stage 6's monster is missing.
     for (int i = 1; i <= 5; ++i)
@@ -71,9 +71,7 @@ class BrushPanelTest : public paneltest::PanelFixture {
     sent();
     return PanelFixture::open<UIBrush>(UIBrush::kViewName, 1080001);
   }
-  static double field(const core::Value& state, const char* name) {
-    return state.asTable().get(name).numberOr(-1);
-  }
+  static double field(const core::Value& state, const char* name) { return state.asTable().get(name).numberOr(-1); }
   // The row drawn for a stage index, when it is in sight.
   UIBrushNode* row(UIBrush& p, int index) {
     for (const auto& cell : p.list()->getCellsInSight()) {
@@ -281,14 +279,17 @@ TEST_F(BrushPanelTest, PortraitsFromTheLastTeamOfTheStagesMonster) {
   // The last team above 0 is 5002, hero 101 with the knight's head skeleton.
   UIBrushNode* open = row(p, 2);
   ASSERT_NE(open, nullptr);
-  EXPECT_EQ(app::PortraitUtil::SkeletonPath(at(*open, "heroIcon")), std::optional<std::string>("skeleton/herohead/knight"));
+  EXPECT_EQ(app::PortraitUtil::SkeletonPath(at(*open, "heroIcon")),
+            std::optional<std::string>("skeleton/herohead/knight"));
   UIBrushNode* locked = row(p, 3);
   ASSERT_NE(locked, nullptr);
   EXPECT_EQ(app::PortraitUtil::SkeletonPath(at(*locked, "heroIcon")), std::nullopt) << "a locked stage: still icon";
-  EXPECT_EQ(app::PortraitUtil::PortraitName(at(*locked, "heroIcon")), std::optional<std::string>("icon/head/knight.png"));
+  EXPECT_EQ(app::PortraitUtil::PortraitName(at(*locked, "heroIcon")),
+            std::optional<std::string>("icon/head/knight.png"));
   // A reused row drawn for an open stage plays the skeleton again.
   locked->onUpdate(p.stages()[1], 1);
-  EXPECT_EQ(app::PortraitUtil::SkeletonPath(at(*locked, "heroIcon")), std::optional<std::string>("skeleton/herohead/knight"));
+  EXPECT_EQ(app::PortraitUtil::SkeletonPath(at(*locked, "heroIcon")),
+            std::optional<std::string>("skeleton/herohead/knight"));
 }
 
 TEST_F(BrushPanelTest, Picture) {

@@ -11,8 +11,8 @@
 
 #include "app/views/worldmap/panel/olderbootcamp.hpp"
 #include "engine/director.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/app/views/worldmap/panel/panel_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -34,9 +34,10 @@ class OlderCampTest : public paneltest::PanelFixture {
     stock(12);
   }
   void price(double coin) {
-    file("config/worldmap/bootcamp/1", "{id = 1, soldierTmplId = 7, level = 1, amount = 20, time = 600, price = {[1] = "
-                                       "{{type = 1, param = 3, value = 9}, {type = 1, param = 2, value = " +
-                                           core::formatNumber(coin) + "}}}}");
+    file("config/worldmap/bootcamp/1",
+         "{id = 1, soldierTmplId = 7, level = 1, amount = 20, time = 600, price = {[1] = "
+         "{{type = 1, param = 3, value = 9}, {type = 1, param = 2, value = " +
+             core::formatNumber(coin) + "}}}}");
     app_->manager<worldmap::BootCampManager>()->init();
   }
   void coin(double c) { push("player", {{501, {{"playerId", core::Value(501)}, {"coin", core::Value(c)}}}}); }

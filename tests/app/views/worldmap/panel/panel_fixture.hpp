@@ -34,9 +34,9 @@ class PanelFixture : public worldmaptest::MapSceneFixture {
  protected:
   void SetUp() override {
     MapSceneFixture::SetUp();
-    for (const char* l : {"worldmap/map_recruit", "worldmap/map_attrschool", "worldmap/map_attrschool_node",
-                          "worldmap/map_brush", "worldmap/map_brushnode", "worldmap/map_brushnode_node", "uirecruit",
-                          "base/hugelist_status"}) {
+    for (const char* l :
+         {"worldmap/map_recruit", "worldmap/map_attrschool", "worldmap/map_attrschool_node", "worldmap/map_brush",
+          "worldmap/map_brushnode", "worldmap/map_brushnode_node", "uirecruit", "base/hugelist_status"}) {
       const std::string f = std::string("ui/") + l + ".json";
       file("res/" + f, shippedText(f));
     }
@@ -49,23 +49,15 @@ class PanelFixture : public worldmaptest::MapSceneFixture {
     for (const auto& [name, text] : worldmaptest::heroStartFiles()) file(name, text);
     for (const auto& [name, text] : worldmaptest::soldierStartFiles()) file(name, text);
     std::string levels;
-    for (int lv = 0; lv <= 9; ++lv) levels += "[" + std::to_string(lv) + "] = {lvTag = " + std::to_string(lv + 1) + "}, ";
+    for (int lv = 0; lv <= 9; ++lv)
+      levels += "[" + std::to_string(lv) + "] = {lvTag = " + std::to_string(lv + 1) + "}, ";
     file("config/soldiers/7", worldmaptest::soldierSeven("name = \"枪兵\", upgradelevel = {" + levels + "}"));
     cost::registerCostModels();
     item::registerItemModels();
     drop::registerDropModels();
     skill::registerSkillModels();
     hero::registerHeroModels();
-    standIns_
-        .manager(combatteam::CombatTeamMgr::kKey,
-                 [](app::MyApp& a, const std::string& key) {
-                   return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, {{}, true}));
-                 })
-        .manager(soldier::SoldierManager::kKey, [](app::MyApp& a, const std::string& key) {
-          soldier::SoldierManager::Options o;
-          o.editor = true;
-          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
-        });
+    worldmaptest::freshReadingModels(standIns_);
     // The sample's camp sells soldier 7 here.
     file("config/worldmap/bootcamp/1", "{id = 1, soldierTmplId = 7, level = 1, amount = 20}");
     app::registerUIHugeListStatus();
