@@ -37,6 +37,16 @@ const engine::ui::Color4B kRed{255, 0, 0, 255};
 
 int whole(double d) { return core::clampWhole<int>(d, 0); }
 
+// The tooltip finds the soldier by the template's id, which a soldier file
+// names only as its lower-case tmplid.
+core::Value withId(const core::Value& tmpl, double id) {
+  if (!tmpl.isTable()) return tmpl;
+  auto copy = core::Table::make();
+  tmpl.asTable().forEach([&](const core::Value& k, const core::Value& v) { copy->set(k, v); });
+  if (copy->get("id").isNil()) copy->set("id", core::Value(id));
+  return core::Value(copy);
+}
+
 }  // namespace
 
 void OlderBootCamp::onCreate(core::Args args) {
@@ -215,7 +225,8 @@ void OlderBootCamp::showHead() {
     const engine::Size s = head->getContentSize();
     // The head's right edge at half its height.
     if (auto* h = dynamic_cast<hint::HintSoldier*>(tip.get()))
-      h->ShowWithTmpl(soldierTmpl_, head->convertToWorldSpace({s.width, s.height / 2}));
+      h->ShowWithTmpl(withId(soldierTmpl_, numberField(m_bootCampTmpl, "soldierTmplId")),
+                      head->convertToWorldSpace({s.width, s.height / 2}));
   });
 }
 

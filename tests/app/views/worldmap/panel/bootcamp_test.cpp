@@ -13,6 +13,7 @@
 #include "engine/ui/slider.hpp"
 #include "tests/app/views/worldmap/panel/panel_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -173,10 +174,12 @@ TEST_F(CampPanelTest, RecruitRefusals) {
   // The slider at its far left reports 0: ignored.
   auto* slider = dynamic_cast<engine::ui::Slider*>(at("sliderBuy"));
   ASSERT_NE(slider, nullptr);
-  slider->setPercent(0);
-  slider->addEventListener(nullptr);
-  p.picker()->curAmount = 0;
-  p.recruit();
+  const engine::Rect bar = testsupport::worldBox(*slider);
+  const float y = bar.minY() + bar.size.height / 2;
+  const float ball = bar.minX() + bar.size.width * static_cast<float>(slider->getPercent()) / 100;
+  engine::Director::instance().eventDispatcher().drag({ball, y}, {bar.minX() - 40, y}, 10);
+  ASSERT_EQ(p.picker()->curAmount, 0) << "dragged to its far left";
+  tap("btnTrain");
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(toasts.shown.empty());
   // Short of coin: the cost test's own message, nothing sent.

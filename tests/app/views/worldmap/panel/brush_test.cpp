@@ -232,6 +232,13 @@ TEST_F(BrushPanelTest, ATapMidMoveTurnsBackFromWhereItIs) {
   settle();
   EXPECT_FLOAT_EQ(rowHeight(p, 2), 130);
   EXPECT_FALSE(p.list()->isDirty);
+  // Measured again each frame, the list keeps where it was scrolled to.
+  const float top = testsupport::worldBox(*at(*row(p, 1), "lyBrush")).maxY();
+  row(p, 2)->onTouch();
+  clock += 1;
+  settle();
+  EXPECT_FLOAT_EQ(rowHeight(p, 2), 260);
+  EXPECT_FLOAT_EQ(testsupport::worldBox(*at(*row(p, 1), "lyBrush")).maxY(), top);
 }
 
 TEST_F(BrushPanelTest, LockedRowsAndTheBattleButton) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/views/base/hint/hintbase.hpp"
+#include "app/views/hint/hintsoldier.hpp"
+#include "app/views/hint/registration.hpp"
 #include "app/views/worldmap/panel/olderbootcamp.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -21,6 +24,7 @@
 namespace {
 
 using worldmap::OlderBootCamp;
+using worldmaptest::shippedText;
 
 class OlderCampTest : public paneltest::PanelFixture {
  protected:
@@ -59,6 +63,13 @@ class OlderCampTest : public paneltest::PanelFixture {
   std::string remain() const { return textOf(node("m_labelRemain")); }
   void press(const char* field) {
     engine::Director::instance().eventDispatcher().touchesBegan({{0, testsupport::middleOf(*node(field))}});
+  }
+  static engine::Node* findNamed(engine::Node* n, const std::string& view) {
+    if (!n) return nullptr;
+    if (auto* v = dynamic_cast<app::ViewBase*>(n); v && v->getName() == view) return n;
+    for (const auto& c : n->getChildren())
+      if (engine::Node* f = findNamed(c.get(), view)) return f;
+    return nullptr;
   }
   void release(const char* field) {
     engine::Director::instance().eventDispatcher().touchesEnded({{0, testsupport::middleOf(*node(field))}});
@@ -202,6 +213,26 @@ TEST_F(OlderCampTest, EveryDataChangeRefreshesAndTheLogLinesAreNumbered) {
   panel_ = nullptr;
   frames(2);
   EXPECT_TRUE(testsupport::loggedInfo("BootCamp remove notify listener 2"));
+}
+
+TEST_F(OlderCampTest, AHeadTapShowsTheSoldierTooltipAtItsRightEdge) {
+  file("res/ui/soldier/hint_soldier.json", shippedText("ui/soldier/hint_soldier.json"));
+  file("res/ui/base/hint_arrow.png", shippedText("ui/base/hint_arrow.png"));
+  file("config/soldierattrs/1", "{[1] = {hp = 100, attack = 10, defence = 5, speed = 3, dmgMin = 1, dmgMax = 2}}");
+  hint::registerHintViews();
+  open();
+  engine::Node* head = node("head_parent");
+  testsupport::tapMiddle(*head);
+  frames(10);
+  auto* tip = dynamic_cast<app::HintBase*>(
+      findNamed(engine::Director::instance().getRunningScene(), hint::HintSoldier::kViewName));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(textOf(app::ViewUtil::BoundNode(*tip, "labelName")), "枪兵");
+  const engine::Size s = head->getContentSize();
+  const engine::Vec2 edge = head->convertToWorldSpace({s.width, s.height / 2});
+  ASSERT_TRUE(tip->showPos.has_value());
+  EXPECT_NEAR(tip->showPos->x, edge.x, 0.5);
+  EXPECT_NEAR(tip->showPos->y, edge.y, 0.5);
 }
 
 TEST_F(OlderCampTest, Picture) {
