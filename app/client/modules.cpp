@@ -85,6 +85,7 @@
 #include "app/views/team/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
+#include "app/views/worldmap/panel/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
@@ -174,6 +175,7 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
+  worldmap::registerWorldMapPanelViews();
   alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();

@@ -101,20 +101,6 @@ class BattleRoadLoopback : public loopback::ScreenLoopback {
       frame();
     }
   }
-  // The first view of that type on the running scene, however deep.
-  template <class V>
-  static V* shown() {
-    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(),
-                                 [](engine::Node& n) { return dynamic_cast<V*>(&n) != nullptr; }));
-  }
-  template <class P>
-  static engine::Node* find(engine::Node* n, const P& pred) {
-    if (!n) return nullptr;
-    if (pred(*n)) return n;
-    for (const auto& c : n->getChildren())
-      if (engine::Node* f = find(c.get(), pred)) return f;
-    return nullptr;
-  }
   static void tap(app::ViewBase& v, const char* name) {
     engine::Node* n = app::ViewUtil::BoundNode(v, name);
     ASSERT_NE(n, nullptr) << name;

@@ -79,6 +79,21 @@ class ScreenLoopback : public ModelLoopback {
     return out;
   }
 
+  // The first view of that type on the running scene, however deep.
+  template <class V>
+  static V* shown() {
+    return dynamic_cast<V*>(find(engine::Director::instance().getRunningScene(),
+                                 [](engine::Node& n) { return dynamic_cast<V*>(&n) != nullptr; }));
+  }
+  template <class P>
+  static engine::Node* find(engine::Node* n, const P& pred) {
+    if (!n) return nullptr;
+    if (pred(*n)) return n;
+    for (const auto& c : n->getChildren())
+      if (engine::Node* f = find(c.get(), pred)) return f;
+    return nullptr;
+  }
+
   core::Ref<engine::Node> scene_;
 };
 

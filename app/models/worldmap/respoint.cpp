@@ -1,6 +1,8 @@
 #include "app/models/worldmap/respoint.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -9,6 +11,7 @@
 #include "app/models/worldmap/tables.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -25,6 +28,10 @@ core::Value kindTemplate(app::MyApp& app, double buildId, const std::function<co
 }
 
 std::string idText(double id) { return core::formatNumber(id); }
+
+// A price entry in coin: drop type 1 (currency), currency 2.
+constexpr double kCurrencyDrop = 1;
+constexpr double kCoin = 2;
 
 }  // namespace
 
@@ -117,6 +124,38 @@ void BootCampManager::RefreshSoldier() {
     const core::Value fields[] = {core::Value(buildId), core::Value(0)};
     app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Building_BootCampBuy, fields);
     sent = true;
+  });
+}
+
+BootCampManager::OlderCamp BootCampManager::HaveSoldierToBuy(double buildId) {
+  OlderCamp out;
+  const core::Value camp = campOf(buildId);
+  if (!camp.isTable()) return out;
+  out.left = GetMaxAmount(buildId);
+  out.have = out.left > 0;
+  double coin = 0;
+  const core::Value prices = app::recordField(camp, "price");
+  const core::Value row = prices.isTable() ? prices.asTable().get(app::recordField(camp, "level")) : core::Value();
+  if (row.isTable())
+    row.asTable().forEach([&](const core::Value&, const core::Value& c) {
+      if (numberField(c, "type") == kCurrencyDrop && numberField(c, "param") == kCoin && coin == 0)
+        coin = numberField(c, "value");
+    });
+  auto t = core::Table::make();
+  t->set("id", core::Value(buildId));
+  t->set("soldierTmplId", app::recordField(camp, "soldierTmplId"));
+  t->set("price", core::Value(coin));
+  out.tmpl = core::Value(t);
+  return out;
+}
+
+void BootCampManager::BootCampBuy(const core::Value& counts) {
+  if (!counts.isTable()) return;
+  counts.asTable().forEach([](const core::Value& id, const core::Value& n) {
+    const std::optional<std::int64_t> count = core::wholeIn<std::int64_t>(n);
+    if (!id.isNumber() || !count || *count <= 0) return;
+    const core::Value fields[] = {id, core::Value(static_cast<double>(*count))};
+    app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Building_BootCampBuy, fields, true);
   });
 }
 

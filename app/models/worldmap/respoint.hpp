@@ -66,6 +66,21 @@ class BootCampManager final : public app::ManagerBase {
   // Asks for the first due refill with one plain Building_BootCampBuy.
   void RefreshSoldier();
 
+  // A camp as the older recruit window sees it: whether any are left, how
+  // many, and {id = the camp building, soldierTmplId, price = the coin entry
+  // of the camp's price row, 0 without one}; the template is nil without
+  // the building's or the camp's template.
+  struct OlderCamp {
+    bool have = false;
+    double left = 0;
+    core::Value tmpl;
+  };
+  OlderCamp HaveSoldierToBuy(double buildId);
+  // counts: camp building id -> soldiers. Each whole count above 0 goes out
+  // as one waiting Building_BootCampBuy; 0 would ask for the refill, so it
+  // sends nothing.
+  void BootCampBuy(const core::Value& counts);
+
   std::string_view typeName() const override { return "BootCampManager"; }
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;

@@ -32,7 +32,20 @@ const core::MemberTable<BootCampManager>& bootCampMembers() {
     core::MemberTable<BootCampManager> t;
     t.method("GetBootCampTmpl", &BootCampManager::GetBootCampTmpl)
         .method("GetMaxAmount", &BootCampManager::GetMaxAmount)
-        .method("RefreshSoldier", &BootCampManager::RefreshSoldier);
+        .method("RefreshSoldier", &BootCampManager::RefreshSoldier)
+        .method("HaveSoldierToBuy",
+                [](BootCampManager& m, core::Args a) {
+                  const BootCampManager::OlderCamp c = m.HaveSoldierToBuy(core::arg(a, 0).numberOr(0));
+                  auto out = core::Table::make();
+                  out->push(core::Value(c.have));
+                  out->push(core::Value(c.left));
+                  out->push(c.tmpl);
+                  return core::Value(out);
+                })
+        .method("BootCampBuy", [](BootCampManager& m, core::Args a) {
+          m.BootCampBuy(core::arg(a, 0));
+          return core::Value();
+        });
     return t;
   }();
   return table;

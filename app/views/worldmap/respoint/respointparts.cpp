@@ -52,7 +52,8 @@ const BuildingEntry* loadedEntry(double buildId, bool* found) {
   return ground && id ? ground->GetBuildingProperty(*id) : nullptr;
 }
 
-void showBuildingPicture(engine::Node& owner, engine::Node* holder, const BuildingEntry& entry, double buildId) {
+void showBuildingPicture(engine::Node& owner, engine::Node* holder, const BuildingEntry& entry, double buildId,
+                         const PictureStyle& style) {
   if (entry.images.empty() || !holder) return;
   const std::string image = entry.images.front().image;
   std::string base = image;
@@ -66,7 +67,7 @@ void showBuildingPicture(engine::Node& owner, engine::Node* holder, const Buildi
                                                   base + "/skeleton.png", base + "/skeleton.atlas"));
     keys.push_back(base);
   }
-  const std::string group = kPictureGroupPrefix + core::formatNumber(buildId);
+  const std::string group = style.groupPrefix + core::formatNumber(buildId);
   res.createGroup(group, keys, true);
   res.loadGroupSync(group);
   // One reference of each item this owner took; another owner's stay.
@@ -82,8 +83,9 @@ void showBuildingPicture(engine::Node& owner, engine::Node* holder, const Buildi
   if (!made.node) return;
   const engine::Size size = sprite->getContentSize();
   made.node->setAnimation(0, "animation", true);
-  made.node->setPosition(static_cast<float>(-size.width / 2 + entry.anchorPoint.x),
-                         static_cast<float>(-size.height / 2 + entry.anchorPoint.y));
+  const float dx = style.anchored ? static_cast<float>(entry.anchorPoint.x) : 0;
+  const float dy = style.anchored ? static_cast<float>(entry.anchorPoint.y) : 0;
+  made.node->setPosition(static_cast<float>(-size.width / 2) + dx, static_cast<float>(-size.height / 2) + dy);
   holder->addChild(made.node);
 }
 

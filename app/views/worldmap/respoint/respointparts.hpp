@@ -28,8 +28,17 @@ std::optional<ResPointTemplates> resPointTemplates(app::MyApp& app, double build
 
 inline constexpr const char* kPictureGroupPrefix = "uiheroselect_building_";
 
+// How a panel draws the picture: its resource group's name before the
+// building id, and whether the skeleton follows the entry's anchor (else it
+// stands at the sprite's lower left corner, (-w/2, -h/2)).
+struct PictureStyle {
+  const char* groupPrefix = kPictureGroupPrefix;
+  bool anchored = true;
+};
+
 // Fills holder from the entry; nothing without an image or a holder.
-void showBuildingPicture(engine::Node& owner, engine::Node* holder, const BuildingEntry& entry, double buildId);
+void showBuildingPicture(engine::Node& owner, engine::Node* holder, const BuildingEntry& entry, double buildId,
+                         const PictureStyle& style = {});
 
 // The map scene's entry of a loaded building, or null ("building %d not in
 // sight" is logged by the ground layer); *found says whether a map scene

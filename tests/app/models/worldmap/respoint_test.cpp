@@ -125,6 +125,48 @@ TEST_F(TemplatesTest, RefreshSendsOnePlainRequestForOneDueCamp) {
   EXPECT_TRUE(wire.trace[0] == "sent 306[1070001,0]" || wire.trace[0] == "sent 306[1070002,0]") << wire.trace[0];
 }
 
+TEST_F(TemplatesTest, TheOlderWindowsViewOfACamp) {
+  file("config/worldmap/bootcamp/1",
+       "{id = 1, soldierTmplId = 3, level = 2, amount = 50, price = {[1] = {{type = 1, param = 2, value = 5}}, "
+       "[2] = {{type = 1, param = 3, value = 9}, {type = 1, param = 2, value = 30}}}}");
+  camp(1, 1070001, 7, static_cast<double>(kNoon) - 10);
+  const struct {
+    const char* name;
+    double buildId, amount;
+    bool have;
+    double left, price;
+    bool tmpl;
+  } cases[] = {
+      {"the coin entry of the camp's own level", 1070001, 7, true, 7, 30, true},
+      {"none left, the template all the same", 1070001, 0, false, 0, 30, true},
+      {"no price row at its level: price 0", 1070002, 3, true, 3, 0, true},
+      {"no camp template", 1070003, 3, false, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camp(1, c.buildId, c.amount, static_cast<double>(kNoon) - 10);
+    const worldmap::BootCampManager::OlderCamp older = camps().HaveSoldierToBuy(c.buildId);
+    EXPECT_EQ(older.have, c.have);
+    EXPECT_EQ(older.left, c.left);
+    ASSERT_EQ(older.tmpl.isTable(), c.tmpl);
+    if (!c.tmpl) continue;
+    EXPECT_EQ(worldmap::numberField(older.tmpl, "id"), c.buildId) << "the camp building, for the purchase";
+    EXPECT_EQ(worldmap::numberField(older.tmpl, "price"), c.price);
+  }
+}
+
+TEST_F(TemplatesTest, ThePurchaseSendsEachCountAboveZeroAndNothingForZero) {
+  auto counts = core::Table::make();
+  counts->set(core::Value(1070001), core::Value(4));
+  counts->set(core::Value(1070002), core::Value(0));
+  counts->set(core::Value(1070003), core::Value(2.5));
+  camps().BootCampBuy(core::Value(counts));
+  std::vector<std::string> sent;
+  for (const std::string& line : wire.trace)
+    if (line.rfind("sent ", 0) == 0) sent.push_back(line);
+  EXPECT_EQ(sent, (std::vector<std::string>{"sent 306[1070001,4]"})) << "0 would ask for the refill; 2.5 is no count";
+}
+
 TEST_F(TemplatesTest, TrainingStagesInIdOrderAndShared) {
   file("config/worldmap/brush/1",
        "{[1] = {id = 30, level = 3}, [2] = {id = 10, level = 1}, [3] = {id = 20, level = 2}}");

@@ -8,9 +8,12 @@
 #include <map>
 #include <string>
 
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/hero/growthtables.hpp"
 #include "app/models/skill/academytables.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "tests/support/source_files.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace worldmaptest {
 
@@ -39,6 +42,21 @@ inline std::map<std::string, std::string> soldierStartFiles() {
 // the table-file language).
 inline std::string soldierSeven(const std::string& rest) {
   return "{tmplid = 7, race = 1, type = 1, attrId = 1, skills = {[-1] = {skId = 100}}, " + rest + "}";
+}
+
+// The battle team and soldier models reading their records afresh at every
+// call, so a case may write them again.
+inline void freshReadingModels(testsupport::StandIns& standIns) {
+  standIns
+      .manager(combatteam::CombatTeamMgr::kKey,
+               [](app::MyApp& a, const std::string& key) {
+                 return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, {{}, true}));
+               })
+      .manager(soldier::SoldierManager::kKey, [](app::MyApp& a, const std::string& key) {
+        soldier::SoldierManager::Options o;
+        o.editor = true;
+        return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
+      });
 }
 
 }  // namespace worldmaptest

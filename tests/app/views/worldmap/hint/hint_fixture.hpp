@@ -69,18 +69,7 @@ class HintFixture : public worldmaptest::WorldMapFixture {
     EnterViewStandIn::opened.clear();
     skill::registerSkillModels();
     hero::registerHeroModels();
-    // Guard records and soldier templates are read afresh at every call, so
-    // a case may write them again.
-    standIns_
-        .manager(combatteam::CombatTeamMgr::kKey,
-                 [](app::MyApp& a, const std::string& key) {
-                   return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, {{}, true}));
-                 })
-        .manager(soldier::SoldierManager::kKey, [](app::MyApp& a, const std::string& key) {
-          soldier::SoldierManager::Options o;
-          o.editor = true;
-          return core::Ref<app::ManagerBase>(new soldier::SoldierManager(a, key, std::move(o)));
-        });
+    worldmaptest::freshReadingModels(standIns_);
     for (const char* v : {"worldmap.ui.uibootcamp", "worldmap.ui.uiattrschool", "worldmap.ui.uibrush", "test.enter"})
       standIns_.view<EnterViewStandIn>(v);
     app::registerUIEmptyView();

@@ -1,0 +1,30 @@
+// What data may call on the attribute school's window: the training
+// request and the text a success shows.
+
+#include "app/views/worldmap/panel/uiattrschool.hpp"
+#include "core/host_loose.hpp"
+
+namespace worldmap {
+
+namespace {
+
+const core::MemberTable<UIAttrSchool>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIAttrSchool> t;
+    t.method("learn", core::ignoringArgs<&UIAttrSchool::learn>).method("learntText", &UIAttrSchool::learntText);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UIAttrSchool::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+core::Value UIAttrSchool::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace worldmap
