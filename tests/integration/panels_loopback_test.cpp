@@ -158,8 +158,12 @@ TEST_F(PanelsLoopback, TheSchoolsTrainingIsTakenAndToasted) {
   enterMap();
   auto& school = dynamic_cast<worldmap::UIAttrSchool&>(open(worldmap::UIAttrSchool::kViewName, 1090001));
   ASSERT_TRUE(school.opened());
-  // The map's own Map_InCity is still awaited, so touches are locked: the button's step is called.
-  school.learn();
+  // Touches stay locked while the map's entry zoom runs.
+  ASSERT_TRUE(pumpUntil([this] {
+    frame();
+    return engine::Director::instance().eventDispatcher().isEnabled();
+  }));
+  tap("btLearn");
   ASSERT_TRUE(replied(tag::Building_AttrSchoolCombat));
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(panel_->getParent(), nullptr) << "closed on the reply";
