@@ -26,6 +26,9 @@
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
+namespace city {
+class CityMgr;
+}
 namespace engine {
 class Node;
 }
@@ -70,7 +73,6 @@ struct PowerHero {
 class SoldierManager final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "soldier.soldiermanager";
-  static constexpr const char* kCityKey = "city.citymgr";
   static constexpr const char* kNewSoldierView = "soldier.uinewsoldier";
   static constexpr const char* kCombatScene = "combat.combatscene";
   static constexpr const char* kTransDoor = "base.trans.transdoor";
@@ -173,7 +175,7 @@ class SoldierManager final : public app::ManagerBase {
   // The template as kept: resid, the base skill checked and its range.
   core::Value completeTemplate(double tmplId, core::Value tmpl);
   const core::Table& heldTable(const std::string& name, core::Value& slot);
-  core::Ref<core::HostObject> city();
+  core::Ref<city::CityMgr> city();
   // The id of the city's building of that function, or none.
   std::optional<double> funcBuilding(int func);
   int barrackLevel();  // -1 without a barracks template
