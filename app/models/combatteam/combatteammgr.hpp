@@ -38,7 +38,7 @@ struct TeamData {
   std::map<double, core::Value> soldierTemplates;  // by soldier template id; a missing one absent
 };
 
-class CombatTeamMgr final : public app::ManagerBase {
+class CombatTeamMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "combatteam.combatteammgr";
   static constexpr const char* kHeroManagerKey = "hero.heromanager";
@@ -63,10 +63,11 @@ class CombatTeamMgr final : public app::ManagerBase {
 
   // The TeamInfo of a "team" record of the player, or nothing: no such
   // team, no stack with soldiers, or a hero whose template is missing.
-  core::Value GetTeamInfoByData(double teamId);
+  // Virtual, as GetTeamInfoByTmpl: a test's fake gives its own teams.
+  virtual core::Value GetTeamInfoByData(double teamId);
   // The TeamInfo of an enemy team (an id, or a record in memory), isTmpl
   // set; nothing without a record, a hero template or a stack.
-  core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord);
+  virtual core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord);
   // The editor simulator's team in memory: templates are attached to the
   // record itself; "soliders is nil" and nothing without a stack.
   core::Value CreateTestTeam(const core::Value& record);
