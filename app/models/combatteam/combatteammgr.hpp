@@ -6,10 +6,9 @@
 // (teaminfo.hpp) from the player's teams, enemy team records, the editor's
 // teams in memory and army snapshots.
 //
-// Heroes, soldiers and equipment are reached by key ("hero.heromanager",
-// "soldier.soldiermanager", "item.itemmanager"), skill templates through
-// "skill.skillmanager", the player's records through the player-data
-// manager. Player-data maps have no order: every walk over them goes by
+// Heroes, soldiers and equipment come from their models (each left out
+// when the build has none), skill templates from the skill model, the
+// player's records from the player-data manager. Player-data maps have no order: every walk over them goes by
 // ascending record id, so a hero's skill order (the order of its random
 // draws in battle) and the order of the stacks repeat from run to run.
 //
@@ -41,9 +40,6 @@ struct TeamData {
 class CombatTeamMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "combatteam.combatteammgr";
-  static constexpr const char* kHeroManagerKey = "hero.heromanager";
-  static constexpr const char* kSoldierManagerKey = "soldier.soldiermanager";
-  static constexpr const char* kItemManagerKey = "item.itemmanager";
 
   struct Options {
     app::FileReader reader;  // the game's files when empty

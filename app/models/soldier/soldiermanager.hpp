@@ -70,7 +70,7 @@ struct PowerHero {
   std::vector<PowerTalent> talents;
 };
 
-class SoldierManager final : public app::ManagerBase {
+class SoldierManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "soldier.soldiermanager";
   static constexpr const char* kNewSoldierView = "soldier.uinewsoldier";
@@ -93,7 +93,9 @@ class SoldierManager final : public app::ManagerBase {
 
   // ---- templates and tables ----
   // The shared template; raises for an id without a file or base skill.
-  core::Value GetSoldierTemplate(double tmplId);
+  // Virtual, as the attributes, active skills and team power: a test of the
+  // battle teams gives its own kinds.
+  virtual core::Value GetSoldierTemplate(double tmplId);
   // The same, none for an id without a file.
   core::Value findSoldierTemplate(double tmplId);
   // The base skill as this kind owns it: a copy of type 0x100, the filed
@@ -146,15 +148,16 @@ class SoldierManager final : public app::ManagerBase {
   const std::deque<double>& newSoldierQueue() const { return newQueue_; }
 
   // ---- attributes and skills ----
-  core::Ref<core::Table> GetSoldierAttrs(double tmplId, double star, double level, bool schoolBonus = true);
+  virtual core::Ref<core::Table> GetSoldierAttrs(double tmplId, double star, double level, bool schoolBonus = true);
   // {skId, skLv} tables by skId upward.
-  std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double tmplId, double star, bool skipCondition = false);
+  virtual std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double tmplId, double star,
+                                                                     bool skipCondition = false);
 
   // ---- fight power ----
   double GetSoldierFightPower(double level, double star);
   double GetSoldierStarPower(double star);
   double GetTeamFightPower(double teamId);
-  double GetTeamInfoFightPower(const core::Value& teamInfo);
+  virtual double GetTeamInfoFightPower(const core::Value& teamInfo);
   double GetTotalFightPower();
   // The one computation behind both: stacks and an optional hero.
   double fightPower(const std::vector<PowerStack>& stacks, const PowerHero* hero);
