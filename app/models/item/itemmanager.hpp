@@ -69,7 +69,8 @@ class ItemManager : public app::ManagerBase {
   // Reads the item-source table (a missing or empty one is logged).
   void init() override;
 
-  core::Value GetItemTemplate(double id) { return items_.get(id); }
+  // Virtual, as the source rows: a test of the tooltips gives its own items.
+  virtual core::Value GetItemTemplate(double id) { return items_.get(id); }
   // Virtual, as the set and extra-attribute templates: a test of the battle
   // teams gives its own equipment.
   virtual core::Value GetEquipTemplate(double id) { return equips_.get(id); }
@@ -79,7 +80,7 @@ class ItemManager : public app::ManagerBase {
   // The reroll cost row of that grade; the file is read whole once.
   core::Value GetEquipRandExAttrTemplate(double grade);
   // The item-source row, or nothing.
-  core::Value GetSourceGotoTemplate(double id) const;
+  virtual core::Value GetSourceGotoTemplate(double id) const;
 
   // The item template, else the equipment template, else nothing.
   core::Value itemOrEquipTemplate(double id);

@@ -112,8 +112,9 @@ class SoldierManager : public app::ManagerBase {
   // Writes the level into up to three labels through their layout texts:
   // the level, the sub-level (shown only above 0, placed right after the
   // level) and the whole tag. Any label may be null.
-  void SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
-                          engine::Node* wholeLabel);
+  // Virtual: a test of the tooltips gives its own level labels.
+  virtual void SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
+                                  engine::Node* wholeLabel);
   core::Value GetSoldierLvLimit(double level) const;
   static double GetFastTrainCostGold(double seconds);
   double GetSoldierPreBuildAmount(double tmplId);
