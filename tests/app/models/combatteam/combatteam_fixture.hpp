@@ -80,8 +80,7 @@ class HeroStandIn final : public hero::HeroManager {
 // has the fixture's magic skill at star + 1; power = 100 per stack.
 class SoldierStandIn final : public soldier::SoldierManager {
  public:
-  SoldierStandIn(app::MyApp& app, std::string key)
-      : SoldierManager(app, std::move(key), {tables, false}) {}
+  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {tables, false}) {}
   // The race lists and carry rows the model starts from; nothing else.
   static std::optional<std::string> tables(std::string_view name) {
     if (name == "config/soldier/barracklv") return std::string("{{}}");
