@@ -49,7 +49,6 @@ namespace {
 
 using app::UIAlertItemBuyBarrack;
 using engine::Director;
-using testsupport::PurchaseWorld;
 
 constexpr double kShopItem = 12;
 constexpr double kScroll = 301;
@@ -64,27 +63,19 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     app::registerRichText();
     hint::registerHintViews();
     testsupport::rowInitialisers();
-    neighbours_.manager<testsupport::ShopStandIn>(app::PurchaseDialog::kShopKey)
-        .manager<testsupport::ItemInfoStandIn>(app::PurchaseDialog::kItemKey);
-    PurchaseWorld& w = PurchaseWorld::get();
-    w.clear();
-    w.items[kScroll] = core::Value(core::Table::map(
-        {{"name", "征兵令"}, {"desc", "在兵营中使用，立即招募一队士兵。"}, {"icon", "scroll"}, {"quality", 4}}));
+    files_.item(kScroll,
+                "{name = \"征兵令\", desc = \"在兵营中使用，立即招募一队士兵。\", icon = \"scroll\", quality = 4}");
     // Gold 60, 80, 100, ...; coins 500 each.
-    auto price = [](int type, double value, double grow) {
-      return core::Value(core::Table::map({{"cyType", type}, {"cyValue", value}, {"valueGrow", grow}}));
-    };
-    w.shopTmpls[kShopItem] =
-        core::Value(core::Table::map({{"dropType", 4},
-                                      {"dropParam", kScroll},
-                                      {"dropAmount", 1},
-                                      {"buyAmount", 10},
-                                      {"cost", core::Value(core::Table::list({price(1, 60, 20), price(2, 500, 0)}))}}));
+    files_.shopItem(
+        kShopItem,
+        "{dropType = 4, dropParam = 301, dropAmount = 1, buyAmount = 10, cost = {{cyType = 1, cyValue = 60, "
+        "valueGrow = 20}, {cyType = 2, cyValue = 500, valueGrow = 0}}}");
+    files_.registerModels(neighbours_);
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
   }
   void TearDown() override {
-    PurchaseWorld::get().clear();
     LoginLoopbackFixture::TearDown();
+    files_.files.clear();
   }
   currency::CurrencyManager& currencies() { return *app_->manager<currency::CurrencyManager>(); }
   // The top bar's row of balances: an icon and an amount for each currency,
@@ -144,6 +135,7 @@ class PurchaseOverLoopback : public loopback::LoginLoopbackFixture {
     return hint;
   }
 
+  testsupport::PurchaseFiles files_;
   testsupport::StandIns neighbours_;
 };
 

@@ -1,25 +1,24 @@
 #pragma once
-// Stand-ins for the neighbours the tooltips reach by key, each doing
-// exactly its service line and nothing more, answering from HintWorld:
-//   - HintItemStandIn ("item.itemmanager"): GetItemTemplate,
-//     GetSourceGotoTemplate;
-//   - HeroStandIn ("hero.heromanager"): GetHeroTemplate, GetLevelMaxExp,
-//     GetTalentLv;
-//   - SoldierStandIn ("soldier.soldiermanager"): GetSoldierTemplate,
-//     SetSoldierLevelTag, GetSoldierAttrs, GetSoldierActiveSkills;
-//   - CityStandIn ("city.citymgr"): Storage, Ore, OreIncrease,
-//     BuildingFunc_Soldier, GetBuildingTmplOne, GetBuildingTmpls,
-//     GetBuildingLevel, GetStorageTmpl, GetOreTmpl, GetVaultTmpl,
-//     GetChurchSoldierLv;
+// The neighbours of the tooltips over HintWorld: the item, hero and
+// soldier models with the queries the tooltips make faked on their own
+// types, the real city model over files made from the world (hintCity),
+// and stand-ins:
 //   - TaskStandIn ("task.taskmgr"): DoTaskTmplGoTo, recorded;
 //   - MagicNumberStandIn ("magicnumber"): GetNum, ten times the level.
 // Header-only.
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -36,7 +35,6 @@ struct HintWorld {
   std::map<double, std::vector<std::pair<double, double>>> active;  // soldier id -> (skId, skLv)
   std::vector<std::string> activeAsked;                             // "id,star,skip"
   std::map<double, core::Value> buildings;                          // city building templates by id
-  std::map<double, double> buildingLevels;                          // template id -> level
   std::map<double, core::Value> storage, ore, vault;                // by level / ore id / level
   double vaultLevel = 1;
   double churchLv = 0xffff;
@@ -53,114 +51,114 @@ inline core::Value lookup(const std::map<double, core::Value>& m, const core::Va
   return it == m.end() ? core::Value() : it->second;
 }
 
-class HintItemStandIn final : public app::ManagerBase {
+class HintItemStandIn final : public item::ItemManager {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ItemManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    auto& w = HintWorld::get();
-    if (method == "GetItemTemplate") return lookup(w.items, core::arg(args, 0));
-    if (method == "GetSourceGotoTemplate") return lookup(w.sources, core::arg(args, 0));
-    return ManagerBase::call(method, args);
+  HintItemStandIn(app::MyApp& app, std::string key) : ItemManager(app, std::move(key), {sourceFile, {}}) {}
+  static std::optional<std::string> sourceFile(std::string_view name) {
+    if (name == item::ItemManager::kSourceFile) return std::string("{{id = 1}}");
+    return std::nullopt;
+  }
+  core::Value GetItemTemplate(double id) override { return lookup(HintWorld::get().items, core::Value(id)); }
+  core::Value GetSourceGotoTemplate(double id) const override {
+    return lookup(HintWorld::get().sources, core::Value(id));
   }
 };
 
-class HeroStandIn final : public app::ManagerBase {
+// The growth tables the hero model starts from: one row each.
+inline std::optional<std::string> heroGrowthStart(std::string_view name) {
+  if (name == "config/hero/skillposopen") return std::string("{{quality = 0, pos = 1, star = 0}}");
+  if (name == "config/hero/herostarupgrade") return std::string("{{quality = 0, star = 0, talentGrow = 1000}}");
+  if (name == "config/heroexp/exp") return std::string("{[0] = {1}}");
+  for (const char* table : {"config/hero/skillupgrade", "config/hero/exskillupgrade", "config/hero/heroaddexp"})
+    if (name == table) return std::string("{}");
+  return std::nullopt;
+}
+
+// Templates from HintWorld; its talent levels (by star) and experience
+// (by level) stand in the growth tables for every quality.
+class HeroStandIn final : public hero::HeroManager {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
+  HeroStandIn(app::MyApp& app, std::string key) : HeroManager(app, std::move(key), {heroGrowthStart, false}) {}
+  void init() override {
+    HeroManager::init();
     auto& w = HintWorld::get();
-    if (method == "GetHeroTemplate") return lookup(w.heroes, core::arg(args, 0));
-    if (method == "GetLevelMaxExp") {
-      auto it = w.levelMaxExp.find(core::arg(args, 1).numberOr(-1));
-      return it == w.levelMaxExp.end() ? core::Value() : core::Value(it->second);
+    auto exp = core::Table::make();
+    for (int quality = 0; quality <= 8; ++quality) {
+      auto byLevel = core::Table::make();
+      for (const auto& [level, needed] : w.levelMaxExp) byLevel->set(core::Value(level), core::Value(needed));
+      exp->set(core::Value(quality), core::Value(byLevel));
+      auto& stars = growth.talentLv[quality];
+      stars.clear();
+      for (const auto& [star, level] : w.talentLv) stars[static_cast<int>(star)] = static_cast<int>(level);
     }
-    if (method == "GetTalentLv") {
-      auto it = w.talentLv.find(core::arg(args, 1).numberOr(-1));
-      return it == w.talentLv.end() ? core::Value(1) : core::Value(it->second);
+    growth.levelTmpls = core::Value(exp);
+  }
+  core::Value GetHeroTemplate(double id) override { return lookup(HintWorld::get().heroes, core::Value(id)); }
+};
+
+// Templates, attributes and active skills from HintWorld (each ask of the
+// active skills recorded); the level label shows the level itself.
+class SoldierStandIn final : public soldier::SoldierManager {
+ public:
+  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {tables, false}) {}
+  static std::optional<std::string> tables(std::string_view name) {
+    if (name == "config/soldier/barracklv") return std::string("{{}}");
+    if (name == "config/soldier/soldiercarry") return std::string("{{level = 1, carry = 1}}");
+    return std::nullopt;
+  }
+  core::Value GetSoldierTemplate(double tmplId) override {
+    return lookup(HintWorld::get().soldiers, core::Value(tmplId));
+  }
+  void SetSoldierLevelTag(double, double level, engine::Node* levelLabel, engine::Node*, engine::Node*) override {
+    core::Value lv(level);
+    if (levelLabel) app::ViewUtil::SetLocalString(levelLabel, core::Args(&lv, 1));
+  }
+  core::Ref<core::Table> GetSoldierAttrs(double tmplId, double, double, bool) override {
+    const core::Value row = lookup(HintWorld::get().attrs, core::Value(tmplId));
+    return row.isTable() ? core::Ref<core::Table>(&row.asTable()) : nullptr;
+  }
+  std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double tmplId, double star, bool skip) override {
+    auto& w = HintWorld::get();
+    w.activeAsked.push_back(core::formatNumber(tmplId) + "," + core::formatNumber(star) + "," +
+                            (skip ? "skip" : "check"));
+    std::vector<core::Ref<core::Table>> out;
+    for (const auto& [sk, lv] : w.active[tmplId]) {
+      auto e = core::Table::map({{"skId", core::Value(sk)}});
+      if (lv > 0) e->set("skLv", core::Value(lv));
+      out.push_back(e);
     }
-    return ManagerBase::call(method, args);
+    return out;
   }
 };
 
-class SoldierStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    auto& w = HintWorld::get();
-    const core::Value& id = core::arg(args, 0);
-    if (method == "GetSoldierTemplate") return lookup(w.soldiers, id);
-    if (method == "SetSoldierLevelTag") {
-      // No level-up records here: the level itself.
-      const core::Value& label = core::arg(args, 2);
-      if (label.isHost())
-        if (auto* n = dynamic_cast<engine::Node*>(&label.asHost())) {
-          core::Value lv = core::arg(args, 1);
-          app::ViewUtil::SetLocalString(n, core::Args(&lv, 1));
-        }
-      return {};
-    }
-    if (method == "GetSoldierAttrs") return lookup(w.attrs, id);
-    if (method == "GetSoldierActiveSkills") {
-      w.activeAsked.push_back(core::formatNumber(id.numberOr(0)) + "," +
-                              core::formatNumber(core::arg(args, 1).numberOr(0)) + "," +
-                              (core::arg(args, 2).truthy() ? "skip" : "check"));
-      auto list = core::Table::make();
-      double i = 1;
-      for (const auto& [sk, lv] : w.active[id.numberOr(0)]) {
-        auto e = core::Table::map({{"skId", core::Value(sk)}});
-        if (lv > 0) e->set("skLv", core::Value(lv));
-        list->set(core::Value(i++), core::Value(e));
-      }
-      return core::Value(list);
-    }
-    return ManagerBase::call(method, args);
-  }
-};
+// A level table from HintWorld in the table-file language; one the world
+// leaves empty still reads, with no row a test asks for.
+inline std::string cityTable(const std::map<double, core::Value>& rows) {
+  if (rows.empty()) return "{[-1] = {}}";
+  auto t = core::Table::make();
+  for (const auto& [key, row] : rows) t->set(core::Value(key), row);
+  return core::toDisplayText(app::Serialize::serialize(core::Value(t)));
+}
 
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value member(std::string_view name) override {
-    if (name == "Storage") return 1;
-    if (name == "Ore") return 2;
-    if (name == "OreIncrease") return 3;
-    if (name == "BuildingFunc_Soldier") return 6;
-    return ManagerBase::member(name);
+// The city model's files from HintWorld, read when the model first needs
+// them: its buildings (and a vault, 99, at level 1), storage, ore and vault
+// rows. Levels are the player's "homebuilding" records.
+inline std::optional<std::string> hintCityFile(std::string_view name) {
+  auto& w = HintWorld::get();
+  if (name == city::CityMgr::kBuildingFile) {
+    std::map<double, core::Value> buildings = w.buildings;
+    buildings[99] = core::Value(core::Table::map({{"id", core::Value(99)}, {"func", core::Value(20)}}));
+    return cityTable(buildings);
   }
-  core::Value call(std::string_view method, core::Args args) override {
-    auto& w = HintWorld::get();
-    const core::Value& a = core::arg(args, 0);
-    if (method == "GetBuildingTmplOne") {
-      for (const auto& entry : w.buildings) {
-        const auto& t = entry.second;  // clang 14 does not capture structured bindings
-        bool all = true;
-        a.asTable().forEach([&](const core::Value& k, const core::Value& v) {
-          if (!(t.asTable().get(k) == v)) all = false;
-        });
-        if (all) return t;
-      }
-      return {};
-    }
-    if (method == "GetBuildingTmpls") {
-      auto t = core::Table::make();
-      for (const auto& [id, b] : w.buildings) t->set(core::Value(id), b);
-      return core::Value(t);
-    }
-    if (method == "GetBuildingLevel") {
-      auto it = w.buildingLevels.find(a.numberOr(-1));
-      return it == w.buildingLevels.end() ? 0.0 : it->second;
-    }
-    if (method == "GetStorageTmpl") return lookup(w.storage, a);
-    if (method == "GetOreTmpl") return lookup(w.ore, a);
-    if (method == "GetVaultTmpl") return lookup(w.vault, a.isNil() ? core::Value(w.vaultLevel) : a);
-    if (method == "GetChurchSoldierLv") return w.churchLv;
-    return ManagerBase::call(method, args);
-  }
-};
+  if (name == "config/home/storage") return cityTable(w.storage);
+  if (name == "config/home/ore") return cityTable(w.ore);
+  if (name == "config/home/vault") return cityTable(w.vault);
+  return std::nullopt;
+}
+
+inline core::Ref<app::ManagerBase> hintCity(app::MyApp& app, const std::string& key) {
+  return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, {hintCityFile}));
+}
 
 class TaskStandIn final : public task::TaskMgr {
  public:

@@ -1,23 +1,23 @@
 #pragma once
-// Stand-ins for what the purchase dialogs reach by key or by layout tag,
-// each doing exactly its service line:
-//   - ShopStandIn ("shop.shopmgr"): GetShopItemTmplate (from `shopTmpls`);
-//   - ItemInfoStandIn ("item.itemmanager"): GetItemTemplate (from `items`)
-//     and SetItemInfo (icon "item/" + icon, name, quality colour);
-//   - HeroStandIn ("hero.heromanager"): GetHeroTemplate (from `heroes`);
-//   - SoulDropStandIn ("drop.dropmanager"): SetDrop of a hero soul (head
-//     "head/" + icon, name "{1}(魂)");
+// What the purchase dialogs reach: the real shop, item, hero and drop
+// models over a test's own templates (PurchaseFiles), and stand-ins for
+// what they reach by layout tag:
 //   - rowInitialisers(): "dropListH" and "costListH" put an autoUpdate on
 //     their node that keeps the list it was given (rowList), and
 //     "btCloseSecond" closes the dialog the button lies in.
 // Header-only.
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/controls/component/portraitutil.hpp"
-#include "app/controls/component/qualityutil.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/shop/shopmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -25,80 +25,55 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/managerbase.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace testsupport {
 
-struct PurchaseWorld {
-  std::map<double, core::Value> shopTmpls, items, heroes;
-  static PurchaseWorld& get() {
-    static PurchaseWorld w;
-    return w;
-  }
-  void clear() { *this = PurchaseWorld(); }
-  static core::Value find(const std::map<double, core::Value>& m, const core::Value& id) {
-    auto it = m.find(id.numberOr(-1));
-    return it == m.end() ? core::Value() : it->second;
-  }
-};
+// The templates a test gives the real shop, item and hero models: a name
+// under the shop-item, item or hero template folder reads only from files
+// (missing when absent), every other table is the game's. Each model keeps
+// what it read, so a test gives each template once, under its own id.
+struct PurchaseFiles {
+  std::map<std::string, std::string> files;
 
-inline engine::Node* nodeArg(core::Args a, std::size_t i) {
-  const core::Value& v = core::arg(a, i);
-  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
-
-class ShopStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ShopStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetShopItemTmplate") return PurchaseWorld::find(PurchaseWorld::get().shopTmpls, core::arg(args, 0));
-    return ManagerBase::call(method, args);
+  void shopItem(double id, std::string text) {
+    files[shop::ShopManager::kItemFolder + core::formatNumber(id)] = std::move(text);
   }
-};
-
-class ItemInfoStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ItemInfoStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const core::Value tmpl = PurchaseWorld::find(PurchaseWorld::get().items, core::arg(args, 0));
-    if (method == "GetItemTemplate") return tmpl;
-    if (method != "SetItemInfo") return ManagerBase::call(method, args);
-    if (!tmpl.isTable()) return {};
-    const core::Table& t = tmpl.asTable();
-    app::PortraitUtil::SetIcon(nodeArg(args, 2), core::Value("item/" + core::toDisplayText(t.get("icon"))));
-    if (auto* name = dynamic_cast<engine::ui::Text*>(nodeArg(args, 4)))
-      name->setString(core::toDisplayText(t.get("name")));
-    if (engine::Node* q = nodeArg(args, 5)) app::QualityUtil::SetQuality(*q, t.get("quality").numberOr(1));
-    return {};
+  void item(double id, std::string text) { files["config/item/" + core::formatNumber(id)] = std::move(text); }
+  void hero(double id, std::string text) {
+    files[std::string(hero::HeroManager::kTemplateFolder) + core::formatNumber(id)] = std::move(text);
   }
-};
-
-class HeroStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetHeroTemplate") return PurchaseWorld::find(PurchaseWorld::get().heroes, core::arg(args, 0));
-    return ManagerBase::call(method, args);
+  app::FileReader reader() {
+    return [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
+               std::string_view name) -> std::optional<std::string> {
+      if (auto it = files.find(std::string(name)); it != files.end()) return it->second;
+      for (std::string_view own : {std::string_view(shop::ShopManager::kItemFolder), std::string_view("config/item/"),
+                                   std::string_view(hero::HeroManager::kTemplateFolder)})
+        if (name.starts_with(own)) return std::nullopt;
+      return game(name);
+    };
   }
-};
-
-class SoulDropStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoulDropStandIn"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "SetDrop") return ManagerBase::call(method, args);
-    const core::Value& drop = core::arg(args, 0);
-    const core::Value hero =
-        drop.isTable() ? PurchaseWorld::find(PurchaseWorld::get().heroes, drop.asTable().get("param")) : core::Value();
-    if (!hero.isTable()) return {};
-    app::PortraitUtil::SetIcon(nodeArg(args, 1),
-                               core::Value("head/" + core::toDisplayText(hero.asTable().get("icon"))));
-    if (auto* name = dynamic_cast<engine::ui::Text*>(nodeArg(args, 3)))
-      name->setString(core::toDisplayText(hero.asTable().get("name")) + "(魂)");
-    return {};
+  // The shop, item, hero and drop models over these files.
+  void registerModels(StandIns& standIns) {
+    standIns
+        .manager(shop::ShopManager::kKey,
+                 [this](app::MyApp& app, const std::string& key) {
+                   shop::ShopManager::Options o;
+                   o.reader = reader();
+                   return core::Ref<app::ManagerBase>(new shop::ShopManager(app, key, std::move(o)));
+                 })
+        .manager(item::ItemManager::kKey,
+                 [this](app::MyApp& app, const std::string& key) {
+                   item::ItemManager::Options o;
+                   o.reader = reader();
+                   return core::Ref<app::ManagerBase>(new item::ItemManager(app, key, std::move(o)));
+                 })
+        .manager(hero::HeroManager::kKey, [this](app::MyApp& app, const std::string& key) {
+          hero::HeroManager::Options o;
+          o.reader = reader();
+          return core::Ref<app::ManagerBase>(new hero::HeroManager(app, key, std::move(o)));
+        });
+    drop::registerDropModels();
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the team builders share: the neighbours reached by key, ordered
-// walks over the player's records, and the small table helpers.
+// What the team builders share: ordered walks over the player's records
+// and the small table helpers.
 
 #include <string>
 #include <string_view>
@@ -14,13 +14,6 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace combatteam::detail {
-
-// A neighbour's answer, or nothing when the build has no such manager.
-template <class... A>
-core::Value ask(app::MyApp& app, std::string_view key, std::string_view method, A&&... a) {
-  core::Ref<core::HostObject> m = app.optionalManager(key);
-  return m ? m->invoke(method, std::forward<A>(a)...) : core::Value();
-}
 
 // A field of a table or host record (nothing for anything else).
 inline core::Value field(const core::Value& record, std::string_view name) { return app::recordField(record, name); }

@@ -5,8 +5,10 @@
 
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combatteam/combatteam_detail.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
@@ -42,7 +44,8 @@ core::Value skillTemplate(app::MyApp& app, double id) {
 
 core::Value soldierTemplate(app::MyApp& app, double tmplId) {
   core::Value out;
-  core::guarded([&] { out = ask(app, CombatTeamMgr::kSoldierManagerKey, "GetSoldierTemplate", tmplId); });
+  if (core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>())
+    core::guarded([&] { out = soldiers->GetSoldierTemplate(tmplId); });
   return out;
 }
 
@@ -111,9 +114,10 @@ core::Value CombatTeamMgr::GetTeamTemplate(double id) {
 core::Value CombatTeamMgr::attachTemplates(core::Value record) {
   if (!record.isTable()) return {};
   const core::Value hero = detail::field(record, "hero");
-  if (hero.isTable())
-    hero.asTable().set("template",
-                       detail::ask(getApp(), kHeroManagerKey, "GetHeroTemplate", detail::number(hero, "tmplId")));
+  if (hero.isTable()) {
+    core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+    hero.asTable().set("template", heroes ? heroes->GetHeroTemplate(detail::number(hero, "tmplId")) : core::Value());
+  }
   for (const core::Value& stack : detail::listOf(detail::field(record, "soldiers")))
     if (stack.isTable())
       stack.asTable().set("template", detail::soldierTemplate(getApp(), detail::number(stack, "tmplId")));

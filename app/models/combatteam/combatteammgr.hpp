@@ -6,10 +6,9 @@
 // (teaminfo.hpp) from the player's teams, enemy team records, the editor's
 // teams in memory and army snapshots.
 //
-// Heroes, soldiers and equipment are reached by key ("hero.heromanager",
-// "soldier.soldiermanager", "item.itemmanager"), skill templates through
-// "skill.skillmanager", the player's records through the player-data
-// manager. Player-data maps have no order: every walk over them goes by
+// Heroes, soldiers and equipment come from their models (each left out
+// when the build has none), skill templates from the skill model, the
+// player's records from the player-data manager. Player-data maps have no order: every walk over them goes by
 // ascending record id, so a hero's skill order (the order of its random
 // draws in battle) and the order of the stacks repeat from run to run.
 //
@@ -38,12 +37,9 @@ struct TeamData {
   std::map<double, core::Value> soldierTemplates;  // by soldier template id; a missing one absent
 };
 
-class CombatTeamMgr final : public app::ManagerBase {
+class CombatTeamMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "combatteam.combatteammgr";
-  static constexpr const char* kHeroManagerKey = "hero.heromanager";
-  static constexpr const char* kSoldierManagerKey = "soldier.soldiermanager";
-  static constexpr const char* kItemManagerKey = "item.itemmanager";
 
   struct Options {
     app::FileReader reader;  // the game's files when empty
@@ -63,10 +59,11 @@ class CombatTeamMgr final : public app::ManagerBase {
 
   // The TeamInfo of a "team" record of the player, or nothing: no such
   // team, no stack with soldiers, or a hero whose template is missing.
-  core::Value GetTeamInfoByData(double teamId);
+  // Virtual, as GetTeamInfoByTmpl: a test's fake gives its own teams.
+  virtual core::Value GetTeamInfoByData(double teamId);
   // The TeamInfo of an enemy team (an id, or a record in memory), isTmpl
   // set; nothing without a record, a hero template or a stack.
-  core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord);
+  virtual core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord);
   // The editor simulator's team in memory: templates are attached to the
   // record itself; "soliders is nil" and nothing without a stack.
   core::Value CreateTestTeam(const core::Value& record);

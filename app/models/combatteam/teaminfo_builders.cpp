@@ -17,7 +17,11 @@
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
+#include "core/host_convert.hpp"
 #include "core/whole.hpp"
 
 namespace combatteam {
@@ -37,31 +41,32 @@ class Routines {
  public:
   explicit Routines(app::MyApp& app) : app_(app) {}
 
-  core::Value heroTemplate(double tmplId) {
-    return detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetHeroTemplate", tmplId);
-  }
+  core::Value heroTemplate(double tmplId) { return heroes() ? heroes()->GetHeroTemplate(tmplId) : core::Value(); }
   // extras: the learned talents, equipment and headquarters of a record.
   core::Value heroAttrs(double recordId, double tmplId, double star, double level, bool extras) {
     core::Value attrs =
-        detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetHeroAttrs", recordId, tmplId, star, level, extras);
+        heroes() ? core::Value(heroes()->GetHeroAttrs(recordId, tmplId, star, level, extras)) : core::Value();
     return attrs.isTable() ? attrs : mapOf({});
   }
+  // The record id as data hands it: nothing, or a number.
   double skillExLevel(double skillId, double heroTmplId, double star, const core::Value& recordId) {
-    return detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetHeroSkillExLevel", skillId, heroTmplId, star, recordId)
-        .numberOr(0);
+    if (!heroes()) return 0;
+    return heroes()->GetHeroSkillExLevel(
+        skillId, heroTmplId, star,
+        core::argAs<std::optional<double>>(core::Args(&recordId, 1), 0, "GetHeroSkillExLevel"));
   }
   double talentLevel(const core::Value& heroTmpl, double star) {
-    return detail::ask(app_, CombatTeamMgr::kHeroManagerKey, "GetTalentLv", number(heroTmpl, "quality"), star)
-        .numberOr(1);
+    return heroes() ? heroes()->growth.GetTalentLv(number(heroTmpl, "quality"), star) : 1;
   }
   // The soldier model raises for a missing template; here it is a nil.
   core::Value soldierTemplate(double tmplId) { return detail::soldierTemplate(app_, tmplId); }
   // The kind's active skills at this star as {level, template}.
   core::Value soldierSkills(double tmplId, double star, bool skipConditions) {
     std::vector<core::Value> out;
-    const core::Value list =
-        detail::ask(app_, CombatTeamMgr::kSoldierManagerKey, "GetSoldierActiveSkills", tmplId, star, skipConditions);
-    for (const core::Value& s : listOf(list)) {
+    std::vector<core::Ref<core::Table>> list;
+    if (soldiers()) list = soldiers()->GetSoldierActiveSkills(tmplId, star, skipConditions);
+    for (const core::Ref<core::Table>& entry : list) {
+      const core::Value s(entry);
       const double id = number(s, "skId");
       core::Value tmpl = detail::skillTemplate(app_, id);
       if (tmpl.isNil()) {
@@ -75,14 +80,15 @@ class Routines {
   }
   core::Value soldierAttrs(double tmplId, double star, double level, bool extras) {
     core::Value attrs =
-        detail::ask(app_, CombatTeamMgr::kSoldierManagerKey, "GetSoldierAttrs", tmplId, star, level, extras);
+        soldiers() ? core::Value(soldiers()->GetSoldierAttrs(tmplId, star, level, extras)) : core::Value();
     return attrs.isTable() ? attrs : mapOf({});
   }
   double fightPower(const core::Value& teamInfo) {
-    return detail::ask(app_, CombatTeamMgr::kSoldierManagerKey, "GetTeamInfoFightPower", teamInfo).numberOr(0);
+    return soldiers() ? soldiers()->GetTeamInfoFightPower(teamInfo) : 0;
   }
-  core::Value item(std::string_view method, double id) {
-    return detail::ask(app_, CombatTeamMgr::kItemManagerKey, method, id);
+  // An equipment template (GetEquipTemplate and its kin), or nothing.
+  core::Value item(core::Value (item::ItemManager::*lookup)(double), double id) {
+    return items() ? (items().get()->*lookup)(id) : core::Value();
   }
 
   // The template talents: entry i of the hero template's talent list that
@@ -97,6 +103,21 @@ class Routines {
   }
 
   app::MyApp& app_;
+
+ private:
+  // Each neighbour is asked for when first needed, as by key it was.
+  template <class M>
+  const core::Ref<M>& neighbour(std::optional<core::Ref<M>>& slot) {
+    if (!slot) slot = app_.managerIfAny<M>();
+    return *slot;
+  }
+  const core::Ref<hero::HeroManager>& heroes() { return neighbour(heroes_); }
+  const core::Ref<soldier::SoldierManager>& soldiers() { return neighbour(soldiers_); }
+  const core::Ref<item::ItemManager>& items() { return neighbour(items_); }
+
+  std::optional<core::Ref<hero::HeroManager>> heroes_;
+  std::optional<core::Ref<soldier::SoldierManager>> soldiers_;
+  std::optional<core::Ref<item::ItemManager>> items_;
 };
 
 // The attributes a HeroInfo holds; an enemy record's exAttrs may name only
@@ -136,20 +157,20 @@ void equipmentSkills(Routines& r, double heroId, std::vector<SkillEntry>& out) {
   for (const auto& [key, worn] : detail::records(r.app_, "heroequip", "heroId", heroId)) {
     const core::Value equip = detail::record(r.app_, "equip", number(worn, "equipId"));
     if (equip.isNil()) continue;
-    const core::Value tmpl = r.item("GetEquipTemplate", number(equip, "tmplId"));
+    const core::Value tmpl = r.item(&item::ItemManager::GetEquipTemplate, number(equip, "tmplId"));
     if (!tmpl.isTable()) continue;
     for (const core::Value& a : listOf(field(tmpl, "baseAttr")))
       grant(number(a, "type"), number(a, "param"), number(a, "value"));
     if (const double symp = number(tmpl, "symp"); symp > 0) ++sets[symp];
     const double equipId = number(worn, "equipId");
     for (const auto& [exKey, ex] : detail::records(r.app_, "equipExAttr", "equipId", equipId)) {
-      const core::Value exTmpl = r.item("GetEquipExAttrTemplate", number(ex, "tmplId"));
+      const core::Value exTmpl = r.item(&item::ItemManager::GetEquipExAttrTemplate, number(ex, "tmplId"));
       if (!exTmpl.isTable()) continue;
       grant(number(exTmpl, "attrType"), number(exTmpl, "attrParam"), number(ex, "value"));
     }
   }
   for (const auto& [symp, pieces] : sets) {
-    const core::Value tmpl = r.item("GetEquipSympTemplate", symp);
+    const core::Value tmpl = r.item(&item::ItemManager::GetEquipSympTemplate, symp);
     if (!tmpl.isTable()) continue;
     for (const auto& [needed, grants] : detail::sortedEntries(field(tmpl, "attr"))) {
       if (!needed.isNumber() || needed.asNumber() > pieces) continue;

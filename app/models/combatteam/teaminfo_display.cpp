@@ -7,6 +7,8 @@
 
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 
 namespace combatteam {
 namespace {
@@ -47,8 +49,8 @@ core::Value displayTeam(app::MyApp& app, const Family& f, double teamDataId, con
   }
   const double heroTmplId = number(team, "heroTmplId"), star = number(team, "heroStar"),
                level = number(team, "heroLevel");
-  core::Value attrs =
-      detail::ask(app, CombatTeamMgr::kHeroManagerKey, "GetHeroAttrs", 0, heroTmplId, star, level, false);
+  core::Ref<hero::HeroManager> heroes = app.managerIfAny<hero::HeroManager>();
+  core::Value attrs = heroes ? core::Value(heroes->GetHeroAttrs(0, heroTmplId, star, level, false)) : core::Value();
   if (!attrs.isTable()) attrs = core::Value(core::Table::make());
   for (const char* name : {"attack", "defence", "magic", "soldiers"})
     attrs.asTable().set(name, core::Value(number(attrs, name) + number(team, name)));
@@ -58,18 +60,17 @@ core::Value displayTeam(app::MyApp& app, const Family& f, double teamDataId, con
         core::Value(core::Table::map({{core::Value("level"), field(s, "level")},
                                       {core::Value("pos"), field(s, "pos")},
                                       {core::Value("template"), detail::skillTemplate(app, number(s, "tmplId"))}})));
-  auto hero = core::Table::map(
-      {{core::Value("template"), detail::ask(app, CombatTeamMgr::kHeroManagerKey, "GetHeroTemplate", heroTmplId)},
-       {core::Value("tmplId"), core::Value(heroTmplId)},
-       {core::Value("star"), core::Value(star)},
-       {core::Value("level"), core::Value(level)},
-       {core::Value("attributes"), attrs},
-       {core::Value("skills"), core::Value(detail::listValue(skills))}});
+  auto hero = core::Table::map({{core::Value("template"), heroes ? heroes->GetHeroTemplate(heroTmplId) : core::Value()},
+                                {core::Value("tmplId"), core::Value(heroTmplId)},
+                                {core::Value("star"), core::Value(star)},
+                                {core::Value("level"), core::Value(level)},
+                                {core::Value("attributes"), attrs},
+                                {core::Value("skills"), core::Value(detail::listValue(skills))}});
   core::Value info(core::Table::map({{core::Value("playerId"), playerId},
                                      {core::Value("heroInfo"), core::Value(hero)},
                                      {core::Value("soldiers"), core::Value(stacks)}}));
-  info.asTable().set("fightPower",
-                     detail::ask(app, CombatTeamMgr::kSoldierManagerKey, "GetTeamInfoFightPower", info).numberOr(0));
+  core::Ref<soldier::SoldierManager> soldiers = app.managerIfAny<soldier::SoldierManager>();
+  info.asTable().set("fightPower", core::Value(soldiers ? soldiers->GetTeamInfoFightPower(info) : 0.0));
   return info;
 }
 

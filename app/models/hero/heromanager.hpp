@@ -42,7 +42,7 @@ struct HeroOrderKey {
   friend bool operator<(const HeroOrderKey& a, const HeroOrderKey& b) { return a.tie() > b.tie(); }
 };
 
-class HeroManager final : public app::ManagerBase {
+class HeroManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "hero.heromanager";
   static constexpr const char* kCityKey = "city.citymgr";
@@ -75,10 +75,12 @@ class HeroManager final : public app::ManagerBase {
   void init() override;
 
   // ---- templates and attributes ----
-  core::Value GetHeroTemplate(double id);
-  core::Ref<core::Table> GetHeroAttrs(std::optional<double> dataId, double tmplId, double star, double level,
-                                      std::optional<bool> withExtras = {});
-  double GetHeroSkillExLevel(double skillId, double heroTmplId, double star, std::optional<double> dataId = {});
+  // Virtual, as GetHeroAttrs and GetHeroSkillExLevel: a test of the battle
+  // teams gives its own heroes.
+  virtual core::Value GetHeroTemplate(double id);
+  virtual core::Ref<core::Table> GetHeroAttrs(std::optional<double> dataId, double tmplId, double star, double level,
+                                              std::optional<bool> withExtras = {});
+  virtual double GetHeroSkillExLevel(double skillId, double heroTmplId, double star, std::optional<double> dataId = {});
   // (1 or 0, the talent skill's name, the skill's type).
   std::tuple<int, std::string, core::Value> GetHeroSkillHasMatch(double skillId, double heroTmplId, double star,
                                                                  std::optional<double> dataId = {});

@@ -40,7 +40,7 @@ inline app::RecordFamily::Options wholeIds(app::FileReader reader) {
   return options;
 }
 
-class ItemManager final : public app::ManagerBase {
+class ItemManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "item.itemmanager";
   static constexpr const char* kSourceFile = "config/itemsource/source";
@@ -69,15 +69,18 @@ class ItemManager final : public app::ManagerBase {
   // Reads the item-source table (a missing or empty one is logged).
   void init() override;
 
-  core::Value GetItemTemplate(double id) { return items_.get(id); }
-  core::Value GetEquipTemplate(double id) { return equips_.get(id); }
-  core::Value GetEquipSympTemplate(double id) { return symps_.get(id); }
-  core::Value GetEquipExAttrTemplate(double id) { return exAttrs_.get(id); }
+  // Virtual, as the source rows: a test of the tooltips gives its own items.
+  virtual core::Value GetItemTemplate(double id) { return items_.get(id); }
+  // Virtual, as the set and extra-attribute templates: a test of the battle
+  // teams gives its own equipment.
+  virtual core::Value GetEquipTemplate(double id) { return equips_.get(id); }
+  virtual core::Value GetEquipSympTemplate(double id) { return symps_.get(id); }
+  virtual core::Value GetEquipExAttrTemplate(double id) { return exAttrs_.get(id); }
   core::Value GetEquipChartTemplate(double id) { return charts_.get(id); }
   // The reroll cost row of that grade; the file is read whole once.
   core::Value GetEquipRandExAttrTemplate(double grade);
   // The item-source row, or nothing.
-  core::Value GetSourceGotoTemplate(double id) const;
+  virtual core::Value GetSourceGotoTemplate(double id) const;
 
   // The item template, else the equipment template, else nothing.
   core::Value itemOrEquipTemplate(double id);

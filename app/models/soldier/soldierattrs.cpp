@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/records.hpp"
@@ -63,8 +64,8 @@ core::Ref<core::Table> SoldierManager::GetSoldierAttrs(double tmplId, double sta
   }
 
   if (schoolBonus) {
-    if (core::Ref<core::HostObject> c = city()) {
-      const core::Value bonus = c->invoke("GetSoldierSchoolAttr", kSchoolFunc + num(tmpl, "type"));
+    if (core::Ref<city::CityMgr> c = city()) {
+      const core::Value bonus = c->GetSoldierSchoolAttr(core::clampWhole(kSchoolFunc + num(tmpl, "type"), 0));
       if (bonus.isTable()) {
         bonus.asTable().forEach([&](const core::Value& k, const core::Value& v) {
           const core::Value g = out->get(k);

@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/logicglobaldef.hpp"
@@ -103,13 +104,12 @@ const core::Table& SoldierManager::heldTable(const std::string& name, core::Valu
   return app::keptTable(reader_, name, slot).asTable();
 }
 
-core::Ref<core::HostObject> SoldierManager::city() { return getApp().optionalManager(kCityKey); }
+core::Ref<city::CityMgr> SoldierManager::city() { return getApp().managerIfAny<city::CityMgr>(); }
 
 std::optional<double> SoldierManager::funcBuilding(int func) {
-  core::Ref<core::HostObject> c = city();
+  core::Ref<city::CityMgr> c = city();
   if (!c) return std::nullopt;
-  auto filter = core::Table::map({{core::Value("func"), core::Value(func)}});
-  const core::Value tmpl = c->invoke("GetBuildingTmplOne", core::Value(filter));
+  const core::Value tmpl = c->GetBuildingTmplOne("func", func);
   const core::Value id = app::recordField(tmpl, "id");
   if (!id.isNumber()) return std::nullopt;
   return id.asNumber();
@@ -118,7 +118,7 @@ std::optional<double> SoldierManager::funcBuilding(int func) {
 int SoldierManager::barrackLevel() {
   const std::optional<double> id = funcBuilding(kBuildingFuncSoldier);
   if (!id) return -1;
-  return core::clampWhole(city()->invoke("GetBuildingLevel", *id), 0, {.lo = 0});
+  return std::max(0, city()->GetBuildingLevel(*id));
 }
 
 // ---- templates ----
@@ -288,7 +288,7 @@ double SoldierManager::GetSoldierPreBuildAmount(double tmplId) {
   core::Ref<core::HostObject> building = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(
       "homebuilding", core::Table::map({{core::Value("tmplId"), core::Value(*office)}}).get());
   if (!building) return stored;
-  const core::Value row = city()->invoke("GetRecruitTmpl", num(core::Value(building), "level"));
+  const core::Value row = city()->GetRecruitTmpl(core::clampWhole(num(core::Value(building), "level"), 0, {.lo = 0}));
   if (!row.isTable()) return stored;
   const double buildTime = num(row, "buildTime");
   const double total = num(row, "totalAmt");

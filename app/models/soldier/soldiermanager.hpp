@@ -26,6 +26,9 @@
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
+namespace city {
+class CityMgr;
+}
 namespace engine {
 class Node;
 }
@@ -67,10 +70,9 @@ struct PowerHero {
   std::vector<PowerTalent> talents;
 };
 
-class SoldierManager final : public app::ManagerBase {
+class SoldierManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "soldier.soldiermanager";
-  static constexpr const char* kCityKey = "city.citymgr";
   static constexpr const char* kNewSoldierView = "soldier.uinewsoldier";
   static constexpr const char* kCombatScene = "combat.combatscene";
   static constexpr const char* kTransDoor = "base.trans.transdoor";
@@ -91,7 +93,9 @@ class SoldierManager final : public app::ManagerBase {
 
   // ---- templates and tables ----
   // The shared template; raises for an id without a file or base skill.
-  core::Value GetSoldierTemplate(double tmplId);
+  // Virtual, as the attributes, active skills and team power: a test of the
+  // battle teams gives its own kinds.
+  virtual core::Value GetSoldierTemplate(double tmplId);
   // The same, none for an id without a file.
   core::Value findSoldierTemplate(double tmplId);
   // The base skill as this kind owns it: a copy of type 0x100, the filed
@@ -108,8 +112,9 @@ class SoldierManager final : public app::ManagerBase {
   // Writes the level into up to three labels through their layout texts:
   // the level, the sub-level (shown only above 0, placed right after the
   // level) and the whole tag. Any label may be null.
-  void SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
-                          engine::Node* wholeLabel);
+  // Virtual: a test of the tooltips gives its own level labels.
+  virtual void SetSoldierLevelTag(double tmplId, double level, engine::Node* levelLabel, engine::Node* subLabel,
+                                  engine::Node* wholeLabel);
   core::Value GetSoldierLvLimit(double level) const;
   static double GetFastTrainCostGold(double seconds);
   double GetSoldierPreBuildAmount(double tmplId);
@@ -144,15 +149,16 @@ class SoldierManager final : public app::ManagerBase {
   const std::deque<double>& newSoldierQueue() const { return newQueue_; }
 
   // ---- attributes and skills ----
-  core::Ref<core::Table> GetSoldierAttrs(double tmplId, double star, double level, bool schoolBonus = true);
+  virtual core::Ref<core::Table> GetSoldierAttrs(double tmplId, double star, double level, bool schoolBonus = true);
   // {skId, skLv} tables by skId upward.
-  std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double tmplId, double star, bool skipCondition = false);
+  virtual std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double tmplId, double star,
+                                                                     bool skipCondition = false);
 
   // ---- fight power ----
   double GetSoldierFightPower(double level, double star);
   double GetSoldierStarPower(double star);
   double GetTeamFightPower(double teamId);
-  double GetTeamInfoFightPower(const core::Value& teamInfo);
+  virtual double GetTeamInfoFightPower(const core::Value& teamInfo);
   double GetTotalFightPower();
   // The one computation behind both: stacks and an optional hero.
   double fightPower(const std::vector<PowerStack>& stacks, const PowerHero* hero);
@@ -173,7 +179,7 @@ class SoldierManager final : public app::ManagerBase {
   // The template as kept: resid, the base skill checked and its range.
   core::Value completeTemplate(double tmplId, core::Value tmpl);
   const core::Table& heldTable(const std::string& name, core::Value& slot);
-  core::Ref<core::HostObject> city();
+  core::Ref<city::CityMgr> city();
   // The id of the city's building of that function, or none.
   std::optional<double> funcBuilding(int func);
   int barrackLevel();  // -1 without a barracks template

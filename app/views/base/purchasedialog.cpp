@@ -73,6 +73,4 @@ engine::Node* PurchaseDialog::node(std::string_view name) { return nodebits::bou
 
 engine::ui::Text* PurchaseDialog::text(std::string_view name) { return nodebits::boundText(*this, name); }
 
-core::Ref<core::HostObject> PurchaseDialog::neighbour(const char* key) { return getApp().optionalManager(key); }
-
 }  // namespace app

@@ -1,9 +1,8 @@
 #pragma once
 // What the purchase and item-use dialogs share: the popup they open as and
 // close through (a button first starts the close, then calls the caller
-// back), the neighbours they ask by key, records read field by field
-// whether they come as tables or as player-data rows, and the price rule
-// of shop items: the k-th purchase from now of an item bought `amount`
+// back), records read field by field whether they come as tables or as
+// player-data rows, and the price rule of shop items: the k-th purchase from now of an item bought `amount`
 // times costs cyValue + valueGrow x (amount + k - 1) in each price entry.
 
 #include <functional>
@@ -40,11 +39,6 @@ std::vector<PriceEntry> priceEntries(const core::Value& shopTmpl);
 
 class PurchaseDialog : public ViewBase {
  public:
-  static constexpr const char* kShopKey = "shop.shopmgr";
-  static constexpr const char* kItemKey = "item.itemmanager";
-  static constexpr const char* kHeroKey = "hero.heromanager";
-  static constexpr const char* kDropKey = "drop.dropmanager";
-
   using ViewBase::ViewBase;
 
   // Starts closing through the popup stack; a dialog that was never opened
@@ -68,8 +62,6 @@ class PurchaseDialog : public ViewBase {
   void onClick(std::string_view button, std::function<void()> fn);
   engine::Node* node(std::string_view name);
   engine::ui::Text* text(std::string_view name);
-  // The neighbour under key, or null when it is not built.
-  core::Ref<core::HostObject> neighbour(const char* key);
 
   engine::Node* parent_ = nullptr;
 

@@ -11,7 +11,12 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
+#include "app/models/shop/shopmgr.hpp"
 #include "core/callable.hpp"
+#include "core/host_convert.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -38,7 +43,8 @@ using app::nodebits::nodeValue;
 void ShopItemDialog::showShopItem(const core::Value& shopItem) {
   shopItem_ = shopItem;
   const core::Value tmplId = recordField(shopItem, "tmplId");
-  if (auto shop = neighbour(kShopKey)) tmpl_ = shop->invoke("GetShopItemTmplate", tmplId);
+  if (auto shop = getApp().managerIfAny<shop::ShopManager>())
+    tmpl_ = shop->GetShopItemTmplate(core::argAs<double>(core::Args(&tmplId, 1), 0, "GetShopItemTmplate"));
   if (tmpl_.isNil()) kLog.info("no shop item template %s", core::toDisplayText(tmplId).c_str());
   prices_ = priceEntries(tmpl_);
 
@@ -50,19 +56,21 @@ void ShopItemDialog::showShopItem(const core::Value& shopItem) {
   engine::Node* quality = node("imgQuality");
   engine::ui::Text* desc = text("lbDesc");
   if (type == kDropItem) {
-    auto items = neighbour(kItemKey);
-    const core::Value itemTmpl = items ? items->invoke("GetItemTemplate", param) : core::Value();
+    auto items = getApp().managerIfAny<item::ItemManager>();
+    const core::Value itemTmpl = items && param.isNumber() ? items->GetItemTemplate(param.asNumber()) : core::Value();
     if (items)
-      items->invoke("SetItemInfo", param, dropAmount, nodeValue(icon), core::Value(), nodeValue(name),
-                    nodeValue(quality));
+      items->SetItemInfo(core::argAs<double>(core::Args(&param, 1), 0, "SetItemInfo"), dropAmount, icon, nullptr, name,
+                         quality);
     if (name) QualityUtil::SetQuality(*name, recordField(itemTmpl, "quality").numberOr(1));
     if (desc) desc->setString(core::toDisplayText(recordField(itemTmpl, "desc")));
   } else if (type == kDropHeroSoul) {
-    auto heroes = neighbour(kHeroKey);
-    const core::Value heroTmpl = heroes ? heroes->invoke("GetHeroTemplate", param) : core::Value();
-    if (auto drops = neighbour(kDropKey)) {
-      auto drop = core::Table::map({{"type", type}, {"param", param}, {"amount", dropAmount}});
-      drops->invoke("SetDrop", core::Value(drop), nodeValue(icon), core::Value(), nodeValue(name), nodeValue(quality));
+    auto heroes = getApp().managerIfAny<hero::HeroManager>();
+    const core::Value heroTmpl =
+        heroes ? heroes->GetHeroTemplate(core::argAs<double>(core::Args(&param, 1), 0, "GetHeroTemplate"))
+               : core::Value();
+    if (auto drops = getApp().managerIfAny<drop::DropManager>()) {
+      auto d = core::Table::map({{"type", type}, {"param", param}, {"amount", dropAmount}});
+      drops->SetDrop(drop::dropOf(core::Value(d)), icon, nullptr, name, quality);
     }
     if (name) QualityUtil::SetQuality(*name, recordField(heroTmpl, "quality").numberOr(1));
     if (desc) desc->setString(Localization::GetDescText(kHeroSoulDesc));

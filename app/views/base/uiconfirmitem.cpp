@@ -8,6 +8,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/cost/costmgr.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -58,8 +59,8 @@ void UIConfirmItem::onCreate(core::Args args) {
       f->call(core::Args(&v, 1));
     };
 
-  auto items = neighbour(kItemKey);
-  const core::Value tmpl = items ? items->invoke("GetItemTemplate", tmplId) : core::Value();
+  auto items = getApp().managerIfAny<item::ItemManager>();
+  const core::Value tmpl = items ? items->GetItemTemplate(tmplId) : core::Value();
   hasTmpl_ = !tmpl.isNil();
   if (hasTmpl_) {
     // At once: the tooltip's touch area is measured on the drawn icon.

@@ -5,8 +5,12 @@
 #include <string>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/respoint.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
@@ -21,14 +25,16 @@ double perHour(std::optional<double> amount, std::optional<double> period) {
 namespace {
 
 std::string thousands(double v) {
-  return core::toDisplayText(ask(kCurrencyManager, "GetCurrencyTotleString", {core::Value(v)}));
+  if (!model<currency::CurrencyManager>()) return core::toDisplayText(core::Value());
+  return currency::CurrencyManager::GetCurrencyTotleString(v);
 }
 
 double cityOutput(int code) {
   double sum = 0;
-  const core::Value ore = constantOf(kCityManager, "Ore");
-  const core::Value booster = constantOf(kCityManager, "OreIncrease");
-  const core::Value all = ask(kCityManager, "GetBuildingTmpls");
+  auto city = model<city::CityMgr>();
+  const core::Value ore = city ? core::Value(city::CityMgr::Ore) : core::Value();
+  const core::Value booster = city ? core::Value(city::CityMgr::OreIncrease) : core::Value();
+  const core::Value all = city ? core::Value(city->GetBuildingTmpls()) : core::Value();
   if (all.isTable()) {
     std::map<double, core::Value> byId;  // in id order, so the sum repeats
     all.asTable().forEach([&](const core::Value& k, const core::Value& t) { byId[k.numberOr(0)] = t; });
@@ -36,9 +42,9 @@ double cityOutput(int code) {
       const core::Value type = field(t, "type");
       const bool producer = (type == booster) || (type == ore && numberField(t, "func").value_or(0) == 0);
       if (!producer || numberField(t, "param").value_or(-1) != code) continue;
-      const core::Value level = ask(kCityManager, "GetBuildingLevel", {field(t, "id")});
-      const core::Value levels = ask(kCityManager, "GetOreTmpl", {field(t, "tmplId")});
-      const core::Value rec = levels.isTable() ? levels.asTable().get(level.numberOr(0)) : core::Value();
+      const double level = city->GetBuildingLevel(numberArg(field(t, "id"), "GetBuildingLevel"));
+      const core::Value levels = city->GetOreTmpl(numberArg(field(t, "tmplId"), "GetOreTmpl"));
+      const core::Value rec = levels.isTable() ? levels.asTable().get(level) : core::Value();
       sum += perHour(numberField(rec, "buildAmt"), numberField(rec, "buildTime"));
     }
   }
@@ -49,9 +55,13 @@ double cityOutput(int code) {
 
 double outsideOutput(int code) {
   double sum = 0;
+  auto buildings = model<worldmap::BuildingManager>();
+  auto points = model<worldmap::ResPoint>();
   for (const core::Value& r : playerRecords("respoint")) {
-    const core::Value building = ask(kWorldBuildingManager, "GetBuildingTmpl", {field(r, "buildId")});
-    const core::Value point = ask(kResPointManager, "GetResPointTmpl", {field(building, "param")});
+    const core::Value building =
+        buildings ? buildings->GetBuildingTmpl(numberArg(field(r, "buildId"), "GetBuildingTmpl")) : core::Value();
+    const core::Value point =
+        points ? points->GetResPointTmpl(numberArg(field(building, "param"), "GetResPointTmpl")) : core::Value();
     if (numberField(point, "yieldType").value_or(-1) != code) continue;
     sum += perHour(numberField(point, "yield"), numberField(point, "yieldPeriod"));
   }
@@ -64,13 +74,13 @@ void HintCityCurrency::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const int code = core::wholeOr<int>(core::arg(args, 0), 0);
   const std::string key = currencyField(code);
-  const double held = ask(kCurrencyManager, "GetCurrency", {core::Value(code)}).numberOr(0);
+  auto currencies = model<currency::CurrencyManager>();
+  const double held = currencies ? currencies->GetCurrency(code) : 0;
   fillText(*this, "currencyAmount", {core::Value(text(key)), core::Value(thousands(held))});
 
-  const core::Value storageType = constantOf(kCityManager, "Storage");
-  auto storage = storageType.isNil() ? std::nullopt : cityBuilding({{"type", storageType}});
-  const core::Value limits =
-      storage ? ask(kCityManager, "GetStorageTmpl", {core::Value(storage->level)}) : core::Value();
+  auto cityModel = model<city::CityMgr>();
+  auto storage = cityModel ? cityBuilding({{"type", core::Value(city::CityMgr::Storage)}}) : std::nullopt;
+  const core::Value limits = storage ? cityModel->GetStorageTmpl(core::clampWhole(storage->level, 0)) : core::Value();
   fillText(*this, "currencyStorage", {core::Value(thousands(numberField(limits, key).value_or(0)))});
 
   const double city = cityOutput(code);
@@ -92,7 +102,7 @@ void HintCityCurrency::onHintCreate(core::Args args) {
   }
   fillText(*this, "currencyBuild", {core::Value(city + outside + country)});
 
-  const core::Value vault = ask(kCityManager, "GetVaultTmpl");
+  const core::Value vault = cityModel ? cityModel->GetVaultTmpl() : core::Value();
   if (vault.isNil())
     fillText(*this, "currencyKeep", {core::Value(text(kNoVault))});
   else

@@ -10,9 +10,6 @@
 
 namespace hint {
 
-inline constexpr const char* kWorldBuildingManager = "worldmap.buildingmanager";
-inline constexpr const char* kResPointManager = "worldmap.respoint";
-
 // Output per hour of amount every period seconds, rounded down. A period
 // of 0 or less (or a missing value) adds nothing.
 double perHour(std::optional<double> amount, std::optional<double> period);

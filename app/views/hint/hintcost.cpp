@@ -6,11 +6,16 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/host_convert.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -36,17 +41,23 @@ double entryParam(const core::Value& entry, bool orDropParam) {
   return p.value_or(0);
 }
 
-core::Value heroTemplate(double id) { return ask(kHeroManager, "GetHeroTemplate", {core::Value(id)}); }
-core::Value itemTemplate(double id) { return ask(kItemManager, "GetItemTemplate", {core::Value(id)}); }
+core::Value heroTemplate(double id) {
+  auto heroes = model<hero::HeroManager>();
+  return heroes ? heroes->GetHeroTemplate(id) : core::Value();
+}
+core::Value itemTemplate(double id) {
+  auto items = model<item::ItemManager>();
+  return items ? items->GetItemTemplate(id) : core::Value();
+}
 
 // The storage building's limit for the currency, when its level's storage
 // record lists one.
 std::optional<std::string> storageLimit(const std::string& currency) {
-  const core::Value storageType = constantOf(kCityManager, "Storage");
-  if (storageType.isNil()) return std::nullopt;
-  auto storage = cityBuilding({{"type", storageType}});
+  auto city = model<city::CityMgr>();
+  if (!city) return std::nullopt;
+  auto storage = cityBuilding({{"type", core::Value(city::CityMgr::Storage)}});
   if (!storage) return std::nullopt;
-  const core::Value tmpl = ask(kCityManager, "GetStorageTmpl", {core::Value(storage->level)});
+  const core::Value tmpl = city->GetStorageTmpl(core::clampWhole(storage->level, 0));
   const core::Value limit = field(tmpl, currency);
   if (limit.isNil()) return std::nullopt;
   return core::toDisplayText(limit);
@@ -73,8 +84,11 @@ void HintCost::onHintCreate(core::Args args) {
       c.name = text(key);
       c.desc = text(key + "_desc");
       c.source = text(key + "_source");
-      const core::Value held = ask(kCurrencyManager, "GetCurrency", {core::Value(param)});
-      if (held.isNumber()) c.amount = core::formatNumber(held.asNumber());
+      if (auto currencies = model<currency::CurrencyManager>()) {
+        const core::Value code(param);
+        c.amount =
+            core::formatNumber(currencies->GetCurrency(core::argAs<int>(core::Args(&code, 1), 0, "GetCurrency")));
+      }
       if (auto limit = storageLimit(key)) {
         setText(*this, "lbMaxAmount", *limit);
         node(*this, "ndMaxAmount").setVisible(true);
@@ -90,7 +104,8 @@ void HintCost::onHintCreate(core::Args args) {
       c.desc = textField(tmpl, "desc");
       const double sourceId = numberField(tmpl, "sourceid").value_or(0);
       if (sourceId <= 0) break;
-      const core::Value source = ask(kItemManager, "GetSourceGotoTemplate", {core::Value(sourceId)});
+      auto items = model<item::ItemManager>();
+      const core::Value source = items ? items->GetSourceGotoTemplate(sourceId) : core::Value();
       if (source.isNil()) break;
       c.source = textField(source, "desc");
       const core::Value go = field(source, "goto");

@@ -1,32 +1,31 @@
 #include "app/views/hint/hintdata.hpp"
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "core/error.hpp"
+#include "core/host_convert.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace hint {
 
-core::Ref<core::HostObject> manager(std::string_view key) {
-  app::MyApp* app = app::AppStatic;
-  return app ? app->optionalManager(key) : nullptr;
+double numberArg(const core::Value& v, std::string_view method) {
+  return core::argAs<double>(core::Args(&v, 1), 0, method);
 }
 
-core::Value ask(std::string_view key, std::string_view method, std::vector<core::Value> args) {
-  auto m = manager(key);
-  if (!m) return {};
-  return m->call(method, core::Args(args.data(), args.size()));
-}
-
-core::Value constantOf(std::string_view key, std::string_view name) {
-  auto m = manager(key);
-  return m ? m->member(name) : core::Value();
+core::Value skillTemplate(const core::Value& id) {
+  auto skills = model<skill::SkillManager>();
+  if (!skills) return {};
+  return skill::templateValue(skills->GetSkillTmpl(core::argAs<int>(core::Args(&id, 1), 0, "GetSkillTmpl")));
 }
 
 std::optional<double> numberField(const core::Value& record, std::string_view name) {
@@ -35,10 +34,7 @@ std::optional<double> numberField(const core::Value& record, std::string_view na
 
 std::string text(std::string_view key) { return app::Localization::GetDescText(key); }
 
-playerdata::PlayerDataMgr* playerData() {
-  auto held = manager(playerdata::PlayerDataMgr::kKey);
-  return dynamic_cast<playerdata::PlayerDataMgr*>(held.get());
-}
+playerdata::PlayerDataMgr* playerData() { return model<playerdata::PlayerDataMgr>().get(); }
 
 namespace {
 
@@ -81,24 +77,27 @@ std::vector<core::Value> playerRecords(std::string_view tag, const std::map<std:
 }
 
 std::string currencyField(int code) {
-  const core::Value names = constantOf(kCurrencyManager, "CURRENCY_NAME");
-  if (!names.isTable()) return {};
-  const core::Value name = names.asTable().get(static_cast<double>(code));
-  return name.isText() ? std::string(name.asText()) : std::string();
+  if (!model<currency::CurrencyManager>()) return {};
+  return std::string(currency::CURRENCY_NAME(code));
 }
 
 std::optional<CityBuilding> cityBuilding(const std::map<std::string, core::Value>& filter) {
-  if (!manager(kCityManager)) return std::nullopt;
-  const core::Value tmpl = ask(kCityManager, "GetBuildingTmplOne", {core::Value(filterTable(filter))});
+  auto city = model<city::CityMgr>();
+  if (!city) return std::nullopt;
+  auto f = filterTable(filter);
+  const core::Value tmpl = city->GetBuildingTmplOne(f.get());
   if (tmpl.isNil()) return std::nullopt;
-  const core::Value level = ask(kCityManager, "GetBuildingLevel", {field(tmpl, "id")});
-  return CityBuilding{tmpl, level.numberOr(0)};
+  const double level = city->GetBuildingLevel(numberArg(field(tmpl, "id"), "GetBuildingLevel"));
+  return CityBuilding{tmpl, level};
 }
 
 std::string skillDesc(const core::Value& skill, double lv, double magicLevel) {
   // The magic-number table belongs to the skill side; a build without it
   // reads magicNum as 0 rather than failing every description.
-  const core::Value magic = ask(kMagicNumber, "GetNum", {core::Value(magicLevel)});
+  const core::Value level(magicLevel);
+  app::MyApp* app = app::AppStatic;
+  core::Ref<core::HostObject> numbers = app ? app->optionalManager(app::unbuilt::kMagicNumber) : nullptr;
+  const core::Value magic = numbers ? numbers->call("GetNum", core::Args(&level, 1)) : core::Value();
   auto params = core::Table::map({{"lv", core::Value(lv)}, {"magicNum", core::Value(magic.numberOr(0))}});
   return app::ViewUtil::ApplyDesc(textField(skill, "desc"), *params);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the tooltips read: neighbouring managers by key (any of them may be
+// What the tooltips read: the neighbouring models (any of them may be
 // missing from a build; a missing one reads as nothing), fields of records
 // that come as tables or host objects, the player's records, texts, and
 // the bound nodes of a tooltip.
@@ -15,6 +15,7 @@
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace engine::ui {
 class Text;
@@ -30,20 +31,18 @@ class PlayerDataMgr;
 
 namespace hint {
 
-inline constexpr const char* kCurrencyManager = "currency.currencymanager";
-inline constexpr const char* kItemManager = "item.itemmanager";
-inline constexpr const char* kHeroManager = "hero.heromanager";
-inline constexpr const char* kSoldierManager = "soldier.soldiermanager";
-inline constexpr const char* kCityManager = "city.citymgr";
-inline constexpr const char* kSkillManager = "skill.skillmanager";
-inline constexpr const char* kActPointManager = "actpoint.actpointmgr";
-inline constexpr const char* kMagicNumber = "magicnumber";
-
-core::Ref<core::HostObject> manager(std::string_view key);
-// The manager's answer, nothing without the manager.
-core::Value ask(std::string_view key, std::string_view method, std::vector<core::Value> args = {});
-// A member of the manager (a constant such as Storage), nothing without it.
-core::Value constantOf(std::string_view key, std::string_view name);
+// The model M of the running app, null when the build has none.
+template <class M>
+core::Ref<M> model() {
+  app::MyApp* app = app::AppStatic;
+  return app ? app->managerIfAny<M>() : nullptr;
+}
+// A number handed on from data as the model's member table takes it: a
+// value that is not a number raises naming the method.
+double numberArg(const core::Value& v, std::string_view method);
+// The skill template as data sees it, nothing without the skill model; an
+// id that is not a whole number raises, as data's call does.
+core::Value skillTemplate(const core::Value& id);
 
 // A field of a table or a host object; nothing for anything else.
 inline core::Value field(const core::Value& record, std::string_view name) { return app::recordField(record, name); }

@@ -6,6 +6,7 @@
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/format.hpp"
 #include "engine/ui/text.hpp"
@@ -44,7 +45,12 @@ void HintHeroExp::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value& hero = core::arg(args, 0);
   fillText(*this, "heroLevel", {field(hero, "level")});
-  const core::Value needed = ask(kHeroManager, "GetLevelMaxExp", {field(hero, "quality"), field(hero, "level")});
+  auto heroes = model<hero::HeroManager>();
+  core::Value needed;
+  if (heroes)
+    if (auto exp = heroes->growth.GetLevelMaxExp(numberArg(field(hero, "quality"), "GetLevelMaxExp"),
+                                                 numberArg(field(hero, "level"), "GetLevelMaxExp")))
+      needed = core::Value(*exp);
   if (needed.isNumber())
     fillText(*this, "heroExp", {field(hero, "exp"), needed});
   else
@@ -86,7 +92,9 @@ void HintSkill::onHintCreate(core::Args args) {
   std::string learnt;
   if (heroId > 0) {
     const core::Value hero = playerRecordById("hero", heroId);
-    const core::Value tmpl = ask(kHeroManager, "GetHeroTemplate", {field(hero, "tmplId")});
+    auto heroes = model<hero::HeroManager>();
+    const core::Value tmpl =
+        heroes ? heroes->GetHeroTemplate(numberArg(field(hero, "tmplId"), "GetHeroTemplate")) : core::Value();
     learnt = "(" + textField(tmpl, "name") + text(kLearnt) + ")";
   }
   fillText(limit, {core::Value(learnt)});

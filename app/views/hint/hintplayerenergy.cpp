@@ -14,10 +14,7 @@ namespace hint {
 
 namespace {
 
-actpoint::ActPointMgr* pools() {
-  auto held = manager(kActPointManager);
-  return dynamic_cast<actpoint::ActPointMgr*>(held.get());
-}
+actpoint::ActPointMgr* pools() { return model<actpoint::ActPointMgr>().get(); }
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/hint/hintdata.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -44,7 +47,7 @@ bool accepts(const core::Value& skill, const core::Value& soldierTmpl, double le
 
 core::Value skillTmpl(const core::Value& id) {
   if (!id.isNumber()) return {};
-  return ask(kSkillManager, "GetSkillTmpl", {id});
+  return skillTemplate(id);
 }
 
 }  // namespace
@@ -58,7 +61,10 @@ void HintSoldier::onHintCreate(core::Args args) {
   o.showButtons = core::arg(args, 2);
   o.allButtons = core::arg(args, 3);
   o.hero = core::arg(args, 4);
-  const core::Value tmpl = ask(kSoldierManager, "GetSoldierTemplate", {field(soldier, "tmplId")});
+  auto soldiers = model<soldier::SoldierManager>();
+  const core::Value tmpl = soldiers
+                               ? soldiers->GetSoldierTemplate(numberArg(field(soldier, "tmplId"), "GetSoldierTemplate"))
+                               : core::Value();
   fill(soldier, tmpl, o);
 }
 
@@ -78,8 +84,9 @@ void HintSoldier::fill(const core::Value& soldier, const core::Value& tmpl, cons
   const core::Value tmplId = field(soldier, "tmplId");
   const double level = numberField(soldier, "level").value_or(1);
   setText(*this, "labelName", textField(tmpl, "name"));
-  ask(kSoldierManager, "SetSoldierLevelTag",
-      {tmplId, core::Value(level), core::Value(core::Ref<engine::Node>(&node(*this, "labelLv")))});
+  if (auto soldiers = model<soldier::SoldierManager>())
+    soldiers->SetSoldierLevelTag(numberArg(tmplId, "SetSoldierLevelTag"), level, &node(*this, "labelLv"), nullptr,
+                                 nullptr);
 
   record_ = playerRecord("soldier", {{"tmplId", tmplId}});
   const double star = numberField(soldier, "star").value_or(numberField(record_, "star").value_or(0));
@@ -91,7 +98,7 @@ void HintSoldier::fill(const core::Value& soldier, const core::Value& tmpl, cons
   fillSkills(tmplId, tmpl, star, o.monster);
 
   if (engine::Node* mark = app::ViewUtil::BoundNode(*this, "exclamation")) {
-    const double church = ask(kCityManager, "GetChurchSoldierLv").numberOr(0xffff);
+    const double church = model<city::CityMgr>() ? city::CityMgr::GetChurchSoldierLv() : 0xffff;
     mark->setVisible(!o.monster && level > church);
   }
   if (engine::Node* match = app::ViewUtil::BoundNode(*this, "ndSkillMatch")) match->setVisible(false);
@@ -116,8 +123,8 @@ void HintSoldier::train() {
     toast(kNotOpen);
     return;
   }
-  const core::Value func = constantOf(kCityManager, "BuildingFunc_Soldier");
-  auto barracks = func.isNil() ? std::nullopt : cityBuilding({{"func", func}});
+  auto barracks = model<city::CityMgr>() ? cityBuilding({{"func", core::Value(city::CityMgr::BuildingFunc_Soldier)}})
+                                         : std::nullopt;
   if (!barracks || barracks->level <= 0) {
     toast(kNoBarracks);
     return;
@@ -135,7 +142,10 @@ void HintSoldier::upgrade() {
 void HintSoldier::fillAttributes(const core::Value& tmplId, const core::Value& tmpl, double star, double level) {
   const auto rows = boundList(*this, "nodeAttr");
   if (rows.empty()) return;
-  const core::Value attrs = ask(kSoldierManager, "GetSoldierAttrs", {tmplId, core::Value(star), core::Value(level)});
+  auto soldiers = model<soldier::SoldierManager>();
+  const core::Value attrs =
+      soldiers ? core::Value(soldiers->GetSoldierAttrs(numberArg(tmplId, "GetSoldierAttrs"), star, level))
+               : core::Value();
   auto num = [&](const char* f) { return core::toDisplayText(field(attrs, f)); };
   auto lang = [](const char* key, const core::Value& v) {
     return core::toDisplayText(app::Localization::GetDesc(key, core::Args(&v, 1)));
@@ -175,14 +185,15 @@ void HintSoldier::fillSkills(const core::Value& tmplId, const core::Value& tmpl,
   for (const auto& c : panel->getChildren())
     if (dynamic_cast<app::RichText*>(c.get())) old.push_back(c);
   for (auto& c : old) c->removeFromParent();
-  const core::Value active =
-      ask(kSoldierManager, "GetSoldierActiveSkills", {tmplId, core::Value(star), core::Value(monster)});
-  if (!active.isTable()) return;
+  auto soldiers = model<soldier::SoldierManager>();
+  if (!soldiers) return;
+  const std::vector<core::Ref<core::Table>> active =
+      soldiers->GetSoldierActiveSkills(numberArg(tmplId, "GetSoldierActiveSkills"), star, monster);
   const float width = panel->getContentSize().width;
   float y = 0;
-  for (double i = 1;; ++i) {
-    const core::Value entry = active.asTable().get(i);
-    if (entry.isNil()) break;
+  for (const core::Ref<core::Table>& row : active) {
+    if (!row) break;
+    const core::Value entry(row);
     const core::Value id = field(entry, "skId");
     if (!id.isNumber() || leftOut.count(id.asNumber())) continue;
     const core::Value skill = skillTmpl(id);
@@ -201,7 +212,9 @@ void HintSoldier::fillSkills(const core::Value& tmplId, const core::Value& tmpl,
 }
 
 void HintSoldier::fillTalent(const core::Value& hero, const core::Value& soldierTmpl, double star, double level) {
-  const core::Value heroTmpl = ask(kHeroManager, "GetHeroTemplate", {field(hero, "tmplId")});
+  auto heroes = model<hero::HeroManager>();
+  const core::Value heroTmpl =
+      heroes ? heroes->GetHeroTemplate(numberArg(field(hero, "tmplId"), "GetHeroTemplate")) : core::Value();
   core::Value found;
   const core::Value talents = field(heroTmpl, "talent");
   if (talents.isTable())
@@ -222,8 +235,9 @@ void HintSoldier::fillTalent(const core::Value& hero, const core::Value& soldier
   if (!group) return;
   group->setVisible(!found.isNil());
   if (found.isNil()) return;
-  const double talentLv =
-      ask(kHeroManager, "GetTalentLv", {field(heroTmpl, "quality"), field(hero, "star")}).numberOr(1);
+  const double talentLv = heroes ? heroes->growth.GetTalentLv(numberArg(field(heroTmpl, "quality"), "GetTalentLv"),
+                                                              numberArg(field(hero, "star"), "GetTalentLv"))
+                                 : 1;
   app::PortraitUtil::SetIcon(&node(*this, "ndSkillIcon"), core::Value("skill/" + textField(found, "icon") + "b"));
   std::string tmplText;
   app::RichText& rich = richText(*this, "lbSkillDesc", &tmplText);

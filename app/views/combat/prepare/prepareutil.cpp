@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -62,8 +63,8 @@ Record ownSoldier(app::MyApp& app, double tmplId) {
 }
 
 core::Value teamInfoOf(app::MyApp& app, double teamId) {
-  core::Ref<core::HostObject> teams = app.optionalManager(kTeamMgrKey);
-  return teams ? teams->invoke("GetTeamInfoByData", teamId) : core::Value();
+  core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>();
+  return teams ? teams->GetTeamInfoByData(teamId) : core::Value();
 }
 
 double heroCommand(app::MyApp& app, const core::Value& hero) {

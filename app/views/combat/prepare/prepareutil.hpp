@@ -20,7 +20,6 @@ class CombatManager;
 
 namespace combatprepare {
 
-constexpr const char* kTeamMgrKey = "combatteam.combatteammgr";
 constexpr const char* kPickerView = "combat.uiteamselect";
 constexpr const char* kContrastView = "combat.uicombatcontrast";
 constexpr const char* kHintSoldier = "hint.hintsoldier";

@@ -13,6 +13,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
@@ -145,7 +146,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (ntype_ == 1) {
     core::Ref<campaignmap::CampaignMapMgr> campaign = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-    core::Ref<core::HostObject> teams = getApp().optionalManager(kTeamMgrKey);
+    core::Ref<combatteam::CombatTeamMgr> teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
     combat::CombatManager* mgr = getApp().manager<combat::CombatManager>().get();
     const Record wartime = data.GetPlayerDataOne("wartime");
     const double oreLevel = wartime ? num(core::Value(wartime), "oreLevel") : 0;
@@ -155,7 +156,7 @@ void UIPrepareManyPeople::onCreate(core::Args args) {
     for (const core::Value& entry : garrison) {
       const double teamId = number(entry, "teamId");
       for (double n = 0; n < number(entry, "amount") && slot < kMaxDefenders; ++n) {
-        core::Value info = teams ? teams->invoke("GetTeamInfoByTmpl", teamId) : core::Value();
+        core::Value info = teams ? teams->GetTeamInfoByTmpl(core::Value(teamId)) : core::Value();
         ++slot;
         if (!info.isTable()) continue;
         if (mgr) mgr->ApplyPlayerLvMonster(info, teamId, oreLevel);

@@ -1,7 +1,8 @@
 #pragma once
 // The battle team tests' app: the player-data manager over a small schema,
-// the skill manager over tests/fixtures/combat/config, and stand-ins for
-// the heroes, soldiers and equipment that answer as those features do.
+// the skill manager over tests/fixtures/combat/config, and the hero, soldier
+// and item models with the queries the battle teams make faked, each
+// marking what it was asked.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/file_utils.hpp"
@@ -37,83 +41,95 @@ inline core::Value get(const core::Value& v, std::string_view key) {
   return v.isTable() ? v.asTable().get(key) : core::Value();
 }
 
+// The hero model's growth tables: every quality opens its one skill
+// position at star 0, so the talent level is 1 + star up to star 5.
+inline std::optional<std::string> heroGrowthFile(std::string_view name) {
+  if (name == "config/hero/skillposopen") {
+    std::string rows = "{";
+    for (int quality = 1; quality <= 6; ++quality)
+      rows += "{quality = " + std::to_string(quality) + ", pos = 1, star = 0}, ";
+    return rows + "}";
+  }
+  for (const char* table : {"config/hero/herostarupgrade", "config/heroexp/exp", "config/hero/skillupgrade",
+                            "config/hero/exskillupgrade", "config/hero/heroaddexp"})
+    if (name == table) return std::string("{}");
+  return std::nullopt;
+}
+
 // Hero templates from the fixture tree; attributes from the template's
 // quality, level and star, with a mark of the call's kind: extras add 1000
-// to attack, a record id adds 1 to soldierlimit.
-class HeroStandIn final : public app::ManagerBase {
+// to attack, a record id adds 1 to soldierlimit; no skill extra levels.
+class HeroStandIn final : public hero::HeroManager {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "HeroManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const core::Value& a0 = core::arg(args, 0);
-    if (method == "GetHeroTemplate") return fixture("config/heros/" + core::formatNumber(a0.numberOr(0)));
-    if (method == "GetHeroAttrs") {
-      const double level = core::arg(args, 3).numberOr(0), star = core::arg(args, 2).numberOr(0);
-      const bool extras = !core::arg(args, 4).isBool() || core::arg(args, 4).asBool();
-      return core::Value(core::Table::map({{core::Value("attack"), core::Value(10 * level + (extras ? 1000 : 0))},
-                                           {core::Value("defence"), core::Value(100 + star)},
-                                           {core::Value("magic"), core::Value(5)},
-                                           {core::Value("magicgrow"), core::Value(1)},
-                                           {core::Value("soldiers"), core::Value(50)},
-                                           {core::Value("soldierlimit"), core::Value(a0.numberOr(0) > 0 ? 1 : 0)}}));
-    }
-    if (method == "GetHeroSkillExLevel") return core::Value(0);
-    if (method == "GetTalentLv") return core::Value(1 + core::arg(args, 1).numberOr(0));
-    return ManagerBase::call(method, args);
+  HeroStandIn(app::MyApp& app, std::string key) : HeroManager(app, std::move(key), {heroGrowthFile, false}) {}
+  core::Value GetHeroTemplate(double id) override { return fixture("config/heros/" + core::formatNumber(id)); }
+  core::Ref<core::Table> GetHeroAttrs(std::optional<double> dataId, double, double star, double level,
+                                      std::optional<bool> withExtras) override {
+    const bool extras = withExtras.value_or(true);
+    return core::Table::map({{core::Value("attack"), core::Value(10 * level + (extras ? 1000 : 0))},
+                             {core::Value("defence"), core::Value(100 + star)},
+                             {core::Value("magic"), core::Value(5)},
+                             {core::Value("magicgrow"), core::Value(1)},
+                             {core::Value("soldiers"), core::Value(50)},
+                             {core::Value("soldierlimit"), core::Value(dataId.value_or(0) > 0 ? 1 : 0)}});
   }
+  double GetHeroSkillExLevel(double, double, double, std::optional<double>) override { return 0; }
 };
 
 // Soldier templates and attribute rows from the fixture tree; every kind
 // has the fixture's magic skill at star + 1; power = 100 per stack.
-class SoldierStandIn final : public app::ManagerBase {
+class SoldierStandIn final : public soldier::SoldierManager {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "SoldierManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const core::Value& a0 = core::arg(args, 0);
-    const std::string tmplFile = "config/soldiers/" + core::formatNumber(a0.numberOr(0));
-    if (method == "GetSoldierTemplate") return fixture(tmplFile);
-    if (method == "GetSoldierActiveSkills") {
-      auto skill = core::Table::map({{core::Value("skId"), core::Value(40001)},
-                                     {core::Value("skLv"), core::Value(core::arg(args, 1).numberOr(0) + 1)}});
-      return core::Value(core::Table::list({core::Value(skill)}));
-    }
-    if (method == "GetSoldierAttrs") {
-      const core::Value rows =
-          fixture("config/soldierattrs/" + core::formatNumber(get(fixture(tmplFile), "attrId").numberOr(0)));
-      return rows.isTable() ? rows.asTable().get(core::arg(args, 2).numberOr(0)) : core::Value();
-    }
-    if (method == "GetTeamInfoFightPower")
-      return core::Value(100.0 *
-                         static_cast<double>(get(a0, "soldiers").isTable() ? get(a0, "soldiers").asTable().size() : 0));
-    return ManagerBase::call(method, args);
+  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {tables, false}) {}
+  // The race lists and carry rows the model starts from; nothing else.
+  static std::optional<std::string> tables(std::string_view name) {
+    if (name == "config/soldier/barracklv") return std::string("{{}}");
+    if (name == "config/soldier/soldiercarry") return std::string("{{level = 1, carry = 1}}");
+    return std::nullopt;
+  }
+  static std::string templateFile(double tmplId) { return "config/soldiers/" + core::formatNumber(tmplId); }
+  core::Value GetSoldierTemplate(double tmplId) override { return fixture(templateFile(tmplId)); }
+  std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double, double star, bool) override {
+    return {
+        core::Table::map({{core::Value("skId"), core::Value(40001)}, {core::Value("skLv"), core::Value(star + 1)}})};
+  }
+  core::Ref<core::Table> GetSoldierAttrs(double tmplId, double, double level, bool) override {
+    const core::Value rows =
+        fixture("config/soldierattrs/" + core::formatNumber(get(fixture(templateFile(tmplId)), "attrId").numberOr(0)));
+    const core::Value row = rows.isTable() ? rows.asTable().get(level) : core::Value();
+    return row.isTable() ? core::Ref<core::Table>(&row.asTable()) : nullptr;
+  }
+  double GetTeamInfoFightPower(const core::Value& teamInfo) override {
+    const core::Value stacks = get(teamInfo, "soldiers");
+    return 100.0 * static_cast<double>(stacks.isTable() ? stacks.asTable().size() : 0);
   }
 };
 
 // Equipment 501 and 502 both grant the magic skill (levels 2 and 3) and
 // belong to set 9, whose two-piece tier grants 32101 at level 1; extra
 // attribute 61 grants 30011.
-class ItemStandIn final : public app::ManagerBase {
+class ItemStandIn final : public item::ItemManager {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "ItemManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    const double id = core::arg(args, 0).numberOr(0);
-    auto read = [](const char* text) { return app::Serialize::unserialize(text); };
-    if (method == "GetEquipTemplate") {
-      if (id == 501)
-        return read("{baseAttr = {{type = 10, param = 40001, value = 2}, {type = 1, param = 0, value = 5}}, symp = 9}");
-      if (id == 502) return read("{baseAttr = {{type = 10, param = 40001, value = 3}}, symp = 9}");
-      return {};
-    }
-    if (method == "GetEquipExAttrTemplate")
-      return id == 61 ? read("{attrType = 10, attrParam = 30011}") : core::Value();
-    if (method == "GetEquipSympTemplate")
-      return id == 9 ? read(
-                           "{attr = {[3] = {{type = 10, param = 30011, value = 9}}, [2] = {{type = 10, param = 32101, "
-                           "value = 1}}}}")
-                     : core::Value();
-    return ManagerBase::call(method, args);
+  ItemStandIn(app::MyApp& app, std::string key) : ItemManager(app, std::move(key), {sources, {}}) {}
+  static std::optional<std::string> sources(std::string_view name) {
+    if (name == item::ItemManager::kSourceFile) return std::string("{{id = 1}}");
+    return std::nullopt;
+  }
+  static core::Value read(const char* text) { return app::Serialize::unserialize(text); }
+  core::Value GetEquipTemplate(double id) override {
+    if (id == 501)
+      return read("{baseAttr = {{type = 10, param = 40001, value = 2}, {type = 1, param = 0, value = 5}}, symp = 9}");
+    if (id == 502) return read("{baseAttr = {{type = 10, param = 40001, value = 3}}, symp = 9}");
+    return {};
+  }
+  core::Value GetEquipExAttrTemplate(double id) override {
+    return id == 61 ? read("{attrType = 10, attrParam = 30011}") : core::Value();
+  }
+  core::Value GetEquipSympTemplate(double id) override {
+    return id == 9 ? read(
+                         "{attr = {[3] = {{type = 10, param = 30011, value = 9}}, [2] = {{type = 10, param = 32101, "
+                         "value = 1}}}}")
+                   : core::Value();
   }
 };
 
@@ -179,9 +195,9 @@ class CombatTeamFixture : public ::testing::Test {
                                            editor};
       return core::Ref<app::ManagerBase>(new combatteam::CombatTeamMgr(a, key, o));
     });
-    standIns_.manager<HeroStandIn>(combatteam::CombatTeamMgr::kHeroManagerKey);
-    standIns_.manager<SoldierStandIn>(combatteam::CombatTeamMgr::kSoldierManagerKey);
-    standIns_.manager<ItemStandIn>(combatteam::CombatTeamMgr::kItemManagerKey);
+    standIns_.manager<HeroStandIn>(hero::HeroManager::kKey);
+    standIns_.manager<SoldierStandIn>(soldier::SoldierManager::kKey);
+    standIns_.manager<ItemStandIn>(item::ItemManager::kKey);
     app_ = app::MyApp::create();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "battle team schema"));
     data().resetData();

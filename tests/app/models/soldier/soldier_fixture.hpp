@@ -2,9 +2,8 @@
 // The soldier and team tests' app: the economy fixture's managers (items
 // for unlock and level-up prices), the cost and skill managers, the soldier
 // model over table files given as texts (a default small world, changed
-// with file() before the first call to soldiers()), a city stand-in that
-// answers as the city does (or the real city model over small files,
-// cityModel()), the hero model over the same files (hero templates written
+// with file() before the first call to soldiers()), the real city model
+// over small files (cityBuildings() before its first use), the hero model over the same files (hero templates written
 // by heroTmpl) and a schema with the soldier, team and hero records.
 
 #include <gtest/gtest.h>
@@ -70,50 +69,6 @@ inline const std::string kSchema = "{" + kItemRow + "," + kSoldierRows + "," + k
              {"name": "heroId", "type": "number"}, {"name": "pos", "type": "number"},
              {"name": "tmplId", "type": "number"}]}}}
 })";
-
-// What the city stand-in answers.
-struct CityWorld {
-  std::map<int, double> buildingOfFunc;  // func -> building template id
-  std::map<double, int> levels;          // building id -> level
-  double slotLimit = 0;
-  double spRaceLimit = 0;
-  std::map<double, core::Value> recruitRows;  // office level -> row
-  std::map<int, core::Value> schoolBonus;     // func -> {tag = amount}
-};
-
-// The city as the soldier, team and hero models ask it: building
-// templates by function, levels by building id, the troops row, recruit
-// rows, school bonuses and no headquarter.
-class CityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline CityWorld world;
-  std::string_view typeName() const override { return "CityMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmplOne") {
-      const double func = core::arg(a, 0).asTable().get("func").numberOr(0);
-      auto it = world.buildingOfFunc.find(static_cast<int>(func));
-      if (it == world.buildingOfFunc.end()) return {};
-      return core::Value(core::Table::map({{core::Value("id"), core::Value(it->second)}}));
-    }
-    if (method == "GetBuildingLevel") {
-      auto it = world.levels.find(core::arg(a, 0).numberOr(0));
-      return core::Value(it == world.levels.end() ? 0 : it->second);
-    }
-    if (method == "GetTeamSoldierTmplLimit") return core::Value(world.slotLimit);
-    if (method == "GetSpRaceLimit") return core::Value(world.spRaceLimit);
-    if (method == "GetHeadQuarterAttrs") return core::Value(core::Table::make());
-    if (method == "GetRecruitTmpl") {
-      auto it = world.recruitRows.find(core::arg(a, 0).numberOr(0));
-      return it == world.recruitRows.end() ? core::Value() : it->second;
-    }
-    if (method == "GetSoldierSchoolAttr") {
-      auto it = world.schoolBonus.find(static_cast<int>(core::arg(a, 0).numberOr(0)));
-      return it == world.schoolBonus.end() ? core::Value(core::Table::make()) : it->second;
-    }
-    return ManagerBase::call(method, a);
-  }
-};
 
 // A view that records the id it was made with.
 class RecordingView final : public app::ViewBase {
@@ -206,17 +161,13 @@ class SoldierFixture : public economytest::EconomyFixture {
  protected:
   void SetUp() override {
     files_ = defaultFiles();
-    CityStandIn::world = {};
-    CityStandIn::world.buildingOfFunc = {{6, 60}, {23, 230}};
-    CityStandIn::world.levels = {{60, 2}, {230, 1}};
-    CityStandIn::world.slotLimit = 3;
-    CityStandIn::world.spRaceLimit = 1;
+    cityFiles();
     RecordingView::madeWith.clear();
     EconomyFixture::SetUp();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "soldier schema"));
     data().resetData();
     data().m_nPlayerID = core::Value(501);
-    if (cityModel_) cityRows();
+    cityRows();
   }
   void TearDown() override {
     EconomyFixture::TearDown();
@@ -234,7 +185,16 @@ class SoldierFixture : public economytest::EconomyFixture {
       if (name.starts_with("config/academy/")) return game(name);
       return std::nullopt;
     };
-    standIns_.manager<CityStandIn>(soldier::SoldierManager::kCityKey)
+    standIns_
+        .manager(city::CityMgr::kKey,
+                 [this](app::MyApp& app, const std::string& key) {
+                   city::CityMgr::Options o;
+                   o.reader = [this](std::string_view name) -> std::optional<std::string> {
+                     auto it = files_.find(std::string(name));
+                     return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
+                   };
+                   return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
+                 })
         .manager(hero::HeroManager::kKey,
                  [reader](app::MyApp& app, const std::string& key) {
                    hero::HeroManager::Options o;
@@ -256,32 +216,31 @@ class SoldierFixture : public economytest::EconomyFixture {
         });
   }
 
-  // The real city model over small files in place of the stand-in (call in
-  // registerMore): the barracks 60 at level 2, the recruit office 230 and
-  // the team building 70, whose level is the teams' soldier-kind limit
-  // (slotLimit, 3 at the start; one rare kind at every level).
-  void cityModel() {
-    files_[city::CityMgr::kBuildingFile] =
-        "{[60] = {id = 60, func = 6, name = \"barracks\"}, [70] = {id = 70, func = 7, name = \"troops\"}, "
-        "[230] = {id = 230, func = 23, name = \"office\"}}";
+  // The city model's files: the barracks 60, the team building 70, whose
+  // level is the teams' soldier-kind limit (one rare kind at every level),
+  // the recruit office 230 (no recruit row below level 99) and no school.
+  void cityFiles() {
+    cityBuildings(
+        "[60] = {id = 60, func = 6, name = \"barracks\"}, [70] = {id = 70, func = 7, name = \"troops\"}, "
+        "[230] = {id = 230, func = 23, name = \"office\"}");
     std::string troops = "{";
     for (int level = 1; level <= 6; ++level)
       troops +=
           "[" + std::to_string(level) + "] = {tSoldierTmplLimit = " + std::to_string(level) + ", spRaceLimit = 1}, ";
     files_["config/home/troops"] = troops + "}";
-    standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
-      city::CityMgr::Options o;
-      o.reader = [this](std::string_view name) -> std::optional<std::string> {
-        auto it = files_.find(std::string(name));
-        return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
-      };
-      return core::Ref<app::ManagerBase>(new city::CityMgr(app, key, std::move(o)));
-    });
-    cityModel_ = true;
+    files_["config/home/recruit"] = "{[99] = {buildTime = 0, buildAmt = 0, totalAmt = 0}}";
+  }
+  // The city's building templates (the entries of the table file); the
+  // city reads them once, so call before the first city query. A building
+  // without a record stands at level 1.
+  void cityBuildings(const std::string& entries) { files_[city::CityMgr::kBuildingFile] = "{" + entries + "}"; }
+  // The building's level record.
+  void buildingLevel(double id, double level, double refreshTime = 0) {
+    sync("homebuilding", {{id, {core::Value(id), core::Value(level), core::Value(refreshTime)}}});
   }
   // The city's building records: the barracks at level 2, slotLimit 3.
   void cityRows() {
-    sync("homebuilding", {{60, {core::Value(60), core::Value(2), core::Value(0)}}});
+    buildingLevel(60, 2);
     slotLimit(3);
   }
   // The team building's level: the soldier kinds a team may hold.
@@ -342,7 +301,6 @@ class SoldierFixture : public economytest::EconomyFixture {
   std::map<std::string, std::string> files_;
   bool editor_ = false;
   bool shipped_ = false;
-  bool cityModel_ = false;
   testsupport::StandIns standIns_;
 };
 

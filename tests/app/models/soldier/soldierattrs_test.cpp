@@ -13,7 +13,6 @@
 
 namespace {
 
-using soldiertest::CityStandIn;
 using soldiertest::soldierFile;
 using soldiertest::SoldierFixture;
 using ::testing::ElementsAre;
@@ -54,8 +53,15 @@ TEST_F(SoldierAttrs, FeatsOfReachedStarsAreSummedPerTagAndAppliedOnce) {
 
 TEST_F(SoldierAttrs, SchoolBonusFollowsTheTypeUnlessTurnedOff) {
   file("config/soldiers/1502", soldierFile(1502, 1, "", 2));
-  CityStandIn::world.schoolBonus = {{11, core::Value(core::Table::map({{core::Value("attack"), core::Value(7)}}))},
-                                    {12, core::Value(core::Table::map({{core::Value("attack"), core::Value(4.5)}}))}};
+  // The infantry school (function 11) and the archer school (12) at level
+  // 2, each summing its rows of levels 1 and 2.
+  cityBuildings(
+      "[60] = {id = 60, func = 6, name = \"barracks\"}, [110] = {id = 110, func = 11, name = \"inf\"}, "
+      "[120] = {id = 120, func = 12, name = \"arch\"}");
+  file("config/home/soldierschooltp1", "{[1] = {attack = 3}, [2] = {attack = 4}, [3] = {attack = 100}}");
+  file("config/home/soldierschooltp2", "{[1] = {attack = 2}, [2] = {attack = 2.5}}");
+  buildingLevel(110, 2);
+  buildingLevel(120, 2);
   EXPECT_EQ(attr(1101, 0, 1, "attack"), 207) << "infantry school";
   EXPECT_EQ(attr(1502, 0, 1, "attack"), 204.5) << "archer school, not floored";
   EXPECT_EQ(attr(1502, 0, 1, "attack", false), 200) << "no bonus with the flag false";

@@ -22,7 +22,6 @@
 
 namespace {
 
-using soldiertest::CityStandIn;
 using soldiertest::RecordingView;
 using soldiertest::soldierFile;
 using soldiertest::SoldierFixture;
@@ -84,22 +83,24 @@ TEST_F(SoldierModel, MissingRaceListsOrCarryRowsFailTheStart) {
 TEST_F(SoldierModel, RaceListsFollowTheBarracksLevel) {
   struct Case {
     const char* what;
-    std::map<int, double> buildings;
     int barracks;
     std::vector<std::tuple<double, double, double>> race1;
   };
   const std::vector<Case> cases = {
-      {"barracks level 0 lists only the kinds of barracklv 0", {{6, 60}}, 0, {{1101, 1, 1}}},
-      {"a barracks level equal to barracklv lists it", {{6, 60}}, 2, {{1101, 1, 1}, {1102, 1, 2}}},
-      {"a level above lists it too", {{6, 60}}, 3, {{1101, 1, 1}, {1102, 1, 2}}},
-      {"without a barracks template only barracklv 0", {}, 9, {{1101, 1, 1}}},
+      {"barracks level 0 lists only the kinds of barracklv 0", 0, {{1101, 1, 1}}},
+      {"a barracks level equal to barracklv lists it", 2, {{1101, 1, 1}, {1102, 1, 2}}},
+      {"a level above lists it too", 3, {{1101, 1, 1}, {1102, 1, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CityStandIn::world.buildingOfFunc = c.buildings;
-    CityStandIn::world.levels = {{60, c.barracks}};
+    buildingLevel(60, c.barracks);
     EXPECT_EQ(race(1), c.race1);
   }
+}
+
+TEST_F(SoldierModel, WithoutABarracksTemplateOnlyBarracklvZeroIsListed) {
+  cityBuildings("[230] = {id = 230, func = 23, name = \"office\"}");
+  EXPECT_EQ(race(1), (std::vector<std::tuple<double, double, double>>{{1101, 1, 1}}));
 }
 
 TEST_F(SoldierModel, OwnedKindsComeFirstWithTheirListPlace) {
@@ -125,23 +126,20 @@ TEST_F(SoldierModel, OwnedKindsComeFirstWithTheirListPlace) {
 
 TEST_F(SoldierModel, BarracksRows) {
   struct Case {
-    std::optional<int> own;  // none: no barracks template
+    int own;
     std::optional<int> asked;
     double buildLimit;
     bool hasRow;
   };
   const std::vector<Case> cases = {
-      {0, {}, 0, false}, {2, {}, 20, true},  {9, {}, 30, false}, {{}, {}, 30, false},
-      {2, 1, 10, true},  {{}, 1, 30, false}, {{}, 0, 30, false},
+      {0, {}, 0, false},
+      {2, {}, 20, true},
+      {9, {}, 30, false},
+      {2, 1, 10, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "own " << c.own.value_or(-1) << " asked " << c.asked.value_or(-1));
-    if (c.own) {
-      CityStandIn::world.buildingOfFunc = {{6, 60}};
-      CityStandIn::world.levels = {{60, *c.own}};
-    } else {
-      CityStandIn::world.buildingOfFunc.clear();
-    }
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " asked " << c.asked.value_or(-1));
+    buildingLevel(60, c.own);
     EXPECT_EQ(soldiers().GetSoldierBuildLimit(c.asked), c.buildLimit);
     EXPECT_EQ(soldiers().GetBarrackTmpl(c.asked).isTable(), c.hasRow);
   }
@@ -151,6 +149,15 @@ TEST_F(SoldierModel, BarracksRows) {
   EXPECT_EQ(soldiers().GetSoldierBuildNeedBarrack(4), 3);
   player(3);
   EXPECT_EQ(soldiers().GetSoldierBuildQueue(1), 3);
+}
+
+TEST_F(SoldierModel, BarracksRowsWithoutABarracksTemplate) {
+  cityBuildings("[230] = {id = 230, func = 23, name = \"office\"}");
+  for (const std::optional<int> asked : {std::optional<int>(), std::optional<int>(1), std::optional<int>(0)}) {
+    SCOPED_TRACE(asked.value_or(-1));
+    EXPECT_EQ(soldiers().GetSoldierBuildLimit(asked), 30);
+    EXPECT_FALSE(soldiers().GetBarrackTmpl(asked).isTable());
+  }
 }
 
 TEST_F(SoldierModel, LevelTagsAndCarry) {
@@ -222,21 +229,32 @@ TEST_F(SoldierModel, ReserveCountTicksFromTheOffice) {
       {"a negative tick adds nothing", -5, 1350, 2, 0, 2},
       {"a settle time after the last tick adds nothing", 100, 1350, 2, 1390, 2},
   };
-  for (const Case& c : cases) {
+  // The city reads its recruit rows once: case i reads the row of office
+  // level i.
+  std::string rows = "{";
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    rows += "[" + std::to_string(i + 1) + "] = {buildTime = " + core::formatNumber(cases[i].buildTime) +
+            ", buildAmt = 5, totalAmt = 40}, ";
+  file("config/home/recruit", rows + "}");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
     data().resetData();
-    CityStandIn::world.recruitRows = {
-        {1, core::Value(core::Table::map({{core::Value("buildTime"), core::Value(c.buildTime)},
-                                          {core::Value("buildAmt"), core::Value(5)},
-                                          {core::Value("totalAmt"), core::Value(40)}}))}};
-    sync("homebuilding", {{230, {core::Value(230), core::Value(1), core::Value(1000)}}});
+    buildingLevel(230, static_cast<double>(i + 1), 1000);
     soldierRow(1, 1101, 1, 0, c.preBuildAmt, c.preBuildTime);
     wire.serverClockAt(c.now);
     EXPECT_EQ(soldiers().GetSoldierPreBuildAmount(1101), c.expected);
   }
   EXPECT_EQ(soldiers().GetSoldierPreBuildAmount(2101), 0) << "a kind not owned";
-  CityStandIn::world.buildingOfFunc.erase(23);
-  EXPECT_EQ(soldiers().GetSoldierPreBuildAmount(1101), 2) << "without an office the stored count";
+}
+
+TEST_F(SoldierModel, ReserveCountWithoutAnOfficeIsTheStoredCount) {
+  cityBuildings("[60] = {id = 60, func = 6, name = \"barracks\"}");
+  file("config/home/recruit", "{[1] = {buildTime = 100, buildAmt = 5, totalAmt = 40}}");
+  buildingLevel(230, 1, 1000);
+  soldierRow(1, 1101, 1, 0, 2, 0);
+  wire.serverClockAt(1350);
+  EXPECT_EQ(soldiers().GetSoldierPreBuildAmount(1101), 2);
 }
 
 TEST_F(SoldierModel, SmallReads) {
@@ -273,7 +291,7 @@ TEST_F(SoldierModel, UpgradeChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data().resetData();
-    CityStandIn::world.levels = {{60, c.barracks}};
+    buildingLevel(60, c.barracks);
     stack(9001, c.item9001);
     stack(9002, c.item9002);
     soldierRow(1, c.tmpl, c.level, c.star);
@@ -406,7 +424,7 @@ namespace {
 TEST_F(SoldierFixture, ShippedTablesServeEveryListedKind) {
   shipped();
   auto& s = soldiers();
-  CityStandIn::world.levels = {{60, 10}};
+  buildingLevel(60, 10);
   const auto all = s.GetRaceSoldiers(soldier::SoldierManager::kAllRaces);
   EXPECT_EQ(all.size(), 12u);
   std::set<double> seen;

@@ -25,7 +25,6 @@ class TeamModel : public soldiertest::SoldierFixture {
  protected:
   void registerMore() override {
     SoldierFixture::registerMore();
-    cityModel();
     team::registerTeamMgr();
   }
   void SetUp() override {

@@ -53,7 +53,6 @@ class TeamState : public soldiertest::SoldierFixture {
  protected:
   void registerMore() override {
     SoldierFixture::registerMore();
-    cityModel();
     team::registerTeamMgr();
   }
   void SetUp() override {

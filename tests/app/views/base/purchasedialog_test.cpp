@@ -1,5 +1,6 @@
-// The purchase and item-use dialogs over the real currency and cost
-// modules, with the shop, item, hero and drop neighbours as stand-ins:
+// The purchase and item-use dialogs over the real currency, cost, shop,
+// item, hero and drop models (the shop items, items and heroes written by
+// each test):
 // growing prices, limits, MAX and shortages as one table, the sold-out and
 // missing-template cases, and the close that starts before each callback.
 
@@ -41,7 +42,6 @@ namespace {
 using app::UIAlertItemBuy;
 using app::UIAlertItemBuyBarrack;
 using engine::Director;
-using testsupport::PurchaseWorld;
 
 constexpr double kShopItem = 31;
 constexpr double kSword = 501;
@@ -51,17 +51,14 @@ struct Price {
   double value, grow;
 };
 
-core::Value shopTmpl(const std::vector<Price>& prices, double limit, int dropType = 4, double param = kSword) {
-  auto cost = core::Table::make();
-  for (std::size_t i = 0; i < prices.size(); ++i)
-    cost->set(core::Value(i + 1.0),
-              core::Value(core::Table::map(
-                  {{"cyType", prices[i].type}, {"cyValue", prices[i].value}, {"valueGrow", prices[i].grow}})));
-  return core::Value(core::Table::map({{"dropType", dropType},
-                                       {"dropParam", param},
-                                       {"dropAmount", 1},
-                                       {"buyAmount", limit},
-                                       {"cost", core::Value(cost)}}));
+// A shop item template in the table-file language.
+std::string shopTmpl(const std::vector<Price>& prices, double limit, int dropType = 4, double param = kSword) {
+  std::string cost = "{";
+  for (const Price& p : prices)
+    cost += "{cyType = " + std::to_string(p.type) + ", cyValue = " + core::formatNumber(p.value) +
+            ", valueGrow = " + core::formatNumber(p.grow) + "}, ";
+  return "{dropType = " + std::to_string(dropType) + ", dropParam = " + core::formatNumber(param) +
+         ", dropAmount = 1, buyAmount = " + core::formatNumber(limit) + ", cost = " + cost + "}}";
 }
 
 class PurchaseDialogTest : public economytest::EconomyFixture {
@@ -69,10 +66,7 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
   void registerMore() override {
     cost::registerCostMgr();
     app::registerPurchaseDialogs();
-    standIns_.manager<testsupport::ShopStandIn>(app::PurchaseDialog::kShopKey)
-        .manager<testsupport::ItemInfoStandIn>(app::PurchaseDialog::kItemKey)
-        .manager<testsupport::HeroStandIn>(app::PurchaseDialog::kHeroKey)
-        .manager<testsupport::SoulDropStandIn>(app::PurchaseDialog::kDropKey);
+    files_.registerModels(standIns_);
   }
   void SetUp() override {
     EconomyFixture::SetUp();
@@ -81,16 +75,14 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
     app::ViewUtil::ResetCalls();
     app::registerRichText();
     testsupport::rowInitialisers();
-    PurchaseWorld::get().clear();
-    PurchaseWorld::get().items[kSword] =
-        core::Value(core::Table::map({{"name", "青锋剑"}, {"desc", "锋利"}, {"icon", "sword"}, {"quality", 4}}));
+    files_.item(kSword, "{name = \"青锋剑\", desc = \"锋利\", icon = \"sword\", quality = 4}");
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);
   }
   void TearDown() override {
     Director::instance().reset();
-    PurchaseWorld::get().clear();
     EconomyFixture::TearDown();
+    files_.files.clear();
   }
   // Balances by currency code, the others 0.
   void balances(const std::map<int, double>& amounts) {
@@ -98,8 +90,8 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
     for (const auto& [code, v] : amounts) values[static_cast<std::size_t>(code - 1)] = core::Value(v);
     sync("player", {{1, std::move(values)}});
   }
-  core::Value shopItem(double bought, std::optional<double> limit = {}) {
-    auto t = core::Table::map({{"tmplId", kShopItem}, {"amount", bought}});
+  core::Value shopItem(double bought, std::optional<double> limit = {}, double tmplId = kShopItem) {
+    auto t = core::Table::map({{"tmplId", tmplId}, {"amount", bought}});
     if (limit) t->set("buyAmount", *limit);
     return core::Value(t);
   }
@@ -139,6 +131,7 @@ class PurchaseDialogTest : public economytest::EconomyFixture {
   }
 
   core::Ref<engine::Node> scene_;
+  testsupport::PurchaseFiles files_;
   testsupport::StandIns standIns_;
 };
 
@@ -193,23 +186,25 @@ TEST_F(PurchaseDialogTest, ShopPricesLimitsMaxAndShortages) {
        0, 0, {"5"}, {true}, false, {}, {"{1}不足"}},
   };
   // clang-format on
+  // The shop model keeps each template it read: each case its own.
+  double id = 100;
   for (const ShopCase& c : cases) {
     SCOPED_TRACE(c.what);
     views.opened.clear();
     toasts.shown.clear();
-    PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl(c.prices, c.limit);
+    files_.shopItem(++id, shopTmpl(c.prices, c.limit));
     balances(c.held);
     int paid = 0, paidAmount = 0;
     app::ShopItemDialog* dialog = nullptr;
     if (c.view == one) {
-      dialog =
-          &open<UIAlertItemBuy>(one, {shopItem(c.bought), core::Value(core::function([&](core::Args) { ++paid; }))});
+      dialog = &open<UIAlertItemBuy>(
+          one, {shopItem(c.bought, {}, id), core::Value(core::function([&](core::Args) { ++paid; }))});
     } else {
-      auto& d =
-          open<UIAlertItemBuyBarrack>(many, {shopItem(c.bought, c.limit), core::Value(core::function([&](core::Args a) {
-                                               ++paid;
-                                               paidAmount = static_cast<int>(core::arg(a, 0).numberOr(-1));
-                                             }))});
+      auto& d = open<UIAlertItemBuyBarrack>(
+          many, {shopItem(c.bought, c.limit, id), core::Value(core::function([&](core::Args a) {
+                   ++paid;
+                   paidAmount = static_cast<int>(core::arg(a, 0).numberOr(-1));
+                 }))});
       dialog = &d;
       EXPECT_EQ(d.buyAmount, 1) << "the slider starts at 1";
       if (c.act == Act::Amount) d.slider()->setCurAmount(c.actAmount);
@@ -242,7 +237,7 @@ TEST_F(PurchaseDialogTest, ShopPricesLimitsMaxAndShortages) {
 }
 
 TEST_F(PurchaseDialogTest, AnUnaffordableAmountTurnsRedAndBackWhenLowered) {
-  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{2, 100, 20}}, 0);
+  files_.shopItem(kShopItem, shopTmpl({{2, 100, 20}}, 0));
   balances({{2, 400}});
   auto& d = open<UIAlertItemBuyBarrack>(UIAlertItemBuyBarrack::kViewName, {shopItem(3), core::Value()});
   d.slider()->setCurAmount(3);
@@ -255,7 +250,7 @@ TEST_F(PurchaseDialogTest, AnUnaffordableAmountTurnsRedAndBackWhenLowered) {
 // Sold out: bought up to the limit. The slider cannot go below 1, so the
 // dialog shows one purchase, but OK buys nothing and asks nothing.
 TEST_F(PurchaseDialogTest, ASoldOutItemBuysNothing) {
-  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{2, 10, 0}}, 5);
+  files_.shopItem(kShopItem, shopTmpl({{2, 10, 0}}, 5));
   balances({{2, 1000}});
   int paid = 0;
   auto& d = open<UIAlertItemBuyBarrack>(UIAlertItemBuyBarrack::kViewName,
@@ -291,7 +286,7 @@ TEST_F(PurchaseDialogTest, AShopLimitFromOutsideIsClampedNotWrapped) {
       {"bought NaN times", 5, nan, 0, 1, false},
       {"a limit of -1e300", -1e300, 0, std::numeric_limits<int>::min(), 1, false},
   };
-  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{2, 10, 0}}, 5);
+  files_.shopItem(kShopItem, shopTmpl({{2, 10, 0}}, 5));
   balances({{2, 1000}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,9 +318,8 @@ TEST(PriceEntries, ACurrencyThatIsNotAWholeNumberSkipsTheEntry) {
 }
 
 TEST_F(PurchaseDialogTest, AHeroSoulShowsTheHeroAndTheSoulText) {
-  PurchaseWorld::get().heroes[7] =
-      core::Value(core::Table::map({{"name", "赵云"}, {"icon", "zhaoyun"}, {"quality", 5}}));
-  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{1, 50, 0}}, 0, 23, 7);
+  files_.hero(7, "{tmplid = 7, name = \"赵云\", icon = \"zhaoyun\", quality = 5}");
+  files_.shopItem(kShopItem, shopTmpl({{1, 50, 0}}, 0, 23, 7));
   balances({{1, 100}});
   auto& d = open<UIAlertItemBuy>(UIAlertItemBuy::kViewName, {shopItem(0), core::Value()});
   EXPECT_EQ(label(d, "lbName").getString(), "赵云(魂)");
@@ -335,7 +329,7 @@ TEST_F(PurchaseDialogTest, AHeroSoulShowsTheHeroAndTheSoulText) {
 
 // Every button that pays first starts closing its dialog, then calls back.
 TEST_F(PurchaseDialogTest, EachCallbackComesAfterTheCloseHasStarted) {
-  PurchaseWorld::get().shopTmpls[kShopItem] = shopTmpl({{2, 10, 0}}, 0);
+  files_.shopItem(kShopItem, shopTmpl({{2, 10, 0}}, 0));
   balances({{2, 1000}});
   stack(kSword, 3);
   engine::Node* current = nullptr;
@@ -515,7 +509,7 @@ TEST_F(PurchaseDialogTest, NothingOwnedOrNoTemplateRefusesOk) {
     double owned;
     bool icon;
   };
-  PurchaseWorld::get().items[9] = core::Value(core::Table::map({{"name", "药"}, {"icon", "potion"}}));
+  files_.item(9, "{name = \"药\", icon = \"potion\"}");
   const Case cases[] = {
       {"nothing owned", 9, 0, true},
       {"owned, but no template", 77, 5, false},

@@ -1,8 +1,9 @@
 #pragma once
 // The tooltip tests' app: player data over a small schema, the currency,
 // cost and action-point managers and the skill loader (skill files given
-// here, the others from tests/fixtures), stand-ins for items, heroes,
-// soldiers, the city, tasks and the magic numbers, recording toasts and
+// here, the others from tests/fixtures), the item, hero and soldier models
+// faked over HintWorld, the city model over files made from it, stand-ins
+// for tasks and the magic numbers, recording toasts and
 // scene views, a running scene and the device clock at kNoon.
 
 #include <gtest/gtest.h>
@@ -17,10 +18,14 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/hint/registration.hpp"
 #include "engine/clock.hpp"
@@ -53,6 +58,7 @@ inline constexpr const char* kSchema = R"({
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
                       {"name": "exp", "type": "number"}, {"name": "star", "type": "number"}]},
   "herotalent": {"fields": [{"name": "heroId", "type": "number"}, {"name": "tmplId", "type": "number"}]},
+  "homebuilding": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"}]},
   "playerborrow": {"fields": [{"name": "borrowType", "type": "number"}, {"name": "buildAmt", "type": "number"},
                               {"name": "buildTime", "type": "number"}]},
   "warjoiner": {"fields": [{"name": "warPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
@@ -115,10 +121,10 @@ class HintFixture : public mvctest::MvcTest {
                    };
                    return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {reader, false}));
                  })
-        .manager<testsupport::HintItemStandIn>("item.itemmanager")
-        .manager<testsupport::HeroStandIn>("hero.heromanager")
-        .manager<testsupport::SoldierStandIn>("soldier.soldiermanager")
-        .manager<testsupport::CityStandIn>("city.citymgr")
+        .manager<testsupport::HintItemStandIn>(item::ItemManager::kKey)
+        .manager<testsupport::HeroStandIn>(hero::HeroManager::kKey)
+        .manager<testsupport::SoldierStandIn>(soldier::SoldierManager::kKey)
+        .manager(city::CityMgr::kKey, testsupport::hintCity)
         .manager<testsupport::TaskStandIn>("task.taskmgr")
         .manager<testsupport::MagicNumberStandIn>("magicnumber")
         .service<app::Toasts>(toasts)
@@ -144,6 +150,8 @@ class HintFixture : public mvctest::MvcTest {
     native::playerdata::SyncTable t{tag, static_cast<double>(st.structtag), std::move(rows), {}};
     data().OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
   }
+  // The city building's level record.
+  void buildingLevel(double id, double level) { sync("homebuilding", {{id, {Value(id), Value(level)}}}); }
   // The "player" record with these balances (the others 0).
   void balances(const std::map<int, double>& held) {
     std::vector<Value> values(14, Value(0));

@@ -40,7 +40,7 @@ TEST_F(HintPictureTest, ACoinTooltipAndASoldierTooltipAsThePlayerSeesThem) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   auto& w = HintWorld::get();
   w.buildings[11] = rec({{"id", 11}, {"type", 1}});
-  w.buildingLevels[11] = 3;
+  buildingLevel(11, 3);
   w.storage[3] = rec({{"coin", 50000}});
   balances({{2, 12345}, {8, 295}});
   sync("actPoint", {{8, {Value(8), Value(0), Value(kNoon - 100)}}});

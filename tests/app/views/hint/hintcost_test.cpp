@@ -29,7 +29,7 @@ class HintCostTest : public HintFixture {
     w.heroes[302] = rec({{"name", "无魂"}, {"desc", "无魂之人"}, {"source", "远方"}});
     // The storage building at level 3 holds up to 50000 coin.
     w.buildings[11] = rec({{"id", 11}, {"type", 1}});
-    w.buildingLevels[11] = 3;
+    buildingLevel(11, 3);
     w.storage[3] = rec({{"coin", 50000}, {"wood", 40000}});
     balances({{2, 12345}, {1, 88}});
     sync("item", {{1, {Value(101), Value(7)}}});
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HintCostTest, WithoutTheStorageLevelRecordThereIsNoLimitRow) {
-  HintWorld::get().buildingLevels[11] = 4;
+  buildingLevel(11, 4);
   auto h = create<hint::HintCost>(hint::HintCost::kViewName, {rec({{"type", 1}, {"param", 2}})});
   EXPECT_FALSE(shown(*h, "ndMaxAmount"));
 }
@@ -256,7 +256,8 @@ TEST_F(HintCostTest, CityCurrencyLeavesOutProducersWithoutAPeriod) {
   w.buildings[22] = rec({{"id", 22}, {"type", 2}, {"func", 0}, {"param", 2}, {"tmplId", 502}});
   w.buildings[23] = rec({{"id", 23}, {"type", 3}, {"param", 2}, {"tmplId", 501}});
   w.buildings[24] = rec({{"id", 24}, {"type", 2}, {"func", 1}, {"param", 2}, {"tmplId", 501}});
-  w.buildingLevels = {{11, 3}, {21, 2}, {22, 1}, {23, 2}, {24, 2}};
+  for (const auto& [id, level] : std::map<double, double>{{11, 3}, {21, 2}, {22, 1}, {23, 2}, {24, 2}})
+    buildingLevel(id, level);
   w.ore[501] = rec({{2, rec({{"buildAmt", 50}, {"buildTime", 60}})}});
   w.ore[502] = rec({{1, rec({{"buildAmt", 50}, {"buildTime", 0}})}});
   w.vault[1] = rec({{"coin", 2000}});

@@ -35,7 +35,7 @@ class HintSoldierTest : public HintFixture {
     w.attrs[402] = rec({{"hp", 300}, {"attack", 20}, {"defence", 5}, {"dmgMin", 1}, {"dmgMax", 2}, {"speed", 9}});
     w.active[401] = {{9001, 2}, {9002, 0}, {9003, 5}, {9004, 1}};
     w.buildings[31] = rec({{"id", 31}, {"type", 5}, {"func", 6}});
-    w.buildingLevels[31] = 1;
+    buildingLevel(31, 1);
     w.heroes[301] = rec({{"name", "亚瑟"}, {"quality", 4}, {"talent", rec({{1, rec({{"skill", 9002}})}})}});
     w.heroes[302] = rec({{"name", "兰斯"}, {"quality", 3}, {"talent", rec({{1, rec({{"skill", 9005}})}})}});
     w.talentLv = {{2, 3}};
@@ -130,15 +130,15 @@ TEST_F(HintSoldierTest, SkillsStackUpwardAndLeaveOutNegativeStars) {
 }
 
 TEST_F(HintSoldierTest, AMonsterHidesButtonsAndMarkAndSkipsConditions) {
-  HintWorld::get().churchLv = 5;
-  auto h = soldier({knight(0, 10), Value(true), Value(1), Value(0)});
+  // The church saves soldiers up to level 0xffff.
+  auto h = soldier({knight(0, 70000), Value(true), Value(1), Value(0)});
   EXPECT_FALSE(group(*h, 1));
   EXPECT_FALSE(group(*h, 2));
   EXPECT_FALSE(shown(*h, "exclamation"));
   EXPECT_EQ(HintWorld::get().activeAsked.back(), "401,0,skip");
-  auto own = soldier({knight(0, 10), Value(), Value(1), Value(0)});
-  EXPECT_TRUE(shown(*own, "exclamation")) << "level 10 is above the church's 5";
-  auto low = soldier({knight(0, 5), Value(), Value(1), Value(0)});
+  auto own = soldier({knight(0, 70000), Value(), Value(1), Value(0)});
+  EXPECT_TRUE(shown(*own, "exclamation")) << "level 70000 is above the church's 65535";
+  auto low = soldier({knight(0, 65535), Value(), Value(1), Value(0)});
   EXPECT_FALSE(shown(*low, "exclamation"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(HintSoldierTest, TrainAndUpgradeButtons) {
   struct Case {
     const char* name;
     bool owned;
-    double barracksLevel;  // -1: no barracks template
+    double barracksLevel;
     const char* button;
     std::vector<std::pair<std::string, bool>> toasts;
     std::vector<std::string> opened;
@@ -154,7 +154,6 @@ TEST_F(HintSoldierTest, TrainAndUpgradeButtons) {
   };
   const Case cases[] = {
       {"notOpen", false, 1, "btnTrain", {{HintSoldier::kNotOpen, false}}, {}, false},
-      {"noBarracks", true, -1, "btnTrain", {{HintSoldier::kNoBarracks, false}}, {}, false},
       {"barracksAtZero", true, 0, "btnTrain", {{HintSoldier::kNoBarracks, false}}, {}, false},
       {"train", true, 1, "btnTrain", {}, {HintSoldier::kRecruitView}, true},
       {"upgrade", true, 1, "btnUpgrade", {}, {HintSoldier::kVeteranView}, true},
@@ -165,10 +164,7 @@ TEST_F(HintSoldierTest, TrainAndUpgradeButtons) {
     data().resetData();
     toasts.shown.clear();
     views.opened.clear();
-    auto& w = HintWorld::get();
-    w.buildings.erase(31);
-    if (c.barracksLevel >= 0) w.buildings[31] = rec({{"id", 31}, {"type", 5}, {"func", 6}});
-    w.buildingLevels[31] = c.barracksLevel;
+    buildingLevel(31, c.barracksLevel);
     if (c.owned) ownSoldier(1);
     auto h = soldier({knight(1), Value(), Value(1), Value(1)});
     showAt(*h);
@@ -184,6 +180,19 @@ TEST_F(HintSoldierTest, TrainAndUpgradeButtons) {
     EXPECT_EQ(h->state() != app::HintBase::State::Shown, c.hidden);
     step(0.5f);
   }
+}
+
+// The city model reads its buildings once: a city without barracks from
+// the start.
+TEST_F(HintSoldierTest, WithoutABarracksTemplateTrainingToasts) {
+  HintWorld::get().buildings.erase(31);
+  ownSoldier(1);
+  auto h = soldier({knight(1), Value(), Value(1), Value(1)});
+  showAt(*h);
+  tap(*app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*h, "nodeTrain", 2), "btnTrain"));
+  EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{HintSoldier::kNoBarracks, false}}));
+  EXPECT_TRUE(views.opened.empty());
+  EXPECT_EQ(h->state(), app::HintBase::State::Shown);
 }
 
 TEST_F(HintSoldierTest, TalentMatchFromTheHeroTemplateOrItsTalentRecords) {
@@ -278,12 +287,10 @@ TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
   };
   const Case cases[] = {
       // From the loader, without a level: lv 1, magicNum 10.
-      {"templateWithoutLevel", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9001)}), Value(), "造成20点伤害",
-       true, ""},
+      {"templateWithoutLevel", hint::skillTemplate(Value(9001)), Value(), "造成20点伤害", true, ""},
       {"learntByAHero", merged(55), Value(3), "造成60点伤害", true, "(亚瑟已学)"},
       {"noHero", merged(0), Value(2), "造成40点伤害", true, ""},
-      {"learnAmtNotOne", hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9005)}), Value(1), "骑兵生命提高14%",
-       false, "{1}"},
+      {"learnAmtNotOne", hint::skillTemplate(Value(9005)), Value(1), "骑兵生命提高14%", false, "{1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +311,7 @@ TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
 }
 
 TEST_F(HintSkillTest, TalentLevelTextFollowsTheName) {
-  const Value skill = hint::ask(hint::kSkillManager, "GetSkillTmpl", {Value(9005)});
+  const Value skill = hint::skillTemplate(Value(9005));
   auto one = create(hint::HintHeroTalent::kViewName, {skill, Value(1)});
   EXPECT_FALSE(shown(*one, "skLevel"));
   EXPECT_EQ(dynamic_cast<app::RichText*>(part(*one, "skDesc"))->getString(), "骑兵生命提高14%");

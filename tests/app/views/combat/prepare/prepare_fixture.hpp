@@ -15,6 +15,7 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
 #include "app/views/combat/prepare/registration.hpp"
@@ -33,18 +34,17 @@ inline core::Value table(std::initializer_list<std::pair<const char*, core::Valu
   return core::Value(t);
 }
 
-// TeamInfo records: an own team from its records (none without a stack
-// holding soldiers), an enemy team by id.
-struct BattleTeamsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+// The battle team model with its TeamInfo records faked: an own team from
+// its records (none without a stack holding soldiers; its power the
+// soldiers it holds), an enemy team by id.
+struct BattleTeamsStandIn final : combatteam::CombatTeamMgr {
+  using CombatTeamMgr::CombatTeamMgr;
   static inline std::map<double, core::Value> enemies;
-  core::Value call(std::string_view method, core::Args a) override {
-    const double id = core::arg(a, 0).numberOr(0);
-    if (method == "GetTeamInfoByTmpl") {
-      auto it = enemies.find(id);
-      return it == enemies.end() ? core::Value() : rec::copy(it->second);
-    }
-    if (method != "GetTeamInfoByData") return ManagerBase::call(method, a);
+  core::Value GetTeamInfoByTmpl(const core::Value& idOrRecord) override {
+    auto it = enemies.find(idOrRecord.numberOr(0));
+    return it == enemies.end() ? core::Value() : rec::copy(it->second);
+  }
+  core::Value GetTeamInfoByData(double id) override {
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
     const core::Ref<core::HostObject> team = data.GetPlayerData("team", id);
     if (!team) return {};
@@ -99,7 +99,7 @@ class PrepareFixture : public troopstest::TroopsFixture {
     combat::registerCombatControlModels();
     combatprepare::registerPrepareViews();
     app::Localization::InitLanguage();
-    more_.manager<BattleTeamsStandIn>(combatprepare::kTeamMgrKey)
+    more_.manager<BattleTeamsStandIn>(combatteam::CombatTeamMgr::kKey)
         .service<app::Session>(session_)
         .view<soldierviewtest::MadeView>("worldmap.mapscene")
         .view<soldierviewtest::MadeView>("combat.combatscene");
