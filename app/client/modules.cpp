@@ -84,6 +84,7 @@
 #include "app/views/task/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/campaignmap/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
@@ -183,6 +184,7 @@ void registerModules() {
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   war::registerWarViews();
+  campaignmap::registerCampaignMapViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 
