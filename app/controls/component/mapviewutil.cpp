@@ -76,11 +76,13 @@ MapViewUtil::ViewPort& MapViewUtil::FixPos(ViewPort& v) const { return mapcamera
 
 MapViewUtil::ViewPort MapViewUtil::GetRealViewPort() const {
   const engine::Vec2 p = nodeMap->getPosition();
-  return mapcamera::ViewPortOfNode(space(), {p.x, p.y}, nodeMap->getScale());
+  const float s = nodeMap->getScale();
+  return mapcamera::ViewPortOfNode(space(), {p.x, p.y}, static_cast<float>(placedScale_) == s ? placedScale_ : s);
 }
 
 void MapViewUtil::SetCameraViewPort(const ViewPort& v) {
   const ScreenPoint p = mapcamera::NodePosition(space(), v);
+  placedScale_ = v.scale;
   nodeMap->setScale(static_cast<float>(v.scale));
   nodeMap->setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
   if (!m_curViewPort) ApplyCameraViewPort();
@@ -100,7 +102,7 @@ void MapViewUtil::ApplyCameraViewPort() {
 MapViewUtil::OutOfBoundary MapViewUtil::isOutOfBoundary(int boundary, bool getHowMuch, const ViewPort* v) const {
   if (v) return mapcamera::isOutOfBoundary(space(), boundary, getHowMuch, *v);
   const engine::Vec2 p = nodeMap->getPosition();
-  return mapcamera::isOutOfBoundary(space(), boundary, getHowMuch, ScreenPoint{p.x, p.y}, nodeMap->getScale());
+  return mapcamera::isOutOfBoundary(space(), boundary, getHowMuch, ScreenPoint{p.x, p.y}, GetRealViewPort().scale);
 }
 
 void MapViewUtil::dropAutoScroll() {
@@ -137,6 +139,7 @@ void MapViewUtil::StartAutoScroll(const ViewPort& target, std::optional<double> 
   auto ended = engine::CallFunc::create([this, alive] {
     if (!alive.expired() && m_autoScrollInfo) m_autoScrollInfo->action = nullptr;
   });
+  placedScale_ = target.scale;
   auto speed = engine::Speed::create(engine::Sequence::create({moves, ended}), 1);
   m_autoScrollInfo->action = speed.get();
   nodeMap->runAction(speed);

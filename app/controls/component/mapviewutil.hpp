@@ -97,6 +97,8 @@ class MapViewUtil {
   void dropAutoScroll();
   std::map<int, ScreenPoint> touches_, starts_;
   std::optional<ViewPort> startRef_;
+  // The scale last given, kept in full: the node holds a float.
+  double placedScale_ = 1;
   engine::Scheduler::Id timer_ = 0;
   core::Ref<engine::TouchListener> listener_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
