@@ -38,6 +38,8 @@ class CampaignMap final : public app::ViewBase {
   static constexpr const char* kCityFarm = "campaignmap.uiwarcityfarm";
   static constexpr const char* kGuideTag = "campaignmap";
   static constexpr const char* kOpeningTag = "pathbreak";
+  static constexpr const char* kSheets[] = {"spritesheets/campaign.plist", "spritesheets/campaignobs01.plist",
+                                            "spritesheets/campaignobs02.plist", "spritesheets/campaignobs03.plist"};
   static constexpr double MAP_SCALE = 1;
   static constexpr double MIN_SCALE = 0.2 * MAP_SCALE;
   static constexpr double MAX_SCALE = 1.0 * MAP_SCALE;

@@ -13,6 +13,7 @@
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -56,6 +57,9 @@ int drawOrder(std::string_view image) {
 }  // namespace
 
 void CampaignMap::setUpGround(double mapId) {
+  for (const char* sheet : kSheets)
+    if (const std::string e = engine::assets::SpriteFrameCache::instance().addSpriteFrames(sheet); !e.empty())
+      kLog.printError("%s", e.c_str());
   const core::Value deco = decodeFile(decorationFile(mapId), false);
   obsArea = field(deco, "obsArea");
   obsTmpl = field(deco, "obsTmpl");
