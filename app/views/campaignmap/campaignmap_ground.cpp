@@ -8,7 +8,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/views/campaignmap/campaignmap.hpp"
-#include "app/views/campaignmap/groundfiles.hpp"
+#include "app/models/campaignmap/mapdesc/groundfiles.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -184,16 +184,10 @@ void CampaignMap::showObsByArea(const std::string& areaKey) {
   const core::Value entries = field(obsArea, areaKey);
   if (!entries.isTable()) return;
   const bool shown = areaShowMap[areaKey];
-  auto resolve = [&](const core::Value& e) -> core::Value {
-    const core::Value tag = field(e, "refAreaTag");
-    if (!tag.isText()) return e;
-    const core::Value list = field(obsArea, tag.asText());
-    const auto idx = core::wholeIn<std::int64_t>(field(e, "refAreaIdx"));
-    if (!list.isTable() || !idx) return {};
-    const core::Value target = list.asTable().get(core::Value(static_cast<double>(*idx)));
-    // A reference to a reference names nothing drawable.
-    return target.isTable() && !field(target, "refAreaTag").isText() ? target : core::Value();
-  };
+  // Entries by position: a reference stands for the obstacle it leads to.
+  std::vector<core::Value> resolved;
+  for (std::size_t i = 1; i <= entries.asTable().arrayPart().size(); ++i)
+    resolved.push_back(resolveObstacle(obsArea, areaKey, static_cast<std::int64_t>(i)));
   auto tmplOf = [&](const core::Value& gid) -> core::Value {
     if (!obsTmpl.isTable()) return {};
     if (core::Value t = obsTmpl.asTable().get(core::Value(core::formatNumber(gid.numberOr(0)))); t.isTable()) return t;
@@ -210,20 +204,19 @@ void CampaignMap::showObsByArea(const std::string& areaKey) {
     if (!shown) return;
     obsDoneMap[areaKey] = engine::Node::create();
     obsLayer->addChild(obsDoneMap[areaKey]);
-    entries.asTable().forEach([&](const core::Value&, const core::Value& raw) {
-      const core::Value e = resolve(raw);
-      if (!e.isTable()) return;
+    for (const core::Value& e : resolved) {
+      if (!e.isTable()) continue;
       ObsSprites& s = obsSprMap[&e.asTable()];
       if (!s.imgList.empty()) {
         if (s.ref == 0)
           for (auto& img : s.imgList) img->setVisible(true);
         ++s.ref;
-        return;
+        continue;
       }
       s.ref = 1;
       const core::Value t = tmplOf(field(e, "gid"));
       const core::Value pics = field(t, "image");
-      if (!pics.isTable()) return;
+      if (!pics.isTable()) continue;
       pics.asTable().forEach([&](const core::Value&, const core::Value& pic) {
         const std::string image(field(pic, "image").textOr(""));
         auto spr = frameSprite("campaignobs/" + image);
@@ -238,16 +231,15 @@ void CampaignMap::showObsByArea(const std::string& areaKey) {
         obsLayer->addChild(spr, drawOrder(image));
         s.imgList.push_back(spr);
       });
-    });
+    }
     return;
   }
   if (done->second->isVisible() == shown) return;
   done->second->setVisible(shown);
-  entries.asTable().forEach([&](const core::Value&, const core::Value& raw) {
-    const core::Value e = resolve(raw);
-    if (!e.isTable()) return;
+  for (const core::Value& e : resolved) {
+    if (!e.isTable()) continue;
     auto it = obsSprMap.find(&e.asTable());
-    if (it == obsSprMap.end() || it->second.imgList.empty()) return;
+    if (it == obsSprMap.end() || it->second.imgList.empty()) continue;
     ObsSprites& s = it->second;
     if (shown) {
       if (s.ref == 0)
@@ -257,7 +249,7 @@ void CampaignMap::showObsByArea(const std::string& areaKey) {
       s.ref = 0;
       for (auto& img : s.imgList) img->setVisible(false);
     }
-  });
+  }
 }
 
 void CampaignMap::cloudViewCount(const std::string& markerAreaKey, int change) {

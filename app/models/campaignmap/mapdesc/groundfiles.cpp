@@ -1,4 +1,4 @@
-#include "app/views/campaignmap/groundfiles.hpp"
+#include "app/models/campaignmap/mapdesc/groundfiles.hpp"
 
 #include <cstdint>
 
@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "core/json.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace campaignmap {
 namespace {
@@ -81,6 +82,13 @@ void decorations(const DataNode& top) {
     areaKey(list, k);
     listOf(list, obstacle);
   });
+  const core::Value& areas = top["obsArea"].value();
+  top["obsArea"].forEach([&](const core::Value& k, const DataNode& list) {
+    list.forEach([&](const core::Value& i, const DataNode& e) {
+      if (e.has("refAreaTag") && resolveObstacle(areas, k.asText(), core::wholeOr<std::int64_t>(i, 0)).isNil())
+        e.fail("the reference leads to no obstacle");
+    });
+  });
   const DataNode& t = top["obsTmpl"];
   if (t.isTable() && t.isArray())
     listOf(t, tmpl);
@@ -122,6 +130,22 @@ core::Decoded<core::Value> decodeWith(std::string_view text, const std::string& 
 }
 
 }  // namespace
+
+core::Value resolveObstacle(const core::Value& obsArea, std::string_view area, std::int64_t index) {
+  std::string a(area);
+  for (int step = 0; step <= 64 && obsArea.isTable(); ++step) {
+    const core::Value list = obsArea.asTable().get(std::string_view(a));
+    if (!list.isTable() || index < 1 || index > static_cast<std::int64_t>(list.asTable().arrayPart().size()))
+      return {};
+    const core::Value e = list.asTable().arrayPart()[static_cast<std::size_t>(index - 1)];
+    if (!e.isTable()) return {};
+    const core::Value tag = e.asTable().get("refAreaTag");
+    if (!tag.isText()) return e;
+    a = std::string(tag.asText());
+    index = core::wholeOr<std::int64_t>(e.asTable().get("refAreaIdx"), 0);
+  }
+  return {};
+}
 
 std::string decorationFile(double mapId) { return "campaignmap/map" + core::formatNumber(mapId) + ".json"; }
 std::string roadFile(double mapId) { return "campaignmap/map" + core::formatNumber(mapId) + "_road.json"; }
