@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/controls/component/viewutil_calls.hpp"
 #include "engine/director.hpp"
 
 namespace app {
@@ -49,22 +48,11 @@ std::unique_ptr<MapViewUtil> MapViewUtil::create(engine::Node* nodeMap, engine::
   u->updateFunc = std::move(updateFunc);
   u->clickFunc = std::move(clickFunc);
   MapViewUtil* self = u.get();
-  u->timer_ = engine::Director::instance().scheduler().schedule(
-      [self](float dt) { self->Update(static_cast<double>(dt)); }, static_cast<float>(kTick), self);
-  u->registerTouch();
-  std::weak_ptr<bool> alive = u->alive_;
-  nodeMap->addHandler(engine::Node::Event::Cleanup, [alive, self] {
-    if (alive.expired()) return;
-    engine::Director::instance().scheduler().unschedule(self->timer_);
-    self->timer_ = 0;
-  });
+  u->driver_.start(nodeMap, touchNode, kTick, [self](double dt) { self->Update(dt); },
+                   {[self](int id, ScreenPoint at) { return self->touchBegan(id, at); },
+                    [self](int id, ScreenPoint at) { self->touchMoved(id, at); },
+                    [self](int id) { self->touchEnded(id); }, [self] { self->forgetTouches(); }});
   return u;
-}
-
-MapViewUtil::~MapViewUtil() {
-  alive_.reset();
-  if (timer_) engine::Director::instance().scheduler().unschedule(timer_);
-  if (listener_) engine::Director::instance().eventDispatcher().removeListener(listener_.get());
 }
 
 mapcamera::CameraSpace MapViewUtil::space() const {
@@ -237,41 +225,25 @@ void MapViewUtil::Update(double dt) {
   }
 }
 
-void MapViewUtil::registerTouch() {
-  listener_ = engine::TouchListener::create();
-  listener_->swallow = false;
-  auto at = [](const engine::Touch& t) { return ScreenPoint{t.location.x, t.location.y}; };
-  listener_->onBegan = [this, at](const engine::Touch& t) { return touchBegan(t.id, at(t)); };
-  listener_->onMoved = [this, at](const engine::Touch& t) { touchMoved(t.id, at(t)); };
-  listener_->onEnded = [this](const engine::Touch& t) { touchEnded(t.id); };
-  listener_->onCancelled = listener_->onEnded;
-  engine::Director::instance().eventDispatcher().addListener(listener_, touchNode);
-  std::weak_ptr<bool> alive = alive_;
-  touchNode->addHandler(engine::Node::Event::Exit, [this, alive] {
-    if (!alive.expired()) forgetTouches();
-  });
-}
-
 bool MapViewUtil::touchBegan(int id, ScreenPoint at) {
   if (m_autoScrollInfo && m_autoScrollInfo->style == COMMANDED) return false;
   if (m_autoScrollInfo) dropAutoScroll();
   startRef_ = m_curViewPort;
   m_bTouch = true;
   m_bTouchMoved = false;
-  touches_[id] = at;
-  starts_[id] = at;
+  fingers_.down(id, at);
   return true;
 }
 
 void MapViewUtil::touchMoved(int id, ScreenPoint at) {
-  if (!starts_.count(id) || !m_curViewPort || !startRef_) return;
-  touches_[id] = at;
+  if (!fingers_.tracked(id) || !m_curViewPort || !startRef_) return;
+  fingers_.at[id] = at;
   const mapcamera::CameraSpace s = space();
   const ViewPort& ref = *startRef_;
   ViewPort next = *m_curViewPort;
-  if (touches_.size() == 1) {
+  if (fingers_.at.size() == 1) {
     const double sc = next.scale;
-    const ScreenPoint d{at.x - starts_[id].x, at.y - starts_[id].y};
+    const ScreenPoint d{at.x - fingers_.start[id].x, at.y - fingers_.start[id].y};
     next.x = ref.x - d.x / sc;
     next.y = ref.y - d.y / sc;
     const OutOfBoundary out = mapcamera::isOutOfBoundary(s, mapcamera::BOUNDARY::ANY, true, next);
@@ -280,17 +252,17 @@ void MapViewUtil::touchMoved(int id, ScreenPoint at) {
       next.y = ref.y - d.y / sc + mapcamera::EdgeGive(out.correction.y, kPanGive, sc, s.screenH);
     }
   } else {
-    auto a = touches_.begin();
+    auto a = fingers_.at.begin();
     auto b = std::next(a);
-    const ScreenPoint sa = starts_[a->first], sb = starts_[b->first];
+    const ScreenPoint sa = fingers_.start[a->first], sb = fingers_.start[b->first];
     const double d0 = std::hypot(sa.x - sb.x, sa.y - sb.y);
     const double d1 = std::hypot(a->second.x - b->second.x, a->second.y - b->second.y);
     if (!(d0 > 0)) {
       // Fingers down on one point give no ratio: the scale stays, and once
       // they part the pinch is measured from where they are then.
       if (d1 > 0) {
-        starts_[a->first] = a->second;
-        starts_[b->first] = b->second;
+        fingers_.start[a->first] = a->second;
+        fingers_.start[b->first] = b->second;
         startRef_ = GetRealViewPort();
       }
       return;
@@ -311,23 +283,14 @@ void MapViewUtil::touchMoved(int id, ScreenPoint at) {
 }
 
 void MapViewUtil::touchEnded(int id) {
-  if (!starts_.erase(id)) return;
-  touches_.erase(id);
-  const bool click = m_bTouch && !m_bTouchMoved && clickFunc;
-  if (touches_.empty()) {
+  if (!fingers_.lift(id)) return;
+  driver_.fingerUp(fingers_.at.empty(), m_bTouch, m_bTouchMoved, clickFunc, [this] {
     if (!startBounceBackIfNeeded()) startInertiaScroll();
-    m_bTouch = false;
-  }
-  if (click) clickFunc();
-  std::weak_ptr<bool> alive = alive_;
-  ViewUtil::CallLater([this, alive] {
-    if (!alive.expired() && !m_bTouch) m_bTouchMoved = false;
   });
 }
 
 void MapViewUtil::forgetTouches() {
-  touches_.clear();
-  starts_.clear();
+  fingers_.clear();
   m_bTouch = false;
   m_bTouchMoved = false;
 }

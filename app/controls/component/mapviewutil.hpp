@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/controls/component/cameradriver.hpp"
 #include "app/controls/component/mapcamera.hpp"
 #include "engine/action.hpp"
 #include "engine/event_dispatcher.hpp"
@@ -52,7 +53,7 @@ class MapViewUtil {
   static std::unique_ptr<MapViewUtil> create(engine::Node* nodeMap, engine::Node* touchNode, double mapWidth,
                                              double mapHeight, double minScale, double maxScale, UpdateFunc updateFunc,
                                              Callback clickFunc = {});
-  ~MapViewUtil();
+  ~MapViewUtil() = default;
   MapViewUtil(const MapViewUtil&) = delete;
   MapViewUtil& operator=(const MapViewUtil&) = delete;
 
@@ -93,15 +94,13 @@ class MapViewUtil {
 
  private:
   MapViewUtil() = default;
-  void registerTouch();
   void dropAutoScroll();
-  std::map<int, ScreenPoint> touches_, starts_;
+  mapcamera::Fingers fingers_;
   std::optional<ViewPort> startRef_;
   // The scale last given, kept in full: the node holds a float.
   double placedScale_ = 1;
-  engine::Scheduler::Id timer_ = 0;
-  core::Ref<engine::TouchListener> listener_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  mapcamera::CameraDriver driver_;  // last: stops first
 };
 
 // Fills the "component" slots "mapViewUtil" and "worldMapViewUtil".

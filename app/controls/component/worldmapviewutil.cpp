@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/controls/component/viewutil_calls.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/easing.hpp"
@@ -33,22 +32,11 @@ std::unique_ptr<WorldMapViewUtil> WorldMapViewUtil::create(engine::Node* nodeMap
   u->updateFunc = std::move(updateFunc);
   u->clickFunc = std::move(clickFunc);
   WorldMapViewUtil* self = u.get();
-  u->timer_ = engine::Director::instance().scheduler().schedule(
-      [self](float dt) { self->Update(static_cast<double>(dt)); }, static_cast<float>(kTick), self);
-  u->registerTouch();
-  std::weak_ptr<bool> alive = u->alive_;
-  nodeMap->addHandler(engine::Node::Event::Cleanup, [alive, self] {
-    if (alive.expired()) return;
-    engine::Director::instance().scheduler().unschedule(self->timer_);
-    self->timer_ = 0;
-  });
+  u->driver_.start(nodeMap, touchNode, kTick, [self](double dt) { self->Update(dt); },
+                   {[self](int id, ScreenPoint at) { return self->touchBegan(id, at); },
+                    [self](int id, ScreenPoint at) { self->touchMoved(id, at); },
+                    [self](int id) { self->touchEnded(id); }, [self] { self->forgetTouches(); }});
   return u;
-}
-
-WorldMapViewUtil::~WorldMapViewUtil() {
-  alive_.reset();
-  if (timer_) engine::Director::instance().scheduler().unschedule(timer_);
-  if (listener_) engine::Director::instance().eventDispatcher().removeListener(listener_.get());
 }
 
 double WorldMapViewUtil::width() const { return engine::Director::instance().getVisibleSize().width; }
@@ -195,22 +183,8 @@ void WorldMapViewUtil::Update(double dt) {
     processInertiaScroll(dt);
 }
 
-void WorldMapViewUtil::registerTouch() {
-  listener_ = engine::TouchListener::create();
-  auto at = [](const engine::Touch& t) { return ScreenPoint{t.location.x, t.location.y}; };
-  listener_->onBegan = [this, at](const engine::Touch& t) { return touchBegan(t.id, at(t)); };
-  listener_->onMoved = [this, at](const engine::Touch& t) { touchMoved(t.id, at(t)); };
-  listener_->onEnded = [this](const engine::Touch& t) { touchEnded(t.id); };
-  listener_->onCancelled = listener_->onEnded;
-  engine::Director::instance().eventDispatcher().addListener(listener_, touchNode);
-  std::weak_ptr<bool> alive = alive_;
-  touchNode->addHandler(engine::Node::Event::Exit, [this, alive] {
-    if (!alive.expired()) forgetTouches();
-  });
-}
-
 bool WorldMapViewUtil::touchBegan(int id, ScreenPoint at) {
-  if (listener_) listener_->swallow = false;
+  swallow(false);
   if (m_bAutoMove || !m_curViewPort) return false;
   m_bAutoScroll = false;
   m_bInertiaScroll = false;
@@ -218,23 +192,22 @@ bool WorldMapViewUtil::touchBegan(int id, ScreenPoint at) {
   startRef_ = m_curViewPort;
   m_bTouch = true;
   m_bTouchMoved = false;
-  touches_[id] = at;
-  starts_[id] = at;
+  fingers_.down(id, at);
   return true;
 }
 
 void WorldMapViewUtil::touchMoved(int id, ScreenPoint at) {
-  if (listener_) listener_->swallow = true;
-  if (!starts_.count(id) || !startRef_) return;
-  touches_[id] = at;
+  swallow(true);
+  if (!fingers_.tracked(id) || !startRef_) return;
+  fingers_.at[id] = at;
   const ViewPort& ref = *startRef_;
   double dx = 0, give = kPanGive;
-  if (touches_.size() == 1) {
-    dx = at.x - starts_[id].x;
+  if (fingers_.at.size() == 1) {
+    dx = at.x - fingers_.start[id].x;
   } else {
-    auto a = touches_.begin();
+    auto a = fingers_.at.begin();
     auto b = std::next(a);
-    dx = (a->second.x + b->second.x) / 2 - (starts_[a->first].x + starts_[b->first].x) / 2;
+    dx = (a->second.x + b->second.x) / 2 - (fingers_.start[a->first].x + fingers_.start[b->first].x) / 2;
     give = kPinchGive;
   }
   ViewPort next{ref.x - dx, 0, 1};
@@ -245,23 +218,14 @@ void WorldMapViewUtil::touchMoved(int id, ScreenPoint at) {
 }
 
 void WorldMapViewUtil::touchEnded(int id) {
-  if (!starts_.erase(id)) return;
-  touches_.erase(id);
-  const bool click = m_bTouch && !m_bTouchMoved && clickFunc;
-  if (touches_.empty()) {
+  if (!fingers_.lift(id)) return;
+  driver_.fingerUp(fingers_.at.empty(), m_bTouch, m_bTouchMoved, clickFunc, [this] {
     if (!startBounceBackIfNeeded()) startInertiaScroll();
-    m_bTouch = false;
-  }
-  if (click) clickFunc();
-  std::weak_ptr<bool> alive = alive_;
-  ViewUtil::CallLater([this, alive] {
-    if (!alive.expired() && !m_bTouch) m_bTouchMoved = false;
   });
 }
 
 void WorldMapViewUtil::forgetTouches() {
-  touches_.clear();
-  starts_.clear();
+  fingers_.clear();
   m_bTouch = false;
   m_bTouchMoved = false;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/controls/component/cameradriver.hpp"
 #include "app/controls/component/mapcamera.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
@@ -37,7 +38,7 @@ class WorldMapViewUtil {
   static std::unique_ptr<WorldMapViewUtil> create(engine::Node* nodeMap, engine::Node* touchNode, double leftWidth,
                                                   double rightWidth, UpdateFunc updateFunc = {},
                                                   Callback clickFunc = {});
-  ~WorldMapViewUtil();
+  ~WorldMapViewUtil() = default;
   WorldMapViewUtil(const WorldMapViewUtil&) = delete;
   WorldMapViewUtil& operator=(const WorldMapViewUtil&) = delete;
 
@@ -58,7 +59,7 @@ class WorldMapViewUtil {
   void touchMoved(int id, ScreenPoint at);
   void touchEnded(int id);
   void forgetTouches();
-  bool swallowing() const { return listener_ && listener_->swallow; }
+  bool swallowing() const { return driver_.listener() && driver_.listener()->swallow; }
 
   engine::Node* nodeMap = nullptr;
   engine::Node* touchNode = nullptr;
@@ -82,12 +83,12 @@ class WorldMapViewUtil {
   WorldMapViewUtil() = default;
   double width() const;
   void place(double x);
-  void registerTouch();
-  std::map<int, ScreenPoint> touches_, starts_;
+  mapcamera::Fingers fingers_;
   std::optional<ViewPort> startRef_;
-  engine::Scheduler::Id timer_ = 0;
-  core::Ref<engine::TouchListener> listener_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  void swallow(bool on) {
+    if (driver_.listener()) driver_.listener()->swallow = on;
+  }
+  mapcamera::CameraDriver driver_;  // last: stops first
 };
 
 }  // namespace app

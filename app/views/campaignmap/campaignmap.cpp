@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "app/controls/common/recordfields.hpp"
@@ -188,34 +189,29 @@ void CampaignMap::onCreate(core::Args args) {
 }
 
 void CampaignMap::buildLayers() {
-  auto node = [] { return engine::Node::create(); };
-  touchNode = node();
-  addChild(touchNode, 0);
-  nodeMap = node();
-  addChild(nodeMap, 1);
-  nodeBG = node();
-  nodeMap->addChild(nodeBG, 0);
-  nodeCity = node();
-  nodeMap->addChild(nodeCity, 1);
-  nodeBg = node();
-  nodeCity->addChild(nodeBg, 1);
-  nodeUi = node();
-  nodeCity->addChild(nodeUi, 2);
-  nodeTxt = node();
-  nodeCity->addChild(nodeTxt, 3);
-  nodeLine = node();
-  nodeMap->addChild(nodeLine, 2);
-  nodeArmy = node();
-  nodeMap->addChild(nodeArmy, 3);
-  nodeCityUi = node();
-  nodeMap->addChild(nodeCityUi, 4);
-  nodeCloud = node();
+  using Slot = core::Ref<engine::Node> CampaignMap::*;
+  // (layer, parent or none for the view, z-order), parents first.
+  const std::tuple<Slot, Slot, int> layers[] = {
+      {&CampaignMap::touchNode, nullptr, 0},
+      {&CampaignMap::nodeMap, nullptr, 1},
+      {&CampaignMap::nodeBG, &CampaignMap::nodeMap, 0},
+      {&CampaignMap::nodeCity, &CampaignMap::nodeMap, 1},
+      {&CampaignMap::nodeBg, &CampaignMap::nodeCity, 1},
+      {&CampaignMap::nodeUi, &CampaignMap::nodeCity, 2},
+      {&CampaignMap::nodeTxt, &CampaignMap::nodeCity, 3},
+      {&CampaignMap::nodeLine, &CampaignMap::nodeMap, 2},
+      {&CampaignMap::nodeArmy, &CampaignMap::nodeMap, 3},
+      {&CampaignMap::nodeCityUi, &CampaignMap::nodeMap, 4},
+      {&CampaignMap::nodeCloud, &CampaignMap::nodeMap, 5},
+      {&CampaignMap::nodeWarning, nullptr, 2},
+  };
+  for (const auto& [slot, parent, z] : layers) {
+    this->*slot = engine::Node::create();
+    (parent ? (this->*parent).get() : static_cast<engine::Node*>(this))->addChild(this->*slot, z);
+  }
   nodeCloud->setCascadeOpacityEnabled(true);
-  nodeMap->addChild(nodeCloud, 5);
-  nodeWarning = node();
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning->setPosition(screen.width / 2, screen.height / 2);
-  addChild(nodeWarning, 2);
 }
 
 void CampaignMap::loadTileMap(double mapId) {
@@ -265,16 +261,20 @@ std::int64_t cellOf(double v, double size) {
 }
 }  // namespace
 
+namespace {
+// Columns and rows of cells of that size the rectangle touches, ends
+// included.
+CampaignMap::AreaRange cellsOf(const CampaignMap::Rect& r, double size) {
+  return {cellOf(r.x, size), cellOf(r.y, size), cellOf(r.x + r.width, size), cellOf(r.y + r.height, size)};
+}
+}  // namespace
+
 CampaignMap::AreaRange CampaignMap::ViewPortToAreaRect(const ViewPort& v) const {
-  const Rect r = ViewPortToRect(v);
-  return {cellOf(r.x, AREA_SIZE), cellOf(r.y, AREA_SIZE), cellOf(r.x + r.width, AREA_SIZE),
-          cellOf(r.y + r.height, AREA_SIZE)};
+  return cellsOf(ViewPortToRect(v), AREA_SIZE);
 }
 
 CampaignMap::AreaRange CampaignMap::ViewPortToBGRect(const ViewPort& v) const {
-  const Rect r = ViewPortToRect(v);
-  return {cellOf(r.x, BG_CROP_SIZE), cellOf(r.y, BG_CROP_SIZE), cellOf(r.x + r.width, BG_CROP_SIZE),
-          cellOf(r.y + r.height, BG_CROP_SIZE)};
+  return cellsOf(ViewPortToRect(v), BG_CROP_SIZE);
 }
 
 void CampaignMap::forSitesOfArea(const std::string& key, const std::function<void(const core::Value&)>& each) {
@@ -375,8 +375,9 @@ bool CampaignMap::markerKindRegistered(const std::string& kind) {
 
 core::Ref<app::ViewBase> CampaignMap::makeMarker(const std::string& kind) {
   if (!markerKindRegistered(kind)) return nullptr;
-  const core::Value args[] = {core::Value(core::Ref<engine::Node>(nodeCityUi)), core::Value(core::Ref<engine::Node>(this)),
-                              core::Value(core::Ref<engine::Node>(nodeBg)), core::Value(core::Ref<engine::Node>(nodeTxt))};
+  const core::Value args[] = {core::Value(core::Ref<engine::Node>(nodeCityUi)),
+                              core::Value(core::Ref<engine::Node>(this)), core::Value(core::Ref<engine::Node>(nodeBg)),
+                              core::Value(core::Ref<engine::Node>(nodeTxt))};
   return getApp().createView(kind, core::Args(args, 4));
 }
 
@@ -385,8 +386,7 @@ bool CampaignMap::_updateCity() {
   if (_waitUpdateMap.empty()) {
     if (pauseGuide) {
       pauseGuide = false;
-      if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-        guide->invoke("PauseTrigger", false, kGuideTag);
+      if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kGuideTag);
     }
     return groundWaits;
   }
@@ -564,9 +564,11 @@ void CampaignMap::registerListeners() {
   ListenPlayerDataChange(this, {"raidarmy"}, [this](const core::Value&, const core::Value&) { onUpdateRaid(); });
   ListenPlayerDataChange(this, {"wararmy", "warpathbreakarmy", "warguidearmy"},
                          [this](const core::Value&, const core::Value&) { onUpdateArmy(); });
-  ListenPlayerDataChange(this, {"warpathbreak"}, [this](const core::Value&, const core::Value&) { onUpdatePathBreak(); });
+  ListenPlayerDataChange(this, {"warpathbreak"},
+                         [this](const core::Value&, const core::Value&) { onUpdatePathBreak(); });
   _updateRaidCity();
-  ListenPlayerDataChange(this, {"raidtarget", "raid"}, [this](const core::Value&, const core::Value&) { _updateRaidCity(); });
+  ListenPlayerDataChange(this, {"raidtarget", "raid"},
+                         [this](const core::Value&, const core::Value&) { _updateRaidCity(); });
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("warcity")->forEach([&](const core::Value&, const core::Value& row) {
     if (const core::Value cityId = get(row, "cityId"); cityId.isNumber())
@@ -634,9 +636,12 @@ void CampaignMap::_showPathBreakOpen() {
       auto goBack = [this, alive, back] {
         if (alive.expired()) return;
         ViewPort v = back;
-        mapView->MoveCameraViewPort(v, [this, alive, back] {
-          if (!alive.expired()) finishOpening(back);
-        }, true);
+        mapView->MoveCameraViewPort(
+            v,
+            [this, alive, back] {
+              if (!alive.expired()) finishOpening(back);
+            },
+            true);
       };
       if (copies)
         blink(*copies, [copies, goBack] {

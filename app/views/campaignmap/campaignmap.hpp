@@ -117,8 +117,8 @@ class CampaignMap final : public app::ViewBase {
 
   // ---- state read by other screens and tests ----
   std::unique_ptr<app::MapViewUtil> mapView;
-  core::Ref<engine::Node> touchNode, nodeMap, nodeBG, nodeCity, nodeBg, nodeUi, nodeTxt, nodeLine, nodeArmy,
-      nodeCityUi, nodeCloud, nodeWarning;
+  core::Ref<engine::Node> touchNode, nodeMap, nodeBG, nodeCity, nodeBg, nodeUi, nodeTxt, nodeLine, nodeArmy, nodeCityUi,
+      nodeCloud, nodeWarning;
   core::Value armySideBar, mapInfo;
   std::function<void(const core::Value&, engine::Vec2)> cityTouchFunc;
   core::Value m_tMapConfig;
@@ -193,6 +193,5 @@ class CampaignMap final : public app::ViewBase {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool cleaned_ = false;
 };
-
 
 }  // namespace campaignmap

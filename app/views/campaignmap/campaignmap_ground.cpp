@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/mapdesc/groundfiles.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/views/campaignmap/campaignmap.hpp"
-#include "app/models/campaignmap/mapdesc/groundfiles.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -60,18 +60,21 @@ void CampaignMap::setUpGround(double mapId) {
   for (const char* sheet : kSheets)
     if (const std::string e = engine::assets::SpriteFrameCache::instance().addSpriteFrames(sheet); !e.empty())
       kLog.printError("%s", e.c_str());
+  auto layer = [this](int z) {
+    auto n = engine::Node::create();
+    nodeBG->addChild(n, z);
+    return n;
+  };
   const core::Value deco = decodeFile(decorationFile(mapId), false);
   obsArea = field(deco, "obsArea");
   obsTmpl = field(deco, "obsTmpl");
-  obsLayer = engine::Node::create();
-  nodeBG->addChild(obsLayer, 1);
-  obsDoneMap.clear();
-  obsSprMap.clear();
+  obsLayer = layer(1);
   const core::Value road = decodeFile(roadFile(mapId), true);
   roadArea = field(road, "area");
   roadMap = field(road, "road");
-  roadLayer = engine::Node::create();
-  nodeBG->addChild(roadLayer, 2);
+  roadLayer = layer(2);
+  obsDoneMap.clear();
+  obsSprMap.clear();
   roadDoneMap.clear();
   areaShowMap.clear();
   _waitShowObsMap.clear();

@@ -139,15 +139,15 @@ void UILine::figures(const std::vector<MarchInfo>& list, int type, std::map<doub
       armyNode->addChild(v);
       const double key = m.key;
       fig->arrived = app::ViewUtil::SafeAckFunc(armyNode.get(), std::function<void()>([this, key, come] {
-        auto& map = come ? comeFigures : goFigures;
-        map.erase(key);
-        if (map.empty()) {
-          core::Ref<LineDraw>& line = come ? comeLine : goLine;
-          if (line) line->removeFromParent(true);
-          line = nullptr;
-        }
-        applyOffsets();
-      }));
+                                                  auto& map = come ? comeFigures : goFigures;
+                                                  map.erase(key);
+                                                  if (map.empty()) {
+                                                    core::Ref<LineDraw>& line = come ? comeLine : goLine;
+                                                    if (line) line->removeFromParent(true);
+                                                    line = nullptr;
+                                                  }
+                                                  applyOffsets();
+                                                }));
       it = into.emplace(m.key, core::Ref<UIMarchNode>(fig)).first;
     }
     it->second->onUpdate(m, type);

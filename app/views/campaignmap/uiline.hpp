@@ -98,8 +98,7 @@ class UILine {
 
  private:
   void applyOffsets();
-  void figures(const std::vector<MarchInfo>& list, int type, std::map<double, core::Ref<UIMarchNode>>& into,
-               bool come);
+  void figures(const std::vector<MarchInfo>& list, int type, std::map<double, core::Ref<UIMarchNode>>& into, bool come);
   app::MyApp& app_;
   double rotation_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/models/campaignmap/mapdesc/datachecks.hpp"
 #include "core/document.hpp"
 #include "core/format.hpp"
 #include "core/json.hpp"
@@ -13,23 +14,7 @@ namespace {
 
 using core::DataNode;
 
-const DataNode& object(const DataNode& n) {
-  if (!n.isTable() || !n.isObject()) n.fail("expected an object, found " + std::string(n.kindText()));
-  return n;
-}
-const DataNode& array(const DataNode& n) {
-  if (!n.isTable() || !n.isArray()) n.fail("expected a list, found " + std::string(n.kindText()));
-  return n;
-}
-void number(const DataNode& n) {
-  if (!n.isNumber()) n.fail("expected a number, found " + std::string(n.kindText()));
-}
-void text(const DataNode& n) {
-  if (!n.isText()) n.fail("expected a text, found " + std::string(n.kindText()));
-}
-void required(const DataNode& parent, std::string_view name) {
-  if (!parent.has(name)) parent.fail("missing member \"" + std::string(name) + "\"");
-}
+using namespace datachecks;
 void numbers(const DataNode& n, std::initializer_list<const char*> names) {
   for (const char* m : names) {
     required(n, m);
@@ -43,10 +28,6 @@ void areaKey(const DataNode& at, const core::Value& key) {
   bool ok = bar != std::string_view::npos && bar > 0 && bar + 1 < k.size() && k.size() <= 31;
   for (std::size_t i = 0; ok && i < k.size(); ++i) ok = i == bar || (k[i] >= '0' && k[i] <= '9');
   if (!ok) at.fail("area key \"" + std::string(k) + "\" is not column_row");
-}
-template <class F>
-void listOf(const DataNode& n, F each) {
-  array(n).forEach([&](const core::Value&, const DataNode& e) { each(e); });
 }
 
 void obstacle(const DataNode& e) {
@@ -135,8 +116,7 @@ core::Value resolveObstacle(const core::Value& obsArea, std::string_view area, s
   std::string a(area);
   for (int step = 0; step <= 64 && obsArea.isTable(); ++step) {
     const core::Value list = obsArea.asTable().get(std::string_view(a));
-    if (!list.isTable() || index < 1 || index > static_cast<std::int64_t>(list.asTable().arrayPart().size()))
-      return {};
+    if (!list.isTable() || index < 1 || index > static_cast<std::int64_t>(list.asTable().arrayPart().size())) return {};
     const core::Value e = list.asTable().arrayPart()[static_cast<std::size_t>(index - 1)];
     if (!e.isTable()) return {};
     const core::Value tag = e.asTable().get("refAreaTag");

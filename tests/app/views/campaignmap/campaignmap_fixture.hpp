@@ -140,7 +140,7 @@ class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
     return it == view_->m_tUsedCity.end() ? nullptr : dynamic_cast<MarkerStandIn*>(it->second.get());
   }
   static constexpr const char* kinds[] = {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak,
-                                         CampaignMap::kCityFarm};
+                                          CampaignMap::kCityFarm};
   double cpu = 0;
   std::string missingKind;  // a kind left unregistered
   core::Value mapInfo_;

@@ -120,11 +120,14 @@ TEST_F(CampaignMapViews, WaitIfNoCityTapsTheMarkerOnceItIsAttachedAndAPanCancels
   CampaignMap& v = open();
   seconds(1);
   int called = 0;
-  v.MoveCameraToCity(201, true, true, [&](app::ViewBase* m, Value hint) {
-    ++called;
-    EXPECT_TRUE(m);
-    EXPECT_EQ(hint.textOr(""), "hint");
-  }, true);
+  v.MoveCameraToCity(
+      201, true, true,
+      [&](app::ViewBase* m, Value hint) {
+        ++called;
+        EXPECT_TRUE(m);
+        EXPECT_EQ(hint.textOr(""), "hint");
+      },
+      true);
   seconds(6);
   EXPECT_EQ(called, 1);
   ASSERT_TRUE(marker("campaignmap.uiwarcity_201"));
@@ -132,7 +135,8 @@ TEST_F(CampaignMapViews, WaitIfNoCityTapsTheMarkerOnceItIsAttachedAndAPanCancels
 
   // Waiting for 301, then the player pans: no tap.
   int later = 0;
-  v.MoveCameraToCity(301, true, true, [&](app::ViewBase*, Value) { ++later; }, true);
+  v.MoveCameraToCity(
+      301, true, true, [&](app::ViewBase*, Value) { ++later; }, true);
   v.setNodeCityReadyCallback("campaignmap.uiwarcity_301", [&](app::ViewBase&) { ++later; });
   v.MoveCamera(3000, 3000, false);
   seconds(1);
@@ -167,8 +171,7 @@ TEST_F(CampaignMapViews, OpeningsWaitForTheWarMapSceneAndPlayOneAfterTheOther) {
   EXPECT_FALSE(v._openingPathBreak.isNil());
   EXPECT_TRUE(app::BaseUtil::isTouchLocked());
   seconds(12);
-  EXPECT_EQ(sent(native::MSG_TAG::War_PathBreakOpenAnima),
-            (std::vector<std::string>{"sent 422[71]", "sent 422[72]"}));
+  EXPECT_EQ(sent(native::MSG_TAG::War_PathBreakOpenAnima), (std::vector<std::string>{"sent 422[71]", "sent 422[72]"}));
   EXPECT_TRUE(v._openingPathBreak.isNil());
   EXPECT_FALSE(app::BaseUtil::isTouchLocked());
   std::vector<std::string> openingPauses;
@@ -182,8 +185,8 @@ TEST_F(CampaignMapViews, OpeningsWaitForTheWarMapSceneAndPlayOneAfterTheOther) {
 TEST_F(CampaignMapViews, AQueuedOpeningWithoutRoadblockTemplateCountsAsShownAtOnce) {
   CampaignMap& v = open();
   seconds(0.5);
-  push("warpathbreak", {{73, {{"pathKey", Value(campaignmap::templateKey(101, 102))}, {"newOpen", Value(1)},
-                              {"dataId", Value(73)}}}});
+  push("warpathbreak",
+       {{73, {{"pathKey", Value(campaignmap::templateKey(101, 102))}, {"newOpen", Value(1)}, {"dataId", Value(73)}}}});
   frames(2);
   seconds(1);
   EXPECT_EQ(sent(native::MSG_TAG::War_PathBreakOpenAnima), (std::vector<std::string>{"sent 422[73]"}));
@@ -193,8 +196,11 @@ TEST_F(CampaignMapViews, AQueuedOpeningWithoutRoadblockTemplateCountsAsShownAtOn
 }
 
 TEST_F(CampaignMapViews, RaidSitesGoInTheSecondHalfOfTheTruceFromTheNextChange) {
-  push("raidtarget", {{5, {{"targetPlayerType", Value(0)}, {"targetPlayerId", Value(777)},
-                           {"targetPlayerSite", Value(9001)}, {"endTime", Value(double(campaignmaptest::kNoon + 3600))}}}});
+  push("raidtarget", {{5,
+                       {{"targetPlayerType", Value(0)},
+                        {"targetPlayerId", Value(777)},
+                        {"targetPlayerSite", Value(9001)},
+                        {"endTime", Value(double(campaignmaptest::kNoon + 3600))}}}});
   CampaignMap& v = open();
   EXPECT_FALSE(v.m_tCityCache[CampaignMap::kRaidNode].cityData->get(Value(9001)).isNil());
   EXPECT_FALSE(v.m_tCityCache[CampaignMap::kRaidNode].cityData->get(Value(10000101)).isNil()) << "own castle";

@@ -159,7 +159,7 @@ TEST(RaidLineGeometry, TurnFlipDotsAndSteps) {
     double degrees;
     bool flip;
   } turns[] = {
-      {{0, 0}, {100, 0}, 0, false},   // right
+      {{0, 0}, {100, 0}, 0, false},    // right
       {{0, 0}, {0, 100}, -90, false},  // up: the x axis turned up
       {{0, 0}, {0, -100}, 90, false},
       {{0, 0}, {-100, 0}, 180, true},  // left faces left
@@ -190,18 +190,25 @@ TEST(RaidLineGeometry, TurnFlipDotsAndSteps) {
 class RaidLines : public CampaignMapViews {
  protected:
   void raids(bool out, bool in) {
-    push("raidtarget", {{5, {{"targetPlayerType", Value(0)}, {"targetPlayerId", Value(777)},
-                             {"targetPlayerSite", Value(9001)}, {"endTime", Value(double(now + 9000))}}}});
+    push("raidtarget", {{5,
+                         {{"targetPlayerType", Value(0)},
+                          {"targetPlayerId", Value(777)},
+                          {"targetPlayerSite", Value(9001)},
+                          {"endTime", Value(double(now + 9000))}}}});
     std::vector<std::pair<double, Fields>> rows;
     if (out)
       rows.push_back({11,
-                      {{"endTime", Value(double(now + 125))}, {"raidPlayerType", Value(0)},
-                       {"raidPlayerId", Value(kPlayer)}, {"targetPlayerType", Value(0)},
+                      {{"endTime", Value(double(now + 125))},
+                       {"raidPlayerType", Value(0)},
+                       {"raidPlayerId", Value(kPlayer)},
+                       {"targetPlayerType", Value(0)},
                        {"targetPlayerId", Value(777)}}});
     if (in)
       rows.push_back({12,
-                      {{"endTime", Value(double(now + 200))}, {"raidPlayerType", Value(0)},
-                       {"raidPlayerId", Value(777)}, {"targetPlayerType", Value(0)},
+                      {{"endTime", Value(double(now + 200))},
+                       {"raidPlayerType", Value(0)},
+                       {"raidPlayerId", Value(777)},
+                       {"targetPlayerType", Value(0)},
                        {"targetPlayerId", Value(kPlayer)}}});
     push("raidarmy", rows);
   }
