@@ -57,6 +57,10 @@ class CampaignMap final : public app::ViewBase {
   CampaignMap(app::MyApp& app, std::string name, core::Args args);
   ~CampaignMap() override;
   std::string_view typeName() const override { return "CampaignMap"; }
+  // The members data may use: campaignmap_binding.cpp.
+  core::Value member(std::string_view name) override;
+  void setMember(std::string_view name, const core::Value& v) override;
+  core::Value call(std::string_view method, core::Args args) override;
 
   // ---- camera ----
   void UpdateViewPort(const std::optional<ViewPort>& oldViewPort, const ViewPort& newViewPort);

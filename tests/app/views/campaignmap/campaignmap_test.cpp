@@ -10,6 +10,7 @@
 
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "core/callable.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
 
@@ -239,6 +240,32 @@ TEST_F(CampaignMapWithoutFarms, AnUnregisteredMarkerKindIsSkippedAndLoggedOnce) 
     if (e.find("no marker view campaignmap.uiwarcityfarm") != std::string::npos) ++logged;
   EXPECT_EQ(logged, 1);
   EXPECT_TRUE(v.mapView);
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(CampaignMapViews, NeighbourScreensReachTheMapNodeAndTheCameraByName) {
+  cities({{101, 1, 0}});
+  CampaignMap& v = open();
+  seconds(1);
+  EXPECT_EQ(&v.member("nodeMap").asHost(), v.nodeMap.get()) << "the bottom bar's pointer reads it";
+  EXPECT_TRUE(v.member("m_tUsedCity").asTable().get("campaignmap.uiwarcity_101").isHost());
+  const Value to[] = {Value(2000), Value(2000), Value(false)};
+  v.call("MoveCamera", core::Args(to, 3));
+  EXPECT_DOUBLE_EQ(v.mapView->GetRealViewPort().x, 2000);
+  v.setMember("curOpenCityId", Value(101));
+  EXPECT_EQ(v.member("curOpenCityId").numberOr(0), 101);
+  int arrived = 0;
+  const Value city[] = {Value(201), Value(false), Value(false), Value(core::function([&](core::Args) {
+                          ++arrived;
+                          return Value();
+                        }))};
+  v.call("MoveCameraToCity", core::Args(city, 4));
+  EXPECT_EQ(arrived, 1);
 }
 
 }  // namespace
