@@ -254,3 +254,49 @@ TEST_F(RaidLines, OutAndInOverOneStretchAreTwoLinesWithoutOffsetAndFiguresWalkTo
 
 }  // namespace
 }  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(CampaignMapViews, ANewViewCountsItsOwnCloudsAndSites) {
+  data().DeletePlayerData("warjoiner", 1);  // every region closed: clouds in view show
+  CampaignMap& first = open();
+  const std::size_t clouds = first.m_tUsedCloud.size();
+  const Value c101 = war().GetCityConfig(101);
+  EXPECT_TRUE(c101.asTable().get("_showCity").truthy());
+  first.MoveCamera(2048, 3600, false);  // to 301, under region 3's cloud
+  seconds(0.1);
+  EXPECT_TRUE(war().GetCityConfig(301).asTable().get("_showCity").truthy());
+  host_->removeAllChildren();  // the view goes without its areas leaving
+  CampaignMap& second = open();
+  EXPECT_EQ(second.m_tUsedCloud.size(), clouds) << "counts start from nothing, not from the last view's";
+  EXPECT_TRUE(c101.asTable().get("_showCity").truthy());
+  EXPECT_FALSE(war().GetCityConfig(301).asTable().get("_showCity").truthy()) << "cleared by the new view";
+}
+
+TEST_F(CampaignMapViews, ALineToASiteTheMapLacksHasNoNodesAndIgnoresUpdates) {
+  open();
+  campaignmap::LineInfo info;
+  info.key = "9001_4242";
+  info.fromId = 9001;
+  info.toId = 4242;
+  info.goType = campaignmap::SELF;
+  info.goList.push_back({0, 10, 1});
+  campaignmap::UILine line(view_->nodeLine.get(), view_->nodeArmy.get(), info, *app_,
+                           [](double id) -> std::optional<engine::Vec2> {
+                             if (id == 9001) return engine::Vec2{1000, 2000};
+                             return std::nullopt;
+                           });
+  EXPECT_TRUE(errorsContain("wrong toCityConfig 4242 is nil"));
+  EXPECT_FALSE(line.lineNode);
+  line.Update(info);
+  EXPECT_FALSE(line.goLine);
+  EXPECT_TRUE(line.goFigures.empty());
+  campaignmap::LineInfo other = info;
+  other.key = "1_2";
+  line.Update(other);
+  EXPECT_TRUE(errorsContain("wrong line info key!!!"));
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
