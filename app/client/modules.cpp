@@ -7,6 +7,7 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/compautoswitch.hpp"
 #include "app/controls/component/hugelistutil.hpp"
+#include "app/controls/component/mapviewutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -67,6 +68,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
+#include "app/views/campaignmap/registration.hpp"
 #include "app/views/city/registration.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/prepare/registration.hpp"
@@ -123,6 +125,7 @@ void registerModules() {
   app::AutoViewUtil::registerAutoViewUtil();
   app::registerTableViewUtil();
   app::registerHugeListUtil();
+  app::registerMapViewUtils();
   app::registerUIHugeListStatus();
   app::registerTab();
   app::ViewUtil::registerScaledView();
@@ -183,6 +186,7 @@ void registerModules() {
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   war::registerWarViews();
+  campaignmap::registerCampaignMapViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

@@ -72,6 +72,10 @@ class MyApp final : public core::HostObject, public AppHost {
   // The persistent views and their re-init.
   static bool isConstView(std::string_view name);
 
+  // The debug bit mask a hidden chat command sets: which war-map layers
+  // stream. Unset, everything does.
+  core::Value _debugKey;
+
   std::string_view typeName() const override { return "MyApp"; }
   // The members data may use: myapp_binding.cpp.
   core::Value member(std::string_view name) override;

@@ -11,6 +11,7 @@ const core::MemberTable<MyApp>& MyApp::members() {
     t.field("message", &MyApp::message_)
         .field("common", &MyApp::common_)
         .field("component", &MyApp::component_)
+        .field("_debugKey", &MyApp::_debugKey)
         .method("getManager", &MyApp::getManager)
         .method("createView", &MyApp::createView)
         // (name, transition, time, more, scene arguments...): the three after

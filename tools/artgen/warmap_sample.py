@@ -13,19 +13,27 @@
   record and war play, and in sub-folders the city buildings, building
   levels, city levels, garrisons, titles, country levels and ore bonuses;
 - config/place/pkplace, config/raid/investigatecost, config/hero/herotips;
-- the ranking, reward and goal tables and the attack guides.
+- the ranking, reward and goal tables and the attack guides;
+- the war map's ground, res/campaignmap/: the tile map map1.tmx with its
+  tile set ground.png, the decoration file map1.json (one obstacle shared
+  by reference between two areas) and the road file map1_road.json.
 
 This generator owns the config/war files it writes: later rows for those
 files are added here. Everything is fixed data, so a run gives the same
 bytes. The files are committed; this runs again only when the sample changes."""
 
 import json
+import math
 import os
 
 from luatable import Raw, lua
+from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONFIG = os.path.join(ROOT, "config")
+GROUND = os.path.join(ROOT, "res", "campaignmap")
+GROUND_TILE = 128
+GROUND_CROP = 512
 
 # id: (name, x, y, country, level, big)
 CITIES = {
@@ -395,6 +403,87 @@ def schema_text(schema):
     return json.dumps(schema, ensure_ascii=False, indent=2) + "\n"
 
 
+# ---- the war map's ground ----
+
+def ground_tmx():
+    n = 4096 // GROUND_TILE
+    rows = []
+    for row in range(n):
+        # Three shades of plain in broad bands, water along the top edge.
+        rows.append(",".join(str(3 if row < 2 else 1 + ((col // 4 + row // 4) % 2)) for col in range(n)))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.0" orientation="orthogonal" width="%d" height="%d" tilewidth="%d" tileheight="%d">\n'
+            ' <tileset firstgid="1" name="ground" tilewidth="%d" tileheight="%d">\n'
+            '  <image source="ground.png" width="%d" height="%d"/>\n'
+            ' </tileset>\n'
+            ' <layer name="ground" width="%d" height="%d">\n'
+            '  <data encoding="csv">\n%s\n  </data>\n'
+            ' </layer>\n'
+            '</map>\n') % (n, n, GROUND_TILE, GROUND_TILE, GROUND_TILE, GROUND_TILE, 3 * GROUND_TILE, GROUND_TILE,
+                           n, n, ",\n".join(rows))
+
+
+def ground_png(path):
+    colours = [(118, 140, 84), (104, 128, 76), (60, 96, 140)]
+    rows = []
+    for y in range(GROUND_TILE):
+        row = b""
+        for r, g, b in colours:
+            for x in range(GROUND_TILE):
+                shade = 14 if (x * 7 + y * 3) % 37 == 0 else 0
+                row += bytes((min(255, r + shade), min(255, g + shade), min(255, b + shade), 255))
+        rows.append(row)
+    write_png(path, 3 * GROUND_TILE, GROUND_TILE, rows)
+
+
+def crop_key(x, y):
+    return "%d_%d" % (x // GROUND_CROP, y // GROUND_CROP)
+
+
+def roads():
+    """Each stretch of a chain between two cities, with a point every 160 px."""
+    road, area = {}, {}
+    for chain in PATHS:
+        ids = [int(c) for c in chain.split(",")]
+        for a, b in zip(ids, ids[1:]):
+            (_, ax, ay, _, _, _), (_, bx, by, _, _, _) = CITIES[a], CITIES[b]
+            steps = max(1, int(math.hypot(bx - ax, by - ay) // 160))
+            points = [[round(ax + (bx - ax) * k / steps), round(ay + (by - ay) * k / steps)] for k in range(steps + 1)]
+            key = str(path_key(a, b))
+            road[key] = points
+            keys = set()
+            for i, (x, y) in enumerate(points):
+                keys.add(crop_key(x, y))
+                if i:
+                    px, py = points[i - 1]
+                    keys.add(crop_key((px + x) / 2, (py + y) / 2))
+            for k in keys:
+                area.setdefault(k, []).append(key)
+    return {"area": {k: sorted(v) for k, v in sorted(area.items())}, "road": dict(sorted(road.items()))}
+
+
+def decorations():
+    tmpl = {
+        "1": {"image": [{"image": "11.png", "x": 0, "y": 0}, {"image": "12.png", "x": 30, "y": 10}]},
+        "2": {"image": [{"image": "21.png", "x": 0, "y": 0}]},
+        "3": {"image": [{"image": "31.png", "x": 0, "y": 0}]},
+    }
+    areas = {}
+
+    def put(x, y, gid, w, h):
+        areas.setdefault(crop_key(x, y), []).append({"gid": gid, "x": x, "y": y, "width": w, "height": h})
+
+    for cid, (_, x, y, _, _, _) in sorted(CITIES.items()):
+        put(x + 90, y - 120, 1, 96, 64)
+        put(x - 180, y + 60, 2, 64, 64)
+    # A ridge across the line x = 1024: listed by the area on its left and
+    # shared by reference with the one on its right.
+    put(990, 300, 3, 80, 48)
+    left = crop_key(990, 300)
+    areas.setdefault(crop_key(1030, 300), []).append({"refAreaTag": left, "refAreaIdx": len(areas[left])})
+    return {"obsArea": dict(sorted(areas.items())), "obsTmpl": tmpl}
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -426,6 +515,10 @@ def main():
                                                       {"name": "cost", "kind": "list", "of": "any",
                                                        "required": True}]}}}))
     write(os.path.join(CONFIG, "hero", "herotips"), table_file(HERO_TIPS))
+    write(os.path.join(GROUND, "map1.tmx"), ground_tmx())
+    ground_png(os.path.join(GROUND, "ground.png"))
+    write(os.path.join(GROUND, "map1.json"), json.dumps(decorations(), indent=1) + "\n")
+    write(os.path.join(GROUND, "map1_road.json"), json.dumps(roads(), indent=1) + "\n")
 
 
 if __name__ == "__main__":

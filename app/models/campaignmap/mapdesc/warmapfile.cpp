@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/models/campaignmap/mapdesc/datachecks.hpp"
 #include "core/document.hpp"
 #include "core/format.hpp"
 #include "core/json.hpp"
@@ -14,23 +15,7 @@ namespace {
 
 using core::DataNode;
 
-const DataNode& object(const DataNode& n) {
-  if (!n.isTable() || !n.isObject()) n.fail("expected an object, found " + std::string(n.kindText()));
-  return n;
-}
-const DataNode& array(const DataNode& n) {
-  if (!n.isTable() || !n.isArray()) n.fail("expected a list, found " + std::string(n.kindText()));
-  return n;
-}
-void number(const DataNode& n) {
-  if (!n.isNumber()) n.fail("expected a number, found " + std::string(n.kindText()));
-}
-void text(const DataNode& n) {
-  if (!n.isText()) n.fail("expected a text, found " + std::string(n.kindText()));
-}
-void required(const DataNode& parent, std::string_view name) {
-  if (!parent.has(name)) parent.fail("missing member \"" + std::string(name) + "\"");
-}
+using namespace datachecks;
 void point(const DataNode& n) {
   object(n);
   required(n, "x");
@@ -94,12 +79,6 @@ void cloud(const DataNode& r) {
   for (const char* m : {"x", "y"})
     if (!(r[m].number() > -1.0e7 && r[m].number() < 1.0e7)) r[m].fail("expected a coordinate within 1e7");
   text(r["icon"]);
-}
-
-template <class F>
-void listOf(const DataNode& n, F&& each) {
-  array(n);
-  for (std::size_t i = 0; i < n.length(); ++i) each(n.at(i));
 }
 
 void decode(const DataNode& top) {
