@@ -1,6 +1,7 @@
 #include "app/views/alliance/listbits.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/whole.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -56,6 +58,31 @@ std::string nextText(native::QelNetMsg* msg) {
   const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
   if (!std::holds_alternative<std::string>(f)) return "";
   return msg->ReadString();
+}
+
+std::optional<double> nextNumber(native::QelNetMsg* msg) {
+  if (!msg || msg->remaining() == 0) return std::nullopt;
+  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
+  if (std::holds_alternative<double>(f)) return msg->ReadNumber();
+  if (std::holds_alternative<std::int64_t>(f)) return static_cast<double>(msg->ReadLLong());
+  return std::nullopt;
+}
+
+std::map<int, std::string> changeErrors(native::QelNetMsg* msg) {
+  std::map<int, std::string> out;
+  const std::optional<int> count = core::wholeIn<int>(nextNumber(msg).value_or(-1), {.lo = 0});
+  for (int i = 0; count && i < *count; ++i) {
+    const std::optional<double> type = nextNumber(msg);
+    if (!type) break;
+    const std::string error = nextText(msg);
+    if (const std::optional<int> t = core::wholeIn<int>(*type)) out[*t] = error;
+  }
+  return out;
+}
+
+std::string changeError(const std::map<int, std::string>& errors, int type) {
+  const auto it = errors.find(type);
+  return it == errors.end() ? std::string() : it->second;
 }
 
 std::string shown(const std::string& text) { return app::Localization::GetDescText(text); }
