@@ -18,6 +18,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/listbits.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uihugeliststatus.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -438,6 +439,7 @@ void UIAllianceInvite::draw() {
 void UIAllianceInvite::close() { app::SecondaryView::CloseSecondaryView(parent_, this); }
 
 void registerUIVerify() {
+  app::registerUIHugeListStatus();
   app::registerView<UIVerify>(UIVerify::kViewName);
   app::registerView<UIVerifyNode>(UIVerifyNode::kViewName);
   app::registerView<UIAllianceInvite>(UIAllianceInvite::kViewName);
