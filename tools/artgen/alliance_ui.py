@@ -497,12 +497,14 @@ def alln_main_manage():
     for i in range(MANAGE_SLOTS):
         col, row = i % 4, i // 4
         x, y = 118 + 235 * col, 460 - 180 * row
+        # The icon and the name sit on the button, so a greyed entry greys whole.
         slots.append(node("#nodeManage_%d" % (i + 1), x, y, [
-            button("#button", 0, 0, 210, 160, "", "btn_blue", 20),
-            node("#nodeIcon", 0, 18),
-            text("#labelName", 0, -52, MANAGE_TITLES[i] if i < len(MANAGE_TITLES) else "", 22),
-            {"type": "Sprite", "name": "#sprDot", "position": [92, 68], "image": "ui/alln/dot.png",
-             "visible": False},
+            button("#button", 0, 0, 210, 160, "", "btn_blue", 20, children=[
+                node("#nodeIcon", 105, 98),
+                text("#labelName", 105, 28, MANAGE_TITLES[i] if i < len(MANAGE_TITLES) else "", 22),
+                {"type": "Sprite", "name": "#sprDot", "position": [197, 148], "image": "ui/alln/dot.png",
+                 "visible": False},
+            ]),
         ]))
     layout("alln_main_manage", 940, 560, node("alln_main_manage", 0, 0, slots))
 
@@ -537,8 +539,8 @@ def alln_editname():
         ]))
     root = node("alln_editname", 0, 0, popup_frame(640, 400, "更改名称") + panels + [
         text("", -290, -100, "消耗：", 20, anchor=(0, 0.5)),
-        image("#costType", -210, -100, "icon/currency/gold.png"),
-        text("#costVal", -185, -100, "100", 22, anchor=(0, 0.5)),
+        node("#costType", -190, -100),
+        text("#costVal", -155, -100, "100", 22, anchor=(0, 0.5)),
         button("#btSure", 0, -158, 180, 56, "确 定", "btn_green", 22),
     ])
     layout("alln_editname", 640, 400, root, ["spritesheets/common.plist"])
@@ -582,11 +584,11 @@ def alln_verity_node():
 def alln_invite():
     w, h = 800, 470
     root = node("alln_invite", 0, 0, popup_frame(w, h, "邀请成员", "#btnClose") + [
-        text("", -372, 160, "输入玩家名称，点击输入框发出邀请", 18, [250, 220, 120], anchor=(0, 0.5)),
-        *edit("#editName", -372, 115, 560, 46, "玩家名称"),
-        text("", -372, 70, "推荐玩家", 18, [250, 220, 120], anchor=(0, 0.5)),
-        panel("listBg", -377, -227, 754, 280, [22, 26, 36]),
-        node("#nodeTableView", -372, -222 - 22),
+        text("", -372, 172, "输入玩家名称，点击输入框发出邀请", 18, [250, 220, 120], anchor=(0, 0.5)),
+        *edit("#editName", -372, 134, 560, 44, "玩家名称"),
+        text("", -372, 96, "推荐玩家", 18, [250, 220, 120], anchor=(0, 0.5)),
+        panel("listBg", -377, -225, 754, 312, [22, 26, 36]),
+        node("#nodeTableView", -372, -220),
     ])
     layout("alln_invite", w, h, root)
 
