@@ -53,7 +53,9 @@ std::string checkInput(std::string_view text, const InputRules& rules) {
   return "";
 }
 
-InputRules nameRules() { return {.allowSpecial = false, .allowCJK = true, .maxLen = 12, .minLen = 4, .extraCheck = {}}; }
+InputRules nameRules() {
+  return {.allowSpecial = false, .allowCJK = true, .maxLen = 12, .minLen = 4, .extraCheck = {}};
+}
 
 InputRules tinyNameRules() {
   return {.allowSpecial = false,

@@ -9,6 +9,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/whole.hpp"
 #include "native/qelnetmsg.hpp"
@@ -86,6 +87,16 @@ std::string changeError(const std::map<int, std::string>& errors, int type) {
 }
 
 std::string shown(const std::string& text) { return app::Localization::GetDescText(text); }
+
+engine::Node* parentArg(core::Args args) {
+  const core::Value p = core::arg(args, 0);
+  return p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
+}
+
+void dropUnopened(engine::Node& view) {
+  view.setVisible(false);
+  app::ViewUtil::CallLater([keep = core::Ref<engine::Node>(&view)] { keep->removeFromParent(); });
+}
 
 void bindBackAndClose(engine::Node& view) {
   using app::nodebits::bound;

@@ -40,6 +40,11 @@ std::map<int, std::string> changeErrors(native::QelNetMsg* msg);
 std::string changeError(const std::map<int, std::string>& errors, int type);
 // A text for a toast or label: through the language file.
 std::string shown(const std::string& text);
+// A popup's parent, its first argument (null when none).
+engine::Node* parentArg(core::Args args);
+// A popup that does not open: the scene service puts any view it made on
+// the scene, so it hides and leaves on the next frame.
+void dropUnopened(engine::Node& view);
 // Close empties the back stack; back, shown only over a non-empty stack
 // (else the no-back icon), reopens its newest place.
 void bindBackAndClose(engine::Node& view);

@@ -30,11 +30,6 @@ constexpr core::LogDomain kLog("alliance");
 using app::nodebits::bound;
 using app::nodebits::show;
 
-engine::Node* parentOf(core::Args args) {
-  const core::Value p = core::arg(args, 0);
-  return p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
-}
-
 cost::Cost renamePrice() {
   return {.type = cost::CostType::Currency,
           .param = static_cast<double>(currency::CURRENCY_TYPE::RMB),
@@ -47,7 +42,7 @@ cost::Cost renamePrice() {
 
 void UIDescEdit::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentOf(args);
+  parent_ = listbits::parentArg(args);
   inner_ = core::arg(args, 2).truthy();
   app::nodebits::setText(bound(*this, "labelTitle"),
                          app::Localization::GetDescText(inner_ ? "联盟公告(对内展示)" : "联盟宣言(对外展示)"));
@@ -111,11 +106,12 @@ void UINameEdit::onCreate(core::Args args) {
   Record guild = alliances.ownMember() ? alliances.ownGuild() : Record();
   if (!guild) {
     kLog.error("the name editor needs the own member and alliance rows");
+    listbits::dropUnopened(*this);
     return;
   }
   engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentOf(args);
+  parent_ = listbits::parentArg(args);
   for (int panel = 1; panel <= 2; ++panel) {
     engine::ui::EditBox* e = box(panel);
     if (engine::Node* p = bound(*this, "panelEdit", panel)) {
@@ -181,11 +177,8 @@ void UINameEdit::sure() {
   if (!getApp().manager<cost::CostMgr>()->CheckCost(c.type, c.param, c.value, true).first) return;
   engine::ui::EditBox* name = box(1);
   engine::ui::EditBox* tiny = box(2);
-  const core::Value fields[] = {core::Value(2),
-                                core::Value(kNameType),
-                                core::Value(name ? name->getText() : ""),
-                                core::Value(kTinyType),
-                                core::Value(tiny ? tiny->getText() : "")};
+  const core::Value fields[] = {core::Value(2), core::Value(kNameType), core::Value(name ? name->getText() : ""),
+                                core::Value(kTinyType), core::Value(tiny ? tiny->getText() : "")};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
                                             const auto errors = listbits::changeErrors(listbits::messageOf(a));
                                             const std::string e1 = listbits::changeError(errors, kNameType);

@@ -40,11 +40,6 @@ using app::textField;
 using app::nodebits::bound;
 using engine::ui::TouchEventType;
 
-engine::Node* parentOf(core::Args args) {
-  const core::Value p = core::arg(args, 0);
-  return p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
-}
-
 engine::ui::Widget* widget(engine::Node& view, const char* name) {
   return dynamic_cast<engine::ui::Widget*>(bound(view, name));
 }
@@ -166,10 +161,11 @@ void UIVerify::onCreate(core::Args args) {
   Record guild = own ? alliances.ownGuild() : Record();
   if (!guild) {
     kLog.error("the request list needs the own member and alliance rows");
+    listbits::dropUnopened(*this);
     return;
   }
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentOf(args);
+  parent_ = listbits::parentArg(args);
   guildId_ = numberField(guild, "dataId");
   joinStyle_ = numberField(guild, "joinStyle");
   joinMinLv_ = numberField(guild, "joinMinLv");
@@ -279,8 +275,7 @@ void UIVerify::refuseAll() {
 void UIVerify::close() {
   // Closing is the save: only a changed rule, only by a holder of the right.
   if (canChange_ && (style_ != joinStyle_ || level_ != joinMinLv_)) {
-    const core::Value fields[] = {core::Value(1), core::Value(kRuleChange), core::Value(style_),
-                                  core::Value(level_)};
+    const core::Value fields[] = {core::Value(1), core::Value(kRuleChange), core::Value(style_), core::Value(level_)};
     app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Guild_Change, core::Args(fields, 4));
   }
   app::SecondaryView::CloseSecondaryView(parent_, this);
@@ -313,8 +308,7 @@ void UIAllianceInviteNode::onUpdate(const std::vector<Record>& players) {
 void UIAllianceInviteNode::invite(int slot) {
   if (slot < 1 || static_cast<std::size_t>(slot) > players_.size()) return;
   const Record& p = players_[static_cast<std::size_t>(slot - 1)];
-  const core::Value fields[] = {app::recordField(core::Value(p), "infoPlayerId"),
-                                core::Value(textField(p, "name"))};
+  const core::Value fields[] = {app::recordField(core::Value(p), "infoPlayerId"), core::Value(textField(p, "name"))};
   // The toast stands even when the list has moved on.
   auto reply = core::function([](core::Args a) {
     const std::string error = errorOf(a);
@@ -331,7 +325,7 @@ void UIAllianceInviteNode::invite(int slot) {
 
 void UIAllianceInvite::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentOf(args);
+  parent_ = listbits::parentArg(args);
   // Fetched anew at every opening: the player's country may have changed.
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   data.PauseAutoNotify();
@@ -415,8 +409,10 @@ std::vector<std::vector<Record>> UIAllianceInvite::groups() const {
 
 void UIAllianceInvite::draw() {
   players_.clear();
-  getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("guildmemrecommond")->forEach(
-      [&](const core::Value&, const core::Value& row) {
+  getApp()
+      .manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("guildmemrecommond")
+      ->forEach([&](const core::Value&, const core::Value& row) {
         if (row.isHost()) players_.push_back(row.hostRef());
       });
   std::sort(players_.begin(), players_.end(), [](const Record& a, const Record& b) {
@@ -432,8 +428,7 @@ void UIAllianceInvite::draw() {
   if (!list_) return;
   app::HugeListUtil::Update(*list_, rows, complete_);
   // Scrolled beyond the top: back at the top.
-  if (list_->getContentOffset().y < list_->minContainerOffset().y)
-    list_->setContentOffset(list_->minContainerOffset());
+  if (list_->getContentOffset().y < list_->minContainerOffset().y) list_->setContentOffset(list_->minContainerOffset());
 }
 
 void UIAllianceInvite::close() { app::SecondaryView::CloseSecondaryView(parent_, this); }

@@ -83,8 +83,8 @@ TEST_F(Editors, TheDescriptionCheckAndWhatIsSent) {
     e.sure();
     if (c.toast.empty()) {
       EXPECT_TRUE(toasts.shown.empty()) << c.typed;
-      EXPECT_EQ(wire.sent(MSG_TAG::Guild_Change), std::vector<std::string>{change(
-                                                      std::string(c.inner ? "1,3," : "1,2,") + c.typed)})
+      EXPECT_EQ(wire.sent(MSG_TAG::Guild_Change),
+                std::vector<std::string>{change(std::string(c.inner ? "1,3," : "1,2,") + c.typed)})
           << c.typed;
       changeReply({Value(0)});
     } else {

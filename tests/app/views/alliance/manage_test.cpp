@@ -8,10 +8,12 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
+#include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 #include "native/qelnetmsg.hpp"
+#include "packages/mvc/scenestack.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -233,9 +235,8 @@ TEST_F(ManageTab, LeavingReturnsToTheRootOnlyWhenTheServerTakesIt) {
   t.tap(10);
   ASSERT_EQ(alerts.shown.size(), 1u) << "an officer leaves past the leader";
   alerts.shown[0].press(true);
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Member),
-            std::vector<std::string>{std::to_string(MSG_TAG::Guild_Member) + "[" + std::to_string(int(kPlayer)) +
-                                     ",1]"});
+  EXPECT_EQ(wire.sent(MSG_TAG::Guild_Member), std::vector<std::string>{std::to_string(MSG_TAG::Guild_Member) + "[" +
+                                                                       std::to_string(int(kPlayer)) + ",1]"});
   wire.serverSends(MSG_TAG::Guild_Member, "联盟战争中");
   EXPECT_EQ(toasts.shown, (Toasts{{"联盟战争中", false}}));
   EXPECT_EQ(toRoot, 0);
@@ -252,6 +253,37 @@ TEST_F(ManageTab, WithoutAMemberRowLeavingIsLoggedAndNothingElse) {
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_TRUE(toasts.shown.empty());
   EXPECT_TRUE(erred("leaving needs the own member row"));
+}
+
+}  // namespace
+}  // namespace allianceviewtest
+
+namespace allianceviewtest {
+namespace {
+
+// The real scene stack: the own-alliance scene pushed over the root, left
+// by leaving the alliance.
+TEST_F(ManageTab, AfterLeavingTheRootSceneRunsWithNoAllianceViewLeft) {
+  guild();
+  member(1, kPlayer, 0);
+  app::SceneStack::setRootScene("city.uicity");  // the fixture's scene stands for it
+  const core::Value page(4);
+  core::Ref<app::ViewBase> main = app::SceneStack::EnterScene("alliance.uialliancemain", core::Args(&page, 1));
+  ASSERT_NE(main, nullptr);
+  frames(2);
+  engine::Node* running = engine::Director::instance().getRunningScene();
+  ASSERT_NE(running, scene_.get()) << "pushed over the root";
+  auto* tab = dynamic_cast<UIMainManage*>(dynamic_cast<alliance::UIAllianceMain&>(*main).pageView());
+  ASSERT_NE(tab, nullptr);
+  tab->tap(10);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  alerts.shown[0].press(true);
+  wire.serverSends(MSG_TAG::Guild_Member, "");
+  main = nullptr;
+  frames(2);
+  EXPECT_EQ(engine::Director::instance().getRunningScene(), scene_.get());
+  for (const auto& child : scene_->getChildren())
+    EXPECT_EQ(child->getName().rfind("alliance.", 0), std::string::npos) << child->getName();
 }
 
 }  // namespace

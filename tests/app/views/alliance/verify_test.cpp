@@ -217,7 +217,8 @@ TEST_F(Requests, ClosingSavesOnlyAChangedRule) {
     v.close();
     const std::vector<std::string> sent = wire.sent(MSG_TAG::Guild_Change);
     const std::vector<std::string> wanted =
-        c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(MSG_TAG::Guild_Change) + c.sent};
+        c.sent.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>{std::to_string(MSG_TAG::Guild_Change) + c.sent};
     EXPECT_EQ(sent, wanted) << c.what;
     EXPECT_EQ(std::count(wire.trace.begin(), wire.trace.end(), "StartWait"), 1) << "only the request fetch waits";
     frames(30);
