@@ -2,7 +2,8 @@
 """Writes the alliance screens' layouts under res/ui/alln/ (the own-alliance
 scene, its member page, header and row, the member popup, the devote chest
 popup and its page, the flag editor, the manage page with its editors,
-request list and invitations), the flag art under res/icon/allnflag/
+request list and invitations, the building help list and the red
+packet popups), the flag art under res/icon/allnflag/
 (backgrounds, white colour shapes for tinting, emblems, one emblem with a
 small skeleton), the rank medals res/alln/n1..3.png, the tier plate and the
 devote icon res/icon/currency/devote.png. Committed; run again only when the
@@ -13,7 +14,7 @@ import math
 import os
 import struct
 
-from city_upgrade_ui import button as city_button, image, node, panel, text
+from city_upgrade_ui import bar, button as city_button, image, node, panel, text
 from pngfile import write_png, write_rects_png
 from skeletons import atlas
 
@@ -606,6 +607,91 @@ def alln_invite_node():
     layout("alln_invite_node", 744, 104, node("alln_invite_node", 0, 0, slots))
 
 
+def help_and_red_icons():
+    folder = os.path.join(RES, "icon", "other")
+    os.makedirs(folder, exist_ok=True)
+    s = 64
+
+    def hammer(x, y):
+        head = 14 <= y <= 28 and 10 <= x <= 54
+        handle = 28 < y <= 58 and 28 <= x <= 36
+        return head or handle
+    write_png(os.path.join(folder, "hammer.png"), s, s, shape_rows(s, s, hammer, (200, 200, 210, 255)))
+
+    def packet(x, y):
+        return 10 <= x <= 54 and 4 <= y <= 60 and not (abs(x - 32) + abs(y - 26) < 8 and y > 20)
+    write_png(os.path.join(folder, "red.png"), s, s, shape_rows(s, s, packet, (220, 40, 40, 255)))
+    # The red packet's bag item ("config/item/4001").
+    write_png(os.path.join(RES, "icon", "item", "4001.png"), s, s, shape_rows(s, s, packet, (230, 60, 50, 255)))
+
+
+def alln_help():
+    w, h = 720, 420
+    root = node("alln_help", 0, 0, popup_frame(w, h, "建筑帮助", "#btnClose") + [
+        panel("listBg", -335, -130, 670, 282, [22, 26, 36]),
+        node("#nodeTableView", -330, -125),
+        button("#btnHelpAll", 0, -172, 200, 54, "全部帮助", "btn_green", 22),
+    ])
+    layout("alln_help", w, h, root)
+
+
+def alln_help_node():
+    root = node("alln_help_node", 0, 0, [
+        panel("bg", 0, 3, 660, 86, [50, 56, 72]),
+        node("#nodeIcon", 44, 46, scale=0.8),
+        text("#labelName", 90, 68, "", 20, anchor=(0, 0.5)),
+        text("#labelTitle", 250, 68, "", 17, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelInfo", 90, 42, "{1}升至{2}级", 17, [200, 220, 255], anchor=(0, 0.5)),
+        panel("", 90, 12, 344, 16, [30, 30, 36]),
+        bar("#barHelp", 262, 20, 340, 12),
+        text("#labelAmount", 450, 20, "{1}/{2}", 16, anchor=(0, 0.5)),
+        button("#btnHelp", 580, 46, 110, 48, "帮助", "btn_green", 20),
+    ])
+    layout("alln_help_node", 660, 92, root)
+
+
+def alln_red():
+    w, h = 560, 420
+    root = node("alln_red", 0, 0, popup_frame(w, h, "发红包", "#btnClose") + [
+        node("getRow", -250, 120, [
+            panel("rowBg", 0, -20, 500, 40, [22, 26, 36], children=[
+                text("#labelRedGet", 0, 20, "已抢到{1}个红包，共", 19, anchor=(0, 0.5)),
+                node("#iconCoin", 0, 20, scale=0.6),
+                text("#labelCoin", 0, 20, "0", 19, [250, 220, 120], anchor=(0, 0.5)),
+            ]),
+        ]),
+        node("#nodeBox", 0, 10),
+        text("#labelRedHave", 0, -85, "拥有红包：{1}个", 20),
+        button("#btnSend", 0, -150, 200, 56, "发红包", "btn_red", 22),
+    ])
+    layout("alln_red", w, h, root)
+
+
+def alln_red_record():
+    w, h = 760, 420
+    root = node("alln_red_record", 0, 0, popup_frame(w, h, "红包记录", "#btnClose") + [
+        text("#labelSelfRecord", 0, 130, "你没有抢到这个红包", 21, [200, 200, 210]),
+        node("#iconCoin", -40, 130, scale=0.8),
+        text("#labelCoin", -10, 130, "0", 26, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelRemainInfo", -350, 92, "", 18, [220, 220, 230], anchor=(0, 0.5)),
+        panel("listBg", -355, -177, 710, 257, [22, 26, 36]),
+        node("#nodeTableView", -350, -172),
+    ])
+    layout("alln_red_record", w, h, root)
+
+
+def alln_red_node():
+    root = node("alln_red_node", 0, 0, [
+        panel("bg", 0, 2, 700, 62, [50, 56, 72]),
+        image("#sprStar", 30, 33, "ui/alln/dot.png", scale=1.6),
+        text("#labelName", 60, 42, "", 20, anchor=(0, 0.5)),
+        text("#labelTime", 60, 16, "", 15, [180, 180, 190], anchor=(0, 0.5)),
+        node("#iconCoin", 560, 33, scale=0.6),
+        text("#labelCoin", 590, 33, "0", 21, [250, 220, 120], anchor=(0, 0.5)),
+    ])
+    layout("alln_red_node", 700, 66, root)
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     flags()
@@ -639,6 +725,12 @@ def main():
     alln_verity_node()
     alln_invite()
     alln_invite_node()
+    help_and_red_icons()
+    alln_help()
+    alln_help_node()
+    alln_red()
+    alln_red_record()
+    alln_red_node()
 
 
 if __name__ == "__main__":

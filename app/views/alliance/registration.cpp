@@ -9,6 +9,7 @@
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
@@ -30,6 +31,7 @@ void registerAllianceViews() {
   registerUIMainManage();
   registerUIDescEdit();
   registerUIVerify();
+  registerUIHelp();
 }
 
 }  // namespace alliance

@@ -1,6 +1,6 @@
 // The manage tab and its popups as a player sees them: the tab of an
 // officer, the name editor with its marks, the request list and the
-// invitation list.
+// invitation list; the building help list and a red packet's record.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uidescedit.hpp"
+#include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uiverify.hpp"
 #include "engine/ui/edit_box.hpp"
@@ -106,6 +107,49 @@ TEST_F(ManagePicture, TheInvitationList) {
   frames(30);
   const engine::render::Image shot = testsupport::shootPicture(made, "alliance_invites.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *v.list()));
+  testsupport::takeErrors();
+}
+
+TEST_F(ManagePicture, TheHelpList) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  const char* names[] = {"Rook", "疾风", "Ashen"};
+  for (int i = 0; i < 3; ++i)
+    rows("countryBuildingHelp", {{1.0 + i,
+                                  {{"helpPlayerId", Value(602 + i)},
+                                   {"helpPlayerName", Value(names[i])},
+                                   {"helpPlayerTitle", Value("官员")},
+                                   {"helpBuilding", Value(119)},
+                                   {"helpBuildLv", Value(5 + i)},
+                                   {"helpTotleAmount", Value(5)},
+                                   {"endTime", Value(kNow + 600)}}}});
+  rows("countryBuildingHelpmember", {{10, {{"countryBuildingHelpId", Value(1)}, {"helpPlayerId", Value(700)}}},
+                                     {11, {{"countryBuildingHelpId", Value(1)}, {"helpPlayerId", Value(701)}}}});
+  auto& h = make<alliance::UIHelp>(alliance::UIHelp::kViewName, {Value(scene_)});
+  frames(30);
+  const engine::render::Image shot = testsupport::shootPicture(made, "alliance_help.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *h.list()));
+  testsupport::takeErrors();
+}
+
+TEST_F(ManagePicture, TheRedPacketRecord) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  wire.serverClockAt(static_cast<std::int64_t>(kNow));
+  rows("countryRed", {{1, {{"time", Value(kNow - 4000)}, {"sendPlayerName", Value("Rook")}}}});
+  const char* names[] = {"铁狼", "Rook", "疾风", "Ashen", "青山"};
+  for (int i = 0; i < 5; ++i)
+    rows("countryRedTaken", {{100.0 + i,
+                              {{"countryRedId", Value(1)},
+                               {"takePlayerId", Value(i == 0 ? kPlayer : 600 + i)},
+                               {"takePlayerName", Value(names[i])},
+                               {"value", Value(5 + 3 * i)},
+                               {"time", Value(kNow - 3000 + 200 * i)}}}});
+  auto& r = make<alliance::UIRedRecord>(alliance::UIRedRecord::kViewName,
+                                        {Value(scene_), Value(data().GetPlayerData("countryRed", 1))});
+  frames(30);
+  const engine::render::Image shot = testsupport::shootPicture(made, "alliance_red_record.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *r.list()));
   testsupport::takeErrors();
 }
 
