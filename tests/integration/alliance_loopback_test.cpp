@@ -32,6 +32,7 @@
 #include "app/views/alliance/uidescedit.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
@@ -429,6 +430,49 @@ TEST_F(AllianceLoopback, ManageFlagRenameAcceptInviteAndLeave) {
   for (const std::string& line : testsupport::takeErrors())
     EXPECT_NE(line.find("can't find player guild member data"), std::string::npos) << line;
   app::ViewStack::Reset();
+}
+
+// Building help and a red packet against the server: the help toasts and
+// the request leaves the list; the packet handed out closes its popup and
+// its record counts no takes yet.
+TEST_F(AllianceLoopback, HelpABuildingAndHandOutARedPacket) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("countryBuildingHelp", 900) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+
+  auto& help = make<alliance::UIHelp>(alliance::UIHelp::kViewName, {core::Value(scene_)});
+  ASSERT_EQ(help.rows().size(), 1u);
+  frame();
+  auto* row = dynamic_cast<alliance::UIHelpNode*>(help.list()->cellAtIndex(0)->getChildren().front().get());
+  ASSERT_NE(row, nullptr);
+  row->help();
+  ASSERT_TRUE(replied(tag::Country_HelpMember));
+  EXPECT_EQ(requests(server, "Country_HelpMember"), std::vector<std::string>{"Country_HelpMember(50102, 900)"});
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"国家贡献：+1", true}));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    app::NotifyDispatch::DispatchNotifications();
+    return help.rows().empty();
+  })) << "helped: the request leaves the list";
+  help.close();
+
+  auto& red = make<alliance::UIRed>(alliance::UIRed::kViewName, {core::Value(scene_)});
+  EXPECT_EQ(red.packets(), 1);
+  red.send();
+  ASSERT_TRUE(replied(tag::Country_RedCreate));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return red.getParent() == nullptr;
+  }));
+  core::Ref<core::HostObject> packet = data().GetPlayerData("countryRed", 77);
+  ASSERT_NE(packet, nullptr);
+  auto& record =
+      make<alliance::UIRedRecord>(alliance::UIRedRecord::kViewName, {core::Value(scene_), core::Value(packet)});
+  EXPECT_TRUE(record.takes().empty());
+  EXPECT_EQ(app::nodebits::boundText(record, "labelRemainInfo")->getString(), "已领取0/20个");
 }
 
 }  // namespace

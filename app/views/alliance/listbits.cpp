@@ -11,6 +11,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/table.hpp"
 #include "core/whole.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -33,12 +34,29 @@ double playerId(app::MyApp& app) {
   return id.isNumber() ? id.asNumber() : 0;
 }
 
-Records allGuilds(app::MyApp& app) {
+namespace {
+
+Records rowsWhere(app::MyApp& app, const char* tag, const core::Table* filter) {
   Records out;
-  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("guild")->forEach(
-      [&](const core::Value&, const core::Value& row) {
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll(tag, filter)
+      ->forEach([&](const core::Value&, const core::Value& row) {
         if (row.isHost()) out.push_back(row.hostRef());
       });
+  return out;
+}
+
+}  // namespace
+
+Records mirrorRows(app::MyApp& app, const char* tag) { return rowsWhere(app, tag, nullptr); }
+
+Records mirrorRows(app::MyApp& app, const char* tag, const char* field, double value) {
+  auto filter = core::Table::map({{core::Value(field), core::Value(value)}});
+  return rowsWhere(app, tag, filter.get());
+}
+
+Records allGuilds(app::MyApp& app) {
+  Records out = mirrorRows(app, "guild");
   std::sort(out.begin(), out.end(), [](const Record& a, const Record& b) {
     return app::numberField(a, "dataId") < app::numberField(b, "dataId");
   });

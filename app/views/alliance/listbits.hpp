@@ -23,6 +23,10 @@ namespace alliance::listbits {
 double playerLevel(app::MyApp& app);
 double playerCountry(app::MyApp& app);
 double playerId(app::MyApp& app);
+// The mirror's rows of a table in the mirror's order; with a field, only
+// those whose field holds value.
+Records mirrorRows(app::MyApp& app, const char* tag);
+Records mirrorRows(app::MyApp& app, const char* tag, const char* field, double value);
 // Every mirrored alliance in record-id order.
 Records allGuilds(app::MyApp& app);
 void format(engine::Node* n, std::initializer_list<core::Value> values);

@@ -41,26 +41,6 @@ using listbits::format;
 
 constexpr double kRobTimes = team::LogicGlobalDef::Country_RedTotleRobTime;
 
-Records rowsOf(app::MyApp& app, const char* tag, const char* field, double value) {
-  Records out;
-  auto filter = core::Table::map({{core::Value(field), core::Value(value)}});
-  app.manager<playerdata::PlayerDataMgr>()
-      ->GetPlayerDataAll(tag, filter.get())
-      ->forEach([&](const core::Value&, const core::Value& row) {
-        if (row.isHost()) out.push_back(row.hostRef());
-      });
-  return out;
-}
-
-Records allRows(app::MyApp& app, const char* tag) {
-  Records out;
-  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll(tag)->forEach(
-      [&](const core::Value&, const core::Value& row) {
-        if (row.isHost()) out.push_back(row.hostRef());
-      });
-  return out;
-}
-
 void popupClose(engine::Node* parent, engine::Node* view) { app::SecondaryView::CloseSecondaryView(parent, view); }
 
 void paidCurrency(app::MyApp& app, engine::Node& view, double amount) {
@@ -72,7 +52,7 @@ void paidCurrency(app::MyApp& app, engine::Node& view, double amount) {
 }  // namespace
 
 Records helpsOf(app::MyApp& app, double requestId) {
-  return rowsOf(app, "countryBuildingHelpmember", "countryBuildingHelpId", requestId);
+  return listbits::mirrorRows(app, "countryBuildingHelpmember", "countryBuildingHelpId", requestId);
 }
 
 // ---- help row
@@ -143,7 +123,7 @@ void UIHelp::Rebuild() {
   const double now = app::serverTime();
   const double me = listbits::playerId(getApp());
   rows_.clear();
-  for (const Record& r : allRows(getApp(), "countryBuildingHelp")) {
+  for (const Record& r : listbits::mirrorRows(getApp(), "countryBuildingHelp")) {
     if (numberField(r, "endTime") <= now || numberField(r, "helpPlayerId") == me) continue;
     const Records helps = helpsOf(getApp(), numberField(r, "dataId"));
     const bool helped =
@@ -187,9 +167,9 @@ void UIRed::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   parent_ = listbits::parentArg(args);
   const double me = listbits::playerId(getApp());
-  const Records mine = rowsOf(getApp(), "countryPlayer", "plyId", me);
+  const Records mine = listbits::mirrorRows(getApp(), "countryPlayer", "plyId", me);
   const Record account = mine.empty() ? Record() : mine.front();
-  const Records items = rowsOf(getApp(), "item", "tmplId", LogicGlobalDef::Country_RedItemTmplId);
+  const Records items = listbits::mirrorRows(getApp(), "item", "tmplId", LogicGlobalDef::Country_RedItemTmplId);
   packets_ = items.empty() ? 0 : numberField(items.front(), "stack");
   format(bound(*this, "labelRedGet"), {core::Value(account ? numberField(account, "totleAmt") : 0)});
   paidCurrency(getApp(), *this, account ? numberField(account, "totleCoin") : 0);
@@ -258,7 +238,7 @@ void UIRedRecord::onCreate(core::Args args) {
   parent_ = listbits::parentArg(args);
   const core::Value red = core::arg(args, 1);
   const double me = listbits::playerId(getApp());
-  takes_ = rowsOf(getApp(), "countryRedTaken", "countryRedId", numberField(red, "dataId"));
+  takes_ = listbits::mirrorRows(getApp(), "countryRedTaken", "countryRedId", numberField(red, "dataId"));
   std::optional<Record> own, best;
   double last = 0;
   for (const Record& t : takes_) {

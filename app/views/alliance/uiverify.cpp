@@ -223,15 +223,7 @@ void UIVerify::onCreate(core::Args args) {
 }
 
 Records UIVerify::mirrored() const {
-  Records out;
-  auto filter = core::Table::map({{core::Value("guildId"), core::Value(guildId_)}});
-  const_cast<UIVerify&>(*this)
-      .getApp()
-      .manager<playerdata::PlayerDataMgr>()
-      ->GetPlayerDataAll("guildapply", filter.get())
-      ->forEach([&](const core::Value&, const core::Value& row) {
-        if (row.isHost()) out.push_back(row.hostRef());
-      });
+  Records out = listbits::mirrorRows(const_cast<UIVerify&>(*this).getApp(), "guildapply", "guildId", guildId_);
   // Oldest first; one second keeps the id order.
   std::sort(out.begin(), out.end(), [](const Record& a, const Record& b) {
     const double ta = numberField(a, "time"), tb = numberField(b, "time");
@@ -408,13 +400,7 @@ std::vector<std::vector<Record>> UIAllianceInvite::groups() const {
 }
 
 void UIAllianceInvite::draw() {
-  players_.clear();
-  getApp()
-      .manager<playerdata::PlayerDataMgr>()
-      ->GetPlayerDataAll("guildmemrecommond")
-      ->forEach([&](const core::Value&, const core::Value& row) {
-        if (row.isHost()) players_.push_back(row.hostRef());
-      });
+  players_ = listbits::mirrorRows(getApp(), "guildmemrecommond");
   std::sort(players_.begin(), players_.end(), [](const Record& a, const Record& b) {
     const double la = numberField(a, "level"), lb = numberField(b, "level");
     return la != lb ? la > lb : numberField(a, "dataId") > numberField(b, "dataId");
