@@ -1,7 +1,9 @@
 // The alliance against the local server: the embassy opens the own
 // alliance, the member page fills from the member request, a promotion is
 // pushed and toasted with the new title, a refused demotion toasts the
-// server's text, and the waiting devote chest is taken and its popup closes.
+// server's text, and the waiting devote chest is taken and its popup closes;
+// the manage tab changes the flag and the name, takes a request, invites
+// and leaves.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -26,9 +29,14 @@
 #include "app/views/alliance/uialliancelist.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
+#include "app/views/alliance/uidescedit.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
+#include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "app/views/alliance/uiverify.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -266,6 +274,205 @@ TEST_F(AllianceLoopback, NewcomerFoundsAnAlliance) {
   EXPECT_NE(data().GetPlayerData("guildmember", kPlayer), nullptr);
   EXPECT_EQ(requests(server, "Guild_Create").back(), R"(Guild_Create(50101, "Wolfpack", "WLF", "", 1, 2, 3, 0))");
   app::ViewStack::Reset();
+}
+
+// The manage tab: a flag change comes back pushed and the member page's
+// header draws it, a refused rename shows beside the name and a taken one
+// renames the alliance, accepting the join request grows the member list,
+// the invitation list pages by eight, and the leader, once alone, leaves
+// for the root scene.
+TEST_F(AllianceLoopback, ManageFlagRenameAcceptInviteAndLeave) {
+  auto guildField = [&](const char* name) {
+    core::Ref<core::HostObject> g = data().GetPlayerData("guild", 7);
+    return g ? g->member(name).numberOr(-1) : -1;
+  };
+  auto guildText = [&](const char* name) {
+    core::Ref<core::HostObject> g = data().GetPlayerData("guild", 7);
+    return g ? app::textField(core::Value(g), name) : std::string("<none>");
+  };
+  auto settled = [&](int number) {
+    return pumpUntil([&] {
+      frame();
+      app::NotifyDispatch::DispatchNotifications();
+      return !app::MessageDelegate::isWaiting(number);
+    });
+  };
+  app::ViewStack::Reset();
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("guildmember", kPlayer) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+
+  auto& scene = make<alliance::UIAllianceMain>(alliance::UIAllianceMain::kViewName);
+  auto* members = dynamic_cast<alliance::UIMainMember*>(scene.pageView());
+  ASSERT_NE(members, nullptr);
+  ASSERT_TRUE(replied(tag::Guild_Request));
+  ASSERT_EQ(members->rows().size(), 5u);
+  auto& tab = make<alliance::UIMainManage>(alliance::UIMainManage::kViewName);
+  EXPECT_TRUE(app::nodebits::bound(*tab.slot(5), "sprDot")->isVisible()) << "Vale's request is new";
+
+  // The flag: the editor's save goes out, the pushed row redraws the header.
+  tab.tap(4);
+  ASSERT_EQ(views.opened.size(), 1u);
+  ASSERT_EQ(views.opened[0].name, "alliance.uiflagedit");
+  ASSERT_NE(members->title(), nullptr);
+  const int loads = members->title()->flag()->loads();
+  auto choice = core::Table::make();
+  for (int v : {3, 6, 1}) choice->push(core::Value(v));
+  const core::Value picked(choice);
+  views.opened[0].args[1].asCallable().call(core::Args(&picked, 1));
+  ASSERT_TRUE(settled(tag::Guild_Change));
+  EXPECT_EQ(requests(server, "Guild_Change"), std::vector<std::string>{"Guild_Change(1, 4, 3, 6, 1)"});
+  EXPECT_EQ(guildField("flag"), 3);
+  EXPECT_EQ(guildField("fColor"), 6);
+  EXPECT_EQ(guildField("fEmblem"), 1);
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return members->title()->flag()->loads() > loads;
+  })) << "the header draws the new flag";
+
+  // The rename: refused beside the name, then taken.
+  auto& rename = make<alliance::UINameEdit>(alliance::UINameEdit::kViewName, {core::Value(scene_)});
+  ASSERT_TRUE(rename.opened());
+  rename.box(1)->setText("Wolfpack");
+  rename.box(2)->setText("WPK");
+  server.setVar("nameError", "名字已存在");
+  rename.sure();
+  ASSERT_TRUE(settled(tag::Guild_Change));
+  EXPECT_EQ(rename.error(1), "名字已存在");
+  EXPECT_EQ(rename.mark(2), alliance::UINameEdit::kTick);
+  EXPECT_EQ(guildText("name"), "Iron Wolves");
+  server.setVar("nameError", "");
+  rename.sure();
+  ASSERT_TRUE(settled(tag::Guild_Change));
+  EXPECT_EQ(guildText("name"), "Wolfpack");
+  EXPECT_EQ(guildText("tinyName"), "WPK");
+  EXPECT_EQ(requests(server, "Guild_Change").back(), R"(Guild_Change(2, 0, "Wolfpack", 1, "WPK"))");
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return rename.getParent() == nullptr;
+  }));
+
+  // The request list: accepting Vale makes a member; the stricter rule is
+  // saved on closing.
+  tab.tap(5);
+  ASSERT_EQ(views.opened.back().name, "alliance.uiverify");
+  frame();
+  app::NotifyDispatch::DispatchNotifications();
+  EXPECT_FALSE(app::nodebits::bound(*tab.slot(5), "sprDot")->isVisible()) << "seen";
+  auto& verify = make<alliance::UIVerify>(alliance::UIVerify::kViewName, {core::Value(scene_)});
+  ASSERT_TRUE(settled(tag::Guild_ApplyShow));
+  ASSERT_EQ(verify.rows().size(), 1u);
+  frame();
+  auto* cell = verify.list()->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  auto* request = dynamic_cast<alliance::UIVerifyNode*>(cell->getChildren().front().get());
+  ASSERT_NE(request, nullptr);
+  request->answer(alliance::UIVerifyNode::kAccept);
+  ASSERT_TRUE(settled(tag::Guild_ApplyOpt));
+  EXPECT_TRUE(verify.rows().empty());
+  EXPECT_NE(data().GetPlayerData("guildmember", 50301), nullptr);
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return members->rows().size() == 6;
+  })) << "the member list grows";
+  verify.styleSwitch()->changeBy(1);
+  verify.close();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return guildField("joinStyle") == 1;
+  }));
+  EXPECT_EQ(requests(server, "Guild_Change").back(), "Guild_Change(1, 5, 1, 0)");
+
+  // Invitations: a page of eight asks for the next, which holds three.
+  auto& invite = make<alliance::UIAllianceInvite>(alliance::UIAllianceInvite::kViewName, {core::Value(scene_)});
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return invite.players().size() == 8;
+  }));
+  invite.list()->setContentOffset({0, 0});
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return invite.complete();
+  }));
+  EXPECT_EQ(invite.players().size(), 11u);
+  const std::vector<std::string> asked = requests(server, "Guild_MemRecommondReq");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "Guild_MemRecommondReq(0, 0)");
+
+  // Leaving: refused while others remain, then alone the leader goes.
+  toasts.shown.clear();
+  tab.tap(10);
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back().first, "帮派还有其他成员，不能解散");
+  EXPECT_TRUE(alerts.shown.empty());
+  for (double id : {50102.0, 50103.0, 50104.0, 50105.0, 50301.0}) {
+    const core::Value fields[] = {core::Value(id), core::Value(1)};
+    app::MessageDelegate::SendSimpleMsg(tag::Guild_Member, core::Args(fields, 2));
+  }
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return data().GetPlayerData("guildmember", 50301) == nullptr;
+  }));
+  int toRoot = 0;
+  app::ViewStack::setPopToRoot([&] { ++toRoot; });
+  tab.tap(10);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  alerts.shown[0].press(true);
+  ASSERT_TRUE(settled(tag::Guild_Member));
+  EXPECT_EQ(requests(server, "Guild_Member").back(), "Guild_Member(50101, 1)");
+  EXPECT_EQ(data().GetPlayerData("guildmember", kPlayer), nullptr);
+  EXPECT_EQ(toRoot, 1) << "back at the root scene";
+  EXPECT_EQ(app::ViewStack::size(), 0u);
+  // The scene stays here (scene entry is recorded); its member page says
+  // the own row is gone.
+  for (const std::string& line : testsupport::takeErrors())
+    EXPECT_NE(line.find("can't find player guild member data"), std::string::npos) << line;
+  app::ViewStack::Reset();
+}
+
+// Building help and a red packet against the server: the help toasts and
+// the request leaves the list; the packet handed out closes its popup and
+// its record counts no takes yet.
+TEST_F(AllianceLoopback, HelpABuildingAndHandOutARedPacket) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("countryBuildingHelp", 900) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+
+  auto& help = make<alliance::UIHelp>(alliance::UIHelp::kViewName, {core::Value(scene_)});
+  ASSERT_EQ(help.rows().size(), 1u);
+  frame();
+  auto* row = dynamic_cast<alliance::UIHelpNode*>(help.list()->cellAtIndex(0)->getChildren().front().get());
+  ASSERT_NE(row, nullptr);
+  row->help();
+  ASSERT_TRUE(replied(tag::Country_HelpMember));
+  EXPECT_EQ(requests(server, "Country_HelpMember"), std::vector<std::string>{"Country_HelpMember(50102, 900)"});
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"国家贡献：+1", true}));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    app::NotifyDispatch::DispatchNotifications();
+    return help.rows().empty();
+  })) << "helped: the request leaves the list";
+  help.close();
+
+  auto& red = make<alliance::UIRed>(alliance::UIRed::kViewName, {core::Value(scene_)});
+  EXPECT_EQ(red.packets(), 1);
+  red.send();
+  ASSERT_TRUE(replied(tag::Country_RedCreate));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return red.getParent() == nullptr;
+  }));
+  core::Ref<core::HostObject> packet = data().GetPlayerData("countryRed", 77);
+  ASSERT_NE(packet, nullptr);
+  auto& record =
+      make<alliance::UIRedRecord>(alliance::UIRedRecord::kViewName, {core::Value(scene_), core::Value(packet)});
+  EXPECT_TRUE(record.takes().empty());
+  EXPECT_EQ(app::nodebits::boundText(record, "labelRemainInfo")->getString(), "已领取0/20个");
 }
 
 }  // namespace

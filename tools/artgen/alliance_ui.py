@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the alliance screens' layouts under res/ui/alln/ (the own-alliance
 scene, its member page, header and row, the member popup, the devote chest
-popup and its page, the flag editor), the flag art under res/icon/allnflag/
+popup and its page, the flag editor, the manage page with its editors,
+request list and invitations, the building help list and the red
+packet popups), the flag art under res/icon/allnflag/
 (backgrounds, white colour shapes for tinting, emblems, one emblem with a
 small skeleton), the rank medals res/alln/n1..3.png, the tier plate and the
 devote icon res/icon/currency/devote.png. Committed; run again only when the
@@ -12,7 +14,7 @@ import math
 import os
 import struct
 
-from city_upgrade_ui import button as city_button, image, node, panel, text
+from city_upgrade_ui import bar, button as city_button, image, node, panel, text
 from pngfile import write_png, write_rects_png
 from skeletons import atlas
 
@@ -467,6 +469,229 @@ def list_art():
         write_png(os.path.join(faces, "%d.png" % n), 24, 24, shape_rows(24, 24, face, hue + (255,)))
 
 
+MANAGE_TITLES = ["更改名称", "更改公告", "更改宣言", "更改旗帜", "入门审批", "邀请成员", "群发邮件", "联盟留言",
+                 "其他联盟", "退出联盟"]
+MANAGE_SLOTS = 12   # four by three; the slots past the entries stay hidden
+
+
+def manage_icons():
+    folder = os.path.join(RES, "icon", "alln")
+    os.makedirs(folder, exist_ok=True)
+    hues = [(240, 200, 80), (120, 200, 240), (150, 220, 140), (230, 120, 90), (230, 90, 160), (120, 160, 250),
+            (250, 170, 60), (180, 140, 230), (100, 210, 200), (220, 80, 80)]
+    s = 64
+    for k in range(1, 11):
+        c = hues[k - 1]
+        sides = 3 + k % 5
+
+        def shape(x, y, k=k, sides=sides):
+            dx, dy = x - s / 2 + 0.5, y - s / 2 + 0.5
+            r = math.hypot(dx, dy)
+            ang = math.atan2(dy, dx)
+            edge = 28 * math.cos(math.pi / sides) / max(0.2, math.cos((ang % (2 * math.pi / sides)) - math.pi / sides))
+            return r < min(edge, 30) and not (k % 2 == 0 and r < 10)
+        write_png(os.path.join(folder, "m%d.png" % k), s, s, shape_rows(s, s, shape, c + (255,)))
+
+
+def alln_main_manage():
+    slots = []
+    for i in range(MANAGE_SLOTS):
+        col, row = i % 4, i // 4
+        x, y = 118 + 235 * col, 460 - 180 * row
+        # The icon and the name sit on the button, so a greyed entry greys whole.
+        slots.append(node("#nodeManage_%d" % (i + 1), x, y, [
+            button("#button", 0, 0, 210, 160, "", "btn_blue", 20, children=[
+                node("#nodeIcon", 105, 98),
+                text("#labelName", 105, 28, MANAGE_TITLES[i] if i < len(MANAGE_TITLES) else "", 22),
+                {"type": "Sprite", "name": "#sprDot", "position": [197, 148], "image": "ui/alln/dot.png",
+                 "visible": False},
+            ]),
+        ]))
+    layout("alln_main_manage", 940, 560, node("alln_main_manage", 0, 0, slots))
+
+
+def popup_frame(w, h, title, close="#btClose"):
+    return [panel("bg", -w // 2, -h // 2, w, h, [30, 34, 44]),
+            panel("head", -w // 2, h // 2 - 42, w, 42, [60, 48, 36]),
+            text("#labelTitle" if title is None else "", 0, h // 2 - 21, title or "", 24),
+            button(close, w // 2 - 35, h // 2 - 21, 50, 36, "X", "btn_red", 24)]
+
+
+def alln_editannounce():
+    root = node("alln_editannounce", 0, 0, popup_frame(620, 400, None) + [
+        text("#titledesc", -280, 140, "联盟公告", 20, [250, 220, 120], anchor=(0, 0.5)),
+        panel("", -286, -116, 572, 236, [22, 26, 36]),
+        {"type": "EditBox", "name": "#nodeEdit", "anchor": [0, 1], "position": [-280, 114], "size": [560, 224],
+         "fontSize": 20, "placeholder": "最多96个字符", "returnType": "default", "inputMode": "any"},
+        button("#btSure", 0, -158, 180, 56, "确 定", "btn_green", 22),
+    ])
+    layout("alln_editannounce", 620, 400, root)
+
+
+def alln_editname():
+    panels = []
+    for i, (label, hint) in enumerate([("联盟名称", "4-12个字符"), ("联盟简称", "3个字母或数字")], start=1):
+        y = 110 - 95 * (i - 1)
+        panels.append(node("#panelEdit_%d" % i, 0, y, [
+            text("", -290, 0, label, 22, [250, 220, 120], anchor=(0, 0.5)),
+            *edit("#nodeEdit", -160, 0, 280, 46, hint),
+            image("#sprRes", 150, 0, "#common/gou.png"),
+            text("#labelErr", -160, -38, "", 17, [255, 90, 90], anchor=(0, 0.5)),
+        ]))
+    root = node("alln_editname", 0, 0, popup_frame(640, 400, "更改名称") + panels + [
+        text("", -290, -100, "消耗：", 20, anchor=(0, 0.5)),
+        node("#costType", -190, -100),
+        text("#costVal", -155, -100, "100", 22, anchor=(0, 0.5)),
+        button("#btSure", 0, -158, 180, 56, "确 定", "btn_green", 22),
+    ])
+    layout("alln_editname", 640, 400, root, ["spritesheets/common.plist"])
+
+
+def alln_verity():
+    def switch(left, right, label, y, fmt):
+        return [button(left, 90, y, 56, 48, "<", "btn_blue", 24),
+                panel("", 125, y - 22, 150, 44, [22, 26, 36]),
+                text(label, 200, y, fmt, 21),
+                button(right, 310, y, 56, 48, ">", "btn_blue", 24)]
+    w, h = 800, 520
+    root = node("alln_verity", 0, 0, popup_frame(w, h, "入门审批") + [
+        panel("listBg", -385, -224, 440, 420, [22, 26, 36]),
+        node("#nodeTableView", -380, -219 + 47),
+        text("#labelNoApply", -165, -10, "暂时没有入盟申请", 22, [200, 200, 210], visible=False),
+        {"type": "Layout", "name": "#panelIgnore", "position": [-380, -219], "size": [430, 42],
+         "backgroundColourType": "solid", "backgroundColour": [120, 50, 50], "backgroundOpacity": 255,
+         "touchEnabled": True, "children": [text("", 215, 21, "全部拒绝", 20)]},
+        text("", 200, 170, "加入方式", 20, [250, 220, 120]),
+        node("styleRow", 0, 0, switch("#btnStyleLeft", "#btnStyleRight", "#labelStyle", 120, "")),
+        text("", 200, 40, "等级限制", 20, [250, 220, 120]),
+        node("levelRow", 0, 0, switch("#btnLvL", "#btnLvR", "#labelLevel", -10, "{1}级")),
+        text("", 200, -80, "关闭时保存加入规则", 16, [180, 180, 190]),
+    ])
+    layout("alln_verity", w, h, root)
+
+
+def alln_verity_node():
+    root = node("alln_verity_node", 0, 0, [
+        panel("bg", 0, 3, 430, 94, [50, 56, 72]),
+        text("#labelName", 16, 70, "", 21, anchor=(0, 0.5)),
+        text("#labelLevel", 16, 40, "等级：{1}", 17, [200, 220, 255], anchor=(0, 0.5)),
+        text("#labelFightPower", 16, 16, "战力：{1}", 17, [250, 220, 120], anchor=(0, 0.5)),
+        button("#btnAccept", 260, 50, 100, 46, "同意", "btn_green", 20),
+        button("#btnDecline", 370, 50, 100, 46, "拒绝", "btn_red", 20),
+    ])
+    layout("alln_verity_node", 430, 100, root)
+
+
+def alln_invite():
+    w, h = 800, 470
+    root = node("alln_invite", 0, 0, popup_frame(w, h, "邀请成员", "#btnClose") + [
+        text("", -372, 172, "输入玩家名称，点击输入框发出邀请", 18, [250, 220, 120], anchor=(0, 0.5)),
+        *edit("#editName", -372, 134, 560, 44, "玩家名称"),
+        text("", -372, 96, "推荐玩家", 18, [250, 220, 120], anchor=(0, 0.5)),
+        panel("listBg", -377, -225, 754, 312, [22, 26, 36]),
+        node("#nodeTableView", -372, -220),
+    ])
+    layout("alln_invite", w, h, root)
+
+
+def alln_invite_node():
+    slots = []
+    for i in range(2):
+        slots.append(node("#nodeInvite_%d" % (i + 1), 372 * i, 0, [
+            panel("bg", 4, 4, 364, 96, [50, 56, 72]),
+            text("#labelName", 18, 74, "", 21, anchor=(0, 0.5)),
+            text("#labelLevel", 18, 44, "等级：{1}", 17, [200, 220, 255], anchor=(0, 0.5)),
+            text("#labelFightPower", 18, 20, "战力：{1}", 17, [250, 220, 120], anchor=(0, 0.5)),
+            button("#btnInvite", 300, 52, 100, 46, "邀请", "btn_green", 20),
+        ]))
+    layout("alln_invite_node", 744, 104, node("alln_invite_node", 0, 0, slots))
+
+
+def help_and_red_icons():
+    folder = os.path.join(RES, "icon", "other")
+    os.makedirs(folder, exist_ok=True)
+    s = 64
+
+    def hammer(x, y):
+        head = 14 <= y <= 28 and 10 <= x <= 54
+        handle = 28 < y <= 58 and 28 <= x <= 36
+        return head or handle
+    write_png(os.path.join(folder, "hammer.png"), s, s, shape_rows(s, s, hammer, (200, 200, 210, 255)))
+
+    def packet(x, y):
+        return 10 <= x <= 54 and 4 <= y <= 60 and not (abs(x - 32) + abs(y - 26) < 8 and y > 20)
+    write_png(os.path.join(folder, "red.png"), s, s, shape_rows(s, s, packet, (220, 40, 40, 255)))
+    # The red packet's bag item ("config/item/4001").
+    write_png(os.path.join(RES, "icon", "item", "4001.png"), s, s, shape_rows(s, s, packet, (230, 60, 50, 255)))
+
+
+def alln_help():
+    w, h = 720, 420
+    root = node("alln_help", 0, 0, popup_frame(w, h, "建筑帮助", "#btnClose") + [
+        panel("listBg", -335, -130, 670, 282, [22, 26, 36]),
+        node("#nodeTableView", -330, -125),
+        button("#btnHelpAll", 0, -172, 200, 54, "全部帮助", "btn_green", 22),
+    ])
+    layout("alln_help", w, h, root)
+
+
+def alln_help_node():
+    root = node("alln_help_node", 0, 0, [
+        panel("bg", 0, 3, 660, 86, [50, 56, 72]),
+        node("#nodeIcon", 44, 46, scale=0.8),
+        text("#labelName", 90, 68, "", 20, anchor=(0, 0.5)),
+        text("#labelTitle", 250, 68, "", 17, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelInfo", 90, 42, "{1}升至{2}级", 17, [200, 220, 255], anchor=(0, 0.5)),
+        panel("", 90, 12, 344, 16, [30, 30, 36]),
+        bar("#barHelp", 262, 20, 340, 12),
+        text("#labelAmount", 450, 20, "{1}/{2}", 16, anchor=(0, 0.5)),
+        button("#btnHelp", 580, 46, 110, 48, "帮助", "btn_green", 20),
+    ])
+    layout("alln_help_node", 660, 92, root)
+
+
+def alln_red():
+    w, h = 560, 420
+    root = node("alln_red", 0, 0, popup_frame(w, h, "发红包", "#btnClose") + [
+        node("getRow", -250, 120, [
+            panel("rowBg", 0, -20, 500, 40, [22, 26, 36], children=[
+                text("#labelRedGet", 0, 20, "已抢到{1}个红包，共", 19, anchor=(0, 0.5)),
+                node("#iconCoin", 0, 20, scale=0.6),
+                text("#labelCoin", 0, 20, "0", 19, [250, 220, 120], anchor=(0, 0.5)),
+            ]),
+        ]),
+        node("#nodeBox", 0, 10),
+        text("#labelRedHave", 0, -85, "拥有红包：{1}个", 20),
+        button("#btnSend", 0, -150, 200, 56, "发红包", "btn_red", 22),
+    ])
+    layout("alln_red", w, h, root)
+
+
+def alln_red_record():
+    w, h = 760, 420
+    root = node("alln_red_record", 0, 0, popup_frame(w, h, "红包记录", "#btnClose") + [
+        text("#labelSelfRecord", 0, 130, "你没有抢到这个红包", 21, [200, 200, 210]),
+        node("#iconCoin", -40, 130, scale=0.8),
+        text("#labelCoin", -10, 130, "0", 26, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelRemainInfo", -350, 92, "", 18, [220, 220, 230], anchor=(0, 0.5)),
+        panel("listBg", -355, -177, 710, 257, [22, 26, 36]),
+        node("#nodeTableView", -350, -172),
+    ])
+    layout("alln_red_record", w, h, root)
+
+
+def alln_red_node():
+    root = node("alln_red_node", 0, 0, [
+        panel("bg", 0, 2, 700, 62, [50, 56, 72]),
+        image("#sprStar", 30, 33, "ui/alln/dot.png", scale=1.6),
+        text("#labelName", 60, 42, "", 20, anchor=(0, 0.5)),
+        text("#labelTime", 60, 16, "", 15, [180, 180, 190], anchor=(0, 0.5)),
+        node("#iconCoin", 560, 33, scale=0.6),
+        text("#labelCoin", 590, 33, "0", 21, [250, 220, 120], anchor=(0, 0.5)),
+    ])
+    layout("alln_red_node", 700, 66, root)
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     flags()
@@ -492,6 +717,20 @@ def main():
     alln_guestbook_node()
     hint_guestbook()
     list_art()
+    manage_icons()
+    alln_main_manage()
+    alln_editannounce()
+    alln_editname()
+    alln_verity()
+    alln_verity_node()
+    alln_invite()
+    alln_invite_node()
+    help_and_red_icons()
+    alln_help()
+    alln_help_node()
+    alln_red()
+    alln_red_record()
+    alln_red_node()
 
 
 if __name__ == "__main__":

@@ -83,16 +83,23 @@ void UISliderBar::wireMaxButton(engine::ui::Widget& button) {
       });
 }
 
-void UISliderBar::tick(float dt) {
-  if (holdStep == 0) return;
-  holdTime += dt;
+void UISliderBar::runRepeats(double holdTime, int& holdCount, const std::function<bool(int)>& step) {
   if (holdTime <= kHoldDelay) return;
   // A long frame can make several steps at once; they grow every third.
   const int target = static_cast<int>(std::floor((holdTime - kHoldDelay) / kHoldInterval)) + 1;
-  while (holdCount < target && holdStep != 0) {
+  while (holdCount < target) {
     ++holdCount;
-    changeBy(holdStep * (holdCount / 3 + 1));
+    if (!step(holdCount / 3 + 1)) return;
   }
+}
+
+void UISliderBar::tick(float dt) {
+  if (holdStep == 0) return;
+  holdTime += dt;
+  runRepeats(holdTime, holdCount, [this](int move) {
+    changeBy(holdStep * move);
+    return holdStep != 0;
+  });
 }
 
 void UISliderBar::changeBy(int step) {

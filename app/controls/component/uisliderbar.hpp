@@ -44,6 +44,12 @@ class UISliderBar {
   UISliderBar& operator=(const UISliderBar&) = delete;
   ~UISliderBar() = default;
 
+  // The hold rule, shared with the other held steppers: held for holdTime
+  // seconds with holdCount repeats made, the repeats due now run in order,
+  // the n-th moving by n / 3 + 1 (n counted from 1). step applies one move
+  // and answers false to stop the run.
+  static void runRepeats(double holdTime, int& holdCount, const std::function<bool(int move)>& step);
+
   // Lowers the amount to the new maximum when it is above it.
   void setMaxAmount(int maxAmount);
   // Clamped into 1 .. maximum, and never below 1.

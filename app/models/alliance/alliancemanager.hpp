@@ -23,10 +23,12 @@
 
 namespace alliance {
 
-// Percent added to a loan's sum when it is repaid.
 namespace LogicGlobalDef {
+// Percent added to a loan's sum when it is repaid.
 inline constexpr double Country_BorrowDown = 10;
-}
+// The bag item a red packet is handed out from ("config/item/4001").
+inline constexpr double Country_RedItemTmplId = 4001;
+}  // namespace LogicGlobalDef
 
 using Record = core::Ref<core::HostObject>;
 using Records = std::vector<Record>;

@@ -53,6 +53,26 @@ std::string checkInput(std::string_view text, const InputRules& rules) {
   return "";
 }
 
+InputRules nameRules() {
+  return {.allowSpecial = false, .allowCJK = true, .maxLen = 12, .minLen = 4, .extraCheck = {}};
+}
+
+InputRules tinyNameRules() {
+  return {.allowSpecial = false,
+          .allowCJK = false,
+          .maxLen = std::nullopt,
+          .minLen = std::nullopt,
+          .extraCheck = [](double count) -> std::string {
+            return count == 3 ? "" : app::Localization::GetDescText(kShortNameText);
+          }};
+}
+
+InputRules descRules() { return {.allowSpecial = true, .allowCJK = true, .maxLen = 96, .minLen = 0, .extraCheck = {}}; }
+
+InputRules typingRules(double max) {
+  return {.allowSpecial = true, .allowCJK = true, .maxLen = max, .minLen = std::nullopt, .extraCheck = {}};
+}
+
 double loanIncrement(double amount) {
   if (amount >= 100000) return 50000;
   if (amount >= 10000) return 5000;

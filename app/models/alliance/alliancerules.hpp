@@ -30,6 +30,15 @@ std::string checkInput(std::string_view text, const InputRules& rules);
 // The count the check measures: 1 per ASCII character, 2 per other.
 double inputLength(std::string_view text);
 
+// The checks of the alliance's own texts: the name (no special
+// characters, 4 to 12), the tiny name (letters and digits, exactly 3), the
+// announcement or declaration (anything, at most 96), and the hold while
+// typing (anything, at most max).
+InputRules nameRules();
+InputRules tinyNameRules();
+InputRules descRules();
+InputRules typingRules(double max);
+
 inline constexpr const char* kSpecialText = "请勿包含特殊符号";
 inline constexpr const char* kCJKText = "只能使用数字和英文字母";
 inline constexpr const char* kTooLongText = "请勿超过{1}个字符";

@@ -1,6 +1,7 @@
 #include "app/views/alliance/listbits.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/table.hpp"
+#include "core/whole.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -30,12 +34,29 @@ double playerId(app::MyApp& app) {
   return id.isNumber() ? id.asNumber() : 0;
 }
 
-Records allGuilds(app::MyApp& app) {
+namespace {
+
+Records rowsWhere(app::MyApp& app, const char* tag, const core::Table* filter) {
   Records out;
-  app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll("guild")->forEach(
-      [&](const core::Value&, const core::Value& row) {
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll(tag, filter)
+      ->forEach([&](const core::Value&, const core::Value& row) {
         if (row.isHost()) out.push_back(row.hostRef());
       });
+  return out;
+}
+
+}  // namespace
+
+Records mirrorRows(app::MyApp& app, const char* tag) { return rowsWhere(app, tag, nullptr); }
+
+Records mirrorRows(app::MyApp& app, const char* tag, const char* field, double value) {
+  auto filter = core::Table::map({{core::Value(field), core::Value(value)}});
+  return rowsWhere(app, tag, filter.get());
+}
+
+Records allGuilds(app::MyApp& app) {
+  Records out = mirrorRows(app, "guild");
   std::sort(out.begin(), out.end(), [](const Record& a, const Record& b) {
     return app::numberField(a, "dataId") < app::numberField(b, "dataId");
   });
@@ -58,7 +79,42 @@ std::string nextText(native::QelNetMsg* msg) {
   return msg->ReadString();
 }
 
+std::optional<double> nextNumber(native::QelNetMsg* msg) {
+  if (!msg || msg->remaining() == 0) return std::nullopt;
+  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
+  if (std::holds_alternative<double>(f)) return msg->ReadNumber();
+  if (std::holds_alternative<std::int64_t>(f)) return static_cast<double>(msg->ReadLLong());
+  return std::nullopt;
+}
+
+std::map<int, std::string> changeErrors(native::QelNetMsg* msg) {
+  std::map<int, std::string> out;
+  const std::optional<int> count = core::wholeIn<int>(nextNumber(msg).value_or(-1), {.lo = 0});
+  for (int i = 0; count && i < *count; ++i) {
+    const std::optional<double> type = nextNumber(msg);
+    if (!type) break;
+    const std::string error = nextText(msg);
+    if (const std::optional<int> t = core::wholeIn<int>(*type)) out[*t] = error;
+  }
+  return out;
+}
+
+std::string changeError(const std::map<int, std::string>& errors, int type) {
+  const auto it = errors.find(type);
+  return it == errors.end() ? std::string() : it->second;
+}
+
 std::string shown(const std::string& text) { return app::Localization::GetDescText(text); }
+
+engine::Node* parentArg(core::Args args) {
+  const core::Value p = core::arg(args, 0);
+  return p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
+}
+
+void dropUnopened(engine::Node& view) {
+  view.setVisible(false);
+  app::ViewUtil::CallLater([keep = core::Ref<engine::Node>(&view)] { keep->removeFromParent(); });
+}
 
 void bindBackAndClose(engine::Node& view) {
   using app::nodebits::bound;

@@ -5,11 +5,15 @@
 #include "app/views/alliance/uialliancelist.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
+#include "app/views/alliance/uidescedit.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
+#include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
+#include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "app/views/alliance/uiverify.hpp"
 
 namespace alliance {
 
@@ -24,6 +28,10 @@ void registerAllianceViews() {
   registerUIListCreate();
   registerUIAllianceInfo();
   registerUIGuestbook();
+  registerUIMainManage();
+  registerUIDescEdit();
+  registerUIVerify();
+  registerUIHelp();
 }
 
 }  // namespace alliance

@@ -32,24 +32,6 @@ namespace {
 using app::nodebits::bound;
 using app::nodebits::show;
 
-InputRules rules(bool special, bool cjk, std::optional<double> max, std::optional<double> min,
-                 std::function<std::string(double)> extra = {}) {
-  InputRules r;
-  r.allowSpecial = special;
-  r.allowCJK = cjk;
-  r.maxLen = max;
-  r.minLen = min;
-  r.extraCheck = std::move(extra);
-  return r;
-}
-InputRules nameRules() { return rules(false, true, 12, 4); }
-InputRules tinyRules() {
-  return rules(false, false, std::nullopt, std::nullopt, [](double count) -> std::string {
-    return count == 3 ? "" : app::Localization::GetDescText(kShortNameText);
-  });
-}
-InputRules descRules() { return rules(true, true, 96, 0); }
-
 std::string stored(const core::Table& data, const char* key) {
   const core::Value v = data.get(key);
   return std::string(v.textOr(""));
@@ -170,7 +152,7 @@ void UIListCreate::tapChangeFlag() {
 }
 
 void UIListCreate::keepWhileTyping(engine::ui::EditBox* e, const char* key, int maxWidth) {
-  if (checkInput(e->getText(), rules(true, true, maxWidth, std::nullopt)).empty()) return;
+  if (checkInput(e->getText(), typingRules(maxWidth)).empty()) return;
   e->setText(stored(*data_, key));
 }
 
@@ -187,7 +169,7 @@ bool UIListCreate::checkField(engine::ui::EditBox* e, const char* key, const cha
   const std::string trimmed = trimBlank(typed);
   if (e && trimmed != typed) e->setText(trimmed);
   data_->set(key, core::Value(trimmed));
-  const std::string error = checkInput(trimmed, std::string_view(key) == kName ? nameRules() : tinyRules());
+  const std::string error = checkInput(trimmed, std::string_view(key) == kName ? nameRules() : tinyNameRules());
   mark(errLabel, markName, error);
   return error.empty();
 }

@@ -23,7 +23,7 @@ inline constexpr const char* kMagicNumber = "magicnumber";
 inline constexpr const char* kChat = "chat.chatmgr";
 // clearCache()
 inline constexpr const char* kRank = "rank.rankmanager";
-// GetLevelMaxExp(level)
+// GetLevelMaxExp(level); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
 // GetLivenessValue()
 inline constexpr const char* kLiveness = "liveness.livenessmgr";
