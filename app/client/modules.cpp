@@ -83,6 +83,7 @@
 #include "app/views/task/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/war/country/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
@@ -181,6 +182,7 @@ void registerModules() {
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   war::registerWarViews();
+  war::country::registerCountryViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 
