@@ -6,14 +6,20 @@ with its member row nation_main_mine_node and the announcement editor
 nation_editannounce, the feed tab nation_main_communicate (with its
 emoticon panel), the war chariot tab nation_main_war_chariot, and the older
 country shop nation_main_shop with its bottom slot nation_main_shop_node;
-and the title light skeleton res/skeleton/ui/countrytitle. Committed; run
+the emoticons 6 to 41 res/icon/face/ the alliance art lacks, and the title
+light skeleton res/skeleton/ui/countrytitle. Committed; run
 again only when the layouts change."""
 
 import json
 import os
 
+import colorsys
+import math
+
+from alliance_ui import shape_rows
 from city_upgrade_ui import button, image, node, panel, text
 from combat_hud import pulse, skeleton
+from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 UI = os.path.join(HERE, "..", "..", "res", "ui", "campaign_battle", "nation")
@@ -229,8 +235,21 @@ def nation_main_shop():
     ] + costs))
 
 
+def faces():
+    """The emoticons the alliance art lacks (6 to 41): round faces of a hue each."""
+    folder = os.path.join(HERE, "..", "..", "res", "icon", "face")
+    os.makedirs(folder, exist_ok=True)
+    for n in range(6, FACES + 1):
+        r, g, b = colorsys.hsv_to_rgb((n * 0.137) % 1.0, 0.6, 0.95)
+        def face(x, y):
+            return math.hypot(x - 11.5, y - 11.5) < 11.5 and not (abs(y - 15) < 1.5 and abs(x - 11.5) < 5)
+        write_png(os.path.join(folder, "%d.png" % n), 24, 24,
+                  shape_rows(24, 24, face, (int(r * 255), int(g * 255), int(b * 255), 255)))
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
+    faces()
     nation_main()
     nation_main_mine()
     nation_editannounce()
