@@ -16,6 +16,7 @@
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/war/country/countrybits.hpp"
 #include "core/format.hpp"
@@ -23,7 +24,6 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
-#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war::country {
@@ -76,14 +76,11 @@ void UICountryMine::header() {
   const playerdata::MyCountry mine = playerdata::myCountry(*app.manager<playerdata::PlayerDataMgr>());
   countryId_ = mine.id;
   setText(bound(*this, "lbCountryName"), core::toDisplayText(war.GetHomePlaceName(core::Value(countryId_))));
-  if (engine::Node* holder = bound(*this, "ndFlag");
-      holder && app::ModuleCatalog::instance().hasView(std::string("app.views.") + kFlagView)) {
-    core::Ref<app::ViewBase> flag = app.createView(kFlagView);
+  if (engine::Node* holder = bound(*this, "ndFlag")) {
+    core::Ref<app::ViewBase> flag = app.createView(alliance::UIFlag::kViewName);
     holder->addChild(flag);
-    const core::Value cell(core::Table::map({{core::Value("width"), core::Value(0)}, {core::Value("height"), core::Value(0)}}));
-    const core::Value image("nation/flag" + core::formatNumber(countryId_));
-    const core::Value argv[] = {cell, image, core::Value(), core::Value()};
-    flag->call("onUpdate", core::Args(argv, 4));
+    if (auto* f = dynamic_cast<alliance::UIFlag*>(flag.get()))
+      f->onUpdate({0, 0}, core::Value("nation/flag" + core::formatNumber(countryId_)), core::Value(), core::Value());
   }
   const core::Value country = mine.record ? core::Value(mine.record) : core::Value();
   const double force = numberField(country, "force"), level = numberField(country, "level");

@@ -47,7 +47,7 @@ class CampaignMapFixture : public ::testing::Test {
     testsupport::resetAppSingletons();
     wire.trace.clear();
     dir_ = testsupport::tempDir();
-    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR});
+    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     engine::setDeviceClock([this] { return now; });
     wire.serverClockAt(kNoon);
     playerdata::registerPlayerDataMgr();
