@@ -6,7 +6,8 @@ with its member row nation_main_mine_node and the announcement editor
 nation_editannounce, the feed tab nation_main_communicate (with its
 emoticon panel), the war chariot tab nation_main_war_chariot, and the older
 country shop nation_main_shop with its bottom slot nation_main_shop_node;
-the emoticons 6 to 41 res/icon/face/ the alliance art lacks, and the title
+the emoticons 6 to 41 res/icon/face/ the alliance art lacks, the flags
+res/icon/nation/flag0 to flag3, and the title
 light skeleton res/skeleton/ui/countrytitle. Committed; run
 again only when the layouts change."""
 
@@ -47,7 +48,7 @@ def sprite(name, x, y, picture, **more):
 def currency_slot(field, x, y):
     """A "@currency" slot: a tappable panel with its icon and amount."""
     return panel("@currency" + field, x, y, 150, 36, [30, 34, 44], touchEnabled=True, children=[
-        node("cyType", 18, 18),
+        node("cyType", 18, 18, scale=0.45),
         text("cyValue", 40, 18, "0", 18, anchor=(0, 0.5)),
     ])
 
@@ -90,24 +91,24 @@ def condition(i, y, t):
 def nation_main_mine():
     fiefs = []
     for i in range(4):
-        fiefs.append(node("#lyPowerCity_%d" % (i + 1), 530 + 100 * i, 300, [
-            panel("slot", -42, -40, 84, 84, [44, 50, 66]),
-            node("#ndIcon", 0, 10),
-            text("#lbLevel", 0, -30, "{1}({2}级)", 14),
+        fiefs.append(node("#lyPowerCity_%d" % (i + 1), 530 + 110 * i, 372, [
+            panel("slot", -48, -52, 96, 90, [44, 50, 66]),
+            node("#ndIcon", 0, 6, scale=0.5),
+            text("#lbLevel", 0, -40, "{1}({2}级)", 14),
         ]))
     races = []
     for race in range(1, 6):
-        y = 210 - 30 * (race - 1)
+        y = 268 - 28 * (race - 1)
         races.append(node("#lyEffect_%d" % race, 470, y, [
-            text("#lbRace", 20, 0, "", 18, GOLD, anchor=(0, 0.5)),
+            text("#lbRace", 20, 0, "", 17, GOLD, anchor=(0, 0.5)),
             text("#lbDmgVal", 130, 0, "伤害+{1}%", 16, anchor=(0, 0.5)),
             text("#lbHpVal", 240, 0, "生命+{1}%", 16, anchor=(0, 0.5)),
             text("#lbMagicVal", 350, 0, "魔法+{1}%", 16, anchor=(0, 0.5)),
         ]))
     farms = []
     for i in range(4):
-        farms.append(node("#ndFarm_%d" % (i + 1), 500 + 110 * i, 40, [
-            node("#ndType", 0, 0, scale=0.7),
+        farms.append(node("#ndFarm_%d" % (i + 1), 500 + 110 * i, 50, [
+            node("#ndType", 0, 0, scale=0.4),
             text("#lbVal", 18, 0, "{1}/时", 16, anchor=(0, 0.5)),
         ]))
     root = node("nation_main_mine", 0, 0, [
@@ -132,9 +133,9 @@ def nation_main_mine():
             text("#lbDevote", 10, 20, "贡献：{1}", 18, anchor=(0, 0.5))]),
         panel("#lySilver", 700, 460, 200, 40, [30, 34, 44], children=[
             text("", 10, 20, "银币说明", 18, anchor=(0, 0.5))]),
-        text("", 480, 400, "我的封地", 18, GREY, anchor=(0, 0.5)),
-    ] + fiefs + [text("", 480, 240, "种族加成", 18, GREY, anchor=(0, 0.5))] + races +
-        [text("", 480, 80, "每小时产出", 18, GREY, anchor=(0, 0.5))] + farms)
+        text("", 480, 430, "我的封地", 18, GREY, anchor=(0, 0.5)),
+    ] + fiefs + [text("", 480, 296, "种族加成", 18, GREY, anchor=(0, 0.5))] + races +
+        [text("", 480, 90, "每小时产出", 18, GREY, anchor=(0, 0.5))] + farms)
     layout("nation_main_mine", CONTENT[0], CONTENT[1], root)
     layout("nation_main_mine_node", 700, 60, node("nation_main_mine_node", 0, 0, [
         panel("bg", 0, 2, 700, 56, [50, 56, 72]),
@@ -176,9 +177,9 @@ def nation_main_communicate():
     root = node("nation_main_communicate", 0, 0, [
         panel("listBg", 10, 80, 920, 470, [28, 32, 42]),
         panel("#lyTableView", 90, 84, 760, 462, [28, 32, 42], 0),
-        button("#scrollToBottom", 880, 110, 60, 40, "↓", "btn_blue", 22),
+        button("#scrollToBottom", 880, 110, 60, 40, "最新", "btn_blue", 18),
         panel("inputBg", 10, 10, 920, 64, [44, 50, 66]),
-        button("#faceButton", 40, 42, 48, 48, "☺", "btn_gold", 24),
+        button("#faceButton", 40, 42, 52, 48, "表情", "btn_gold", 18),
         {"type": "EditBox", "name": "#editTalk", "anchor": [0, 0.5], "position": [72, 42], "size": [430, 46],
          "fontSize": 20, "placeholder": "说点什么吧", "returnType": "send", "inputMode": "singleLine"},
         button("#btChat", 560, 42, 100, 48, "发送", "btn_green", 22),
@@ -247,9 +248,21 @@ def faces():
                   shape_rows(24, 24, face, (int(r * 255), int(g * 255), int(b * 255), 255)))
 
 
+def flags():
+    """The countries' flags icon/nation/flag0 (none) to flag3."""
+    folder = os.path.join(HERE, "..", "..", "res", "icon", "nation")
+    os.makedirs(folder, exist_ok=True)
+    colours = [(120, 120, 120), (60, 170, 110), (230, 230, 235), (220, 70, 60)]
+    for k, c in enumerate(colours):
+        def banner(x, y):
+            return x < 6 or (x < 60 and y < 44 and not (y > 30 and x > 48))
+        write_png(os.path.join(folder, "flag%d.png" % k), 64, 80, shape_rows(64, 80, banner, c + (255,)))
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     faces()
+    flags()
     nation_main()
     nation_main_mine()
     nation_editannounce()
