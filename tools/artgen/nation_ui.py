@@ -221,14 +221,14 @@ def nation_main_shop():
         panel("listBg", 10, 190, 920, 360, [28, 32, 42]),
         panel("#lyList", 20, 196, 900, 348, [28, 32, 42], 0),
         text("", 30, 170, "刷新倒计时：", 18, GREY, anchor=(0, 0.5)),
-        text("#lbRefreshTime", 150, 170, "00:00:00", 18, GOLD, anchor=(0, 0.5)),
+        text("#lbRefreshTime", 150, 170, "{1}", 18, GOLD, anchor=(0, 0.5)),
         node("#ndSpecial_1", 240, 80),
         node("#ndSpecial_2", 700, 80),
     ])
     layout("nation_main_shop", CONTENT[0], CONTENT[1], root)
     costs = [node("#ndCost_%d" % i, -110 + 150 * (i - 1), -44, [
-        node("#ndType", 0, 0, scale=0.6),
-        text("#lbVal", 18, 0, "0", 18, anchor=(0, 0.5))]) for i in (1, 2)]
+        node("#ndType", 0, 0, scale=0.4),
+        text("#lbVal", 22, 0, "0", 18, anchor=(0, 0.5))]) for i in (1, 2)]
     layout("nation_main_shop_node", 420, 140, node("nation_main_shop_node", 0, 0, [
         panel("#lyTouch", -210, -70, 420, 140, [50, 56, 72], touchEnabled=True),
         node("#ndIcon", -150, 10),
