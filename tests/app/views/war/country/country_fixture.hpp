@@ -57,6 +57,7 @@ struct WorkTabStandIn : app::ViewBase {
 
 class CountryViews : public nationtest::NationFixture {
  protected:
+  bool withArt() const override { return true; }
   void registerMore(testsupport::StandIns& s) override {
     cost::registerCostModels();
     item::registerItemModels();
