@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -28,7 +29,6 @@
 #include "app/views/war/country/uicountrycar.hpp"
 #include "app/views/war/country/uicountrycommunicate.hpp"
 #include "app/views/war/country/uicountrymine.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"

@@ -41,8 +41,9 @@ std::vector<core::Value> all(app::MyApp& app, std::string_view tag, const core::
     if (r.isHost()) out.push_back(r);
   });
   // Record id order, so every run walks them alike.
-  std::sort(out.begin(), out.end(),
-            [](const core::Value& a, const core::Value& b) { return numberField(a, "dataId") < numberField(b, "dataId"); });
+  std::sort(out.begin(), out.end(), [](const core::Value& a, const core::Value& b) {
+    return numberField(a, "dataId") < numberField(b, "dataId");
+  });
   return out;
 }
 
@@ -268,10 +269,9 @@ Feed buildFeed(app::MyApp& app, double now, bool loadComplete) {
     }
     const std::optional<int> type = core::wholeIn<int>(numberField(loan, "borrowType"));
     const std::string currencyName = currencies && type ? currencies->GetCurrencyName(*type) : std::string();
-    const std::string content =
-        app::Localization::GetDescText(kLoanLine, core::Value(textField(loan, "lendPlayerName")),
-                                       core::Value(textField(loan, "borrowPlayerName")),
-                                       core::Value(numberField(loan, "borrowAmt")), core::Value(currencyName));
+    const std::string content = app::Localization::GetDescText(
+        kLoanLine, core::Value(textField(loan, "lendPlayerName")), core::Value(textField(loan, "borrowPlayerName")),
+        core::Value(numberField(loan, "borrowAmt")), core::Value(currencyName));
     auto line = core::Table::map({{core::Value("content"), core::Value(content)},
                                   {core::Value("type"), core::Value(0)},
                                   {core::Value("dataId"), recordField(loan, "dataId")},
@@ -331,8 +331,7 @@ Chariot chariot(app::MyApp& app, const core::Value& joiner, int type, double cap
   const core::Value row = rowOf(recordField(war(app).GetWarCarTmpl(type), "levelcost"), c.level);
   c.cost = numberField(row, "costVal");
   c.desc = recordField(row, "desc");
-  const double silver =
-      app.manager<currency::CurrencyManager>()->GetCurrency(currency::CURRENCY_TYPE::Silver);
+  const double silver = app.manager<currency::CurrencyManager>()->GetCurrency(currency::CURRENCY_TYPE::Silver);
   c.costShort = c.cost > silver;
   c.atCap = c.level >= c.cap;
   c.raisable = !c.costShort && c.level < c.cap;

@@ -77,7 +77,8 @@ void UINationMainShopNode::UpdateShopItem(const core::Value& entry) {
   const core::Value tmpl = recordField(entry, "shopitemTmpl");
   getApp().manager<drop::DropManager>()->SetDrop(
       {numberField(tmpl, "dropType"), numberField(tmpl, "dropParam"), numberField(tmpl, "dropAmount")},
-      bound(*this, "ndIcon"), nullptr, app::nodebits::boundText(*this, "lbName"), app::nodebits::boundText(*this, "lbName"));
+      bound(*this, "ndIcon"), nullptr, app::nodebits::boundText(*this, "lbName"),
+      app::nodebits::boundText(*this, "lbName"));
   drawPrices();
 }
 
@@ -144,7 +145,8 @@ void UINationMainShop::onCreate(core::Args) {
       size.width, size.height, app::CellViewSource(NodeExchange::kViewName), kCellWidth, kCellHeight, {},
       [this](engine::Node& cell, const core::Value&, int idx) {
         if (idx < 0 || static_cast<std::size_t>(idx) >= items_.size()) return;
-        if (auto* node = dynamic_cast<NodeExchange*>(&cell)) node->UpdateShopItem(items_[static_cast<std::size_t>(idx)]);
+        if (auto* node = dynamic_cast<NodeExchange*>(&cell))
+          node->UpdateShopItem(items_[static_cast<std::size_t>(idx)]);
       },
       [this](const core::Value&, int idx, engine::Node&) { tapGoods(idx); }, kAppearDelay);
   table_->setDirection(engine::ui::ScrollView::Direction::Vertical);
@@ -193,7 +195,8 @@ void UINationMainShop::tapGoods(int idx) {
   if (!canPay(app, cost, numberField(item, "buyAmount"))) return;
   const core::Value fill[] = {core::Value(price), core::Value(currencyName(app, numberField(cost, "cyType"))),
                               core::Value(dropName(app, tmpl))};
-  const std::string text = core::toDisplayText(app::Localization::GetDesc("是否确认花费{1}{2}购买{3}", core::Args(fill, 3)));
+  const std::string text =
+      core::toDisplayText(app::Localization::GetDesc("是否确认花费{1}{2}购买{3}", core::Args(fill, 3)));
   std::weak_ptr<bool> alive = life_;
   app::alerts().confirm(
       text,

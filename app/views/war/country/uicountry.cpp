@@ -160,7 +160,8 @@ void UICountry::showTab(int tab) {
   const char* name = kTabViews[static_cast<std::size_t>(tab - 1)];
   if (app::ModuleCatalog::instance().hasView(std::string("app.views.") + name)) {
     core::Value shopType(nation::kCountryShopType);
-    tabView_ = tab == nation::kShopTab ? getApp().createView(name, core::Args(&shopType, 1)) : getApp().createView(name);
+    tabView_ =
+        tab == nation::kShopTab ? getApp().createView(name, core::Args(&shopType, 1)) : getApp().createView(name);
     engine::Node* holder = bound(*this, "ndTabView");
     (holder ? holder : static_cast<engine::Node*>(this))->addChild(tabView_);
   } else {
@@ -245,11 +246,10 @@ std::optional<engine::Vec2> UICountry::GetResDestPos(double type) {
 
 void registerUICountry() {
   app::registerView<UICountry>(UICountry::kViewName);
-  app::Tab::setPageClass(UICountry::kViewName, {.IsHaveDot = [] { return UICountry::IsDot(); },
-                                                .ListenTag = [] {
-                                                  return std::vector<std::string>(UICountry::kDotTags.begin(),
-                                                                                  UICountry::kDotTags.end());
-                                                }});
+  app::Tab::setPageClass(
+      UICountry::kViewName,
+      {.IsHaveDot = [] { return UICountry::IsDot(); },
+       .ListenTag = [] { return std::vector<std::string>(UICountry::kDotTags.begin(), UICountry::kDotTags.end()); }});
 }
 
 }  // namespace war::country

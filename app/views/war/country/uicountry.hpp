@@ -34,13 +34,20 @@ class UICountry final : public app::ViewBase {
   static constexpr const char* kPurchaseView = "activity.uipurchase";
   static constexpr const char* kTitleSkeleton = "skeleton/ui/countrytitle";
   static constexpr std::array<const char*, 8> kTabViews = {
-      "war.country.uicountrymine",   "war.country.uicountrywork",          "war.country.uicountrycommunication",
-      "war.country.uicountryshop",   "war.country.uicountrycar",           "war.country.uicountryrank",
+      "war.country.uicountrymine",   "war.country.uicountrywork",   "war.country.uicountrycommunication",
+      "war.country.uicountryshop",   "war.country.uicountrycar",    "war.country.uicountryrank",
       "war.country.uicountryoffice", "war.country.uicountrywarshop"};
   // The tables whose changes redraw the tab dots.
-  static constexpr std::array<const char*, 10> kDotTags = {
-      "warjoiner", "countryRed", "countryRedTaken", "countryBuildingHelp", "countryBuildingHelpmember",
-      "shop",      "warCountryServant", "warCountryServantApply", "warshop", "warshopitem"};
+  static constexpr std::array<const char*, 10> kDotTags = {"warjoiner",
+                                                           "countryRed",
+                                                           "countryRedTaken",
+                                                           "countryBuildingHelp",
+                                                           "countryBuildingHelpmember",
+                                                           "shop",
+                                                           "warCountryServant",
+                                                           "warCountryServantApply",
+                                                           "warshop",
+                                                           "warshopitem"};
   static inline const app::ViewClass<UICountry> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/nation/nation_main", .AUTO_LAYOUT = true}};
 

@@ -2,8 +2,8 @@
 // nation panel by name: btTab (bound), selectTab, selectTitleAndLightUp,
 // GetResDestPos ({x, y} or nothing) and onUpdateDot.
 
-#include "app/views/war/country/uicountry.hpp"
 #include "app/controls/component/tab.hpp"
+#include "app/views/war/country/uicountry.hpp"
 #include "core/table.hpp"
 
 namespace war::country {
@@ -27,7 +27,8 @@ const core::MemberTable<UICountry>& members() {
     t.method("GetResDestPos", [](UICountry& v, core::Args a) {
       const std::optional<engine::Vec2> p = v.GetResDestPos(core::arg(a, 0).numberOr(0));
       if (!p) return core::Value();
-      return core::Value(core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
+      return core::Value(
+          core::Table::map({{core::Value("x"), core::Value(p->x)}, {core::Value("y"), core::Value(p->y)}}));
     });
     t.field("tabIndex", [](UICountry& v) { return core::Value(v.tabIndex()); });
     return t;

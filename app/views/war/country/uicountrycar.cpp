@@ -46,12 +46,12 @@ void UICountryCar::onCreate(core::Args) {
   }
   app::nodebits::onTap(bound(*this, "lySilver"), [this] {
     engine::Node* panel = bound(*this, "lySilver");
-    const core::Value cost(core::Table::map({{core::Value("type"), core::Value(kDropCurrency)},
-                                             {core::Value("param"), core::Value(static_cast<double>(currency::CURRENCY_TYPE::Silver))},
-                                             {core::Value("amount"), core::Value(1)}}));
+    const core::Value cost(
+        core::Table::map({{core::Value("type"), core::Value(kDropCurrency)},
+                          {core::Value("param"), core::Value(static_cast<double>(currency::CURRENCY_TYPE::Silver))},
+                          {core::Value("amount"), core::Value(1)}}));
     core::Ref<app::ViewBase> hint = getApp().createView("hint.hintcost", core::Args(&cost, 1));
-    if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && panel)
-      app::BaseUtil::HintAutoShow(hint, panel);
+    if (auto* h = dynamic_cast<app::HintBase*>(hint.get()); h && panel) app::BaseUtil::HintAutoShow(hint, panel);
   });
   onUpdate();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"warjoiner"},

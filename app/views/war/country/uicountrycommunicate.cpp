@@ -119,8 +119,9 @@ void UICountryCommunicate::onCreate(core::Args) {
   auto update = [](engine::Node& cell, const core::Value& row, int) {
     if (auto* node = dynamic_cast<UICountryCommunicationNode*>(&cell)) node->onUpdate(row);
   };
-  tableView_ = app::HugeListUtil::Create(size.width, size.height, app::CellViewSource(makeCell), height, {}, false,
-                                         key, update, nullptr, [this] { loadMore(); }, true);
+  tableView_ = app::HugeListUtil::Create(
+      size.width, size.height, app::CellViewSource(makeCell), height, {}, false, key, update, nullptr,
+      [this] { loadMore(); }, true);
   tableView_->setDirection(engine::ui::ScrollView::Direction::Vertical);
   tableView_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
   (area ? area : static_cast<engine::Node*>(this))->addChild(tableView_);
@@ -134,9 +135,8 @@ void UICountryCommunicate::onCreate(core::Args) {
   watchScroll();
 
   app::nodebits::onTap(bound(*this, "btnRed"), [] { app::sceneViews().open(kRedView, {}); });
-  app::nodebits::onTap(bound(*this, "btnLoan"), [] {
-    app::toasts().show(app::Localization::GetDescText(nation::kLoanClosed), false);
-  });
+  app::nodebits::onTap(bound(*this, "btnLoan"),
+                       [] { app::toasts().show(app::Localization::GetDescText(nation::kLoanClosed), false); });
   app::nodebits::onTap(bound(*this, "btnHelp"), [this] { helpAll(); });
 
   // The chat line.
@@ -192,12 +192,11 @@ void UICountryCommunicate::_onUpdate() {
 void UICountryCommunicate::loadMore() {
   if (loadComplete_.value_or(false)) return;
   const core::Value fields[] = {core::Value(m_dataReqTime)};
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            onLoaded(a.empty() || !a[0].isHost()
-                                                         ? nullptr
-                                                         : dynamic_cast<native::QelNetMsg*>(&a[0].asHost()));
-                                            return core::Value();
-                                          }));
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([this](core::Args a) {
+        onLoaded(a.empty() || !a[0].isHost() ? nullptr : dynamic_cast<native::QelNetMsg*>(&a[0].asHost()));
+        return core::Value();
+      }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Country_Request, core::Args(fields, 1), true,
                                              core::Value(reply));
 }
@@ -270,8 +269,9 @@ void UICountryCommunicate::setScrollButton(bool due) {
     bt->setOpacity(0);
     bt->runAction(engine::EaseAction::create(engine::FadeIn::create(kFadeTime), engine::Ease::CubicOut));
   } else {
-    bt->runAction(engine::Sequence::create(
-        {engine::EaseAction::create(engine::FadeOut::create(kFadeTime), engine::Ease::CubicIn), engine::Hide::create()}));
+    bt->runAction(
+        engine::Sequence::create({engine::EaseAction::create(engine::FadeOut::create(kFadeTime), engine::Ease::CubicIn),
+                                  engine::Hide::create()}));
   }
 }
 

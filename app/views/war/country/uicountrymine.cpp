@@ -13,10 +13,10 @@
 #include "app/models/nation/nationrules.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/war/country/countrybits.hpp"
 #include "core/format.hpp"
@@ -47,8 +47,9 @@ void fill(engine::Node* n, std::initializer_list<core::Value> values) {
 
 void costHintAt(app::MyApp& app, engine::Node* panel, double type, double param) {
   if (!panel) return;
-  const core::Value cost(core::Table::map(
-      {{core::Value("type"), core::Value(type)}, {core::Value("param"), core::Value(param)}, {core::Value("amount"), core::Value(1)}}));
+  const core::Value cost(core::Table::map({{core::Value("type"), core::Value(type)},
+                                           {core::Value("param"), core::Value(param)},
+                                           {core::Value("amount"), core::Value(1)}}));
   core::Ref<app::ViewBase> hint = app.createView("hint.hintcost", core::Args(&cost, 1));
   if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
     h->ShowHint(panel->convertToWorldSpace({UICountryMine::kHintOffset, 0}), std::nullopt, panel->getContentSize());
@@ -163,8 +164,7 @@ void UICountryMine::updateFiefs() {
     fill(bound(*row, "lbHpVal"), {core::Value(sums[1])});
     fill(bound(*row, "lbMagicVal"), {core::Value(sums[2])});
   }
-  const nation::Income income =
-      nation::hourlyIncome(app, fiefs, numberField(nation::myJoiner(app), "castellanCityId"));
+  const nation::Income income = nation::hourlyIncome(app, fiefs, numberField(nation::myJoiner(app), "castellanCityId"));
   const std::vector<engine::Node*> farms = app::nodebits::boundList(*this, "ndFarm");
   auto currencies = app.manager<currency::CurrencyManager>();
   for (std::size_t i = 0; i < farms.size(); ++i) {
@@ -243,8 +243,9 @@ void UICountryMineNode::onUpdate(const core::Value& country, const core::Value& 
   const core::Value title = work.isTable() ? work.asTable().get(numberField(member, "workLv")) : core::Value();
   if (title.isTable()) setText(bound(*this, "lbTitle"), textField(title, "name"));
   const core::Value icon = app::recordField(title, "icon");
-  app::PortraitUtil::SetIcon(bound(*this, "ndIcon"),
-                             core::Value("nation/noble" + (icon.isNil() ? std::string("1") : core::toDisplayText(icon))));
+  app::PortraitUtil::SetIcon(
+      bound(*this, "ndIcon"),
+      core::Value("nation/noble" + (icon.isNil() ? std::string("1") : core::toDisplayText(icon))));
   setText(bound(*this, "lbDevote"), core::formatNumber(numberField(member, "devote")));
   engine::Node* name = bound(*this, "lbName");
   fill(name, {core::Value(textField(member, "name")), core::Value(numberField(member, "level"))});

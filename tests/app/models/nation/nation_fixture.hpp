@@ -39,9 +39,7 @@ class NationFixture : public campaignmaptest::CampaignMapFixture {
   void office(double tmplId) {
     push("warCountryServant", {{1, {{"warPlayerId", Value(kPlayer)}, {"tmplId", Value(tmplId)}}}});
   }
-  void embassy(double level) {
-    push("homebuilding", {{119, {{"tmplId", Value(119)}, {"level", Value(level)}}}});
-  }
+  void embassy(double level) { push("homebuilding", {{119, {{"tmplId", Value(119)}, {"level", Value(level)}}}}); }
   app::MyApp& app() { return *app_; }
   double t(double secondsAgo) const { return static_cast<double>(kNoon) - secondsAgo; }
 };

@@ -20,8 +20,8 @@ TEST(NationTabs, AnythingButOneToEightIsTheFirstTab) {
   const struct {
     Value arg;
     int tab;
-  } cases[] = {{Value(), 1}, {Value(0), 1}, {Value(9), 1}, {Value(8), 8}, {Value(3), 3}, {Value(2.5), 1},
-               {Value("4"), 1}, {Value(-1), 1}};
+  } cases[] = {{Value(), 1},  {Value(0), 1},   {Value(9), 1},   {Value(8), 8},
+               {Value(3), 3}, {Value(2.5), 1}, {Value("4"), 1}, {Value(-1), 1}};
   for (const auto& c : cases) EXPECT_EQ(nation::chosenTab(c.arg), c.tab) << core::toDisplayText(c.arg);
 }
 
@@ -79,7 +79,8 @@ TEST_F(NationRules, NextLevelConditions) {
 }
 
 TEST_F(NationRules, ANextLevelWithoutACityCondition) {
-  file("config/war/countrywork/1", "{[1] = {name = \"甲\", force = 0, cityLv = 0}, [2] = {name = \"乙\", force = 5, cityLv = 0}}");
+  file("config/war/countrywork/1",
+       "{[1] = {name = \"甲\", force = 0, cityLv = 0}, [2] = {name = \"乙\", force = 5, cityLv = 0}}");
   const auto next = nation::nextLevel(app(), 1, 0, 1);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->cityLv, 0) << "a next level without a city condition";
@@ -101,7 +102,8 @@ TEST_F(NationRules, RaceBonusesCountAMissingBuildingAsLevelOne) {
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(103)}}}});
   // 101's shrine at level 3 (a show map); 103's has no record: level 1
   // (race 1, index 1, 5).
-  const double record101 = numberField(data().GetPlayerDataOne("warcity", core::Table::map({{Value("cityId"), Value(101)}}).get()), "dataId");
+  const double record101 = numberField(
+      data().GetPlayerDataOne("warcity", core::Table::map({{Value("cityId"), Value(101)}}).get()), "dataId");
   push("warPrivateBuild", {{1, {{"warcityId", Value(record101)}, {"tmplId", Value(10150)}, {"level", Value(3)}}}});
   const nation::RaceBonus b = nation::raceBonuses(app(), nation::fiefs(app()));
   EXPECT_EQ(b.at(1), (std::array<double, 3>{12 + 5, 6, 0}));
@@ -174,24 +176,37 @@ TEST_F(NationRules, SeparatorsGoAboveTheOldestAndAfterGapsOverFiveMinutes) {
 
 TEST_F(NationRules, TheFeedKeepsToTheCountryAndToLiveEntries) {
   push("countryRed", {{1, {{"countryId", Value(2)}, {"time", Value(t(10))}}}});
-  push("countryBuildingHelp",
-       {{1, {{"countryId", Value(1)}, {"helpTime", Value(t(50))}, {"endTime", Value(t(-600))}, {"helpTotleAmount", Value(2)}}},
-        {2, {{"countryId", Value(1)}, {"helpTime", Value(t(60))}, {"endTime", Value(t(1))}, {"helpTotleAmount", Value(2)}}},
-        {3, {{"countryId", Value(1)}, {"helpTime", Value(t(70))}, {"endTime", Value(t(-600))}, {"helpTotleAmount", Value(1)}}},
-        {4, {{"countryId", Value(2)}, {"helpTime", Value(t(80))}, {"endTime", Value(t(-600))}, {"helpTotleAmount", Value(5)}}}});
+  push(
+      "countryBuildingHelp",
+      {{1,
+        {{"countryId", Value(1)},
+         {"helpTime", Value(t(50))},
+         {"endTime", Value(t(-600))},
+         {"helpTotleAmount", Value(2)}}},
+       {2,
+        {{"countryId", Value(1)}, {"helpTime", Value(t(60))}, {"endTime", Value(t(1))}, {"helpTotleAmount", Value(2)}}},
+       {3,
+        {{"countryId", Value(1)},
+         {"helpTime", Value(t(70))},
+         {"endTime", Value(t(-600))},
+         {"helpTotleAmount", Value(1)}}},
+       {4,
+        {{"countryId", Value(2)},
+         {"helpTime", Value(t(80))},
+         {"endTime", Value(t(-600))},
+         {"helpTotleAmount", Value(5)}}}});
   push("countryBuildingHelpmember", {{1, {{"countryBuildingHelpId", Value(3)}, {"helpPlayerId", Value(7)}}}});
-  push("countryBorrow",
-       {{1, {{"countryId", Value(1)}, {"borrowTime", Value(t(100))}}},
-        {2, {{"countryId", Value(1)}, {"borrowTime", Value(t(86401))}}},
-        {3,
-         {{"countryId", Value(1)},
-          {"borrowTime", Value(t(90000))},
-          {"lendPlayerId", Value(7)},
-          {"lendPlayerName", Value("甲")},
-          {"borrowPlayerName", Value("乙")},
-          {"borrowAmt", Value(500)},
-          {"borrowType", Value(2)},
-          {"lendTime", Value(t(40))}}}});
+  push("countryBorrow", {{1, {{"countryId", Value(1)}, {"borrowTime", Value(t(100))}}},
+                         {2, {{"countryId", Value(1)}, {"borrowTime", Value(t(86401))}}},
+                         {3,
+                          {{"countryId", Value(1)},
+                           {"borrowTime", Value(t(90000))},
+                           {"lendPlayerId", Value(7)},
+                           {"lendPlayerName", Value("甲")},
+                           {"borrowPlayerName", Value("乙")},
+                           {"borrowAmt", Value(500)},
+                           {"borrowType", Value(2)},
+                           {"lendTime", Value(t(40))}}}});
   const nation::Feed feed = nation::buildFeed(app(), kNoon, false);
   // The expired (2), full (3) and other country's help and red packet stay
   // out; the untaken loan within a day stays, the stale one goes, the taken

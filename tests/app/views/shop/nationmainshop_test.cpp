@@ -32,8 +32,8 @@ using shop::UINationMainShop;
 namespace tag = native::MSG_TAG;
 
 std::string goodsFile(double id, double cyValue, double grow, bool two) {
-  std::string cost = "{cyType = 1, cyValue = " + core::formatNumber(cyValue) + ", valueGrow = " +
-                     core::formatNumber(grow) + "}";
+  std::string cost =
+      "{cyType = 1, cyValue = " + core::formatNumber(cyValue) + ", valueGrow = " + core::formatNumber(grow) + "}";
   if (two) cost += ", {cyType = 13, cyValue = 5, valueGrow = 5}";
   return "{id = " + core::formatNumber(id) + ", dropType = 4, dropParam = 101, dropAmount = 1, cost = {" + cost + "}}";
 }
@@ -42,7 +42,8 @@ class NationMainShop : public equiptest::EquipFixture {
  protected:
   void SetUp() override {
     EquipFixture::SetUp();
-    for (double id : {9999.0, 3001.0}) files_["config/shopitem/" + core::formatNumber(id)] = goodsFile(id, 100, 50, false);
+    for (double id : {9999.0, 3001.0})
+      files_["config/shopitem/" + core::formatNumber(id)] = goodsFile(id, 100, 50, false);
     for (double id : {10000.0, 10001.0, 10002.0})
       files_["config/shopitem/" + core::formatNumber(id)] = goodsFile(id, 200, 100, true);
     files_["config/shoptype/shop"] = "{{refreshHour = 0}, {refreshHour = 0}}";

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
-#include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/controls/common/notifydispatch.hpp"
 #include "app/models/alliance/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"

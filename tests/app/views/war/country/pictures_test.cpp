@@ -39,8 +39,9 @@ struct FeedCellStandIn : app::ViewBase {
     if (tag == "talk") line = app::textField(data, "talkPlayerName") + "：" + app::textField(data, "content");
     auto plate = engine::ui::Layout::create();
     plate->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    plate->setBackGroundColor(tag == "time" ? engine::Color3B{28, 32, 42} : own ? engine::Color3B{60, 90, 140}
-                                                                                 : engine::Color3B{120, 60, 60});
+    plate->setBackGroundColor(tag == "time" ? engine::Color3B{28, 32, 42}
+                              : own         ? engine::Color3B{60, 90, 140}
+                                            : engine::Color3B{120, 60, 60});
     plate->setContentSize({tag == "time" ? 760.0f : 520.0f, h - 6});
     plate->setPosition({tag == "time" ? 0.0f : own ? 230.0f : 10.0f, 3});
     addChild(plate);
@@ -56,8 +57,8 @@ class CountryPictures : public CountryViews {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     CountryViews::registerMore(s);
-    for (const char* name : {"alliance.communicate.uinodered", "alliance.communicate.uinodetime",
-                             "alliance.communicate.uinodetalk"})
+    for (const char* name :
+         {"alliance.communicate.uinodered", "alliance.communicate.uinodetime", "alliance.communicate.uinodetalk"})
       s.view<FeedCellStandIn>(name);
   }
   void SetUp() override {

@@ -160,9 +160,9 @@ TEST_F(Tabs, AMemberRowColoursThePlayersOwn) {
   auto& row = make<war::country::UICountryMineNode>(war::country::UICountryMineNode::kViewName);
   const Value country(core::Table::map({{Value("level"), Value(3)}}));
   row.onUpdate(country, Value(core::Table::map({{Value("playerId"), Value(kPlayer)},
-                                                 {Value("name"), Value("我")},
-                                                 {Value("level"), Value(20)},
-                                                 {Value("devote"), Value(55)}})));
+                                                {Value("name"), Value("我")},
+                                                {Value("level"), Value(20)},
+                                                {Value("devote"), Value(55)}})));
   EXPECT_EQ(text(bound(row, "lbName")), "我 Lv.20");
   EXPECT_EQ(text(bound(row, "lbDevote")), "55");
   EXPECT_EQ(colour(bound(row, "lbName")), war::country::UICountryMineNode::kOwn);
