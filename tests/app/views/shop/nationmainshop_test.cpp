@@ -21,7 +21,7 @@
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/modulecatalog.hpp"
-#include "tests/app/views/equip/equip_fixture.hpp"
+#include "tests/app/views/shop/shopview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -38,54 +38,24 @@ std::string goodsFile(double id, double cyValue, double grow, bool two) {
   return "{id = " + core::formatNumber(id) + ", dropType = 4, dropParam = 101, dropAmount = 1, cost = {" + cost + "}}";
 }
 
-class NationMainShop : public equiptest::EquipFixture {
+class NationMainShop : public shoptest::ShopViews {
  protected:
   void SetUp() override {
-    EquipFixture::SetUp();
     for (double id : {9999.0, 3001.0})
       files_["config/shopitem/" + core::formatNumber(id)] = goodsFile(id, 100, 50, false);
     for (double id : {10000.0, 10001.0, 10002.0})
       files_["config/shopitem/" + core::formatNumber(id)] = goodsFile(id, 200, 100, true);
     files_["config/shoptype/shop"] = "{{refreshHour = 0}, {refreshHour = 0}}";
-    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
-                            std::string_view name) -> std::optional<std::string> {
-      auto it = files_.find(std::string(name));
-      if (it != files_.end()) return it->second;
-      return game(name);
-    };
-    app::ModuleCatalog::instance().addManager(
-        std::string("app.models.") + shop::ShopManager::kKey, [reader](app::MyApp& app, const std::string& key) {
-          shop::ShopManager::Options o;
-          o.reader = reader;
-          return core::Ref<app::ManagerBase>(new shop::ShopManager(app, key, std::move(o)));
-        });
-    shop::registerShopViews();
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
-    std::ostringstream s;
-    s << in.rdbuf();
-    data().setDataStruct(native::playerdata::parseSchema(s.str(), "structs.json"));
-    data().resetData();
+    ShopViews::SetUp();
     writePng("icon/item/101.png");
     row("player", 1, {{"gold", Value(100000)}, {"silver", Value(1000)}});
     row("shop", 2, {{"tmplId", Value(2)}, {"refreshTime", Value(now_ - 3600)}});
-  }
-  void row(const std::string& t, double id, std::map<std::string, Value> fields) {
-    std::vector<Value> values;
-    for (const auto& f : data().m_tDataStruct.at(t)->fields) {
-      auto it = fields.find(f.name);
-      const bool text = f.type == native::playerdata::FieldType::String;
-      values.push_back(it != fields.end() ? it->second : text ? Value("") : Value(0));
-    }
-    sync(t, {{id, values}});
   }
   void goods(double id, double tmpl, double bought = 0) {
     row("shopitem", id, {{"tmplId", Value(tmpl)}, {"amount", Value(bought)}, {"shopId", Value(2)}});
   }
   void answer(int number, const std::string& error) {
-    auto m = native::QelNetMsg::create();
-    m->WriteType(number);
-    m->WriteString(error);
-    wire.serverSends(m);
+    ShopViews::answer(number, error);
     frames(1);
   }
   UINationMainShop& window() {
@@ -94,14 +64,7 @@ class NationMainShop : public equiptest::EquipFixture {
     frames(1);
     return w;
   }
-  void passSeconds(int n) {
-    for (int i = 0; i < n; ++i) {
-      now_ += 1;
-      frames(1, 1.01f);
-    }
-  }
   static double id(const Value& e) { return app::numberField(e, "id"); }
-  std::map<std::string, std::string> files_;
 };
 
 TEST(NationShopGoods, TenThousandIsSpecialAndSpecialsKeepRecordOrder) {
