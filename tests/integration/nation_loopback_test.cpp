@@ -14,17 +14,11 @@
 #include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/models/alliance/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/models/shop/registration.hpp"
-#include "app/views/alliance/registration.hpp"
-#include "app/views/base/uiemptyview.hpp"
-#include "app/views/base/uihugeliststatus.hpp"
-#include "app/views/hint/registration.hpp"
-#include "app/views/war/country/registration.hpp"
 #include "app/views/war/country/uicountry.hpp"
 #include "app/views/war/country/uicountrycar.hpp"
 #include "app/views/war/country/uicountrycommunicate.hpp"
@@ -35,6 +29,7 @@
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
+#include "tests/support/nation_modules.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -61,12 +56,7 @@ class NationLoopback : public loopback::ScreenLoopback {
     combatteam::registerCombatTeamModels();
     campaignmap::registerCampaignMapModels();
     shop::registerShopModels();
-    alliance::registerAllianceModels();
-    alliance::registerAllianceViews();
-    hint::registerHintViews();
-    app::registerUIEmptyView();
-    app::registerUIHugeListStatus();
-    war::country::registerCountryViews();
+    testsupport::registerNationScreens();
     testsupport::FuncOpenGuideStandIn::open = {nation::FuncDef_CountryShop, nation::FuncDef_CountryWarShop};
     standIns.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide)
         .service<app::Toasts>(toasts)

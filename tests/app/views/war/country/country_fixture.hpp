@@ -18,20 +18,15 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/alliance/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
 #include "app/models/item/registration.hpp"
-#include "app/views/alliance/registration.hpp"
-#include "app/views/base/uiemptyview.hpp"
-#include "app/views/base/uihugeliststatus.hpp"
-#include "app/views/hint/registration.hpp"
-#include "app/views/war/country/registration.hpp"
 #include "app/views/war/country/uicountry.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/skeleton/skeleton_cache.hpp"
 #include "tests/app/models/nation/nation_fixture.hpp"
 #include "tests/support/funcopen_guide.hpp"
+#include "tests/support/nation_modules.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace countryviewtest {
@@ -62,12 +57,7 @@ class CountryViews : public nationtest::NationFixture {
     cost::registerCostModels();
     item::registerItemModels();
     drop::registerDropModels();
-    alliance::registerAllianceModels();
-    alliance::registerAllianceViews();
-    hint::registerHintViews();
-    app::registerUIEmptyView();
-    app::registerUIHugeListStatus();
-    war::country::registerCountryViews();
+    testsupport::registerNationScreens();
     s.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide)
         .view<WorkTabStandIn>("war.country.uicountrywork")
         .service<app::Alerts>(alerts)
