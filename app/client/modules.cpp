@@ -85,6 +85,7 @@
 #include "app/views/task/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
+#include "app/views/war/country/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
@@ -187,6 +188,7 @@ void registerModules() {
   combatview::registerWarScenes();
   war::registerWarViews();
   campaignmap::registerCampaignMapViews();
+  war::country::registerCountryViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

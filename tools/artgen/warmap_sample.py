@@ -159,7 +159,8 @@ def war_tables():
     t["wardeclare"] = {1: {"level": 0, "amount": 0}, 2: {"level": 1, "amount": 1}, 3: {"level": 2, "amount": 1},
                        4: {"level": 3, "amount": 2}}
     t["warchariotlevel"] = {k: {"levelcost": [{"costVal": 100 * k, "desc": ["攻城+5%"]},
-                                              {"costVal": 200 * k, "desc": ["攻城+10%"]}],
+                                              {"costVal": 200 * k, "desc": ["攻城+10%", "城防-5%"]},
+                                              {"costVal": 400 * k, "desc": ["攻城+15%", "城防-10%"]}],
                                 "hint": "战车提升攻城能力"} for k in (1, 2)}
     t["transarmy"] = {1: {"cost": 0}, 2: {"cost": 50}}
     t["warguide_army"] = {"plot": 9001, "guide1": {"rect": [0, 0, 100, 60], "direction": 1},
@@ -191,15 +192,30 @@ def sub_tables():
         if big:
             rows.append({"tmplid": cid * 10000 + 5, "buildtype": 5, "paramtype": 1, "ispublic": 1, "name": "城主府",
                          "desc": "增加封地"})
-        farms = {101: [10101, 10102], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
+        farms = {101: [10101, 10102], 103: [10301], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
         for f in farms:
             rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
+        # A silver mine and a race shrine in the capitals and one small city.
+        if cid in (101, 201, 301, 103):
+            rows.append({"tmplid": cid * 100 + 40, "buildtype": 3, "paramtype": 2, "ispublic": 0, "name": "银矿",
+                         "desc": "产出银币"})
+            rows.append({"tmplid": cid * 100 + 50, "buildtype": 4, "paramtype": 1, "ispublic": 0, "name": "神殿",
+                         "desc": "种族加成"})
         s["citybuild/%d" % cid] = rows
     s["warbuild/1_1"] = [{"icon": "build/camp%d.png" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
     s["warbuild/2_1"] = [{"icon": "build/wall%d.png" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
                          for i in (1, 2, 3)]
     s["warbuild/3_1"] = [{"icon": "build/farm%d.png" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
                           "buildTime": 600} for i in (1, 2, 3)]
+    s["warbuild/3_2"] = [{"icon": "build/mine%d.png" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
+                          "buildAmt": 5 * i, "buildTime": 900} for i in (1, 2, 3)]
+    # Level 1 names one race and index; higher levels list several.
+    s["warbuild/4_1"] = [{"icon": "build/shrine1.png", "exp": 0, "costVal": 600, "race": 1, "showIdx": 1,
+                          "showVal": 5},
+                         {"icon": "build/shrine2.png", "exp": 0, "costVal": 1200,
+                          "show": {1: {1: 8, 2: 4}, 2: {3: 3}}},
+                         {"icon": "build/shrine3.png", "exp": 0, "costVal": 1800,
+                          "show": {1: {1: 12, 2: 6}, 2: {3: 5}, 4: {2: 4}}}]
     s["warbuild/5_1"] = [{"icon": "build/lord%d.png" % i, "exp": 100 * i, "costVal": 0, "amount": i} for i in (1, 2, 3)]
     s["citylevel/1"] = {lv: {"countrydevote": 100 * lv, "privatedevote": 50 * lv, "allpowernum": lv + 1,
                              "citySafeTime": 600, "hitgatecountrydevote": 200 * lv, "shadowSilver": 1000 * lv,

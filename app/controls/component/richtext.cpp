@@ -391,6 +391,44 @@ std::string ParseFace(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// The face number's end of "[n]" at s[i], when n is 1..kFaceCount written
+// plainly.
+std::optional<std::size_t> faceEnd(std::string_view s, std::size_t i) {
+  if (s[i] != '[') return std::nullopt;
+  std::size_t j = i + 1;
+  int n = 0;
+  while (j < s.size() && j - i <= 2 && s[j] >= '0' && s[j] <= '9') n = n * 10 + (s[j++] - '0');
+  if (j == i + 1 || j >= s.size() || s[j] != ']' || s[i + 1] == '0' || n < 1 || n > kFaceCount) return std::nullopt;
+  return j + 1;
+}
+
+}  // namespace
+
+std::string ParsePlayerText(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    if (std::optional<std::size_t> end = faceEnd(s, i)) {
+      // The form ParseFace writes; only digits stand between the quotes.
+      out += "<image src=\"res/icon/face/";
+      out += s.substr(i + 1, *end - i - 2);
+      out += ".png\">";
+      i = *end;
+      continue;
+    }
+    switch (s[i]) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += s[i];
+    }
+    ++i;
+  }
+  return out;
+}
+
 // ---- binding ----
 
 namespace ViewUtil {

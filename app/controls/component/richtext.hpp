@@ -92,6 +92,13 @@ class RichText : public engine::ui::RichTextWidget {
 // "res/icon/face/" + name + ".png"; the rest is left as it is.
 std::string ParseFace(std::string_view s);
 
+// Text a player wrote (notes, feed and chat lines, names) as rich text:
+// markup characters escaped first, so typed tags stay text, then only the
+// faces "[1]" to "[41]" become images. Every screen showing player text in
+// a rich text goes through it.
+inline constexpr int kFaceCount = 41;
+std::string ParsePlayerText(std::string_view s);
+
 namespace ViewUtil {
 // The "richText" initialiser: puts a rich text in the place of a text
 // label, with the label's string, width, colour, font and size.

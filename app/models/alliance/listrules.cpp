@@ -1,5 +1,7 @@
 #include "app/models/alliance/listrules.hpp"
 
+#include "app/controls/component/richtext.hpp"
+
 #include <cstdio>
 
 namespace alliance {
@@ -108,41 +110,6 @@ std::string clockText(int hour, int minute) {
   return buf;
 }
 
-namespace {
-
-// The face number of "[n]" at s[i], when n is 1..kFaceCount written plainly.
-std::optional<std::size_t> faceEnd(std::string_view s, std::size_t i) {
-  if (s[i] != '[') return std::nullopt;
-  std::size_t j = i + 1;
-  int n = 0;
-  while (j < s.size() && j - i <= 2 && s[j] >= '0' && s[j] <= '9') n = n * 10 + (s[j++] - '0');
-  if (j == i + 1 || j >= s.size() || s[j] != ']' || s[i + 1] == '0' || n < 1 || n > kFaceCount) return std::nullopt;
-  return j + 1;
-}
-
-}  // namespace
-
-std::string noteMarkup(std::string_view note) {
-  std::string out;
-  for (std::size_t i = 0; i < note.size();) {
-    if (std::optional<std::size_t> end = faceEnd(note, i)) {
-      // The form ParseFace writes; only digits stand between the quotes.
-      out += "<image src=\"res/icon/face/";
-      out += note.substr(i + 1, *end - i - 2);
-      out += ".png\">";
-      i = *end;
-      continue;
-    }
-    switch (note[i]) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += note[i];
-    }
-    ++i;
-  }
-  return out;
-}
+std::string noteMarkup(std::string_view note) { return app::ParsePlayerText(note); }
 
 }  // namespace alliance

@@ -85,9 +85,7 @@ inline constexpr const char* kToday = "今天";
 inline constexpr const char* kYesterday = "昨天";
 std::string clockText(int hour, int minute);
 
-// A player's note as rich text: markup characters escaped so typed tags
-// stay text, and only the faces "[1]" to "[41]" turned into images.
-inline constexpr int kFaceCount = 41;
+// A player's note as rich text (app::ParsePlayerText).
 std::string noteMarkup(std::string_view note);
 
 }  // namespace alliance

@@ -2,12 +2,14 @@
 
 #include "app/views/shop/nodeexchange.hpp"
 #include "app/views/shop/uibarrackdrawexchange.hpp"
+#include "app/views/shop/uinationmainshop.hpp"
 
 namespace shop {
 
 void registerShopViews() {
   registerNodeExchange();
   registerUIBarrackdrawExchange();
+  registerUINationMainShop();
 }
 
 }  // namespace shop

@@ -47,7 +47,10 @@ class CampaignMapFixture : public ::testing::Test {
     testsupport::resetAppSingletons();
     wire.trace.clear();
     dir_ = testsupport::tempDir();
-    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR});
+    if (withArt())
+      engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+    else
+      engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR});
     engine::setDeviceClock([this] { return now; });
     wire.serverClockAt(kNoon);
     playerdata::registerPlayerDataMgr();
@@ -71,6 +74,8 @@ class CampaignMapFixture : public ::testing::Test {
     testsupport::resetAppSingletons();
   }
   virtual void registerMore(testsupport::StandIns&) {}
+  // True: the game's art is searched too, as the client searches.
+  virtual bool withArt() const { return false; }
 
   // A file under the test's folder ("config/war/map7.json").
   void file(const std::string& name, const std::string& text) {

@@ -355,8 +355,8 @@ TEST_F(CampaignMapTest, AFiefBuildingLoadsTheCityOfItsSite) {
   ASSERT_TRUE(farm.isTable());
   EXPECT_EQ(farm.asTable().get("cityId"), core::Value(500));
   EXPECT_EQ(war().GetWarCityBuildingTmpls(101, true)->length(), 3u);
-  EXPECT_EQ(war().GetWarCityBuildingTmpls(101, false)->length(), 2u);
-  EXPECT_EQ(war().GetWarCityBuildingTmpls(101)->length(), 5u);
+  EXPECT_EQ(war().GetWarCityBuildingTmpls(101, false)->length(), 4u) << "two farms, a mine and a shrine";
+  EXPECT_EQ(war().GetWarCityBuildingTmpls(101)->length(), 7u);
 }
 
 TEST_F(CampaignMapTest, ATutorialCityGivesItsRealCitysBuildingsAndRoutes) {
@@ -364,7 +364,7 @@ TEST_F(CampaignMapTest, ATutorialCityGivesItsRealCitysBuildingsAndRoutes) {
   ASSERT_TRUE(tutorial().guideStarted);
   // 3003 stands for 103, 3002 for 102.
   const core::Ref<core::Table> buildings = war().GetWarCityBuildingTmpls(3003);
-  ASSERT_EQ(buildings->length(), 2u);
+  ASSERT_EQ(buildings->length(), 5u);
   EXPECT_EQ(buildings->get(1.0).asTable().get("cityId"), core::Value(103));
   EXPECT_EQ(war().GetWarMapTmpl(3003).asTable().get("name"), core::Value("东林"));
   EXPECT_EQ(war().GetCityConfig(3003), war().GetCityConfig(103));

@@ -25,7 +25,7 @@
 #include "native/msgtag.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/modulecatalog.hpp"
-#include "tests/app/views/equip/equip_fixture.hpp"
+#include "tests/app/views/shop/shopview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
@@ -36,10 +36,9 @@ using core::Value;
 using shop::UIBarrackdrawExchange;
 namespace tag = native::MSG_TAG;
 
-class BarrackExchange : public equiptest::EquipFixture {
+class BarrackExchange : public shoptest::ShopViews {
  protected:
   void SetUp() override {
-    EquipFixture::SetUp();
     files_ = {
         {"config/shopitem/2001",
          "{id = 2001, dropType = 4, dropParam = 201, dropAmount = 1, buyAmount = 0,"
@@ -54,35 +53,9 @@ class BarrackExchange : public equiptest::EquipFixture {
          "{{refreshHour = 0}, {refreshHour = 0}, {refreshHour = 0},"
          " {refreshHour = 0, refreshCost = 20, refreshCostGrow = 10}}"},
     };
-    const auto reader = [this, game = app::configFolderReader(GAME_SOURCE_DIR "/config")](
-                            std::string_view name) -> std::optional<std::string> {
-      auto it = files_.find(std::string(name));
-      if (it != files_.end()) return it->second;
-      return game(name);
-    };
-    app::ModuleCatalog::instance().addManager(
-        std::string("app.models.") + shop::ShopManager::kKey, [reader](app::MyApp& app, const std::string& key) {
-          shop::ShopManager::Options o;
-          o.reader = reader;
-          return core::Ref<app::ManagerBase>(new shop::ShopManager(app, key, std::move(o)));
-        });
-    shop::registerShopViews();
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/config/datastruct/structs.json");
-    std::ostringstream s;
-    s << in.rdbuf();
-    data().setDataStruct(native::playerdata::parseSchema(s.str(), "structs.json"));
-    data().resetData();
+    ShopViews::SetUp();
     for (const char* icon : {"icon/item/101.png", "icon/item/201.png"}) writePng(icon);
     row("player", 1, {{"gold", Value(1000)}});
-  }
-  void row(const std::string& t, double id, std::map<std::string, Value> fields) {
-    std::vector<Value> values;
-    for (const auto& f : data().m_tDataStruct.at(t)->fields) {
-      auto it = fields.find(f.name);
-      const bool text = f.type == native::playerdata::FieldType::String;
-      values.push_back(it != fields.end() ? it->second : text ? Value("") : Value(0));
-    }
-    sync(t, {{id, values}});
   }
   void shopRecord(double refreshTime, double timeRefresh = 0, double amount = 0) {
     row("shop", 4,
@@ -99,19 +72,6 @@ class BarrackExchange : public equiptest::EquipFixture {
     scene_->addChild(&t);
     return t;
   }
-  void answer(int number, const std::string& error) {
-    auto m = native::QelNetMsg::create();
-    m->WriteType(number);
-    m->WriteString(error);
-    wire.serverSends(m);
-  }
-  void passSeconds(int n) {
-    for (int i = 0; i < n; ++i) {
-      now_ += 1;
-      frames(1, 1.01f);
-    }
-  }
-  std::map<std::string, std::string> files_;
 };
 
 TEST_F(BarrackExchange, BeforeTheShopArrivesTheListIsEmptyAndRefreshDoesNothing) {
