@@ -14,6 +14,8 @@
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/models/login/afterlogin.hpp"
+#include "app/views/alliance/registration.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
@@ -43,6 +45,7 @@ class InnerFieldLoopback : public loopback::ModelLoopback {
     battlescenetest::registerBattleFieldModels();
     campaignmap::registerCampaignMapModels();
     app::registerUIEmptyView();
+    alliance::registerAllianceViews();
     war::registerWarViews();
     combatview::registerCombatHudViews();
     combatview::registerWarScenes();
@@ -86,6 +89,13 @@ TEST_F(InnerFieldLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
   EXPECT_EQ(sent(server, tag::War_CityBattleEnter), 1);
   auto& field = *dynamic_cast<war::UIWarBattle*>(v.get());
   EXPECT_EQ(field.battleTeamViews().size(), 6u) << "both queues walk in";
+  ASSERT_TRUE(field.hud());
+  for (const char* holder : {"ndFlagDef", "ndFlagAtk"}) {
+    engine::Node* flags = app::nodebits::bound(*field.hud(), holder);
+    ASSERT_TRUE(flags) << holder;
+    ASSERT_EQ(flags->getChildren().size(), 1u) << holder;
+    EXPECT_TRUE(dynamic_cast<alliance::UIFlag*>(flags->getChildren().front().get())) << "the flag view: " << holder;
+  }
   engine::Node* combatRoot = app::nodebits::bound(field, "ndCombatRoot");
   ASSERT_TRUE(combatRoot);
   for (int s = 0; s < 4 && combatRoot->getChildren().empty(); ++s) {

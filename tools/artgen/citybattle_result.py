@@ -272,9 +272,11 @@ def team_node(name, side):
 
 def field():
     # The field is wide around the wall at x 0; markers 1 to 7 a side,
-    # place 1 at the front, 180 apart.
-    atk = [node("Node", "#ndPosAtk_%d" % i, (-160 - 180 * (i - 1), -60)) for i in range(1, 8)]
-    dfn = [node("Node", "#ndPosDef_%d" % i, (160 + 180 * (i - 1), -60)) for i in range(1, 8)]
+    # place 1 at the front, 160 apart. An attacker at the wall stands one
+    # gap ahead of marker 1, at x -100: its figure (about -96 to +62 of its
+    # place) ends short of the wall's stones at -30.
+    atk = [node("Node", "#ndPosAtk_%d" % i, (-260 - 160 * (i - 1), -60)) for i in range(1, 8)]
+    dfn = [node("Node", "#ndPosDef_%d" % i, (260 + 160 * (i - 1), -60)) for i in range(1, 8)]
     root = node("Node", "#ndRoot", (568, 320), children=[
         node("Node", "#ndOutBg", (-512, 0)),
         node("Node", "#ndInBg", (512, 0)),

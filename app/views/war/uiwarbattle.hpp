@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/models/citybattle/fieldsteps.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -23,7 +24,7 @@ namespace war {
 class UIWarBattleUI;
 class UIWarbattleDurable;
 
-class UIWarBattle final : public app::ViewBase {
+class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStandingView {
  public:
   static constexpr const char* kViewName = "war.warbattle.uiwarbattle";
   static constexpr const char* kWarningLayout = "ui/campaign_battle/campaign_main_field_warning";
@@ -38,7 +39,8 @@ class UIWarBattle final : public app::ViewBase {
   std::string_view typeName() const override { return "UIWarBattle"; }
 
   void onUpdate();
-  void onUpdateHoly();
+  // The holy-city manager's push, passed on to the HUD.
+  void onUpdateHoly() override;
   // The drop push of a battle team (the war-map manager's drop callback).
   void battleTeamDrop(double teamId, std::vector<drop::Drop> drops, double keepWin);
 
@@ -54,6 +56,10 @@ class UIWarBattle final : public app::ViewBase {
   double _playBattleAnima(const std::string& tag, const citybattle::FieldStep& step,
                           const citybattle::FieldStep* previous);
   void _playBattleAnimaComplete(const std::string& tag);
+
+  // BGM (the music scanner) and onUpdateHoly by name: uiwarbattle_binding.cpp.
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
 
  protected:
   void onCreate(core::Args args) override;

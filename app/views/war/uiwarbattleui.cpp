@@ -99,7 +99,7 @@ void UIWarBattleUI::onCreate(core::Args args) {
 void UIWarBattleUI::showSide(const char* side, const std::string& flag, const std::string& name) {
   core::Ref<app::ViewBase>& view = std::string(side) == "Atk" ? flagAtk_ : flagDef_;
   engine::Node* holder = bound(*this, std::string("ndFlag") + side);
-  if (!view && holder && app::ModuleCatalog::instance().hasView(std::string("app.views.") + kFlagView)) {
+  if (!view && holder) {
     view = getApp().createView(kFlagView);
     if (view) holder->addChild(view);
   }
@@ -233,15 +233,33 @@ void UIWarBattleUI::updateStrip(double) {
     if (marching) {
       if (engine::Node* time = bound(*row, "lbTime")) app::TimeUtil::SetTimeCountDown(*time, {}, shown.arrival);
     }
-    const double tired = on ? citybattle::fatigue(team, now) : 0;
-    show(bound(*row, "lyTired"), tired > 0);
-    if (tired > 0) {
-      fill(bound(*row, "lbTired"), core::Value(tired));
-      if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*row, "pgTired")))
-        bar->setPercent(static_cast<float>(std::floor(std::min(tired, 100.0))));
-      if (engine::Node* label = bound(*row, "lbTired")) app::QualityUtil::SetTiredColor(*label, tired);
+    engine::Node* frame = bound(*row, "lyTired");
+    if (!on) {
+      show(frame, false);
+      if (frame) app::TimeUtil::StopTimeCountDown(*frame);
+      continue;
     }
+    showFatigue(*row, team, now);
+    // The fatigue falls by itself: redrawn each second until it is gone.
+    const double tiredTime = app::numberField(team, "tiredTime");
+    if (!frame) continue;
+    if (tiredTime > now)
+      app::TimeUtil::SetTimeCountDown(*frame, {}, tiredTime, {}, [row, team](std::int64_t) {
+        showFatigue(*row, team, static_cast<double>(app::SyncTimer::GetServerTime().first));
+      });
+    else
+      app::TimeUtil::StopTimeCountDown(*frame);
   }
+}
+
+void UIWarBattleUI::showFatigue(engine::Node& row, const core::Value& team, double now) {
+  const double tired = citybattle::fatigue(team, now);
+  show(bound(row, "lyTired"), tired > 0);
+  if (!(tired > 0)) return;
+  fill(bound(row, "lbTired"), core::Value(tired));
+  if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(row, "pgTired")))
+    bar->setPercent(static_cast<float>(std::floor(std::min(tired, 100.0))));
+  if (engine::Node* label = bound(row, "lbTired")) app::QualityUtil::SetTiredColor(*label, tired);
 }
 
 void UIWarBattleUI::openRank() {

@@ -41,6 +41,8 @@ class UIWarBattleUI final : public app::ViewBase {
  private:
   void showSide(const char* side, const std::string& flag, const std::string& name);
   void updateStrip(double ownCountry);
+  // A strip row's fatigue frame, label and bar at server time now.
+  static void showFatigue(engine::Node& row, const core::Value& team, double now);
   void openRank();
 
   double cityId_ = 0;

@@ -15,7 +15,6 @@
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/text.hpp"
-#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -79,7 +78,7 @@ void UIWarResult::onCreate(core::Args args) {
 
 void UIWarResult::showWinner(double winner) {
   engine::Node* holder = bound(*this, "ndFlag");
-  if (holder && app::ModuleCatalog::instance().hasView(std::string("app.views.") + kFlagView)) {
+  if (holder) {
     flag_ = getApp().createView(kFlagView);
     if (flag_) {
       holder->addChild(flag_);

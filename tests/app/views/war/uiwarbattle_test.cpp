@@ -1,14 +1,20 @@
 // The inner battle field on a stepped director: teams walk in to their
-// places, a fight whose replay never comes waits while the battle lasts,
-// and once the record is gone the field lets it go and the result dialog
-// opens once; the wall shows its durability, never NaN for a zero full
-// durability.
+// places (also when the field opens during a fight), a fight whose replay
+// never comes waits while the battle lasts, and once the record is gone the
+// field lets it go and the result dialog opens once; the wall shows its
+// durability, never NaN for a zero full durability, and takes a catapult's
+// hit; the field plays the city music and passes the holy standing on.
 
 #include <gtest/gtest.h>
 
+#include "app/controls/component/musicutil.hpp"
+#include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattledurable.hpp"
+#include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -55,6 +61,9 @@ class Field : public WarViews {
       frames(60);
     }
   }
+  // The city watched already (the scene this field takes over from holds
+  // the watch): its records stay when the field opens.
+  void watched() { app_->manager<campaignmap::CampaignMapMgr>()->WatchCityBattle(kCity, true); }
   int results() {
     int n = 0;
     for (const auto& c : scene_->getChildren()) n += dynamic_cast<war::UIWarResult*>(c.get()) != nullptr;
@@ -122,6 +131,108 @@ TEST_F(Field, APicture) {
   seconds(3);
   const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_field.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, f));
+  testsupport::clearLog();
+}
+
+TEST_F(Field, OpenedDuringAFightAllWalkInThenTheFightWaitsItsTurn) {
+  watched();
+  team(11, 0);
+  team(12, 0);
+  team(21, 1);
+  team(22, 1);
+  record({11, 12}, {21, 22}, 3000);
+  frame();
+  war::UIWarBattle& f = open();  // the city was watched: the record is there at once
+  EXPECT_EQ(f.steps().playing(), citybattle::kOpMove);
+  ASSERT_TRUE(f.steps().current());
+  EXPECT_EQ(f.steps().current()->ops, (std::deque<std::string>{citybattle::kOpDoCombat}));
+  struct Place {
+    double id;
+    const char* marker;
+    int place;
+    float behind, waits;  // where it starts from, and the defenders' 100 back
+  };
+  const std::vector<Place> places = {{11, "ndPosAtk", 1, -100, 0},
+                                     {12, "ndPosAtk", 2, -100, 0},
+                                     {21, "ndPosDef", 1, 100, 0},
+                                     {22, "ndPosDef", 2, 100, 100}};
+  ASSERT_EQ(f.battleTeamViews().size(), places.size());
+  for (const Place& p : places) {
+    const engine::Vec2 at = bound(f, p.marker, p.place)->getPosition();
+    const war::UIWarBattleTeam& v = *f.battleTeamViews().at(p.id);
+    EXPECT_EQ(v.getPosition(), (engine::Vec2{at.x + p.waits + p.behind, at.y})) << "from behind: " << p.id;
+    EXPECT_EQ(v.getOpacity(), 0) << p.id;
+  }
+  seconds(2);
+  for (const Place& p : places) {
+    const engine::Vec2 at = bound(f, p.marker, p.place)->getPosition();
+    const war::UIWarBattleTeam& v = *f.battleTeamViews().at(p.id);
+    EXPECT_EQ(v.getPosition(), (engine::Vec2{at.x + p.waits, at.y})) << "in place: " << p.id;
+    EXPECT_EQ(v.getOpacity(), 255) << p.id;
+  }
+  EXPECT_EQ(f.steps().current()->ops.front(), citybattle::kOpDoCombat) << "then the fight, once its replay comes";
+  testsupport::clearLog();
+}
+
+TEST_F(Field, ACatapultHitsTheWall) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  war::UIWarBattle& f = open();
+  team(11, 0);
+  team(12, 0);
+  record({11, 12}, {}, 3000);  // the last defender is beaten: the attackers stand at the wall
+  frame();
+  seconds(2);
+  record({11, 12}, {}, 2400);
+  frame();
+  EXPECT_EQ(f.steps().playing(), citybattle::kOpThrowStone);
+  for (int i = 0; i < 120 && !f.lastDurable(); ++i) frames(1);
+  ASSERT_EQ(f.lastDurable(), std::optional<double>(2400)) << "the stone landed";
+  engine::Node* wall = bound(f, "ndWallAnima");
+  war::UIWarbattleDurable* shown = nullptr;
+  for (const auto& c : wall->getChildren())
+    if (auto* d = dynamic_cast<war::UIWarbattleDurable*>(c.get())) shown = d;
+  ASSERT_TRUE(shown) << "the loss floats over the wall";
+  EXPECT_EQ(text(bound(*shown, "lbdurtext")), "-600");
+  frames(6);
+  if (made.context) {
+    const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_wallhit.png");
+    EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*shown, "lbdurtext")));
+    const engine::Rect stones = testsupport::drawnBox(*bound(f, "ndWall"));
+    EXPECT_TRUE(testsupport::apart(testsupport::drawnBox(*f.battleTeamViews().at(11)), stones))
+        << "the team at the wall stands before it";
+  }
+  auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(f, "pgDurable"));
+  ASSERT_TRUE(bar);
+  for (int i = 0; i < 120 && bar->getPercent() != 80; ++i) frames(1);
+  EXPECT_EQ(bar->getPercent(), 80) << "drawn once the hit has played";
+  bool moved = false;
+  for (int s = 0; s < 6 && !moved; ++s) {
+    seconds(1);
+    moved = f.steps().playing() == citybattle::kOpMove;
+  }
+  EXPECT_TRUE(moved) << "then the queue moves";
+  testsupport::clearLog();
+}
+
+TEST_F(Field, PlaysTheCityMusicAndShowsTheHolyStandingWhenPushed) {
+  app::MusicUtil::Install();
+  watched();
+  push("holycity", {{71, {{"cityId", Value(kCity)}}}});
+  team(11, 0);
+  record({11}, {}, 3000);
+  frame();
+  app_->manager<campaignmap::HolyActiviryMgr>();
+  war::UIWarBattle& f = open();
+  for (int i = 0; i < 60 && app::MusicUtil::nextBgm() != war::UIWarBattle::kMusic; ++i) frames(1);
+  EXPECT_EQ(app::MusicUtil::nextBgm(), std::optional<std::string>(war::UIWarBattle::kMusic));
+  ASSERT_TRUE(f.hud());
+  EXPECT_EQ(text(bound(*f.hud(), "lbHolyScore")), "无");
+  auto standing = native::QelNetMsg::create();
+  standing->WriteType(native::MSG_TAG::War_WarHoly_SelfScoreRank);
+  standing->fields() = {25.0, 3.0};
+  wire.serverSends(standing);
+  EXPECT_EQ(text(bound(*f.hud(), "lbHolyScore")), "25") << "the push reaches the field's HUD";
+  app::MusicUtil::Reset();
   testsupport::clearLog();
 }
 
