@@ -21,6 +21,7 @@
 #include "app/views/combat/watch/warscenes.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
