@@ -7,6 +7,7 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/compautoswitch.hpp"
 #include "app/controls/component/hugelistutil.hpp"
+#include "app/controls/component/mapviewutil.hpp"
 #include "app/controls/component/musicservice.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -122,6 +123,7 @@ void registerModules() {
   app::AutoViewUtil::registerAutoViewUtil();
   app::registerTableViewUtil();
   app::registerHugeListUtil();
+  app::registerMapViewUtils();
   app::registerUIHugeListStatus();
   app::registerTab();
   app::ViewUtil::registerScaledView();

@@ -25,40 +25,6 @@ double quintOut(double p) { return 1 + std::pow(p - 1, 5); }
 
 }  // namespace
 
-ScreenPoint NodePosition(const CameraSpace& s, const ViewPort& v) {
-  return {std::floor(s.screenW / 2 - v.x * v.scale + 0.5), std::floor(s.screenH / 2 - v.y * v.scale + 0.5)};
-}
-
-ViewPort& FixPos(const CameraSpace& s, ViewPort& v) {
-  const double X =
-      std::floor(std::min(std::max(s.screenW / 2 - v.x * v.scale, s.screenW - s.mapW * v.scale), 0.0) + 0.5);
-  const double Y =
-      std::floor(std::min(std::max(s.screenH / 2 - v.y * v.scale, s.screenH - s.mapH * v.scale), 0.0) + 0.5);
-  v.x = (s.screenW / 2 - X) / v.scale;
-  v.y = (s.screenH / 2 - Y) / v.scale;
-  return v;
-}
-
-OutOfBoundary isOutOfBoundary(const CameraSpace& s, int mask, bool amount, const ScreenPoint& p, double sc) {
-  OutOfBoundary r;
-  auto side = [&](int bit, bool out, double* axis, double value) {
-    if (!(mask & bit) || !out || (r.out && !amount)) return;
-    r.out = true;
-    if (amount) *axis = value;
-  };
-  side(BOUNDARY::LEFT, p.x > 0, &r.correction.x, -p.x);
-  side(BOUNDARY::RIGHT, p.x + s.mapW * sc < s.screenW, &r.correction.x, s.screenW - (p.x + s.mapW * sc));
-  side(BOUNDARY::TOP, p.y + s.mapH * sc < s.screenH, &r.correction.y, s.screenH - (p.y + s.mapH * sc));
-  side(BOUNDARY::BOTTOM, p.y > 0, &r.correction.y, -p.y);
-  return r;
-}
-
-OutOfBoundary isOutOfBoundary(const CameraSpace& s, int mask, bool amount, const ViewPort& v) {
-  OutOfBoundary r = isOutOfBoundary(s, mask, amount, NodePosition(s, v), v.scale);
-  r.correction = {-r.correction.x / v.scale, -r.correction.y / v.scale};
-  return r;
-}
-
 AreaRect AreaRectOf(const CameraSpace& s, const ViewPort& v) {
   const double half = AREA_SIZE / 2.0;
   const double x0 = v.x - (s.screenW / 2) / v.scale - half;
@@ -279,15 +245,8 @@ void MapCamera::touchMoved(int id, ScreenPoint at) {
       }
       return;
     }
-    double sc = start.scale * d1 / d0;
-    if (sc > MAX_SCALE) {
-      const double u = std::min(sc - MAX_SCALE, SCALE_BOUNCE_MAX - MAX_SCALE);
-      sc = MAX_SCALE + u - u * u / (2 * (SCALE_BOUNCE_MAX - MAX_SCALE));
-    } else if (sc < MIN_SCALE) {
-      const double u = std::min(MIN_SCALE - sc, MIN_SCALE - SCALE_BOUNCE_MIN);
-      sc = MIN_SCALE - u + u * u / (2 * (MIN_SCALE - SCALE_BOUNCE_MIN));
-    }
-    cand.scale = sc;
+    cand.scale =
+        app::mapcamera::PinchScale(start.scale * d1 / d0, {MIN_SCALE, MAX_SCALE, SCALE_BOUNCE_MIN, SCALE_BOUNCE_MAX});
     diff = {(a.at.x + b.at.x) / 2 - (a.start.x + b.start.x) / 2, (a.at.y + b.at.y) / 2 - (a.start.y + b.start.y) / 2};
     bandX = kPinchBandX;
     bandY = kPinchBandY;
@@ -297,8 +256,8 @@ void MapCamera::touchMoved(int id, ScreenPoint at) {
   cand.y = start.y - diff.y / s;
   const OutOfBoundary out = isOutOfBoundary(space_, BOUNDARY::ANY, true, cand);
   if (out.out) {
-    cand.x += out.correction.x * bandX * std::min(1.0, std::abs(out.correction.x) * s / space_.screenW);
-    cand.y += out.correction.y * bandY * std::min(1.0, std::abs(out.correction.y) * s / space_.screenH);
+    cand.x += app::mapcamera::EdgeGive(out.correction.x, bandX, s, space_.screenW);
+    cand.y += app::mapcamera::EdgeGive(out.correction.y, bandY, s, space_.screenH);
   }
   target_ = cand;
 }

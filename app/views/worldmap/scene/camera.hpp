@@ -8,49 +8,23 @@
 #include <map>
 #include <optional>
 
+#include "app/controls/component/mapcamera.hpp"
+
 namespace worldmap {
 
-struct ViewPort {
-  double x = 0;
-  double y = 0;
-  double scale = 1;
-  bool operator==(const ViewPort&) const = default;
-};
-
-struct ScreenPoint {
-  double x = 0;
-  double y = 0;
-};
+using app::mapcamera::CameraSpace;
+using app::mapcamera::FixPos;
+using app::mapcamera::isOutOfBoundary;
+using app::mapcamera::NodePosition;
+using app::mapcamera::OutOfBoundary;
+using app::mapcamera::ScreenPoint;
+using app::mapcamera::ViewPort;
+namespace BOUNDARY = app::mapcamera::BOUNDARY;
 
 inline constexpr double MAP_SCALE = 0.7;
 inline constexpr double MIN_SCALE = 0.6 * MAP_SCALE;
 inline constexpr double MAX_SCALE = 1.5 * MAP_SCALE;
 inline constexpr double BOUNCE_BACK_DURATION = 1.0;
-
-namespace BOUNDARY {
-inline constexpr int NONE = 0x0, TOP = 0x1, BOTTOM = 0x2, LEFT = 0x4, RIGHT = 0x8, TOP_BOTTOM = 0x3, LEFT_RIGHT = 0xC,
-                     ANY = 0xf;
-}
-
-struct CameraSpace {
-  double screenW = 0, screenH = 0;
-  double mapW = 0, mapH = 0;
-};
-
-// The map node's position for a view port, on whole units.
-ScreenPoint NodePosition(const CameraSpace& s, const ViewPort& v);
-// The centre clamped so that the map covers the screen; where the map is
-// smaller than the screen its left (bottom) edge sits on the screen's.
-ViewPort& FixPos(const CameraSpace& s, ViewPort& v);
-
-struct OutOfBoundary {
-  bool out = false;
-  ScreenPoint correction;  // map pixels with a view port, else screen units
-};
-// Against a view port, or the node's actual position and scale.
-OutOfBoundary isOutOfBoundary(const CameraSpace& s, int mask, bool amount, const ScreenPoint& nodePos,
-                              double nodeScale);
-OutOfBoundary isOutOfBoundary(const CameraSpace& s, int mask, bool amount, const ViewPort& v);
 
 // The streamed areas of a view port: the visible map widened by half an
 // area on every side; all bounds inclusive.
