@@ -277,7 +277,8 @@ def field():
     # place) ends short of the wall's stones at -30.
     atk = [node("Node", "#ndPosAtk_%d" % i, (-260 - 160 * (i - 1), -60)) for i in range(1, 8)]
     dfn = [node("Node", "#ndPosDef_%d" % i, (260 + 160 * (i - 1), -60)) for i in range(1, 8)]
-    root = node("Node", "#ndRoot", (568, 320), children=[
+    # The camera slides the root within a holder at the screen centre.
+    root = node("Node", "#ndRoot", (0, 0), children=[
         node("Node", "#ndOutBg", (-512, 0)),
         node("Node", "#ndInBg", (512, 0)),
         node("Node", "#ndWall", (0, 0), children=[panel("stones", (-30, -170), (60, 300), (110, 100, 90), 255)]),
@@ -289,7 +290,8 @@ def field():
         node("Node", "#teamRoot", (0, 0)),
         node("Node", "#ndCombatRoot", (0, 0)),
     ])
-    write("campaign_main_field", (1136, 640), [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255), root])
+    write("campaign_main_field", (1136, 640),
+          [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255), node("Node", "centre", (568, 320), children=[root])])
     write("campaign_main_field_warning", (400, 80), [
         node("Node", "#ndWarn", visible=False, children=[
             panel("band", (-200, -30), (400, 60), (120, 20, 20), 220),

@@ -98,7 +98,7 @@ void UIWarBattle::onCreate(core::Args args) {
   show(bound(*this, "ndInBg"), wall);
   show(bound(*this, "ndWallAnima"), wall);
   if (wall) showWall(std::nullopt, false);
-  updateGround();
+  makeCamera();
   std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -108,6 +108,24 @@ void UIWarBattle::onCreate(core::Args args) {
     tick_ = 0;
     onUpdate();
   });
+}
+
+void UIWarBattle::makeCamera() {
+  engine::Node* root = bound(*this, "ndRoot");
+  const std::vector<Spot> atk = markers("ndPosAtk"), def = markers("ndPosDef");
+  if (!root || atk.empty() || def.empty()) {
+    updateGround();
+    return;
+  }
+  // From the last attacker's marker to the last defender's: the root slides
+  // within +-(needW / 2 - half the screen), starting at 0.
+  const double half = engine::Director::instance().getVisibleSize().width / 2;
+  const double needW = def.back().x - atk.back().x;
+  camera_ = app::WorldMapViewUtil::create(
+      root, root, needW / 2 - half, needW / 2 + half, [this](double) { updateGround(); }, [] {});
+  app::WorldMapViewUtil::ViewPort centre;
+  centre.x = half;
+  camera_->SetCameraViewPort(centre, false);
 }
 
 void UIWarBattle::updateGround() {
@@ -260,6 +278,11 @@ double UIWarBattle::move(const FieldStep& step) {
       core::Ref<UIWarBattleTeam> v(
           dynamic_cast<UIWarBattleTeam*>(getApp().createView(UIWarBattleTeam::kViewName, core::Args(args, 3)).get()));
       if (!v) continue;
+      if (camera_) {
+        const app::WorldMapViewUtil* cam = camera_.get();
+        std::weak_ptr<bool> alive = alive_;
+        v->dragged = [cam, alive] { return !alive.expired() && cam->m_bTouchMoved; };
+      }
       layer->addChild(v);
       const Spot from = citybattle::entrySpot(side, target);
       v->setPosition({static_cast<float>(from.x), static_cast<float>(from.y)});

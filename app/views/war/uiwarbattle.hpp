@@ -4,7 +4,8 @@
 // the defenders' across the wall, the front pair's fight replayed in the
 // embedded battle view, catapults battering the wall, drops floating over
 // the teams, the HUD over it all; when the battle record goes the queued
-// steps play out and the result dialog opens. Steps are paced by
+// steps play out and the result dialog opens. The field slides sideways
+// under the player's finger across both queues. Steps are paced by
 // citybattle::FieldSteps against server time in whole seconds, re-run
 // every 2 s of summed frame time.
 //
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/controls/component/worldmapviewutil.hpp"
 #include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/models/citybattle/fieldsteps.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
@@ -49,6 +51,9 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   UIWarBattleUI* hud() const { return hud_.get(); }
   std::optional<double> lastDurable() const { return lastDurable_; }
   double templateDurable() const { return tmplDurable_; }
+  // The sideways camera over the field root; none without the root or the
+  // place markers.
+  app::WorldMapViewUtil* camera() const { return camera_.get(); }
   // The ground tiles shown in a holder ("ndOutBg", "ndInBg").
   int shownTiles(const std::string& holder) const;
 
@@ -71,6 +76,7 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   void showWall(std::optional<double> reduction, bool crit);
   void showDrops(double teamId);
   void updateGround();
+  void makeCamera();
   void openResult();
   std::vector<citybattle::Spot> markers(const char* side) const;
 
@@ -86,6 +92,7 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   std::optional<double> lastDurable_;
   std::map<std::string, std::vector<core::Ref<engine::Node>>> tiles_;  // by holder
   float tick_ = 0;
+  std::unique_ptr<app::WorldMapViewUtil> camera_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -19,6 +19,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -88,7 +89,11 @@ void UIWarBattleTeam::onCreate(core::Args args) {
     }
   }
   show(bound(*this, "bgHpBar"), false);
-  if (engine::Node* bg = bound(*this, "lyBg")) onTap(bg, [this] { openHint(); });
+  if (engine::Node* bg = bound(*this, "lyBg")) {
+    onTap(bg, [this] { openHint(); });
+    // A drag that starts on a team moves the camera beneath it.
+    if (auto* w = dynamic_cast<engine::ui::Widget*>(bg)) w->setSwallowTouches(false);
+  }
 }
 
 void UIWarBattleTeam::openHint() {

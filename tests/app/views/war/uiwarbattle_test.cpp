@@ -214,6 +214,50 @@ TEST_F(Field, ACatapultHitsTheWall) {
   testsupport::clearLog();
 }
 
+TEST_F(Field, TheFieldSlidesSidewaysToTheBackOfTheQueues) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  war::UIWarBattle& f = open();
+  for (double id : {11, 12, 13, 14, 15, 16}) team(id, 0);
+  team(21, 1);
+  record({11, 12, 13, 14, 15, 16}, {21}, 3000);
+  frame();
+  seconds(2);
+  ASSERT_TRUE(f.camera());
+  engine::Node& root = *bound(f, "ndRoot");
+  EXPECT_EQ(root.getPosition().x, 0) << "it starts with the wall in the middle";
+  const float half = engine::Director::instance().getVisibleSize().width / 2;
+  const float needW = bound(f, "ndPosDef", 7)->getPosition().x - bound(f, "ndPosAtk", 7)->getPosition().x;
+  const auto onScreen = [&](double id) {
+    const float x =
+        f.battleTeamViews().at(id)->getParent()->convertToWorldSpace(f.battleTeamViews().at(id)->getPosition()).x;
+    return x > 0 && x < 2 * half;
+  };
+  EXPECT_FALSE(onScreen(16)) << "the sixth attacker stands off the screen";
+  const int outside = f.shownTiles("ndOutBg");
+
+  auto& touches = engine::Director::instance().eventDispatcher();
+  touches.touchesBegan({{0, {300, 300}}});
+  bool dragged = false;
+  for (int i = 1; i <= 40; ++i) {
+    touches.touchesMoved({{0, {300.f + 25.f * static_cast<float>(i), 300}}});
+    frames(1);
+    dragged = dragged || f.battleTeamViews().at(12)->dragged();
+  }
+  EXPECT_TRUE(dragged) << "a tap ending this touch on a team opens no hint";
+  EXPECT_GT(root.getPosition().x, needW / 2 - half) << "pulled past the edge, with resistance";
+  touches.touchesEnded({{0, {1300, 300}}});
+  seconds(2);
+  EXPECT_EQ(root.getPosition().x, needW / 2 - half) << "springs back to the edge";
+  EXPECT_TRUE(onScreen(16)) << "the back of the queue is in sight";
+  EXPECT_GT(f.shownTiles("ndOutBg"), outside) << "the ground follows the camera";
+  EXPECT_FALSE(f.battleTeamViews().at(12)->dragged()) << "the next touch is a tap again";
+  if (made.context) {
+    const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_dragged.png");
+    EXPECT_TRUE(testsupport::drawnOver(shot, *f.battleTeamViews().at(16)));
+  }
+  testsupport::clearLog();
+}
+
 TEST_F(Field, PlaysTheCityMusicAndShowsTheHolyStandingWhenPushed) {
   app::MusicUtil::Install();
   watched();
