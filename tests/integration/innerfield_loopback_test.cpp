@@ -97,6 +97,11 @@ TEST_F(InnerFieldLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
     ASSERT_EQ(flags->getChildren().size(), 1u) << holder;
     EXPECT_TRUE(dynamic_cast<alliance::UIFlag*>(flags->getChildren().front().get())) << "the flag view: " << holder;
   }
+  for (const char* tag : {"Def", "Atk"})
+    EXPECT_TRUE(testsupport::apart(
+        testsupport::drawnBox(*app::nodebits::bound(*field.hud(), std::string("ndFlag") + tag)),
+        testsupport::worldBox(*app::nodebits::bound(*field.hud(), std::string("lbCountryName") + tag))))
+        << "the flag beside the name: " << tag;
   engine::Node* combatRoot = app::nodebits::bound(field, "ndCombatRoot");
   ASSERT_TRUE(combatRoot);
   for (int s = 0; s < 4 && combatRoot->getChildren().empty(); ++s) {

@@ -175,11 +175,13 @@ def durable():
 def battle_ui():
     # The HUD lies at the screen centre: the top bar's origin is the top
     # edge, the bottom bar's the bottom edge.
+    # Icon and flag on the outside, the name (up to "{1}等{2}个国家", eight
+    # characters) clear of them towards the middle.
     side = lambda tag, x, sign: [
-        node("Node", "#ndIcon" + tag, (x, -40), scale=0.6),
-        node("Node", "#ndFlag" + tag, (x + sign * 50, -40)),
-        text("#lbCountryName" + tag, (x + sign * 100, -30), "", 22, (255, 255, 255), (0.5, 0.5)),
-        text("#lbArmyAmt" + tag, (x + sign * 100, -56), "部队：{1}", 18, (220, 220, 220)),
+        node("Node", "#ndIcon" + tag, (x - sign * 60, -40), scale=0.6),
+        node("Node", "#ndFlag" + tag, (x - sign * 5, -40), scale=0.6),
+        text("#lbCountryName" + tag, (x + sign * 130, -30), "", 22, (255, 255, 255), (0.5, 0.5)),
+        text("#lbArmyAmt" + tag, (x + sign * 130, -56), "部队：{1}", 18, (220, 220, 220)),
     ]
     top = node("Node", "#ndTop", (0, 320), children=[
         panel("bar", (-568, -80), (1136, 80), (20, 24, 34), 200),

@@ -97,7 +97,10 @@ void UIWarBattleUI::onCreate(core::Args args) {
 }
 
 void UIWarBattleUI::showSide(const char* side, const std::string& flag, const std::string& name) {
-  core::Ref<app::ViewBase>& view = std::string(side) == "Atk" ? flagAtk_ : flagDef_;
+  const bool atk = std::string(side) == "Atk";
+  if (engine::Node* icon = bound(*this, std::string("ndIcon") + side))
+    app::PortraitUtil::SetIcon(icon, core::Value(atk ? "other/attack1" : "other/defence1"));
+  core::Ref<app::ViewBase>& view = atk ? flagAtk_ : flagDef_;
   engine::Node* holder = bound(*this, std::string("ndFlag") + side);
   if (!view && holder) {
     view = getApp().createView(kFlagView);

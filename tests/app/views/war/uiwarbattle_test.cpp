@@ -61,6 +61,15 @@ class Field : public WarViews {
       frames(60);
     }
   }
+  // Attackers 11 and 12 against defenders 21 and 22 before a standing wall.
+  void twoAgainstTwo() {
+    team(11, 0);
+    team(12, 0);
+    team(21, 1);
+    team(22, 1);
+    record({11, 12}, {21, 22}, 3000);
+    frame();
+  }
   // The city watched already (the scene this field takes over from holds
   // the watch): its records stay when the field opens.
   void watched() { app_->manager<campaignmap::CampaignMapMgr>()->WatchCityBattle(kCity, true); }
@@ -73,12 +82,7 @@ class Field : public WarViews {
 
 TEST_F(Field, TeamsWalkInAMissingReplayWaitsAndTheEndOpensTheResultOnce) {
   war::UIWarBattle& f = open();  // a new watch: the records come after it
-  team(11, 0);
-  team(12, 0);
-  team(21, 1);
-  team(22, 1);
-  record({11, 12}, {21, 22}, 3000);
-  frame();
+  twoAgainstTwo();
   ASSERT_EQ(f.battleTeamViews().size(), 4u) << "all walk in";
   seconds(2);
   const engine::Vec2 atk1 = bound(f, "ndPosAtk", 1)->getPosition();
@@ -136,12 +140,7 @@ TEST_F(Field, APicture) {
 
 TEST_F(Field, OpenedDuringAFightAllWalkInThenTheFightWaitsItsTurn) {
   watched();
-  team(11, 0);
-  team(12, 0);
-  team(21, 1);
-  team(22, 1);
-  record({11, 12}, {21, 22}, 3000);
-  frame();
+  twoAgainstTwo();
   war::UIWarBattle& f = open();  // the city was watched: the record is there at once
   EXPECT_EQ(f.steps().playing(), citybattle::kOpMove);
   ASSERT_TRUE(f.steps().current());

@@ -66,6 +66,10 @@ TEST_F(WarHud, TheSidesHeadsButtonsAndPanel) {
     EXPECT_EQ(label(bound(hud, "lbCountryNameAtk")), c.atkName) << c.name;
     EXPECT_EQ(label(bound(hud, "lbCountryNameDef")), c.defName) << c.name;
     EXPECT_EQ(label(bound(hud, "lbArmyAmtAtk")), "部队：12") << c.name;
+    EXPECT_EQ(app::PortraitUtil::PortraitName(bound(hud, "ndIconAtk")),
+              std::optional<std::string>("icon/other/attack1.png"));
+    EXPECT_EQ(app::PortraitUtil::PortraitName(bound(hud, "ndIconDef")),
+              std::optional<std::string>("icon/other/defence1.png"));
     EXPECT_EQ(label(bound(hud, "lbArmyAmtDef")), "部队：7") << c.name;
     EXPECT_EQ(shown(bound(hud, "btDef")), c.defend) << c.name;
     EXPECT_EQ(shown(bound(hud, "btAtk")), !c.defend) << c.name;
