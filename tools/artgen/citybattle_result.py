@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city battle's layouts and stand-in skeletons (ui/warwall,
-ui/warwallflag, ui/warblast, ui/warcritblast, war/stonethrow,
-effect/warteamappear with the animations the screens play), the field's
-ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
+ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit,
+war/stonethrow, effect/warteamappear with the animations the screens play),
+the field's ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
 the result dialog
 res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
@@ -333,14 +333,19 @@ def skeletons():
     hit = (grow(0.4, 1.1, 1), [{"time": 0, "color": "ff8080ff"}, {"time": 0.4, "color": "ffffffff"}])
     skeleton("ui/warwall", (138, 122, 106, 255), {"wall_idle": still, "wallpo_idle": (still[0], [{"time": 0, "color": "a09080ff"}]),
                                         "wall_damage01": hit, "wall_damage02": hit, "wallpo_damage01": hit,
-                                        "wallpo_damage02": hit}, size=48, flat=3)
+                                        "wallpo_damage02": hit, "effect3": still}, size=48, flat=3)
+    # The wall after the gate: broken below half, and the strike's crit.
+    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}])},
+             size=48, flat=3)
+    skeleton("ui/warcrit", (255, 160, 64, 255), {"effect": (grow(0.4, 0.6, 1.3), fade(0.4))}, size=40)
     skeleton("ui/warwallflag", (208, 64, 64, 255), {"effect": (pulse(1), None)}, size=20)
     skeleton("ui/warblast", (240, 192, 64, 255), {"effect": (grow(0.5, 0.4, 1.4), fade(0.5))}, size=40)
     skeleton("ui/warcritblast", (255, 96, 32, 255), {"effect": (grow(0.6, 0.4, 2), fade(0.6))}, size=48)
     throw = (({"rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": -40}, {"time": 0.6, "angle": 0}]}), None)
     skeleton("war/stonethrow", (128, 96, 64, 255), {"idle_fire": (pulse(1), [{"time": 0, "color": "ffa060ff"}]),
                                             "idle_stone": still, "attack_fire": throw, "attack_stone": throw,
-                                            "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None)},
+                                            "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None),
+                                            "idle": still, "attack": throw},
                  size=36)
     skeleton("effect/warteamappear", (160, 224, 255, 255), {"Effect": (grow(0.5, 0.5, 1.5), fade(0.5))}, size=48)
 

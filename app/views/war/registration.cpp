@@ -1,5 +1,6 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -18,4 +19,5 @@ void war::registerWarViews() {
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
+  aftergate::registerUIWarBattleTeam();
 }

@@ -51,21 +51,7 @@ void UIWarBattleTeam::onCreate(core::Args args) {
   timeline_ = engine::layout::Layout::createTimeline(layout);
   if (timeline_) runAction(timeline_);
 
-  // The NPC reward the team carries.
-  bool reward = false;
-  const double dropKey = app::numberField(team_, "dropkeyId");
-  if (dropKey > 0) {
-    core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-    const core::Value entry = war ? war->GetWarCityNpcDropCofig(core::Value(dropKey)) : core::Value();
-    if (entry.isTable()) {
-      reward = true;
-      if (auto* drops = getApp().managerIfAny<drop::DropManager>().get())
-        drops->SetDrop(
-            {app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
-            bound(*this, "ndRwdIcon"), boundText(*this, "lbRwdVal"), nullptr, nullptr);
-    }
-  }
-  show(bound(*this, "lyRwd"), reward);
+  showTeamReward(*this, team_);
 
   hint_ = buildTeamFigure(*this, team_, facing_, {.livingOnly = true, .shadowName = true});
   icon_ = bound(*this, "ndIcon");
@@ -79,34 +65,9 @@ void UIWarBattleTeam::onCreate(core::Args args) {
   } else {
     show(bound(*this, "ndCar"), false);
   }
-  if (engine::Node* cart = bound(*this, "ndNuCar")) {
-    const bool on = app::numberField(team_, "crossBow") > 0;
-    show(cart, on);
-    if (on) {
-      const std::string own = "skeleton/weapon/32";
-      portrait::SetSkeletonAnima(cart, portrait::IsSkeletonExist(own) ? own : "skeleton/weapon/0", "idle");
-      cart->setScale(static_cast<float>(facing_), 1);
-    }
-  }
+  showCrossbow(*this, team_, facing_);
   show(bound(*this, "bgHpBar"), false);
-  if (engine::Node* bg = bound(*this, "lyBg")) {
-    onTap(bg, [this] { openHint(); });
-    // A drag that starts on a team moves the camera beneath it.
-    if (auto* w = dynamic_cast<engine::ui::Widget*>(bg)) w->setSwallowTouches(false);
-  }
-}
-
-void UIWarBattleTeam::openHint() {
-  if (dragged && dragged()) return;
-  if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kHintView)) return;
-  engine::Node* bg = bound(*this, "lyBg");
-  const core::Value args[] = {hint_.owner, hint_.teams, core::Value(hint_.prefix)};
-  core::Ref<app::ViewBase> v = getApp().createView(kHintView, core::Args(args, 3));
-  if (!v || !bg) return;
-  const engine::Vec2 at = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
-  v->invoke(
-      "ShowHint",
-      core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)}, {core::Value("y"), core::Value(at.y)}})));
+  wireTeamHint(*this, hint_, [this] { return dragged && dragged(); });
 }
 
 std::vector<engine::Node*> UIWarBattleTeam::popCombatRes() {
@@ -154,15 +115,7 @@ void UIWarBattleTeam::throwStone(Landing landing, bool turnBack, Done end) {
 }
 
 void UIWarBattleTeam::updateKeepWin(double streak) {
-  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  if (!data || !data->GetPlayerData("warbattleteam", app::numberField(team_, "dataId"))) return;
-  if (!(streak > 0) || streak == keepWin_) return;
-  if (engine::Node* label = bound(*this, "lbWinAmt")) {
-    const core::Value v(streak);
-    app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
-  }
-  if (timeline_) timeline_->play("keepWin", false);
-  keepWin_ = streak;
+  if (showKeepWin(*this, team_, streak, keepWin_, timeline_.get())) keepWin_ = streak;
 }
 
 void UIWarBattleTeam::setAnima(const std::string& name) {
