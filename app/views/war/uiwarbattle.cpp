@@ -98,7 +98,7 @@ void UIWarBattle::onCreate(core::Args args) {
   show(bound(*this, "ndInBg"), wall);
   show(bound(*this, "ndWallAnima"), wall);
   if (wall) showWall(std::nullopt, false);
-  makeCamera();
+  ground_.build(*this, wall);
   std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
@@ -110,59 +110,7 @@ void UIWarBattle::onCreate(core::Args args) {
   });
 }
 
-void UIWarBattle::makeCamera() {
-  engine::Node* root = bound(*this, "ndRoot");
-  const std::vector<Spot> atk = markers("ndPosAtk"), def = markers("ndPosDef");
-  if (!root || atk.empty() || def.empty()) {
-    updateGround();
-    return;
-  }
-  // From the last attacker's marker to the last defender's: the root slides
-  // within +-(needW / 2 - half the screen), starting at 0.
-  const double half = engine::Director::instance().getVisibleSize().width / 2;
-  const double needW = def.back().x - atk.back().x;
-  camera_ = app::WorldMapViewUtil::create(
-      root, root, needW / 2 - half, needW / 2 + half, [this](double) { updateGround(); }, [] {});
-  app::WorldMapViewUtil::ViewPort centre;
-  centre.x = half;
-  camera_->SetCameraViewPort(centre, false);
-}
-
-void UIWarBattle::updateGround() {
-  engine::Node* root = bound(*this, "ndRoot");
-  engine::Node* out = bound(*this, "ndOutBg");
-  engine::Node* in = bound(*this, "ndInBg");
-  if (!root || !out) return;
-  const float width = engine::Director::instance().getVisibleSize().width;
-  const double left = root->convertToNodeSpace({0, 0}).x, right = root->convertToNodeSpace({width, 0}).x;
-  const citybattle::Ground g =
-      citybattle::groundTiles(left, right, out->getPosition().x, in ? in->getPosition().x : 0, tmplDurable_ != 0);
-  const auto fill = [this](engine::Node* holder, const std::string& name, citybattle::TileRange r, const char* image) {
-    if (!holder) return;
-    std::vector<core::Ref<engine::Node>>& pool = tiles_[name];
-    std::size_t used = 0;
-    for (long k = r.first; k <= r.last; ++k, ++used) {
-      if (used == pool.size()) {
-        core::Ref<engine::Node> tile(engine::ui::ImageView::create(image));
-        holder->addChild(tile);
-        pool.push_back(tile);
-      }
-      pool[used]->setVisible(true);
-      pool[used]->setPosition({static_cast<float>(k * citybattle::kTileWidth), 0});
-    }
-    for (; used < pool.size(); ++used) pool[used]->setVisible(false);
-  };
-  fill(out, "ndOutBg", g.outside, citybattle::kOutsideTile);
-  fill(in, "ndInBg", g.inside, citybattle::kInsideTile);
-}
-
-int UIWarBattle::shownTiles(const std::string& holder) const {
-  const auto it = tiles_.find(holder);
-  int n = 0;
-  if (it != tiles_.end())
-    for (const auto& t : it->second) n += t->isVisible();
-  return n;
-}
+int UIWarBattle::shownTiles(const std::string& holder) const { return ground_.shownTiles(holder); }
 
 void UIWarBattle::onUpdateHoly() {
   if (hud_) hud_->onUpdateHoly();
@@ -278,8 +226,7 @@ double UIWarBattle::move(const FieldStep& step) {
       core::Ref<UIWarBattleTeam> v(
           dynamic_cast<UIWarBattleTeam*>(getApp().createView(UIWarBattleTeam::kViewName, core::Args(args, 3)).get()));
       if (!v) continue;
-      if (camera_) {
-        const app::WorldMapViewUtil* cam = camera_.get();
+      if (const app::WorldMapViewUtil* cam = ground_.camera()) {
         std::weak_ptr<bool> alive = alive_;
         v->dragged = [cam, alive] { return !alive.expired() && cam->m_bTouchMoved; };
       }

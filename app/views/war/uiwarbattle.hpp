@@ -15,9 +15,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls/component/worldmapviewutil.hpp"
 #include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/models/citybattle/fieldsteps.hpp"
+#include "app/views/war/fieldground.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -53,7 +53,7 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   double templateDurable() const { return tmplDurable_; }
   // The sideways camera over the field root; none without the root or the
   // place markers.
-  app::WorldMapViewUtil* camera() const { return camera_.get(); }
+  app::WorldMapViewUtil* camera() const { return ground_.camera(); }
   // The ground tiles shown in a holder ("ndOutBg", "ndInBg").
   int shownTiles(const std::string& holder) const;
 
@@ -75,8 +75,6 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   double throwStone(const citybattle::FieldStep& step, const citybattle::FieldStep* previous);
   void showWall(std::optional<double> reduction, bool crit);
   void showDrops(double teamId);
-  void updateGround();
-  void makeCamera();
   void openResult();
   std::vector<citybattle::Spot> markers(const char* side) const;
 
@@ -90,9 +88,8 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   core::Ref<UIWarBattleUI> hud_;
   core::Ref<UIWarbattleDurable> float_;
   std::optional<double> lastDurable_;
-  std::map<std::string, std::vector<core::Ref<engine::Node>>> tiles_;  // by holder
   float tick_ = 0;
-  std::unique_ptr<app::WorldMapViewUtil> camera_;
+  FieldGround ground_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
